@@ -1,0 +1,26 @@
+#include "platform/ErrorReport.h"
+
+namespace qf {
+
+namespace {
+
+ErrorSink& sink()
+{
+    static ErrorSink installed;
+    return installed;
+}
+
+} // namespace
+
+void reportError(const QString& kind, const QString& error, const QString& where, const QString& stack)
+{
+    if (sink())
+        sink()(kind, error, where, stack);
+}
+
+void setErrorSink(ErrorSink newSink)
+{
+    sink() = std::move(newSink);
+}
+
+} // namespace qf
