@@ -64,6 +64,8 @@ private:
 template <class T> class [[nodiscard]] Result
 {
 public:
+    // A default value (needed by QFuture and containers); prefer the explicit forms.
+    Result() = default;
     Result(T value) : m_value(std::move(value)) {}
     Result(Error error) : m_value(std::move(error)) {}
 

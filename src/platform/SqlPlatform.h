@@ -1,0 +1,69 @@
+#pragma once
+// The storage platform: the one layer through which the program finds its data root, opens SQLite
+// files, installs and removes data-pack files and reads local files. createPlatform() gives the
+// desktop implementation; tests may substitute their own.
+
+#include "platform/Result.h"
+#include "platform/SqlDatabase.h"
+
+#include <QByteArray>
+#include <QFuture>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace qf {
+
+// True for "core.sqlite" and "lang_" + 1..32 of [A-Za-z0-9_-] + ".sqlite"; nothing else is a pack.
+bool isDatasetFileName(const QString& name);
+
+class SqlPlatform
+{
+public:
+    virtual ~SqlPlatform() = default;
+
+    // Finds the data root (QF_HOME when set and not empty, else the application-support folder)
+    // joined with "quillfold", and creates its "datasets" folder. Throws QfError on a second call or
+    // when no base folder can be found or created.
+    virtual void init() = 0;
+    // The data root; empty before init().
+    virtual QString root() const = 0;
+
+    // root/"user.sqlite" read-write, created when missing. Throws SqlError.
+    virtual SqlDatabase openUserDb() = 0;
+    // root/"datasets"/name read-only with the defensive settings. Throws ArgumentError for a name
+    // that is not a pack name, SqlError for a missing or unreadable file.
+    virtual SqlDatabase openDataset(const QString& name) = 0;
+    // Names of the files in "datasets" ending in ".sqlite", sorted. Throws QfError(Io).
+    virtual QStringList listDatasets() = 0;
+    // Writes the bytes to name + ".part", then renames it into place, retrying a failed rename after
+    // 200, 400, 600 and 800 ms (timers, never sleeps). `done` runs on the interface thread with the
+    // outcome; a refused name fails at once (Argument, "not a dataset file name") and writes nothing.
+    // `context` ends the operation quietly when destroyed.
+    virtual void installDataset(const QString& name, const QByteArray& bytes, QObject* context,
+                                std::function<void(Status)> done) = 0;
+    // Deletes an installed pack; a missing file is no error. Throws ArgumentError for a refused
+    // name, QfError(Io) when the file cannot be removed.
+    virtual void removeDataset(const QString& name) = 0;
+    // Size of an installed pack; nothing for a refused name or a missing file.
+    virtual std::optional<qint64> datasetBytes(const QString& name) = 0;
+    // Whole file; nothing when no file is there. Throws QfError(Io) on a read error.
+    virtual std::optional<QByteArray> readLocalFile(const QString& path) = 0;
+    // Nothing to do on this desktop; kept for callers that rely on it completing.
+    virtual void flushUserDb() {}
+    virtual void fullScreen(bool on) { (void)on; }
+
+    // Unpacks gzip bytes on a short-lived worker; a damaged stream gives a DamagedDownload error.
+    virtual QFuture<Result<QByteArray>> gunzip(const QByteArray& bytes) = 0;
+    // SHA-256 as 64 lower-case hex digits, on a short-lived worker.
+    virtual QFuture<QString> sha256(const QByteArray& bytes) = 0;
+};
+
+// The desktop platform; its root is not set until init().
+std::unique_ptr<SqlPlatform> createPlatform();
+
+} // namespace qf
