@@ -1,5 +1,7 @@
 #include "community/PageParser.h"
 
+#include "community/SignedStrings.h"
+
 #include <QHash>
 #include <QRegularExpression>
 
@@ -128,10 +130,12 @@ QList<CommentPart> parts(const QString& html)
 
 } // namespace
 
-QString unescapeHtml(const QString& text)
+QString unescapeHtml(const QString& raw)
 {
-    if (!text.contains(QLatin1Char('&')))
-        return text;
+    if (!raw.contains(QLatin1Char('&')))
+        return raw;
+    // PCRE2 matches nothing in ill-formed UTF-16; a lone surrogate must not hide the rest.
+    const QString text = wellFormed(raw);
     QString out;
     out.reserve(text.size());
     qsizetype p = 0;
@@ -170,8 +174,9 @@ QString unescapeHtml(const QString& text)
     return out;
 }
 
-QList<Comment> parseBody(const QString& html)
+QList<Comment> parseBody(const QString& raw)
 {
+    const QString html = wellFormed(raw);
     QList<Comment> out;
     auto it = entryRe().globalMatch(html);
     while (it.hasNext()) {
@@ -198,8 +203,9 @@ QList<Comment> parseBody(const QString& html)
     return out;
 }
 
-QList<std::pair<QString, QString>> poolsOfPage(const QString& html)
+QList<std::pair<QString, QString>> poolsOfPage(const QString& raw)
 {
+    const QString html = wellFormed(raw);
     QList<std::pair<QString, QString>> out;
     auto it = blockRe().globalMatch(html);
     while (it.hasNext()) {

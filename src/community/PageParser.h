@@ -39,7 +39,7 @@ struct Comment
     bool operator==(const Comment&) const = default;
 };
 
-// The entries of a pool's HTML, in document order.
+// The entries of a pool's HTML, in document order. A lone surrogate in the HTML reads as U+FFFD.
 QList<Comment> parseBody(const QString& html);
 
 // The pools of a place's HTML page: pool key to inner HTML, in document order; a later block

@@ -84,6 +84,11 @@ TEST(PageParser, RecognisesOnlyEntriesWhoseClassComesFirstAndAlone)
         SCOPED_TRACE(c.name);
         EXPECT_EQ(parseBody(QString::fromUtf8(c.html)).size(), c.count);
     }
+    // A lone surrogate from a reference elsewhere in the text must not stop the matching.
+    const QString lone = QStringLiteral("<li class=\"ci-entry\"><span class=\"ci-text\">x") + QChar(char16_t(0xD800)) +
+                         QStringLiteral("y</span></li>");
+    ASSERT_EQ(parseBody(lone).size(), 1);
+    EXPECT_EQ(parseBody(lone).front().parts.front().text.size(), 3);
     EXPECT_EQ(parseBody(QStringLiteral("<li class=\"ci-entry\">\n<span class=\"ci-text\">a\nb</span>\n</li>"))
                   .front()
                   .parts.front()
