@@ -254,7 +254,8 @@ Request buildRequest(const DeviceKey& key, const QString& author, const QString&
 
 Answer readAnswer(int status, const QByteArray& body)
 {
-    const std::optional<Json> parsed = parseJson(body);
+    // The body is read as text: malformed UTF-8 becomes U+FFFD instead of spoiling the JSON.
+    const std::optional<Json> parsed = parseJson(QString::fromUtf8(body));
     const bool hasBody = parsed && parsed->is_object();
     const QString err = hasBody ? memberText(*parsed, "err") : QString();
     const QString code = QString::number(status);

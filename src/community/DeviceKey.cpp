@@ -75,8 +75,10 @@ DeviceKey DeviceKey::fromPrivateHex(const QString& hex)
     if (digits.isEmpty() || !std::all_of(digits.begin(), digits.end(), isHexDigit))
         throw QfError(ErrorKind::Format, QStringLiteral("Not a hexadecimal number"));
     // Leading zeros carry no value; strip them so an odd or padded length decodes alike.
-    while (digits.size() > 1 && digits.front() == QLatin1Char('0'))
-        digits.remove(0, 1);
+    qsizetype zeros = 0;
+    while (zeros + 1 < digits.size() && digits.at(zeros) == QLatin1Char('0'))
+        ++zeros;
+    digits.remove(0, zeros);
     if (digits.size() % 2 != 0)
         digits.prepend(QLatin1Char('0'));
     const QByteArray raw = QByteArray::fromHex(digits.toLatin1());

@@ -1,9 +1,9 @@
 #include "community/PageParser.h"
 
-#include "community/SignedStrings.h"
-
 #include <QHash>
 #include <QRegularExpression>
+
+#include "community/SignedStrings.h"
 
 namespace qf {
 

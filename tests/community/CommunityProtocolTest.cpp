@@ -198,7 +198,10 @@ TEST(CommunityProtocol, ReadsAnswers)
         {"ok false without err", 400, R"({"ok":false})", {Outcome::failed, "400", false, false, false}},
         {"null err", 400, R"({"ok":false,"err":null})", {Outcome::failed, "400", false, false, false}},
         {"ok true on 201", 201, R"({"ok":true})", {Outcome::failed, "201", false, false, false}},
-        {"bad UTF-8", 409, "{\"ok\":false,\"err\":\"\xff\"}", {Outcome::failed, "409", false, false, false}},
+        {"bad UTF-8 read as text",
+         409,
+         "{\"ok\":false,\"err\":\"\xff\"}",
+         {Outcome::refused, QStringLiteral("409 \uFFFD"), false, false, false}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
