@@ -158,7 +158,8 @@ public:
     QList<PlaceText> plainRange(const Ref& from, const Ref& to);
 
     // The unit columns every unit-reading query selects, in the order unitFromRow reads them,
-    // each prefixed with `alias` + "." when an alias is given.
+    // each prefixed with `alias` + "." when an alias is given (a table alias written in code, never
+    // outside text: it becomes part of the SQL).
     QString unitColumns(const QString& alias = {});
     // Builds a unit from a row whose columns `first`... are unitColumns(). Throws QfError(Type)
     // for a null or wrong-typed column.

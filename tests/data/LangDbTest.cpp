@@ -322,7 +322,7 @@ TEST_F(LangDbTest, RenumberedChapterMapsOntoKingJamesVerses)
     EXPECT_EQ(john1.at(3).kjv, (QList<Ref>{{43, 1, 3}}));
     EXPECT_TRUE(john1.at(4).kjv.isEmpty()); // no cov row
     EXPECT_TRUE(john1.at(0).renumbered());
-    EXPECT_FALSE(john1.at(1).renumbered() && john1.at(1).kjv.first().verse == 2);
+    EXPECT_TRUE(john1.at(1).renumbered());
 
     const QList<Unit> psalm3 = db->chapter(19, 3);
     ASSERT_EQ(psalm3.size(), 3);
