@@ -7,8 +7,9 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
-#include <QTextLayout>
 #include <QVBoxLayout>
+
+#include "ui/reader/TextFit.h"
 
 namespace qf {
 
@@ -22,28 +23,6 @@ QFont sized(QFont font, double ratio, QFont::Weight weight)
         font.setPixelSize(std::max(1, static_cast<int>(std::lround(font.pixelSize() * ratio))));
     font.setWeight(weight);
     return font;
-}
-
-// Lines of `text` wrapped to `width`, at most two, the second cut with an ellipsis.
-QStringList twoLines(const QString& text, const QFont& font, double width)
-{
-    QTextLayout layout(text, font);
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    QStringList lines;
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(std::max(1.0, width));
-        if (lines.size() == 1) {
-            const QString rest = text.mid(line.textStart());
-            lines.append(QFontMetricsF(font).elidedText(rest, Qt::ElideRight, width));
-            break;
-        }
-        lines.append(text.mid(line.textStart(), line.textLength()).trimmed());
-    }
-    layout.endLayout();
-    return lines;
 }
 
 // One book's name, at most two lines, at least 48 pixels tall; a press picks the book.
@@ -70,13 +49,14 @@ public:
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override
     {
-        if (m_hfw.first == width && m_hfw.first >= 0)
-            return m_hfw.second;
-        const auto lines = static_cast<double>(twoLines(m_name, font(), width - 2 * kPad).size());
-        const int h =
-            std::max(kMinHeight, static_cast<int>(std::ceil(lines * QFontMetricsF(font()).lineSpacing())) + 8);
-        m_hfw = {width, h};
-        return h;
+        // A name wider than its room takes two lines (the most shown); no layout needed to know.
+        if (m_advance < 0) {
+            const QFontMetricsF fm(font());
+            m_advance = fm.horizontalAdvance(m_name);
+            m_lineSpacing = fm.lineSpacing();
+        }
+        const int lines = m_advance <= width - 2 * kPad ? 1 : 2;
+        return std::max(kMinHeight, static_cast<int>(std::ceil(lines * m_lineSpacing)) + 8);
     }
 
 protected:
@@ -97,7 +77,7 @@ protected:
             painter.fillRect(rect(), c);
         }
         painter.setPen(palette().color(QPalette::WindowText));
-        const QStringList lines = twoLines(m_name, font(), width() - 2 * kPad);
+        const QStringList lines = fit::elidedLines(m_name, font(), width() - 2 * kPad, 2);
         const QFontMetricsF fm(font());
         double y = (height() - static_cast<double>(lines.size()) * fm.lineSpacing()) / 2 + fm.ascent();
         for (const QString& line : lines) {
@@ -109,7 +89,7 @@ protected:
     void changeEvent(QEvent* event) override
     {
         if (event->type() == QEvent::FontChange)
-            m_hfw = {-1, 0};
+            m_advance = -1;
         QWidget::changeEvent(event);
     }
 
@@ -119,7 +99,8 @@ private:
     QString m_name;
     bool m_current;
     std::function<void()> m_onPick;
-    mutable std::pair<int, int> m_hfw{-1, 0};
+    mutable double m_advance = -1;
+    mutable double m_lineSpacing = 0;
 };
 
 } // namespace

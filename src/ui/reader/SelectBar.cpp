@@ -1,13 +1,58 @@
 #include "ui/reader/SelectBar.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
+#include <QPainter>
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "ui/reader/TextFit.h"
+
 namespace qf {
+
+namespace {
+
+// The status text: at most two lines, cut with an ellipsis; text() keeps the whole text.
+class StatusLabel : public QLabel
+{
+public:
+    explicit StatusLabel(QWidget* parent) : QLabel(parent)
+    {
+        setTextFormat(Qt::PlainText);
+        setWordWrap(true);
+    }
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override
+    {
+        const auto lines =
+            static_cast<double>(std::max<qsizetype>(1, fit::elidedLines(text(), font(), width, 2).size()));
+        return static_cast<int>(std::ceil(lines * QFontMetricsF(font()).lineSpacing()));
+    }
+    QSize minimumSizeHint() const override { return {0, QFontMetrics(font()).height()}; }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setPen(palette().color(QPalette::WindowText));
+        const QStringList lines = fit::elidedLines(text(), font(), width(), 2);
+        const QFontMetricsF fm(font());
+        double y = (height() - static_cast<double>(lines.size()) * fm.lineSpacing()) / 2 + fm.ascent();
+        for (const QString& line : lines) {
+            const double x = layoutDirection() == Qt::RightToLeft ? width() - fm.horizontalAdvance(line) : 0;
+            painter.drawText(QPointF(x, y), line);
+            y += fm.lineSpacing();
+        }
+    }
+};
+
+} // namespace
 
 SelectBar::SelectBar(const QString& keyPrefix, const QString& hintKey, TextLookup t, Actions actions, QWidget* parent)
     : QWidget(parent), m_prefix(keyPrefix), m_hintKey(hintKey), m_t(std::move(t)), m_actions(std::move(actions))
@@ -33,15 +78,12 @@ SelectBar::SelectBar(const QString& keyPrefix, const QString& hintKey, TextLooku
     m_done->setToolTip(m_t(QStringLiteral("app.select_done"), {}));
     connect(m_done, &QToolButton::clicked, this, [this] { run(m_leave); });
 
-    m_count = new QLabel(this);
+    m_count = new StatusLabel(this);
     m_count->setObjectName(m_prefix + QStringLiteral("-select-count"));
-    m_count->setTextFormat(Qt::PlainText);
-    m_count->setWordWrap(true);
     QFont small = m_count->font();
     if (small.pointSizeF() > 0)
         small.setPointSizeF(small.pointSizeF() * 12 / 14);
     m_count->setFont(small);
-    m_count->setMaximumHeight(2 * QFontMetrics(small).lineSpacing());
     m_count->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
 
     m_all = new QToolButton(this);

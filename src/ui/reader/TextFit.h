@@ -27,4 +27,8 @@ int wrappedLines(const QString& text, const QFont& font, double textScale, Qt::L
 bool segmentsFitBeside(const QStringList& labels, const QFont& font, double textScale, Qt::LayoutDirection direction,
                        double maxWidth);
 
+// Lines of `text` wrapped to `width` (inside words only when a word is wider), at most `maxLines`,
+// the last cut with an ellipsis when text is left over.
+QStringList elidedLines(const QString& text, const QFont& font, double width, int maxLines);
+
 } // namespace qf::fit

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -18,6 +19,8 @@
 #include "ui/reader/FitSegments.h"
 #include "ui/reader/MoreInPlace.h"
 #include "ui/reader/ReadingWidth.h"
+#include "ui/reader/SelectBar.h"
+#include "ui/reader/TextFit.h"
 
 namespace qf {
 namespace {
@@ -117,6 +120,29 @@ TEST_F(Widgets, FitLineInANarrowingParentSettlesAndStays)
     EXPECT_FALSE(line->gaveUp());
 }
 
+TEST_F(Widgets, FitLineBesideOtherWidgetsKeepsItsWidthWhileShrinking)
+{
+    // A parent that sizes the row by its hint must not see the shrinking, or the two would chase.
+    QWidget window;
+    auto* row = new QHBoxLayout(&window);
+    row->addWidget(new QLabel(QStringLiteral("Sort:")));
+    auto* line = new FitLine(sortButtons(), {}, 4, 0.8);
+    row->addWidget(line);
+    window.resize(900, 80);
+    window.show();
+    const auto snapshot = [&] { return std::make_tuple(line->state(), line->pending(), line->width()); };
+    ASSERT_GE(settle(snapshot), 0);
+    const QSize restHint = line->sizeHint();
+    window.resize(restHint.width() - 20, 80);
+    ASSERT_GE(settle(snapshot), 0);
+    EXPECT_LT(line->scale(), 1);
+    EXPECT_EQ(line->sizeHint().width(), restHint.width());
+    const int width = line->width();
+    for (int i = 0; i < 20; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(line->width(), width);
+}
+
 TEST_F(Widgets, FitLineSwapsToCompactChildrenBeforeShrinking)
 {
     QWidget window;
@@ -204,6 +230,26 @@ TEST_F(Widgets, CappedRowsShowsTheMoreChipWithTheCountAfterOneTurn)
     window.resize(1200, 200);
     ASSERT_TRUE(QTest::qWaitFor([&] { return rows->hidden() == 0 && chips[9]->isVisible(); }, 2000));
     EXPECT_FALSE(rows->moreChip()->isVisible());
+}
+
+TEST_F(Widgets, CappedRowsStackRowsAndMirrorInRightToLeft)
+{
+    QList<QWidget*> chips = {new Chip(QStringLiteral("a"), {100, 32}), new Chip(QStringLiteral("b"), {100, 30})};
+    QWidget window;
+    window.setLayoutDirection(Qt::RightToLeft);
+    auto* column = new QVBoxLayout(&window);
+    column->setContentsMargins(0, 0, 0, 0);
+    auto* rows = new CappedRows(chips, moreChip);
+    column->addWidget(rows);
+    column->addStretch(1);
+    window.resize(150, 200);
+    window.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(rows->height(), 64);
+    EXPECT_EQ(rows->hidden(), 0);
+    EXPECT_FALSE(rows->isShown(rows->moreChip()));
+    EXPECT_EQ(chips[0]->geometry(), QRect(50, 0, 100, 32));
+    EXPECT_EQ(chips[1]->geometry(), QRect(50, 34, 100, 30));
 }
 
 TEST_F(Widgets, ReadingWidthHoldsContentTo760Centred)
@@ -333,6 +379,16 @@ TEST_F(Widgets, BookNameListSplitsTheTestaments)
     EXPECT_EQ(text->text(), QStringLiteral("Nothing found."));
 }
 
+TEST_F(Widgets, ElidedLinesStopAtTheLimitWithAnEllipsis)
+{
+    const QFont font = QApplication::font();
+    EXPECT_EQ(fit::elidedLines(QStringLiteral("Genesis"), font, 400, 2), QStringList{QStringLiteral("Genesis")});
+    const QStringList lines = fit::elidedLines(QStringLiteral("The Revelation of Saint John the Divine"), font, 80, 2);
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_TRUE(lines[1].endsWith(QChar(0x2026))) << lines[1].toStdString();
+    EXPECT_LE(QFontMetricsF(font).horizontalAdvance(lines[1]), 80);
+}
+
 TEST_F(Widgets, MoreInPlaceOpensOnceAndStaysOpen)
 {
     auto* shortView = new QLabel(QStringLiteral("short"));
@@ -352,6 +408,7 @@ TEST_F(Widgets, MoreInPlaceOpensOnceAndStaysOpen)
 // Not compared: saved for looking at each element at two widths.
 TEST_F(Widgets, SavesAScreenshotAtTwoWidths)
 {
+    ListSelection<int> selection;
     for (int width : {720, 330}) {
         QWidget window;
         window.setAutoFillBackground(true);
@@ -390,6 +447,18 @@ TEST_F(Widgets, SavesAScreenshotAtTwoWidths)
         names.current = 2;
         names.otHeading = QStringLiteral("Old Testament");
         names.ntHeading = QStringLiteral("New Testament");
+        auto* bar = new SelectBar(
+            QStringLiteral("history"), QStringLiteral("app.select_hint"),
+            [](const QString& key, const TextArgs& args) {
+                return key == QStringLiteral("app.selected_count")
+                           ? args.value(QStringLiteral("count")) + QStringLiteral(" selected")
+                           : key;
+            },
+            SelectBar::Actions{[] {}, [] {}, [] {}, {}});
+        selection.clear();
+        selection.addAll({1, 2, 3, 4});
+        bar->bind<int>(&selection, [] { return QList<int>{1, 2, 3, 4, 5}; }, {});
+        column->addWidget(bar);
         auto* list = new BookNameList(names);
         list->setMinimumHeight(240);
         column->addWidget(list);
