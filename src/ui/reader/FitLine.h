@@ -3,7 +3,8 @@
 // it shares the width among its children, swaps in the compact children when there are any, and
 // shrinks the row's text step by step down to `minScale`; only when even that does not fit does it
 // wrap. Every change is chosen during layout and carried out after it (queued), so a layout pass
-// never changes the row's state and a width change never makes the layout oscillate.
+// never changes the row's state and a width change never makes the layout oscillate. The text scale
+// is the row's own font (its parent's, scaled), so children that set their own font size keep it.
 
 #include <QList>
 #include <QWidget>
