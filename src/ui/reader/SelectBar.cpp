@@ -52,6 +52,109 @@ protected:
     }
 };
 
+// Lines of widgets that wrap when narrow, aligned to the end side (AlignRight) or centred.
+class WrapLine : public QLayout
+{
+public:
+    WrapLine(QWidget* parent, int spacing, int lineSpacing, Qt::Alignment lineAlign)
+        : QLayout(parent), m_spacing(spacing), m_lineSpacing(lineSpacing), m_align(lineAlign)
+    {
+        setContentsMargins(0, 0, 0, 0);
+    }
+    ~WrapLine() override
+    {
+        while (!m_items.isEmpty())
+            delete m_items.takeLast();
+    }
+
+    void addItem(QLayoutItem* item) override
+    {
+        m_items.append(item);
+        invalidate();
+    }
+    QLayoutItem* itemAt(int index) const override { return m_items.value(index); }
+    QLayoutItem* takeAt(int index) override
+    {
+        if (index < 0 || index >= m_items.size())
+            return nullptr;
+        QLayoutItem* item = m_items.takeAt(index);
+        invalidate();
+        return item;
+    }
+    int count() const override { return static_cast<int>(m_items.size()); }
+    Qt::Orientations expandingDirections() const override { return {}; }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override { return run(QRect(0, 0, width, 0), false); }
+    QSize sizeHint() const override
+    {
+        int width = 0;
+        int height = 0;
+        for (QLayoutItem* item : m_items) {
+            if (item->isEmpty())
+                continue;
+            width += (width > 0 ? m_spacing : 0) + item->sizeHint().width();
+            height = std::max(height, item->sizeHint().height());
+        }
+        return {width, height};
+    }
+    QSize minimumSize() const override
+    {
+        QSize s;
+        for (QLayoutItem* item : m_items)
+            if (!item->isEmpty())
+                s = s.expandedTo(item->minimumSize());
+        return s;
+    }
+    void setGeometry(const QRect& rect) override
+    {
+        QLayout::setGeometry(rect);
+        run(rect, true);
+    }
+
+private:
+    int run(const QRect& rect, bool place) const
+    {
+        QList<QList<QLayoutItem*>> lines(1);
+        QList<int> widths(1, 0);
+        for (QLayoutItem* item : m_items) {
+            if (item->isEmpty())
+                continue;
+            const int w = item->sizeHint().width();
+            if (!lines.last().isEmpty() && widths.last() + m_spacing + w > rect.width()) {
+                lines.append(QList<QLayoutItem*>());
+                widths.append(0);
+            }
+            widths.last() += (lines.last().isEmpty() ? 0 : m_spacing) + w;
+            lines.last().append(item);
+        }
+        const bool rtl = parentWidget() && parentWidget()->layoutDirection() == Qt::RightToLeft;
+        int y = rect.y();
+        for (qsizetype l = 0; l < lines.size(); ++l) {
+            int height = 0;
+            for (QLayoutItem* item : lines[l])
+                height = std::max(height, item->sizeHint().height());
+            if (place) {
+                const int spare = std::max(0, rect.width() - widths[l]);
+                // x runs from the start side; end alignment starts after the spare room.
+                int x = m_align & Qt::AlignHCenter ? spare / 2 : spare;
+                for (QLayoutItem* item : lines[l]) {
+                    const QSize s = item->sizeHint();
+                    const int left = rtl ? rect.x() + rect.width() - x - s.width() : rect.x() + x;
+                    item->setGeometry(QRect(QPoint(left, y + (height - s.height()) / 2), s));
+                    x += s.width() + m_spacing;
+                }
+            }
+            y += height + (l + 1 < lines.size() ? m_lineSpacing : 0);
+        }
+        return y - rect.y();
+    }
+
+    QList<QLayoutItem*> m_items;
+    int m_spacing;
+    int m_lineSpacing;
+    Qt::Alignment m_align;
+};
+
 } // namespace
 
 SelectBar::SelectBar(const QString& keyPrefix, const QString& hintKey, TextLookup t, Actions actions, QWidget* parent)
@@ -98,15 +201,23 @@ SelectBar::SelectBar(const QString& keyPrefix, const QString& hintKey, TextLooku
     m_clearButton->setAutoRaise(true);
     connect(m_clearButton, &QToolButton::clicked, this, [this] { run(m_clear); });
 
-    first->addWidget(m_done);
+    auto* ends = new QWidget(this);
+    auto* endLine = new WrapLine(ends, 4, 0, Qt::AlignRight);
+    endLine->addWidget(m_all);
+    endLine->addWidget(m_clearButton);
+    QSizePolicy endPolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    endPolicy.setHeightForWidth(true);
+    ends->setSizePolicy(endPolicy);
+    first->addWidget(m_done, 0, Qt::AlignTop);
     first->addWidget(m_count, 1);
-    first->addWidget(m_all);
-    first->addWidget(m_clearButton);
+    first->addWidget(ends);
     column->addLayout(first);
 
-    m_second = new QHBoxLayout();
-    m_second->setSpacing(8);
-    m_second->addStretch(1);
+    auto* second = new QWidget(this);
+    QSizePolicy secondPolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    secondPolicy.setHeightForWidth(true);
+    second->setSizePolicy(secondPolicy);
+    m_second = new WrapLine(second, 8, 4, Qt::AlignHCenter);
     if (m_actions.copyLinks)
         m_copies.append(copyButton(QStringLiteral("app.copy_links"), QStringLiteral("-copy-links"), m_actions.copyLinks,
                                    QStringLiteral("insert-link")));
@@ -118,8 +229,7 @@ SelectBar::SelectBar(const QString& keyPrefix, const QString& hintKey, TextLooku
                                    QStringLiteral("format-text-direction-ltr")));
     for (QToolButton* b : m_copies)
         m_second->addWidget(b);
-    m_second->addStretch(1);
-    column->addLayout(m_second);
+    column->addWidget(second);
     refresh();
 }
 
@@ -183,8 +293,8 @@ void SelectBar::refresh()
         }
         m_extra = m_actions.extra(any);
         for (QWidget* w : m_extra) {
-            w->setParent(this);
-            m_second->insertWidget(m_second->count() - 1, w);
+            w->setParent(m_second->parentWidget());
+            m_second->addWidget(w);
             w->show();
         }
     }

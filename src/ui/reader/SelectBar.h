@@ -13,7 +13,7 @@
 #include "ui/reader/TextLookup.h"
 
 class QLabel;
-class QHBoxLayout;
+class QLayout;
 class QToolButton;
 
 namespace qf {
@@ -74,7 +74,7 @@ private:
     QToolButton* m_all;
     QToolButton* m_clearButton;
     QList<QToolButton*> m_copies;
-    QHBoxLayout* m_second;
+    QLayout* m_second;
     QList<QWidget*> m_extra;
 };
 

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -308,6 +309,37 @@ TEST_F(Widgets, FitSegmentsFallsBackToTheUprightListWhenLabelsDoNotFit)
     FitSegments latin({{1, QStringLiteral("abcdef")}, {2, QStringLiteral("ab")}}, 1, {});
     EXPECT_FALSE(
         latin.segmentsFitAt(2 * (54 + 2 + QFontMetricsF(latin.font()).horizontalAdvance(QStringLiteral("abcd")))));
+}
+
+TEST_F(Widgets, FitSegmentsAllowTwoLinesPerLabelButNotThree)
+{
+    FitSegments segments({{1, QStringLiteral("wide wide wide")}, {2, QStringLiteral("x")}}, 1, {});
+    const QFontMetricsF fm(segments.font());
+    const double two = fm.horizontalAdvance(QStringLiteral("wide wide")) + 1;
+    const double one = fm.horizontalAdvance(QStringLiteral("wide")) + 1;
+    EXPECT_TRUE(segments.segmentsFitAt(2 * (54 + 2 + two)));
+    EXPECT_FALSE(segments.segmentsFitAt(2 * (54 + 2 + one)));
+}
+
+TEST_F(Widgets, FitSegmentsWithoutAHandlerIgnoreTaps)
+{
+    QWidget window;
+    auto* column = new QVBoxLayout(&window);
+    auto* segments = new FitSegments({{1, QStringLiteral("One")}, {2, QStringLiteral("Two")}}, 2, {});
+    column->addWidget(segments);
+    window.resize(400, 200);
+    window.show();
+    QCoreApplication::processEvents();
+    auto buttons = segments->findChildren<QToolButton*>();
+    ASSERT_EQ(buttons.size(), 2);
+    EXPECT_FALSE(buttons[0]->isEnabled());
+    buttons[0]->click();
+    EXPECT_TRUE(buttons[1]->isChecked());
+    auto radios = segments->findChildren<QRadioButton*>();
+    ASSERT_EQ(radios.size(), 2);
+    EXPECT_FALSE(radios[0]->isEnabled());
+    radios[0]->click();
+    EXPECT_TRUE(radios[1]->isChecked());
 }
 
 TEST_F(Widgets, BookStripBarsKeysAndTaps)
