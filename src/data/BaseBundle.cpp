@@ -1,12 +1,12 @@
 #include "data/BaseBundle.h"
 
-#include "platform/SqlPlatform.h"
+#include <algorithm>
 
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 
-#include <algorithm>
+#include "platform/SqlPlatform.h"
 
 using namespace Qt::StringLiterals;
 
@@ -39,19 +39,19 @@ std::optional<QByteArray> readFile(const QString& path)
 
 } // namespace
 
-BaseBundle::BaseBundle(QString assetsDir, Parsed parsed) : m_assetsDir(std::move(assetsDir)), m_parsed(std::move(parsed))
+BaseBundle::BaseBundle(QString assetsDir, Parsed parsed)
+    : m_assetsDir(std::move(assetsDir)), m_parsed(std::move(parsed))
 {
 }
 
-std::optional<BaseBundle> BaseBundle::load(const QString& assetsDir,
-                                           const std::function<void(const QString&)>& problem)
+std::optional<BaseBundle> BaseBundle::load(const QString& assetsDir, const std::function<void(const QString&)>& problem)
 {
     const std::optional<QByteArray> text = readFile(QDir(assetsDir).filePath(kBaseFolder + u'/' + kManifestName));
     if (!text)
         return std::nullopt;
     const std::optional<Json> json = parseJson(*text);
-    Result<Parsed> parsed = json ? parse(*json)
-                                 : Result<Parsed>::failure(ErrorKind::Format, u"the manifest is not valid JSON"_s);
+    Result<Parsed> parsed =
+        json ? parse(*json) : Result<Parsed>::failure(ErrorKind::Format, u"the manifest is not valid JSON"_s);
     if (!parsed) {
         if (problem)
             problem(parsed.error().key);
@@ -80,7 +80,8 @@ Result<BaseBundle::Parsed> BaseBundle::parse(const Json& manifest)
                 return Result<Parsed>::failure(ErrorKind::Format, u"not a dataset the app carries: "_s + entry.name);
             }
             if (entry.gz.isEmpty() || !isHexDigest(entry.gzSha256.toLower()) || entry.builtAt.isEmpty())
-                return Result<Parsed>::failure(ErrorKind::Format, u"no packed file, digest or date for "_s + entry.name);
+                return Result<Parsed>::failure(ErrorKind::Format,
+                                               u"no packed file, digest or date for "_s + entry.name);
             parsed.files.append(entry);
         }
     }
@@ -99,8 +100,7 @@ Result<BaseBundle::Parsed> BaseBundle::parse(const Json& manifest)
 }
 
 QList<DatasetInfo> BaseBundle::plan(const QList<DatasetInfo>& entries, const QStringList& installedNames,
-                                    const QHash<QString, QString>& installedBuiltAt,
-                                    const QSet<QString>& removedByUser)
+                                    const QHash<QString, QString>& installedBuiltAt, const QSet<QString>& removedByUser)
 {
     const bool someEdition = std::any_of(installedNames.begin(), installedNames.end(), [](const QString& name) {
         return name.startsWith(u"lang_"_s) && name.endsWith(u".sqlite"_s);

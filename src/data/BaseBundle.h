@@ -3,10 +3,8 @@
 // "base_manifest.json"), so that a first start can install a Bible without the network. Every
 // entry is checked before use; carried packs are always gzip-packed and always digest-checked.
 
-#include "data/DatasetInfo.h"
-#include "data/Library.h"
-#include "platform/Json.h"
-#include "platform/Result.h"
+#include <functional>
+#include <optional>
 
 #include <QByteArray>
 #include <QHash>
@@ -15,8 +13,10 @@
 #include <QString>
 #include <QStringList>
 
-#include <functional>
-#include <optional>
+#include "data/DatasetInfo.h"
+#include "data/Library.h"
+#include "platform/Json.h"
+#include "platform/Result.h"
 
 namespace qf {
 
@@ -42,8 +42,7 @@ public:
     // removed stay out once some edition is installed), and what is installed with a well-formed
     // recorded build time older than the carried one.
     static QList<DatasetInfo> plan(const QList<DatasetInfo>& entries, const QStringList& installedNames,
-                                   const QHash<QString, QString>& installedBuiltAt,
-                                   const QSet<QString>& removedByUser);
+                                   const QHash<QString, QString>& installedBuiltAt, const QSet<QString>& removedByUser);
     // "damaged" for a damaged download or a format error, "no_room" for a file-system error that
     // says the disk is full, "other" for anything else.
     static QString failureKind(const Error& error);

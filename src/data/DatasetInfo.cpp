@@ -79,8 +79,8 @@ Result<DatasetInfo> DatasetInfo::fromJson(const Json& object)
     if (const Json* credit = reader.member("credit"); credit && credit->is_string())
         info.credit = fromStd(credit->get<std::string>());
     if (!reader.fault.isEmpty()) {
-        return Result<DatasetInfo>::failure(ErrorKind::Format, u"a catalogue entry has a bad \""_s + reader.fault + u"\""_s,
-                                            info.name);
+        return Result<DatasetInfo>::failure(ErrorKind::Format,
+                                            u"a catalogue entry has a bad \""_s + reader.fault + u"\""_s, info.name);
     }
     return info;
 }

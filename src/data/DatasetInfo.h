@@ -2,18 +2,18 @@
 // One entry of a data-pack catalogue: a scripture pack ("core"/"lang") or a word-audio pack
 // ("audio"), read strictly from its JSON object.
 
-#include "platform/Json.h"
-#include "platform/Result.h"
+#include <optional>
 
 #include <QString>
 
-#include <optional>
+#include "platform/Json.h"
+#include "platform/Result.h"
 
 namespace qf {
 
 struct DatasetInfo
 {
-    QString name;                       // file name of the unpacked pack (or of an audio archive)
+    QString name;                          // file name of the unpacked pack (or of an audio archive)
     QString kind = QStringLiteral("lang"); // "core", "lang" or "audio"
     std::optional<QString> lang;
     std::optional<QString> label;
@@ -23,8 +23,8 @@ struct DatasetInfo
     qint64 bytes = 0; // size of the unpacked file
     QString gz;       // file name of the gzip-packed file; empty when offered unpacked
     qint64 gzBytes = 0;
-    QString gzSha256; // hexadecimal; empty when absent
-    QString sha256;   // of the unpacked file; empty when absent
+    QString gzSha256;              // hexadecimal; empty when absent
+    QString sha256;                // of the unpacked file; empty when absent
     std::optional<QString> set;    // word-audio set of an audio pack
     std::optional<QString> format; // audio format of an audio pack, such as "m4a"
     std::optional<QString> credit;

@@ -1,15 +1,15 @@
 #include "data/Library.h"
 
-#include "platform/Errors.h"
-#include "platform/NetGate.h"
-#include "platform/SqlPlatform.h"
+#include <memory>
 
 #include <QFutureWatcher>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QTimer>
 
-#include <memory>
+#include "platform/Errors.h"
+#include "platform/NetGate.h"
+#include "platform/SqlPlatform.h"
 
 using namespace Qt::StringLiterals;
 

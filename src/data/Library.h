@@ -5,18 +5,18 @@
 // to the platform before the bytes pass their check, so a failed fetch leaves the installed pack as
 // it was. Only names that pass the pack-name rules ever become part of a path or address.
 
-#include "data/DatasetInfo.h"
-#include "platform/HttpClient.h"
-#include "platform/Json.h"
-#include "platform/Result.h"
+#include <functional>
+#include <optional>
 
 #include <QByteArray>
 #include <QList>
 #include <QObject>
 #include <QString>
 
-#include <functional>
-#include <optional>
+#include "data/DatasetInfo.h"
+#include "platform/HttpClient.h"
+#include "platform/Json.h"
+#include "platform/Result.h"
 
 namespace qf {
 

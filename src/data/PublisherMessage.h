@@ -2,15 +2,15 @@
 // The spoken publisher's message that belongs to a recorded reading set; the reading-audio store
 // downloads it with each book and checks it against this descriptor.
 
-#include <QString>
-
 #include <optional>
+
+#include <QString>
 
 namespace qf {
 
 struct PublisherMessage
 {
-    QString path;  // on the audio site
+    QString path;     // on the audio site
     qint64 bytes = 0; // the file's exact size
     QString sha256;   // 64 lower-case hex digits; empty while the served file's digest is not pinned
     double seconds = 0;

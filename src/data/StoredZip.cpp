@@ -1,8 +1,8 @@
 #include "data/StoredZip.h"
 
-#include "data/DatasetInfo.h"
-
 #include <QStringDecoder>
+
+#include "data/DatasetInfo.h"
 
 using namespace Qt::StringLiterals;
 
@@ -87,7 +87,8 @@ Result<QList<ZipMember>> readStoredZip(QByteArrayView archive)
             return badPackError(name + u" is not a plain file name"_s);
         if (localOffset + kLocalSize > length || u32(archive, localOffset) != kLocalSignature)
             return badPackError(name + u" has no local header"_s);
-        const qint64 dataOffset = localOffset + kLocalSize + u16(archive, localOffset + 26) + u16(archive, localOffset + 28);
+        const qint64 dataOffset =
+            localOffset + kLocalSize + u16(archive, localOffset + 26) + u16(archive, localOffset + 28);
         if (dataOffset + size > length)
             return badPackError(name + u" runs past the end"_s);
 

@@ -3,17 +3,17 @@
 // place: members are listed with their data offsets and never copied or unpacked. Anything else
 // (compressed members, folders, zip64, damaged structures) is refused with a BadPack error.
 
-#include "platform/Result.h"
-
 #include <QByteArrayView>
 #include <QList>
 #include <QString>
+
+#include "platform/Result.h"
 
 namespace qf {
 
 struct ZipMember
 {
-    QString name;     // as stored (UTF-8), always a plain file name
+    QString name;      // as stored (UTF-8), always a plain file name
     qint64 offset = 0; // of the member's data in the archive
     qint64 size = 0;
 

@@ -1,13 +1,13 @@
 #include "platform/HttpClient.h"
 
-#include "platform/NetGate.h"
-#include "platform/RequestList.h"
-
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
 #include <QTimer>
+
+#include "platform/NetGate.h"
+#include "platform/RequestList.h"
 
 using namespace Qt::StringLiterals;
 
@@ -58,9 +58,7 @@ QByteArray HttpHead::header(const QByteArray& name) const
     return {};
 }
 
-HttpClient::HttpClient(QObject* parent) : QObject(parent), m_manager(std::make_unique<QNetworkAccessManager>())
-{
-}
+HttpClient::HttpClient(QObject* parent) : QObject(parent), m_manager(std::make_unique<QNetworkAccessManager>()) {}
 
 HttpClient::~HttpClient()
 {

@@ -4,7 +4,9 @@
 // on every request is refused with the Offline error, and turning Offline on cuts running transfers
 // at once with the same error. An HTTP error status is an answer, not a failure: callers judge it.
 
-#include "platform/Result.h"
+#include <functional>
+#include <memory>
+#include <optional>
 
 #include <QByteArray>
 #include <QList>
@@ -13,9 +15,7 @@
 #include <QString>
 #include <QUrl>
 
-#include <functional>
-#include <memory>
-#include <optional>
+#include "platform/Result.h"
 
 class QNetworkAccessManager;
 
@@ -58,9 +58,9 @@ class HttpClient : public QObject
 public:
     struct Handlers
     {
-        std::function<void(const HttpHead&)> head;       // once, when the head arrives
-        std::function<void(const QByteArray&)> chunk;    // each piece of the body, in order
-        std::function<void(Status)> done;                // exactly once, last (unless closed first)
+        std::function<void(const HttpHead&)> head;    // once, when the head arrives
+        std::function<void(const QByteArray&)> chunk; // each piece of the body, in order
+        std::function<void(Status)> done;             // exactly once, last (unless closed first)
     };
 
     explicit HttpClient(QObject* parent = nullptr);

@@ -2,12 +2,12 @@
 // The process-wide Offline switch. While it is on, the HTTP client refuses every request with the
 // Offline error, and turning it on cuts every transfer still running. Lives on the interface thread.
 
-#include "platform/Result.h"
+#include <functional>
 
 #include <QList>
 #include <QString>
 
-#include <functional>
+#include "platform/Result.h"
 
 namespace qf {
 

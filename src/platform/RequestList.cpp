@@ -1,9 +1,9 @@
 #include "platform/RequestList.h"
 
+#include <cmath>
+
 #include <QRegularExpression>
 #include <QUrl>
-
-#include <cmath>
 
 using namespace Qt::StringLiterals;
 
@@ -128,8 +128,8 @@ RequestSentence requestSentenceKey(const RequestLine& line)
         return {u"app.req_version"_s, {}};
     if (path.endsWith(u"/app_latest.json"_s))
         return {u"app.req_latest"_s, {}};
-    if (path.contains(u"/appdata/"_s)
-        && (last.endsWith(u".gz"_s) || last.endsWith(u".sqlite"_s) || last.endsWith(u".zip"_s))) {
+    if (path.contains(u"/appdata/"_s) &&
+        (last.endsWith(u".gz"_s) || last.endsWith(u".sqlite"_s) || last.endsWith(u".zip"_s))) {
         return {u"app.req_download"_s, last.endsWith(u".gz"_s) ? last.chopped(3) : last};
     }
     if (path.contains(u"/assets/audio/"_s)) {

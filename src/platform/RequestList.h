@@ -3,13 +3,13 @@
 // the user can see what it sent and received. Process-wide, on the interface thread; never stored.
 // At most 300 lines are kept, oldest first.
 
+#include <memory>
+#include <optional>
+
 #include <QDateTime>
 #include <QList>
 #include <QObject>
 #include <QString>
-
-#include <memory>
-#include <optional>
 
 namespace qf {
 

@@ -1,14 +1,14 @@
 #include "data/BaseBundle.h"
 
+#include <QTest>
+
+#include <gtest/gtest.h>
+
 #include "platform/NetGate.h"
 #include "platform/RequestList.h"
 #include "support/FakePlatform.h"
 #include "support/SqlFixture.h"
 #include "support/TempDir.h"
-
-#include <QTest>
-
-#include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
 
@@ -20,7 +20,10 @@ const QString kDigest = QString(64, u'a');
 Json entry(const char* name, const char* kind = "lang", const QString& digest = kDigest,
            const char* builtAt = "2026-02-01T00:00:00Z")
 {
-    Json object = {{"name", name}, {"kind", kind}, {"gz", std::string(name) + ".gz"}, {"gz_sha256", toStd(digest)},
+    Json object = {{"name", name},
+                   {"kind", kind},
+                   {"gz", std::string(name) + ".gz"},
+                   {"gz_sha256", toStd(digest)},
                    {"built_at", builtAt}};
     return object;
 }
@@ -69,7 +72,8 @@ TEST(BaseBundle, ParseRefusesTheWholeManifestForOneBadEntry)
         {"not a pack name", entry("user.sqlite"), "not a dataset the app carries: user.sqlite"},
         {"gz leaves the folder", badGz, "not a dataset the app carries: lang_en.sqlite"},
         {"no gz", noGz, "no packed file, digest or date for lang_en.sqlite"},
-        {"63 digits", entry("lang_en.sqlite", "lang", kDigest.left(63)), "no packed file, digest or date for lang_en.sqlite"},
+        {"63 digits", entry("lang_en.sqlite", "lang", kDigest.left(63)),
+         "no packed file, digest or date for lang_en.sqlite"},
         {"no date", noDate, "no packed file, digest or date for lang_en.sqlite"},
     };
     for (const auto& c : cases) {

@@ -1,5 +1,12 @@
 #include "data/Library.h"
 
+#include <QRandomGenerator>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
 #include "platform/NetGate.h"
 #include "platform/RequestList.h"
 #include "platform/SqlDatabase.h"
@@ -7,13 +14,6 @@
 #include "support/LocalHttpServer.h"
 #include "support/SqlFixture.h"
 #include "support/TempDir.h"
-
-#include <QRandomGenerator>
-#include <QTest>
-#include <QTimer>
-
-#include <gtest/gtest.h>
-#include <sqlite3.h>
 
 using namespace Qt::StringLiterals;
 
@@ -143,15 +143,17 @@ TEST_F(LibraryTest, DefaultsAreHttpsAndSiteBasesJoinTheDataSite)
 
 TEST_F(LibraryTest, ReadsTheCatalogueFromALocalFolderAndFromTheServer)
 {
-    Json catalogue = {{"schema", 1},
-                      {"files", Json::array({entryJson(u"core.sqlite"_s, u"core.sqlite.gz"_s, {}),
-                                             entryJson(u"lang_en.sqlite"_s, {}, {})})},
-                      {"audio", Json::array({{{"name", "g.zip"}, {"kind", "audio"}, {"set", "g"}, {"format", "m4a"}}})}};
+    Json catalogue = {
+        {"schema", 1},
+        {"files",
+         Json::array({entryJson(u"core.sqlite"_s, u"core.sqlite.gz"_s, {}), entryJson(u"lang_en.sqlite"_s, {}, {})})},
+        {"audio", Json::array({{{"name", "g.zip"}, {"kind", "audio"}, {"set", "g"}, {"format", "m4a"}}})}};
     const QByteArray text = dumpJson(catalogue);
     scratch.write(u"packs/manifest.json"_s, text);
     serve(u"manifest.json"_s, text);
 
-    for (const QString& base : {scratch.path(u"packs"_s), u"file://"_s + scratch.path(u"packs"_s) + u"/"_s, remoteBase()}) {
+    for (const QString& base :
+         {scratch.path(u"packs"_s), u"file://"_s + scratch.path(u"packs"_s) + u"/"_s, remoteBase()}) {
         SCOPED_TRACE(base.toStdString());
         Library library(platform, base);
         const auto packs = manifest(library);
@@ -177,7 +179,9 @@ TEST_F(LibraryTest, CatalogueFailuresHaveTheirOwnTexts)
     ASSERT_FALSE(absent.isOk());
     EXPECT_EQ(absent.error().key, u"Not found: "_s + scratch.path(u"none/manifest.json"_s));
 
-    serve(u"manifest.json"_s, dumpJson(Json{{"audio", Json::array({{{"name", "a.zip"}, {"kind", "audio"}, {"set", "s"}, {"format", "m4a"}}})}}));
+    serve(u"manifest.json"_s,
+          dumpJson(
+              Json{{"audio", Json::array({{{"name", "a.zip"}, {"kind", "audio"}, {"set", "s"}, {"format", "m4a"}}})}}));
     ASSERT_TRUE(manifest(library).isOk());
     ASSERT_EQ(library.audioPacks().size(), 1);
 
@@ -188,8 +192,8 @@ TEST_F(LibraryTest, CatalogueFailuresHaveTheirOwnTexts)
     EXPECT_EQ(tooNew.error().key, u"the data is schema 2, this app reads schema 1"_s);
     EXPECT_EQ(library.audioPacks().size(), 1) << "a refused catalogue leaves the audio packs";
 
-    for (const QByteArray& bad : {QByteArray("[1,2]"), QByteArray("not json"),
-                                  QByteArray(R"({"files":[{"name":5}]})")}) {
+    for (const QByteArray& bad :
+         {QByteArray("[1,2]"), QByteArray("not json"), QByteArray(R"({"files":[{"name":5}]})")}) {
         SCOPED_TRACE(bad.toStdString());
         serve(u"manifest.json"_s, bad);
         const auto result = manifest(library);
@@ -400,7 +404,8 @@ TEST_F(LibraryTest, NamesThatBreakThePackRulesNeverReachAPath)
     Library library(platform, remoteBase());
     DatasetInfo escape;
     escape.name = u"../user.sqlite"_s;
-    DatasetInfo sneaky = DatasetInfo::fromJson(entryJson(u"lang_en.sqlite"_s, u"../../x.gz"_s, test::sha256Hex("x"))).value();
+    DatasetInfo sneaky =
+        DatasetInfo::fromJson(entryJson(u"lang_en.sqlite"_s, u"../../x.gz"_s, test::sha256Hex("x"))).value();
     for (const DatasetInfo& entry : {escape, sneaky}) {
         SCOPED_TRACE(entry.name.toStdString());
         const Status status = install(library, entry);

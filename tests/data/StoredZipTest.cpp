@@ -1,10 +1,10 @@
 #include "data/StoredZip.h"
 
-#include "data/PublisherMessage.h"
-
 #include <QRandomGenerator>
 
 #include <gtest/gtest.h>
+
+#include "data/PublisherMessage.h"
 
 using namespace Qt::StringLiterals;
 
@@ -162,7 +162,8 @@ TEST(StoredZip, RefusesWhatItCannotPlayInPlace)
         {"local header past the file", with([&](QByteArray& b) { patch32(b, dir + 42, 0x7FFFFFF0); }),
          "clip.mp3 has no local header"},
         {"bad local signature", with([&](QByteArray& b) { b[local] = 'X'; }), "clip.mp3 has no local header"},
-        {"data past the end", with([&](QByteArray& b) { patch16(b, local + 28, 0xFFFF); }), "clip.mp3 runs past the end"},
+        {"data past the end", with([&](QByteArray& b) { patch16(b, local + 28, 0xFFFF); }),
+         "clip.mp3 runs past the end"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

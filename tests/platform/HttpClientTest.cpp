@@ -1,12 +1,12 @@
 #include "platform/HttpClient.h"
 
-#include "platform/NetGate.h"
-#include "platform/RequestList.h"
-#include "support/LocalHttpServer.h"
-
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include "platform/NetGate.h"
+#include "platform/RequestList.h"
+#include "support/LocalHttpServer.h"
 
 using namespace Qt::StringLiterals;
 

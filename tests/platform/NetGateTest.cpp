@@ -1,8 +1,8 @@
 #include "platform/NetGate.h"
 
-#include "platform/RequestList.h"
-
 #include <gtest/gtest.h>
+
+#include "platform/RequestList.h"
 
 using namespace Qt::StringLiterals;
 

@@ -21,9 +21,8 @@ TEST(SizeLabel, RoundsToBytesKilobytesAndMegabytes)
         qint64 bytes;
         const char* label;
     } cases[] = {
-        {0, "0 B"},          {1023, "1023 B"},       {1024, "1 KB"},          {1536, "2 KB"},
-        {2559, "2 KB"},      {2560, "3 KB"},         {1048575, "1024 KB"},    {1048576, "1.0 MB"},
-        {1572864, "1.5 MB"}, {20971520, "20.0 MB"},
+        {0, "0 B"},     {1023, "1023 B"},     {1024, "1 KB"},      {1536, "2 KB"},      {2559, "2 KB"},
+        {2560, "3 KB"}, {1048575, "1024 KB"}, {1048576, "1.0 MB"}, {1572864, "1.5 MB"}, {20971520, "20.0 MB"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.bytes);

@@ -1,7 +1,5 @@
 #include "support/FakePlatform.h"
 
-#include "platform/Errors.h"
-
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -12,6 +10,8 @@
 #include <botan/hash.h>
 #include <botan/hex.h>
 #include <zlib.h>
+
+#include "platform/Errors.h"
 
 using namespace Qt::StringLiterals;
 

@@ -3,9 +3,9 @@
 // zlib and SHA-256 with Botan on short-lived workers, and a count of installs. An install can be
 // told to fail once, for the paths where the disk is full.
 
-#include "platform/SqlPlatform.h"
-
 #include <optional>
+
+#include "platform/SqlPlatform.h"
 
 namespace qf::test {
 

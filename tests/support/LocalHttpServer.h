@@ -9,6 +9,8 @@
 // with that slice when the Reply allows ranges. Every request is counted and kept (method, path,
 // headers) for the test to check. Each answer closes its connection.
 
+#include <map>
+
 #include <QByteArray>
 #include <QList>
 #include <QObject>
@@ -17,8 +19,6 @@
 #include <QString>
 #include <QTcpServer>
 #include <QUrl>
-
-#include <map>
 
 class QTcpSocket;
 
@@ -34,11 +34,11 @@ public:
         int status = 200;
         QByteArray body;
         QList<QPair<QByteArray, QByteArray>> headers;
-        int delayMs = 0;         // wait before the head
-        qint64 stallAfter = -1;  // >= 0: send this many body bytes, then nothing more
-        int chunkSize = 0;       // > 0: send the body in pieces of this size...
-        int chunkIntervalMs = 0; // ...this far apart
-        bool ranges = true;      // honour "Range: bytes=a-b" with 206 and Content-Range
+        int delayMs = 0;            // wait before the head
+        qint64 stallAfter = -1;     // >= 0: send this many body bytes, then nothing more
+        int chunkSize = 0;          // > 0: send the body in pieces of this size...
+        int chunkIntervalMs = 0;    // ...this far apart
+        bool ranges = true;         // honour "Range: bytes=a-b" with 206 and Content-Range
         bool announceLength = true; // send Content-Length
     };
 
