@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 #include <QTimer>
 
+#include "platform/ErrorReport.h"
 #include "platform/Errors.h"
 #include "platform/NetGate.h"
 #include "platform/SqlPlatform.h"
@@ -30,8 +31,10 @@ template <class T, class F> void whenReady(QObject* owner, QFuture<T> future, F 
         try {
             if (watcher->future().resultCount() > 0)
                 value = watcher->result();
+        } catch (const std::exception& error) {
+            reportError(u"data"_s, QString::fromUtf8(error.what()), u"pack worker"_s);
         } catch (...) {
-            value.reset();
+            reportError(u"data"_s, u"unknown error"_s, u"pack worker"_s);
         }
         watcher->deleteLater();
         then(std::move(value));
@@ -344,6 +347,9 @@ void Library::fetch(const DatasetInfo& entry, Progress progress, PackReader from
             bytes = from(entry.gz);
         } catch (const QfError& error) {
             bytes = fileError(error);
+        } catch (const std::exception& error) {
+            reportError(u"data"_s, QString::fromUtf8(error.what()), u"carried pack read"_s);
+            bytes = Error{ErrorKind::Other, QString::fromUtf8(error.what()), {}};
         }
         if (bytes && progress)
             progress(1.0);

@@ -1,5 +1,6 @@
 #include "data/Library.h"
 
+#include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <QTest>
 #include <QTimer>
@@ -422,18 +423,31 @@ TEST_F(LibraryTest, InstallingA20MbPackKeepsTheEventLoopTurning)
     QRandomGenerator generator(7);
     generator.fillRange(reinterpret_cast<quint32*>(big.data()), big.size() / 4);
     const QByteArray packed = test::gzip(big);
-    scratch.write(u"packs/lang_big.sqlite.gz"_s, packed);
-    Library library(platform, scratch.path(u"packs"_s));
+    serve(u"lang_big.sqlite.gz"_s, packed);
+    Library library(platform, remoteBase());
+    const DatasetInfo entry = packedEntry(u"lang_big.sqlite"_s, packed);
 
     int ticks = 0;
+    qint64 longestGapMs = 0;
+    QElapsedTimer sinceTick;
     QTimer ticker;
     ticker.setInterval(1);
-    QObject::connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
+    QElapsedTimer total;
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        ++ticks;
+        const qint64 gap = sinceTick.restart();
+        longestGapMs = std::max(longestGapMs, gap);
+    });
+    total.start();
+    sinceTick.start();
     Waiter<Status> done;
-    library.install(packedEntry(u"lang_big.sqlite"_s, packed), {}, {}, &context, done.callback());
+    library.install(entry, {}, {}, &context, done.callback());
     ticker.start();
     ASSERT_TRUE(done.wait(60000));
     ticker.stop();
+    // Figures for the report, never asserted: speed lives in benchmarks.
+    RecordProperty("install_ms", std::to_string(total.elapsed()));
+    RecordProperty("longest_tick_gap_ms", std::to_string(longestGapMs));
     ASSERT_TRUE(done.value->isOk()) << done.value->toString().toStdString();
     EXPECT_GT(ticks, 0) << "the timer fired while gunzip and SHA-256 ran";
     EXPECT_EQ(platform.datasetBytes(u"lang_big.sqlite"_s), big.size());
