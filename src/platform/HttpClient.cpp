@@ -62,7 +62,7 @@ HttpClient::HttpClient(QObject* parent) : QObject(parent), m_manager(std::make_u
 
 HttpClient::~HttpClient()
 {
-    close();
+    abortAll();
 }
 
 void HttpClient::send(const HttpRequest& request, Handlers handlers)
@@ -210,7 +210,7 @@ void HttpClient::finish(const std::shared_ptr<Transfer>& transfer, Status status
         done(status);
 }
 
-void HttpClient::close()
+void HttpClient::abortAll()
 {
     const auto transfers = m_transfers;
     for (const auto& live : transfers) {
@@ -218,7 +218,14 @@ void HttpClient::close()
         finish(live, Status::ok());
     }
     m_transfers.clear();
-    m_manager.reset();
+}
+
+void HttpClient::close()
+{
+    abortAll();
+    // Later, not now: close() may run inside a reply's own signal, and the manager owns the replies.
+    if (m_manager)
+        m_manager.release()->deleteLater();
 }
 
 std::unique_ptr<HttpClient> quietClient()

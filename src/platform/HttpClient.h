@@ -81,6 +81,8 @@ public:
 private:
     struct Transfer;
     void finish(const std::shared_ptr<Transfer>& transfer, Status status);
+    // Ends every running transfer without calling back.
+    void abortAll();
 
     std::unique_ptr<QNetworkAccessManager> m_manager;
     QList<std::shared_ptr<Transfer>> m_transfers; // running transfers

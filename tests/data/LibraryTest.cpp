@@ -1,6 +1,7 @@
 #include "data/Library.h"
 
 #include <QElapsedTimer>
+#include <QPointer>
 #include <QRandomGenerator>
 #include <QTest>
 #include <QTimer>
@@ -398,6 +399,23 @@ TEST_F(LibraryTest, OfflineDuringADownloadStopsItBeforeInstalling)
     EXPECT_EQ(done.value->error().kind, ErrorKind::Offline);
     EXPECT_EQ(platform.installCount(), 0);
     EXPECT_EQ(server.totalRequests(), 1);
+}
+
+TEST_F(LibraryTest, EachTransferGetsItsOwnClientClosedAfterwards)
+{
+    const QByteArray packed = test::gzip(pack);
+    serve(u"manifest.json"_s, "{}");
+    serve(u"lang_en.sqlite.gz"_s, packed);
+    QList<QPointer<HttpClient>> made;
+    Library library(platform, remoteBase(), [&made] {
+        auto client = std::make_unique<HttpClient>();
+        made.append(client.get());
+        return client;
+    });
+    ASSERT_TRUE(manifest(library).isOk());
+    ASSERT_TRUE(install(library, packedEntry(u"lang_en.sqlite"_s, packed)).isOk());
+    ASSERT_EQ(made.size(), 2);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !made[0] && !made[1]; }, 2000)) << "both clients are gone";
 }
 
 TEST_F(LibraryTest, NamesThatBreakThePackRulesNeverReachAPath)
