@@ -520,11 +520,13 @@ QList<VerseMark> UserStore::affinityOfBook(int book, const QList<Ref>& verses)
             marks.append(VerseMark{ref, tagId});
         }
     };
+    // The book is tested inside each part of the noted verses, where the index on tagged serves it.
     SqlStatement rows = m_db.prepare(
         QStringLiteral("SELECT kchapter, kverse, tag_id AS kind FROM tagged WHERE kind='verse' AND book=?1 AND "
                        "book_to=book AND kchapter_to=kchapter AND kverse_to=kverse "
-                       "UNION SELECT kchapter, kverse, 0 FROM (") +
-            kNotedVerses + QStringLiteral(") WHERE book=?1"),
+                       "UNION SELECT kchapter, kverse, 0 FROM (SELECT DISTINCT book, kchapter, kverse FROM tagged "
+                       "WHERE kind='verse' AND note != '' AND book=?1 UNION SELECT DISTINCT book, kchapter, kverse "
+                       "FROM outbox WHERE level='verse' AND status != 'removed' AND book=?1)"),
         book);
     while (rows.next()) {
         const auto chapter = rows.maybeInteger(0);

@@ -64,31 +64,34 @@ QString grouping(const Rule& rule)
 // twice, and taking it away would take counts it never added.
 QString outsideOwed(const QString& prefix)
 {
-    return QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM heat_meta WHERE pending_upto IS NOT NULL"
+    return QStringLiteral("NOT EXISTS (SELECT 1 FROM heat_meta WHERE pending_upto IS NOT NULL"
                           " AND %1id > COALESCE(pending_from, 0) AND %1id <= pending_upto)")
         .arg(prefix);
 }
 
-QString countingUp(const QString& prefix)
+// With `guarded` each statement tests the owed range itself; else the trigger's WHEN does.
+QString countingUp(const QString& prefix, bool guarded)
 {
+    const QString guard = guarded ? QStringLiteral(" AND ") + outsideOwed(prefix) : QString();
     QStringList lines;
     for (const Rule& rule : kRules)
         lines << QStringLiteral("INSERT INTO heat(level, book, chapter, verse, n) SELECT %1, %2book, %3, %4, 1 WHERE "
                                 "%5%6 ON CONFLICT(level, book, chapter, verse) DO UPDATE SET n = n + 1;")
                      .arg(rule.level)
                      .arg(prefix, column(prefix, rule.chapter), column(prefix, rule.verse), condition(rule, prefix),
-                          outsideOwed(prefix));
+                          guard);
     return lines.join(QLatin1Char('\n'));
 }
 
-QString countingDown(const QString& prefix)
+QString countingDown(const QString& prefix, bool guarded)
 {
+    const QString guard = guarded ? QStringLiteral(" AND ") + outsideOwed(prefix) : QString();
     QStringList lines;
     for (const Rule& rule : kRules) {
         const QString place = QStringLiteral("level=%1 AND book=%2book AND chapter=%3 AND verse=%4")
                                   .arg(rule.level)
                                   .arg(prefix, column(prefix, rule.chapter), column(prefix, rule.verse));
-        const QString test = condition(rule, prefix) + outsideOwed(prefix);
+        const QString test = condition(rule, prefix) + guard;
         lines << QStringLiteral("UPDATE heat SET n = n - 1 WHERE %1 AND %2;").arg(place, test);
         lines << QStringLiteral("DELETE FROM heat WHERE %1 AND n <= 0 AND %2;").arg(place, test);
     }
@@ -131,15 +134,16 @@ QStringList VisitCounts::triggerStatements()
 {
     const QString newRow = QStringLiteral("NEW.");
     const QString oldRow = QStringLiteral("OLD.");
+    // One WHEN test is cheaper to prepare with every insert than one per statement.
     return {
-        QStringLiteral("CREATE TRIGGER history_heat_ins AFTER INSERT ON history BEGIN\n%1\nEND")
-            .arg(countingUp(newRow)),
-        QStringLiteral("CREATE TRIGGER history_heat_del AFTER DELETE ON history BEGIN\n%1\nEND")
-            .arg(countingDown(oldRow)),
+        QStringLiteral("CREATE TRIGGER history_heat_ins AFTER INSERT ON history WHEN %1 BEGIN\n%2\nEND")
+            .arg(outsideOwed(newRow), countingUp(newRow, false)),
+        QStringLiteral("CREATE TRIGGER history_heat_del AFTER DELETE ON history WHEN %1 BEGIN\n%2\nEND")
+            .arg(outsideOwed(oldRow), countingDown(oldRow, false)),
         // id is named too, so that a line moved into or out of the owed range is followed exactly.
         QStringLiteral("CREATE TRIGGER history_heat_upd AFTER UPDATE OF id, book, nchapter, nverse, kind, extra ON "
                        "history BEGIN\n%1\n%2\nEND")
-            .arg(countingDown(oldRow), countingUp(newRow)),
+            .arg(countingDown(oldRow, true), countingUp(newRow, true)),
     };
 }
 
