@@ -165,6 +165,20 @@ TEST(FontCodePoints, BadBytesGiveTheEmptySet)
     }
 }
 
+TEST(FontCodePoints, OverlappingSegmentsAreReadOnce)
+{
+    // A hostile map: every segment claims the whole plane through the glyph array. Each code point
+    // belongs to the first segment that reaches it, so the later segments add nothing.
+    std::vector<Segment> segments(3000, Segment{0x0000, 0xFFFE, 0, {}});
+    segments[0].glyphs.assign(0xFFFF, 1);
+    segments[0].glyphs[0x41] = 0;
+    for (std::size_t i = 1; i < segments.size(); ++i)
+        segments[i].first = 0x30;
+    segments.push_back({0xFFFF, 0xFFFF, 1, {}});
+    const CodePointSet set = fontCodePoints(fontWith({{3, 1, format4(segments)}}));
+    EXPECT_EQ(set.ranges(), (std::vector<CodePointSet::Range>{{0x0000, 0x0040}, {0x0042, 0xD7FF}, {0xE000, 0xFFFE}}));
+}
+
 TEST(FontCodePoints, TruncatedOrFlippedRealFontsNeverCrash)
 {
     const QByteArray font = carriedFont("NotoSansTamil-Regular.ttf");

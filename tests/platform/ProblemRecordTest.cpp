@@ -55,7 +55,7 @@ TEST_F(ProblemRecordTest, RepeatsCountInOneEntryStoredInMemberOrder)
         record.report(u"data"_s, u"disk image malformed"_s, u"#0 qf::LangDb::chapter()"_s, u"reading"_s);
     }
     ASSERT_EQ(record.errors().size(), 1u);
-    const RecordedError& e = record.errors()[0];
+    const RecordedError e = record.errors()[0];
     EXPECT_EQ(e.n, 3);
     EXPECT_EQ(e.t, u"2026-12-02T08:01:00Z"_s);
     EXPECT_EQ(e.last, u"2026-12-02T08:03:00Z"_s);
