@@ -21,7 +21,8 @@ std::unique_ptr<GlyphGuard>& processGuard()
 
 } // namespace
 
-GlyphGuard::GlyphGuard(Log log, PlaceAsker place) : m_log(std::move(log)), m_place(std::move(place))
+GlyphGuard::GlyphGuard(Log log, PlaceAsker place)
+    : m_log(std::move(log)), m_place(std::move(place)), m_known((0x10FFFF + 1) / 64, 0)
 {
     if (!m_log)
         m_log = [](const QString& text) { sessionLog().note(text, true); };
@@ -75,6 +76,17 @@ bool GlyphGuard::inFonts(char32_t codePoint) const
                        [&](const CodePointSet& font) { return font.contains(codePoint); });
 }
 
+bool GlyphGuard::isKnown(char32_t c) const
+{
+    return c <= 0x10FFFF && ((m_known[c / 64] >> (c % 64)) & 1U) != 0;
+}
+
+void GlyphGuard::markKnown(char32_t c)
+{
+    if (c <= 0x10FFFF)
+        m_known[c / 64] |= quint64(1) << (c % 64);
+}
+
 void GlyphGuard::check(const QString& text, const QString& place)
 {
     const qsizetype size = text.size();
@@ -87,10 +99,10 @@ void GlyphGuard::check(const QString& text, const QString& place)
             c = QChar::surrogateToUcs4(data[i].unicode(), data[i + 1].unicode());
             ++i;
         }
-        if (m_known.count(c))
+        if (isKnown(c))
             continue;
         if (isIgnorable(c) || isBuiltinDrawable(c) || inFonts(c)) {
-            m_known.insert(c);
+            markKnown(c);
             continue;
         }
         if (!m_missing.insert(c).second)

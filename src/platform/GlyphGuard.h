@@ -9,6 +9,7 @@
 #include <vector>
 
 #include <QString>
+#include <QtGlobal>
 
 #include "platform/CodePointSet.h"
 
@@ -42,11 +43,14 @@ public:
 
 private:
     bool inFonts(char32_t codePoint) const;
+    bool isKnown(char32_t codePoint) const;
+    void markKnown(char32_t codePoint);
 
     Log m_log;
     PlaceAsker m_place;
     std::vector<CodePointSet> m_fonts;
-    std::unordered_set<char32_t> m_known;
+    std::vector<quint64> m_known; // one bit per code point: a lookup without hashing
+
     std::unordered_set<char32_t> m_missing;
 };
 
