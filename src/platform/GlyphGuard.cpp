@@ -15,8 +15,8 @@ const CodePointSet::Range kBuiltin[] = {
 
 std::unique_ptr<GlyphGuard>& processGuard()
 {
-    static std::unique_ptr<GlyphGuard> guard;
-    return guard;
+    static auto* guard = new std::unique_ptr<GlyphGuard>(); // never destroyed, like the session log
+    return *guard;
 }
 
 } // namespace

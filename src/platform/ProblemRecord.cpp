@@ -36,8 +36,9 @@ QString textField(const Json& object, const char* key, qsizetype limit)
 
 std::unique_ptr<ProblemRecord>& installed()
 {
-    static std::unique_ptr<ProblemRecord> record;
-    return record;
+    // Never destroyed: the hooks may report while statics are torn down at exit.
+    static auto* record = new std::unique_ptr<ProblemRecord>();
+    return *record;
 }
 
 QtMessageHandler g_previousHandler = nullptr;

@@ -8,8 +8,8 @@ namespace {
 
 std::unique_ptr<ScreenAwake>& processAwake()
 {
-    static std::unique_ptr<ScreenAwake> awake;
-    return awake;
+    static auto* awake = new std::unique_ptr<ScreenAwake>(); // never destroyed, like the session log
+    return *awake;
 }
 
 } // namespace

@@ -51,8 +51,9 @@ QString localTimeText(const Json& record, const char* key)
 
 std::unique_ptr<SessionLog>& processLog()
 {
-    static std::unique_ptr<SessionLog> log;
-    return log;
+    // Never destroyed: Qt may still log through the hooks while statics are torn down.
+    static auto* log = new std::unique_ptr<SessionLog>();
+    return *log;
 }
 
 } // namespace
@@ -206,7 +207,7 @@ void SessionLog::place(const QString& text)
     m_place = text;
     if (m_keep == Keep::Off)
         return;
-    m_record["place"] = toStd(text);
+    m_record["place"] = toStd(scrubCommon(text));
     addEvent(QStringLiteral("at ") + text, true);
     write();
 }
