@@ -257,3 +257,50 @@ TEST(FailureKind, DataForStoredDataNetForTheRest)
     EXPECT_EQ(failureKind(std::runtime_error("connection reset")), u"net"_s);
     EXPECT_EQ(StoreRefused(StoreRefusal::noRoom, 10).toString(), u"StoreRefused(noRoom)"_s);
 }
+
+namespace {
+
+std::optional<QString> nothing()
+{
+    return std::nullopt;
+}
+
+int g_previousCalls = 0;
+
+} // namespace
+
+// The hooks are installed once per process, so these run in a fresh child process each.
+TEST(ProblemRecordHooksDeathTest, UncaughtExceptionIsRecordedBeforeTheDefaultAbort)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(
+        {
+            ProblemRecord& record = installProblemRecord(nothing, nothing);
+            record.setOn(true);
+            record.attachStore(
+                nothing, [](const QString& text) { std::fprintf(stderr, "stored %s\n", text.toUtf8().constData()); });
+            try {
+                throw std::runtime_error("boom at /home/anna/x");
+            } catch (...) {
+                std::terminate();
+            }
+        },
+        "stored .*\"kind\":\"uncaught\",\"msg\":\"boom at ~/x\"");
+}
+
+TEST(ProblemRecordHooksDeathTest, ToolkitHookPassesEveryMessageOnAndRecordsOnlyErrors)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) { ++g_previousCalls; });
+            ProblemRecord& record = installProblemRecord(nothing, nothing);
+            record.setOn(true);
+            qWarning("quiet");
+            qCritical("loud");
+            const auto errors = record.errors();
+            const bool ok = g_previousCalls == 2 && errors.size() == 1 && errors[0].msg == u"loud"_s;
+            std::exit(ok ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
