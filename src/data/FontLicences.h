@@ -1,22 +1,27 @@
 #pragma once
 // The licences of the carried fonts (Roboto under Apache 2.0, Noto under the SIL Open Font
-// License), registered with the licence registry for the credits page.
+// License), handed to the licence registry that the credits page reads.
 
 #include <functional>
 #include <optional>
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 namespace qf {
 
-class LicenceRegistry;
+// Reads an asset by its key in the bundle ("fonts/OFL.txt"); nothing when it cannot be loaded.
+using AssetReader = std::function<std::optional<QByteArray>(const QString& key)>;
+// Adds one licence: the packages it covers and its text (the engine's LicenceRegistry::add).
+using LicenceSink = std::function<void(const QStringList& packages, const QString& text)>;
 
-// Reads an asset by its path ("assets/fonts/OFL.txt"); nothing when it cannot be loaded.
-using AssetReader = std::function<std::optional<QByteArray>(const QString& path)>;
+// Adds the two font licences, once at start: "Roboto" with the font's notice, and "Noto fonts"
+// with its header followed by the bundle's OFL text when that loads and is not empty.
+void registerFontLicences(const LicenceSink& add, const AssetReader& readAsset);
 
-// Adds the fonts' licence collector once; later calls add nothing. The collector yields "Roboto"
-// with the font's notice and "Noto fonts" with its header and, when it loads, the OFL text.
-void registerFontLicences(LicenceRegistry& registry, AssetReader readAsset);
+// The texts registerFontLicences adds.
+QString robotoNotice();
+QString notoLicence(const AssetReader& readAsset);
 
 } // namespace qf

@@ -4,7 +4,6 @@
 
 #include "platform/Clipboard.h"
 #include "platform/CodePointSet.h"
-#include "platform/LicenceRegistry.h"
 #include "platform/ScreenAwake.h"
 #include "platform/StartMirror.h"
 
@@ -94,14 +93,4 @@ TEST(CodePointSet, MergesAndAnswersMembership)
     EXPECT_TRUE(set.contains(25));
     EXPECT_FALSE(set.contains(7));
     EXPECT_EQ(set.count(), 2u + 21u + 1u);
-}
-
-TEST(LicenceRegistry, CollectorsAddedOnceByName)
-{
-    LicenceRegistry registry;
-    EXPECT_TRUE(registry.addCollector(u"a"_s, [] { return std::vector<LicenceEntry>{{u"A"_s, u"text"_s}}; }));
-    EXPECT_FALSE(registry.addCollector(u"a"_s, [] { return std::vector<LicenceEntry>{{u"B"_s, u"text"_s}}; }));
-    registry.addCollector(u"broken"_s, []() -> std::vector<LicenceEntry> { throw std::runtime_error("x"); });
-    ASSERT_EQ(registry.entries().size(), 1u);
-    EXPECT_EQ(registry.entries()[0].package, u"A"_s);
 }

@@ -1,0 +1,13 @@
+#pragma once
+// The built-in English table of interface texts, the last source before a key shows as itself.
+
+#include <QString>
+
+#include <optional>
+
+namespace qf {
+
+std::optional<QString> builtInEnglish(const QString& key);
+qsizetype builtInEnglishCount();
+
+} // namespace qf
