@@ -314,7 +314,16 @@ QList<Word> parseTagged(const QString& text, bool printedBrackets, const std::op
         if (marks.close)
             stretchOpen = false;
 
-        Word word;
+        QString printed = marks.angle || (!printedBrackets && (marks.open || marks.close))
+                              ? withoutMarks(token, !printedBrackets)
+                              : token.toString();
+        if (printed.isEmpty())
+            continue;
+        Word& word = words.emplaceBack();
+        word.text = std::move(printed);
+        word.tags = std::move(tags);
+        word.parenTags = std::move(parenTags);
+        word.supplied = supplied;
         if (supplied) {
             const qsizetype open = token.indexOf(kOpenBracket);
             if (open > 0)
@@ -323,16 +332,6 @@ QList<Word> parseTagged(const QString& text, bool printedBrackets, const std::op
             if (close >= 0)
                 word.after = withoutMarks(token.mid(close + 1), false);
         }
-        if (marks.angle || (!printedBrackets && (marks.open || marks.close)))
-            word.text = withoutMarks(token, !printedBrackets);
-        else
-            word.text = token.toString();
-        if (word.text.isEmpty())
-            continue;
-        word.tags = std::move(tags);
-        word.parenTags = std::move(parenTags);
-        word.supplied = supplied;
-        words.append(std::move(word));
     }
 
     const int count = int(words.size());

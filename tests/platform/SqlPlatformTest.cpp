@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFuture>
+#include <QHash>
 #include <QRandomGenerator>
 #include <QTest>
 
@@ -241,21 +242,25 @@ TEST(SqlPlatformRename, EndsQuietlyWhenTheAskerIsGone)
 {
     test::TempDataRoot home;
     IoPlatform::Options options;
-    int attempts = 0;
-    options.rename = [&](const QString&, const QString&) {
-        ++attempts;
+    QHash<QString, int> attempts;
+    options.rename = [&](const QString&, const QString& to) {
+        ++attempts[QFileInfo(to).fileName()];
         return std::make_error_code(std::errc::device_or_resource_busy);
     };
     IoPlatform platform(options);
     platform.init();
     bool called = false;
-    auto* context = new QObject;
-    platform.installDataset(QStringLiteral("core.sqlite"), QByteArrayLiteral("x"), context,
+    auto* gone = new QObject;
+    platform.installDataset(QStringLiteral("core.sqlite"), QByteArrayLiteral("x"), gone,
                             [&](Status) { called = true; });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return attempts == 1; }, kWaitMs));
-    delete context;
-    QTest::qWait(300); // past the first retry's wait: no attempt, no report
-    EXPECT_EQ(attempts, 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return attempts.value(QStringLiteral("core.sqlite")) == 1; }, kWaitMs));
+    delete gone;
+
+    // A later install's second attempt comes after the first one's retry would have.
+    QObject context;
+    platform.installDataset(QStringLiteral("lang_en.sqlite"), QByteArrayLiteral("y"), &context, [](Status) {});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return attempts.value(QStringLiteral("lang_en.sqlite")) == 2; }, kWaitMs));
+    EXPECT_EQ(attempts.value(QStringLiteral("core.sqlite")), 1);
     EXPECT_FALSE(called);
 }
 
