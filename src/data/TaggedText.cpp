@@ -228,20 +228,6 @@ bool markRed(const std::optional<QString>& red, int count, std::vector<char>& ma
     return any;
 }
 
-// Tokens of a text, an upper bound for reserving the word list.
-qsizetype countTokens(QStringView text)
-{
-    qsizetype tokens = 0;
-    bool inToken = false;
-    for (const QChar c : text) {
-        const bool space = isSpaceCode(c.unicode());
-        if (!space && !inToken)
-            ++tokens;
-        inToken = !space;
-    }
-    return tokens;
-}
-
 } // namespace
 
 bool isTaggedSpace(QChar c)
@@ -267,7 +253,9 @@ QList<Word> parseTagged(const QString& text, bool printedBrackets, const std::op
     QList<Word> words;
     const char16_t* data = QStringView(text).utf16();
     const qsizetype n = text.size();
-    words.reserve(countTokens(text));
+    // Tokens are mostly split by plain spaces; a count of those (which vectorises) is a good size
+    // for the list without a second pass over the characters.
+    words.reserve(qsizetype(std::count(data, data + n, u' ')) + 1);
     // Each token is copied here without its tag groups; no token outgrows the text.
     QVarLengthArray<char16_t, 512> scratch(n);
     char16_t* const buffer = scratch.data();
