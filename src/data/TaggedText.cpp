@@ -1,6 +1,7 @@
 #include "data/TaggedText.h"
 
 #include <algorithm>
+#include <limits>
 #include <vector>
 
 #include <QStringView>
@@ -198,30 +199,63 @@ bool endsWithPunctuation(const QString& text)
     }
 }
 
+// A decimal integer, allowing surrounding ASCII white space and a leading "+"; nothing when the
+// piece is anything else or does not fit 64 bits.
+std::optional<qint64> readDecimal(QStringView piece)
+{
+    auto blank = [](QChar c) { return c == u' ' || (c >= u'\t' && c <= u'\r'); };
+    qsizetype from = 0;
+    qsizetype to = piece.size();
+    while (from < to && blank(piece[from]))
+        ++from;
+    while (to > from && blank(piece[to - 1]))
+        --to;
+    if (from < to && piece[from] == u'+')
+        ++from;
+    if (from == to)
+        return std::nullopt;
+    qint64 value = 0;
+    for (qsizetype i = from; i < to; ++i) {
+        const char16_t c = piece[i].unicode();
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+        if (value > (std::numeric_limits<qint64>::max() - (c - u'0')) / 10)
+            return std::nullopt;
+        value = value * 10 + (c - u'0');
+    }
+    return value;
+}
+
+using RedMarks = QVarLengthArray<char, 256>;
+
 // Marks the indices a red-letter value names among `count` words; true when it named any.
 // Ranges are clamped to the words there are, so "0-2000000000" costs no more than "0-30".
-bool markRed(const std::optional<QString>& red, int count, std::vector<char>& marks)
+bool markRed(const std::optional<QString>& red, int count, RedMarks& marks)
 {
     if (!red || red->isEmpty() || count <= 0)
         return false;
-    marks.assign(size_t(count), 0);
-    if (*red == u"all") {
-        std::fill(marks.begin(), marks.end(), 1);
+    marks.resize(count);
+    const bool all = *red == u"all";
+    std::fill(marks.begin(), marks.end(), all ? 1 : 0);
+    if (all)
         return true;
-    }
     bool any = false;
-    for (QStringView part : QStringView(*red).split(u',')) {
-        const qsizetype dash = part.indexOf(u'-');
-        bool firstOk = false;
-        bool lastOk = false;
-        const qint64 first = (dash < 0 ? part : part.left(dash)).toLongLong(&firstOk);
-        const qint64 last = (dash < 0 ? part : part.mid(part.lastIndexOf(u'-') + 1)).toLongLong(&lastOk);
-        if (!firstOk || !lastOk)
+    const QStringView value(*red);
+    qsizetype start = 0;
+    while (start <= value.size()) {
+        qsizetype comma = value.indexOf(u',', start);
+        if (comma < 0)
+            comma = value.size();
+        const QStringView part = value.mid(start, comma - start);
+        start = comma + 1;
+        const qsizetype firstDash = part.indexOf(u'-');
+        const auto first = readDecimal(firstDash < 0 ? part : part.left(firstDash));
+        const auto last = readDecimal(firstDash < 0 ? part : part.mid(part.lastIndexOf(u'-') + 1));
+        if (!first || !last)
             continue;
-        const qint64 from = std::max<qint64>(first, 0);
-        const qint64 to = std::min<qint64>(last, count - 1);
-        for (qint64 i = from; i <= to; ++i) {
-            marks[size_t(i)] = 1;
+        const qint64 to = std::min<qint64>(*last, count - 1);
+        for (qint64 i = *first; i <= to; ++i) {
+            marks[qsizetype(i)] = 1;
             any = true;
         }
     }
@@ -237,12 +271,12 @@ bool isTaggedSpace(QChar c)
 
 QSet<int> redSet(const std::optional<QString>& red, int count)
 {
-    std::vector<char> marks;
+    RedMarks marks;
     QSet<int> set;
     if (!markRed(red, count, marks))
         return set;
     for (int i = 0; i < count; ++i) {
-        if (marks[size_t(i)])
+        if (marks[i])
             set.insert(i);
     }
     return set;
@@ -323,7 +357,7 @@ QList<Word> parseTagged(const QString& text, bool printedBrackets, const std::op
     }
 
     const int count = int(words.size());
-    std::vector<char> reds;
+    RedMarks reds;
     if (!markRed(red, count, reds))
         return words; // with no red word, no supplied stretch can turn red either
 
@@ -331,22 +365,22 @@ QList<Word> parseTagged(const QString& text, bool printedBrackets, const std::op
     // the whole text.
     int w = 0;
     while (w < count) {
-        if (!words[w].supplied || reds[size_t(w)]) {
+        if (!words[w].supplied || reds[w]) {
             ++w;
             continue;
         }
         const int runStart = w;
-        while (w < count && words[w].supplied && !reds[size_t(w)])
+        while (w < count && words[w].supplied && !reds[w])
             ++w;
         const int runEnd = w - 1;
-        const bool redBefore = runStart == 0 || reds[size_t(runStart - 1)];
-        const bool redAfter = runEnd == count - 1 || reds[size_t(runEnd + 1)];
+        const bool redBefore = runStart == 0 || reds[runStart - 1];
+        const bool redAfter = runEnd == count - 1 || reds[runEnd + 1];
         const bool wholeText = runStart == 0 && runEnd == count - 1;
         if (redBefore && redAfter && !wholeText)
             std::fill(reds.begin() + runStart, reds.begin() + runEnd + 1, 1);
     }
     for (int k = 0; k < count; ++k)
-        words[k].red = reds[size_t(k)] != 0;
+        words[k].red = reds[k] != 0;
     return words;
 }
 
