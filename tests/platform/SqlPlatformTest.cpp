@@ -201,15 +201,19 @@ TEST(SqlPlatformRename, RetriesAFailingRenameOnTimers)
     test::TempDataRoot home;
     int attempts = 0;
     int failures = 2;
+    IoPlatform* platformSeen = nullptr;
+    QStringList listedMeanwhile;
     IoPlatform::Options options;
     options.rename = [&](const QString& from, const QString& to) {
-        ++attempts;
+        if (attempts++ == 0)
+            listedMeanwhile = platformSeen->listDatasets();
         if (failures-- > 0)
             return std::make_error_code(std::errc::device_or_resource_busy);
         return QFile::remove(to) && QFile::rename(from, to) ? std::error_code()
                                                             : std::make_error_code(std::errc::io_error);
     };
     IoPlatform platform(options);
+    platformSeen = &platform;
     platform.init();
     const QString datasets = QDir(home.root()).filePath(QStringLiteral("datasets"));
     QFile old(QDir(datasets).filePath(QStringLiteral("core.sqlite")));
@@ -220,6 +224,8 @@ TEST(SqlPlatformRename, RetriesAFailingRenameOnTimers)
     // Two failures, then the rename goes through (after waits of 200 and 400 ms).
     ASSERT_TRUE(install(platform, QStringLiteral("core.sqlite"), QByteArrayLiteral("new")).isOk());
     EXPECT_EQ(attempts, 3);
+    // While the part file waited for its rename, only the old pack was listed.
+    EXPECT_EQ(listedMeanwhile, QStringList{QStringLiteral("core.sqlite")});
     EXPECT_EQ(filesIn(datasets), QStringList{QStringLiteral("core.sqlite")});
     ASSERT_TRUE(old.open(QIODevice::ReadOnly));
     EXPECT_EQ(old.readAll(), QByteArrayLiteral("new"));
@@ -275,6 +281,7 @@ TEST(SqlPlatformInit, FindsTheDataRootOnce)
         // QF_HOME set but empty counts as unset.
         test::TempDataRoot home;
         qputenv("QF_HOME", QByteArray());
+        EXPECT_TRUE(createPlatform()->root().isEmpty());
         IoPlatform platform(options);
         EXPECT_TRUE(platform.root().isEmpty());
         EXPECT_THROW(platform.listDatasets(), QfError);
