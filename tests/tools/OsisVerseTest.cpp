@@ -89,6 +89,7 @@ TEST(OsisVerse, SurvivesBrokenMarkup)
         {"lone angle", "a < b", "a < b"},
         {"empty word element", "God<w lemma=\"strong:H853\"></w> said", "God {H853} said"},
         {"unknown entity", "a &foo; b", "a &foo; b"},
+        {"printed brackets and braces", "<transChange type=\"added\">[but] he</transChange> {x} ‹y›", "[but he] x y"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -100,7 +101,7 @@ TEST(OsisVerse, SurvivesBrokenMarkup)
 
 TEST(OsisVerse, ReadsStrongsIdsOfLemmas)
 {
-    EXPECT_EQ(strongsOfLemma(QStringLiteral("strong:H0430 lemma.TR:x strong:G26 strong:H1961a strong:H0000")),
+    EXPECT_EQ(strongsOfLemma(QStringLiteral("strong:H0430 lemma.TR:x strong:G26 strong:H1961a strong:H0000 H0430 x:H1")),
               (QStringList{QStringLiteral("H430"), QStringLiteral("G26"), QStringLiteral("H1961")}));
 }
 

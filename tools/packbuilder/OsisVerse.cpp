@@ -27,6 +27,10 @@ public:
     void append(const QString& text, bool red)
     {
         for (const QChar c : text) {
+            // Brackets, braces and angle quotes are markup in the tagged form; a module that
+            // prints one (1 John 2:23 "[but]") loses it rather than corrupting its supplied words.
+            if (c == u'[' || c == u']' || c == u'{' || c == u'}' || c == QChar(0x2039) || c == QChar(0x203A))
+                continue;
             if (c == kPilcrow) {
                 // A pilcrow is a paragraph mark of its own, never glued to a word.
                 m_out += u' ';
@@ -87,7 +91,7 @@ public:
             groups += u'{' + id + u'}';
         const qsizetype end = endOfContent(start);
         if (end < 0)
-            append(u' ' + groups + u' ', false);
+            insert(m_out.size(), u' ' + groups + u' ');
         else
             insert(end, groups);
     }
@@ -226,6 +230,12 @@ public:
                 break;
             }
         }
+        // Elements left open at the end of the verse still give their tags and brackets.
+        while (!m_stack.empty()) {
+            const Open open = m_stack.back();
+            m_stack.pop_back();
+            close(open);
+        }
         OsisVerse verse = m_main.finish();
         verse.sup = m_sup.finish().text;
         static const QRegularExpression usfm(QStringLiteral("\\\\\\+?[a-z]+\\d*\\*?"));
@@ -260,7 +270,10 @@ private:
             m_heading += text;
             return;
         }
-        target().append(text, m_redDepth > 0);
+        // Text standing directly in a divine name is printed in capitals, as SWORD prints it;
+        // words inside it ("LORD’s") keep the case the module gives them.
+        const bool capitals = !m_stack.empty() && m_stack.back().name == u"divineName";
+        target().append(capitals ? text.toUpper() : text, m_redDepth > 0);
     }
 
     void onStart(const MarkupReader& r)
@@ -388,9 +401,11 @@ QStringList strongsOfLemma(const QString& lemma)
 {
     QStringList ids;
     for (const QString& part : lemma.split(u' ', Qt::SkipEmptyParts)) {
-        if (!part.startsWith(QStringLiteral("strong:")))
+        // Some modules repeat a number without its "strong:" prefix ("strong:H0398 H0398").
+        const bool prefixed = part.startsWith(QStringLiteral("strong:"));
+        if (!prefixed && part.contains(u':'))
             continue;
-        const QStringView value = QStringView(part).mid(7);
+        const QStringView value = QStringView(part).mid(prefixed ? 7 : 0);
         if (value.isEmpty() || (value[0] != u'H' && value[0] != u'G'))
             continue;
         qsizetype end = 1;
@@ -398,8 +413,9 @@ QStringList strongsOfLemma(const QString& lemma)
             ++end;
         bool ok = false;
         const int number = value.mid(1, end - 1).toInt(&ok);
-        if (ok && number > 0)
-            ids << value[0] + QString::number(number);
+        const QString id = value[0] + QString::number(number);
+        if (ok && number > 0 && !ids.contains(id))
+            ids << id;
     }
     return ids;
 }
