@@ -1,9 +1,5 @@
 // Checks over the packs the build made from the SWORD modules; skipped when they were not built.
-#include "PackFiles.h"
-#include "data/TaggedText.h"
-#include "platform/Json.h"
-#include "platform/SqlDatabase.h"
-#include "support/TempDir.h"
+#include <map>
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -18,7 +14,11 @@
 #include <versekey.h>
 #include <zlib.h>
 
-#include <map>
+#include "PackFiles.h"
+#include "data/TaggedText.h"
+#include "platform/Json.h"
+#include "platform/SqlDatabase.h"
+#include "support/TempDir.h"
 
 namespace qf {
 namespace {
@@ -31,8 +31,8 @@ QString packPath(const QString& name)
     return kWork + u'/' + name;
 }
 
-#define REQUIRE_PACK(name)                                                                                   \
-    if (!QFile::exists(packPath(name)))                                                                       \
+#define REQUIRE_PACK(name)                                                                                             \
+    if (!QFile::exists(packPath(name)))                                                                                \
     GTEST_SKIP() << "pack not built: " << qPrintable(packPath(name))
 
 QByteArray readFile(const QString& path)
@@ -77,8 +77,8 @@ std::map<QString, QByteArray> tableDigests(const QString& path)
         const QByteArray sql = "SELECT * FROM \"" + name.toUtf8() + "\"";
         EXPECT_EQ(sqlite3_prepare_v2(db.handle(), sql.constData(), -1, &rows, nullptr), SQLITE_OK);
         while (sqlite3_step(rows) == SQLITE_ROW) {
-            if (name == u"meta" && QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(rows, 0))) ==
-                                       "built_at")
+            if (name == u"meta" &&
+                QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(rows, 0))) == "built_at")
                 continue;
             for (int c = 0; c < sqlite3_column_count(rows); ++c) {
                 const int type = sqlite3_column_type(rows, c);
@@ -109,8 +109,8 @@ TEST(BuiltPacks, EnglishHoldsEveryKingJamesVerse)
 {
     REQUIRE_PACK("lang_en.sqlite");
     SqlDatabase db = SqlDatabase::openReadOnly(packPath(QStringLiteral("lang_en.sqlite")));
-    SqlStatement s =
-        db.prepare(QStringLiteral("SELECT COUNT(*), COUNT(DISTINCT book * 1000 + chapter), COUNT(DISTINCT seq) FROM unit"));
+    SqlStatement s = db.prepare(
+        QStringLiteral("SELECT COUNT(*), COUNT(DISTINCT book * 1000 + chapter), COUNT(DISTINCT seq) FROM unit"));
     ASSERT_TRUE(s.next());
     EXPECT_EQ(s.integer(0), 31102);
     EXPECT_EQ(s.integer(1), 1189);
@@ -120,8 +120,8 @@ TEST(BuiltPacks, EnglishHoldsEveryKingJamesVerse)
         "WHERE c.kchapter=c.chapter AND c.kverse=c.verse"));
     ASSERT_TRUE(cov.next());
     EXPECT_EQ(cov.integer(0), 31102);
-    SqlStatement fts = db.prepare(
-        QStringLiteral("SELECT COUNT(*) FROM verse_fts WHERE verse_fts MATCH ?1"), QStringLiteral("\"god\""));
+    SqlStatement fts = db.prepare(QStringLiteral("SELECT COUNT(*) FROM verse_fts WHERE verse_fts MATCH ?1"),
+                                  QStringLiteral("\"god\""));
     ASSERT_TRUE(fts.next());
     EXPECT_GT(fts.integer(0), 3000);
 }
@@ -231,8 +231,8 @@ void expectUnitsMatchSword(const QString& pack, const char* module)
             words << w.text;
         const bool same = words.join(u' ') == expected && plainText(text) == expected;
         if (!same && ++wrong <= 5)
-            ADD_FAILURE() << qPrintable(QString::fromUtf8(key.getText())) << "\n  pack:   "
-                          << qPrintable(words.join(u' ')) << "\n  source: " << qPrintable(expected);
+            ADD_FAILURE() << qPrintable(QString::fromUtf8(key.getText()))
+                          << "\n  pack:   " << qPrintable(words.join(u' ')) << "\n  source: " << qPrintable(expected);
         ++checked;
     }
     EXPECT_EQ(wrong, 0);
@@ -255,8 +255,9 @@ TEST(BuiltPacks, CoreHoldsTheDictionaryEntriesAndTopics)
 {
     REQUIRE_PACK("core.sqlite");
     SqlDatabase db = SqlDatabase::openReadOnly(packPath(QStringLiteral("core.sqlite")));
-    SqlStatement s = db.prepare(
-        QStringLiteral("SELECT lemma, translit, pron, definition, kjv_usage FROM strongs WHERE id=?1"), QStringLiteral("H430"));
+    SqlStatement s =
+        db.prepare(QStringLiteral("SELECT lemma, translit, pron, definition, kjv_usage FROM strongs WHERE id=?1"),
+                   QStringLiteral("H430"));
     ASSERT_TRUE(s.next());
     EXPECT_EQ(s.text(0), QStringLiteral("אלהים"));
     EXPECT_EQ(s.text(1), QStringLiteral("'ĕlôhîym"));
@@ -281,7 +282,8 @@ TEST(BuiltPacks, CoreHoldsTheDictionaryEntriesAndTopics)
         {"New Testament books", "SELECT COUNT(*) FROM book WHERE testament='NT'", 27},
         {"John's slug", "SELECT COUNT(*) FROM book WHERE id=43 AND slug='john' AND name='John'", 1},
         {"verses", "SELECT COUNT(*) FROM kjv", 31102},
-        {"H430 in Genesis 1:1", "SELECT COUNT(*) FROM strongs_occ WHERE strongs='H430' AND book=1 AND chapter=1 AND verse=1", 1},
+        {"H430 in Genesis 1:1",
+         "SELECT COUNT(*) FROM strongs_occ WHERE strongs='H430' AND book=1 AND chapter=1 AND verse=1", 1},
         {"Nave's topic over John 3:16",
          "SELECT COUNT(*) FROM topic_ref WHERE source='Nave' AND book=43 AND chapter=3 AND vs<=16 AND ve>=16", 1},
         {"original words", "SELECT COUNT(*) FROM orig_word", 0},

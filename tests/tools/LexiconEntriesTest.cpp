@@ -7,12 +7,13 @@ namespace {
 
 TEST(LexiconEntries, ReadsAHebrewEntry)
 {
-    const std::optional<LexiconEntry> e = parseStrongsEntry(QStringLiteral(
-        "<entryFree n=\"1\"> <orth>אב</orth><lb/> <orth rend=\"bold\" type=\"trans\">'âb</orth> "
-        "<pron rend=\"italic\">awb</pron><lb/> <def>A primitive word;<lb/> <hi rend=\"italic\">father</hi> in a "
-        "literal and {immediate} <hi rend=\"bold\">application:</hi> - {chief} (fore-) father. Compare "
-        "<ref target=\"StrongsHebrew:433\">H433</ref></def> </entryFree>"),
-                                                            u'H');
+    const std::optional<LexiconEntry> e = parseStrongsEntry(
+        QStringLiteral(
+            "<entryFree n=\"1\"> <orth>אב</orth><lb/> <orth rend=\"bold\" type=\"trans\">'âb</orth> "
+            "<pron rend=\"italic\">awb</pron><lb/> <def>A primitive word;<lb/> <hi rend=\"italic\">father</hi> in a "
+            "literal and {immediate} <hi rend=\"bold\">application:</hi> - {chief} (fore-) father. Compare "
+            "<ref target=\"StrongsHebrew:433\">H433</ref></def> </entryFree>"),
+        u'H');
     ASSERT_TRUE(e);
     EXPECT_EQ(e->id, QStringLiteral("H1"));
     EXPECT_EQ(e->lemma, QStringLiteral("אב"));
@@ -26,12 +27,13 @@ TEST(LexiconEntries, ReadsAHebrewEntry)
 
 TEST(LexiconEntries, ReadsAGreekEntry)
 {
-    const std::optional<LexiconEntry> e = parseStrongsEntry(QStringLiteral(
-        "<entryFree n=\"00026\"> <orth>ἀγάπη</orth> <orth type=\"writing\">A)GA/PH</orth> "
-        "<orth rend=\"bold\" type=\"trans\">agápē</orth> <pron rend=\"italic\">ag-ah'-pay</pron><lb/> <lb/> "
-        "<def><orig>from <ref target=\"StrongsGreek:25\">G25</ref>;</orig><lb/> love, i.e. affection:--(feast "
-        "of) charity(-ably), love. </def> </entryFree>"),
-                                                            u'G');
+    const std::optional<LexiconEntry> e = parseStrongsEntry(
+        QStringLiteral(
+            "<entryFree n=\"00026\"> <orth>ἀγάπη</orth> <orth type=\"writing\">A)GA/PH</orth> "
+            "<orth rend=\"bold\" type=\"trans\">agápē</orth> <pron rend=\"italic\">ag-ah'-pay</pron><lb/> <lb/> "
+            "<def><orig>from <ref target=\"StrongsGreek:25\">G25</ref>;</orig><lb/> love, i.e. affection:--(feast "
+            "of) charity(-ably), love. </def> </entryFree>"),
+        u'G');
     ASSERT_TRUE(e);
     EXPECT_EQ(e->id, QStringLiteral("G26"));
     EXPECT_EQ(e->lemma, QStringLiteral("ἀγάπη"));

@@ -1,17 +1,17 @@
 #include "OsisVerse.h"
 
-#include "data/TaggedText.h"
-
 #include <gtest/gtest.h>
+
+#include "data/TaggedText.h"
 
 namespace qf {
 namespace {
 
 TEST(OsisVerse, PutsStrongsTagsAfterTheLastWordOfTheirElement)
 {
-    const OsisVerse v = renderOsisVerse(QStringLiteral(
-        "In the <w lemma=\"strong:H7225\">beginning</w> <w lemma=\"strong:H0430\">God</w> "
-        "<w lemma=\"strong:G2889\">the world</w>, <w lemma=\"strong:H0776\">earth</w>."));
+    const OsisVerse v = renderOsisVerse(
+        QStringLiteral("In the <w lemma=\"strong:H7225\">beginning</w> <w lemma=\"strong:H0430\">God</w> "
+                       "<w lemma=\"strong:G2889\">the world</w>, <w lemma=\"strong:H0776\">earth</w>."));
     EXPECT_EQ(v.text, QStringLiteral("In the beginning{H7225} God{H430} the world{G2889}, earth{H776}."));
     EXPECT_EQ(v.wordCount, 7);
     EXPECT_TRUE(v.red.isEmpty());
@@ -37,9 +37,9 @@ TEST(OsisVerse, BracketsAddedWordsAsSuppliedWords)
 
 TEST(OsisVerse, MarksTheWordsOfChristRed)
 {
-    const OsisVerse v = renderOsisVerse(QStringLiteral(
-        "Jesus said, <q marker=\"\" who=\"Jesus\">Follow <w lemma=\"strong:G3427\">me</w>.</q> And they "
-        "<q who=\"Peter\">went</q>; <q sID=\"q1\" who=\"Jesus\"/>Come<q eID=\"q1\"/> here"));
+    const OsisVerse v = renderOsisVerse(
+        QStringLiteral("Jesus said, <q marker=\"\" who=\"Jesus\">Follow <w lemma=\"strong:G3427\">me</w>.</q> And they "
+                       "<q who=\"Peter\">went</q>; <q sID=\"q1\" who=\"Jesus\"/>Come<q eID=\"q1\"/> here"));
     EXPECT_EQ(v.red, QStringLiteral("2-3,7"));
     const QList<Word> words = parseTagged(v.text, false, v.red);
     ASSERT_EQ(words.size(), 9);
@@ -51,10 +51,10 @@ TEST(OsisVerse, MarksTheWordsOfChristRed)
 
 TEST(OsisVerse, KeepsPilcrowsAsTokensAndMarksParagraphs)
 {
-    const OsisVerse v = renderOsisVerse(QStringLiteral(
-        "<div type=\"x-milestone\" subType=\"x-preverse\" sID=\"pv1\"/><div sID=\"g1\" type=\"x-p\"/> "
-        "<div type=\"x-milestone\" subType=\"x-preverse\" eID=\"pv1\"/><q who=\"Jesus\">¶For God</q> so "
-        "<l level=\"1\" sID=\"l1\"/>loved.<div eID=\"g0\" type=\"x-p\"/> <lb type=\"x-p\"/>"));
+    const OsisVerse v = renderOsisVerse(
+        QStringLiteral("<div type=\"x-milestone\" subType=\"x-preverse\" sID=\"pv1\"/><div sID=\"g1\" type=\"x-p\"/> "
+                       "<div type=\"x-milestone\" subType=\"x-preverse\" eID=\"pv1\"/><q who=\"Jesus\">¶For God</q> so "
+                       "<l level=\"1\" sID=\"l1\"/>loved.<div eID=\"g0\" type=\"x-p\"/> <lb type=\"x-p\"/>"));
     EXPECT_EQ(v.text, QStringLiteral("¶ For God so loved."));
     EXPECT_EQ(v.red, QStringLiteral("0-1"));
     const QList<ParaMark> expected{{-1, QStringLiteral("para"), {}}, {3, QStringLiteral("poetry"), {}}};
@@ -101,8 +101,9 @@ TEST(OsisVerse, SurvivesBrokenMarkup)
 
 TEST(OsisVerse, ReadsStrongsIdsOfLemmas)
 {
-    EXPECT_EQ(strongsOfLemma(QStringLiteral("strong:H0430 lemma.TR:x strong:G26 strong:H1961a strong:H0000 H0430 x:H1")),
-              (QStringList{QStringLiteral("H430"), QStringLiteral("G26"), QStringLiteral("H1961")}));
+    EXPECT_EQ(
+        strongsOfLemma(QStringLiteral("strong:H0430 lemma.TR:x strong:G26 strong:H1961a strong:H0000 H0430 x:H1")),
+        (QStringList{QStringLiteral("H430"), QStringLiteral("G26"), QStringLiteral("H1961")}));
 }
 
 } // namespace

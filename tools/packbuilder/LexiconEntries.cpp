@@ -1,9 +1,9 @@
 #include "LexiconEntries.h"
 
+#include <QRegularExpression>
+
 #include "Books.h"
 #include "MarkupReader.h"
-
-#include <QRegularExpression>
 
 namespace qf {
 
@@ -104,7 +104,9 @@ std::optional<LexiconEntry> parseStrongsEntry(const QString& raw, QChar letter)
                 entry.id = letter + QString::number(n);
             } else if (name == u"orth" && kind == MarkupReader::Kind::Start) {
                 const QString type = r.attr(QStringLiteral("type"));
-                into = type == u"trans" ? &entry.translit : type.isEmpty() && entry.lemma.isEmpty() ? &entry.lemma : nullptr;
+                into = type == u"trans"                          ? &entry.translit
+                       : type.isEmpty() && entry.lemma.isEmpty() ? &entry.lemma
+                                                                 : nullptr;
             } else if (name == u"pron" && kind == MarkupReader::Kind::Start) {
                 into = &entry.pron;
             } else if (name == u"def" && kind == MarkupReader::Kind::Start) {

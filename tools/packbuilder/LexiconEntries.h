@@ -1,12 +1,12 @@
 #pragma once
 // Readers of the TEI entries of SWORD's dictionary modules: Strong's Hebrew and Greek lexicon
 // entries, and the verse ranges of a Nave's topic.
+#include <optional>
+
 #include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
-
-#include <optional>
 
 namespace qf {
 

@@ -120,9 +120,8 @@ QString MarkupReader::decode(QStringView raw)
             decoded = QStringLiteral("'");
         else if (name.startsWith(u'#')) {
             bool ok = false;
-            const uint code = name.size() > 1 && (name[1] == u'x' || name[1] == u'X')
-                                  ? name.mid(2).toUInt(&ok, 16)
-                                  : name.mid(1).toUInt(&ok, 10);
+            const uint code = name.size() > 1 && (name[1] == u'x' || name[1] == u'X') ? name.mid(2).toUInt(&ok, 16)
+                                                                                      : name.mid(1).toUInt(&ok, 10);
             if (ok && code > 0 && code <= 0x10FFFF) {
                 const char32_t c = code;
                 decoded = QString::fromUcs4(&c, 1);

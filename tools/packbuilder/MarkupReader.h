@@ -9,7 +9,14 @@ namespace qf {
 class MarkupReader
 {
 public:
-    enum class Kind { Text, Start, End, Empty, Done };
+    enum class Kind
+    {
+        Text,
+        Start,
+        End,
+        Empty,
+        Done
+    };
 
     explicit MarkupReader(const QString& raw);
 

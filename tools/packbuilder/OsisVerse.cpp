@@ -1,11 +1,11 @@
 #include "OsisVerse.h"
 
-#include "MarkupReader.h"
-#include "data/TaggedText.h"
+#include <vector>
 
 #include <QRegularExpression>
 
-#include <vector>
+#include "MarkupReader.h"
+#include "data/TaggedText.h"
 
 namespace qf {
 

@@ -2,10 +2,10 @@
 // Turns the raw OSIS markup of one SWORD verse into the program's tagged verse form: Strong's
 // tags after their words, supplied words in brackets, red-letter word ranges beside the text,
 // paragraph and section marks by word index, the superscription and the margin notes apart.
-#include "data/Records.h"
-
 #include <QList>
 #include <QString>
+
+#include "data/Records.h"
 
 namespace qf {
 

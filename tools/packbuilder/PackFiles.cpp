@@ -1,14 +1,13 @@
 #include "PackFiles.h"
 
-#include "platform/Errors.h"
-#include "platform/Json.h"
-
 #include <QFile>
 #include <QSaveFile>
 
 #include <botan/hash.h>
 #include <botan/hex.h>
 #include <zlib.h>
+
+#include "platform/Errors.h"
 
 namespace qf {
 
@@ -59,35 +58,39 @@ QString sha256Hex(const QByteArray& data)
     return QString::fromStdString(Botan::hex_encode(hash->final(), false));
 }
 
-void writeCarriedPacks(const QString& workDir, const QString& outDir, const QList<CarriedPack>& packs)
+Json packCarried(const QString& workDir, const QString& outDir, const CarriedPack& pack)
+{
+    const QByteArray plain = readAll(workDir + u'/' + pack.name);
+    const QByteArray packed = gzipBytes(plain);
+    const QString gz = pack.name + QStringLiteral(".gz");
+    writeAll(outDir + u'/' + gz, packed);
+    Json entry = Json::object();
+    entry["name"] = toStd(pack.name);
+    entry["kind"] = toStd(pack.kind);
+    if (!pack.lang.isEmpty())
+        entry["lang"] = toStd(pack.lang);
+    if (!pack.label.isEmpty())
+        entry["label"] = toStd(pack.label);
+    if (!pack.version.isEmpty())
+        entry["version"] = toStd(pack.version);
+    if (!pack.editionName.isEmpty())
+        entry["edition_name"] = toStd(pack.editionName);
+    entry["built_at"] = toStd(pack.builtAt);
+    entry["bytes"] = plain.size();
+    entry["gz"] = toStd(gz);
+    entry["gz_bytes"] = packed.size();
+    entry["gz_sha256"] = toStd(sha256Hex(packed));
+    entry["sha256"] = toStd(sha256Hex(plain));
+    if (!pack.credit.isEmpty())
+        entry["credit"] = toStd(pack.credit);
+    return entry;
+}
+
+void writeManifest(const QString& outDir, const QList<Json>& entries)
 {
     Json files = Json::array();
-    for (const CarriedPack& pack : packs) {
-        const QByteArray plain = readAll(workDir + u'/' + pack.name);
-        const QByteArray packed = gzipBytes(plain);
-        const QString gz = pack.name + QStringLiteral(".gz");
-        writeAll(outDir + u'/' + gz, packed);
-        Json entry = Json::object();
-        entry["name"] = toStd(pack.name);
-        entry["kind"] = toStd(pack.kind);
-        if (!pack.lang.isEmpty())
-            entry["lang"] = toStd(pack.lang);
-        if (!pack.label.isEmpty())
-            entry["label"] = toStd(pack.label);
-        if (!pack.version.isEmpty())
-            entry["version"] = toStd(pack.version);
-        if (!pack.editionName.isEmpty())
-            entry["edition_name"] = toStd(pack.editionName);
-        entry["built_at"] = toStd(pack.builtAt);
-        entry["bytes"] = plain.size();
-        entry["gz"] = toStd(gz);
-        entry["gz_bytes"] = packed.size();
-        entry["gz_sha256"] = toStd(sha256Hex(packed));
-        entry["sha256"] = toStd(sha256Hex(plain));
-        if (!pack.credit.isEmpty())
-            entry["credit"] = toStd(pack.credit);
+    for (const Json& entry : entries)
         files.push_back(entry);
-    }
     Json manifest = Json::object();
     manifest["export"] = "base";
     manifest["files"] = files;

@@ -5,6 +5,8 @@
 #include <QList>
 #include <QString>
 
+#include "platform/Json.h"
+
 namespace qf {
 
 struct CarriedPack
@@ -16,7 +18,7 @@ struct CarriedPack
     QString version;     // empty for the core
     QString editionName; // empty for the core
     QString builtAt;
-    QString credit;      // one credit line; empty when none
+    QString credit; // one credit line; empty when none
 };
 
 // Gzip of the bytes at the default level. Throws QfError on a zlib failure.
@@ -25,8 +27,11 @@ QByteArray gzipBytes(const QByteArray& data);
 // SHA-256 as 64 lower-case hexadecimal digits.
 QString sha256Hex(const QByteArray& data);
 
-// Packs each built file `workDir/name` into `outDir/name.gz` and writes
-// `outDir/base_manifest.json` listing them. Throws QfError on file errors.
-void writeCarriedPacks(const QString& workDir, const QString& outDir, const QList<CarriedPack>& packs);
+// Packs the built file `workDir/name` into `outDir/name.gz` and gives its manifest entry.
+// Throws QfError on file errors.
+Json packCarried(const QString& workDir, const QString& outDir, const CarriedPack& pack);
+
+// Writes `outDir/base_manifest.json` with the given entries, in order. Throws QfError.
+void writeManifest(const QString& outDir, const QList<Json>& entries);
 
 } // namespace qf

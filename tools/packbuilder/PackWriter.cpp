@@ -1,15 +1,15 @@
 #include "PackWriter.h"
 
+#include <set>
+#include <tuple>
+
+#include <QFile>
+
 #include "Books.h"
 #include "data/TaggedText.h"
 #include "platform/Errors.h"
 #include "platform/SqlDatabase.h"
 #include "platform/SqlTransaction.h"
-
-#include <QFile>
-
-#include <set>
-#include <tuple>
 
 namespace qf {
 
@@ -90,7 +90,9 @@ SqlDatabase createPack(const QString& tempPath, const char* schema)
 {
     QFile::remove(tempPath);
     SqlDatabase db = SqlDatabase::openReadWrite(tempPath);
-    db.exec(QStringLiteral("PRAGMA page_size=4096; PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF;"));
+    // A cache that holds the whole pack: pages are written once, at the end, not spilled and reread.
+    db.exec(QStringLiteral("PRAGMA page_size=4096; PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; "
+                           "PRAGMA cache_size=-262144; PRAGMA temp_store=MEMORY;"));
     db.exec(QString::fromUtf8(schema));
     return db;
 }
@@ -165,9 +167,9 @@ void writeLangPack(const QString& path, const EditionInfo& edition, const std::v
             name.runToEnd();
         }
 
-        SqlStatement unit = db.prepare(QStringLiteral(
-            "INSERT INTO unit(seq, book, chapter, verse, role, part, text, sup, note, red) "
-            "VALUES(?1, ?2, ?3, ?4, 'verse', NULL, ?5, ?6, ?7, ?8)"));
+        SqlStatement unit =
+            db.prepare(QStringLiteral("INSERT INTO unit(seq, book, chapter, verse, role, part, text, sup, note, red) "
+                                      "VALUES(?1, ?2, ?3, ?4, 'verse', NULL, ?5, ?6, ?7, ?8)"));
         SqlStatement cov = db.prepare(
             QStringLiteral("INSERT INTO cov(book, chapter, verse, kchapter, kverse) VALUES(?1, ?2, ?3, ?4, ?5)"));
         SqlStatement tag =
@@ -256,8 +258,8 @@ void writeCorePack(const QString& path, const CoreSources& sources)
         }
 
         SqlStatement kjv = db.prepare(QStringLiteral("INSERT INTO kjv(book, chapter, verse) VALUES(?1, ?2, ?3)"));
-        SqlStatement occ = db.prepare(
-            QStringLiteral("INSERT INTO strongs_occ(strongs, book, chapter, verse) VALUES(?1, ?2, ?3, ?4)"));
+        SqlStatement occ =
+            db.prepare(QStringLiteral("INSERT INTO strongs_occ(strongs, book, chapter, verse) VALUES(?1, ?2, ?3, ?4)"));
         for (const PackVerse& v : sources.kjv) {
             kjv.reset();
             kjv.bind(1, v.book);
@@ -277,11 +279,11 @@ void writeCorePack(const QString& path, const CoreSources& sources)
             }
         }
 
-        SqlStatement strongs = db.prepare(QStringLiteral(
-            "INSERT INTO strongs(id, lemma, translit, pron, derivation, definition, kjv_usage) "
-            "VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7)"));
-        SqlStatement xcell = db.prepare(QStringLiteral(
-            "INSERT INTO strongs_xcell(id, derivation, definition, usage) VALUES(?1, ?2, ?3, ?4)"));
+        SqlStatement strongs = db.prepare(
+            QStringLiteral("INSERT INTO strongs(id, lemma, translit, pron, derivation, definition, kjv_usage) "
+                           "VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7)"));
+        SqlStatement xcell = db.prepare(
+            QStringLiteral("INSERT INTO strongs_xcell(id, derivation, definition, usage) VALUES(?1, ?2, ?3, ?4)"));
         SqlStatement related =
             db.prepare(QStringLiteral("INSERT INTO strongs_xref(id, ord, target) VALUES(?1, ?2, ?3)"));
         std::set<QString> seen;

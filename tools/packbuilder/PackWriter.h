@@ -2,14 +2,14 @@
 // Writes the carried data packs: a language edition ("lang_xx.sqlite") from rendered verses, and
 // the shared core ("core.sqlite") from the King James verse list, its tags, the Strong's
 // dictionaries and Nave's topics. Every value reaches SQL bound; nothing is pasted into it.
-#include "LexiconEntries.h"
-#include "OsisVerse.h"
+#include <utility>
+#include <vector>
 
 #include <QList>
 #include <QString>
 
-#include <utility>
-#include <vector>
+#include "LexiconEntries.h"
+#include "OsisVerse.h"
 
 namespace qf {
 
@@ -33,17 +33,17 @@ struct PackVerse
 
 struct EditionInfo
 {
-    QString lang;                                   // "en"
-    QList<std::pair<QString, QString>> meta;        // meta rows beside "built_at", in order
-    QList<std::pair<int, QString>> bookNames;       // book -> name, books 1 to 66
+    QString lang;                             // "en"
+    QList<std::pair<QString, QString>> meta;  // meta rows beside "built_at", in order
+    QList<std::pair<int, QString>> bookNames; // book -> name, books 1 to 66
     QList<SourceCredit> credits;
-    QString builtAt;                                // YYYY-MM-DDTHH:MM:SSZ
+    QString builtAt; // YYYY-MM-DDTHH:MM:SSZ
 };
 
 struct CoreSources
 {
-    std::vector<PackVerse> kjv;                     // the King James verses in reading order
-    QList<LexiconEntry> lexicon;                    // Hebrew then Greek, by number
+    std::vector<PackVerse> kjv;                              // the King James verses in reading order
+    QList<LexiconEntry> lexicon;                             // Hebrew then Greek, by number
     QList<std::pair<QString, QList<TopicRange>>> naveTopics; // in the dictionary's order
     QList<SourceCredit> credits;
     QString builtAt;

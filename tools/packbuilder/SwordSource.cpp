@@ -1,10 +1,10 @@
 #include "SwordSource.h"
 
-#include "platform/Errors.h"
-
 #include <swmgr.h>
 #include <swmodule.h>
 #include <versekey.h>
+
+#include "platform/Errors.h"
 
 namespace qf {
 
@@ -34,20 +34,18 @@ QString SwordSource::config(const QString& name, const QString& key) const
     return value ? QString::fromUtf8(value).trimmed() : QString();
 }
 
-void SwordSource::forEachVerse(
-    const QString& name,
-    const std::function<void(int, int, int, int, int, const QString&)>& verse) const
+void SwordSource::forEachVerse(const QString& name,
+                               const std::function<void(int, int, int, int, int, const QString&)>& verse) const
 {
     sword::SWModule* m = module(name);
     if (!m)
         throw QfError(ErrorKind::NotFound, QStringLiteral("no SWORD module ") + name);
     sword::VerseKey kjv;
     kjv.setVersificationSystem("KJV");
-    const bool sameSystem =
-        [&] {
-            const auto* key = dynamic_cast<const sword::VerseKey*>(m->getKey());
-            return key && QLatin1String(key->getVersificationSystem()) == QLatin1String("KJV");
-        }();
+    const bool sameSystem = [&] {
+        const auto* key = dynamic_cast<const sword::VerseKey*>(m->getKey());
+        return key && QLatin1String(key->getVersificationSystem()) == QLatin1String("KJV");
+    }();
     for (m->setPosition(sword::TOP); !m->popError(); m->increment()) {
         const auto* key = dynamic_cast<const sword::VerseKey*>(m->getKey());
         if (!key || key->getChapter() <= 0 || key->getVerse() <= 0)

@@ -1,10 +1,10 @@
 #pragma once
 // Reads SWORD modules from one module folder (never the user's ~/.sword): the verses of a Bible
 // in King James places and the entries of a dictionary, as raw markup.
-#include <QString>
-
 #include <functional>
 #include <memory>
+
+#include <QString>
 
 namespace sword {
 class SWMgr;
@@ -29,12 +29,12 @@ public:
     // Calls `verse` for every non-empty verse of a Bible module in reading order with its own
     // place and the King James place it maps to (the same place for King James versification).
     // Throws QfError when the module is missing.
-    void forEachVerse(const QString& module,
-                      const std::function<void(int book, int chapter, int verse, int kchapter, int kverse,
-                                               const QString& raw)>& verse) const;
+    void forEachVerse(const QString& module, const std::function<void(int book, int chapter, int verse, int kchapter,
+                                                                      int kverse, const QString& raw)>& verse) const;
 
     // Calls `entry` for every entry of a dictionary module in its stored order.
-    void forEachEntry(const QString& module, const std::function<void(const QString& key, const QString& raw)>& entry) const;
+    void forEachEntry(const QString& module,
+                      const std::function<void(const QString& key, const QString& raw)>& entry) const;
 
 private:
     sword::SWModule* module(const QString& name) const;

@@ -4,13 +4,8 @@
 //   qf-packbuilder --sword DIR --work DIR --out DIR [--built-at YYYY-MM-DDTHH:MM:SSZ]
 // Without --built-at the stamp comes from SOURCE_DATE_EPOCH, else a fixed date, so that two
 // builds of the same sources give equal packs.
-#include "Books.h"
-#include "LexiconEntries.h"
-#include "OsisVerse.h"
-#include "PackFiles.h"
-#include "PackWriter.h"
-#include "SwordSource.h"
-#include "platform/Errors.h"
+#include <cstdio>
+#include <future>
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -18,7 +13,15 @@
 #include <QElapsedTimer>
 #include <QRegularExpression>
 
-#include <cstdio>
+#include <sqlite3.h>
+
+#include "Books.h"
+#include "LexiconEntries.h"
+#include "OsisVerse.h"
+#include "PackFiles.h"
+#include "PackWriter.h"
+#include "SwordSource.h"
+#include "platform/Errors.h"
 
 namespace qf {
 
@@ -92,8 +95,8 @@ std::optional<Options> parseArgs(const QStringList& args)
 SourceCredit creditOf(const SwordSource& sword, const QString& module, const QString& kind)
 {
     SourceCredit credit;
-    credit.text = sword.config(module, QStringLiteral("Description")) + QStringLiteral(" (SWORD module ") + module +
-                  u')';
+    credit.text =
+        sword.config(module, QStringLiteral("Description")) + QStringLiteral(" (SWORD module ") + module + u')';
     credit.url = sword.config(module, QStringLiteral("TextSource"));
     if (credit.url.isEmpty())
         credit.url = QStringLiteral("https://crosswire.org/sword/");
@@ -104,13 +107,44 @@ SourceCredit creditOf(const SwordSource& sword, const QString& module, const QSt
     return credit;
 }
 
-std::vector<PackVerse> readBible(const SwordSource& sword, const QString& module)
+struct RawVerse
 {
-    std::vector<PackVerse> verses;
+    int book = 0;
+    int chapter = 0;
+    int verse = 0;
+    int kchapter = 0;
+    int kverse = 0;
+    QString raw;
+};
+
+// SWORD is not safe to share between threads, so the modules are read up front.
+std::vector<RawVerse> readBible(const SwordSource& sword, const QString& module)
+{
+    std::vector<RawVerse> verses;
     verses.reserve(31102);
     sword.forEachVerse(module, [&](int book, int chapter, int verse, int kchapter, int kverse, const QString& raw) {
-        verses.push_back(PackVerse{book, chapter, verse, kchapter, kverse, renderOsisVerse(raw)});
+        verses.push_back(RawVerse{book, chapter, verse, kchapter, kverse, raw});
     });
+    return verses;
+}
+
+QList<QString> readEntries(const SwordSource& sword, const QString& module, QStringList* keys = nullptr)
+{
+    QList<QString> entries;
+    sword.forEachEntry(module, [&](const QString& key, const QString& raw) {
+        entries << raw;
+        if (keys)
+            *keys << key;
+    });
+    return entries;
+}
+
+std::vector<PackVerse> render(const std::vector<RawVerse>& raw)
+{
+    std::vector<PackVerse> verses;
+    verses.reserve(raw.size());
+    for (const RawVerse& v : raw)
+        verses.push_back(PackVerse{v.book, v.chapter, v.verse, v.kchapter, v.kverse, renderOsisVerse(v.raw)});
     return verses;
 }
 
@@ -119,10 +153,11 @@ EditionInfo edition(const SwordSource& sword, const QString& module, const QStri
 {
     EditionInfo e;
     e.lang = lang;
-    e.meta = {{QStringLiteral("label"), label},
-              {QStringLiteral("version"), version},
-              {QStringLiteral("edition_name"), name},
-              {QStringLiteral("source"), module + QStringLiteral(" ") + sword.config(module, QStringLiteral("Version"))}};
+    e.meta = {
+        {QStringLiteral("label"), label},
+        {QStringLiteral("version"), version},
+        {QStringLiteral("edition_name"), name},
+        {QStringLiteral("source"), module + QStringLiteral(" ") + sword.config(module, QStringLiteral("Version"))}};
     if (kjvTags)
         e.meta.append({QStringLiteral("edition"), QStringLiteral("kjv")});
     for (int book = 1; book <= 66; ++book) {
@@ -148,58 +183,87 @@ int run(const Options& o)
     QDir().mkpath(o.work);
     QDir().mkpath(o.out);
 
-    const std::vector<PackVerse> kjv = readBible(sword, kKjv);
-    writeLangPack(o.work + QStringLiteral("/lang_en.sqlite"),
-                  edition(sword, kKjv, QStringLiteral("en"), QStringLiteral("English"), QStringLiteral("KJV"),
-                          QStringLiteral("King James Version"), true, o.builtAt),
-                  kjv);
-    say(QStringLiteral("lang_en.sqlite done at %1 ms").arg(timer.elapsed()));
-    const std::vector<PackVerse> rv = readBible(sword, kRv);
-    writeLangPack(o.work + QStringLiteral("/lang_es.sqlite"),
-                  edition(sword, kRv, QStringLiteral("es"), QStringLiteral("Español"), QStringLiteral("RV1909"),
-                          QStringLiteral("Reina-Valera 1909"), false, o.builtAt),
-                  rv);
-
-    say(QStringLiteral("lang_es.sqlite done at %1 ms").arg(timer.elapsed()));
+    const std::vector<RawVerse> rawKjv = readBible(sword, kKjv);
+    const std::vector<RawVerse> rawRv = readBible(sword, kRv);
+    const QList<QString> hebrew = readEntries(sword, kHebrew);
+    const QList<QString> greek = readEntries(sword, kGreek);
+    QStringList naveKeys;
+    const QList<QString> nave = readEntries(sword, kNave, &naveKeys);
+    const EditionInfo en = edition(sword, kKjv, QStringLiteral("en"), QStringLiteral("English"), QStringLiteral("KJV"),
+                                   QStringLiteral("King James Version"), true, o.builtAt);
+    const EditionInfo es = edition(sword, kRv, QStringLiteral("es"), QStringLiteral("Español"),
+                                   QStringLiteral("RV1909"), QStringLiteral("Reina-Valera 1909"), false, o.builtAt);
     CoreSources core;
-    core.kjv = kjv;
     core.builtAt = o.builtAt;
-    for (const auto& [module, letter] : {std::pair{kHebrew, QChar(u'H')}, std::pair{kGreek, QChar(u'G')}}) {
-        sword.forEachEntry(module, [&, l = letter](const QString&, const QString& raw) {
-            if (std::optional<LexiconEntry> entry = parseStrongsEntry(raw, l))
-                core.lexicon << *entry;
-        });
-    }
-    VerseCounts counts;
-    for (const PackVerse& v : kjv)
-        counts[v.book * 1000 + v.chapter] = std::max(counts.value(v.book * 1000 + v.chapter), v.verse);
-    sword.forEachEntry(kNave, [&](const QString& key, const QString& raw) {
-        QString name = topicName(raw);
-        if (name.isEmpty())
-            name = key.simplified();
-        QList<TopicRange> ranges = topicRanges(raw, counts);
-        if (!name.isEmpty() && !ranges.isEmpty())
-            core.naveTopics.append({name, ranges});
-    });
-    core.credits = {creditOf(sword, kHebrew, QStringLiteral("lexicon")), creditOf(sword, kGreek, QStringLiteral("lexicon")),
+    core.credits = {creditOf(sword, kHebrew, QStringLiteral("lexicon")),
+                    creditOf(sword, kGreek, QStringLiteral("lexicon")),
                     creditOf(sword, kNave, QStringLiteral("topics"))};
-    say(QStringLiteral("core sources read at %1 ms").arg(timer.elapsed()));
-    writeCorePack(o.work + QStringLiteral("/core.sqlite"), core);
-    say(QStringLiteral("core.sqlite done at %1 ms").arg(timer.elapsed()));
+    say(QStringLiteral("modules read in %1 ms").arg(timer.elapsed()));
 
-    QList<CarriedPack> packs;
-    packs << CarriedPack{QStringLiteral("core.sqlite"), QStringLiteral("core"), {}, {}, {}, {}, o.builtAt,
-                         QStringLiteral("Strong's dictionaries and Nave's Topical Bible, public domain")};
-    packs << CarriedPack{QStringLiteral("lang_en.sqlite"), QStringLiteral("lang"), QStringLiteral("en"),
-                         QStringLiteral("English"), QStringLiteral("KJV"), QStringLiteral("King James Version"),
-                         o.builtAt, QStringLiteral("King James Version, public domain")};
-    packs << CarriedPack{QStringLiteral("lang_es.sqlite"), QStringLiteral("lang"), QStringLiteral("es"),
-                         QStringLiteral("Español"), QStringLiteral("RV1909"), QStringLiteral("Reina-Valera 1909"),
-                         o.builtAt, QStringLiteral("Reina-Valera 1909, public domain")};
-    writeCarriedPacks(o.work, o.out, packs);
+    // The three packs are independent: each is rendered, written and packed on its own thread.
+    const CarriedPack enPack{QStringLiteral("lang_en.sqlite"),
+                             QStringLiteral("lang"),
+                             QStringLiteral("en"),
+                             QStringLiteral("English"),
+                             QStringLiteral("KJV"),
+                             QStringLiteral("King James Version"),
+                             o.builtAt,
+                             QStringLiteral("King James Version, public domain")};
+    const CarriedPack esPack{QStringLiteral("lang_es.sqlite"),
+                             QStringLiteral("lang"),
+                             QStringLiteral("es"),
+                             QStringLiteral("Español"),
+                             QStringLiteral("RV1909"),
+                             QStringLiteral("Reina-Valera 1909"),
+                             o.builtAt,
+                             QStringLiteral("Reina-Valera 1909, public domain")};
+    const CarriedPack corePack{QStringLiteral("core.sqlite"),
+                               QStringLiteral("core"),
+                               {},
+                               {},
+                               {},
+                               {},
+                               o.builtAt,
+                               QStringLiteral("Strong's dictionaries and Nave's Topical Bible, public domain")};
+
+    std::future<std::vector<PackVerse>> kjvFuture = std::async(std::launch::async, [&] { return render(rawKjv); });
+    std::future<Json> esFuture = std::async(std::launch::async, [&] {
+        writeLangPack(o.work + u'/' + esPack.name, es, render(rawRv));
+        return packCarried(o.work, o.out, esPack);
+    });
+    std::future<void> lexiconFuture = std::async(std::launch::async, [&] {
+        for (const QString& raw : hebrew) {
+            if (std::optional<LexiconEntry> entry = parseStrongsEntry(raw, u'H'))
+                core.lexicon << *entry;
+        }
+        for (const QString& raw : greek) {
+            if (std::optional<LexiconEntry> entry = parseStrongsEntry(raw, u'G'))
+                core.lexicon << *entry;
+        }
+        VerseCounts counts;
+        for (const RawVerse& v : rawKjv)
+            counts[v.book * 1000 + v.chapter] = std::max(counts.value(v.book * 1000 + v.chapter), v.verse);
+        for (qsizetype i = 0; i < nave.size(); ++i) {
+            QString name = topicName(nave[i]);
+            if (name.isEmpty())
+                name = naveKeys[i].simplified();
+            QList<TopicRange> ranges = topicRanges(nave[i], counts);
+            if (!name.isEmpty() && !ranges.isEmpty())
+                core.naveTopics.append({name, ranges});
+        }
+    });
+    core.kjv = kjvFuture.get();
+    std::future<Json> enFuture = std::async(std::launch::async, [&] {
+        writeLangPack(o.work + u'/' + enPack.name, en, core.kjv);
+        return packCarried(o.work, o.out, enPack);
+    });
+    lexiconFuture.get();
+    writeCorePack(o.work + u'/' + corePack.name, core);
+    const Json coreEntry = packCarried(o.work, o.out, corePack);
+    writeManifest(o.out, {coreEntry, enFuture.get(), esFuture.get()});
     say(QStringLiteral("built %1 English and %2 Spanish verses, %3 lexicon entries, %4 topics in %5 ms")
-            .arg(kjv.size())
-            .arg(rv.size())
+            .arg(core.kjv.size())
+            .arg(rawRv.size())
             .arg(core.lexicon.size())
             .arg(core.naveTopics.size())
             .arg(timer.elapsed()));
@@ -212,6 +276,10 @@ int run(const Options& o)
 
 int main(int argc, char** argv)
 {
+    // Each connection stays on its own thread, so SQLite's per-call locks and its global
+    // allocation counter would only make the pack threads wait for each other.
+    sqlite3_config(SQLITE_CONFIG_MULTITHREAD);
+    sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
     QCoreApplication app(argc, argv);
     const std::optional<qf::Options> options = qf::parseArgs(QCoreApplication::arguments());
     if (!options) {
