@@ -44,6 +44,18 @@ TEST(LexiconEntries, ReadsAGreekEntry)
     EXPECT_EQ(e->related, QStringList{QStringLiteral("G25")});
 }
 
+TEST(LexiconEntries, KeepsALineBreakInsideTheMeaningInTheDefinition)
+{
+    const std::optional<LexiconEntry> e = parseStrongsEntry(
+        QStringLiteral("<entryFree n=\"1254\"><def>A primitive root; to <hi>create</hi>; to <hi>select</hi>6<lb/> "
+                       "<hi>feed</hi>: - {choose} create</def></entryFree>"),
+        u'H');
+    ASSERT_TRUE(e);
+    EXPECT_TRUE(e->derivation.isEmpty());
+    EXPECT_EQ(e->definition, QStringLiteral("A primitive root; to create; to select6 feed"));
+    EXPECT_EQ(e->kjvUsage, QStringLiteral("choose create"));
+}
+
 TEST(LexiconEntries, SkipsEntriesWithoutNumber)
 {
     EXPECT_FALSE(parseStrongsEntry(QStringLiteral("<entryFree n=\"x\"><def>a</def></entryFree>"), u'H'));

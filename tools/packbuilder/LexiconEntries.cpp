@@ -147,8 +147,9 @@ std::optional<LexiconEntry> parseStrongsEntry(const QString& raw, QChar letter)
     }
     if (entry.id.isEmpty())
         return std::nullopt;
-    // The Hebrew dictionary writes the derivation as the definition's first line.
-    if (derivation.trimmed().isEmpty() && sawBreak && !tidy(beforeBreak).isEmpty()) {
+    // The Hebrew dictionary writes the derivation as the definition's first line, ending in ";";
+    // a break anywhere else is only a line break.
+    if (derivation.trimmed().isEmpty() && sawBreak && tidy(beforeBreak).endsWith(u';')) {
         derivation = beforeBreak;
         definition = definition.mid(beforeBreak.size());
     }
