@@ -65,6 +65,26 @@ void SwordSource::forEachVerse(const QString& name,
     }
 }
 
+QString SwordSource::chapterIntro(const QString& name, int book, int chapter) const
+{
+    sword::SWModule* m = module(name);
+    if (!m)
+        return {};
+    const auto* moduleKey = dynamic_cast<const sword::VerseKey*>(m->getKey());
+    if (!moduleKey)
+        return {};
+    sword::VerseKey key(*moduleKey);
+    key.setIntros(true);
+    key.setTestament(static_cast<char>(book > 39 ? 2 : 1));
+    key.setBook(static_cast<char>(book > 39 ? book - 39 : book));
+    key.setChapter(chapter);
+    key.setVerse(0);
+    m->setKey(key);
+    const QString raw = QString::fromUtf8(m->getRawEntry());
+    m->popError();
+    return raw;
+}
+
 void SwordSource::forEachEntry(const QString& name,
                                const std::function<void(const QString&, const QString&)>& entry) const
 {

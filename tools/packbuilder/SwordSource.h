@@ -32,6 +32,10 @@ public:
     void forEachVerse(const QString& module, const std::function<void(int book, int chapter, int verse, int kchapter,
                                                                       int kverse, const QString& raw)>& verse) const;
 
+    // The raw text that stands before verse 1 of a chapter (its heading and opening marks);
+    // empty when there is none.
+    QString chapterIntro(const QString& module, int book, int chapter) const;
+
     // Calls `entry` for every entry of a dictionary module in its stored order.
     void forEachEntry(const QString& module,
                       const std::function<void(const QString& key, const QString& raw)>& entry) const;

@@ -115,6 +115,7 @@ struct RawVerse
     int kchapter = 0;
     int kverse = 0;
     QString raw;
+    QString intro; // what stands before verse 1 of the chapter; only on verse 1
 };
 
 // SWORD is not safe to share between threads, so the modules are read up front.
@@ -123,8 +124,12 @@ std::vector<RawVerse> readBible(const SwordSource& sword, const QString& module)
     std::vector<RawVerse> verses;
     verses.reserve(31102);
     sword.forEachVerse(module, [&](int book, int chapter, int verse, int kchapter, int kverse, const QString& raw) {
-        verses.push_back(RawVerse{book, chapter, verse, kchapter, kverse, raw});
+        verses.push_back(RawVerse{book, chapter, verse, kchapter, kverse, raw, {}});
     });
+    for (RawVerse& v : verses) {
+        if (v.verse == 1)
+            v.intro = sword.chapterIntro(module, v.book, v.chapter);
+    }
     return verses;
 }
 
@@ -143,8 +148,22 @@ std::vector<PackVerse> render(const std::vector<RawVerse>& raw)
 {
     std::vector<PackVerse> verses;
     verses.reserve(raw.size());
-    for (const RawVerse& v : raw)
-        verses.push_back(PackVerse{v.book, v.chapter, v.verse, v.kchapter, v.kverse, renderOsisVerse(v.raw)});
+    for (const RawVerse& v : raw) {
+        PackVerse verse{v.book, v.chapter, v.verse, v.kchapter, v.kverse, renderOsisVerse(v.raw)};
+        // A chapter's heading and opening marks stand before its first verse; its text, if any,
+        // is no verse's.
+        if (!v.intro.isEmpty()) {
+            QList<ParaMark> marks = renderOsisVerse(v.intro).marks;
+            for (ParaMark& mark : marks)
+                mark.word = -1;
+            for (const ParaMark& mark : std::as_const(verse.body.marks)) {
+                if (!marks.contains(mark))
+                    marks << mark;
+            }
+            verse.body.marks = marks;
+        }
+        verses.push_back(verse);
+    }
     return verses;
 }
 
