@@ -120,6 +120,11 @@ TEST(BuiltPacks, EnglishHoldsEveryKingJamesVerse)
         "WHERE c.kchapter=c.chapter AND c.kverse=c.verse"));
     ASSERT_TRUE(cov.next());
     EXPECT_EQ(cov.integer(0), 31102);
+    SqlStatement section = db.prepare(
+        QStringLiteral("SELECT word, text FROM para WHERE book=19 AND chapter=119 AND verse=1 AND kind='section'"));
+    ASSERT_TRUE(section.next());
+    EXPECT_EQ(section.integer(0), -1);
+    EXPECT_EQ(section.text(1), QStringLiteral("א ALEPH."));
     SqlStatement fts = db.prepare(QStringLiteral("SELECT COUNT(*) FROM verse_fts WHERE verse_fts MATCH ?1"),
                                   QStringLiteral("\"god\""));
     ASSERT_TRUE(fts.next());
