@@ -11,6 +11,7 @@
 
 #include "data/LangDb.h"
 #include "data/LangSearch.h"
+#include "data/ShortWordScan.h"
 #include "platform/ErrorReport.h"
 #include "platform/SqlDatabase.h"
 #include "support/LangFixtures.h"
