@@ -35,7 +35,7 @@ BookCounts Ladder::closeCounts() const
 LangSearch::LangSearch(LangDb& edition)
     : m_edition(edition), m_scan(std::make_unique<ShortWordScan>(edition)),
       m_suggestions(std::make_unique<Suggestions>(edition)), m_content(std::make_unique<ContentSearch>(edition, *this)),
-      m_patterns(std::make_unique<PatternSearcher>(edition))
+      m_patterns(std::make_unique<PatternSearcher>(edition, *this))
 {
 }
 
@@ -53,6 +53,46 @@ void LangSearch::reportFailure(const SqlError& error, const QString& placeWord) 
                 placeWord + m_edition.lang());
 }
 
+QList<Ref> LangSearch::kjvOf(int book, int chapter, int verse)
+{
+    // Sorted here, not by the query: an ORDER BY on the King James columns lets the planner of a
+    // pack without statistics walk the whole book through the King James index.
+    if (!m_covStatement) {
+        m_covStatement = m_edition.db().prepare(
+            QStringLiteral("SELECT kchapter, kverse FROM cov WHERE book=? AND chapter=? AND verse=?"));
+    }
+    SqlStatement& rows = *m_covStatement;
+    rows.reset();
+    rows.bind(1, book);
+    rows.bind(2, chapter);
+    rows.bind(3, verse);
+    QList<Ref> refs;
+    while (rows.next())
+        refs.append(Ref{book, int(rows.integer(0)), int(rows.integer(1))});
+    rows.reset();
+    std::sort(refs.begin(), refs.end());
+    return refs;
+}
+
+std::optional<Unit> LangSearch::unitBySeq(qint64 seq)
+{
+    if (!m_unitStatement) {
+        m_unitStatement = m_edition.db().prepare(QStringLiteral("SELECT ") + m_edition.unitColumns() +
+                                                 QStringLiteral(" FROM unit WHERE seq=?"));
+    }
+    SqlStatement& rows = *m_unitStatement;
+    rows.reset();
+    rows.bind(1, seq);
+    if (!rows.next())
+        return std::nullopt;
+    const int book = int(rows.integer(0));
+    const int chapter = int(rows.integer(1));
+    const int verse = int(rows.integer(2));
+    Unit unit = m_edition.unitFromRow(rows, kjvOf(book, chapter, verse));
+    rows.reset();
+    return unit;
+}
+
 QList<SearchHit> LangSearch::hitsOf(SqlStatement& rows)
 {
     QList<SearchHit> hits;
@@ -60,7 +100,7 @@ QList<SearchHit> LangSearch::hitsOf(SqlStatement& rows)
         const int book = int(rows.integer(0));
         const int chapter = int(rows.integer(1));
         const int verse = int(rows.integer(2));
-        hits.append(SearchHit{m_edition.unitFromRow(rows, m_edition.cov(book, chapter, verse))});
+        hits.append(SearchHit{m_edition.unitFromRow(rows, kjvOf(book, chapter, verse))});
     }
     return hits;
 }
@@ -280,7 +320,7 @@ QList<SearchHit> LangSearch::searchSpanning(const QString& query, const SearchSc
             accepted.resize(kSpanningLimit);
         QList<SearchHit> hits;
         for (qint64 seq : accepted) {
-            if (std::optional<Unit> unit = m_edition.unitBySeq(seq))
+            if (std::optional<Unit> unit = unitBySeq(seq))
                 hits.append(SearchHit{std::move(*unit)});
         }
         return hits;

@@ -6,6 +6,7 @@
 // empty answer.
 
 #include <memory>
+#include <optional>
 
 #include <QList>
 #include <QSet>
@@ -17,13 +18,12 @@
 #include "data/Records.h"
 #include "data/SearchScope.h"
 #include "data/Suggestions.h"
+#include "platform/SqlStatement.h"
 
 namespace qf {
 
 class LangDb;
 class ShortWordScan;
-class SqlError;
-class SqlStatement;
 
 struct SearchHit
 {
@@ -89,12 +89,16 @@ public:
     ContentSearch& content() { return *m_content; }
     PatternSearcher& patterns() { return *m_patterns; }
 
+    // The unit with that sequence number and its King James places, or nothing. Throws SqlError.
+    std::optional<Unit> unitBySeq(qint64 seq);
+
     // Reports a database error of a search: kind "data", "search failed: sqlite <code>", the place
     // word followed by the language code.
     void reportFailure(const SqlError& error, const QString& placeWord) const;
 
 private:
     QList<SearchHit> hitsOf(SqlStatement& rows);
+    QList<Ref> kjvOf(int book, int chapter, int verse);
     QList<qint64> seqsOf(const QString& expression, const SearchScope& scope);
 
     LangDb& m_edition;
@@ -102,6 +106,9 @@ private:
     std::unique_ptr<Suggestions> m_suggestions;
     std::unique_ptr<ContentSearch> m_content;
     std::unique_ptr<PatternSearcher> m_patterns;
+    // Kept prepared: every hit reads its King James places, 300 per page.
+    std::optional<SqlStatement> m_covStatement;
+    std::optional<SqlStatement> m_unitStatement;
 };
 
 } // namespace qf

@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 
 #include "data/LangDb.h"
+#include "data/LangSearch.h"
 #include "data/TaggedText.h"
 
 namespace qf {
@@ -145,7 +146,8 @@ bool patternMayRunAway(const QString& pattern)
     return false;
 }
 
-PatternSearcher::PatternSearcher(LangDb& edition, Clock clock) : m_edition(edition), m_clock(std::move(clock))
+PatternSearcher::PatternSearcher(LangDb& edition, LangSearch& search, Clock clock)
+    : m_edition(edition), m_search(search), m_clock(std::move(clock))
 {
     if (!m_clock)
         m_clock = steadyMs;
@@ -221,7 +223,7 @@ PatternSearch PatternSearcher::searchPattern(const QString& pattern, bool caseSe
     }
 
     for (const PlainVerse* verse : collected) {
-        const std::optional<Unit> unit = m_edition.unitBySeq(verse->seq);
+        const std::optional<Unit> unit = m_search.unitBySeq(verse->seq);
         if (!unit)
             continue;
         answer.hits.append(PatternHit{*unit, matchedWords(regex, *verse, *unit)});

@@ -18,6 +18,7 @@ class QRegularExpression;
 namespace qf {
 
 class LangDb;
+class LangSearch;
 
 // One unit prepared for pattern search.
 struct PlainVerse
@@ -63,7 +64,7 @@ public:
     static constexpr qint64 kBudgetMs = 2500;
 
     // Without a clock, a monotonic one.
-    explicit PatternSearcher(LangDb& edition, Clock clock = {});
+    PatternSearcher(LangDb& edition, LangSearch& search, Clock clock = {});
 
     // Matches the pattern (Unicode, case-sensitive when asked) over every unit in reading order;
     // counts every book, collects at most `limit` hits in the scope's books. The scope's required
@@ -78,6 +79,7 @@ public:
 
 private:
     LangDb& m_edition;
+    LangSearch& m_search;
     Clock m_clock;
     std::optional<QList<PlainVerse>> m_plainVerses;
 };
