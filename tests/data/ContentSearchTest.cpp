@@ -61,14 +61,16 @@ TEST_F(SearchTest, ContentScanInAFoldedCharacterEdition)
 
 TEST_F(SearchTest, ContentExpressionOfUnfoldedPacks)
 {
-    auto db = inlineEdition(
-        QStringLiteral("CREATE TABLE char_fold (src TEXT, dst TEXT); INSERT INTO char_fold VALUES ('爲', '為');"
-                       "CREATE VIRTUAL TABLE content_fts USING fts5(kind UNINDEXED, ref UNINDEXED, title, text);"
-                       "INSERT INTO content_fts VALUES ('topic', 'because', '因爲', '');"));
+    auto db = inlineEdition(QStringLiteral(
+        "CREATE TABLE char_fold (src TEXT, dst TEXT); INSERT INTO char_fold VALUES ('爲', '為'), ('，', '');"
+        "CREATE VIRTUAL TABLE content_fts USING fts5(kind UNINDEXED, ref UNINDEXED, title, text);"
+        "INSERT INTO content_fts VALUES ('topic', 'because', '因爲', '');"));
     ContentSearch& content = db->search().content();
     EXPECT_EQ(content.contentMatch(QStringLiteral("因爲"), MatchMode::all),
               QStringLiteral(R"((("因爲")) OR (("因為")))"));
     EXPECT_EQ(content.contentMatch(QStringLiteral("love"), MatchMode::all), QStringLiteral(R"(("love"*))"));
+    // A query that folds to nothing is matched plain.
+    EXPECT_EQ(content.contentMatch(QStringLiteral("，"), MatchMode::all), QStringLiteral(R"(("，"))"));
     EXPECT_EQ(refs(db->search().searchContent(QStringLiteral("因爲"), kEveryKind, 8)),
               QStringList{QStringLiteral("topic:because")});
     EXPECT_FALSE(content.contentRows(QStringLiteral(R"(("a"))")));

@@ -38,9 +38,10 @@ TEST_F(SearchTest, PatternSearchRefusesRunawaysAndInvalidPatterns)
         const PatternSearch answer = search.searchPattern(QString::fromUtf8(pattern), false, 50);
         EXPECT_EQ(answer, (PatternSearch{{}, {}, std::nullopt, true}));
     }
-    const PatternSearch groups = search.searchPattern(QStringLiteral("(ea)+"), false, 50);
+    const PatternSearch groups = search.searchPattern(QStringLiteral("(ab)+"), false, 50);
     EXPECT_FALSE(groups.timedOut);
-    EXPECT_FALSE(groups.hits.isEmpty());
+    EXPECT_FALSE(groups.error);
+    EXPECT_FALSE(search.searchPattern(QStringLiteral("(ea)+"), false, 50).hits.isEmpty());
 
     for (const char* pattern : {"(unclosed", "[abc"}) {
         SCOPED_TRACE(pattern);
