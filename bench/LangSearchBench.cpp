@@ -201,6 +201,15 @@ void BM_AllWordsWithCounts(benchmark::State& state)
 }
 BENCHMARK(BM_AllWordsWithCounts)->Unit(benchmark::kMillisecond);
 
+void BM_AllWords(benchmark::State& state)
+{
+    auto db = openEdition();
+    LangSearch& search = db->search();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(search.search(QStringLiteral("lord god said"), 300).size());
+}
+BENCHMARK(BM_AllWords)->Unit(benchmark::kMillisecond);
+
 void BM_PhraseWithCounts(benchmark::State& state)
 {
     auto db = openEdition();
@@ -213,6 +222,16 @@ void BM_PhraseWithCounts(benchmark::State& state)
     state.counters["hits"] = double(hits);
 }
 BENCHMARK(BM_PhraseWithCounts)->Unit(benchmark::kMillisecond);
+
+// The phrase's hits alone (the full-text pass is most of the cost; the counts run it again).
+void BM_Phrase(benchmark::State& state)
+{
+    auto db = openEdition();
+    LangSearch& search = db->search();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(search.search(QStringLiteral("of the lord"), 300, {}, MatchMode::phrase).size());
+}
+BENCHMARK(BM_Phrase)->Unit(benchmark::kMillisecond);
 
 // Two words in 200 units each that never share one: rungs 1 to 3 count nothing, rung 4 answers.
 void BM_LadderToLastRung(benchmark::State& state)
