@@ -347,7 +347,7 @@ QList<Ref> LangDb::cov(int book, int chapter, int verse)
     QList<Ref> refs;
     SqlStatement rows = m_db.prepare(
         QStringLiteral(
-            "SELECT kchapter, kverse FROM cov WHERE book=? AND chapter=? AND verse=? ORDER BY kchapter, kverse"),
+            "SELECT kchapter, kverse FROM cov WHERE book=? AND chapter=? AND verse=? ORDER BY +kchapter, +kverse"),
         book, chapter, verse);
     while (rows.next())
         refs.append(Ref{book, toInt(rows.integer(0)), toInt(rows.integer(1))});
