@@ -59,6 +59,8 @@ struct SearchHandOver
                 bool langOpen);
     // What the search screen empties once it has taken the query.
     void clearQuery();
+
+    friend bool operator==(const SearchHandOver&, const SearchHandOver&) = default;
 };
 
 } // namespace qf
