@@ -236,7 +236,12 @@ QString LocationCode::link(const QString& code)
 QStringList LocationCode::linkLanguages(const QString& text)
 {
     const qsizetype mark = text.indexOf(kLinkMark);
-    const QString code = mark >= 0 ? text.mid(mark + 1) : text.trimmed();
+    QString code = mark >= 0 ? text.mid(mark + 1) : text.trimmed();
+    // The same escaped-whole fragment that parse() reads after decoding it once.
+    if (mark >= 0 && !code.contains(u'?')) {
+        if (const std::optional<QString> decoded = decodeComponent(code); decoded && decoded->contains(u'?'))
+            code = *decoded;
+    }
     const QRegularExpressionMatch match = grammar().languages.match(code);
     if (!match.hasMatch())
         return {};

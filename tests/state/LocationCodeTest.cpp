@@ -218,6 +218,7 @@ TEST(LocationCode, NamesTheLanguagesOfACode)
         {u"qf:en/john/3?with=de,fr,en,de"_s, {u"en"_s, u"de"_s, u"fr"_s}},
         {u"  qf:q/de/liebe?bibles=en"_s, {u"de"_s}},
         {u"https://example.org/app/#qf:sv/43/1?with=he%2Cen"_s, {u"sv"_s, u"he"_s, u"en"_s}},
+        {u"https://example.org/app/#qf:en/john/3/16%3Fwith%3Dde"_s, {u"en"_s, u"de"_s}},
         {u"qf:EN/john/3"_s, {}},
         {u"love"_s, {}},
     };

@@ -1,5 +1,6 @@
 #include "state/SearchHandOver.h"
 
+#include <QRandomGenerator>
 #include <QSet>
 
 #include <gtest/gtest.h>
@@ -43,6 +44,31 @@ TEST(SearchScopeKey, RefusesTextThatIsNotAScope)
         SCOPED_TRACE(text.toStdString());
         EXPECT_EQ(SearchScopeKey::parse(text), std::nullopt);
     }
+}
+
+TEST(SearchScopeKey, WhatParsesIsWrittenBackToTheSameKey)
+{
+    const QString alphabet = u"allotntbookchapterpicked:;b=,0123456789-+x "_s;
+    const QStringList seeds{u"picked:5,6;b=en,de"_s, u"chapter:43:3"_s, u"book:1;b=en"_s, u"nt"_s};
+    QRandomGenerator random(7);
+    int parsedCount = 0;
+    for (int round = 0; round < 20000; ++round) {
+        QString text = seeds[round % seeds.size()];
+        for (int e = 0; e < 1 + int(random.bounded(3)); ++e) {
+            const auto at = qsizetype(random.bounded(int(text.size()) + 1));
+            const QChar c = alphabet[qsizetype(random.bounded(int(alphabet.size())))];
+            if (random.bounded(2) == 0)
+                text.insert(at, c);
+            else if (at < text.size())
+                text.remove(at, 1);
+        }
+        const std::optional<SearchScopeKey> key = SearchScopeKey::parse(text);
+        if (!key)
+            continue;
+        ++parsedCount;
+        ASSERT_EQ(SearchScopeKey::parse(key->encode()), key) << text.toStdString();
+    }
+    EXPECT_GT(parsedCount, 0);
 }
 
 TEST(SearchHandOver, HandsOverAnOriginWithANewVersion)
