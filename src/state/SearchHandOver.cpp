@@ -47,7 +47,7 @@ void SearchHandOver::replay(const QString& query, const QString& lineLang, const
     searchBibles = key ? key->bibles : std::nullopt;
     searchMode.clear();
     searchIn.clear();
-    searchPicked.clear();
+    searchPicked = {}; // released, not emptied: Qt 6.4 compares an emptied QList<int> with memcmp on null
     if (!key)
         return;
     if (key->kind == u"book"_s || key->kind == u"chapter"_s) {
@@ -68,7 +68,7 @@ void SearchHandOver::clearQuery()
     searchIn.clear();
     searchLang.clear();
     searchBibles.reset();
-    searchPicked.clear();
+    searchPicked = {};
 }
 
 } // namespace qf
