@@ -3,10 +3,14 @@
 // script forms, the theme, the problem record's keep days and the parallel languages. Missing
 // settings come in as nothing.
 //
-// AppState calls these in init and in its _read... steps (Part of the start sequence), and in the
-// setters: each setter stores onOffText(value) for switches, textScaleText for setTextScale (after
-// usableTextScale), themeText for setTheme, keepDaysText(normalKeepDays(days)) for
-// setProblemKeepDays, parallelText for "parallel"; redFor answers the red-letter rule per language.
+// AppState reads with these in init, its _read... steps and applyImportedSettings:
+//   onOnly: "offline_mode", "keep_langs_open", "paragraph_mode", "time_utc";
+//   onUnlessOff: "tag_marks", "heat_map", "help_icons", "check_on_start";
+//   onOff(.., false): "bar_autohide"; onOff(.., true): "feedback_mode", "red_letters", "problem_record_on";
+//   readTextScale, readCharForms, readTheme, readKeepDays, readParallel for their settings.
+// Its setters store onOffText for switches, textScaleText(usableTextScale(x)) for "text_scale",
+// themeText for "theme", keepDaysText(normalKeepDays(days)) for "problem_keep_days" and parallelText
+// for "parallel"; redFor(lang, redLetters) answers its redFor.
 
 #include <optional>
 
