@@ -152,6 +152,22 @@ std::optional<KjvArrival> kjvArrival(LangDb& edition, const Ref& kjv, const std:
     return KjvArrival{NativePlace{aim->book, aim->chapter, std::nullopt}, aim};
 }
 
+std::optional<int> bookOfSlug(const QList<Book>& books, const QString& slug)
+{
+    for (const Book& book : books)
+        if (book.slug == slug && !slug.isEmpty())
+            return book.id;
+    return std::nullopt;
+}
+
+std::optional<QString> bookSlug(const QList<Book>& books, int book)
+{
+    for (const Book& entry : books)
+        if (entry.id == book)
+            return entry.slug.isEmpty() ? std::nullopt : std::optional<QString>(entry.slug);
+    return std::nullopt;
+}
+
 QString shownWord(const QString& surface, const QString& wordJoin)
 {
     if (!wordJoin.isEmpty())

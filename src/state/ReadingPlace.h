@@ -9,11 +9,13 @@
 // setPrimary step 4 take swapIntoParallel(parallel, code, former); toggleParallel stores
 // toggledParallel; init and location codes keep keptParallels; setPrimary step 3 and 5 take
 // placeAfterSwitch(former edition, new edition, place); openKjv arrives at kjvArrival(...) through
-// _apply; openWord selects shownWord(surface, joiner) when the edition is open.
+// _apply; openWord selects shownWord(surface, joiner) when the edition is open; bookSlug and
+// bookOfSlug answer over the core books (or cachedBooks) and feed LocationCode.
 
 #include <functional>
 #include <optional>
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -88,6 +90,12 @@ struct KjvArrival
 // The edition's holder of the King James verse, as a place with its verse; with `aimKjv` held in
 // another chapter, that chapter with no verse selected. Nothing when the verse is not held.
 std::optional<KjvArrival> kjvArrival(LangDb& edition, const Ref& kjv, const std::optional<Ref>& aimKjv);
+
+// Book slugs over the core database's books (or the list remembered from it): the first book with
+// exactly that slug; the slug of the book with that number. Nothing when no book matches or the slug
+// is empty.
+std::optional<int> bookOfSlug(const QList<Book>& books, const QString& slug);
+std::optional<QString> bookSlug(const QList<Book>& books, int book);
 
 // The selected word's shown text: in an edition written without spaces (an empty word joiner) the
 // last character (code point) of a surface of two or more, else the surface.

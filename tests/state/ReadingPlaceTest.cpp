@@ -214,3 +214,17 @@ TEST(ReadingPlace, ShowsTheLastCharacterOfAWordInAnEditionWithoutSpaces)
     EXPECT_EQ(shownWord(u"天地"_s, u" "_s), u"天地"_s);
     EXPECT_EQ(shownWord(QString(), QString()), QString());
 }
+
+TEST(ReadingPlace, LooksUpBookSlugs)
+{
+    const QList<Book> books{{1, u"Genesis"_s, u"genesis"_s, u"ot"_s},
+                            {43, u"John"_s, u"john"_s, u"nt"_s},
+                            {44, u"Acts"_s, QString(), u"nt"_s},
+                            {62, u"1 John"_s, u"john"_s, u"nt"_s}};
+    EXPECT_EQ(bookOfSlug(books, u"john"_s), 43); // the first with that slug
+    EXPECT_EQ(bookOfSlug(books, u"John"_s), std::nullopt);
+    EXPECT_EQ(bookOfSlug(books, QString()), std::nullopt);
+    EXPECT_EQ(bookSlug(books, 1), u"genesis"_s);
+    EXPECT_EQ(bookSlug(books, 44), std::nullopt);
+    EXPECT_EQ(bookSlug(books, 2), std::nullopt);
+}
