@@ -478,14 +478,14 @@ QMap<int, int> UserStore::heatVerses(int book, int chapter)
 
 // --- Reading affinity ---
 
-QList<TaggedVerse> UserStore::ranges(const QString& condition, std::optional<int> book)
+QList<TaggedVerse> UserStore::ranges(const QString& condition, std::optional<qint64> value)
 {
     const QString sql = QStringLiteral("SELECT %1 FROM tagged WHERE kind='verse' AND NOT (book_to=book AND "
                                        "kchapter_to=kchapter AND kverse_to=kverse) AND %2 "
                                        "ORDER BY book, kchapter, kverse, id")
                             .arg(kEntryColumns, condition);
-    if (book)
-        return readEntries(m_db.prepare(sql, *book));
+    if (value)
+        return readEntries(m_db.prepare(sql, *value));
     return readEntries(m_db.prepare(sql));
 }
 
@@ -535,7 +535,7 @@ QList<VerseMark> UserStore::affinityOfBook(int book, const QList<Ref>& verses)
         if (chapter && verse && kind)
             add(Ref{book, int(*chapter), int(*verse)}, *kind);
     }
-    for (const TaggedVerse& range : ranges(QStringLiteral("book<=?1 AND book_to>=?1"), book)) {
+    for (const TaggedVerse& range : ranges(QStringLiteral("book<=?1 AND book_to>=?1"), qint64(book))) {
         if (range.from.book == book)
             add(range.from, range.tagId);
         for (const Ref& verse : verses)
