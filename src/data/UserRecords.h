@@ -162,16 +162,16 @@ struct OutboxNote
 // The named values of UserStore::updateNote; a value left empty leaves its column alone.
 struct NoteChange
 {
-    std::optional<QString> text;
-    std::optional<QString> status;
-    std::optional<QString> anchor;
-    std::optional<QString> author;
-    std::optional<QDateTime> sentAt;
-    std::optional<QString> server;
-    std::optional<QString> entryHash;
-    std::optional<QString> keyFp;
-    std::optional<QString> nid;
-    std::optional<QString> site;
+    std::optional<QString> text = std::nullopt;
+    std::optional<QString> status = std::nullopt;
+    std::optional<QString> anchor = std::nullopt;
+    std::optional<QString> author = std::nullopt;
+    std::optional<QDateTime> sentAt = std::nullopt;
+    std::optional<QString> server = std::nullopt;
+    std::optional<QString> entryHash = std::nullopt;
+    std::optional<QString> keyFp = std::nullopt;
+    std::optional<QString> nid = std::nullopt;
+    std::optional<QString> site = std::nullopt;
 };
 
 // Verses the reader marked: single verses in a hash set, spans of several verses in order.
