@@ -104,6 +104,16 @@ qint64 UserStore::now() const
     return m_clock();
 }
 
+const QString& UserStore::entryColumns()
+{
+    return kEntryColumns;
+}
+
+std::optional<TaggedVerse> UserStore::entryOf(const SqlStatement& row)
+{
+    return readEntry(row);
+}
+
 qint64 UserStore::starId()
 {
     return UserSchema::starId(m_db);

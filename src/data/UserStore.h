@@ -300,8 +300,14 @@ private:
     void saved();
     qint64 now() const;
     void setOneSpan(qint64 tagId, Ref from, Ref to, bool on);
+    // The columns that entryOf reads, in its order.
+    static const QString& entryColumns();
+    // One row of entryColumns() as an entry; nothing for a row of the wrong shape.
+    static std::optional<TaggedVerse> entryOf(const SqlStatement& row);
     // Range entries matching `condition`, which may use ?1 for `value`.
     QList<TaggedVerse> ranges(const QString& condition, std::optional<qint64> value);
+    // The verse entries (of one tag, or of all): single verses into `singles`, ranges in order.
+    MarkedPlaces verseMarks(std::optional<qint64> tagId);
     // The gate of the line writers; true when the line may be written.
     bool lineGate();
     // Inserts a line with a place through the kept statement; gives its id.

@@ -1,5 +1,8 @@
 // Marked places and own-verse scores of UserStore: read-only summaries for search and the examples
 // of the word study.
+#include <algorithm>
+#include <utility>
+
 #include "data/UserStore.h"
 #include "data/UserTransaction.h"
 
@@ -13,32 +16,51 @@ constexpr int kVisitRows = 300;
 const QString kSingleVerse = QStringLiteral("kind='verse' AND book_to=book AND kchapter_to=kchapter AND "
                                             "kverse_to=kverse");
 
-void addRefs(QSet<Ref>& refs, SqlStatement rows)
+// A place as book * 1000000 + chapter * 1000 + verse. A value of another type in a place column
+// (which the store never writes) packs into a place no verse has, so it marks nothing.
+const QString kPacked = QStringLiteral("book * 1000000 + kchapter * 1000 + kverse");
+
+void addPacked(QSet<Ref>& refs, SqlStatement rows)
 {
-    while (rows.next()) {
-        const auto book = rows.maybeInteger(0);
-        const auto chapter = rows.maybeInteger(1);
-        const auto verse = rows.maybeInteger(2);
-        if (book && chapter && verse)
-            refs.insert(Ref{int(*book), int(*chapter), int(*verse)});
-    }
+    while (rows.next())
+        if (const auto packed = rows.maybeInteger(0))
+            refs.insert(Ref::fromPacked(*packed));
 }
 
 } // namespace
 
+MarkedPlaces UserStore::verseMarks(std::optional<qint64> tagId)
+{
+    MarkedPlaces places;
+    // The singles come packed in one integer each and are made unique by the hash set: one column
+    // read per row, and no sort.
+    const QString singles =
+        QStringLiteral("SELECT ") + kPacked + QStringLiteral(" FROM tagged NOT INDEXED WHERE ") + kSingleVerse;
+    // The ranges are few among many singles: a plain scan and a sort of those few beats walking
+    // the place index and looking up every entry it holds.
+    const QString ranges = QStringLiteral("SELECT %1 FROM tagged NOT INDEXED WHERE kind='verse' AND NOT (book_to=book "
+                                          "AND kchapter_to=kchapter AND kverse_to=kverse)")
+                               .arg(entryColumns());
+    const QString order = QStringLiteral(" ORDER BY book, kchapter, kverse, id");
+    const auto addRanges = [&](SqlStatement rows) {
+        while (rows.next())
+            if (auto entry = entryOf(rows))
+                places.ranges.append(std::move(*entry));
+    };
+    if (tagId) {
+        addPacked(places.singles, m_db.prepare(singles + QStringLiteral(" AND tag_id=?"), *tagId));
+        addRanges(m_db.prepare(ranges + QStringLiteral(" AND tag_id=?") + order, *tagId));
+    } else {
+        addPacked(places.singles, m_db.prepare(singles));
+        addRanges(m_db.prepare(ranges + order));
+    }
+    return places;
+}
+
 MarkedPlaces UserStore::taggedPlaces(std::optional<qint64> tagId)
 {
     MarkedPlaces places;
-    UserTransaction::run(m_db, [&] {
-        const QString sql = QStringLiteral("SELECT DISTINCT book, kchapter, kverse FROM tagged WHERE ") + kSingleVerse;
-        if (tagId) {
-            addRefs(places.singles, m_db.prepare(sql + QStringLiteral(" AND tag_id=?"), *tagId));
-            places.ranges = ranges(QStringLiteral("tag_id=?1"), *tagId);
-        } else {
-            addRefs(places.singles, m_db.prepare(sql));
-            places.ranges = ranges(QStringLiteral("1"), std::nullopt);
-        }
-    });
+    UserTransaction::run(m_db, [&] { places = verseMarks(tagId); });
     return places;
 }
 
@@ -46,12 +68,10 @@ MarkedPlaces UserStore::notedRefs()
 {
     MarkedPlaces places;
     UserTransaction::run(m_db, [&] {
-        addRefs(places.singles,
-                m_db.prepare(QStringLiteral("SELECT DISTINCT book, kchapter, kverse FROM tagged WHERE ") +
-                             kSingleVerse +
-                             QStringLiteral(" UNION SELECT DISTINCT book, kchapter, kverse FROM outbox WHERE "
-                                            "level='verse' AND status != 'removed'")));
-        places.ranges = ranges(QStringLiteral("1"), std::nullopt);
+        places = verseMarks(std::nullopt);
+        addPacked(places.singles,
+                  m_db.prepare(QStringLiteral("SELECT ") + kPacked +
+                               QStringLiteral(" FROM outbox WHERE level='verse' AND status != 'removed'")));
     });
     return places;
 }
