@@ -5,6 +5,8 @@
 #include "data/BaseBundle.h"
 #include "data/UserStore.h"
 #include "data/UserStoreTestSupport.h"
+#include "data/UserTransaction.h"
+#include "platform/Errors.h"
 
 using namespace qf;
 using namespace qf::test;
@@ -202,4 +204,26 @@ TEST_F(UserStoreBookmarks, InstalledPackRecordsKeepOnePerNameAndForgetRemovedOne
     EXPECT_FALSE(store->installedBuilds().contains(german));
     EXPECT_TRUE(
         BaseBundle::plan(carried, store->installedBuilds().keys(), store->installedBuilds(), removed).isEmpty());
+}
+
+TEST_F(UserStoreBookmarks, ChangesOfSeveralStatementsAreOneTransactionOrJoinTheCallers)
+{
+    // A failing insert leaves no half-made row and no open transaction.
+    db().exec(QStringLiteral("CREATE TEMP TRIGGER boom BEFORE INSERT ON bookmark BEGIN SELECT RAISE(ABORT, 'boom'); "
+                             "END"));
+    const QString dump = fullDump(db());
+    EXPECT_THROW(add(), SqlError);
+    EXPECT_THROW(store->restoreBookmark(1, 2, QStringLiteral("c"), {}, 0, true, 3), SqlError);
+    EXPECT_TRUE(fullDump(db()) == dump);
+    EXPECT_FALSE(UserTransaction::inTransaction(db()));
+    db().exec(QStringLiteral("DROP TRIGGER boom"));
+
+    // Inside a caller's transaction the store's work is undone with the caller's.
+    db().exec(QStringLiteral("BEGIN"));
+    add();
+    store->restoreBookmark(7, 2, QStringLiteral("c"), {}, 0, true, 3);
+    store->addRead(QStringLiteral("en"), Ref{1, 1, 1}, Ref{1, 1, 1}, false, false);
+    EXPECT_TRUE(UserTransaction::inTransaction(db()));
+    db().exec(QStringLiteral("ROLLBACK"));
+    EXPECT_TRUE(fullDump(db()) == dump);
 }
