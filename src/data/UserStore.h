@@ -302,8 +302,8 @@ private:
     void setOneSpan(qint64 tagId, Ref from, Ref to, bool on);
     // The columns that entryOf reads, in its order.
     static const QString& entryColumns();
-    // One row of entryColumns() as an entry; nothing for a row of the wrong shape.
-    static std::optional<TaggedVerse> entryOf(const SqlStatement& row);
+    // The entry in entryColumns() from column `at` on; nothing for a row of the wrong shape.
+    static std::optional<TaggedVerse> entryOf(const SqlStatement& row, int at = 0);
     // Range entries matching `condition`, which may use ?1 for `value`.
     QList<TaggedVerse> ranges(const QString& condition, std::optional<qint64> value);
     // The verse entries (of one tag, or of all): single verses into `singles`, ranges in order.

@@ -32,28 +32,28 @@ void addPacked(QSet<Ref>& refs, SqlStatement rows)
 MarkedPlaces UserStore::verseMarks(std::optional<qint64> tagId)
 {
     MarkedPlaces places;
-    // The singles come packed in one integer each and are made unique by the hash set: one column
-    // read per row, and no sort.
-    const QString singles =
-        QStringLiteral("SELECT ") + kPacked + QStringLiteral(" FROM tagged NOT INDEXED WHERE ") + kSingleVerse;
-    // The ranges are few among many singles: a plain scan and a sort of those few beats walking
-    // the place index and looking up every entry it holds.
-    const QString ranges = QStringLiteral("SELECT %1 FROM tagged NOT INDEXED WHERE kind='verse' AND NOT (book_to=book "
-                                          "AND kchapter_to=kchapter AND kverse_to=kverse)")
-                               .arg(entryColumns());
-    const QString order = QStringLiteral(" ORDER BY book, kchapter, kverse, id");
-    const auto addRanges = [&](SqlStatement rows) {
-        while (rows.next())
-            if (auto entry = entryOf(rows))
+    // One plain scan: each entry's two ends come packed in one integer each, so a single verse costs
+    // two column reads and goes into the hash set; only the few ranges are read whole, then sorted.
+    // Walking the place index instead would look up every entry it holds.
+    QString sql = QStringLiteral("SELECT %1, book_to * 1000000 + kchapter_to * 1000 + kverse_to, %2 FROM tagged "
+                                 "NOT INDEXED WHERE kind='verse'")
+                      .arg(kPacked, entryColumns());
+    SqlStatement rows = tagId ? m_db.prepare(sql + QStringLiteral(" AND tag_id=?"), *tagId) : m_db.prepare(sql);
+    while (rows.next()) {
+        const auto from = rows.maybeInteger(0);
+        const auto to = rows.maybeInteger(1);
+        if (from && to && *from == *to) {
+            places.singles.insert(Ref::fromPacked(*from));
+        } else if (auto entry = entryOf(rows, 2)) {
+            if (entry->isRange())
                 places.ranges.append(std::move(*entry));
-    };
-    if (tagId) {
-        addPacked(places.singles, m_db.prepare(singles + QStringLiteral(" AND tag_id=?"), *tagId));
-        addRanges(m_db.prepare(ranges + QStringLiteral(" AND tag_id=?") + order, *tagId));
-    } else {
-        addPacked(places.singles, m_db.prepare(singles));
-        addRanges(m_db.prepare(ranges + order));
+        }
     }
+    std::sort(places.ranges.begin(), places.ranges.end(), [](const TaggedVerse& x, const TaggedVerse& y) {
+        if (const int order = x.from.compareTo(y.from))
+            return order < 0;
+        return x.id < y.id;
+    });
     return places;
 }
 
