@@ -6,7 +6,9 @@
 #include "data/UserStore.h"
 #include "data/UserStoreTestSupport.h"
 #include "data/UserTransaction.h"
+#include "data/VisitCounts.h"
 #include "platform/Errors.h"
+#include "support/TempDir.h"
 
 using namespace qf;
 using namespace qf::test;
@@ -511,4 +513,26 @@ TEST_F(UserStoreHistory, CountsAndSince)
     ASSERT_EQ(recent.size(), 6);
     EXPECT_EQ(recent.first().id, 210);
     EXPECT_EQ(store->history(3).size(), 3);
+}
+
+TEST_F(UserStoreHistory, CountsWithoutTheUncountedMarkAreMadeAnewAtStart)
+{
+    TempDir dir;
+    const QString path = dir.path(QStringLiteral("user.sqlite"));
+    {
+        UserStore first(SqlDatabase::openReadWrite(path), [] {});
+        insertLine(first.db(), 1000, kRead, 1, 1, 1, QStringLiteral("v"));
+        // The counts table of three columns, before the mark, under the present triggers.
+        SqlDatabase& db = first.db();
+        for (const char* trigger : {"history_heat_ins", "history_heat_del", "history_heat_upd"})
+            db.exec(QStringLiteral("DROP TRIGGER ") + QString::fromLatin1(trigger));
+        db.exec(QStringLiteral("ALTER TABLE heat_meta DROP COLUMN counted_from"));
+        for (const QString& statement : VisitCounts::triggerStatements())
+            db.exec(statement);
+    }
+    UserStore again(SqlDatabase::openReadWrite(path), [] {});
+    EXPECT_TRUE(columnsOf(again.db(), QStringLiteral("heat_meta")).contains(QStringLiteral("counted_from")));
+    EXPECT_TRUE(again.heatOwed()) << "the whole history is counted again in steps";
+    EXPECT_FALSE(again.heatFillStep());
+    EXPECT_EQ(heatRows(again.db()), expectedHeat(again.db()));
 }
