@@ -1,6 +1,7 @@
 #include "data/SoundsLike.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 #include <QHash>
@@ -313,26 +314,45 @@ bool hasOwnScript(const QString& text)
 
 int heardDistance(const QString& a, const QString& b, int limit)
 {
-    const qsizetype columns = b.size() + 1;
-    std::vector<int> previous(static_cast<size_t>(columns));
-    std::vector<int> current(static_cast<size_t>(columns));
-    for (qsizetype j = 0; j < columns; ++j)
-        previous[size_t(j)] = int(j);
-    for (qsizetype i = 1; i <= a.size(); ++i) {
-        current[0] = int(i);
-        int smallest = current[0];
-        for (qsizetype j = 1; j < columns; ++j) {
-            const int cost = a[i - 1] == b[j - 1] ? 0 : 1;
-            const int value =
-                std::min({previous[size_t(j)] + 1, current[size_t(j - 1)] + 1, previous[size_t(j - 1)] + cost});
-            current[size_t(j)] = value;
+    // Row by row, only the cells within `limit` of the diagonal: the others are above the limit
+    // anyway, so the answer is the same up to limit + 1. Short keys need no allocation.
+    const int n = int(a.size());
+    const int m = int(b.size());
+    const int over = limit + 1;
+    if (std::abs(n - m) > limit)
+        return over;
+    constexpr int kShort = 64;
+    int rowsShort[2][kShort + 2];
+    std::vector<int> rowsLong;
+    int* previous = rowsShort[0];
+    int* current = rowsShort[1];
+    if (m > kShort) {
+        rowsLong.resize(2 * size_t(m + 2));
+        previous = rowsLong.data();
+        current = rowsLong.data() + m + 2;
+    }
+    const QChar* left = a.constData();
+    const QChar* right = b.constData();
+    for (int j = 0; j <= m; ++j)
+        previous[j] = std::min(j, over);
+    previous[m + 1] = over;
+    for (int i = 1; i <= n; ++i) {
+        const int low = std::max(1, i - limit);
+        const int high = std::min(m, i + limit);
+        current[low - 1] = low == 1 ? std::min(i, over) : over;
+        int smallest = current[low - 1];
+        for (int j = low; j <= high; ++j) {
+            const int cost = left[i - 1] == right[j - 1] ? 0 : 1;
+            const int value = std::min({previous[j] + 1, current[j - 1] + 1, previous[j - 1] + cost, over});
+            current[j] = value;
             smallest = std::min(smallest, value);
         }
+        current[high + 1] = over;
         if (smallest > limit)
-            return limit + 1;
+            return over;
         std::swap(previous, current);
     }
-    return previous[size_t(columns - 1)];
+    return std::min(previous[m], over);
 }
 
 HeardIndex::HeardIndex(const QList<HeardRow>& rows)
@@ -405,6 +425,71 @@ void HeardIndex::add(const QList<HeardRow>& rows, qsizetype count)
             m_keyOwnScript.append(ownScript);
         }
     }
+    m_prepared = false;
+}
+
+void HeardIndex::prepare()
+{
+    for (Family& family : m_families)
+        family = Family();
+    for (qsizetype k = 0; k < m_keys.size(); ++k) {
+        Family& family = m_families[m_keyOwnScript[k] ? 1 : 0];
+        family.sorted.push_back(int(k));
+        const QString& key = m_keys[k];
+        const size_t length = size_t(key.size());
+        if (family.chars.size() <= length) {
+            family.chars.resize(length + 1);
+            family.keysOf.resize(length + 1);
+        }
+        const char16_t* begin = reinterpret_cast<const char16_t*>(key.constData());
+        family.chars[length].insert(family.chars[length].end(), begin, begin + length);
+        family.keysOf[length].push_back(int(k));
+    }
+    for (Family& family : m_families) {
+        std::sort(family.sorted.begin(), family.sorted.end(), [this](int a, int b) { return m_keys[a] < m_keys[b]; });
+    }
+    m_prepared = true;
+}
+
+void HeardIndex::scan(const Family& family, const QString& q, std::vector<int>& best, std::vector<int>& touched) const
+{
+    auto score = [&](int key, int value) {
+        const int entry = m_keyEntry[key];
+        if (best[size_t(entry)] < 0)
+            touched.push_back(entry);
+        if (best[size_t(entry)] < 0 || value < best[size_t(entry)])
+            best[size_t(entry)] = value;
+    };
+    const qsizetype length = q.size();
+
+    // Equal keys score 0 and, from 3 characters on, keys that begin with the query 1: one range
+    // of the sorted keys.
+    auto from = std::lower_bound(family.sorted.begin(), family.sorted.end(), q,
+                                 [this](int key, const QString& query) { return m_keys[key] < query; });
+    for (auto it = from; it != family.sorted.end() && m_keys[*it].startsWith(q); ++it) {
+        if (m_keys[*it].size() == length)
+            score(*it, 0);
+        else if (length >= 3)
+            score(*it, 1);
+    }
+
+    // Keys whose length is within the allowed distance score 1 + their distance.
+    const int allowed = allowedDistance(length);
+    if (allowed == 0)
+        return;
+    const qsizetype lowest = std::max<qsizetype>(2, length - allowed);
+    const qsizetype highest = std::min<qsizetype>(qsizetype(family.chars.size()) - 1, length + allowed);
+    for (qsizetype size = lowest; size <= highest; ++size) {
+        const std::vector<char16_t>& chars = family.chars[size_t(size)];
+        const std::vector<int>& keys = family.keysOf[size_t(size)];
+        for (size_t i = 0; i < keys.size(); ++i) {
+            const QString key =
+                QString::fromRawData(reinterpret_cast<const QChar*>(chars.data() + i * size_t(size)), size);
+            const int distance = heardDistance(q, key, allowed);
+            if (distance <= allowed && distance > 0)
+                score(keys[i], distance + 1);
+        }
+    }
 }
 
 QList<HeardHit> HeardIndex::match(const QString& query)
@@ -413,39 +498,19 @@ QList<HeardHit> HeardIndex::match(const QString& query)
         return m_lastHits;
     const bool own = hasOwnScript(query);
     const QString q = own ? ownScriptFold(query) : heardFold(query);
-    const qsizetype length = q.size();
     QList<HeardHit> hits;
-    if (length >= 2) {
-        const int allowed = allowedDistance(length);
-        QHash<int, qsizetype> hitOf; // entry -> position in hits
-        for (qsizetype k = 0; k < m_keys.size(); ++k) {
-            if (m_keyOwnScript[k] != own)
-                continue;
-            const QString& key = m_keys[k];
-            int score;
-            if (key == q) {
-                score = 0;
-            } else if (length >= 3 && key.startsWith(q)) {
-                score = 1;
-            } else {
-                if (allowed == 0 || std::abs(key.size() - length) > allowed)
-                    continue;
-                const int distance = heardDistance(q, key, allowed);
-                if (distance > allowed)
-                    continue;
-                score = distance + 1;
-            }
-            const int entry = m_keyEntry[k];
-            const auto found = hitOf.constFind(entry);
-            if (found == hitOf.constEnd()) {
-                hitOf.insert(entry, hits.size());
-                hits.append(HeardHit{m_ids[entry], score});
-            } else if (score < hits[*found].score) {
-                hits[*found].score = score;
-            }
-        }
-        std::stable_sort(hits.begin(), hits.end(),
-                         [](const HeardHit& a, const HeardHit& b) { return a.score < b.score; });
+    if (q.size() >= 2) {
+        if (!m_prepared)
+            prepare();
+        std::vector<int> best(size_t(m_ids.size()), -1);
+        std::vector<int> touched;
+        scan(m_families[own ? 1 : 0], q, best, touched);
+        std::sort(touched.begin(), touched.end(), [&best](int a, int b) {
+            return best[size_t(a)] != best[size_t(b)] ? best[size_t(a)] < best[size_t(b)] : a < b;
+        });
+        hits.reserve(qsizetype(touched.size()));
+        for (int entry : touched)
+            hits.append(HeardHit{m_ids[entry], best[size_t(entry)]});
     }
     m_lastQuery = query;
     m_lastHits = hits;

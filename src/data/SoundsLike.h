@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include <QList>
 #include <QString>
@@ -64,8 +65,9 @@ public:
     // or more.
     void add(const QList<HeardRow>& rows, qsizetype count);
 
-    // Entries whose keys sound like the query, best first; empty when the query folds to fewer than
-    // 2 characters. A repeated query answers the remembered list without a scan.
+    // Entries whose keys sound like the query, best first (equal scores in the order entries were
+    // added); empty when the query folds to fewer than 2 characters. A repeated query answers the
+    // remembered list without a scan.
     QList<HeardHit> match(const QString& query);
     // At most 8 ids among the first 200 hits scoring at most `highestScore`, by score and then by
     // `count` (asked once per kept hit), highest count first.
@@ -77,12 +79,25 @@ public:
     const QStringList& ids() const { return m_ids; }
 
 private:
+    // The keys of one script family laid out for the scan: sorted (for equal and prefix keys) and
+    // by length, each length's keys side by side in one buffer (for the edit distance).
+    struct Family
+    {
+        std::vector<int> sorted;                  // key indices in text order of the key
+        std::vector<std::vector<char16_t>> chars; // by length: the keys' characters, one after another
+        std::vector<std::vector<int>> keysOf;     // by length: the key index of each
+    };
+    void prepare();
+    void scan(const Family& family, const QString& q, std::vector<int>& best, std::vector<int>& touched) const;
+
     QStringList m_keys;
     QList<int> m_keyEntry;
     QList<bool> m_keyOwnScript;
     QStringList m_ids;
     QString m_lastQuery;
     QList<HeardHit> m_lastHits;
+    bool m_prepared = false;
+    Family m_families[2]; // Latin, own script
 };
 
 // The Latin sounds-like key of a text (may be empty). `pron`: the text is a pronunciation, whose
@@ -95,7 +110,7 @@ QString romanize(const QString& text);
 QString ownScriptFold(const QString& text);
 // The text holds a Greek or Hebrew character.
 bool hasOwnScript(const QString& text);
-// Levenshtein distance of a and b, or limit + 1 as soon as it must exceed `limit`.
+// Levenshtein distance of a and b when at most `limit`, else limit + 1 (found as soon as it must be).
 int heardDistance(const QString& a, const QString& b, int limit);
 
 } // namespace qf

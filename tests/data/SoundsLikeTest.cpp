@@ -4,6 +4,7 @@
 #include <memory>
 
 #include <QObject>
+#include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QTimer>
 
@@ -123,6 +124,40 @@ TEST(HeardFold, DistanceStopsAboveTheLimit)
     EXPECT_EQ(heardDistance(QStringLiteral("abcdefg"), QStringLiteral("abcdxyz"), 5), 3);
     EXPECT_EQ(heardDistance(QStringLiteral("abcdefg"), QStringLiteral("abcdxyz"), 2), 3);
     EXPECT_EQ(heardDistance(QStringLiteral("abc"), QStringLiteral("xyzxyz"), 1), 2);
+    EXPECT_EQ(heardDistance(QString(), QStringLiteral("ab"), 2), 2);
+    EXPECT_EQ(heardDistance(QStringLiteral("ab"), QString(), 1), 2);
+
+    // Against the plain full table, on random pairs short and long.
+    auto full = [](const QString& a, const QString& b) {
+        QList<int> row(b.size() + 1);
+        for (qsizetype j = 0; j <= b.size(); ++j)
+            row[j] = int(j);
+        for (qsizetype i = 1; i <= a.size(); ++i) {
+            int diagonal = row[0];
+            row[0] = int(i);
+            for (qsizetype j = 1; j <= b.size(); ++j) {
+                const int above = row[j];
+                row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
+                diagonal = above;
+            }
+        }
+        return row[b.size()];
+    };
+    QRandomGenerator random(3);
+    auto word = [&random](int length) {
+        QString out;
+        for (int i = 0; i < length; ++i)
+            out += QChar(u'a' + random.bounded(3));
+        return out;
+    };
+    for (int round = 0; round < 2000; ++round) {
+        const int length = round % 10 == 0 ? 60 + random.bounded(20) : random.bounded(9);
+        const QString a = word(length);
+        const QString b = word(std::max(0, length + random.bounded(-3, 4)));
+        const int limit = random.bounded(4);
+        ASSERT_EQ(heardDistance(a, b, limit), std::min(full(a, b), limit + 1))
+            << a.toStdString() << " " << b.toStdString() << " " << limit;
+    }
 }
 
 TEST(HeardIndex, KeysPerEntry)
