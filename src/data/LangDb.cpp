@@ -1,6 +1,7 @@
 #include "data/LangDb.h"
 
 #include "data/BookNames.h"
+#include "data/LangSearch.h"
 #include "data/RefLabels.h"
 #include "data/ScriptForms.h"
 #include "data/TaggedText.h"
@@ -599,6 +600,13 @@ RefLabels& LangDb::labels()
     if (!m_labels)
         m_labels = std::make_unique<RefLabels>(*this);
     return *m_labels;
+}
+
+LangSearch& LangDb::search()
+{
+    if (!m_search)
+        m_search = std::make_unique<LangSearch>(*this);
+    return *m_search;
 }
 
 const AliasTable& LangDb::aliasTable()

@@ -6,8 +6,9 @@ namespace {
 
 ErrorSink& sink()
 {
-    static ErrorSink installed;
-    return installed;
+    // Never destroyed: errors may still be reported while statics are torn down at exit.
+    static auto* installed = new ErrorSink();
+    return *installed;
 }
 
 } // namespace

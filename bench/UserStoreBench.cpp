@@ -1,0 +1,204 @@
+// Speed of the user store on a reader's database with 100,000 history lines: adding a visit with
+// its count triggers, a full recount, the catch-up in steps, and the affinity marks of a book.
+#include <memory>
+
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include "data/UserStore.h"
+#include "data/VisitCounts.h"
+#include "platform/SqlDatabase.h"
+
+using namespace qf;
+
+namespace {
+
+constexpr int kLines = 100'000;
+
+const char* const kFill = R"sql(
+WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100000)
+INSERT INTO history(ts, kind, lang, book, kchapter, kverse, nchapter, nverse, extra)
+SELECT 1600000000000 + i * 60000,
+       CASE WHEN i % 11 = 0 THEN 'topic' WHEN i % 7 = 0 THEN 'strongs' ELSE 'read' END, 'en',
+       CASE WHEN i % 11 = 0 THEN NULL ELSE 1 + (i * 7) % 66 END,
+       CASE WHEN i % 11 = 0 THEN NULL ELSE 1 + (i * 13) % 50 END,
+       CASE WHEN i % 11 = 0 THEN NULL ELSE 1 + (i * 17) % 30 END,
+       CASE WHEN i % 11 = 0 THEN NULL ELSE 1 + (i * 13) % 50 END,
+       CASE WHEN i % 11 = 0 THEN NULL ELSE 1 + (i * 17) % 30 END,
+       CASE WHEN i % 11 = 0 THEN 'nave|Faith' WHEN i % 3 = 0 THEN 'v' ELSE '' END
+FROM n;
+WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 5000)
+INSERT OR IGNORE INTO tagged(tag_id, kind, key, book, kchapter, kverse, book_to, kchapter_to, kverse_to, note, ts)
+SELECT 1 + i % 20, 'verse', '', 1 + i % 66, 1 + i % 50, 1 + i % 30, 1 + i % 66, 1 + i % 50, 1 + i % 30,
+       CASE WHEN i % 9 = 0 THEN 'note' ELSE '' END, i
+FROM n;
+WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300)
+INSERT OR IGNORE INTO tagged(tag_id, kind, key, book, kchapter, kverse, book_to, kchapter_to, kverse_to, ts)
+SELECT 1 + i % 20, 'verse', '', 1 + i % 66, 1 + i % 40, 1, 1 + i % 66, 5 + i % 40, 10, i
+FROM n;
+WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1000)
+INSERT INTO outbox(ts, book, kchapter, kverse, lang, text, level, status)
+SELECT i, 1 + i % 66, 1 + i % 50, 1 + i % 30, 'en', 'a note', 'verse', CASE WHEN i % 10 = 0 THEN 'removed' ELSE 'draft' END
+FROM n;
+)sql";
+
+// One database for every benchmark, built once with the visit counts complete.
+struct Library
+{
+    QTemporaryDir dir;
+    std::unique_ptr<UserStore> store;
+
+    Library()
+    {
+        const QString path = dir.filePath(QStringLiteral("user.sqlite"));
+        store = std::make_unique<UserStore>(SqlDatabase::openReadWrite(path), [] {});
+        for (int i = 0; i < 19; ++i)
+            store->createTag(QStringLiteral("tag %1").arg(i), 0xFF000000 + i);
+        store->db().exec(QStringLiteral("BEGIN"));
+        store->db().exec(QString::fromUtf8(kFill));
+        store->db().exec(QStringLiteral("COMMIT"));
+        store->recountHeat();
+        while (store->heatFillStep()) {
+        }
+    }
+
+    static Library& get()
+    {
+        static Library library;
+        return library;
+    }
+};
+
+void BM_AddVisit(benchmark::State& state)
+{
+    UserStore& store = *Library::get().store;
+    SqlDatabase& db = store.db();
+    int i = 0;
+    for (auto _ : state) {
+        ++i;
+        db.run(QStringLiteral("INSERT INTO history(ts, kind, lang, book, kchapter, kverse, nchapter, nverse, extra) "
+                              "VALUES (?,?,?,?,?,?,?,?,?)"),
+               qint64(1700000000000) + i, QStringLiteral("read"), QStringLiteral("en"), 1 + i % 66, 1 + i % 50,
+               1 + i % 30, 1 + i % 50, 1 + i % 30, QStringLiteral("v"));
+    }
+    // Keep the history at its size for the other benchmarks (after the timed loop).
+    db.run(QStringLiteral("DELETE FROM history WHERE id > ?"), qint64(kLines));
+}
+BENCHMARK(BM_AddVisit)->Unit(benchmark::kMicrosecond);
+
+// The same insert inside one open transaction: the statement and its triggers without the
+// journal and the disk flush of every commit.
+void BM_AddVisitInTransaction(benchmark::State& state)
+{
+    UserStore& store = *Library::get().store;
+    SqlDatabase& db = store.db();
+    db.exec(QStringLiteral("BEGIN"));
+    int i = 0;
+    for (auto _ : state) {
+        ++i;
+        db.run(QStringLiteral("INSERT INTO history(ts, kind, lang, book, kchapter, kverse, nchapter, nverse, extra) "
+                              "VALUES (?,?,?,?,?,?,?,?,?)"),
+               qint64(1700000000000) + i, QStringLiteral("read"), QStringLiteral("en"), 1 + i % 66, 1 + i % 50,
+               1 + i % 30, 1 + i % 50, 1 + i % 30, QStringLiteral("v"));
+    }
+    db.exec(QStringLiteral("ROLLBACK"));
+}
+BENCHMARK(BM_AddVisitInTransaction)->Unit(benchmark::kMicrosecond);
+
+// As above with the statement prepared once: preparing compiles the triggers into it every time.
+void BM_AddVisitPreparedOnce(benchmark::State& state)
+{
+    UserStore& store = *Library::get().store;
+    SqlDatabase& db = store.db();
+    db.exec(QStringLiteral("BEGIN"));
+    {
+        SqlStatement insert =
+            db.prepare(QStringLiteral("INSERT INTO history(ts, kind, lang, book, kchapter, kverse, nchapter, nverse, "
+                                      "extra) VALUES (?1, 'read', 'en', ?2, ?3, ?4, ?3, ?4, 'v')"));
+        int i = 0;
+        for (auto _ : state) {
+            ++i;
+            insert.reset();
+            insert.bind(1, qint64(1700000000000) + i);
+            insert.bind(2, 1 + i % 66);
+            insert.bind(3, 1 + i % 50);
+            insert.bind(4, 1 + i % 30);
+            insert.runToEnd();
+        }
+    }
+    db.exec(QStringLiteral("ROLLBACK"));
+}
+BENCHMARK(BM_AddVisitPreparedOnce)->Unit(benchmark::kMicrosecond);
+
+void BM_FullRecount(benchmark::State& state)
+{
+    UserStore& store = *Library::get().store;
+    VisitCounts counts(store.db(), [] {});
+    for (auto _ : state)
+        counts.remake(false, false);
+}
+BENCHMARK(BM_FullRecount)->Unit(benchmark::kMillisecond);
+
+void BM_CatchUpInSteps(benchmark::State& state)
+{
+    UserStore& store = *Library::get().store;
+    for (auto _ : state) {
+        store.recountHeat();
+        while (store.heatFillStep()) {
+        }
+    }
+}
+BENCHMARK(BM_CatchUpInSteps)->Unit(benchmark::kMillisecond);
+
+void BM_OneFillStep(benchmark::State& state)
+{
+    UserStore& store = *Library::get().store;
+    for (auto _ : state) {
+        state.PauseTiming();
+        store.recountHeat();
+        state.ResumeTiming();
+        store.heatFillStep();
+    }
+    while (store.heatFillStep()) {
+    }
+}
+BENCHMARK(BM_OneFillStep)->Unit(benchmark::kMillisecond);
+
+void BM_AffinityOfBook(benchmark::State& state)
+{
+    UserStore& store = *Library::get().store;
+    QList<Ref> verses;
+    for (int chapter = 1; chapter <= 50; ++chapter)
+        for (int verse = 1; verse <= 30; ++verse)
+            verses.append(Ref{19, chapter, verse});
+    for (auto _ : state)
+        benchmark::DoNotOptimize(store.affinityOfBook(19, verses));
+}
+BENCHMARK(BM_AffinityOfBook)->Unit(benchmark::kMicrosecond);
+
+void BM_AffinityBooks(benchmark::State& state)
+{
+    UserStore& store = *Library::get().store;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(store.affinityBooks());
+}
+BENCHMARK(BM_AffinityBooks)->Unit(benchmark::kMicrosecond);
+
+void BM_HeatChapters(benchmark::State& state)
+{
+    UserStore& store = *Library::get().store;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(store.heatChapters(19));
+}
+BENCHMARK(BM_HeatChapters)->Unit(benchmark::kMicrosecond);
+
+void BM_OpenStore(benchmark::State& state)
+{
+    const QString path = Library::get().dir.filePath(QStringLiteral("user.sqlite"));
+    for (auto _ : state)
+        UserStore(SqlDatabase::openReadWrite(path), [] {});
+}
+BENCHMARK(BM_OpenStore)->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -1,0 +1,51 @@
+#include "platform/Clipboard.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+
+namespace qf {
+
+namespace {
+
+QClipboard* systemClipboard()
+{
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        return nullptr;
+    return QGuiApplication::clipboard();
+}
+
+} // namespace
+
+bool copyPlain(const QString& text)
+{
+    try {
+        QClipboard* clipboard = systemClipboard();
+        if (!clipboard)
+            return false;
+        clipboard->setText(text);
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+CopyOutcome copyVerses(const QString& plain, const QString& html)
+{
+    if (html.isEmpty())
+        return copyPlain(plain) ? CopyOutcome::plain : CopyOutcome::failed;
+    try {
+        QClipboard* clipboard = systemClipboard();
+        if (!clipboard)
+            return CopyOutcome::failed;
+        auto* data = new QMimeData; // the clipboard takes ownership
+        data->setText(plain);
+        data->setHtml(html);
+        clipboard->setMimeData(data);
+        return CopyOutcome::plain;
+    } catch (...) {
+        return CopyOutcome::failed;
+    }
+}
+
+} // namespace qf
