@@ -1,5 +1,6 @@
-// The core pack at full size: occurrences of a frequent Strong's number, the lexicon text search,
-// one warm-up chunk of the sounds-like index and sounds-like lookups once it is built.
+// Strong's data at full size: occurrences of a frequent number in the core pack and in an edition,
+// the lexicon text search, the edition's gloss search, one warm-up chunk of the sounds-like index
+// and sounds-like lookups once it is built.
 #include <memory>
 
 #include <QCoreApplication>
@@ -9,6 +10,8 @@
 #include <benchmark/benchmark.h>
 
 #include "data/CoreDb.h"
+#include "data/EditionLexicon.h"
+#include "data/LangDb.h"
 #include "data/SoundsLike.h"
 #include "data/StrongsSearch.h"
 #include "platform/SqlDatabase.h"
@@ -217,5 +220,115 @@ void BM_SoundsLikeMatch(benchmark::State& state)
     }
 }
 BENCHMARK(BM_SoundsLikeMatch)->Unit(benchmark::kMicrosecond);
+
+// A full-size edition: 31,102 tagged units, H430 on 1,557 of them, a tag row per tagged word and a
+// gloss for every Strong's id, indexed as a built pack is (tag by id and place, unit and cov by place).
+const Pack& edition()
+{
+    static const std::unique_ptr<Pack> built = [] {
+        auto p = std::make_unique<Pack>();
+        p->path = p->dir.filePath(QStringLiteral("lang_en.sqlite"));
+        SqlDatabase db = SqlDatabase::openReadWrite(p->path);
+        db.exec(QStringLiteral(
+            "CREATE TABLE meta (key TEXT NOT NULL, value TEXT NOT NULL);"
+            "CREATE TABLE book_name (book INTEGER NOT NULL, name TEXT NOT NULL, name_edition TEXT NOT NULL);"
+            "CREATE TABLE string (key TEXT NOT NULL, value TEXT NOT NULL);"
+            "CREATE TABLE unit (book INTEGER NOT NULL, chapter INTEGER NOT NULL, verse INTEGER NOT NULL, seq INTEGER "
+            "NOT NULL UNIQUE, role TEXT NOT NULL, part INTEGER, text TEXT NOT NULL, sup TEXT, note TEXT, red TEXT);"
+            "CREATE TABLE cov (book INTEGER NOT NULL, chapter INTEGER NOT NULL, verse INTEGER NOT NULL, kchapter "
+            "INTEGER NOT NULL, kverse INTEGER NOT NULL);"
+            "CREATE TABLE gloss (id TEXT NOT NULL, text TEXT NOT NULL);"
+            "CREATE TABLE tag (strongs TEXT NOT NULL, book INTEGER NOT NULL, chapter INTEGER NOT NULL, verse INTEGER "
+            "NOT NULL, words TEXT);"));
+        QRandomGenerator random(11);
+        SqlTransaction::run(db, [&] {
+            db.run(QStringLiteral("INSERT INTO meta VALUES ('version', 'KJV')"));
+            for (int book = 1; book <= 66; ++book)
+                db.run(QStringLiteral("INSERT INTO book_name VALUES (?, ?, ?)"), book,
+                       QStringLiteral("Book %1").arg(book), QStringLiteral("The Book %1").arg(book));
+            SqlStatement unit =
+                db.prepare(QStringLiteral("INSERT INTO unit VALUES (?, ?, ?, ?, 'v', NULL, ?, NULL, NULL, NULL)"));
+            SqlStatement cov = db.prepare(QStringLiteral("INSERT INTO cov VALUES (?, ?, ?, ?, ?)"));
+            SqlStatement tag = db.prepare(QStringLiteral("INSERT INTO tag VALUES (?, ?, ?, ?, ?)"));
+            for (int seq = 1; seq <= 31102; ++seq) {
+                const int book = 1 + (seq - 1) * 66 / 31102;
+                const int chapter = 1 + (seq / 30) % 50;
+                const int verse = 1 + seq % 30;
+                const bool elohim = seq % 12 == 0 && book <= 39;
+                QString text;
+                QStringList ids;
+                for (int w = 0; w < 12; ++w) {
+                    const QString id = book <= 39 ? QStringLiteral("H%1").arg(1 + random.bounded(8674))
+                                                  : QStringLiteral("G%1").arg(1 + random.bounded(5624));
+                    text += QStringLiteral("word%1{%2} ").arg(w).arg(id);
+                    ids << id;
+                }
+                if (elohim) {
+                    text += QStringLiteral("God{H430}");
+                    ids << QStringLiteral("H430");
+                }
+                unit.reset();
+                unit.bind(1, book);
+                unit.bind(2, chapter);
+                unit.bind(3, verse);
+                unit.bind(4, seq);
+                unit.bind(5, text);
+                unit.runToEnd();
+                cov.reset();
+                cov.bind(1, book);
+                cov.bind(2, chapter);
+                cov.bind(3, verse);
+                cov.bind(4, chapter);
+                cov.bind(5, verse);
+                cov.runToEnd();
+                for (const QString& id : ids) {
+                    tag.reset();
+                    tag.bind(1, id);
+                    tag.bind(2, book);
+                    tag.bind(3, chapter);
+                    tag.bind(4, verse);
+                    tag.bind(5, QStringLiteral("word"));
+                    tag.runToEnd();
+                }
+            }
+            SqlStatement gloss = db.prepare(QStringLiteral("INSERT INTO gloss VALUES (?, ?)"));
+            for (int i = 1; i <= kHebrew + kGreek; ++i) {
+                gloss.reset();
+                gloss.bind(1, i <= kHebrew ? QStringLiteral("H%1").arg(i) : QStringLiteral("G%1").arg(i - kHebrew));
+                gloss.bind(2, syllables(random, 1 + random.bounded(3)) +
+                                  (i % 150 == 0 ? QStringLiteral(" love") : QString()));
+                gloss.runToEnd();
+            }
+        });
+        db.exec(QStringLiteral(
+            "CREATE INDEX tag_strongs ON tag (strongs, book, chapter, verse); CREATE INDEX unit_place ON "
+            "unit (book, chapter, verse); CREATE INDEX cov_place ON cov (book, chapter, verse); ANALYZE;"));
+        return p;
+    }();
+    return *built;
+}
+
+void BM_EditionOccurrencesH430(benchmark::State& state)
+{
+    LangDb lang(QStringLiteral("en"), SqlDatabase::openReadOnly(edition().path));
+    for (auto _ : state) {
+        const QList<Unit> units = lang.lexicon().occurrences(QStringLiteral("H430"), 100000);
+        benchmark::DoNotOptimize(units.size());
+    }
+    state.counters["units"] = double(lang.lexicon().occurrences(QStringLiteral("H430"), 100000).size());
+}
+BENCHMARK(BM_EditionOccurrencesH430)->Unit(benchmark::kMillisecond);
+
+void BM_EditionGlossSearch(benchmark::State& state)
+{
+    LangDb lang(QStringLiteral("en"), SqlDatabase::openReadOnly(edition().path));
+    const QString queries[] = {QStringLiteral("love"), QStringLiteral("shaba"), QStringLiteral("ru")};
+    int next = 0;
+    for (auto _ : state) {
+        const QStringList ids = lang.lexicon().searchGloss(queries[next++ % 3]);
+        benchmark::DoNotOptimize(ids.size());
+    }
+}
+BENCHMARK(BM_EditionGlossSearch)->Unit(benchmark::kMillisecond);
 
 } // namespace
