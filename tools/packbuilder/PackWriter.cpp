@@ -31,7 +31,7 @@ CREATE TABLE gloss(id TEXT NOT NULL, text TEXT NOT NULL);
 CREATE INDEX gloss_id ON gloss(id);
 CREATE TABLE tag(strongs TEXT NOT NULL, book INTEGER NOT NULL, chapter INTEGER NOT NULL,
     verse INTEGER NOT NULL);
-CREATE INDEX tag_strongs ON tag(strongs);
+CREATE INDEX tag_strongs ON tag(strongs, book, chapter, verse);
 CREATE INDEX tag_place ON tag(book, chapter, verse);
 CREATE TABLE topic_label(topic TEXT NOT NULL, text TEXT NOT NULL, mt INTEGER NOT NULL);
 CREATE TABLE kw_label(book INTEGER NOT NULL, chapter INTEGER NOT NULL, verse INTEGER NOT NULL,
