@@ -19,11 +19,7 @@ const QString kAnchorKey = u"anchor"_s;
 
 } // namespace
 
-BookmarkState::BookmarkState(UserStore& store, BookmarkHost host)
-    : m_store(store)
-    , m_host(std::move(host))
-{
-}
+BookmarkState::BookmarkState(UserStore& store, BookmarkHost host) : m_store(store), m_host(std::move(host)) {}
 
 std::optional<qint64> BookmarkState::activeBookmark()
 {
@@ -59,8 +55,7 @@ void BookmarkState::setActiveBm(std::optional<qint64> id, bool engaged)
     m_activeFlow = row ? row->flow : true;
     m_activeEngaged = row && engaged;
     m_followedCode = row && engaged ? std::optional<QString>(row->code) : std::nullopt;
-    m_store.setSetting(kActiveKey,
-                       row ? QString::number(row->id) + (engaged ? u".on"_s : QString()) : QString());
+    m_store.setSetting(kActiveKey, row ? QString::number(row->id) + (engaged ? u".on"_s : QString()) : QString());
 }
 
 void BookmarkState::disengageQuiet()

@@ -31,8 +31,8 @@ std::optional<std::pair<QString, int>> olderKeep(const QString& text)
 
 } // namespace
 
-HistoryKeep HistoryKeep::copyWith(std::optional<bool> newOn, std::optional<QString> newMode,
-                                  std::optional<int> newDays, std::optional<int> newLines) const
+HistoryKeep HistoryKeep::copyWith(std::optional<bool> newOn, std::optional<QString> newMode, std::optional<int> newDays,
+                                  std::optional<int> newLines) const
 {
     HistoryKeep copy = *this;
     if (newOn)
@@ -108,8 +108,7 @@ QList<std::pair<QString, QString>> historyKeepSettings(const HistoryKeep& keep)
         {u"history_on"_s, keep.on ? u"on"_s : u"off"_s},
         {u"history_keep"_s, isModeWord(keep.mode) ? keep.mode : u"forever"_s},
         {u"history_keep_days"_s, QString::number(historyCountOf(QString::number(keep.days)).value_or(kDefaultDays))},
-        {u"history_keep_lines"_s,
-         QString::number(historyCountOf(QString::number(keep.lines)).value_or(kDefaultLines))},
+        {u"history_keep_lines"_s, QString::number(historyCountOf(QString::number(keep.lines)).value_or(kDefaultLines))},
     };
 }
 

@@ -4,19 +4,19 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 
 #include <QList>
 #include <QString>
-#include <utility>
 
 namespace qf {
 
 struct HistoryKeep
 {
-    bool on = true;           // history is recorded
+    bool on = true;                           // history is recorded
     QString mode = QStringLiteral("forever"); // "forever", "days" or "lines"
-    int days = 365;           // kept in mode "days"
-    int lines = 5000;         // kept in mode "lines"
+    int days = 365;                           // kept in mode "days"
+    int lines = 5000;                         // kept in mode "lines"
 
     // A copy with the given fields replaced.
     HistoryKeep copyWith(std::optional<bool> newOn = std::nullopt, std::optional<QString> newMode = std::nullopt,

@@ -23,9 +23,7 @@ bool inChapter(const std::optional<Ref>& ref, const NativePlace& place)
 } // namespace
 
 HistoryVisits::HistoryVisits(UserStore& store, HistoryHost host, QObject* parent)
-    : QObject(parent)
-    , m_store(store)
-    , m_host(std::move(host))
+    : QObject(parent), m_store(store), m_host(std::move(host))
 {
 }
 

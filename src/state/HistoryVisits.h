@@ -32,11 +32,11 @@ class UserStore;
 // What the visits read of the application state, all on the interface thread.
 struct HistoryHost
 {
-    std::function<QString()> primary;           // the primary language code
-    std::function<LangDb*()> primaryEdition;    // null when not open
+    std::function<QString()> primary;               // the primary language code
+    std::function<LangDb*()> primaryEdition;        // null when not open
     std::function<LangDb*(const QString&)> edition; // an open edition, or null
-    std::function<NativePlace()> place;         // book, chapter and selected verse
-    std::function<int()> tab;                   // 0 reader, 1 search
+    std::function<NativePlace()> place;             // book, chapter and selected verse
+    std::function<int()> tab;                       // 0 reader, 1 search
     // openKjv(lang, verse, aimKjv): arrives at the King James verse in that language.
     std::function<void(const QString&, const Ref&, const std::optional<Ref>&)> openKjv;
     std::function<void(qint64 seq)> seen; // ReadingRun::seen with the current placeVersion

@@ -14,10 +14,7 @@ const QString kMarkKey = u"reading_mark"_s;
 
 } // namespace
 
-ReadingMark::ReadingMark(UserStore& store)
-    : m_store(store)
-{
-}
+ReadingMark::ReadingMark(UserStore& store) : m_store(store) {}
 
 void ReadingMark::rest(ReadingRun& run, qint64 version, const Unit& unit)
 {

@@ -26,11 +26,7 @@ bool TrailView::sameAs(const TrailView& other) const
     return lang == other.lang && firstSeq == other.firstSeq && lastSeq == other.lastSeq;
 }
 
-ReadingTrail::ReadingTrail(StoreOf store, Clock clock)
-    : m_store(std::move(store))
-    , m_clock(std::move(clock))
-{
-}
+ReadingTrail::ReadingTrail(StoreOf store, Clock clock) : m_store(std::move(store)), m_clock(std::move(clock)) {}
 
 void ReadingTrail::show(const TrailView& view)
 {

@@ -7,11 +7,7 @@ using namespace Qt::StringLiterals;
 
 namespace qf {
 
-TagWalker::TagWalker(UserStore& store, TagWalkHost host)
-    : m_store(store)
-    , m_host(std::move(host))
-{
-}
+TagWalker::TagWalker(UserStore& store, TagWalkHost host) : m_store(store), m_host(std::move(host)) {}
 
 std::optional<TagWalk> TagWalker::start(qint64 tagId)
 {

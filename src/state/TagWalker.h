@@ -18,7 +18,7 @@ class UserStore;
 
 struct TagWalkHost
 {
-    std::function<LangDb*()> edition;     // the primary edition, else the first open one; may be null
+    std::function<LangDb*()> edition;        // the primary edition, else the first open one; may be null
     std::function<void(const Ref&)> openKjv; // arrives at a King James verse
     std::function<void()> notify;
 };

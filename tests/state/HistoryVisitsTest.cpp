@@ -285,11 +285,13 @@ TEST_F(HistoryVisitsTest, SeedTakesTheNewestReadLineOfThisChapter)
 {
     arrive(43, 3);
     const qint64 id = visits->visitId().value();
-    HistoryVisits fresh(*store, HistoryHost{[] { return u"en"_s; }, {}, {}, [this] { return place; }, {}, {}, {}, {}, {}});
+    HistoryVisits fresh(*store,
+                        HistoryHost{[] { return u"en"_s; }, {}, {}, [this] { return place; }, {}, {}, {}, {}, {}});
     fresh.seedVisit();
     EXPECT_EQ(fresh.visitId(), id);
     place = NativePlace{1, 1, std::nullopt};
-    HistoryVisits other(*store, HistoryHost{[] { return u"en"_s; }, {}, {}, [this] { return place; }, {}, {}, {}, {}, {}});
+    HistoryVisits other(*store,
+                        HistoryHost{[] { return u"en"_s; }, {}, {}, [this] { return place; }, {}, {}, {}, {}, {}});
     other.seedVisit();
     EXPECT_FALSE(other.visitId().has_value());
 }

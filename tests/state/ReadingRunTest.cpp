@@ -53,14 +53,10 @@ TEST(ReadingRun, MarkTextAndParsing)
         std::optional<Ref> expected;
     };
     const Case cases[] = {
-        {"plain", u"43.3.16"_s, Ref{43, 3, 16}},
-        {"zeros", u"1.0.0"_s, Ref{1, 0, 0}},
-        {"book 67", u"67.1.1"_s, std::nullopt},
-        {"two parts", u"43.3"_s, std::nullopt},
-        {"four parts", u"43.3.16.1"_s, std::nullopt},
-        {"negative verse", u"43.3.-1"_s, std::nullopt},
-        {"not a number", u"43.x.1"_s, std::nullopt},
-        {"none", std::nullopt, std::nullopt},
+        {"plain", u"43.3.16"_s, Ref{43, 3, 16}},      {"zeros", u"1.0.0"_s, Ref{1, 0, 0}},
+        {"book 67", u"67.1.1"_s, std::nullopt},       {"two parts", u"43.3"_s, std::nullopt},
+        {"four parts", u"43.3.16.1"_s, std::nullopt}, {"negative verse", u"43.3.-1"_s, std::nullopt},
+        {"not a number", u"43.x.1"_s, std::nullopt},  {"none", std::nullopt, std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

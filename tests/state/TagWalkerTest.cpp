@@ -13,8 +13,8 @@ class TagWalkerTest : public test::UserStateFixture
 {
 protected:
     TagWalkerTest()
-        : walker(*store, TagWalkHost{[this] { return en.get(); },
-                                     [this](const Ref& ref) { opened.push_back(ref); }, [this] { ++notified; }})
+        : walker(*store, TagWalkHost{[this] { return en.get(); }, [this](const Ref& ref) { opened.push_back(ref); },
+                                     [this] { ++notified; }})
     {
     }
     // A tag with its verses in this order.

@@ -20,8 +20,9 @@ class UserStateFixture : public ::testing::Test
 {
 protected:
     UserStateFixture()
-        : store(std::make_unique<UserStore>(SqlDatabase::openMemory(), [] {}, [this] { return now; }))
-        , en(std::make_unique<LangDb>(QStringLiteral("en"), SqlDatabase::openReadOnly(buildEnglishEdition(dir.path()))))
+        : store(std::make_unique<UserStore>(
+              SqlDatabase::openMemory(), [] {}, [this] { return now; })),
+          en(std::make_unique<LangDb>(QStringLiteral("en"), SqlDatabase::openReadOnly(buildEnglishEdition(dir.path()))))
     {
     }
 
