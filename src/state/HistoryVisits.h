@@ -61,8 +61,8 @@ class HistoryVisits : public QObject
 public:
     HistoryVisits(UserStore& store, HistoryHost host, QObject* parent = nullptr);
 
-    // Sets backFloor to the highest line id and installs the store's line hooks (which this object
-    // must outlive). Run once at start.
+    // Sets backFloor to the highest line id and installs the store's line hooks, which call into
+    // this object: the store must write no line after it is gone. Run once at start.
     void start();
 
     // Writes or refreshes the read line of the current place (the selected verse's unit, else the
