@@ -1,5 +1,8 @@
 #include "data/Backup.h"
 
+#include <string>
+#include <vector>
+
 #include <QDateTime>
 #include <QRegularExpression>
 #include <QSet>
@@ -182,6 +185,85 @@ Json rowsOf(SqlStatement rows, std::initializer_list<const char*> names)
     return list;
 }
 
+// Writes JSON text as dumpJson does (compact, UTF-8 unescaped), straight from the rows: the large
+// arrays of a backup would cost several times as much built as a document first.
+void appendString(std::string& out, const QByteArray& utf8)
+{
+    static const char* const kHex = "0123456789abcdef";
+    out += '"';
+    for (const char c : utf8) {
+        const auto u = static_cast<unsigned char>(c);
+        switch (c) {
+        case '"':
+            out += "\\\"";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\b':
+            out += "\\b";
+            break;
+        case '\f':
+            out += "\\f";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        default:
+            if (u < 0x20) {
+                out += "\\u00";
+                out += kHex[u >> 4];
+                out += kHex[u & 15];
+            } else {
+                out += c;
+            }
+        }
+    }
+    out += '"';
+}
+
+void appendCell(std::string& out, const SqlStatement& row, int column)
+{
+    if (row.isNull(column))
+        out += "null";
+    else if (const auto integer = row.maybeInteger(column))
+        out += std::to_string(*integer);
+    else if (const auto text = row.maybeText(column))
+        appendString(out, text->toUtf8());
+    else if (const auto real = row.maybeReal(column))
+        out += dumpJson(Json(*real)).toStdString();
+    else
+        appendString(out, QString::fromUtf8(row.blob(column)).toUtf8());
+}
+
+// Appends every row of the query as an object with the given member names, one per column.
+void appendRows(std::string& out, SqlStatement rows, std::initializer_list<const char*> names)
+{
+    std::vector<std::string> keys;
+    for (const char* name : names)
+        keys.push_back(std::string("\"") + name + "\":");
+    out += '[';
+    bool first = true;
+    while (rows.next()) {
+        out += first ? "{" : ",{";
+        first = false;
+        for (size_t column = 0; column < keys.size(); ++column) {
+            if (column)
+                out += ',';
+            out += keys[column];
+            appendCell(out, rows, int(column));
+        }
+        out += '}';
+    }
+    out += ']';
+}
+
 QString textOf(const Json& value)
 {
     return value.is_string() ? fromStd(value.get_ref<const std::string&>()) : QString();
@@ -239,49 +321,62 @@ QString Backup::carriedForm(const QString& key, const QString& value)
 
 QString Backup::exportJson(bool lines)
 {
-    return dumpJsonText(exportDocument(lines));
-}
-
-Json Backup::exportDocument(bool lines)
-{
     SqlDatabase& db = m_store.m_db;
-    Json document = Json::object();
-    document["format"] = kFormat;
-    document["exported"] = toStd(exportedTime(m_store.now()));
-    document["tags"] = rowsOf(db.prepare(QStringLiteral("SELECT name, color, builtin, created, sort FROM tag")),
-                              {"name", "color", "builtin", "created", "sort"});
-    document["tagged"] =
-        rowsOf(db.prepare(QStringLiteral("SELECT t.name, e.kind, e.key, e.lang, e.label, e.book, e.kchapter, e.kverse, "
+    std::string out;
+    out.reserve(1 << 16);
+    out += "{\"format\":";
+    out += dumpJson(Json(kFormat)).toStdString();
+    out += ",\"exported\":";
+    out += dumpJson(Json(toStd(exportedTime(m_store.now())))).toStdString();
+    out += ",\"tags\":";
+    appendRows(out, db.prepare(QStringLiteral("SELECT name, color, builtin, created, sort FROM tag")),
+               {"name", "color", "builtin", "created", "sort"});
+    out += ",\"tagged\":";
+    appendRows(out,
+               db.prepare(QStringLiteral("SELECT t.name, e.kind, e.key, e.lang, e.label, e.book, e.kchapter, e.kverse, "
                                          "e.book_to, e.kchapter_to, e.kverse_to, e.note, e.ts, e.position "
                                          "FROM tagged e JOIN tag t ON t.id = e.tag_id ORDER BY e.id")),
                {"tag", "kind", "key", "lang", "label", "book", "kchapter", "kverse", "book_to", "kchapter_to",
                 "kverse_to", "note", "ts", "position"});
-    if (lines) {
-        document["history"] =
-            rowsOf(db.prepare(QStringLiteral("SELECT ts, kind, lang, book, kchapter, kverse, nchapter, nverse, extra, "
+    out += ",\"history\":";
+    if (lines)
+        appendRows(out,
+                   db.prepare(QStringLiteral("SELECT ts, kind, lang, book, kchapter, kverse, nchapter, nverse, extra, "
                                              "left_book, left_kchapter, left_kverse, left_nchapter, left_nverse, scope "
                                              "FROM history ORDER BY id")),
                    {"ts", "kind", "lang", "book", "kchapter", "kverse", "nchapter", "nverse", "extra", "left_book",
                     "left_kchapter", "left_kverse", "left_nchapter", "left_nverse", "scope"});
-        document["trail"] =
-            rowsOf(db.prepare(QStringLiteral("SELECT ts, te, secs, lang, book, nchapter, nverse, book_to, nchapter_to, "
+    else
+        out += "[]";
+    out += ",\"trail\":";
+    if (lines)
+        appendRows(out,
+                   db.prepare(QStringLiteral("SELECT ts, te, secs, lang, book, nchapter, nverse, book_to, nchapter_to, "
                                              "nverse_to, kbook, kchapter, kverse, kbook_to, kchapter_to, kverse_to "
                                              "FROM reading_trail ORDER BY id")),
                    {"ts", "te", "secs", "lang", "book", "nchapter", "nverse", "book_to", "nchapter_to", "nverse_to",
                     "kbook", "kchapter", "kverse", "kbook_to", "kchapter_to", "kverse_to"});
-    } else {
-        document["history"] = Json::array();
-        document["trail"] = Json::array();
-    }
-    document["outbox"] = outbox();
-    document["bookmarks"] =
-        rowsOf(db.prepare(QStringLiteral("SELECT ts, code, label, color, used, flow FROM bookmark ORDER BY id")),
+    else
+        out += "[]";
+    out += ",\"outbox\":";
+    out += dumpJson(outbox()).toStdString();
+    out += ",\"bookmarks\":";
+    appendRows(out, db.prepare(QStringLiteral("SELECT ts, code, label, color, used, flow FROM bookmark ORDER BY id")),
                {"ts", "code", "label", "color", "used", "flow"});
-    document["tag_sets"] = tagSetsForBackup();
+    out += ",\"tag_sets\":";
+    out += dumpJson(tagSetsForBackup()).toStdString();
+    out += ",\"anchor\":";
     const auto anchor = m_store.setting(QStringLiteral("anchor"));
-    document["anchor"] = anchor ? Json(toStd(*anchor)) : Json(nullptr);
-    document["settings"] = settings();
-    return document;
+    out += anchor ? dumpJson(Json(toStd(*anchor))).toStdString() : std::string("null");
+    out += ",\"settings\":";
+    out += dumpJson(settings()).toStdString();
+    out += '}';
+    return fromStd(out);
+}
+
+Json Backup::exportDocument(bool lines)
+{
+    return parseJson(exportJson(lines)).value_or(Json::object());
 }
 
 Json Backup::outbox()

@@ -11,6 +11,7 @@
 #include "data/Backup.h"
 #include "data/TagSet.h"
 #include "data/UserStore.h"
+#include "data/VisitCounts.h"
 #include "platform/Errors.h"
 #include "platform/SqlTransaction.h"
 
@@ -400,17 +401,55 @@ int BackupImport::importHistory(const Json& document)
     const QList<const Json*> rows = goodRows(document, "history", goodLine);
     if (rows.isEmpty())
         return 0;
-    const QSet<QString> present = keysOf(db, QStringLiteral("SELECT ts || '|' || kind || '|' || extra FROM history"));
+    QList<const Json*> fresh;
+    {
+        const QSet<QString> present =
+            keysOf(db, QStringLiteral("SELECT ts || '|' || kind || '|' || extra FROM history"));
+        for (const Json* row : rows)
+            if (!present.contains(QString::number(integer(*row, "ts")) + QLatin1Char('|') + text(*row, "kind") +
+                                  QLatin1Char('|') + text(*row, "extra")))
+                fresh.append(row);
+    }
+    if (fresh.isEmpty())
+        return 0;
+
+    // The new lines are counted in one pass once they are in, not by a trigger run each: their ids
+    // are marked owed while they go in, so the triggers leave them alone. When lines are owed
+    // already and the new ids follow them, they simply join the owed range for the fill steps.
+    qint64 last = 0;
+    {
+        SqlStatement row = db.prepare(QStringLiteral("SELECT MAX(id) FROM history"));
+        if (row.next())
+            last = row.integerOr(0, 0);
+    }
+    const qint64 upto = last + qint64(fresh.size());
+    enum class Counting
+    {
+        Triggers,
+        AfterwardsHere,
+        ByFillSteps,
+    } counting = Counting::Triggers;
+    {
+        // With one row (as always), the bare column is that row's value.
+        SqlStatement meta = db.prepare(QStringLiteral("SELECT COUNT(*), pending_upto FROM heat_meta"));
+        if (meta.next() && meta.integerOr(0, 0) == 1) {
+            if (meta.isNull(1))
+                counting = Counting::AfterwardsHere;
+            else if (meta.integerOr(1, 0) >= last)
+                counting = Counting::ByFillSteps;
+        }
+    }
+    if (counting == Counting::AfterwardsHere)
+        db.run(QStringLiteral("UPDATE heat_meta SET pending_from=?, pending_upto=?"), last, upto);
+    else if (counting == Counting::ByFillSteps)
+        db.run(QStringLiteral("UPDATE heat_meta SET pending_upto=?"), upto);
+
     SqlStatement insert = db.prepare(QStringLiteral(
-        "INSERT INTO history(ts, kind, lang, book, kchapter, kverse, nchapter, nverse, extra, left_book, "
-        "left_kchapter, left_kverse, left_nchapter, left_nverse, scope) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"));
-    int added = 0;
-    for (const Json* row : rows) {
-        const qint64 ts = integer(*row, "ts");
+        "INSERT INTO history(id, ts, kind, lang, book, kchapter, kverse, nchapter, nverse, extra, left_book, "
+        "left_kchapter, left_kverse, left_nchapter, left_nverse, scope) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"));
+    qint64 id = last;
+    for (const Json* row : fresh) {
         const QString kind = text(*row, "kind");
-        const QString extra = text(*row, "extra");
-        if (present.contains(QString::number(ts) + QLatin1Char('|') + kind + QLatin1Char('|') + extra))
-            continue;
         std::array<std::optional<qint64>, 5> left;
         bool allLeft = kind == QStringLiteral("read");
         for (size_t i = 0; i < left.size() && allLeft; ++i) {
@@ -419,12 +458,17 @@ int BackupImport::importHistory(const Json& document)
         }
         if (!allLeft)
             left.fill(std::nullopt);
-        runAgain(insert, ts, kind, text(*row, "lang"), maybeInteger(*row, "book"), maybeInteger(*row, "kchapter"),
-                 maybeInteger(*row, "kverse"), maybeInteger(*row, "nchapter"), maybeInteger(*row, "nverse"), extra,
-                 left[0], left[1], left[2], left[3], left[4], maybeText(*row, "scope"));
-        ++added;
+        runAgain(insert, ++id, integer(*row, "ts"), kind, text(*row, "lang"), maybeInteger(*row, "book"),
+                 maybeInteger(*row, "kchapter"), maybeInteger(*row, "kverse"), maybeInteger(*row, "nchapter"),
+                 maybeInteger(*row, "nverse"), text(*row, "extra"), left[0], left[1], left[2], left[3], left[4],
+                 maybeText(*row, "scope"));
     }
-    return added;
+    if (counting == Counting::AfterwardsHere) {
+        for (const QString& statement : VisitCounts::countStatements(QStringLiteral("id > ?1 AND id <= ?2")))
+            db.run(statement, last, upto);
+        db.exec(QStringLiteral("UPDATE heat_meta SET pending_from=NULL, pending_upto=NULL"));
+    }
+    return int(fresh.size());
 }
 
 int BackupImport::importTrail(const Json& document)

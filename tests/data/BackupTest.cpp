@@ -204,6 +204,21 @@ TEST(BackupExport, HiddenPeopleTravelSplitOnceEachAndOverlongListsStayHome)
     EXPECT_FALSE(parsed(store->exportJson())["settings"].contains("hidden_people"));
 }
 
+TEST(BackupExport, TextIsWhatTheJsonLibraryWritesForAwkwardStrings)
+{
+    Store store;
+    const QString awkward = QStringLiteral("q\"b\\s/ \b\f\n\r\t\x01\x1f\x7f é ★ \U0001F600 \u2028") + QChar(0xD800);
+    store->createTag(awkward, -5);
+    store->setTagged(store->createTag(QStringLiteral("x"), 0), Ref{1, 1, 1}, true);
+    store.db().run(QStringLiteral("UPDATE tagged SET note=?, label=CAST('blob' AS BLOB), position=2.5"), awkward);
+    store->setSetting(QStringLiteral("anchor"), awkward);
+    const QString text = store->exportJson();
+    const auto document = parseJson(text);
+    ASSERT_TRUE(document.has_value());
+    EXPECT_EQ(dumpJsonText(*document), text);
+    EXPECT_EQ(fromStd((*document)["tagged"][0]["note"].get<std::string>()).left(24), awkward.left(24));
+}
+
 TEST(BackupExport, OwnTagsAndTagSets)
 {
     Store store;
@@ -544,4 +559,36 @@ TEST(BackupImport, FuzzedInputIsRefusedOrImportedWhole)
     }
     EXPECT_GT(refused, 40);
     EXPECT_LT(refused, int(inputs.size()) - 25);
+}
+
+TEST(BackupImport, NewLinesAreCountedAsVisitsWhetherOrNotCountsAreOwed)
+{
+    Store source;
+    for (int i = 0; i < 40; ++i)
+        if (i % 4)
+            insertLine(source.db(), 1000 + i, QStringLiteral("read"), 1 + i % 3, 1 + i % 5, 1 + i % 7);
+        else
+            insertLine(source.db(), 1000 + i, QStringLiteral("topic"), std::nullopt, std::nullopt, std::nullopt);
+    const QString text = source->exportJson();
+
+    {
+        Store target;
+        insertLine(target.db(), 5, QStringLiteral("read"), 1, 1, 1);
+        insertLine(target.db(), 1001, QStringLiteral("read"), 2, 2, 2); // the same visit as one in the file
+        EXPECT_EQ(target->importJson(text), 39);
+        EXPECT_FALSE(target->heatOwed());
+        EXPECT_EQ(heatRows(target.db()), expectedHeat(target.db()));
+        // Later lines are counted by the triggers again.
+        insertLine(target.db(), 9000, QStringLiteral("read"), 3, 3, 3);
+        EXPECT_EQ(heatRows(target.db()), expectedHeat(target.db()));
+    }
+    {
+        Store target;
+        insertLine(target.db(), 5, QStringLiteral("read"), 1, 1, 1);
+        target->recountHeat(); // everything owed
+        EXPECT_EQ(target->importJson(text), 40);
+        while (target->heatFillStep()) {
+        }
+        EXPECT_EQ(heatRows(target.db()), expectedHeat(target.db()));
+    }
 }
