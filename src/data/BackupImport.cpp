@@ -3,6 +3,9 @@
 #include <array>
 #include <initializer_list>
 #include <limits>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
 #include <QRegularExpression>
 #include <QSet>
@@ -276,6 +279,112 @@ QString itemText(const Json& item)
     return item.is_string() ? fromStd(item.get_ref<const std::string&>()) : dumpJsonText(item);
 }
 
+// Builds the document from parser events without the copies of nlohmann's own builder: that one
+// grows each object's member list one by one, which copies (not moves) every member already there,
+// the whole history among them. Members are gathered first and moved in at the object's end; a
+// repeated name keeps its first place and its last value, as the library's builder does. Nesting
+// deeper than kMaxDepth stops the parse.
+class DocumentBuilder
+{
+public:
+    using string_t = Json::string_t;
+    using number_integer_t = Json::number_integer_t;
+    using number_unsigned_t = Json::number_unsigned_t;
+    using number_float_t = Json::number_float_t;
+    using binary_t = Json::binary_t;
+
+    static constexpr size_t kMaxDepth = 512;
+
+    Json take() { return std::move(m_root); }
+
+    bool null() { return put(Json(nullptr)); }
+    bool boolean(bool value) { return put(Json(value)); }
+    bool number_integer(number_integer_t value) { return put(Json(value)); }
+    bool number_unsigned(number_unsigned_t value) { return put(Json(value)); }
+    bool number_float(number_float_t value, const string_t&) { return put(Json(value)); }
+    bool string(string_t& value) { return put(Json(std::move(value))); }
+    bool binary(binary_t& value) { return put(Json::binary(std::move(value))); }
+    bool start_object(std::size_t) { return open(true); }
+    bool key(string_t& name)
+    {
+        m_stack.back().key = std::move(name);
+        return true;
+    }
+    bool end_object()
+    {
+        Frame frame = std::move(m_stack.back());
+        m_stack.pop_back();
+        Json object = Json::object();
+        Json::object_t::Container& members = object.get_ref<Json::object_t&>();
+        members.reserve(frame.members.size());
+        std::unordered_map<std::string, size_t> places;
+        const bool hashed = frame.members.size() > 16;
+        for (auto& [name, value] : frame.members) {
+            size_t place = members.size();
+            if (hashed) {
+                const auto found = places.find(name);
+                if (found != places.end())
+                    place = found->second;
+                else
+                    places.emplace(name, place);
+            } else {
+                for (size_t i = 0; i < members.size(); ++i)
+                    if (members[i].first == name) {
+                        place = i;
+                        break;
+                    }
+            }
+            if (place < members.size())
+                members[place].second = std::move(value);
+            else
+                members.emplace_back(std::move(name), std::move(value));
+        }
+        return put(std::move(object));
+    }
+    bool start_array(std::size_t) { return open(false); }
+    bool end_array()
+    {
+        Json array = std::move(m_stack.back().array);
+        m_stack.pop_back();
+        return put(std::move(array));
+    }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) { return false; }
+
+private:
+    struct Frame
+    {
+        bool object = false;
+        std::vector<std::pair<std::string, Json>> members;
+        std::string key;
+        Json array = Json::array();
+    };
+
+    bool open(bool object)
+    {
+        if (m_stack.size() >= kMaxDepth)
+            return false;
+        m_stack.push_back(Frame{object, {}, {}, object ? Json() : Json::array()});
+        return true;
+    }
+
+    bool put(Json&& value)
+    {
+        if (m_stack.empty()) {
+            m_root = std::move(value);
+            return true;
+        }
+        Frame& frame = m_stack.back();
+        if (frame.object)
+            frame.members.emplace_back(std::move(frame.key), std::move(value));
+        else
+            frame.array.get_ref<Json::array_t&>().push_back(std::move(value));
+        return true;
+    }
+
+    std::vector<Frame> m_stack;
+    Json m_root;
+};
+
 } // namespace
 
 int UserStore::importJson(const QString& text)
@@ -284,6 +393,14 @@ int UserStore::importJson(const QString& text)
 }
 
 BackupImport::BackupImport(UserStore& store) : m_store(store) {}
+
+std::optional<Json> BackupImport::parseUntrusted(const QByteArray& bytes)
+{
+    DocumentBuilder builder;
+    if (bytes.size() > kMaxBytes || !Json::sax_parse(bytes.constBegin(), bytes.constEnd(), &builder))
+        return std::nullopt;
+    return builder.take();
+}
 
 Json BackupImport::parseDocument(const QString& text)
 {
@@ -295,7 +412,7 @@ Json BackupImport::parseDocument(const QString& text)
     const QByteArray bytes = text.toUtf8();
     if (bytes.size() > kMaxBytes)
         throw tooLarge();
-    auto document = parseJson(bytes);
+    auto document = parseUntrusted(bytes);
     if (!document)
         throw QfError(ErrorKind::Format, kNotABackup + QStringLiteral(" (not JSON)"));
     const Json* format = memberOf(*document, "format");

@@ -35,6 +35,9 @@ public:
     // Parses a text that should be a "quillfold-user-1" document: too large, not JSON and not such
     // a document each throw QfError(Format).
     static Json parseDocument(const QString& text);
+    // Decodes untrusted JSON text of at most kMaxBytes, nested at most 512 deep; nothing when it is
+    // not such JSON. Large objects cost linear time, not quadratic.
+    static std::optional<Json> parseUntrusted(const QByteArray& bytes);
 
 private:
     void importTags(const Json& document);

@@ -73,7 +73,7 @@ QString TagSetFile::tagSetBy(const QString& text)
 {
     if (text.size() > BackupImport::kMaxBytes)
         return {};
-    const auto value = parseJson(text);
+    const auto value = BackupImport::parseUntrusted(text.toUtf8());
     if (!value || !value->is_object())
         return {};
     const auto set = value->find("tag_set");

@@ -471,6 +471,30 @@ TEST(BackupImport, ReceivedTagSetsAreAddedOnce)
     EXPECT_EQ(parsed(*store->setting(QStringLiteral("tag_sets"))).size(), 1u);
 }
 
+TEST(BackupImport, DecodesAsTheJsonLibraryDoesWithoutItsDepthOrCopies)
+{
+    QByteArray wide = "{";
+    for (int i = 0; i < 40; ++i)
+        wide += "\"k" + QByteArray::number(i % 30) + "\":" + QByteArray::number(i) + ",";
+    wide += "\"z\":[1,2.5,-3,18446744073709551615,true,null,\"\\u00e9\",{}]}";
+    const QByteArray texts[] = {
+        fixtureText(QStringLiteral("user_backup_expected.json")).toUtf8(),
+        wide,
+        R"({"b":1,"a":2,"b":3})",
+        R"([[],{},"x",[{"a":[{"b":{}}]}]])",
+        "7",
+    };
+    for (const QByteArray& text : texts) {
+        SCOPED_TRACE(text.left(60).toStdString());
+        const auto ours = BackupImport::parseUntrusted(text);
+        ASSERT_TRUE(ours.has_value());
+        EXPECT_EQ(dumpJson(*ours), dumpJson(*parseJson(text)));
+    }
+    for (const QByteArray& text : {QByteArray("{\"a\":}"), QByteArray("[1,"), QByteArray("[1] 2"), QByteArray(),
+                                   QByteArray(600, '[') + QByteArray(600, ']')})
+        EXPECT_FALSE(BackupImport::parseUntrusted(text).has_value()) << text.left(20).toStdString();
+}
+
 // Any bytes at all are refused or imported whole: never a crash, never half a file.
 TEST(BackupImport, FuzzedInputIsRefusedOrImportedWhole)
 {
@@ -500,7 +524,7 @@ TEST(BackupImport, FuzzedInputIsRefusedOrImportedWhole)
         case 7:
             return Json::object({{"a", 1}});
         default:
-            return Json::parse(std::string(2000, '[') + std::string(2000, ']'));
+            return Json::parse(std::string(300, '[') + std::string(300, ']'));
         }
     };
 

@@ -291,7 +291,9 @@ TEST_F(TagSets, FuzzedFilesAreRefusedOrImportedWhole)
         QByteArray bytes = i % 2 ? truncated(good, 1 + qsizetype(random() % unsigned(good.size() - 1)))
                                  : flipped(good, qsizetype(random() % unsigned(good.size())));
         if (i % 10 == 0)
-            bytes.replace("\"Hope\"", QByteArray(5000, '[') + QByteArray(5000, ']'));
+            bytes.replace("\"Hope\"", QByteArray(300, '[') + QByteArray(300, ']'));
+        if (i % 10 == 5)
+            bytes.replace("\"Hope\"", QByteArray(50000, '[') + QByteArray(50000, ']'));
         const QString before = fullDump(store->db());
         try {
             const TagSet set = files.importTagSet(QString::fromUtf8(bytes), QStringLiteral("f"));
