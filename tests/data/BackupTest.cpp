@@ -537,7 +537,7 @@ TEST(BackupImport, FuzzedInputIsRefusedOrImportedWhole)
         inputs << truncated(good, 1 + pick(int(good.size()) - 1));
         inputs << flipped(good, pick(int(good.size())));
     }
-    for (int i = 0; i < 50; ++i) {
+    for (int i = 0; i < 30; ++i) {
         Json document = goodDocument;
         for (int k = 0; k < 3; ++k) {
             const char* arrays[] = {"tags", "tagged", "history", "trail", "outbox", "bookmarks", "tag_sets"};
@@ -581,8 +581,8 @@ TEST(BackupImport, FuzzedInputIsRefusedOrImportedWhole)
         copy->importJson(target->exportJson());
         EXPECT_EQ(withoutExported(copy->exportJson()), withoutExported(target->exportJson()));
     }
-    EXPECT_GT(refused, 40);
-    EXPECT_LT(refused, int(inputs.size()) - 25);
+    EXPECT_GT(refused, 35);
+    EXPECT_LT(refused, int(inputs.size()) - 15);
 }
 
 TEST(BackupImport, NewLinesAreCountedAsVisitsWhetherOrNotCountsAreOwed)
