@@ -261,18 +261,6 @@ QSet<QString> keysOf(SqlDatabase& db, const QString& sql)
     return keys;
 }
 
-// Book, chapter and verse joined by "." (no ".auto"): book 1 to 66, chapter and verse not negative.
-bool isPlainAnchor(const QString& value)
-{
-    static const QRegularExpression form(
-        QRegularExpression::anchoredPattern(QStringLiteral("[+-]?[0-9]{1,9}\\.[+-]?[0-9]{1,9}\\.[+-]?[0-9]{1,9}")));
-    if (!form.match(value).hasMatch())
-        return false;
-    const QStringList parts = value.split(QLatin1Char('.'));
-    const int book = parts[0].toInt();
-    return book >= 1 && book <= 66 && parts[1].toInt() >= 0 && parts[2].toInt() >= 0;
-}
-
 // An item of a stored id list as text.
 QString itemText(const Json& item)
 {
@@ -665,13 +653,6 @@ int BackupImport::importBookmarks(const Json& document)
     if (rows.isEmpty())
         return 0;
     QSet<QString> times = keysOf(db, QStringLiteral("SELECT CAST(ts AS TEXT) FROM bookmark"));
-    std::array<int, 8> slots{};
-    {
-        SqlStatement colors = db.prepare(QStringLiteral("SELECT color FROM bookmark"));
-        while (colors.next())
-            if (const auto color = colors.maybeInteger(0); color && *color >= 0 && *color <= 7)
-                ++slots[size_t(*color)];
-    }
     SqlStatement insert =
         db.prepare(QStringLiteral("INSERT INTO bookmark(ts, code, label, color, used, flow) VALUES (?,?,?,?,?,?)"));
     int added = 0;
@@ -681,13 +662,8 @@ int BackupImport::importBookmarks(const Json& document)
             continue;
         times.insert(QString::number(ts));
         qint64 color = maybeInteger(*row, "color").value_or(-1);
-        if (color < 0 || color > 7) {
-            color = 0;
-            for (size_t slot = 1; slot < slots.size(); ++slot)
-                if (slots[slot] < slots[size_t(color)])
-                    color = qint64(slot);
-        }
-        ++slots[size_t(color)];
+        if (color < 0 || color > 7)
+            color = m_store.nextBookmarkColor(); // bookmarks added in this step count too
         runAgain(insert, ts, text(*row, "code"), text(*row, "label"), color, maybeInteger(*row, "used").value_or(ts),
                  maybeInteger(*row, "flow") == 0 ? 0 : 1);
         ++added;
@@ -748,7 +724,10 @@ std::optional<QString> BackupImport::tagSetsFromBackup(const Json& value)
 void BackupImport::importAnchor(const Json& document)
 {
     const auto anchor = maybeText(document, "anchor");
-    if (!anchor || !isPlainAnchor(*anchor) || m_store.setting(QStringLiteral("anchor_moved")) == *anchor)
+    if (!anchor)
+        return;
+    const auto parsed = UserStore::parseAnchor(*anchor);
+    if (!parsed || parsed->isAuto || m_store.setting(QStringLiteral("anchor_moved")) == *anchor)
         return;
     m_store.m_db.run(QStringLiteral("INSERT OR REPLACE INTO setting(key, value) VALUES ('anchor', ?)"), *anchor);
 }
