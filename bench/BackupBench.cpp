@@ -6,6 +6,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "data/BackupImport.h"
 #include "data/UserStore.h"
 #include "platform/Json.h"
 #include "platform/SqlDatabase.h"
@@ -119,20 +120,21 @@ BENCHMARK(BM_ImportAgain)->Unit(benchmark::kMillisecond);
 namespace {
 
 // Only the decoding of the backup text, the share of the import that is not the database's.
-void BM_ParseBackup(benchmark::State& state)
-{
-    const QString& backup = Source::get().backup;
-    for (auto _ : state)
-        benchmark::DoNotOptimize(parseJson(backup));
-}
-BENCHMARK(BM_ParseBackup)->Unit(benchmark::kMillisecond);
-
-void BM_ParseBackupPlainJson(benchmark::State& state)
+void BM_DecodeBackup(benchmark::State& state)
 {
     const QByteArray backup = Source::get().backup.toUtf8();
     for (auto _ : state)
-        benchmark::DoNotOptimize(nlohmann::json::parse(backup.constBegin(), backup.constEnd(), nullptr, false));
+        benchmark::DoNotOptimize(BackupImport::parseUntrusted(backup));
 }
-BENCHMARK(BM_ParseBackupPlainJson)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodeBackup)->Unit(benchmark::kMillisecond);
+
+// The same through the library's own document builder, which copies members as objects grow.
+void BM_DecodeBackupLibraryBuilder(benchmark::State& state)
+{
+    const QByteArray backup = Source::get().backup.toUtf8();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(parseJson(backup));
+}
+BENCHMARK(BM_DecodeBackupLibraryBuilder)->Unit(benchmark::kMillisecond);
 
 } // namespace
