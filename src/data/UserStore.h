@@ -64,6 +64,18 @@ public:
     // The id of the star tag. Throws QfError(NotFound) when the file has no built-in tag.
     qint64 starId();
 
+    // --- Backups (defined with Backup, BackupImport and TagSet) ---
+
+    // The backup text (compact JSON, format "quillfold-user-1"); with `lines` off its history and
+    // trail are empty. Only reads; passes database errors on.
+    QString exportJson(bool lines = true);
+    // Merges a backup into this database in one transaction, adding what is missing and never
+    // deleting or overwriting; gives the number of rows added. Throws QfError(Format) when the text
+    // is too large, not JSON or not a backup; a database error rolls everything back and passes on.
+    int importJson(const QString& text);
+    // A name from or for other readers without hidden marks or stray joiners, trimmed.
+    static QString cleanName(const QString& text);
+
     // --- Settings ---
 
     // The stored value, or nothing when the key has no row. Throws QfError(Type) when the row holds
@@ -297,6 +309,10 @@ public:
     QHash<Ref, int> ownVerseScores();
 
 private:
+    friend class Backup;
+    friend class BackupImport;
+    friend class TagSetFile;
+
     void saved();
     qint64 now() const;
     void setOneSpan(qint64 tagId, Ref from, Ref to, bool on);

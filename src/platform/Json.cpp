@@ -16,8 +16,42 @@ QString fromStd(const std::string& text)
     return QString::fromUtf8(text.data(), qsizetype(text.size()));
 }
 
+namespace {
+
+// The deepest nesting parseJson takes. Members of ordered objects are copied, not moved, when their
+// storage grows, and copying recurses, so untrusted text nested deeply enough would overflow the
+// stack; no JSON of ours comes near this depth.
+constexpr int kMaxDepth = 512;
+
+bool nestsTooDeep(const QByteArray& bytes)
+{
+    int depth = 0;
+    bool inString = false;
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const char c = bytes[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > kMaxDepth)
+                return true;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
 std::optional<Json> parseJson(const QByteArray& bytes)
 {
+    if (nestsTooDeep(bytes))
+        return std::nullopt;
     Json value = Json::parse(bytes.constBegin(), bytes.constEnd(), nullptr, false);
     if (value.is_discarded())
         return std::nullopt;

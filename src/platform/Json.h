@@ -18,7 +18,7 @@ using Json = nlohmann::ordered_json;
 std::string toStd(const QString& text);
 QString fromStd(const std::string& text);
 
-// Parses UTF-8 JSON text; nothing when it is not valid JSON.
+// Parses UTF-8 JSON text; nothing when it is not valid JSON or nests deeper than 512 levels.
 std::optional<Json> parseJson(const QByteArray& bytes);
 std::optional<Json> parseJson(const QString& text);
 

@@ -29,3 +29,17 @@ TEST(Json, BadInputGivesNothingNeverThrows)
     Json broken = std::string("\xc3");
     EXPECT_FALSE(dumpJson(broken).isEmpty());
 }
+
+TEST(Json, DeeplyNestedTextIsRefusedInsteadOfOverflowingTheStack)
+{
+    // Objects whose members grow around a deep value are what used to recurse on copy.
+    QByteArray deep = "{\"a\":1,\"b\":2,\"c\":";
+    deep += QByteArray(100000, '[') + QByteArray(100000, ']');
+    deep += ",\"d\":4,\"e\":5}";
+    EXPECT_FALSE(parseJson(deep).has_value());
+
+    const QByteArray fine = QByteArray(500, '[') + QByteArray(500, ']');
+    EXPECT_TRUE(parseJson(fine).has_value());
+    // Brackets inside texts are no nesting.
+    EXPECT_TRUE(parseJson(QByteArray("[\"") + QByteArray(2000, '[') + "\\\"\"]").has_value());
+}
