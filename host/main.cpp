@@ -1,12 +1,13 @@
 // The desktop program: one window holding the application library's interface.
-#include "MainWindow.h"
-
 #include <QApplication>
 #include <QTimer>
 
+#include "MainWindow.h"
+#include "engine/GuardedApplication.h"
+
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
+    qf::engine::GuardedApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quillfold"));
     QApplication::setOrganizationName(QStringLiteral("Quillfold"));
     QApplication::setQuitOnLastWindowClosed(true);
