@@ -25,25 +25,11 @@
 #include "platform/SessionLogStore.h"
 #include "platform/SqlPlatform.h"
 #include "state/AppState.h"
+#include "state/StartLink.h"
 
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// The address fragment the program was started with: the text after "#" of an argument that
-// holds one, or an argument that is itself a "qf:" code; empty when none.
-QString startFragment(const QStringList& arguments)
-{
-    for (qsizetype i = 1; i < arguments.size(); ++i) {
-        const QString& argument = arguments.at(i);
-        const qsizetype hash = argument.indexOf(u'#');
-        if (hash >= 0)
-            return argument.mid(hash + 1);
-        if (argument.startsWith(u"qf:"_s))
-            return argument;
-    }
-    return {};
-}
 
 void startBackgroundWork(qf::AppState& state)
 {
@@ -87,8 +73,7 @@ extern "C" __attribute__((visibility("default"))) int quillfold_app_start(qf::en
             return true;
         });
 
-    const QString fragment = startFragment(QCoreApplication::arguments());
-    const bool link = fragment.startsWith(u"qf:"_s);
+    const bool link = qf::isLinkStart(qf::startFragment(QCoreApplication::arguments()));
     const bool quitAfterFrame = qEnvironmentVariable("QF_QUIT_AFTER_FIRST_FRAME") == u"1"_s;
 
     auto* layout = new QVBoxLayout(slot);

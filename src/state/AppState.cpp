@@ -164,8 +164,8 @@ void AppState::stepsBeforeInstall(bool firstRunPages)
     // 7. The data library.
     m_library = std::make_unique<Library>(*m_platform, Library::baseFromSetting(setting(u"data_base"_s)),
                                           HttpClientFactory{}, this);
-    // 8. First-run pages come with their own screens; a start without them goes straight on.
-    (void)firstRunPages;
+    // 8. The first-run pages come with their own screens; until then the start goes straight on.
+    m_firstRunPages = firstRunPages;
 }
 
 void AppState::installCarried(std::function<void()> then)

@@ -120,6 +120,8 @@ public:
     bool ready() const { return m_ready; }
     const std::optional<QString>& startError() const { return m_startError; }
     bool returnStart() const { return m_returnStart; }
+    // Whether this start may show the first-run pages (false for a link start).
+    bool firstRunPagesAllowed() const { return m_firstRunPages; }
     bool hasData() const { return m_keeper.hasData(); }
     bool datasetsClosed() const { return m_keeper.datasetsClosed(); }
 
@@ -221,6 +223,7 @@ private:
 
     bool m_ready = false;
     bool m_initStarted = false;
+    bool m_firstRunPages = false;
     std::optional<QString> m_startError;
     bool m_returnStart = false;
     std::function<void()> m_initDone;

@@ -68,7 +68,8 @@ void PlainHome::rebuild()
     }
     LangDb* edition = state.hasData() ? state.databases().lang(state.primary()) : nullptr;
     if (!edition) {
-        m_status->setText(state.t(u"app.library"_s) + u"\n"_s + state.t(u"app.need_data"_s));
+        m_status->setText(state.t(u"app.library"_s));
+        m_edition->setText(state.t(u"app.need_data"_s));
         return;
     }
     const QString book = edition->names().value(state.book(), QString::number(state.book()));

@@ -11,6 +11,7 @@
 #include "platform/NetGate.h"
 #include "platform/SqlDatabase.h"
 #include "state/DatabaseKeeper.h"
+#include "state/StartLink.h"
 #include "support/FakePlatform.h"
 #include "support/LangFixtures.h"
 #include "support/SqlFixture.h"
@@ -86,6 +87,7 @@ TEST_F(AppStateTest, EmptyDataRootStartsReadyInEnglishAndNotesTheOpen)
     EXPECT_FALSE(state.hasData());
     EXPECT_TRUE(state.datasetsClosed());
     EXPECT_FALSE(state.returnStart());
+    EXPECT_TRUE(state.firstRunPagesAllowed());
     EXPECT_EQ(state.book(), 43);
     EXPECT_EQ(state.chapter(), 1);
     EXPECT_EQ(state.setting(u"last_open"_s), u"2026-12-19T03:00:00.250Z"_s);
@@ -273,11 +275,39 @@ TEST_F(AppStateTest, OpensThePrimaryAtStartAndPutsTheCoreBehindTheFirstPage)
     EXPECT_TRUE(state.setting(u"lang_names"_s)->contains(uR"("sv":[)"_s));
 }
 
-TEST_F(AppStateTest, LinkStartOpensTheCoreDuringInit)
+TEST(StartLinkTest, OnlyAQfFragmentMakesALinkStart)
+{
+    struct Case
+    {
+        const char* name;
+        QStringList arguments;
+        QString fragment;
+        bool link;
+    };
+    const Case cases[] = {
+        {"no argument", {u"quillfold"_s}, {}, false},
+        {"a bare code", {u"quillfold"_s, u"qf:en/john/3"_s}, u"qf:en/john/3"_s, true},
+        {"an address with a code",
+         {u"quillfold"_s, u"https://example.org/app/#qf:de/john/3/16"_s},
+         u"qf:de/john/3/16"_s,
+         true},
+        {"a fragment that is not a code", {u"quillfold"_s, u"#settings"_s}, u"settings"_s, false},
+        {"a hash and nothing after it", {u"quillfold"_s, u"#"_s}, {}, false},
+        {"the program name is not read", {u"qf:en/john/3"_s}, {}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(startFragment(c.arguments), c.fragment);
+        EXPECT_EQ(isLinkStart(startFragment(c.arguments)), c.link);
+    }
+}
+
+TEST_F(AppStateTest, LinkStartShowsNoFirstRunPagesAndOpensTheCoreDuringInit)
 {
     installEnglish();
     installCore();
     AppState& state = start(false);
+    EXPECT_FALSE(state.firstRunPagesAllowed());
     EXPECT_FALSE(state.databases().coreDeferred());
     EXPECT_NE(state.databases().core(), nullptr);
 }
