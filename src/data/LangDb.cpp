@@ -1,6 +1,7 @@
 #include "data/LangDb.h"
 
 #include "data/BookNames.h"
+#include "data/LangSearch.h"
 #include "data/RefLabels.h"
 #include "data/ScriptForms.h"
 #include "data/TaggedText.h"
@@ -346,7 +347,7 @@ QList<Ref> LangDb::cov(int book, int chapter, int verse)
     QList<Ref> refs;
     SqlStatement rows = m_db.prepare(
         QStringLiteral(
-            "SELECT kchapter, kverse FROM cov WHERE book=? AND chapter=? AND verse=? ORDER BY kchapter, kverse"),
+            "SELECT kchapter, kverse FROM cov WHERE book=? AND chapter=? AND verse=? ORDER BY +kchapter, +kverse"),
         book, chapter, verse);
     while (rows.next())
         refs.append(Ref{book, toInt(rows.integer(0)), toInt(rows.integer(1))});
@@ -599,6 +600,13 @@ RefLabels& LangDb::labels()
     if (!m_labels)
         m_labels = std::make_unique<RefLabels>(*this);
     return *m_labels;
+}
+
+LangSearch& LangDb::search()
+{
+    if (!m_search)
+        m_search = std::make_unique<LangSearch>(*this);
+    return *m_search;
 }
 
 const AliasTable& LangDb::aliasTable()

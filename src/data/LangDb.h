@@ -23,6 +23,7 @@
 
 namespace qf {
 
+class LangSearch;
 class RefLabels;
 class ScriptForms;
 struct AliasTable;
@@ -169,6 +170,8 @@ public:
 
     // Labels of places in the edition's names and numbers.
     RefLabels& labels();
+    // The full-text search of the edition, made at first use.
+    LangSearch& search();
     // The book-name alias table of the edition, built at first use.
     const AliasTable& aliasTable();
     // Book -> common name from book_name's optional column "common"; empty on any database error.
@@ -216,6 +219,7 @@ private:
     QHash<int, QMap<int, std::pair<int, int>>> m_verseSpanCache;
 
     std::unique_ptr<RefLabels> m_labels;
+    std::unique_ptr<LangSearch> m_search;
     std::unique_ptr<AliasTable> m_aliasTable;
     std::optional<QHash<int, QString>> m_commonNames;
 };

@@ -33,4 +33,25 @@ QString buildChineseEdition(const QString& dir)
     return buildEdition(dir, QStringLiteral("zh"), fixtureText(QStringLiteral("lang_zh.sql")));
 }
 
+QString buildSearchEdition(const QString& dir, bool bigVocabulary)
+{
+    QString sql = fixtureText(QStringLiteral("lang_search_en.sql"));
+    if (bigVocabulary) {
+        sql += QStringLiteral(R"(
+WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 2999),
+ w(i, word) AS (SELECT i, 'zq' || replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(
+   printf('%04d', i), '0', 'a'), '1', 'b'), '2', 'c'), '3', 'd'), '4', 'e'), '5', 'f'), '6', 'g'), '7', 'h'),
+   '8', 'i'), '9', 'j') FROM n)
+INSERT INTO unit SELECT 66, 22, i + 1, 1000 + i, 'v', NULL, word, NULL, NULL, NULL FROM w;
+INSERT INTO verse_fts (rowid, text) SELECT seq, text FROM unit WHERE seq >= 1000;
+)");
+    }
+    return buildEdition(dir, QStringLiteral("en"), sql);
+}
+
+QString buildCharSearchEdition(const QString& dir)
+{
+    return buildEdition(dir, QStringLiteral("zh"), fixtureText(QStringLiteral("lang_search_zh.sql")));
+}
+
 } // namespace qf::test

@@ -16,6 +16,13 @@ QString buildRenumberedEdition(const QString& dir);
 QString buildHebrewEdition(const QString& dir);
 // A character-mode edition ("zh") with an empty word joiner, char_forms and char_fold.
 QString buildChineseEdition(const QString& dir);
+// An English edition for search ("en", stored as lang_en.sqlite): adjacent, near and scattered
+// words, neighbouring units, red letters, a superscription, content_fts and archaic. With
+// `bigVocabulary`, 3000 more units in Revelation 22 each add one made-up word ("zq" + four letters
+// a to j), so that the index holds more than 3000 terms.
+QString buildSearchEdition(const QString& dir, bool bigVocabulary = false);
+// A character-mode edition for search ("zh"): trigram indexes, folded content columns, char_fold.
+QString buildCharSearchEdition(const QString& dir);
 // Any edition from SQL text, stored as "lang_" + lang + ".sqlite" in `dir`; returns its path.
 QString buildEdition(const QString& dir, const QString& lang, const QString& sql);
 

@@ -1,0 +1,322 @@
+// Searching a generated edition of 31,102 units with a full-text index: a vocabulary of about
+// 12,600 words drawn with Zipf frequencies, common English words at the top of the list.
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include <QRandomGenerator>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include "data/LangDb.h"
+#include "data/LangSearch.h"
+#include "data/Suggestions.h"
+#include "platform/SqlDatabase.h"
+#include "platform/SqlTransaction.h"
+
+using namespace qf;
+
+namespace {
+
+constexpr int kUnits = 31102;
+constexpr int kChapters = 1189;
+constexpr int kBooks = 66;
+constexpr int kVocabulary = 12600;
+constexpr int kMarkerUnits = 400; // units holding one of two words that never meet
+
+const char* const kCommon[] = {
+    "the",       "and",   "of",        "to",    "that",   "in",       "he",     "shall", "unto",    "for",
+    "i",         "his",   "a",         "lord",  "they",   "be",       "is",     "him",   "not",     "them",
+    "it",        "with",  "all",       "thou",  "thy",    "was",      "god",    "which", "my",      "me",
+    "said",      "but",   "ye",        "their", "have",   "will",     "thee",   "from",  "as",      "are",
+    "when",      "this",  "out",       "were",  "upon",   "man",      "by",     "you",   "israel",  "king",
+    "son",       "up",    "there",     "hath",  "then",   "people",   "came",   "had",   "house",   "into",
+    "her",       "on",    "come",      "one",   "we",     "children", "before", "your",  "also",    "day",
+    "land",      "men",   "let",       "go",    "so",     "against",  "shalt",  "if",    "at",      "hand",
+    "us",        "she",   "made",      "no",    "saying", "now",      "what",   "went",  "even",    "do",
+    "behold",    "saith", "therefore", "every", "these",  "because",  "or",     "after", "our",     "things",
+    "father",    "down",  "sons",      "hast",  "david",  "o",        "say",    "make",  "may",     "over",
+    "did",       "earth", "jerusalem", "away",  "heart",  "name",     "city",   "put",   "brought", "thine",
+    "according", "among", "great",     "forth", "days",   "bring",    "sent",   "thus",  "should",  "two",
+    "spake",     "word",  "servant",   "love",  "light",  "world",    "water",  "life",  "spirit",  "truth",
+    "faith",     "peace", "glory"};
+
+QString syntheticWord(int index)
+{
+    static const char* const onsets[] = {"b", "c", "d", "f", "g", "h", "j",  "k",  "l",  "m",  "n",  "p",
+                                         "r", "s", "t", "v", "w", "z", "br", "ch", "sh", "th", "st", "gr"};
+    static const char* const vowels[] = {"a", "e", "i", "o", "u", "ai", "ea", "ou"};
+    static const char* const codas[] = {"", "n", "r", "th", "s", "d", "l", "m", "eth", "ed"};
+    QString word;
+    int rest = index;
+    const int syllables = 2 + index % 3;
+    for (int s = 0; s < syllables; ++s) {
+        word += QLatin1String(onsets[rest % 24]);
+        rest /= 24;
+        word += QLatin1String(vowels[rest % 8]);
+        rest /= 8;
+    }
+    word += QLatin1String(codas[index % 10]);
+    return word;
+}
+
+QStringList vocabulary()
+{
+    QStringList words;
+    QSet<QString> seen;
+    for (const char* common : kCommon) {
+        words << QLatin1String(common);
+        seen.insert(words.last());
+    }
+    for (int i = 0; words.size() < kVocabulary; ++i) {
+        const QString word = syntheticWord(i);
+        if (!seen.contains(word) && word != QLatin1String("zerubbabel") && word != QLatin1String("melchizedek")) {
+            seen.insert(word);
+            words << word;
+        }
+    }
+    return words;
+}
+
+struct Edition
+{
+    QTemporaryDir dir;
+    QString path;
+};
+
+const Edition& edition()
+{
+    static const std::unique_ptr<Edition> built = [] {
+        auto e = std::make_unique<Edition>();
+        e->path = e->dir.filePath(QStringLiteral("lang_en.sqlite"));
+        SqlDatabase db = SqlDatabase::openReadWrite(e->path);
+        db.exec(QStringLiteral(
+            "CREATE TABLE meta (key TEXT NOT NULL, value TEXT NOT NULL);"
+            "CREATE TABLE book_name (book INTEGER NOT NULL, name TEXT NOT NULL, name_edition TEXT NOT NULL);"
+            "CREATE TABLE string (key TEXT NOT NULL, value TEXT NOT NULL);"
+            "CREATE TABLE unit (book INTEGER NOT NULL, chapter INTEGER NOT NULL, verse INTEGER NOT NULL, seq INTEGER "
+            "NOT NULL UNIQUE, role TEXT NOT NULL, part INTEGER, text TEXT NOT NULL, sup TEXT, note TEXT, red TEXT);"
+            "CREATE TABLE cov (book INTEGER NOT NULL, chapter INTEGER NOT NULL, verse INTEGER NOT NULL, kchapter "
+            "INTEGER NOT NULL, kverse INTEGER NOT NULL);"
+            "CREATE VIRTUAL TABLE verse_fts USING fts5(text);"));
+
+        const QStringList words = vocabulary();
+        QList<double> cumulative;
+        double total = 0;
+        for (int rank = 1; rank <= words.size(); ++rank) {
+            total += 1.0 / std::pow(rank, 1.05);
+            cumulative << total;
+        }
+        QRandomGenerator random(2024);
+        auto draw = [&] {
+            const double at = random.generateDouble() * total;
+            const auto found = std::lower_bound(cumulative.cbegin(), cumulative.cend(), at);
+            return words.at(std::min(qsizetype(found - cumulative.cbegin()), words.size() - 1));
+        };
+
+        SqlTransaction::run(db, [&] {
+            db.run(QStringLiteral("INSERT INTO meta VALUES ('version', 'KJV')"));
+            for (int book = 1; book <= kBooks; ++book)
+                db.run(QStringLiteral("INSERT INTO book_name VALUES (?, ?, ?)"), book,
+                       QStringLiteral("Book %1").arg(book), QStringLiteral("Book %1").arg(book));
+            SqlStatement unit =
+                db.prepare(QStringLiteral("INSERT INTO unit VALUES (?, ?, ?, ?, 'v', NULL, ?, NULL, NULL, ?)"));
+            SqlStatement cov = db.prepare(QStringLiteral("INSERT INTO cov VALUES (?, ?, ?, ?, ?)"));
+            SqlStatement fts = db.prepare(QStringLiteral("INSERT INTO verse_fts (rowid, text) VALUES (?, ?)"));
+            qint64 seq = 0;
+            const int baseVerses = kUnits / kChapters;
+            const int longer = kUnits - baseVerses * kChapters;
+            int lastBook = 0;
+            int chapter = 0;
+            for (int index = 0; index < kChapters; ++index) {
+                const int book = 1 + index * kBooks / kChapters;
+                chapter = book == lastBook ? chapter + 1 : 1;
+                lastBook = book;
+                const int verses = baseVerses + (index < longer ? 1 : 0);
+                for (int verse = 1; verse <= verses; ++verse) {
+                    ++seq;
+                    QStringList plain;
+                    const int length = 12 + int(random.bounded(28));
+                    for (int w = 0; w < length; ++w)
+                        plain << draw();
+                    if (seq % (kUnits / kMarkerUnits) == 0)
+                        plain.insert(length / 2, (seq / (kUnits / kMarkerUnits)) % 2 ? QStringLiteral("zerubbabel")
+                                                                                     : QStringLiteral("melchizedek"));
+                    plain.first()[0] = plain.first()[0].toUpper();
+                    QStringList tagged = plain;
+                    for (qsizetype w = 0; w < tagged.size(); w += 3)
+                        tagged[w] += QStringLiteral("{H%1}").arg(1000 + w * 37 + seq % 500);
+                    unit.reset();
+                    unit.bind(1, book);
+                    unit.bind(2, chapter);
+                    unit.bind(3, verse);
+                    unit.bind(4, seq);
+                    unit.bind(5, tagged.join(QLatin1Char(' ')) + QLatin1Char('.'));
+                    if (verse % 5 == 0)
+                        unit.bind(6, QStringLiteral("0-4"));
+                    else
+                        unit.bind(6, nullptr);
+                    unit.runToEnd();
+                    cov.reset();
+                    cov.bind(1, book);
+                    cov.bind(2, chapter);
+                    cov.bind(3, verse);
+                    cov.bind(4, chapter);
+                    cov.bind(5, verse);
+                    cov.runToEnd();
+                    fts.reset();
+                    fts.bind(1, seq);
+                    fts.bind(2, plain.join(QLatin1Char(' ')) + QLatin1Char('.'));
+                    fts.runToEnd();
+                }
+            }
+        });
+        db.exec(QStringLiteral("CREATE INDEX unit_place ON unit (book, chapter, verse);"
+                               "CREATE INDEX cov_place ON cov (book, chapter, verse);"
+                               "CREATE INDEX cov_kjv ON cov (book, kchapter, kverse);"));
+        return e;
+    }();
+    return *built;
+}
+
+std::unique_ptr<LangDb> openEdition()
+{
+    return std::make_unique<LangDb>(QStringLiteral("en"), SqlDatabase::openReadOnly(edition().path));
+}
+
+// The search screen in mode any or phrase: 300 hits and the per-book counts.
+void BM_AllWordsWithCounts(benchmark::State& state)
+{
+    auto db = openEdition();
+    LangSearch& search = db->search();
+    qsizetype hits = 0;
+    for (auto _ : state) {
+        hits = search.search(QStringLiteral("lord god said"), 300).size();
+        benchmark::DoNotOptimize(search.searchCounts(QStringLiteral("lord god said")).size());
+    }
+    state.counters["hits"] = double(hits);
+    state.counters["matching"] = double(search.countInScope(ftsQuery(QStringLiteral("lord god said"), MatchMode::all)));
+}
+BENCHMARK(BM_AllWordsWithCounts)->Unit(benchmark::kMillisecond);
+
+void BM_AllWords(benchmark::State& state)
+{
+    auto db = openEdition();
+    LangSearch& search = db->search();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(search.search(QStringLiteral("lord god said"), 300).size());
+}
+BENCHMARK(BM_AllWords)->Unit(benchmark::kMillisecond);
+
+void BM_PhraseWithCounts(benchmark::State& state)
+{
+    auto db = openEdition();
+    LangSearch& search = db->search();
+    qsizetype hits = 0;
+    for (auto _ : state) {
+        hits = search.search(QStringLiteral("of the lord"), 300, {}, MatchMode::phrase).size();
+        benchmark::DoNotOptimize(search.searchCounts(QStringLiteral("of the lord"), MatchMode::phrase).size());
+    }
+    state.counters["hits"] = double(hits);
+}
+BENCHMARK(BM_PhraseWithCounts)->Unit(benchmark::kMillisecond);
+
+// The phrase's hits alone (the full-text pass is most of the cost; the counts run it again).
+void BM_Phrase(benchmark::State& state)
+{
+    auto db = openEdition();
+    LangSearch& search = db->search();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(search.search(QStringLiteral("of the lord"), 300, {}, MatchMode::phrase).size());
+}
+BENCHMARK(BM_Phrase)->Unit(benchmark::kMillisecond);
+
+// Two words in 200 units each that never share one: rungs 1 to 3 count nothing, rung 4 answers.
+void BM_LadderToLastRung(benchmark::State& state)
+{
+    auto db = openEdition();
+    LangSearch& search = db->search();
+    int rung = 0;
+    qsizetype hits = 0;
+    for (auto _ : state) {
+        const Ladder ladder = search.ladder(QStringLiteral("zerubbabel melchizedek"), false, 300);
+        rung = ladder.rung;
+        hits = ladder.hits.size();
+        benchmark::DoNotOptimize(ladder.closeCounts().size());
+    }
+    state.counters["rung"] = rung;
+    state.counters["hits"] = double(hits);
+}
+BENCHMARK(BM_LadderToLastRung)->Unit(benchmark::kMillisecond);
+
+// A ladder of three common words that settles on rung 1 (hits, broader, counts, spanning).
+void BM_LadderCommonWords(benchmark::State& state)
+{
+    auto db = openEdition();
+    LangSearch& search = db->search();
+    int rung = 0;
+    for (auto _ : state)
+        rung = search.ladder(QStringLiteral("the lord god"), false, 300).rung;
+    state.counters["rung"] = rung;
+}
+BENCHMARK(BM_LadderCommonWords)->Unit(benchmark::kMillisecond);
+
+// Two misspellings in turn (the last answer is kept, so each call computes); vocabulary read before.
+void BM_DidYouMean(benchmark::State& state)
+{
+    auto db = openEdition();
+    Suggestions& suggestions = db->search().suggestions();
+    state.counters["vocabulary"] = suggestions.vocabulary().size;
+    const QString typed[] = {QStringLiteral("jerusalme"), QStringLiteral("Jeruslaem")};
+    int turn = 0;
+    qsizetype found = 0;
+    for (auto _ : state)
+        found = suggestions.didYouMean(typed[turn++ % 2]).size();
+    state.counters["suggestions"] = double(found);
+}
+BENCHMARK(BM_DidYouMean)->Unit(benchmark::kMillisecond);
+
+// The first did-you-mean of an open edition, which reads the vocabulary.
+void BM_DidYouMeanFirst(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto db = openEdition();
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(db->search().didYouMean(QStringLiteral("jerusalme")).size());
+    }
+}
+BENCHMARK(BM_DidYouMeanFirst)->Unit(benchmark::kMillisecond);
+
+// A pattern over every unit's plain text (held in memory after the first search).
+void BM_PatternAllUnits(benchmark::State& state)
+{
+    auto db = openEdition();
+    LangSearch& search = db->search();
+    search.patterns().plainVerses();
+    qsizetype hits = 0;
+    int books = 0;
+    for (auto _ : state) {
+        const PatternSearch answer = search.searchPattern(QStringLiteral("\\blord\\b \\w+ \\bgod"), false, 300);
+        hits = answer.hits.size();
+        books = int(answer.counts.size());
+    }
+    state.counters["hits"] = double(hits);
+    state.counters["books"] = books;
+}
+BENCHMARK(BM_PatternAllUnits)->Unit(benchmark::kMillisecond);
+
+void BM_PlainVersesFirstRead(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto db = openEdition();
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(db->search().patterns().plainVerses().size());
+    }
+}
+BENCHMARK(BM_PlainVersesFirstRead)->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -1,0 +1,94 @@
+#pragma once
+// Shared set-up of the search tests: editions built from the search fixtures, and the reports
+// that search operations send to the error sink.
+
+#include <memory>
+
+#include <QList>
+#include <QString>
+
+#include <gtest/gtest.h>
+
+#include "data/LangDb.h"
+#include "data/LangSearch.h"
+#include "data/ShortWordScan.h"
+#include "platform/ErrorReport.h"
+#include "platform/SqlDatabase.h"
+#include "support/LangFixtures.h"
+#include "support/TempDir.h"
+
+inline void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+
+namespace qf::test {
+
+struct Report
+{
+    QString kind;
+    QString error;
+    QString where;
+
+    friend bool operator==(const Report&, const Report&) = default;
+};
+
+inline void PrintTo(const Report& report, std::ostream* out)
+{
+    *out << report.kind.toStdString() << " | " << report.error.toStdString() << " | " << report.where.toStdString();
+}
+
+// The required tables of an edition, without rows.
+inline const char* const kSearchRequiredSchema = R"(
+CREATE TABLE meta (key TEXT, value TEXT);
+CREATE TABLE book_name (book INTEGER, name TEXT, name_edition TEXT);
+CREATE TABLE string (key TEXT, value TEXT);
+CREATE TABLE unit (book INTEGER, chapter INTEGER, verse INTEGER, seq INTEGER, role TEXT, part INTEGER,
+                   text TEXT, sup TEXT, note TEXT, red TEXT);
+CREATE TABLE cov (book INTEGER, chapter INTEGER, verse INTEGER, kchapter INTEGER, kverse INTEGER);
+CREATE TABLE gloss (id TEXT, text TEXT);
+CREATE TABLE tag (strongs TEXT, book INTEGER, chapter INTEGER, verse INTEGER);
+CREATE TABLE topic_label (topic TEXT, text TEXT, mt INTEGER);
+CREATE TABLE kw_label (book INTEGER, chapter INTEGER, verse INTEGER, keyword TEXT, text TEXT, mt INTEGER);
+INSERT INTO unit VALUES (1, 1, 1, 1, 'v', NULL, 'In the beginning', NULL, NULL, NULL);
+)";
+
+class SearchTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        setErrorSink([this](const QString& kind, const QString& error, const QString& where, const QString&) {
+            reports.append(Report{kind, error, where});
+        });
+    }
+    void TearDown() override { setErrorSink({}); }
+
+    std::unique_ptr<LangDb> open(const QString& path, const QString& lang)
+    {
+        return std::make_unique<LangDb>(lang, SqlDatabase::openReadOnly(path));
+    }
+    std::unique_ptr<LangDb> english(bool bigVocabulary = false)
+    {
+        return open(buildSearchEdition(dir.path(), bigVocabulary), QStringLiteral("en"));
+    }
+    std::unique_ptr<LangDb> chinese() { return open(buildCharSearchEdition(dir.path()), QStringLiteral("zh")); }
+    // An edition of the required tables and one unit, plus `sql`.
+    std::unique_ptr<LangDb> inlineEdition(const QString& sql, const QString& lang = QStringLiteral("xx"))
+    {
+        return open(buildEdition(dir.path(), lang, QLatin1String(kSearchRequiredSchema) + sql), lang);
+    }
+
+    template <class Hit> static QList<qint64> seqs(const QList<Hit>& hits)
+    {
+        QList<qint64> result;
+        for (const Hit& hit : hits)
+            result << hit.unit.seq;
+        return result;
+    }
+
+    TempDir dir;
+    QList<Report> reports;
+};
+
+} // namespace qf::test

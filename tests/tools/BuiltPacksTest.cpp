@@ -1,0 +1,361 @@
+// Checks over the packs the build made from the SWORD modules; skipped when they were not built.
+#include <map>
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+#include <markupfiltmgr.h>
+#include <sqlite3.h>
+#include <swmgr.h>
+#include <swmodule.h>
+#include <versekey.h>
+#include <zlib.h>
+
+#include "PackFiles.h"
+#include "data/TaggedText.h"
+#include "platform/Json.h"
+#include "platform/SqlDatabase.h"
+#include "support/TempDir.h"
+
+namespace qf {
+namespace {
+
+const QString kWork = QStringLiteral(QF_PACKS_WORK);
+const QString kOut = QStringLiteral(QF_PACKS_OUT);
+
+QString packPath(const QString& name)
+{
+    return kWork + u'/' + name;
+}
+
+#define REQUIRE_PACK(name)                                                                                             \
+    if (!QFile::exists(packPath(name)))                                                                                \
+    GTEST_SKIP() << "pack not built: " << qPrintable(packPath(name))
+
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QByteArray gunzip(const QByteArray& packed)
+{
+    z_stream stream{};
+    if (inflateInit2(&stream, 15 + 16) != Z_OK)
+        return {};
+    QByteArray out;
+    char buffer[1 << 16];
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(packed.constData()));
+    stream.avail_in = static_cast<uInt>(packed.size());
+    int result = Z_OK;
+    while (result == Z_OK) {
+        stream.next_out = reinterpret_cast<Bytef*>(buffer);
+        stream.avail_out = sizeof buffer;
+        result = inflate(&stream, Z_NO_FLUSH);
+        out.append(buffer, static_cast<qsizetype>(sizeof buffer - stream.avail_out));
+    }
+    inflateEnd(&stream);
+    return result == Z_STREAM_END ? out : QByteArray();
+}
+
+// Digest of every ordinary table's rows, table by table; the "built_at" row of meta is left out.
+std::map<QString, QByteArray> tableDigests(const QString& path)
+{
+    SqlDatabase db = SqlDatabase::openReadOnly(path);
+    std::map<QString, QByteArray> digests;
+    SqlStatement tables = db.prepare(QStringLiteral(
+        "SELECT name FROM sqlite_master WHERE type='table' AND sql NOT LIKE 'CREATE VIRTUAL%' ORDER BY name"));
+    QStringList names;
+    while (tables.next())
+        names << tables.text(0);
+    for (const QString& name : names) {
+        QCryptographicHash hash(QCryptographicHash::Sha256);
+        sqlite3_stmt* rows = nullptr;
+        const QByteArray sql = "SELECT * FROM \"" + name.toUtf8() + "\"";
+        EXPECT_EQ(sqlite3_prepare_v2(db.handle(), sql.constData(), -1, &rows, nullptr), SQLITE_OK);
+        while (sqlite3_step(rows) == SQLITE_ROW) {
+            if (name == u"meta" &&
+                QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(rows, 0))) == "built_at")
+                continue;
+            for (int c = 0; c < sqlite3_column_count(rows); ++c) {
+                const int type = sqlite3_column_type(rows, c);
+                const auto* bytes = static_cast<const char*>(sqlite3_column_blob(rows, c));
+                hash.addData(QByteArray::number(type) + ':' +
+                             QByteArray(bytes ? bytes : "", sqlite3_column_bytes(rows, c)) + '\x1f');
+            }
+            hash.addData("\x1e");
+        }
+        sqlite3_finalize(rows);
+        digests[name] = hash.result();
+    }
+    return digests;
+}
+
+QString unitText(SqlDatabase& db, int book, int chapter, int verse, QString* red = nullptr)
+{
+    SqlStatement s = db.prepare(QStringLiteral("SELECT text, red FROM unit WHERE book=?1 AND chapter=?2 AND verse=?3"),
+                                book, chapter, verse);
+    if (!s.next())
+        return {};
+    if (red)
+        *red = s.textOr(1);
+    return s.text(0);
+}
+
+TEST(BuiltPacks, EnglishHoldsEveryKingJamesVerse)
+{
+    REQUIRE_PACK("lang_en.sqlite");
+    SqlDatabase db = SqlDatabase::openReadOnly(packPath(QStringLiteral("lang_en.sqlite")));
+    SqlStatement s = db.prepare(
+        QStringLiteral("SELECT COUNT(*), COUNT(DISTINCT book * 1000 + chapter), COUNT(DISTINCT seq) FROM unit"));
+    ASSERT_TRUE(s.next());
+    EXPECT_EQ(s.integer(0), 31102);
+    EXPECT_EQ(s.integer(1), 1189);
+    EXPECT_EQ(s.integer(2), 31102);
+    SqlStatement cov = db.prepare(QStringLiteral(
+        "SELECT COUNT(*) FROM cov c JOIN unit u ON u.book=c.book AND u.chapter=c.chapter AND u.verse=c.verse "
+        "WHERE c.kchapter=c.chapter AND c.kverse=c.verse"));
+    ASSERT_TRUE(cov.next());
+    EXPECT_EQ(cov.integer(0), 31102);
+    SqlStatement section = db.prepare(
+        QStringLiteral("SELECT word, text FROM para WHERE book=19 AND chapter=119 AND verse=1 AND kind='section'"));
+    ASSERT_TRUE(section.next());
+    EXPECT_EQ(section.integer(0), -1);
+    EXPECT_EQ(section.text(1), QStringLiteral("א ALEPH."));
+    SqlStatement fts = db.prepare(QStringLiteral("SELECT COUNT(*) FROM verse_fts WHERE verse_fts MATCH ?1"),
+                                  QStringLiteral("\"god\""));
+    ASSERT_TRUE(fts.next());
+    EXPECT_GT(fts.integer(0), 3000);
+}
+
+TEST(BuiltPacks, GenesisOneOneCarriesItsStrongsNumbers)
+{
+    REQUIRE_PACK("lang_en.sqlite");
+    SqlDatabase db = SqlDatabase::openReadOnly(packPath(QStringLiteral("lang_en.sqlite")));
+    const QString text = unitText(db, 1, 1, 1);
+    EXPECT_EQ(plainText(text), QStringLiteral("In the beginning God created the heaven and the earth."));
+    const QList<Word> words = parseTagged(text);
+    std::map<QString, QStringList> tagsOf;
+    for (const Word& w : words)
+        tagsOf[w.text] += w.tags;
+    EXPECT_EQ(tagsOf[QStringLiteral("beginning")], QStringList{QStringLiteral("H7225")});
+    EXPECT_EQ(tagsOf[QStringLiteral("God")], QStringList{QStringLiteral("H430")});
+    EXPECT_EQ(tagsOf[QStringLiteral("created")], QStringList{QStringLiteral("H1254")});
+    EXPECT_EQ(tagsOf[QStringLiteral("heaven")], QStringList{QStringLiteral("H8064")});
+    EXPECT_EQ(tagsOf[QStringLiteral("earth.")], QStringList{QStringLiteral("H776")});
+    EXPECT_TRUE(tagsOf[QStringLiteral("In")].isEmpty());
+    SqlStatement tag = db.prepare(QStringLiteral("SELECT COUNT(*) FROM tag WHERE strongs='H430' AND book=1 AND "
+                                                 "chapter=1 AND verse=1"));
+    ASSERT_TRUE(tag.next());
+    EXPECT_EQ(tag.integer(0), 1);
+}
+
+TEST(BuiltPacks, WordsOfChristAreRedAndAddedWordsSupplied)
+{
+    REQUIRE_PACK("lang_en.sqlite");
+    SqlDatabase db = SqlDatabase::openReadOnly(packPath(QStringLiteral("lang_en.sqlite")));
+    QString red;
+    QString text = unitText(db, 43, 3, 16, &red);
+    QList<Word> words = parseTagged(text, false, red);
+    ASSERT_FALSE(words.isEmpty());
+    for (const Word& w : words)
+        EXPECT_TRUE(w.red) << qPrintable(w.text);
+
+    // Matthew 3:15: the narrator is black, the Lord's answer red, "it to be so" supplied.
+    text = unitText(db, 40, 3, 15, &red);
+    words = parseTagged(text, false, red);
+    ASSERT_GT(words.size(), 8);
+    EXPECT_EQ(words[1].text, QStringLiteral("Jesus"));
+    EXPECT_FALSE(words[1].red);
+    EXPECT_EQ(words[6].text, QStringLiteral("Suffer"));
+    EXPECT_TRUE(words[6].red);
+    EXPECT_TRUE(words[7].supplied);
+    EXPECT_TRUE(words[7].red);
+    EXPECT_FALSE(words.last().red);
+
+    words = parseTagged(unitText(db, 1, 1, 4));
+    QStringList supplied;
+    for (const Word& w : words) {
+        if (w.supplied)
+            supplied << w.text;
+    }
+    EXPECT_EQ(supplied, (QStringList{QStringLiteral("it"), QStringLiteral("was")}));
+}
+
+// Every unit of an edition, read back through the tagged-text parser, gives the text SWORD itself
+// renders for that verse (pilcrows aside, which the tagged form keeps as marks).
+void expectUnitsMatchSword(const QString& pack, const char* module)
+{
+    SqlDatabase db = SqlDatabase::openReadOnly(packPath(pack));
+    sword::SWMgr mgr(QF_SWORD_DIR, true, new sword::MarkupFilterMgr(sword::FMT_PLAIN), false, false);
+    mgr.setGlobalOption("Strong's Numbers", "Off");
+    mgr.setGlobalOption("Footnotes", "Off");
+    mgr.setGlobalOption("Headings", "Off");
+    mgr.setGlobalOption("Words of Christ in Red", "Off");
+    sword::SWModule* m = mgr.getModule(module);
+    ASSERT_NE(m, nullptr);
+    SqlStatement units = db.prepare(QStringLiteral("SELECT book, chapter, verse, text FROM unit ORDER BY seq"));
+    int checked = 0;
+    int wrong = 0;
+    while (units.next()) {
+        const int book = static_cast<int>(units.integer(0));
+        sword::VerseKey key;
+        key.setTestament(book > 39 ? 2 : 1);
+        key.setBook(static_cast<char>(book > 39 ? book - 39 : book));
+        key.setChapter(static_cast<int>(units.integer(1)));
+        key.setVerse(static_cast<int>(units.integer(2)));
+        m->setKey(key);
+        QString source = QString::fromUtf8(m->renderText().c_str());
+        source.remove(QChar(0x00B6));
+        // SWORD's own filter prints a number given without its "strong:" prefix as "<H0398>".
+        static const QRegularExpression strayNumber(QStringLiteral(" ?<[HG]\\d+>"));
+        source.remove(strayNumber);
+        // Printed brackets cannot stand in the tagged form, where they mark supplied words.
+        source.remove(u'[');
+        source.remove(u']');
+        QStringList pieces;
+        QString piece;
+        for (const QChar c : source) {
+            if (isTaggedSpace(c)) {
+                if (!piece.isEmpty())
+                    pieces << piece;
+                piece.clear();
+            } else {
+                piece += c;
+            }
+        }
+        if (!piece.isEmpty())
+            pieces << piece;
+        const QString expected = pieces.join(u' ');
+        const QString text = units.text(3);
+        QStringList words;
+        for (const Word& w : parseTagged(text))
+            words << w.text;
+        const bool same = words.join(u' ') == expected && plainText(text) == expected;
+        if (!same && ++wrong <= 5)
+            ADD_FAILURE() << qPrintable(QString::fromUtf8(key.getText()))
+                          << "\n  pack:   " << qPrintable(words.join(u' ')) << "\n  source: " << qPrintable(expected);
+        ++checked;
+    }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_GT(checked, 31000);
+}
+
+TEST(BuiltPacks, EveryEnglishUnitReadsAsTheSourceText)
+{
+    REQUIRE_PACK("lang_en.sqlite");
+    expectUnitsMatchSword(QStringLiteral("lang_en.sqlite"), "engKJV2006eb");
+}
+
+TEST(BuiltPacks, EverySpanishUnitReadsAsTheSourceText)
+{
+    REQUIRE_PACK("lang_es.sqlite");
+    expectUnitsMatchSword(QStringLiteral("lang_es.sqlite"), "spaRV1909eb");
+}
+
+TEST(BuiltPacks, CoreHoldsTheDictionaryEntriesAndTopics)
+{
+    REQUIRE_PACK("core.sqlite");
+    SqlDatabase db = SqlDatabase::openReadOnly(packPath(QStringLiteral("core.sqlite")));
+    SqlStatement s =
+        db.prepare(QStringLiteral("SELECT lemma, translit, pron, definition, kjv_usage FROM strongs WHERE id=?1"),
+                   QStringLiteral("H430"));
+    ASSERT_TRUE(s.next());
+    EXPECT_EQ(s.text(0), QStringLiteral("אלהים"));
+    EXPECT_EQ(s.text(1), QStringLiteral("'ĕlôhîym"));
+    EXPECT_EQ(s.text(2), QStringLiteral("el-o-heem'"));
+    EXPECT_TRUE(s.text(3).startsWith(QStringLiteral("Plural of H433; gods in the ordinary sense")));
+    EXPECT_TRUE(s.text(4).contains(QStringLiteral("mighty")));
+    s = db.prepare(QStringLiteral("SELECT lemma, translit, derivation, definition FROM strongs WHERE id=?1"),
+                   QStringLiteral("G26"));
+    ASSERT_TRUE(s.next());
+    EXPECT_EQ(s.text(0), QStringLiteral("ἀγάπη"));
+    EXPECT_EQ(s.text(1), QStringLiteral("agápē"));
+    EXPECT_EQ(s.text(2), QStringLiteral("from G25;"));
+    EXPECT_TRUE(s.text(3).startsWith(QStringLiteral("love, i.e. affection or benevolence")));
+
+    const struct
+    {
+        const char* what;
+        const char* sql;
+        qint64 expected;
+    } counts[] = {
+        {"books", "SELECT COUNT(*) FROM book", 66},
+        {"New Testament books", "SELECT COUNT(*) FROM book WHERE testament='NT'", 27},
+        {"John's slug", "SELECT COUNT(*) FROM book WHERE id=43 AND slug='john' AND name='John'", 1},
+        {"verses", "SELECT COUNT(*) FROM kjv", 31102},
+        {"H430 in Genesis 1:1",
+         "SELECT COUNT(*) FROM strongs_occ WHERE strongs='H430' AND book=1 AND chapter=1 AND verse=1", 1},
+        {"Nave's topic over John 3:16",
+         "SELECT COUNT(*) FROM topic_ref WHERE source='Nave' AND book=43 AND chapter=3 AND vs<=16 AND ve>=16", 1},
+        {"original words", "SELECT COUNT(*) FROM orig_word", 0},
+        {"cross references", "SELECT COUNT(*) FROM xref", 0},
+        {"built_at", "SELECT COUNT(*) FROM meta WHERE key='built_at'", 1},
+    };
+    for (const auto& c : counts) {
+        SCOPED_TRACE(c.what);
+        SqlStatement q = db.prepare(QString::fromUtf8(c.sql));
+        ASSERT_TRUE(q.next());
+        if (c.expected == 1 && QByteArray(c.what).startsWith("Nave"))
+            EXPECT_GE(q.integer(0), 1);
+        else
+            EXPECT_EQ(q.integer(0), c.expected);
+    }
+}
+
+TEST(BuiltPacks, ManifestListsThePackedFilesWithTheirDigests)
+{
+    REQUIRE_PACK("core.sqlite");
+    const std::optional<Json> parsed = parseJson(readFile(kOut + QStringLiteral("/base_manifest.json")));
+    ASSERT_TRUE(parsed && parsed->contains("files"));
+    const Json& manifest = *parsed;
+    QStringList names;
+    for (const Json& entry : manifest["files"]) {
+        const QString name = fromStd(entry["name"].get<std::string>());
+        SCOPED_TRACE(qPrintable(name));
+        names << name;
+        EXPECT_EQ(entry["kind"].get<std::string>(), name == u"core.sqlite" ? "core" : "lang");
+        const QByteArray packed = readFile(kOut + u'/' + fromStd(entry["gz"].get<std::string>()));
+        const QByteArray plain = readFile(packPath(name));
+        EXPECT_EQ(fromStd(entry["gz_sha256"].get<std::string>()), sha256Hex(packed));
+        EXPECT_EQ(fromStd(entry["sha256"].get<std::string>()), sha256Hex(plain));
+        EXPECT_EQ(entry["bytes"].get<qint64>(), plain.size());
+        EXPECT_EQ(entry["gz_bytes"].get<qint64>(), packed.size());
+        EXPECT_TRUE(gunzip(packed) == plain);
+        SqlDatabase db = SqlDatabase::openReadOnly(packPath(name));
+        SqlStatement at = db.prepare(QStringLiteral("SELECT value FROM meta WHERE key='built_at'"));
+        ASSERT_TRUE(at.next());
+        EXPECT_EQ(fromStd(entry["built_at"].get<std::string>()), at.text(0));
+    }
+    EXPECT_EQ(names, (QStringList{QStringLiteral("core.sqlite"), QStringLiteral("lang_en.sqlite"),
+                                  QStringLiteral("lang_es.sqlite")}));
+}
+
+TEST(BuiltPacks, RebuildingGivesTheSameContent)
+{
+    REQUIRE_PACK("core.sqlite");
+    test::TempDir dir;
+    QProcess builder;
+    builder.setProcessChannelMode(QProcess::ForwardedChannels);
+    builder.start(QStringLiteral(QF_PACKBUILDER),
+                  {QStringLiteral("--sword"), QStringLiteral(QF_SWORD_DIR), QStringLiteral("--work"),
+                   dir.path(QStringLiteral("work")), QStringLiteral("--out"), dir.path(QStringLiteral("out")),
+                   QStringLiteral("--built-at"), QStringLiteral("2031-05-06T07:08:09Z")});
+    ASSERT_TRUE(builder.waitForFinished(600000));
+    ASSERT_EQ(builder.exitCode(), 0);
+    for (const QString& name :
+         {QStringLiteral("core.sqlite"), QStringLiteral("lang_en.sqlite"), QStringLiteral("lang_es.sqlite")}) {
+        SCOPED_TRACE(qPrintable(name));
+        EXPECT_EQ(tableDigests(packPath(name)), tableDigests(dir.path(QStringLiteral("work/")) + name));
+        SqlDatabase db = SqlDatabase::openReadOnly(dir.path(QStringLiteral("work/")) + name);
+        SqlStatement at = db.prepare(QStringLiteral("SELECT value FROM meta WHERE key='built_at'"));
+        ASSERT_TRUE(at.next());
+        EXPECT_EQ(at.text(0), QStringLiteral("2031-05-06T07:08:09Z"));
+    }
+}
+
+} // namespace
+} // namespace qf
