@@ -19,6 +19,8 @@
 #include "platform/SmallServices.h"
 #include "platform/SqlPlatform.h"
 #include "platform/SqlStatement.h"
+#include "state/ReadingPlace.h"
+#include "state/SettingValues.h"
 
 using namespace Qt::StringLiterals;
 
@@ -44,13 +46,6 @@ QString stackOf(const std::exception& error)
 QString isoMs(const QDateTime& time)
 {
     return time.toUTC().toString(Qt::ISODateWithMs);
-}
-
-std::optional<int> integerOf(const QString& text)
-{
-    bool ok = false;
-    const int value = text.trimmed().toInt(&ok);
-    return ok ? std::optional<int>(value) : std::nullopt;
 }
 
 } // namespace
@@ -156,7 +151,9 @@ void AppState::stepsBeforeInstall(bool firstRunPages)
     m_user = std::make_unique<UserStore>(m_platform->openUserDb(), [saver] { (void)saver->changed(); });
     // 4. The visit counts fill on their own timer.
     countHeatLater();
-    // 5. History hooks: stepping and device back belong to the history screens.
+    // 5. History hooks: the stepping position and device back come with the history screens.
+    m_backFloor = m_user->highestHistoryId();
+    m_user->beforeLine = [] {};
     m_user->afterNewLine = [this] { m_newSinceFloor = true; };
     // 6. The Offline switch before any network use.
     m_offline = setting(u"offline_mode"_s) == u"on"_s;
@@ -182,12 +179,7 @@ void AppState::installCarried(std::function<void()> then)
             run->then();
             return;
         }
-        QHash<QString, QString> built;
-        SqlStatement rows = m_user->db().prepare(u"SELECT name, built_at FROM dataset"_s);
-        while (rows.next()) {
-            if (const std::optional<QString> name = rows.maybeText(0))
-                built.insert(*name, rows.textOr(1));
-        }
+        const QHash<QString, QString> built = m_user->installedBuilds();
         QSet<QString> removed;
         for (const QString& name : setting(u"removed_on_purpose"_s).value_or(QString()).split(u','))
             if (!name.isEmpty())
@@ -224,8 +216,7 @@ void AppState::installNext(std::shared_ptr<CarriedRun> run)
             return;
         }
         try {
-            m_user->db().run(u"INSERT OR REPLACE INTO dataset(name, built_at, bytes) VALUES(?1, ?2, ?3)"_s, entry.name,
-                             entry.builtAt, entry.bytes);
+            m_user->markInstalled(entry.name, entry.builtAt, entry.bytes);
             QStringList removed = setting(u"removed_on_purpose"_s).value_or(QString()).split(u',', Qt::SkipEmptyParts);
             if (removed.removeAll(entry.name) > 0) {
                 removed.sort();
@@ -324,19 +315,14 @@ void AppState::afterOpen()
 void AppState::clampLocation()
 {
     LangDb* edition = m_keeper.lang(m_primary);
-    if (!edition || edition->names().isEmpty())
+    if (!edition)
         return;
     try {
-        if (!edition->hasBook(m_book)) {
-            m_book = edition->hasBook(43) ? 43 : edition->names().firstKey();
-            m_chapter = 1;
+        const BookChapter place = clampPlace(*edition, m_book, m_chapter);
+        if (place.book != m_book || place.chapter != m_chapter)
             m_verse.reset();
-        }
-        const QList<int> chapters = edition->chapters(m_book);
-        if (!chapters.isEmpty() && !chapters.contains(m_chapter)) {
-            m_chapter = m_chapter < chapters.first() ? chapters.first() : chapters.last();
-            m_verse.reset();
-        }
+        m_book = place.book;
+        m_chapter = place.chapter;
     } catch (const std::exception& error) {
         reportError(u"data"_s, errorText(error), u"clamp place"_s, stackOf(error));
     }
@@ -389,14 +375,10 @@ void AppState::readLastPlace()
     const auto it = pair.find(u"last_loc"_s);
     if (it == pair.end())
         return;
-    const QStringList parts = it->split(u'.');
-    if (parts.size() < 2)
-        return;
-    if (const std::optional<int> book = integerOf(parts[0]))
-        m_book = *book;
-    if (const std::optional<int> chapter = integerOf(parts[1]))
-        m_chapter = *chapter;
-    m_verse = parts.size() > 2 ? integerOf(parts[2]) : std::nullopt;
+    const NativePlace place = readLastLoc(*it, NativePlace{m_book, m_chapter, m_verse});
+    m_book = place.book;
+    m_chapter = place.chapter;
+    m_verse = place.verse;
 }
 
 void AppState::readReturnStart()
@@ -498,10 +480,7 @@ QString AppState::errorPlace() const
 QString AppState::bookSlug(int book) const
 {
     const QList<Book>& books = m_keeper.core() ? m_keeper.core()->books() : m_keeper.cachedBooks();
-    for (const Book& entry : books)
-        if (entry.id == book && !entry.slug.isEmpty())
-            return entry.slug;
-    return QString::number(book);
+    return qf::bookSlug(books, book).value_or(QString::number(book));
 }
 
 void AppState::setTab(int tab)

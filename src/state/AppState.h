@@ -254,6 +254,7 @@ private:
     int m_tab = 0;
     int m_moreTab = 0;
     bool m_newSinceFloor = false;
+    qint64 m_backFloor = 0; // the newest history line at start
 
     StartMirror m_mirror;
     bool m_mirrorStarted = false;
