@@ -1,6 +1,11 @@
 #include "main/QuillfoldApp.h"
 
+#include <algorithm>
+
+#include <QApplication>
 #include <QEvent>
+#include <QPalette>
+#include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -22,6 +27,39 @@ const QStringList& labelledCodes()
                                       u"hu"_s, u"it"_s, u"ja"_s, u"ko"_s, u"lv"_s, u"nl"_s, u"nn"_s,
                                       u"pl"_s, u"pt"_s, u"ru"_s, u"sk"_s, u"tr"_s, u"uk"_s, u"zh"_s};
     return codes;
+}
+
+// The user's text scale on top of the system's: above 1 it takes effect half-way, at most 1.4.
+double appliedScale(double userScale)
+{
+    return userScale > 1.0 ? std::min(1.0 + (userScale - 1.0) / 2.0, 1.4) : 1.0;
+}
+
+// The dark theme's colours around the seed colour 0xFF2E5E8C.
+QPalette darkPalette()
+{
+    QPalette palette;
+    const QColor window(0x1b, 0x1f, 0x24);
+    const QColor base(0x14, 0x17, 0x1b);
+    const QColor text(0xe3, 0xe6, 0xea);
+    palette.setColor(QPalette::Window, window);
+    palette.setColor(QPalette::WindowText, text);
+    palette.setColor(QPalette::Base, base);
+    palette.setColor(QPalette::AlternateBase, window);
+    palette.setColor(QPalette::Text, text);
+    palette.setColor(QPalette::Button, window);
+    palette.setColor(QPalette::ButtonText, text);
+    palette.setColor(QPalette::Highlight, QColor(0x9f, 0xc4, 0xf0));
+    palette.setColor(QPalette::HighlightedText, QColor(0x0a, 0x2f, 0x52));
+    return palette;
+}
+
+QPalette lightPalette()
+{
+    QPalette palette = QApplication::style()->standardPalette();
+    palette.setColor(QPalette::Highlight, QColor(0x2e, 0x5e, 0x8c));
+    palette.setColor(QPalette::HighlightedText, Qt::white);
+    return palette;
 }
 
 } // namespace
@@ -76,6 +114,22 @@ void QuillfoldApp::rebuild()
     setLocale(uiLocale(state.hasData() ? state.primary() : u"en"_s));
     const LangDb* primary = state.hasData() ? state.databases().lang(state.primary()) : nullptr;
     setLayoutDirection(primary && primary->rtlFrame() ? Qt::RightToLeft : Qt::LeftToRight);
+    const AppState::Theme theme = state.themeMode();
+    if (!m_themeSet || theme != m_theme) {
+        m_themeSet = true;
+        m_theme = theme;
+        setPalette(theme == AppState::Theme::Dark    ? darkPalette()
+                   : theme == AppState::Theme::Light ? lightPalette()
+                                                     : QApplication::palette());
+        setAutoFillBackground(true);
+    }
+    const double scale = appliedScale(state.textScale());
+    if (scale != m_scale) {
+        m_scale = scale;
+        QFont font = QApplication::font();
+        font.setPointSizeF(font.pointSizeF() * scale);
+        setFont(font);
+    }
 }
 
 void QuillfoldApp::afterNextFrame(std::function<void()> then)

@@ -9,6 +9,7 @@
 #include <QLocale>
 #include <QWidget>
 
+#include "state/AppState.h"
 #include "ui/AppScope.h"
 
 namespace qf {
@@ -36,6 +37,9 @@ private:
     std::unique_ptr<AppState> m_state;
     AppScope* m_scope;
     std::function<void()> m_afterFrame;
+    bool m_themeSet = false;
+    AppState::Theme m_theme = AppState::Theme::System;
+    double m_scale = 1.0;
 };
 
 // The toolkit locale of a language code: Traditional Chinese for "zh", the code's own locale when

@@ -1,10 +1,13 @@
 #include "state/AppState.h"
 
+#include <cstdlib>
 #include <exception>
 #include <typeinfo>
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
+
+#include <cxxabi.h>
 
 #include "data/BaseBundle.h"
 #include "data/LangDb.h"
@@ -36,10 +39,13 @@ QString errorText(const std::exception& error)
     return QString::fromUtf8(error.what());
 }
 
-// C++ errors carry no stack; the type names what failed.
+// C++ errors carry no stack; the error's type stands in for it.
 QString stackOf(const std::exception& error)
 {
-    return QString::fromUtf8(typeid(error).name());
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(typeid(error).name(), nullptr, nullptr, &status),
+                                                std::free);
+    return QString::fromUtf8(status == 0 && name ? name.get() : typeid(error).name());
 }
 
 // ISO 8601 UTC with milliseconds and "Z", as "last_alive" and "last_open" hold it.
