@@ -34,8 +34,13 @@ GuardedApplication::GuardedApplication(int& argc, char** argv) : QApplication(ar
 
 bool GuardedApplication::notify(QObject* receiver, QEvent* event)
 {
+    return guarded(receiver, [&] { return QApplication::notify(receiver, event); });
+}
+
+bool GuardedApplication::guarded(QObject* receiver, const std::function<bool()>& deliver)
+{
     try {
-        return QApplication::notify(receiver, event);
+        return deliver();
     } catch (const std::exception& error) {
         toZone(QString::fromUtf8(error.what()),
                QString::fromUtf8(typeid(error).name()) + QStringLiteral(" in an event for ") +

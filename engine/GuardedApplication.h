@@ -28,6 +28,10 @@ public:
 
     // Delivers the event; a thrown error goes to the zone handler and the event counts as unhandled.
     bool notify(QObject* receiver, QEvent* event) override;
+
+    // The guard notify() puts around a delivery: its answer, or false after handing what it threw
+    // to the zone handler.
+    static bool guarded(QObject* receiver, const std::function<bool()>& deliver);
 };
 
 } // namespace qf::engine

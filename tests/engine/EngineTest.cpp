@@ -1,13 +1,15 @@
-#include "engine/AssetBundle.h"
-#include "engine/Channels.h"
-#include "support/TempDir.h"
+#include <memory>
+#include <stdexcept>
 
 #include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
-#include <memory>
+#include "engine/AssetBundle.h"
+#include "engine/Channels.h"
+#include "engine/GuardedApplication.h"
+#include "support/TempDir.h"
 
 using namespace qf;
 using namespace qf::engine;
@@ -47,14 +49,12 @@ TEST(Channels, AnswersLaterOnceAndFailsForMissingHandlers)
 TEST(Channels, DropsTheAnswerWhenTheCallerIsGone)
 {
     Channels channels;
-    channels.setHandler(QStringLiteral("c"), [](const QString&, const QVariant&, ChannelReply reply) {
-        reply(ChannelResult::success());
-    });
+    channels.setHandler(QStringLiteral("c"),
+                        [](const QString&, const QVariant&, ChannelReply reply) { reply(ChannelResult::success()); });
     bool called = false;
     auto context = std::make_unique<QObject>();
-    channels.invoke(QStringLiteral("c"), QStringLiteral("m"), {}, context.get(), [&](const ChannelResult&) {
-        called = true;
-    });
+    channels.invoke(QStringLiteral("c"), QStringLiteral("m"), {}, context.get(),
+                    [&](const ChannelResult&) { called = true; });
     context.reset();
     QTest::qWait(20);
     EXPECT_FALSE(called);
@@ -75,4 +75,21 @@ TEST(AssetBundle, ReadsRelativeKeysAndRefusesEscapes)
         EXPECT_TRUE(bundle.pathOf(QString::fromUtf8(key)).isEmpty());
     }
     EXPECT_FALSE(bundle.load(QStringLiteral("base/missing.json")).has_value());
+}
+
+TEST(GuardedZone, AnErrorThrownInDeliveryReachesTheZoneHandler)
+{
+    QString seen;
+    QString where;
+    qf::engine::setZoneHandler([&](const QString& error, const QString& stack) {
+        seen = error;
+        where = stack;
+    });
+    QObject receiver;
+    EXPECT_FALSE(
+        qf::engine::GuardedApplication::guarded(&receiver, []() -> bool { throw std::runtime_error("boom"); }));
+    EXPECT_EQ(seen, QStringLiteral("boom"));
+    EXPECT_TRUE(where.contains(QStringLiteral("QObject")));
+    EXPECT_TRUE(qf::engine::GuardedApplication::guarded(&receiver, [] { return true; }));
+    qf::engine::setZoneHandler({});
 }

@@ -178,6 +178,27 @@ TEST_F(AppStateTest, AliveTickWritesOnlyWhileInFront)
     EXPECT_EQ(state.setting(u"last_alive"_s), u"2026-12-19T12:00:00.000Z"_s);
 }
 
+TEST_F(AppStateTest, LifecycleStatesMoveTheStateInAndOutOfFront)
+{
+    const QDateTime now = QDateTime::fromString(u"2026-12-19T12:00:00.000Z"_s, Qt::ISODateWithMs);
+    AppState& state = start(true, now);
+    state.onApplicationState(Qt::ApplicationActive);
+    EXPECT_TRUE(state.inFront());
+    for (Qt::ApplicationState away : {Qt::ApplicationInactive, Qt::ApplicationHidden, Qt::ApplicationSuspended}) {
+        state.clearSetting(u"last_alive"_s);
+        state.onApplicationState(away);
+        EXPECT_FALSE(state.inFront());
+        EXPECT_EQ(state.setting(u"last_alive"_s), u"2026-12-19T12:00:00.000Z"_s) << away;
+        state.onApplicationState(Qt::ApplicationActive);
+    }
+    // Being shown without focus is not yet being in front: the tick writes nothing.
+    state.away();
+    state.clearSetting(u"last_alive"_s);
+    state.shown();
+    state.aliveTick();
+    EXPECT_FALSE(state.setting(u"last_alive"_s));
+}
+
 TEST_F(AppStateTest, StartMirrorKeepsTheFourteenKeysInOrderAndFollowsChanges)
 {
     presetSettings({{u"char_forms"_s, u"trad"_s},
