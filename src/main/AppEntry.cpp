@@ -65,11 +65,11 @@ extern "C" __attribute__((visibility("default"))) int quillfold_app_start(qf::en
 
     QPointer<qf::engine::Channels> channels(&engine->channels());
     qf::ScreenAwake::instance().setChannel(
-        [channels, state](const QString& channel, const QString& method, const QVariant& argument) {
-            if (!channels)
+        [channels, watched](const QString& channel, const QString& method, const QVariant& argument) {
+            if (!channels || !watched)
                 return false;
             // The host has no handler for it; the failure that comes back is ignored.
-            channels->invoke(channel, method, argument, state, [](const qf::engine::ChannelResult&) {});
+            channels->invoke(channel, method, argument, watched.data(), [](const qf::engine::ChannelResult&) {});
             return true;
         });
 
