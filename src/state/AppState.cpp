@@ -77,7 +77,7 @@ AppState::AppState(std::unique_ptr<SqlPlatform> platform, QString assetsDir, Opt
                    {},
                    [](const QString& text, const QString& place) { GlyphGuard::instance().check(text, place); },
                },
-               m_options.coreOpener ? m_options.coreOpener : CoreOpener(&openPlainCore)),
+               m_options.coreOpener ? m_options.coreOpener : CoreOpener(&openCoreReader)),
       m_labels(m_keeper, EditionLabels::Hooks{
                              [this](const QString& key) { return setting(key); },
                              [this](const QString& key, const QString& value) { setSetting(key, value); },

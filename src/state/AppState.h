@@ -47,7 +47,7 @@ public:
     // Seams of the start sequence; every one has a working default.
     struct Options
     {
-        CoreOpener coreOpener;              // default: PlainCore
+        CoreOpener coreOpener;              // default: the core reader
         PackFonts::Registrar fontRegistrar; // default: QFontDatabase
         Clock clock;                        // default: the wall clock
         // Calls `then` at the next quiet moment; default: one second later.

@@ -1,40 +1,40 @@
 #include "state/CoreLink.h"
 
-#include "platform/SqlStatement.h"
+#include "data/CoreDb.h"
 
 using namespace Qt::StringLiterals;
 
 namespace qf {
 
-PlainCore::PlainCore(SqlDatabase db) : m_db(std::move(db))
-{
-    SqlStatement meta = m_db.prepare(u"SELECT key, value FROM meta WHERE key = 'built_at'"_s);
-    if (meta.next())
-        m_builtAt = meta.textOr(1);
-    SqlStatement rows = m_db.prepare(u"SELECT id, name, slug, testament FROM book ORDER BY id"_s);
-    while (rows.next())
-        m_books.append(Book{static_cast<int>(rows.integer(0)), rows.text(1), rows.text(2), rows.text(3)});
-}
+namespace {
 
-QList<CoreSection> PlainCore::commentSections()
+class FullCore : public CoreData
 {
-    QList<CoreSection> sections;
-    if (!m_db.hasTable(u"comment_section"_s))
+public:
+    explicit FullCore(SqlDatabase db) : m_core(std::move(db)) {}
+
+    QString builtAt() const override { return m_core.meta().value(u"built_at"_s); }
+    const QList<Book>& books() const override { return m_core.books(); }
+    QList<CoreSection> commentSections() override
+    {
+        QList<CoreSection> sections;
+        for (const LevelSections& level : m_core.commentSections())
+            for (const CommentSection& section : level.sections)
+                sections.append(CoreSection{level.level, section.anchor, section.labelKey});
         return sections;
-    SqlStatement rows = m_db.prepare(u"SELECT level, anchor, label_key FROM comment_section ORDER BY level, ord"_s);
-    while (rows.next())
-        sections.append(CoreSection{rows.text(0), rows.text(1), rows.text(2)});
-    return sections;
-}
+    }
+    void close() override { m_core.close(); }
+    CoreDb* reader() override { return &m_core; }
 
-void PlainCore::close()
-{
-    m_db.close();
-}
+private:
+    CoreDb m_core;
+};
 
-std::unique_ptr<CoreData> openPlainCore(SqlDatabase db)
+} // namespace
+
+std::unique_ptr<CoreData> openCoreReader(SqlDatabase db)
 {
-    return std::make_unique<PlainCore>(std::move(db));
+    return std::make_unique<FullCore>(std::move(db));
 }
 
 } // namespace qf

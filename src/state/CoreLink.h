@@ -1,7 +1,7 @@
 #pragma once
-// What the application state needs of the open core pack: its build stamp, its books and its
-// comment sections. PlainCore reads just that from "core.sqlite"; the full core reader can stand
-// behind the same interface.
+// What the application state needs of the open core pack (its build stamp, books and comment
+// sections) behind one small interface, so that tests can stand in for the pack; openCoreReader gives
+// the real core reader behind it.
 
 #include <functional>
 #include <memory>
@@ -13,6 +13,8 @@
 #include "platform/SqlDatabase.h"
 
 namespace qf {
+
+class CoreDb;
 
 // One comment section of a note level, in stored order.
 struct CoreSection
@@ -36,30 +38,15 @@ public:
     virtual QList<CoreSection> commentSections() = 0;
     // Closes the connection; nothing is read afterwards.
     virtual void close() = 0;
+    // The full core reader; null for a stand-in.
+    virtual CoreDb* reader() = 0;
 };
 
-// Builds the core reader on an open read-only connection; throws SqlError or QfError when the
-// file is not a core pack.
+// Builds the core on an open read-only connection; throws SqlError or QfError when the file is
+// not a core pack.
 using CoreOpener = std::function<std::unique_ptr<CoreData>(SqlDatabase db)>;
 
-class PlainCore : public CoreData
-{
-public:
-    // Reads meta and book at once. Throws SqlError when either table is missing, QfError(Type) for
-    // a NULL or wrong-typed book column.
-    explicit PlainCore(SqlDatabase db);
-
-    QString builtAt() const override { return m_builtAt; }
-    const QList<Book>& books() const override { return m_books; }
-    QList<CoreSection> commentSections() override;
-    void close() override;
-
-private:
-    SqlDatabase m_db;
-    QString m_builtAt;
-    QList<Book> m_books;
-};
-
-std::unique_ptr<CoreData> openPlainCore(SqlDatabase db);
+// The core reader (CoreDb) behind the interface.
+std::unique_ptr<CoreData> openCoreReader(SqlDatabase db);
 
 } // namespace qf

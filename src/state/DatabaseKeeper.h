@@ -39,7 +39,7 @@ public:
     };
 
     // `platform` must outlive the keeper and be initialised before anything is opened.
-    DatabaseKeeper(SqlPlatform& platform, Hooks hooks, CoreOpener coreOpener = openPlainCore);
+    DatabaseKeeper(SqlPlatform& platform, Hooks hooks, CoreOpener coreOpener = openCoreReader);
     ~DatabaseKeeper();
     DatabaseKeeper(const DatabaseKeeper&) = delete;
     DatabaseKeeper& operator=(const DatabaseKeeper&) = delete;
