@@ -3,10 +3,11 @@
 #include <QTimer>
 
 #include "MainWindow.h"
+#include "engine/GuardedApplication.h"
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
+    qf::engine::GuardedApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quillfold"));
     QApplication::setOrganizationName(QStringLiteral("Quillfold"));
     QApplication::setQuitOnLastWindowClosed(true);

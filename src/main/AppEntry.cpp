@@ -1,16 +1,108 @@
 // The application library's entry point, called once by the engine with the window's services.
+// Before the first frame it readies the diagnostics, the licences and the state, hands the root
+// element to the window and starts the start sequence; the rest follows the end of the start and
+// the first drawn frame.
+//
+// Test hook: with the environment variable QF_QUIT_AFTER_FIRST_FRAME set to 1, the program prints
+// "first frame" and closes its window right after the first frame drawn once the start has ended
+// (the host then ends with status 0). Nothing else reads it.
+#include <cstdio>
+#include <memory>
+
+#include <QCoreApplication>
+#include <QPointer>
+#include <QSysInfo>
+#include <QTimer>
 #include <QVBoxLayout>
 
+#include "data/FontLicences.h"
 #include "engine/Engine.h"
+#include "engine/GuardedApplication.h"
 #include "main/QuillfoldApp.h"
+#include "platform/ProblemRecord.h"
+#include "platform/ScreenAwake.h"
+#include "platform/SessionLog.h"
+#include "platform/SessionLogStore.h"
+#include "platform/SqlPlatform.h"
+#include "state/AppState.h"
+#include "state/StartLink.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+void startBackgroundWork(qf::AppState& state)
+{
+    state.platform().flushUserDb();
+    // The update check, the daily notes pull and the tidying come with the background chores.
+}
+
+} // namespace
 
 extern "C" __attribute__((visibility("default"))) int quillfold_app_start(qf::engine::Engine* engine)
 {
     if (!engine || !engine->contentSlot())
         return 1;
     QWidget* slot = engine->contentSlot();
+
+    qf::engine::setZoneHandler([](const QString& error, const QString& stack) { qf::zoneError(error, stack); });
+    qf::registerFontLicences(
+        [engine](const QStringList& packages, const QString& text) { engine->licences().add(packages, text); },
+        [engine](const QString& key) { return engine->assets().load(key); });
+    std::shared_ptr<qf::SessionLogStore> logStore = qf::openSessionLogStore(qf::applicationSupportFolder());
+    qf::sessionLog().begin(logStore, QSysInfo::productType());
+
+    auto owned = std::make_unique<qf::AppState>(qf::createPlatform(), engine->assets().root());
+    qf::AppState* state = owned.get();
+    QPointer<qf::AppState> watched(state);
+    qf::installProblemRecord(
+        [watched]() -> std::optional<QString> {
+            if (watched && watched->hasData())
+                return watched->primary();
+            return std::nullopt;
+        },
+        [watched]() -> std::optional<QString> { return watched ? watched->errorPlace() : u"start"_s; });
+
+    QPointer<qf::engine::Channels> channels(&engine->channels());
+    qf::ScreenAwake::instance().setChannel(
+        [channels, watched](const QString& channel, const QString& method, const QVariant& argument) {
+            if (!channels || !watched)
+                return false;
+            // The host has no handler for it; the failure that comes back is ignored.
+            channels->invoke(channel, method, argument, watched.data(), [](const qf::engine::ChannelResult&) {});
+            return true;
+        });
+
+    const bool link = qf::isLinkStart(qf::startFragment(QCoreApplication::arguments()));
+    const bool quitAfterFrame = qEnvironmentVariable("QF_QUIT_AFTER_FIRST_FRAME") == u"1"_s;
+
     auto* layout = new QVBoxLayout(slot);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new qf::QuillfoldApp(*engine, slot));
+    auto* root = new qf::QuillfoldApp(std::move(owned), slot);
+    layout->addWidget(root);
+    QPointer<qf::QuillfoldApp> app(root);
+
+    state->startLifecycle();
+    state->shown();
+    // The start runs after this first frame of the start view.
+    QTimer::singleShot(0, state, [state, app, link, quitAfterFrame] {
+        state->init(!link, !link, [state, app, link, quitAfterFrame] {
+            if (link) {
+                // Opening the linked place comes with the location codes; the core is open already.
+                qf::sessionLog().note(u"start link given"_s);
+            }
+            if (app) {
+                app->afterNextFrame([state, app, quitAfterFrame] {
+                    state->afterFirstPage();
+                    if (quitAfterFrame && app) {
+                        std::fputs("first frame\n", stdout);
+                        std::fflush(stdout);
+                        app->window()->close();
+                    }
+                });
+            }
+            startBackgroundWork(*state);
+        });
+    });
     return 0;
 }

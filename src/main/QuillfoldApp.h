@@ -1,23 +1,51 @@
 #pragma once
-// The root element of the interface: everything the window shows lives under it.
+// The root element of the interface: holds the application state above every screen (AppScope)
+// and follows it with the window title, the locale and the text direction of the whole
+// interface. It owns the state, which lives as long as the window.
 
+#include <functional>
+#include <memory>
+
+#include <QLocale>
 #include <QWidget>
 
-namespace qf::engine {
-class Engine;
-}
+#include "state/AppState.h"
+#include "ui/AppScope.h"
 
 namespace qf {
 
-class QuillfoldApp : public QWidget
+class AppState;
+
+class QuillfoldApp : public QWidget, public Rebuildable
 {
     Q_OBJECT
 
 public:
-    QuillfoldApp(engine::Engine& engine, QWidget* parent = nullptr);
+    QuillfoldApp(std::unique_ptr<AppState> state, QWidget* parent = nullptr);
+    ~QuillfoldApp() override;
+
+    AppState& state() const { return *m_state; }
+    void rebuild() override;
+
+    // Runs `then` once, right after the next frame of this element has been painted.
+    void afterNextFrame(std::function<void()> then);
+
+protected:
+    bool event(QEvent* event) override;
 
 private:
-    engine::Engine& m_engine;
+    std::unique_ptr<AppState> m_state;
+    AppScope* m_scope;
+    std::function<void()> m_afterFrame;
+    bool m_themeSet = false;
+    AppState::Theme m_theme = AppState::Theme::System;
+    double m_scale = 1.0;
 };
+
+// The toolkit locale of a language code: Traditional Chinese for "zh", the code's own locale when
+// Qt carries interface labels for it, else English.
+QLocale uiLocale(const QString& code);
+// English first, then the other languages Qt carries labels for, then Traditional Chinese.
+const QList<QLocale>& uiLocales();
 
 } // namespace qf

@@ -1,4 +1,5 @@
 #include <memory>
+#include <stdexcept>
 
 #include <QSignalSpy>
 #include <QTest>
@@ -7,6 +8,7 @@
 
 #include "engine/AssetBundle.h"
 #include "engine/Channels.h"
+#include "engine/GuardedApplication.h"
 #include "support/TempDir.h"
 
 using namespace qf;
@@ -73,4 +75,21 @@ TEST(AssetBundle, ReadsRelativeKeysAndRefusesEscapes)
         EXPECT_TRUE(bundle.pathOf(QString::fromUtf8(key)).isEmpty());
     }
     EXPECT_FALSE(bundle.load(QStringLiteral("base/missing.json")).has_value());
+}
+
+TEST(GuardedZone, AnErrorThrownInDeliveryReachesTheZoneHandler)
+{
+    QString seen;
+    QString where;
+    qf::engine::setZoneHandler([&](const QString& error, const QString& stack) {
+        seen = error;
+        where = stack;
+    });
+    QObject receiver;
+    EXPECT_FALSE(
+        qf::engine::GuardedApplication::guarded(&receiver, []() -> bool { throw std::runtime_error("boom"); }));
+    EXPECT_EQ(seen, QStringLiteral("boom"));
+    EXPECT_TRUE(where.contains(QStringLiteral("QObject")));
+    EXPECT_TRUE(qf::engine::GuardedApplication::guarded(&receiver, [] { return true; }));
+    qf::engine::setZoneHandler({});
 }

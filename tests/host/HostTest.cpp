@@ -5,6 +5,7 @@
 
 #include "MainWindow.h"
 #include "engine/Engine.h"
+#include "support/TempDataRoot.h"
 
 using namespace qf;
 
@@ -43,6 +44,7 @@ TEST(Host, AMissingAppLibraryIsShownNotFatal)
 
 TEST(Host, StartsTheAppLibraryInTheWindow)
 {
+    test::TempDataRoot dataRoot; // the library opens its data under QF_HOME
     host::MainWindow window;
     window.startApp(QStringLiteral(QF_APP_LIBRARY));
     EXPECT_EQ(window.findChild<QLabel*>(QStringLiteral("start-failure")), nullptr);

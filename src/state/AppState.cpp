@@ -1,0 +1,710 @@
+#include "state/AppState.h"
+
+#include <cstdlib>
+#include <exception>
+#include <typeinfo>
+
+#include <QElapsedTimer>
+#include <QGuiApplication>
+
+#include <cxxabi.h>
+
+#include "data/BaseBundle.h"
+#include "data/LangDb.h"
+#include "data/Library.h"
+#include "data/UserDbSaver.h"
+#include "data/UserStore.h"
+#include "platform/ErrorReport.h"
+#include "platform/GlyphGuard.h"
+#include "platform/NetGate.h"
+#include "platform/ProblemRecord.h"
+#include "platform/SessionLog.h"
+#include "platform/SmallServices.h"
+#include "platform/SqlPlatform.h"
+#include "platform/SqlStatement.h"
+#include "state/ReadingPlace.h"
+#include "state/SettingValues.h"
+
+using namespace Qt::StringLiterals;
+
+namespace qf {
+
+namespace {
+
+constexpr int kAliveMs = 60 * 1000;
+constexpr int kFlushMs = 900 * 1000;
+
+QString errorText(const std::exception& error)
+{
+    return QString::fromUtf8(error.what());
+}
+
+// C++ errors carry no stack; the error's type stands in for it.
+QString stackOf(const std::exception& error)
+{
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(typeid(error).name(), nullptr, nullptr, &status),
+                                                std::free);
+    return QString::fromUtf8(status == 0 && name ? name.get() : typeid(error).name());
+}
+
+// ISO 8601 UTC with milliseconds and "Z", as "last_alive" and "last_open" hold it.
+QString isoMs(const QDateTime& time)
+{
+    return time.toUTC().toString(Qt::ISODateWithMs);
+}
+
+} // namespace
+
+// The carried packs still to install in this start.
+struct CarriedRun
+{
+    std::optional<BaseBundle> bundle;
+    QList<DatasetInfo> plan;
+    qsizetype next = 0;
+    std::function<void()> then;
+    QElapsedTimer timer;
+};
+
+AppState::AppState(std::unique_ptr<SqlPlatform> platform, QString assetsDir, Options options, QObject* parent)
+    : QObject(parent), m_platform(std::move(platform)), m_assetsDir(std::move(assetsDir)),
+      m_options(std::move(options)),
+      m_keeper(*m_platform,
+               DatabaseKeeper::Hooks{
+                   [this](const QString& key) { return setting(key); },
+                   [this](const QString& key, const QString& value) { setSetting(key, value); },
+                   [this](LangDb& edition) { m_labels.rememberName(edition); },
+                   {},
+                   [](const QString& text, const QString& place) { GlyphGuard::instance().check(text, place); },
+               },
+               m_options.coreOpener ? m_options.coreOpener : CoreOpener(&openCoreReader)),
+      m_labels(m_keeper, EditionLabels::Hooks{
+                             [this](const QString& key) { return setting(key); },
+                             [this](const QString& key, const QString& value) { setSetting(key, value); },
+                             [this](const QString& key) { return t(key); },
+                         }),
+      m_fonts(m_options.fontRegistrar, [](const QString& message, const QString& place) {
+          if (ProblemRecord* record = installedProblemRecord())
+              record->report(u"data"_s, message, std::nullopt, place);
+      })
+{
+    if (!m_options.clock)
+        m_options.clock = systemNow;
+    if (!m_options.lull)
+        m_options.lull = [](QObject* context, std::function<void()> then) {
+            QTimer::singleShot(1000, context, std::move(then));
+        };
+    m_aliveTimer.setInterval(kAliveMs);
+    m_flushTimer.setInterval(kFlushMs);
+    m_heatTimer.setSingleShot(true);
+    connect(&m_aliveTimer, &QTimer::timeout, this, &AppState::aliveTick);
+    connect(&m_flushTimer, &QTimer::timeout, this, [this] { m_platform->flushUserDb(); });
+    connect(&m_heatTimer, &QTimer::timeout, this, &AppState::heatStep);
+}
+
+AppState::~AppState() = default;
+
+QDateTime AppState::now() const
+{
+    return m_options.clock();
+}
+
+// --- The start sequence ---
+
+void AppState::init(bool coreLater, bool firstRunPages, std::function<void()> done)
+{
+    if (m_initStarted)
+        return;
+    m_initStarted = true;
+    m_initDone = std::move(done);
+    try {
+        stepsBeforeInstall(firstRunPages);
+    } catch (const std::exception& error) {
+        failStart(errorText(error), stackOf(error));
+        return;
+    } catch (...) {
+        failStart(u"unknown error"_s, {});
+        return;
+    }
+    installCarried([this, coreLater] {
+        try {
+            stepsAfterInstall(coreLater);
+        } catch (const std::exception& error) {
+            failStart(errorText(error), stackOf(error));
+            return;
+        } catch (...) {
+            failStart(u"unknown error"_s, {});
+            return;
+        }
+        finishInit();
+    });
+}
+
+void AppState::stepsBeforeInstall(bool firstRunPages)
+{
+    // 1. The data root and its "datasets" folder.
+    m_platform->init();
+    // 2. The saver; its flush does nothing on this desktop.
+    m_saver = std::make_unique<UserDbSaver>(
+        [this] {
+            m_platform->flushUserDb();
+            return Status::ok();
+        },
+        std::chrono::milliseconds(0),
+        [](const Error& error) { reportError(u"data"_s, error.toString(), u"save reader data"_s); });
+    // 3. The user database and its store.
+    UserDbSaver* saver = m_saver.get();
+    m_user = std::make_unique<UserStore>(m_platform->openUserDb(), [saver] { (void)saver->changed(); });
+    // 4. The visit counts fill on their own timer.
+    countHeatLater();
+    // 5. History hooks: the stepping position and device back come with the history screens.
+    m_backFloor = m_user->highestHistoryId();
+    m_user->beforeLine = [] {};
+    m_user->afterNewLine = [this] { m_newSinceFloor = true; };
+    // 6. The Offline switch before any network use.
+    m_offline = setting(u"offline_mode"_s) == u"on"_s;
+    NetGate::instance().setOffline(m_offline);
+    // 7. The data library.
+    m_library = std::make_unique<Library>(*m_platform, Library::baseFromSetting(setting(u"data_base"_s)),
+                                          HttpClientFactory{}, this);
+    // 8. The first-run pages come with their own screens; until then the start goes straight on.
+    m_firstRunPages = firstRunPages;
+}
+
+void AppState::installCarried(std::function<void()> then)
+{
+    auto run = std::make_shared<CarriedRun>();
+    run->then = std::move(then);
+    run->timer.start();
+    try {
+        run->bundle = BaseBundle::load(m_assetsDir, [](const QString& problem) {
+            reportError(u"data"_s, u"base bundle manifest: "_s + problem, u"base bundle"_s);
+        });
+        if (!run->bundle) {
+            sessionLog().note(u"base data: none in this build"_s);
+            run->then();
+            return;
+        }
+        const QHash<QString, QString> built = m_user->installedBuilds();
+        QSet<QString> removed;
+        for (const QString& name : setting(u"removed_on_purpose"_s).value_or(QString()).split(u','))
+            if (!name.isEmpty())
+                removed.insert(name);
+        run->plan = BaseBundle::plan(run->bundle->files(), m_platform->listDatasets(), built, removed);
+    } catch (const std::exception& error) {
+        reportError(u"data"_s, errorText(error), u"base bundle install"_s, stackOf(error));
+        run->then();
+        return;
+    }
+    installNext(run);
+}
+
+void AppState::installNext(std::shared_ptr<CarriedRun> run)
+{
+    if (run->next >= run->plan.size()) {
+        if (!run->plan.isEmpty()) {
+            QStringList names;
+            for (const DatasetInfo& entry : run->plan)
+                names.append(entry.name);
+            sessionLog().note(u"base data: installed "_s + names.join(u' ') + u" of "_s + run->bundle->exportLabel() +
+                              u" in "_s + QString::number(run->timer.elapsed()) + u" ms"_s);
+        }
+        run->then();
+        return;
+    }
+    const DatasetInfo entry = run->plan.at(run->next);
+    if (entry.kind == u"lang"_s && entry.lang)
+        m_labels.rememberListed(*entry.lang, entry.label.value_or(QString()), entry.version.value_or(QString()));
+    m_library->install(entry, {}, run->bundle->reader(), this, [this, run, entry](Status status) {
+        if (!status.isOk()) {
+            reportError(u"data"_s, status.error().toString(), u"base bundle install"_s);
+            run->then();
+            return;
+        }
+        try {
+            m_user->markInstalled(entry.name, entry.builtAt, entry.bytes);
+            QStringList removed = setting(u"removed_on_purpose"_s).value_or(QString()).split(u',', Qt::SkipEmptyParts);
+            if (removed.removeAll(entry.name) > 0) {
+                removed.sort();
+                setSetting(u"removed_on_purpose"_s, removed.join(u','));
+            }
+        } catch (const std::exception& error) {
+            reportError(u"data"_s, errorText(error), u"base bundle install"_s, stackOf(error));
+        }
+        ++run->next;
+        installNext(run);
+    });
+}
+
+void AppState::stepsAfterInstall(bool coreLater)
+{
+    // 10. The community tables and engine come with their own component.
+    if (m_options.makeCommunity)
+        m_options.makeCommunity(*m_user);
+    // 11.-12. Languages.
+    m_keepLangsOpen = setting(u"keep_langs_open"_s) == u"on"_s;
+    if (const std::optional<QString> stored = setting(u"primary"_s))
+        m_primary = *stored;
+    m_parallel.clear();
+    for (const QString& code : setting(u"parallel"_s).value_or(QString()).split(u','))
+        if (!code.isEmpty() && code != m_primary && !m_parallel.contains(code))
+            m_parallel.append(code);
+    // 13.-14. The cached core summary, then the first databases.
+    m_keeper.readCoreSmall();
+    if (m_keepLangsOpen)
+        m_keeper.reloadAll();
+    else
+        m_keeper.openFirst(m_primary, m_parallel, coreLater);
+    afterOpen();
+    loadFonts();
+    // 15. The primary must be open when anything is.
+    const QStringList open = m_keeper.openLangs();
+    if (!open.isEmpty() && !open.contains(m_primary))
+        m_primary = open.contains(u"en"_s) ? u"en"_s : open.first();
+    // 16. The parallel languages that are open.
+    m_parallel.clear();
+    for (const QString& code : setting(u"parallel"_s).value_or(QString()).split(u','))
+        if (!code.isEmpty() && code != m_primary && open.contains(code) && !m_parallel.contains(code))
+            m_parallel.append(code);
+    // 17.-18.
+    startMirror();
+    readShowChoices();
+    m_feedbackMode = onOff(u"feedback_mode"_s, true);
+    // 19.
+    readReturnStart();
+    // 20.
+    m_checkOnStart = readCheckOnStart();
+    readLetterChoices();
+    m_problemRecordOn = onOff(u"problem_record_on"_s, true);
+    m_problemKeepDays = ProblemRecord::keepDaysOf(setting(u"problem_keep_days"_s).value_or(QString()));
+    wireProblemRecord();
+    readTheme();
+    // 21.-22.
+    readLastPlace();
+    if (hasData())
+        clampLocation();
+    // 23.-24. The reading trail and the first run come with their own components.
+    // 25.
+    m_ready = true;
+}
+
+void AppState::failStart(const QString& error, const QString& stack)
+{
+    m_startError = error + u"\n"_s + stack;
+    m_ready = true;
+    reportError(u"data"_s, error, u"start"_s, stack);
+    finishInit();
+}
+
+void AppState::finishInit()
+{
+    notifyListeners();
+    if (auto done = std::exchange(m_initDone, {}))
+        done();
+}
+
+void AppState::afterOpen()
+{
+    const QStringList open = m_keeper.openLangs();
+    if (!open.isEmpty() && !open.contains(m_primary))
+        m_primary = open.contains(u"en"_s) ? u"en"_s : open.first();
+    const QStringList readable = m_keeper.readableLangs();
+    QStringList kept;
+    for (const QString& code : m_parallel)
+        if (code != m_primary && readable.contains(code))
+            kept.append(code);
+    m_parallel = kept;
+    if (hasData())
+        clampLocation();
+}
+
+void AppState::clampLocation()
+{
+    LangDb* edition = m_keeper.lang(m_primary);
+    if (!edition)
+        return;
+    try {
+        const BookChapter place = clampPlace(*edition, m_book, m_chapter);
+        if (place.book != m_book || place.chapter != m_chapter)
+            m_verse.reset();
+        m_book = place.book;
+        m_chapter = place.chapter;
+    } catch (const std::exception& error) {
+        reportError(u"data"_s, errorText(error), u"clamp place"_s, stackOf(error));
+    }
+}
+
+void AppState::loadFonts()
+{
+    QList<LangDb*> editions;
+    for (const QString& code : m_keeper.openLangs())
+        editions.append(m_keeper.lang(code));
+    m_fonts.load(editions);
+}
+
+void AppState::readShowChoices()
+{
+    m_layout = setting(u"layout"_s).value_or(u"auto"_s);
+    bool ok = false;
+    const double scale = setting(u"text_scale"_s).value_or(QString()).toDouble(&ok);
+    m_textScale = ok ? scale : 1.0;
+    m_tagMarks = setting(u"tag_marks"_s) != u"off"_s;
+    m_heatMap = setting(u"heat_map"_s) != u"off"_s;
+    m_helpIcons = setting(u"help_icons"_s) != u"off"_s;
+    m_prose = setting(u"paragraph_mode"_s) == u"on"_s;
+    m_barAutoHide = onOff(u"bar_autohide"_s, false);
+    m_timesInUtc = setting(u"time_utc"_s) == u"on"_s;
+}
+
+void AppState::readLetterChoices()
+{
+    m_redLetters = onOff(u"red_letters"_s, true);
+    const QString forms = setting(u"char_forms"_s).value_or(QString());
+    m_charForms = forms == u"trad"_s || forms == u"simp"_s ? forms : u"print"_s;
+}
+
+bool AppState::readCheckOnStart()
+{
+    return setting(u"check_on_start"_s) != u"off"_s;
+}
+
+AppState::Theme AppState::readTheme()
+{
+    const QString theme = setting(u"theme"_s).value_or(QString());
+    m_theme = theme == u"light"_s ? Theme::Light : theme == u"dark"_s ? Theme::Dark : Theme::System;
+    return m_theme;
+}
+
+void AppState::readLastPlace()
+{
+    const QMap<QString, QString> pair = m_user->settingPair();
+    const auto it = pair.find(u"last_loc"_s);
+    if (it == pair.end())
+        return;
+    const NativePlace place = readLastLoc(*it, NativePlace{m_book, m_chapter, m_verse});
+    m_book = place.book;
+    m_chapter = place.chapter;
+    m_verse = place.verse;
+}
+
+void AppState::readReturnStart()
+{
+    const QDateTime current = now().toUTC();
+    auto parsed = [this](const QString& key) -> std::optional<QDateTime> {
+        const std::optional<QString> text = setting(key);
+        return text ? parseIsoTime(*text) : std::nullopt;
+    };
+    m_returnStart = isReturnStart(parsed(u"last_alive"_s), current, parsed(u"last_open"_s));
+    if (m_returnStart)
+        return;
+    try {
+        setSetting(u"last_open"_s, isoMs(current));
+    } catch (const std::exception&) {
+        // Only the next start's return test depends on it.
+    }
+}
+
+void AppState::wireProblemRecord()
+{
+    sessionLog().setKeep(m_problemRecordOn);
+    ProblemRecord* record = installedProblemRecord();
+    if (!record)
+        return;
+    record->setKeepDays(m_problemKeepDays);
+    record->setOn(m_problemRecordOn);
+    UserStore* user = m_user.get();
+    record->attachStore([user] { return user->setting(u"problem_record"_s); },
+                        [user](const QString& text) { user->setSetting(u"problem_record"_s, text); });
+}
+
+// --- Start mirror ---
+
+void AppState::startMirror()
+{
+    try {
+        m_mirror = StartMirror();
+        const QMap<QString, QString> stored = m_user->settingsOf(StartMirror::keys());
+        for (auto it = stored.begin(); it != stored.end(); ++it)
+            m_mirror.set(it.key(), it.value());
+        m_user->onSetting = [this](const QString& key, const QString& value) { onSetting(key, value); };
+        m_mirrorStarted = true;
+        writeMirror();
+    } catch (const std::exception&) {
+        // The mirror only speeds a start on platforms that keep it.
+    }
+}
+
+void AppState::onSetting(const QString& key, const QString& value)
+{
+    if (m_mirror.set(key, value))
+        writeMirror();
+}
+
+void AppState::writeMirror()
+{
+    StartMirror copy = m_mirror;
+    if (!copy.value(u"primary"_s))
+        copy.set(u"primary"_s, m_primary);
+    const QString text = copy.encode();
+    // This platform's mirror store keeps nothing; the text is only remembered.
+    if (m_mirrorText != text)
+        m_mirrorText = text;
+}
+
+// --- Notification and place ---
+
+void AppState::notifyListeners()
+{
+    Q_EMIT changed();
+    try {
+        sessionLog().place(errorPlace());
+    } catch (...) {
+        // The session log never stops a notification.
+    }
+}
+
+QString AppState::errorPlace() const
+{
+    if (!m_ready)
+        return u"start"_s;
+    static const char* const tabs[] = {"reader", "search", "topics", "history", "tags", "more"};
+    const QString tabName =
+        m_tab >= 0 && m_tab < 6 ? QString::fromLatin1(tabs[m_tab]) : u"tab "_s + QString::number(m_tab);
+    if (!hasData())
+        return tabName + u" (no datasets)"_s;
+    if (m_tab == 0)
+        return u"reader "_s + m_primary + u" "_s + bookSlug(m_book) + u" "_s + QString::number(m_chapter);
+    if (m_tab == 5) {
+        static const char* const pages[] = {"languages", "comments", "settings"};
+        const QString page =
+            m_moreTab >= 0 && m_moreTab < 3 ? QString::fromLatin1(pages[m_moreTab]) : QString::number(m_moreTab);
+        return u"more "_s + page + u" "_s + m_primary;
+    }
+    return tabName + u" "_s + m_primary;
+}
+
+QString AppState::bookSlug(int book) const
+{
+    const QList<Book>& books = m_keeper.core() ? m_keeper.core()->books() : m_keeper.cachedBooks();
+    return qf::bookSlug(books, book).value_or(QString::number(book));
+}
+
+void AppState::setTab(int tab)
+{
+    m_tab = tab;
+    notifyListeners();
+}
+
+void AppState::setMoreTab(int page)
+{
+    m_moreTab = page;
+    notifyListeners();
+}
+
+// --- Opening ---
+
+bool AppState::ensureOpen(const QString& code, bool notify)
+{
+    const bool wasOpen = m_keeper.lang(code) != nullptr;
+    const bool open = m_keeper.ensureOpen(code);
+    if (open && !wasOpen)
+        loadFonts();
+    if (notify && !wasOpen)
+        notifyListeners();
+    return open;
+}
+
+void AppState::openCoreNow()
+{
+    if (!m_keeper.coreDeferred())
+        return;
+    m_keeper.openCoreNow();
+    notifyListeners();
+}
+
+void AppState::afterFirstPage()
+{
+    if (m_afterFirstPageStarted)
+        return;
+    m_afterFirstPageStarted = true;
+    openCoreNow();
+    // The first-run downloads come with the first-run component.
+    QTimer::singleShot(1000, this, [this] { openRemainingLanguages(); });
+}
+
+void AppState::openRemainingLanguages()
+{
+    if (m_openingRemaining)
+        return;
+    m_openingRemaining = true;
+    const int generation = m_keeper.generation();
+    auto step = std::make_shared<std::function<void()>>();
+    *step = [this, generation, weak = std::weak_ptr<std::function<void()>>(step)] {
+        if (m_keeper.generation() != generation || m_keeper.closedLangs().isEmpty()) {
+            m_openingRemaining = false;
+            if (m_keeper.generation() == generation)
+                notifyListeners();
+            return;
+        }
+        ensureOpen(m_keeper.closedLangs().first(), false);
+        if (auto next = weak.lock())
+            m_options.lull(this, [next] { (*next)(); });
+    };
+    // The step holds itself through the pending lull until the last language is open.
+    m_options.lull(this, [step] { (*step)(); });
+}
+
+// --- Lifecycle ---
+
+void AppState::startLifecycle()
+{
+    if (m_lifecycleStarted)
+        return;
+    m_lifecycleStarted = true;
+    if (auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        connect(gui, &QGuiApplication::applicationStateChanged, this, &AppState::onApplicationState);
+    m_aliveTimer.start();
+    m_flushTimer.start();
+}
+
+void AppState::onApplicationState(Qt::ApplicationState state)
+{
+    if (state == Qt::ApplicationActive)
+        resume();
+    else
+        away();
+}
+
+void AppState::resume()
+{
+    m_inFront = true;
+    sessionLog().front(true);
+    // The reading trail resumes with its own component; the flush does nothing here; the daily
+    // update check comes with the background chores.
+    m_platform->flushUserDb();
+}
+
+void AppState::shown()
+{
+    sessionLog().front(true);
+}
+
+void AppState::away()
+{
+    m_inFront = false;
+    sessionLog().front(false);
+    recordAlive();
+    saveUserData(true);
+}
+
+void AppState::aliveTick()
+{
+    if (!m_inFront)
+        return;
+    recordAlive();
+    sessionLog().alive();
+}
+
+void AppState::recordAlive()
+{
+    // After a failed start there may be no user store at all.
+    if (!m_ready || !m_user)
+        return;
+    try {
+        m_user->setSetting(u"last_alive"_s, isoMs(now()));
+    } catch (...) {
+        // Only the next start's return test depends on it.
+    }
+}
+
+void AppState::saveUserData(bool always)
+{
+    if (!m_saver)
+        return;
+    const Status saved = m_saver->saveNow(always);
+    if (!saved.isOk())
+        reportError(u"data"_s, saved.error().toString(), u"save reader data"_s);
+}
+
+// --- Visit counts ---
+
+void AppState::countHeatLater()
+{
+    m_heatTimer.start(2000);
+}
+
+void AppState::heatStep()
+{
+    if (!m_user)
+        return;
+    try {
+        if (m_user->heatOwed() && m_user->heatFillStep())
+            m_heatTimer.start(300);
+    } catch (const std::exception& error) {
+        reportError(u"data"_s, errorText(error), u"visit counts"_s, stackOf(error));
+    }
+}
+
+// --- Texts and settings ---
+
+QString AppState::t(const QString& key, const TextParams& params) const
+{
+    TextSources sources;
+    sources.primary = m_primary;
+    if (const LangDb* edition = m_keeper.lang(m_primary))
+        sources.primaryEdition = [edition](const QString& k) { return edition->string(k); };
+    if (const LangDb* english = m_keeper.lang(u"en"_s))
+        sources.englishEdition = [english](const QString& k) { return english->string(k); };
+    return lookupText(sources, key, params);
+}
+
+QString AppState::t(const QString& key, const QMap<QString, QString>& values) const
+{
+    TextParams params;
+    for (auto it = values.begin(); it != values.end(); ++it)
+        params.append({it.key(), it.value()});
+    return t(key, params);
+}
+
+QString AppState::t(const QString& key) const
+{
+    return t(key, TextParams{});
+}
+
+std::optional<QString> AppState::editionString(const QString& language, const QString& key) const
+{
+    if (const LangDb* edition = m_keeper.lang(language))
+        return edition->string(key);
+    return std::nullopt;
+}
+
+std::optional<QString> AppState::setting(const QString& key) const
+{
+    if (!m_user)
+        return std::nullopt;
+    return m_user->setting(key);
+}
+
+void AppState::setSetting(const QString& key, const QString& value)
+{
+    if (m_user)
+        m_user->setSetting(key, value);
+}
+
+void AppState::clearSetting(const QString& key)
+{
+    if (m_user)
+        m_user->clearSetting(key);
+}
+
+bool AppState::onOff(const QString& key, bool fallback) const
+{
+    const std::optional<QString> value = setting(key);
+    if (value == u"on"_s)
+        return true;
+    if (value == u"off"_s)
+        return false;
+    return fallback;
+}
+
+} // namespace qf

@@ -1,0 +1,272 @@
+#pragma once
+// The one application-wide state: it owns the storage platform, the user store and its saver, the
+// data-pack library and the open packs for the life of the process; mirrors the user settings the
+// interface reads; holds the reading place and the shared view state; and runs the start sequence
+// and the lifecycle duties. Every change ends in changed(), after which the place is noted in the
+// session log. Lives on the interface thread.
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include <QDateTime>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+
+#include "data/CopyFormat.h"
+#include "platform/StartMirror.h"
+#include "platform/UtcTime.h"
+#include "state/CoreLink.h"
+#include "state/DatabaseKeeper.h"
+#include "state/EditionLabels.h"
+#include "state/InterfaceTexts.h"
+#include "state/PackFonts.h"
+#include "state/StateServices.h"
+
+namespace qf {
+
+class Library;
+class SqlPlatform;
+class UserDbSaver;
+class UserStore;
+
+class AppState : public QObject, public StateServices, public CopyFormatHost
+{
+    Q_OBJECT
+
+public:
+    enum class Theme
+    {
+        System,
+        Light,
+        Dark,
+    };
+
+    // Seams of the start sequence; every one has a working default.
+    struct Options
+    {
+        CoreOpener coreOpener;              // default: the core reader
+        PackFonts::Registrar fontRegistrar; // default: QFontDatabase
+        Clock clock;                        // default: the wall clock
+        // Calls `then` at the next quiet moment; default: one second later.
+        std::function<void(QObject* context, std::function<void()> then)> lull;
+        // Makes the community tables and engine on the user connection; none yet.
+        std::function<void(UserStore& user)> makeCommunity;
+    };
+
+    // Opens nothing. `assetsDir` is the folder of the asset bundle (its "base" folder holds the
+    // carried packs).
+    AppState(std::unique_ptr<SqlPlatform> platform, QString assetsDir, Options options = {}, QObject* parent = nullptr);
+    ~AppState() override;
+
+    // The start sequence; `done` runs once it has ended, with or without success. Never throws: a
+    // failing step sets startError, ready, reports kind "data" at "start" and notifies. Both
+    // switches are false for a start with a "qf:" link.
+    void init(bool coreLater, bool firstRunPages, std::function<void()> done = {});
+    // After the first drawn frame: opens the put-off core, then a second later the other
+    // installed languages one at a time at quiet moments.
+    void afterFirstPage();
+    // Opens the closed languages one by one, each after `lull`; stops quietly when the databases
+    // are reopened meanwhile; notifies once at the end.
+    void openRemainingLanguages();
+
+    // Tells every listener, then notes errorPlace() in the session log.
+    void notifyListeners();
+    // "start" before ready, else the tab with the place ("reader en john 3", "search (no datasets)").
+    QString errorPlace() const override;
+
+    // --- Lifecycle (the toolkit's application-state changes) ---
+
+    // Connects QGuiApplication::applicationStateChanged and starts the 60 s and 900 s timers.
+    void startLifecycle();
+    void onApplicationState(Qt::ApplicationState state);
+    // The window came to the front with focus.
+    void resume();
+    // The window was shown (not yet focused).
+    void shown();
+    // Inactive, hidden or suspended: the session log records "away", the alive stamp is written
+    // and user data saved. Harmless before or after a failed start.
+    void away();
+    // The 60 s tick: only while in front, the alive stamp and the session log's "seen".
+    void aliveTick();
+    // Stores "last_alive" (UTC, milliseconds, "Z") when ready and the user store exists.
+    void recordAlive();
+    void saveUserData(bool always);
+    bool inFront() const { return m_inFront; }
+
+    // --- Texts ---
+
+    // The text of a key in the interface language with the placeholders filled.
+    QString t(const QString& key, const TextParams& params) const;
+    QString t(const QString& key, const QMap<QString, QString>& values) const override;
+    QString t(const QString& key) const override;
+    QString primaryLanguage() const override { return m_primary; }
+    std::optional<QString> editionString(const QString& language, const QString& key) const override;
+
+    // --- Settings (CopyFormatHost and screens) ---
+
+    // Nothing before the user store exists.
+    std::optional<QString> setting(const QString& key) const override;
+    // Ignored before the user store exists.
+    void setSetting(const QString& key, const QString& value) override;
+    void clearSetting(const QString& key);
+    // "on" true, "off" false, anything else the default.
+    bool onOff(const QString& key, bool fallback) const;
+
+    // --- Start state ---
+
+    bool ready() const { return m_ready; }
+    const std::optional<QString>& startError() const { return m_startError; }
+    bool returnStart() const { return m_returnStart; }
+    // Whether this start may show the first-run pages (false for a link start).
+    bool firstRunPagesAllowed() const { return m_firstRunPages; }
+    bool hasData() const { return m_keeper.hasData(); }
+    bool datasetsClosed() const { return m_keeper.datasetsClosed(); }
+
+    // Owned stores; null before init made them (and after a failed start).
+    SqlPlatform& platform() { return *m_platform; }
+    UserStore* user() const { return m_user.get(); }
+    Library* library() const { return m_library.get(); }
+    UserDbSaver* saver() const { return m_saver.get(); }
+    DatabaseKeeper& databases() { return m_keeper; }
+    const DatabaseKeeper& databases() const { return m_keeper; }
+    const EditionLabels& labels() const { return m_labels; }
+    const PackFonts& fonts() const { return m_fonts; }
+    const QString& assetsDir() const { return m_assetsDir; }
+
+    // Opens an installed language on demand; true when open afterwards. Notifies when `notify`.
+    bool ensureOpen(const QString& code, bool notify = true);
+    // Opens a put-off core now.
+    void openCoreNow();
+    // The families for text of a language (pack fonts, its own first).
+    QStringList fontsFor(const QString& code) const { return m_fonts.fontsFor(code); }
+    // The slug of a book of the core (the number when it has none).
+    QString bookSlug(int book) const;
+
+    // --- Mirror fields ---
+
+    bool offline() const { return m_offline; }
+    bool keepLangsOpen() const { return m_keepLangsOpen; }
+    const QString& primary() const { return m_primary; }
+    const QStringList& parallel() const { return m_parallel; }
+    const QString& layout() const { return m_layout; }
+    double textScale() const { return m_textScale; }
+    bool tagMarks() const { return m_tagMarks; }
+    bool heatMap() const { return m_heatMap; }
+    bool helpIcons() const { return m_helpIcons; }
+    bool prose() const { return m_prose; }
+    bool barAutoHide() const { return m_barAutoHide; }
+    bool timesInUtc() const { return m_timesInUtc; }
+    bool feedbackMode() const { return m_feedbackMode; }
+    bool checkOnStart() const { return m_checkOnStart; }
+    bool redLetters() const { return m_redLetters; }
+    const QString& charForms() const { return m_charForms; }
+    bool problemRecordOn() const { return m_problemRecordOn; }
+    int problemKeepDays() const { return m_problemKeepDays; }
+    Theme themeMode() const { return m_theme; }
+
+    // --- Place and view state ---
+
+    int book() const { return m_book; }
+    int chapter() const { return m_chapter; }
+    std::optional<int> verse() const { return m_verse; }
+    int tab() const { return m_tab; }
+    int moreTab() const { return m_moreTab; }
+    void setTab(int tab);
+    void setMoreTab(int page);
+
+    // The start mirror text last written; nothing before the mirror started.
+    const std::optional<QString>& mirrorText() const { return m_mirrorText; }
+
+    // A screen changed user data directly: notifies.
+    void userDataChanged() { notifyListeners(); }
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    void stepsBeforeInstall(bool firstRunPages);
+    void installCarried(std::function<void()> then);
+    void installNext(std::shared_ptr<struct CarriedRun> run);
+    void stepsAfterInstall(bool coreLater);
+    void failStart(const QString& error, const QString& stack);
+    void finishInit();
+
+    void afterOpen();
+    void clampLocation();
+    void loadFonts();
+    void readShowChoices();
+    void readLetterChoices();
+    bool readCheckOnStart();
+    Theme readTheme();
+    void readLastPlace();
+    void readReturnStart();
+    void wireProblemRecord();
+    void startMirror();
+    void onSetting(const QString& key, const QString& value);
+    void writeMirror();
+    void countHeatLater();
+    void heatStep();
+    QDateTime now() const;
+
+    std::unique_ptr<SqlPlatform> m_platform;
+    QString m_assetsDir;
+    Options m_options;
+    std::unique_ptr<UserDbSaver> m_saver;
+    std::unique_ptr<UserStore> m_user;
+    std::unique_ptr<Library> m_library;
+    DatabaseKeeper m_keeper;
+    EditionLabels m_labels;
+    PackFonts m_fonts;
+
+    bool m_ready = false;
+    bool m_initStarted = false;
+    bool m_firstRunPages = false;
+    std::optional<QString> m_startError;
+    bool m_returnStart = false;
+    std::function<void()> m_initDone;
+
+    bool m_offline = false;
+    bool m_keepLangsOpen = false;
+    QString m_primary = QStringLiteral("en");
+    QStringList m_parallel;
+    QString m_layout = QStringLiteral("auto");
+    double m_textScale = 1.0;
+    bool m_tagMarks = true;
+    bool m_heatMap = true;
+    bool m_helpIcons = true;
+    bool m_prose = false;
+    bool m_barAutoHide = false;
+    bool m_timesInUtc = false;
+    bool m_feedbackMode = true;
+    bool m_checkOnStart = true;
+    bool m_redLetters = true;
+    QString m_charForms = QStringLiteral("print");
+    bool m_problemRecordOn = false;
+    int m_problemKeepDays = 7;
+    Theme m_theme = Theme::System;
+
+    int m_book = 43;
+    int m_chapter = 1;
+    std::optional<int> m_verse;
+    int m_tab = 0;
+    int m_moreTab = 0;
+    bool m_newSinceFloor = false;
+    qint64 m_backFloor = 0; // the newest history line at start
+
+    StartMirror m_mirror;
+    bool m_mirrorStarted = false;
+    std::optional<QString> m_mirrorText;
+
+    bool m_inFront = false;
+    bool m_lifecycleStarted = false;
+    bool m_afterFirstPageStarted = false;
+    bool m_openingRemaining = false;
+    QTimer m_aliveTimer;
+    QTimer m_flushTimer;
+    QTimer m_heatTimer;
+};
+
+} // namespace qf

@@ -1,0 +1,98 @@
+// The built program as a user starts it: one window titled "Quillfold" with the plug-ins in their
+// order, the start run to its end, and closing the window ending the process with status 0.
+#include <QDir>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTest>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include "MainWindow.h"
+#include "data/UserStore.h"
+#include "engine/Engine.h"
+#include "platform/SqlDatabase.h"
+#include "support/TempDataRoot.h"
+#include "support/TempDir.h"
+
+using namespace Qt::StringLiterals;
+
+namespace qf {
+namespace {
+
+struct ProgramRun
+{
+    int exitCode = -1;
+    QProcess::ExitStatus status = QProcess::CrashExit;
+    QString output;
+};
+
+ProgramRun runProgram(const QString& home, const QStringList& arguments = {})
+{
+    test::TempDir support;
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+    env.insert(u"QF_QUIT_AFTER_FIRST_FRAME"_s, u"1"_s);
+    env.insert(u"QF_HOME"_s, home);
+    env.insert(u"XDG_DATA_HOME"_s, support.path()); // the session log's folder
+    process.setProcessEnvironment(env);
+    process.start(QStringLiteral(QF_PROGRAM), arguments);
+    ProgramRun run;
+    if (!process.waitForFinished(30000)) {
+        process.kill();
+        process.waitForFinished();
+        return run;
+    }
+    run.exitCode = process.exitCode();
+    run.status = process.exitStatus();
+    run.output = QString::fromUtf8(process.readAllStandardOutput());
+    return run;
+}
+
+TEST(Program, StartsOnAFreshDataRootAndEndsWithStatusZeroWhenItsWindowCloses)
+{
+    test::TempDir home;
+    const ProgramRun run = runProgram(home.path());
+    EXPECT_EQ(run.status, QProcess::NormalExit);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_TRUE(run.output.contains(u"first frame"_s)) << run.output.toStdString();
+    // The start ran to its end: the user database holds the first open of the day.
+    UserStore user(SqlDatabase::openReadWrite(home.path(u"quillfold/user.sqlite"_s)), [] {});
+    EXPECT_TRUE(user.setting(u"last_open"_s));
+}
+
+TEST(Program, ALinkStartRunsToItsFirstFrame)
+{
+    test::TempDir home;
+    const ProgramRun run = runProgram(home.path(), {u"qf:en/john/3"_s});
+    EXPECT_EQ(run.status, QProcess::NormalExit);
+    EXPECT_EQ(run.exitCode, 0);
+}
+
+TEST(Program, OneWindowTitledQuillfoldHoldsTheApplication)
+{
+    test::TempDataRoot dataRoot;
+    {
+        host::MainWindow window;
+        window.show();
+        window.startApp(QStringLiteral(QF_APP_LIBRARY));
+        EXPECT_EQ(window.windowTitle(), u"Quillfold"_s);
+        EXPECT_EQ(window.engine().registeredPlugins(), (QStringList{u"AudioPlayerPlugin"_s, u"FilePickerPlugin"_s,
+                                                                    u"SharePlugin"_s, u"LinkOpenerPlugin"_s}));
+        EXPECT_NE(window.findChild<QWidget*>(u"home"_s), nullptr);
+        int windows = 0;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            windows += top->isWindow() && top->isVisible() ? 1 : 0;
+        EXPECT_EQ(windows, 1);
+        // The start ends on its own and the home page says there is no Bible yet.
+        auto* status = window.findChild<QWidget*>(u"home-status"_s);
+        ASSERT_NE(status, nullptr);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return status->property("text").toString().contains(u"Library"_s); }, 5000))
+            << status->property("text").toString().toStdString();
+        window.grab().save(u"/tmp/quillfold-home-empty.png"_s);
+    }
+}
+
+} // namespace
+} // namespace qf

@@ -1,0 +1,437 @@
+#include "state/AppState.h"
+
+#include <QDir>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "data/UserStore.h"
+#include "platform/NetGate.h"
+#include "platform/SqlDatabase.h"
+#include "state/DatabaseKeeper.h"
+#include "state/StartLink.h"
+#include "support/FakePlatform.h"
+#include "support/LangFixtures.h"
+#include "support/SqlFixture.h"
+#include "support/TempDir.h"
+
+using namespace Qt::StringLiterals;
+
+namespace qf {
+namespace {
+
+const QString kCoreSql = uR"sql(
+CREATE TABLE meta(key TEXT PRIMARY KEY, value TEXT);
+INSERT INTO meta VALUES('built_at', '2026-11-01T10:00:00Z');
+CREATE TABLE book(id INTEGER PRIMARY KEY, name TEXT, slug TEXT, testament TEXT);
+INSERT INTO book VALUES(1, 'Genesis', 'genesis', 'OT');
+INSERT INTO book VALUES(19, 'Psalms', 'psalms', 'OT');
+INSERT INTO book VALUES(43, 'John', 'john', 'NT');
+CREATE TABLE comment_section(level TEXT, anchor TEXT, label_key TEXT, ord INTEGER);
+INSERT INTO comment_section VALUES('verse', 'overview', 'section.overview', 1);
+)sql"_s;
+
+class AppStateTest : public ::testing::Test
+{
+protected:
+    QString root() const { return m_dir.path(u"root"_s); }
+    QString datasets() const { return m_dir.path(u"root/datasets"_s); }
+
+    void SetUp() override
+    {
+        QDir().mkpath(datasets());
+        NetGate::instance().resetForTests();
+    }
+
+    void installEnglish() { test::buildEnglishEdition(datasets()); }
+    void installSwedish() { test::buildRenumberedEdition(datasets()); }
+    void installCore() { test::buildSqlite(datasets() + u"/core.sqlite"_s, kCoreSql); }
+
+    // Settings stored before the start, as an earlier run left them.
+    void presetSettings(const QList<std::pair<QString, QString>>& settings)
+    {
+        UserStore store(SqlDatabase::openReadWrite(root() + u"/user.sqlite"_s), [] {});
+        for (const auto& [key, value] : settings)
+            store.setSetting(key, value);
+    }
+
+    AppState& start(bool coreLater = true, QDateTime now = QDateTime::currentDateTimeUtc())
+    {
+        AppState::Options options;
+        options.clock = [now] { return now; };
+        options.fontRegistrar = [](const QByteArray&) { return true; };
+        options.lull = [](QObject* context, std::function<void()> then) {
+            QTimer::singleShot(0, context, std::move(then));
+        };
+        m_state = std::make_unique<AppState>(std::make_unique<test::FakePlatform>(root()), m_dir.path(u"assets"_s),
+                                             std::move(options));
+        bool done = false;
+        m_state->init(coreLater, coreLater, [&done] { done = true; });
+        EXPECT_TRUE(QTest::qWaitFor([&done] { return done; }, 5000));
+        return *m_state;
+    }
+
+    test::TempDir m_dir;
+    std::unique_ptr<AppState> m_state;
+};
+
+TEST_F(AppStateTest, EmptyDataRootStartsReadyInEnglishAndNotesTheOpen)
+{
+    const QDateTime now = QDateTime::fromString(u"2026-12-19T03:00:00.250Z"_s, Qt::ISODateWithMs);
+    AppState& state = start(true, now);
+    EXPECT_TRUE(state.ready());
+    EXPECT_FALSE(state.startError());
+    EXPECT_EQ(state.primary(), u"en"_s);
+    EXPECT_FALSE(state.hasData());
+    EXPECT_TRUE(state.datasetsClosed());
+    EXPECT_FALSE(state.returnStart());
+    EXPECT_TRUE(state.firstRunPagesAllowed());
+    EXPECT_EQ(state.book(), 43);
+    EXPECT_EQ(state.chapter(), 1);
+    EXPECT_EQ(state.setting(u"last_open"_s), u"2026-12-19T03:00:00.250Z"_s);
+    EXPECT_EQ(state.errorPlace(), u"reader (no datasets)"_s);
+    state.setTab(1);
+    EXPECT_EQ(state.errorPlace(), u"search (no datasets)"_s);
+}
+
+TEST_F(AppStateTest, ErrorPlaceIsStartBeforeTheStartEnds)
+{
+    AppState state(std::make_unique<test::FakePlatform>(root()), {});
+    EXPECT_EQ(state.errorPlace(), u"start"_s);
+    EXPECT_FALSE(state.ready());
+}
+
+TEST_F(AppStateTest, ReturnStartsLeaveLastOpenAlone)
+{
+    const QDateTime now = QDateTime::fromString(u"2026-12-19T12:00:00.000Z"_s, Qt::ISODateWithMs);
+    struct Case
+    {
+        const char* name;
+        QList<std::pair<QString, QString>> settings;
+        bool returnStart;
+    };
+    const Case cases[] = {
+        {"alive 10 minutes ago", {{u"last_alive"_s, u"2026-12-19T11:50:00.000Z"_s}}, true},
+        {"opened 20 hours ago", {{u"last_open"_s, u"2026-12-18T16:00:00.000Z"_s}}, true},
+        {"opened 25 hours ago", {{u"last_open"_s, u"2026-12-18T11:00:00.000Z"_s}}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(root() + u"/user.sqlite"_s);
+        presetSettings(c.settings);
+        AppState& state = start(true, now);
+        EXPECT_EQ(state.returnStart(), c.returnStart);
+        const std::optional<QString> lastOpen = state.setting(u"last_open"_s);
+        if (c.returnStart) {
+            const std::optional<QString> before =
+                c.settings.first().first == u"last_open"_s ? std::optional(c.settings.first().second) : std::nullopt;
+            EXPECT_EQ(lastOpen, before);
+        } else {
+            EXPECT_EQ(lastOpen, u"2026-12-19T12:00:00.000Z"_s);
+        }
+        m_state.reset();
+    }
+}
+
+TEST_F(AppStateTest, UnopenableUserDatabaseEndsTheStartWithItsErrorAndLaterDutiesStayHarmless)
+{
+    QDir().mkpath(root() + u"/user.sqlite"_s); // a folder where the database should be
+    AppState& state = start();
+    EXPECT_TRUE(state.ready());
+    ASSERT_TRUE(state.startError());
+    EXPECT_FALSE(state.startError()->isEmpty());
+    EXPECT_TRUE(state.startError()->contains(u'\n'));
+    EXPECT_EQ(state.user(), nullptr);
+    EXPECT_EQ(state.primary(), u"en"_s);
+    EXPECT_EQ(state.book(), 43);
+    // What the lifecycle does after such a start must not touch the missing stores.
+    state.resume();
+    state.aliveTick();
+    state.away();
+    state.saveUserData(true);
+    state.recordAlive();
+    state.setSetting(u"theme"_s, u"dark"_s);
+    EXPECT_FALSE(state.setting(u"theme"_s));
+    EXPECT_EQ(state.errorPlace(), u"reader (no datasets)"_s);
+}
+
+TEST_F(AppStateTest, AwayBeforeTheStartEndsWritesNoAliveStamp)
+{
+    AppState state(std::make_unique<test::FakePlatform>(root()), {});
+    state.away();
+    state.aliveTick();
+    EXPECT_FALSE(state.ready());
+}
+
+TEST_F(AppStateTest, AliveTickWritesOnlyWhileInFront)
+{
+    const QDateTime now = QDateTime::fromString(u"2026-12-19T12:00:00.000Z"_s, Qt::ISODateWithMs);
+    AppState& state = start(true, now);
+    state.away();
+    state.clearSetting(u"last_alive"_s);
+    state.aliveTick();
+    EXPECT_FALSE(state.setting(u"last_alive"_s));
+    state.resume();
+    state.aliveTick();
+    EXPECT_EQ(state.setting(u"last_alive"_s), u"2026-12-19T12:00:00.000Z"_s);
+}
+
+TEST_F(AppStateTest, LifecycleStatesMoveTheStateInAndOutOfFront)
+{
+    const QDateTime now = QDateTime::fromString(u"2026-12-19T12:00:00.000Z"_s, Qt::ISODateWithMs);
+    AppState& state = start(true, now);
+    state.onApplicationState(Qt::ApplicationActive);
+    EXPECT_TRUE(state.inFront());
+    for (Qt::ApplicationState away : {Qt::ApplicationInactive, Qt::ApplicationHidden, Qt::ApplicationSuspended}) {
+        state.clearSetting(u"last_alive"_s);
+        state.onApplicationState(away);
+        EXPECT_FALSE(state.inFront());
+        EXPECT_EQ(state.setting(u"last_alive"_s), u"2026-12-19T12:00:00.000Z"_s) << away;
+        state.onApplicationState(Qt::ApplicationActive);
+    }
+    // Being shown without focus is not yet being in front: the tick writes nothing.
+    state.away();
+    state.clearSetting(u"last_alive"_s);
+    state.shown();
+    state.aliveTick();
+    EXPECT_FALSE(state.setting(u"last_alive"_s));
+}
+
+TEST_F(AppStateTest, StartMirrorKeepsTheFourteenKeysInOrderAndFollowsChanges)
+{
+    presetSettings({{u"char_forms"_s, u"trad"_s},
+                    {u"theme"_s, u"dark"_s},
+                    {u"last_loc"_s, u"19.23"_s},
+                    {u"offline_mode"_s, u"on"_s}});
+    AppState& state = start();
+    ASSERT_TRUE(state.mirrorText());
+    EXPECT_EQ(*state.mirrorText(),
+              uR"({"v":1,"s":{"primary":"en","last_loc":"19.23","theme":"dark","char_forms":"trad"}})"_s);
+    state.setSetting(u"theme"_s, u"light"_s);
+    EXPECT_EQ(*state.mirrorText(),
+              uR"({"v":1,"s":{"primary":"en","last_loc":"19.23","theme":"light","char_forms":"trad"}})"_s);
+    state.setSetting(u"primary"_s, u"de"_s);
+    const QString withPrimary = *state.mirrorText();
+    EXPECT_TRUE(withPrimary.contains(uR"("primary":"de")"_s));
+    state.clearSetting(u"primary"_s);
+    EXPECT_EQ(*state.mirrorText(), withPrimary);
+    state.setSetting(u"history_on"_s, u"off"_s);
+    EXPECT_EQ(*state.mirrorText(), withPrimary);
+}
+
+TEST_F(AppStateTest, ReadsTheSettingsIntoTheMirrorFields)
+{
+    presetSettings({{u"problem_keep_days"_s, u"14"_s},
+                    {u"check_on_start"_s, u"maybe"_s},
+                    {u"text_scale"_s, u"big"_s},
+                    {u"tag_marks"_s, u"no"_s},
+                    {u"paragraph_mode"_s, u"yes"_s},
+                    {u"char_forms"_s, u"other"_s},
+                    {u"offline_mode"_s, u"on"_s},
+                    {u"theme"_s, u"dark"_s}});
+    AppState& state = start();
+    EXPECT_EQ(state.problemKeepDays(), 7);
+    EXPECT_TRUE(state.checkOnStart());
+    EXPECT_EQ(state.textScale(), 1.0);
+    EXPECT_TRUE(state.tagMarks());
+    EXPECT_FALSE(state.prose());
+    EXPECT_EQ(state.charForms(), u"print"_s);
+    EXPECT_TRUE(state.offline());
+    EXPECT_TRUE(NetGate::instance().offline());
+    EXPECT_EQ(state.themeMode(), AppState::Theme::Dark);
+    EXPECT_TRUE(state.problemRecordOn());
+    NetGate::instance().resetForTests();
+}
+
+TEST_F(AppStateTest, LastPlaceIsReadFromItsParts)
+{
+    struct Case
+    {
+        const char* stored;
+        int book;
+        int chapter;
+        std::optional<int> verse;
+    };
+    const Case cases[] = {
+        {"19.23", 19, 23, std::nullopt},
+        {"19.23.4", 19, 23, 4},
+        {"19", 43, 1, std::nullopt},
+        {"x.5", 43, 5, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        QFile::remove(root() + u"/user.sqlite"_s);
+        presetSettings({{u"last_loc"_s, QString::fromLatin1(c.stored)}});
+        AppState& state = start();
+        EXPECT_EQ(state.book(), c.book);
+        EXPECT_EQ(state.chapter(), c.chapter);
+        EXPECT_EQ(state.verse(), c.verse);
+        m_state.reset();
+    }
+}
+
+TEST_F(AppStateTest, OpensThePrimaryAtStartAndPutsTheCoreBehindTheFirstPage)
+{
+    installEnglish();
+    installSwedish();
+    installCore();
+    AppState& state = start(true);
+    EXPECT_TRUE(state.hasData());
+    EXPECT_TRUE(state.databases().coreDeferred());
+    EXPECT_EQ(state.databases().openLangs(), QStringList{u"en"_s});
+    EXPECT_EQ(state.databases().closedLangs(), QStringList{u"sv"_s});
+    EXPECT_EQ(state.errorPlace(), u"reader en 43 3"_s); // no slugs before the core opens; John 1 is not in the pack
+    QSignalSpy spy(&state, &AppState::changed);
+    state.afterFirstPage();
+    EXPECT_FALSE(state.databases().coreDeferred());
+    ASSERT_NE(state.databases().core(), nullptr);
+    EXPECT_EQ(state.errorPlace(), u"reader en john 3"_s);
+    EXPECT_TRUE(state.setting(u"core_small"_s)->startsWith(uR"({"built_at":"2026-11-01T10:00:00Z","books":[[1,)"_s));
+    // A second later, the remaining language opens at a quiet moment.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return spy.count() >= 2; }, 5000));
+    EXPECT_TRUE(state.databases().closedLangs().isEmpty());
+    EXPECT_EQ(state.databases().openLangs(), (QStringList{u"en"_s, u"sv"_s}));
+    EXPECT_TRUE(state.setting(u"lang_names"_s)->contains(uR"("sv":[)"_s));
+}
+
+TEST(StartLinkTest, OnlyAQfFragmentMakesALinkStart)
+{
+    struct Case
+    {
+        const char* name;
+        QStringList arguments;
+        QString fragment;
+        bool link;
+    };
+    const Case cases[] = {
+        {"no argument", {u"quillfold"_s}, {}, false},
+        {"a bare code", {u"quillfold"_s, u"qf:en/john/3"_s}, u"qf:en/john/3"_s, true},
+        {"an address with a code",
+         {u"quillfold"_s, u"https://example.org/app/#qf:de/john/3/16"_s},
+         u"qf:de/john/3/16"_s,
+         true},
+        {"a fragment that is not a code", {u"quillfold"_s, u"#settings"_s}, u"settings"_s, false},
+        {"a hash and nothing after it", {u"quillfold"_s, u"#"_s}, {}, false},
+        {"the program name is not read", {u"qf:en/john/3"_s}, {}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(startFragment(c.arguments), c.fragment);
+        EXPECT_EQ(isLinkStart(startFragment(c.arguments)), c.link);
+    }
+}
+
+TEST_F(AppStateTest, LinkStartShowsNoFirstRunPagesAndOpensTheCoreDuringInit)
+{
+    installEnglish();
+    installCore();
+    AppState& state = start(false);
+    EXPECT_FALSE(state.firstRunPagesAllowed());
+    EXPECT_FALSE(state.databases().coreDeferred());
+    EXPECT_NE(state.databases().core(), nullptr);
+}
+
+TEST_F(AppStateTest, CachedCoreSummaryGivesSlugsWhileTheCoreWaits)
+{
+    installEnglish();
+    installCore();
+    start(false);
+    m_state.reset();
+    AppState& state = start(true);
+    EXPECT_TRUE(state.databases().coreDeferred());
+    EXPECT_EQ(state.errorPlace(), u"reader en john 3"_s);
+}
+
+TEST_F(AppStateTest, PrimaryFallsBackToAnOpenEditionAndParallelKeepsOpenOnes)
+{
+    installEnglish();
+    installSwedish();
+    installCore();
+    presetSettings({{u"primary"_s, u"fr"_s}, {u"parallel"_s, u"sv,,en,fr"_s}});
+    AppState& state = start(true);
+    EXPECT_EQ(state.primary(), u"en"_s);
+    EXPECT_EQ(state.parallel(), QStringList{u"sv"_s});
+    EXPECT_EQ(state.setting(u"primary"_s), u"fr"_s);
+}
+
+TEST_F(AppStateTest, EnsureOpenOpensOnlyInstalledLanguages)
+{
+    installEnglish();
+    installSwedish();
+    installCore();
+    AppState& state = start(true);
+    EXPECT_FALSE(state.ensureOpen(u"xx"_s));
+    EXPECT_TRUE(state.ensureOpen(u"sv"_s));
+    EXPECT_TRUE(state.ensureOpen(u"sv"_s));
+    EXPECT_TRUE(state.databases().closedLangs().isEmpty());
+}
+
+TEST_F(AppStateTest, BrokenLanguagePackIsDroppedAndTheOthersOpen)
+{
+    installEnglish();
+    installCore();
+    QFile broken(datasets() + u"/lang_de.sqlite"_s);
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write("not a database");
+    broken.close();
+    presetSettings({{u"primary"_s, u"de"_s}});
+    AppState& state = start(true);
+    EXPECT_FALSE(state.startError());
+    EXPECT_EQ(state.databases().openLangs(), QStringList{u"en"_s});
+    EXPECT_EQ(state.primary(), u"en"_s);
+    EXPECT_FALSE(state.ensureOpen(u"de"_s));
+}
+
+TEST_F(AppStateTest, TextsComeFromTheTablesWithPlaceholdersFilled)
+{
+    AppState& state = start();
+    struct Case
+    {
+        const char* name;
+        QString key;
+        TextParams params;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"result count", u"app.results_n"_s, {{u"n"_s, 5}}, u"Results: 5"_s},
+        {"named value", u"app.opening_lang"_s, {{u"name"_s, u"Deutsch"_s}}, u"Opening Deutsch\u2026"_s},
+        {"no values", u"app.opening_lang"_s, {}, u"Opening {name}\u2026"_s},
+        {"unknown key", u"app.no.such.key"_s, {}, u"app.no.such.key"_s},
+        {"own placeholder in a value", u"app.opening_lang"_s, {{u"name"_s, u"{name}"_s}}, u"Opening {name}\u2026"_s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(state.t(c.key, c.params), c.expected);
+    }
+    EXPECT_EQ(state.t(u"app.name"_s), u"Quillfold"_s);
+}
+
+TEST(DatabaseKeeperTest, FirstLanguages)
+{
+    struct Case
+    {
+        const char* name;
+        QStringList codes;
+        QString primary;
+        QStringList parallel;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {"primary and parallel", {u"de"_s, u"en"_s, u"ru"_s}, u"en"_s, {u"ru"_s, u"en"_s}, {u"en"_s, u"ru"_s}},
+        {"only a parallel installed", {u"ru"_s}, u"de"_s, {u"fr"_s, u"ru"_s}, {u"ru"_s}},
+        {"nothing chosen, no English", {u"es"_s, u"ja"_s}, u"de"_s, {}, {u"es"_s}},
+        {"nothing chosen, English", {u"en"_s, u"es"_s}, u"de"_s, {}, {u"en"_s}},
+        {"nothing installed", {}, u"en"_s, {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(DatabaseKeeper::firstLangs(c.codes, c.primary, c.parallel), c.expected);
+    }
+    EXPECT_EQ(DatabaseKeeper::langCodesIn({u"core.sqlite"_s, u"lang_en.sqlite"_s, u"lang_x-y.sqlite"_s, u"other.db"_s}),
+              (QStringList{u"en"_s, u"x-y"_s}));
+}
+
+} // namespace
+} // namespace qf
