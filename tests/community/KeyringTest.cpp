@@ -29,8 +29,14 @@ TEST(Keyring, VaultKeyIsMadeOnceAndKeptBySecretService)
 
     std::optional<Status> unlocked;
     KeyVault first(keychain);
-    first.unlock([&](Status status) { unlocked = status; });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return unlocked.has_value(); }, 20000));
+    // The daemon may still be registering its service just after it started.
+    for (int attempt = 0; attempt < 5 && !(unlocked && unlocked->isOk()); ++attempt) {
+        if (attempt > 0)
+            QTest::qWait(300);
+        unlocked.reset();
+        first.unlock([&](Status status) { unlocked = status; });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return unlocked.has_value(); }, 20000));
+    }
     ASSERT_TRUE(unlocked->isOk()) << unlocked->toString().toStdString();
     const QString sealed = first.seal(QStringLiteral("secret hex"), QStringLiteral("fp"));
 
