@@ -165,7 +165,8 @@ void CommunityStore::resealClearRows()
 
 const QList<AuthorId>& CommunityStore::readIds()
 {
-    if (m_ids)
+    // A list read while the vault was locked lacks the keys: read again once it is open.
+    if (m_ids && (m_idsWithKeys || !m_vault.ready()))
         return *m_ids;
     prepareIds();
     if (m_vault.ready())
@@ -191,6 +192,7 @@ const QList<AuthorId>& CommunityStore::readIds()
         ids.append(id);
     }
     m_ids = ids;
+    m_idsWithKeys = m_vault.ready();
     return *m_ids;
 }
 

@@ -155,6 +155,7 @@ private:
     bool m_idsReady = false;
     bool m_oldKeyTried = false;
     std::optional<QList<AuthorId>> m_ids;
+    bool m_idsWithKeys = false; // m_ids was read with the vault open
     std::optional<QSet<QString>> m_ownNids;
     std::optional<QSet<QString>> m_ownEntries;
 };

@@ -169,6 +169,18 @@ TEST_F(CommunityStoreTest, WithoutAKeyringNothingIsStoredInTheClear)
     EXPECT_FALSE(f.store->newAuthorId().privateHex.isEmpty());
 }
 
+TEST_F(CommunityStoreTest, KeysAppearOnceTheVaultOpens)
+{
+    f.store->bringInAuthorId(hexA);
+    f.open(false);
+    const AuthorId locked = f.store->authorIds().first();
+    EXPECT_FALSE(locked.deleted);
+    EXPECT_EQ(locked.key(), nullptr);
+    ASSERT_TRUE(f.unlockVault().isOk());
+    EXPECT_EQ(f.store->authorIds().first().privateHex, hexA);
+    EXPECT_EQ(f.store->ownTagFor(locked.fingerprint, QStringLiteral("n1")), ownTag(hexA, QStringLiteral("n1")));
+}
+
 TEST_F(CommunityStoreTest, AClearRowIsSealedAndItsOldCopyWiped)
 {
     f.store->authorIds(); // makes the tables
