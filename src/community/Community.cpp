@@ -196,7 +196,13 @@ std::optional<Community::Signed> Community::signerAndNid(const OutboxNote& note,
 
 void Community::enqueueRun(std::function<void(std::function<void()>)> run)
 {
-    auto start = [this, run = std::move(run)] { run([this] { runEnded(); }); };
+    QPointer<Community> self(this);
+    auto start = [self, run = std::move(run)] {
+        run([self] {
+            if (self)
+                self->runEnded();
+        });
+    };
     if (m_running) {
         m_waitingRuns.push_back(std::move(start));
         return;
@@ -574,7 +580,7 @@ void Community::editEntry(const QString& poolKey, const Comment& entry, const QS
                         self->m_user.updateNote(*noteId, change);
                     }
                 } catch (const std::exception& error) {
-                    reportError(QStringLiteral("community"), QString::fromUtf8(error.what()),
+                    reportError(QStringLiteral("data"), QString::fromUtf8(error.what()),
                                 QStringLiteral("Community::editEntry"));
                 }
             }
@@ -620,7 +626,7 @@ void Community::deleteEntry(const QString& poolKey, const Comment& entry, const 
                         self->m_user.updateNote(note->id, change);
                     }
                 } catch (const std::exception& error) {
-                    reportError(QStringLiteral("community"), QString::fromUtf8(error.what()),
+                    reportError(QStringLiteral("data"), QString::fromUtf8(error.what()),
                                 QStringLiteral("Community::deleteEntry"));
                 }
             }
