@@ -55,8 +55,8 @@ struct Community::Run
     std::optional<AuthorId> chosen;
 };
 
-Community::Community(UserStore& user, CommunityStore& store, BookSlug bookSlug, BookOfSlug bookOfSlug,
-                     QString site, HttpClientFactory newClient, QObject* parent)
+Community::Community(UserStore& user, CommunityStore& store, BookSlug bookSlug, BookOfSlug bookOfSlug, QString site,
+                     HttpClientFactory newClient, QObject* parent)
     : QObject(parent), m_user(user), m_store(store), m_bookSlug(std::move(bookSlug)),
       m_bookOfSlug(std::move(bookOfSlug)), m_newClient(std::move(newClient)), m_site(std::move(site))
 {
@@ -481,9 +481,8 @@ void Community::send(const Request& request, std::function<void(Answer)> done)
 
 // --- Own entries ---
 
-std::optional<std::pair<AuthorId, Request>> Community::ownFirst(const Pool& pool, const Comment& entry,
-                                                                 const QString& op, const QString& text,
-                                                                 const QString& lang)
+std::optional<std::pair<AuthorId, Request>>
+Community::ownFirst(const Pool& pool, const Comment& entry, const QString& op, const QString& text, const QString& lang)
 {
     if (!isMine(entry, pool.key()))
         return std::nullopt;

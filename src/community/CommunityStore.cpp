@@ -376,7 +376,7 @@ void CommunityStore::prepareLater()
 // --- Own notes and entries ---
 
 std::optional<CommunityStore::OwnRow> CommunityStore::ownRow(const QString& nid, const QString& pkey,
-                                                            const QString& hash)
+                                                             const QString& hash)
 {
     prepareIds();
     const auto readRow = [](SqlStatement& rows) -> std::optional<OwnRow> {
@@ -400,8 +400,8 @@ std::optional<CommunityStore::OwnRow> CommunityStore::ownRow(const QString& nid,
     return std::nullopt;
 }
 
-bool CommunityStore::recordOwnNote(const QString& author, const QString& keyFp, const QString& nid,
-                                   const QString& pkey, const QString& hash)
+bool CommunityStore::recordOwnNote(const QString& author, const QString& keyFp, const QString& nid, const QString& pkey,
+                                   const QString& hash)
 {
     if (nid.isEmpty() && hash.isEmpty())
         return false;
@@ -493,8 +493,8 @@ void CommunityStore::rememberOwnEntries()
         for (const Comment& entry : parseBody(body)) {
             if (entry.hash.isEmpty())
                 continue;
-            const bool own = entry.keyFp.isEmpty() ? (!entry.nid.isEmpty() && sentNid(entry.nid))
-                                                   : mine.contains(entry.keyFp);
+            const bool own =
+                entry.keyFp.isEmpty() ? (!entry.nid.isEmpty() && sentNid(entry.nid)) : mine.contains(entry.keyFp);
             if (!own)
                 continue;
             m_db.run(QStringLiteral("INSERT OR IGNORE INTO own_entry(hash, first_seen) VALUES (?1, ?2)"), entry.hash,
@@ -510,8 +510,8 @@ void CommunityStore::rememberOwnEntries()
 QList<Comment> CommunityStore::comments(const QString& lang, const QString& pkey)
 {
     const auto bodyOf = [this, &pkey](const QString& language) -> std::optional<QString> {
-        auto row = m_db.prepare(QStringLiteral("SELECT body FROM comment_pool WHERE lang=?1 AND pkey=?2"), language,
-                                pkey);
+        auto row =
+            m_db.prepare(QStringLiteral("SELECT body FROM comment_pool WHERE lang=?1 AND pkey=?2"), language, pkey);
         if (row.next())
             return row.textOr(0, {});
         return std::nullopt;

@@ -30,7 +30,7 @@ struct PendingOp
 {
     QString hash;
     QString poolKey;
-    QString op; // "edit" or "delete"
+    QString op;   // "edit" or "delete"
     QDateTime at; // local
 
     bool operator==(const PendingOp&) const = default;

@@ -33,10 +33,11 @@ struct CommunityFixture
     {
         store.reset();
         user.reset();
-        user = std::make_unique<UserStore>(SqlDatabase::openReadWrite(dbPath()), [] {},
-                                           [this] { return now; });
+        user = std::make_unique<UserStore>(
+            SqlDatabase::openReadWrite(dbPath()), [] {}, [this] { return now; });
         vault = std::make_unique<KeyVault>(credentials);
-        store = std::make_unique<CommunityStore>(user->db(), *vault, [this] { ++changes; }, [this] { return now; });
+        store = std::make_unique<CommunityStore>(
+            user->db(), *vault, [this] { ++changes; }, [this] { return now; });
         if (unlock) {
             ASSERT_TRUE(unlockVault().isOk());
         }

@@ -226,7 +226,8 @@ TEST_F(CommunityPublishTest, TwoRunsAtOnceRunOneAfterTheOther)
     const qint64 a = tickedNote(QStringLiteral("first run"));
     const qint64 b = tickedNote(QStringLiteral("second run"), 43, 17);
     QStringList events;
-    QObject::connect(&server, &LocalHttpServer::requestReceived, &server, [&](const QString&) { events << QStringLiteral("request"); });
+    QObject::connect(&server, &LocalHttpServer::requestReceived, &server,
+                     [&](const QString&) { events << QStringLiteral("request"); });
     std::optional<Result<PublishReport>> first;
     std::optional<Result<PublishReport>> second;
     community->publishTicked(QSet<qint64>{a}, std::nullopt, [&](Result<PublishReport> r) {
@@ -286,8 +287,9 @@ TEST_F(CommunityPublishTest, NoKeyringFailsTheRunVisiblyAndKeepsTicks)
     community.reset();
     f.credentials.reachable = false;
     f.open(false);
-    community = std::make_unique<Community>(*f.user, *f.store, [](int) { return std::optional<QString>("john"); },
-                                            [](const QString&) { return std::optional<int>(43); }, server.baseUrl());
+    community = std::make_unique<Community>(
+        *f.user, *f.store, [](int) { return std::optional<QString>("john"); },
+        [](const QString&) { return std::optional<int>(43); }, server.baseUrl());
     const auto report = publish();
     ASSERT_FALSE(report.isOk());
     EXPECT_EQ(report.error().kind, ErrorKind::Keychain);
@@ -331,21 +333,25 @@ TEST_F(CommunityPublishTest, EditAndDeleteOwnEntries)
         return answer.value_or(Answer{});
     };
 
-    Answer answer = run([&](auto done) { community->editEntry(key, entry, QStringLiteral(" old text "), QStringLiteral("en"), done); });
+    Answer answer = run(
+        [&](auto done) { community->editEntry(key, entry, QStringLiteral(" old text "), QStringLiteral("en"), done); });
     EXPECT_EQ(answer.outcome, Outcome::refused);
     EXPECT_EQ(answer.message, QStringLiteral("nothing changed"));
     EXPECT_EQ(server.totalRequests(), 0);
 
     Comment stranger = entry;
     stranger.keyFp = QStringLiteral("ffffffffffffffff");
-    answer = run([&](auto done) { community->editEntry(key, stranger, QStringLiteral("new"), QStringLiteral("en"), done); });
+    answer =
+        run([&](auto done) { community->editEntry(key, stranger, QStringLiteral("new"), QStringLiteral("en"), done); });
     EXPECT_EQ(answer.message, QStringLiteral("app.sig_not_mine"));
-    answer = run([&](auto done) { community->deleteEntry(QStringLiteral("Bible/john"), entry, QStringLiteral("en"), done); });
+    answer = run(
+        [&](auto done) { community->deleteEntry(QStringLiteral("Bible/john"), entry, QStringLiteral("en"), done); });
     EXPECT_EQ(answer.message, QStringLiteral("app.sig_not_mine"));
     EXPECT_EQ(server.totalRequests(), 0);
 
     // Edited from another device's entry: a new outbox note appears, marked sent.
-    answer = run([&](auto done) { community->editEntry(key, entry, QStringLiteral("new text"), QStringLiteral("en"), done); });
+    answer = run(
+        [&](auto done) { community->editEntry(key, entry, QStringLiteral("new text"), QStringLiteral("en"), done); });
     EXPECT_EQ(answer.outcome, Outcome::accepted);
     ASSERT_EQ(server.totalRequests(), 1);
     EXPECT_EQ(bodyOf(0).value(QStringLiteral("op")).toString(), QStringLiteral("edit"));

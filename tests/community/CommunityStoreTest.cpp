@@ -185,7 +185,8 @@ TEST_F(CommunityStoreTest, AClearRowIsSealedAndItsOldCopyWiped)
 {
     f.store->authorIds(); // makes the tables
     const QString fp = DeviceKey::fromPrivateHex(hexA).fingerprint();
-    f.user->db().run(QStringLiteral("INSERT INTO author_id(d, fp, label, created) VALUES (?1, ?2, 'ID 1', 0)"), hexA, fp);
+    f.user->db().run(QStringLiteral("INSERT INTO author_id(d, fp, label, created) VALUES (?1, ?2, 'ID 1', 0)"), hexA,
+                     fp);
     f.open();
     EXPECT_EQ(f.store->authorIds().first().privateHex, hexA);
     EXPECT_FALSE(holdsClearKey(storedKeys(f.user->db())));
@@ -268,7 +269,8 @@ TEST_F(CommunityStoreTest, OwnNotesAreRecordedAndCompleted)
                                         QStringLiteral("Bible/x#a")));
     EXPECT_TRUE(f.store->sentNid(QStringLiteral("n1")));
     EXPECT_FALSE(f.store->sentEntry(QStringLiteral("Bible/x#a"), QStringLiteral("h1")));
-    EXPECT_TRUE(f.store->recordOwnNote({}, {}, QStringLiteral("n1"), QStringLiteral("Bible/x#a"), QStringLiteral("h1")));
+    EXPECT_TRUE(
+        f.store->recordOwnNote({}, {}, QStringLiteral("n1"), QStringLiteral("Bible/x#a"), QStringLiteral("h1")));
     EXPECT_TRUE(f.store->sentEntry(QStringLiteral("Bible/x#a"), QStringLiteral("h1")));
     EXPECT_EQ(f.store->notesSentUnder(QStringLiteral("fp")), 1);
     EXPECT_EQ(f.store->signerOf(QStringLiteral("h1"), {}, QStringLiteral("Bible/x#a")), QStringLiteral("fp"));
@@ -280,10 +282,10 @@ TEST_F(CommunityStoreTest, OwnEntriesAreFoundInThePools)
 {
     const AuthorId id = f.store->newAuthorId();
     f.store->recordOwnNote(QStringLiteral("Ann"), {}, QStringLiteral("nidsent"), QStringLiteral("Bible/john/3#notes"));
-    const QString body = entryHtml(QStringLiteral("1111111111111111"), id.fingerprint, {}, QStringLiteral("mine"))
-                         + entryHtml(QStringLiteral("2222222222222222"), {}, QStringLiteral("nidsent"), QStringLiteral("nid"))
-                         + entryHtml(QStringLiteral("3333333333333333"), QStringLiteral("ffffffffffffffff"), {},
-                                     QStringLiteral("other"));
+    const QString body =
+        entryHtml(QStringLiteral("1111111111111111"), id.fingerprint, {}, QStringLiteral("mine")) +
+        entryHtml(QStringLiteral("2222222222222222"), {}, QStringLiteral("nidsent"), QStringLiteral("nid")) +
+        entryHtml(QStringLiteral("3333333333333333"), QStringLiteral("ffffffffffffffff"), {}, QStringLiteral("other"));
     f.store->putPools(QStringLiteral("en"), {{QStringLiteral("Bible/john/3#notes"), body}});
     f.store->rememberOwnEntries();
     EXPECT_TRUE(f.store->seenBefore(QStringLiteral("1111111111111111"), f.now + 1));
@@ -299,11 +301,12 @@ TEST_F(CommunityStoreTest, CommentCacheFallsBackAndRanksLanguages)
 {
     const QString key = QStringLiteral("Bible/john/3/16#notes");
     f.store->putPools(QStringLiteral("en"),
-                      {{key, entryHtml(QStringLiteral("aaaaaaaaaaaaaaaa"), {}, {}, QStringLiteral("one"))
-                                 + entryHtml(QStringLiteral("bbbbbbbbbbbbbbbb"), {}, {}, QStringLiteral("two"))},
+                      {{key, entryHtml(QStringLiteral("aaaaaaaaaaaaaaaa"), {}, {}, QStringLiteral("one")) +
+                                 entryHtml(QStringLiteral("bbbbbbbbbbbbbbbb"), {}, {}, QStringLiteral("two"))},
                        {QStringLiteral("Bible/john"), QStringLiteral("no section")},
                        {QStringLiteral("Other/john#a"), QStringLiteral("wrong root")}});
-    f.store->putPools(QStringLiteral("de"), {{key, entryHtml(QStringLiteral("aaaaaaaaaaaaaaaa"), {}, {}, QStringLiteral("eins"))}});
+    f.store->putPools(QStringLiteral("de"),
+                      {{key, entryHtml(QStringLiteral("aaaaaaaaaaaaaaaa"), {}, {}, QStringLiteral("eins"))}});
     EXPECT_EQ(f.store->pooledBooks(), (QList<std::pair<QString, QString>>{{"de", "john"}, {"en", "john"}}));
     EXPECT_EQ(f.store->comments(QStringLiteral("fr"), key).size(), 2); // English copy
     EXPECT_EQ(f.store->comments(QStringLiteral("de"), key).size(), 1);
@@ -317,7 +320,9 @@ TEST_F(CommunityStoreTest, CommentCacheFallsBackAndRanksLanguages)
     EXPECT_EQ(all[1].lang, QStringLiteral("en"));
     EXPECT_EQ(all[1].comment.hash, QStringLiteral("bbbbbbbbbbbbbbbb"));
 
-    BookComments book{QStringLiteral("en"), QStringLiteral("john"), QStringLiteral("v2"),
+    BookComments book{QStringLiteral("en"),
+                      QStringLiteral("john"),
+                      QStringLiteral("v2"),
                       {{QStringLiteral("Bible/john/1#notes"), QStringLiteral("x")}}};
     f.store->replaceBook(book);
     EXPECT_EQ(f.store->fileAt(QStringLiteral("en"), QStringLiteral("john")), QStringLiteral("v2"));
