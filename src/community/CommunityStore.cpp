@@ -98,8 +98,10 @@ void CommunityStore::moveOldKey()
 {
     if (!m_db.hasTable(QStringLiteral("device_key")))
         return;
+    bool began = false;
     try {
         m_db.exec(QStringLiteral("BEGIN"));
+        began = true;
         auto old = m_db.prepare(QStringLiteral("SELECT d, created FROM device_key WHERE id=1"));
         if (old.next()) {
             const QString d = old.text(0);
@@ -131,7 +133,9 @@ void CommunityStore::moveOldKey()
         m_db.exec(QStringLiteral("DROP TABLE device_key"));
         m_db.exec(QStringLiteral("COMMIT"));
     } catch (const std::exception&) {
-        tryExec(m_db, QStringLiteral("ROLLBACK"));
+        // Never roll back a transaction someone else opened.
+        if (began)
+            tryExec(m_db, QStringLiteral("ROLLBACK"));
         return;
     }
     m_ids.reset();
