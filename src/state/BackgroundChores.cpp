@@ -23,10 +23,8 @@ QString settingTime(const QDateTime& time)
     return time.toUTC().toString(Qt::ISODateWithMs);
 }
 
-BackgroundChores::BackgroundChores(SettingsAccess settings, Hooks hooks, Clock clock, SessionLog* log,
-                                   QObject* parent)
-    : QObject(parent), m_settings(std::move(settings)), m_hooks(std::move(hooks)), m_clock(std::move(clock)),
-      m_log(log)
+BackgroundChores::BackgroundChores(SettingsAccess settings, Hooks hooks, Clock clock, SessionLog* log, QObject* parent)
+    : QObject(parent), m_settings(std::move(settings)), m_hooks(std::move(hooks)), m_clock(std::move(clock)), m_log(log)
 {
     m_tidyTimer.setSingleShot(true);
     connect(&m_tidyTimer, &QTimer::timeout, this, [this] {

@@ -48,11 +48,11 @@ public:
     // false, 0 or nothing).
     struct Hooks
     {
-        std::function<int()> problemKeepDays;       // the "problem_keep_days" value, 0 = keep all
-        std::function<void()> tidyCommunityQueue;   // the community engine's queue tidy
-        std::function<void()> prepareCommunity;     // the community store's preparations
-        std::function<bool()> heatOwed;             // UserStore::heatOwed
-        std::function<bool()> heatFillStep;         // UserStore::heatFillStep; may throw
+        std::function<int()> problemKeepDays;     // the "problem_keep_days" value, 0 = keep all
+        std::function<void()> tidyCommunityQueue; // the community engine's queue tidy
+        std::function<void()> prepareCommunity;   // the community store's preparations
+        std::function<bool()> heatOwed;           // UserStore::heatOwed
+        std::function<bool()> heatFillStep;       // UserStore::heatFillStep; may throw
         // The newest release query of this channel; calls back once with (build or nothing, url).
         std::function<void(std::function<void(std::optional<QString>, QString)>)> askLatestApp;
     };

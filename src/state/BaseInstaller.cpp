@@ -39,8 +39,8 @@ bool anyLanguage(const QStringList& files)
 BaseInstaller::BaseInstaller(QString assetsDir, SqlPlatform& platform, Library& library, PackRecords& records,
                              PackSettings& packSettings, std::function<void(const DatasetInfo&)> rememberListedName,
                              QObject* parent)
-    : QObject(parent), m_assetsDir(std::move(assetsDir)), m_platform(platform), m_library(library),
-      m_records(records), m_packSettings(packSettings), m_remember(std::move(rememberListedName))
+    : QObject(parent), m_assetsDir(std::move(assetsDir)), m_platform(platform), m_library(library), m_records(records),
+      m_packSettings(packSettings), m_remember(std::move(rememberListedName))
 {
 }
 

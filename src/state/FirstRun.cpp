@@ -205,9 +205,8 @@ void FirstRun::listFailedNow()
     Q_EMIT changed();
 }
 
-bool FirstRun::wanted(const QStringList& datasetFiles, const QStringList& installedRecordNames,
-                      qint64 highestHistoryId, const std::optional<QString>& lastLoc,
-                      const std::optional<QString>& primary)
+bool FirstRun::wanted(const QStringList& datasetFiles, const QStringList& installedRecordNames, qint64 highestHistoryId,
+                      const std::optional<QString>& lastLoc, const std::optional<QString>& primary)
 {
     auto anyLang = [](const QStringList& names) {
         return std::any_of(names.begin(), names.end(), [](const QString& n) { return n.startsWith(u"lang_"_s); });

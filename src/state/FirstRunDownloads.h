@@ -39,7 +39,7 @@ public:
         std::function<bool()> hasCore;                     // open or put off
         std::function<bool()> anyLanguageOpen;
         std::function<void(std::function<void()>)> coreReady;
-        std::function<QString()> primary;                  // the primary field
+        std::function<QString()> primary; // the primary field
         std::function<void(const QString& code)> choosePrimary;
         // The 2 s pause and a quiet pointer before each download; a 2 s timer when empty.
         std::function<void(std::function<void()>)> pause;

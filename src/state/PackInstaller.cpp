@@ -35,8 +35,8 @@ struct PackInstaller::Batch
     QString fetching; // the file being fetched, for the report
 };
 
-PackInstaller::PackInstaller(SqlPlatform& platform, Library& library, PackRecords& records,
-                             PackSettings& packSettings, DatasetDownloads& downloads, Hooks hooks, QObject* parent)
+PackInstaller::PackInstaller(SqlPlatform& platform, Library& library, PackRecords& records, PackSettings& packSettings,
+                             DatasetDownloads& downloads, Hooks hooks, QObject* parent)
     : QObject(parent), m_platform(platform), m_library(library), m_records(records), m_packSettings(packSettings),
       m_downloads(downloads), m_hooks(std::move(hooks))
 {
@@ -91,8 +91,7 @@ void PackInstaller::nextInBatch(std::shared_ptr<Batch> batch)
     });
 }
 
-void PackInstaller::installOne(std::shared_ptr<Batch> batch, const DatasetInfo& entry,
-                               std::function<void(bool)> done)
+void PackInstaller::installOne(std::shared_ptr<Batch> batch, const DatasetInfo& entry, std::function<void(bool)> done)
 {
     auto afterCore = [this, batch, entry, done] {
         QList<DatasetInfo> plan;
@@ -100,7 +99,8 @@ void PackInstaller::installOne(std::shared_ptr<Batch> batch, const DatasetInfo& 
             const std::optional<QString> builtAt = m_hooks.coreBuiltAt ? m_hooks.coreBuiltAt() : std::nullopt;
             plan = Library::installPlan(entry, batch->websiteList, builtAt);
             if (batch->coreDone)
-                plan.removeIf([&](const DatasetInfo& file) { return file.kind == u"core"_s && file.name != entry.name; });
+                plan.removeIf(
+                    [&](const DatasetInfo& file) { return file.kind == u"core"_s && file.name != entry.name; });
         } catch (const std::exception& error) {
             reportError(failureKind(error), QString::fromUtf8(error.what()), u"library download "_s + entry.name);
             if (batch->onFail)
@@ -142,36 +142,35 @@ void PackInstaller::fetchPlanFile(std::shared_ptr<Batch> batch, const DatasetInf
     auto progress = [this, name = file.name, done, size, total](double f) {
         m_downloads.moved(name, f, total >= 1 ? (double(done) + f * double(size)) / double(total) : 0.0);
     };
-    m_library.fetch(file, progress, {}, this,
-                    [this, batch, entry, plan, index, done, total, size, file, finished, fail](Result<QByteArray> bytes) {
-                        if (!bytes.isOk()) {
-                            fail(bytes.error());
-                            return;
-                        }
-                        if (!m_library.isLocal() && NetGate::instance().offline()) {
-                            fail(offlineError());
-                            return;
-                        }
-                        if (m_hooks.rememberListedName)
-                            m_hooks.rememberListedName(file);
-                        replaceDataset(file.name, bytes.value(),
-                                       [this, batch, entry, plan, index, done, total, size, file, finished,
-                                        fail](Status status) {
-                                           if (!status.isOk()) {
-                                               fail(status.error());
-                                               return;
-                                           }
-                                           try {
-                                               m_records.markInstalled(file.name, file.builtAt, file.bytes);
-                                               m_packSettings.setRemovedOnPurpose(file.name, false);
-                                           } catch (const std::exception& error) {
-                                               fail(Error{ErrorKind::Sql, QString::fromUtf8(error.what()), {}});
-                                               return;
-                                           }
-                                           fetchPlanFile(batch, entry, plan, index + 1, done + size, total,
-                                                         finished);
-                                       });
-                    });
+    m_library.fetch(
+        file, progress, {}, this,
+        [this, batch, entry, plan, index, done, total, size, file, finished, fail](Result<QByteArray> bytes) {
+            if (!bytes.isOk()) {
+                fail(bytes.error());
+                return;
+            }
+            if (!m_library.isLocal() && NetGate::instance().offline()) {
+                fail(offlineError());
+                return;
+            }
+            if (m_hooks.rememberListedName)
+                m_hooks.rememberListedName(file);
+            replaceDataset(file.name, bytes.value(),
+                           [this, batch, entry, plan, index, done, total, size, file, finished, fail](Status status) {
+                               if (!status.isOk()) {
+                                   fail(status.error());
+                                   return;
+                               }
+                               try {
+                                   m_records.markInstalled(file.name, file.builtAt, file.bytes);
+                                   m_packSettings.setRemovedOnPurpose(file.name, false);
+                               } catch (const std::exception& error) {
+                                   fail(Error{ErrorKind::Sql, QString::fromUtf8(error.what()), {}});
+                                   return;
+                               }
+                               fetchPlanFile(batch, entry, plan, index + 1, done + size, total, finished);
+                           });
+        });
 }
 
 void PackInstaller::replaceDataset(const QString& name, const QByteArray& bytes, std::function<void(Status)> done)

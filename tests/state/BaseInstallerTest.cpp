@@ -111,9 +111,10 @@ TEST_F(BaseInstallerTest, CarriedPacksInstallWithANoteOfHowLongItTook)
     EXPECT_EQ(done.size(), 4); // 0, then after each of the three
     EXPECT_EQ(done.last(), total);
     ASSERT_EQ(notes().size(), 1);
-    EXPECT_TRUE(QRegularExpression(u"^base data: installed lang_de.sqlite lang_en.sqlite core.sqlite of set-1 in \\d+ ms$"_s)
-                    .match(notes()[0])
-                    .hasMatch())
+    EXPECT_TRUE(
+        QRegularExpression(u"^base data: installed lang_de.sqlite lang_en.sqlite core.sqlite of set-1 in \\d+ ms$"_s)
+            .match(notes()[0])
+            .hasMatch())
         << notes()[0].toStdString();
     EXPECT_FALSE(installer.baseFailure().has_value());
     EXPECT_TRUE(RequestList::instance().lines().isEmpty());

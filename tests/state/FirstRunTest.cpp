@@ -107,8 +107,9 @@ TEST(FirstRun, PagesAnswerOnceWithTheTickedLanguagesInOfferOrder)
     model.start();
     ASSERT_EQ(answered.count(), 1);
     EXPECT_EQ(*model.answer(), (FirstRunChoice{u"de"_s, {u"ar"_s, u"fr"_s}}));
-    EXPECT_EQ(model.text(u"app.first_run_waits"_s, {{u"name"_s, u"Deutsch"_s}}),
-              u"Deutsch wird heruntergeladen, sobald eine Verbindung besteht. Bis dahin wird die englische Bibel gezeigt."_s);
+    EXPECT_EQ(
+        model.text(u"app.first_run_waits"_s, {{u"name"_s, u"Deutsch"_s}}),
+        u"Deutsch wird heruntergeladen, sobald eine Verbindung besteht. Bis dahin wird die englische Bibel gezeigt."_s);
 }
 
 TEST(FirstRun, TextsFallBackToEnglishThenTheKey)

@@ -104,8 +104,8 @@ TEST_F(PackInstallerTest, ABatchWithAnOutdatedCoreFetchesTheCoreOnce)
     make();
     QStringList done;
     bool finished = false;
-    ASSERT_TRUE(installer->installDatasets({de, fr}, {core, de, fr}, [&](const DatasetInfo& e) { done << e.name; },
-                                           {}, [&] { finished = true; }));
+    ASSERT_TRUE(installer->installDatasets(
+        {de, fr}, {core, de, fr}, [&](const DatasetInfo& e) { done << e.name; }, {}, [&] { finished = true; }));
     EXPECT_EQ(queue(), (QStringList{de.name, fr.name}));
     EXPECT_TRUE(downloads.busy() || finished);
     // While one runs, a second batch is refused and changes nothing.

@@ -28,7 +28,8 @@ SettingsAccess MemorySettings::access()
 QByteArray packBytes(TempDir& scratch, const QString& lang)
 {
     const QString file = u"pack_"_s + lang + u".sqlite"_s;
-    buildSqlite(scratch.path(file), u"CREATE TABLE meta(k TEXT PRIMARY KEY, v TEXT); INSERT INTO meta VALUES('lang','%1');"_s.arg(lang));
+    buildSqlite(scratch.path(file),
+                u"CREATE TABLE meta(k TEXT PRIMARY KEY, v TEXT); INSERT INTO meta VALUES('lang','%1');"_s.arg(lang));
     return scratch.read(file);
 }
 

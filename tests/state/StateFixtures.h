@@ -41,8 +41,8 @@ public:
 QByteArray packBytes(TempDir& scratch, const QString& lang);
 
 // One catalogue entry of a gzip-packed pack.
-Json packEntry(const QString& name, const QByteArray& packed, const QString& builtAt = QStringLiteral("2026-02-01T00:00:00Z"),
-               qint64 bytes = 0);
+Json packEntry(const QString& name, const QByteArray& packed,
+               const QString& builtAt = QStringLiteral("2026-02-01T00:00:00Z"), qint64 bytes = 0);
 
 // A website under "/appdata/v1/": routes each pack's ".gz" and the catalogue of them.
 struct Site
@@ -51,7 +51,8 @@ struct Site
     Json files = Json::array();
     QString base() const;
     // Adds a pack (gzip-packed) with its entry; gives the entry as read by the library.
-    DatasetInfo add(const QString& name, const QByteArray& bytes, const QString& builtAt = QStringLiteral("2026-02-01T00:00:00Z"));
+    DatasetInfo add(const QString& name, const QByteArray& bytes,
+                    const QString& builtAt = QStringLiteral("2026-02-01T00:00:00Z"));
     // Routes "manifest.json" with the entries added so far.
     void publish(qint64 schema = 1);
 };
