@@ -214,6 +214,17 @@ bool FirstRun::wanted(const QStringList& datasetFiles, const QStringList& instal
     return !primary && !anyLang(datasetFiles) && !anyLang(installedRecordNames) && highestHistoryId == 0 && !lastLoc;
 }
 
+QStringList FirstRun::pendingFor(const FirstRunChoice& choice, bool hasBase)
+{
+    QStringList codes;
+    if (!(choice.chosen == u"en"_s && hasBase))
+        codes << choice.chosen;
+    for (const QString& code : choice.extras)
+        if (!codes.contains(code))
+            codes << code;
+    return codes;
+}
+
 QString FirstRun::recordOf(const QStringList& codes)
 {
     return codes.isEmpty() ? u"done"_s : u"pending:"_s + codes.join(u',');

@@ -83,6 +83,9 @@ public:
     static bool wanted(const QStringList& datasetFiles, const QStringList& installedRecordNames,
                        qint64 highestHistoryId, const std::optional<QString>& lastLoc,
                        const std::optional<QString>& primary);
+    // The languages to download for an answer: the chosen one (not English when the build carries
+    // it), then the extras.
+    static QStringList pendingFor(const FirstRunChoice& choice, bool hasBase);
     // "pending:" + codes joined with ",", or "done" when empty.
     static QString recordOf(const QStringList& codes);
     // The valid codes (2 or 3 lower-case letters) of a "pending:" record; empty for anything else.

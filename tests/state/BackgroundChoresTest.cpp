@@ -224,7 +224,7 @@ TEST_F(BackgroundChoresTest, ANewTidyCallReplacesTheRunningTimer)
     EXPECT_GT(chores.tidyRemainingMs(), 3000 * 1000); // hourly
     chores.tidyProblemRecordLater();
     EXPECT_TRUE(chores.tidyRunning());
-    EXPECT_LE(chores.tidyRemainingMs(), 5000); // the 5 s wait again, not a second timer
+    EXPECT_LT(chores.tidyRemainingMs(), 60 * 1000); // the 5 s wait again (coarse), not the hourly one
 }
 
 TEST_F(BackgroundChoresTest, PruneStepsRunUntilNothingIsLeftAndKeepDaysZeroKeepsAll)

@@ -136,6 +136,10 @@ TEST(FirstRun, RecordForms)
     EXPECT_TRUE(FirstRun::pendingOf(u"done"_s).isEmpty());
     EXPECT_TRUE(FirstRun::pendingOf(u"de,fr"_s).isEmpty());
     EXPECT_EQ(FirstRun::recordOf({}), u"done"_s);
+    // English with the carried packs and nothing ticked downloads nothing; without them it waits.
+    EXPECT_EQ(FirstRun::recordOf(FirstRun::pendingFor({u"en"_s, {}}, true)), u"done"_s);
+    EXPECT_EQ(FirstRun::recordOf(FirstRun::pendingFor({u"en"_s, {}}, false)), u"pending:en"_s);
+    EXPECT_EQ(FirstRun::recordOf(FirstRun::pendingFor({u"de"_s, {u"fr"_s}}, true)), u"pending:de,fr"_s);
     EXPECT_EQ(FirstRun::recordOf({u"de"_s, u"fr"_s}), u"pending:de,fr"_s);
     const auto tries = FirstRun::triesOf(u"de:2,bad,fr:1,DE:3,abcd:1"_s);
     EXPECT_EQ(tries, (QList<QPair<QString, int>>{{u"de"_s, 2}, {u"fr"_s, 1}}));
