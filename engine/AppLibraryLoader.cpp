@@ -1,10 +1,10 @@
 #include "engine/AppLibraryLoader.h"
 
-#include "engine/Engine.h"
-
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+
+#include "engine/Engine.h"
 
 namespace qf::engine {
 

@@ -1,11 +1,11 @@
 #pragma once
 // Finds the application library beside the program, resolves its entry point and calls it once.
 
-#include "engine/EngineExport.h"
-
 #include <QLibrary>
 #include <QString>
 #include <QStringList>
+
+#include "engine/EngineExport.h"
 
 namespace qf::engine {
 

@@ -11,8 +11,7 @@ namespace {
 
 bool isPlainRelative(const QString& key)
 {
-    if (key.isEmpty() || key.startsWith(QLatin1Char('/')) || key.contains(QLatin1Char('\\')) ||
-        key.contains(QChar(0)))
+    if (key.isEmpty() || key.startsWith(QLatin1Char('/')) || key.contains(QLatin1Char('\\')) || key.contains(QChar(0)))
         return false;
     for (const QString& part : key.split(QLatin1Char('/'))) {
         if (part.isEmpty() || part == QLatin1String("..") || part == QLatin1String("."))

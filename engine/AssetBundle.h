@@ -2,13 +2,13 @@
 // The assets carried beside the program (fonts, texts, base packs), read by relative key such as
 // "base/base_manifest.json". Keys that would leave the bundle folder are refused.
 
-#include "engine/EngineExport.h"
+#include <optional>
 
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
 
-#include <optional>
+#include "engine/EngineExport.h"
 
 namespace qf::engine {
 

@@ -1,9 +1,9 @@
 #include "engine/Channels.h"
 
-#include <QTimer>
-
 #include <exception>
 #include <memory>
+
+#include <QTimer>
 
 namespace qf::engine {
 

@@ -4,7 +4,7 @@
 // interface thread, never inside its own call. Plug-ins send events (positions, completions) back
 // through event().
 
-#include "engine/EngineExport.h"
+#include <functional>
 
 #include <QHash>
 #include <QObject>
@@ -12,7 +12,7 @@
 #include <QString>
 #include <QVariant>
 
-#include <functional>
+#include "engine/EngineExport.h"
 
 namespace qf::engine {
 

@@ -3,15 +3,15 @@
 // slot, the channel registry, the asset bundle and the licence registry. The host makes one per
 // window, registers its plug-ins through registrarFor(), then starts the library.
 
-#include "engine/AssetBundle.h"
-#include "engine/Channels.h"
-#include "engine/EngineExport.h"
-#include "engine/LicenceRegistry.h"
-
 #include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
+
+#include "engine/AssetBundle.h"
+#include "engine/Channels.h"
+#include "engine/EngineExport.h"
+#include "engine/LicenceRegistry.h"
 
 namespace qf::engine {
 

@@ -1,11 +1,11 @@
 #pragma once
 // The licences of what the program carries (fonts, data), filled at start and read by the credits.
 
-#include "engine/EngineExport.h"
-
 #include <QList>
 #include <QString>
 #include <QStringList>
+
+#include "engine/EngineExport.h"
 
 namespace qf::engine {
 

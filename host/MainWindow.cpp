@@ -1,11 +1,11 @@
 #include "MainWindow.h"
 
+#include <QLabel>
+#include <QVBoxLayout>
+
 #include "GeneratedPlugins.h"
 #include "engine/AppLibraryLoader.h"
 #include "engine/Engine.h"
-
-#include <QLabel>
-#include <QVBoxLayout>
 
 namespace qf::host {
 

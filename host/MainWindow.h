@@ -2,9 +2,9 @@
 // The one main window: holds the engine's content, registers the plug-ins, then has the engine load
 // and start the application library. It keeps the size and position it was given.
 
-#include <QMainWindow>
-
 #include <memory>
+
+#include <QMainWindow>
 
 namespace qf::engine {
 class AppLibraryLoader;

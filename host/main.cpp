@@ -1,8 +1,8 @@
 // The desktop program: one window holding the application library's interface.
-#include "MainWindow.h"
-
 #include <QApplication>
 #include <QTimer>
+
+#include "MainWindow.h"
 
 int main(int argc, char** argv)
 {

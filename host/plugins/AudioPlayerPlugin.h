@@ -4,10 +4,10 @@
 // mime); setSourceFile (path); setSourceUrl (url); seek (micros); resume; dispose.
 // Events: "position" {id, micros} and "complete" {id}.
 
+#include <memory>
+
 #include <QHash>
 #include <QObject>
-
-#include <memory>
 
 class QAudioOutput;
 class QBuffer;

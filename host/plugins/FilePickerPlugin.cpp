@@ -1,20 +1,21 @@
 #include "plugins/FilePickerPlugin.h"
 
-#include "engine/Engine.h"
-
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QStandardPaths>
+
+#include "engine/Engine.h"
 
 namespace qf::host {
 
 void FilePickerPlugin::registerWith(const engine::PluginRegistrar& registrar)
 {
     QWidget* window = registrar.window();
-    registrar.channels().setHandler(QStringLiteral("quillfold/file_picker"), [window](const QString& method,
-                                                                                      const QVariant& arguments,
-                                                                                      const engine::ChannelReply& reply) {
+    registrar.channels().setHandler(QStringLiteral("quillfold/file_picker"), [window](
+                                                                                 const QString& method,
+                                                                                 const QVariant& arguments,
+                                                                                 const engine::ChannelReply& reply) {
         const QVariantMap args = arguments.toMap();
         auto* dialog = new QFileDialog(window, args.value(QStringLiteral("title")).toString());
         dialog->setAttribute(Qt::WA_DeleteOnClose);
@@ -27,8 +28,8 @@ void FilePickerPlugin::registerWith(const engine::PluginRegistrar& registrar)
                     reply(engine::ChannelResult::failure(file.errorString()));
                     return;
                 }
-                reply(engine::ChannelResult::success(QVariantMap{
-                    {QStringLiteral("name"), QFileInfo(path).fileName()}, {QStringLiteral("bytes"), file.readAll()}}));
+                reply(engine::ChannelResult::success(QVariantMap{{QStringLiteral("name"), QFileInfo(path).fileName()},
+                                                                 {QStringLiteral("bytes"), file.readAll()}}));
             });
         } else if (method == QLatin1String("save")) {
             const QByteArray bytes = args.value(QStringLiteral("bytes")).toByteArray();

@@ -2,14 +2,14 @@
 // The reader's one choice of how copied and shared verses look (setting "copy_format"), and the
 // formatting of chosen units with it.
 
-#include "data/Quote.h"
-#include "data/QuoteOptions.h"
+#include <optional>
 
 #include <QList>
 #include <QString>
 #include <QStringList>
 
-#include <optional>
+#include "data/Quote.h"
+#include "data/QuoteOptions.h"
 
 namespace qf {
 

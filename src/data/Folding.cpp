@@ -123,6 +123,17 @@ QString scriptFold(const QString& text)
     return result;
 }
 
+QString stripEndPunct(const QString& word)
+{
+    qsizetype start = 0;
+    qsizetype end = word.size();
+    while (start < end && isLeadingPunct(word.at(start)))
+        ++start;
+    while (end > start && isTrailingPunct(word.at(end - 1)))
+        --end;
+    return word.mid(start, end - start);
+}
+
 QString foldWord(const QString& word, const QString& lang)
 {
     qsizetype start = 0;

@@ -15,6 +15,9 @@ using CharFoldMap = QHash<QString, QString>;
 // clitic pronouns. May be empty (a word of punctuation only).
 QString foldWord(const QString& word, const QString& lang);
 
+// The word without its leading and trailing runs of edge punctuation (inner punctuation stays).
+QString stripEndPunct(const QString& word);
+
 // Alef wasla made plain and Arabic vowel marks, Hebrew points and accents removed. Neither
 // lower-cases nor touches punctuation.
 QString scriptFold(const QString& text);

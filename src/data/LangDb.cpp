@@ -1,6 +1,7 @@
 #include "data/LangDb.h"
 
 #include "data/BookNames.h"
+#include "data/EditionLexicon.h"
 #include "data/LangSearch.h"
 #include "data/RefLabels.h"
 #include "data/ScriptForms.h"
@@ -607,6 +608,13 @@ LangSearch& LangDb::search()
     if (!m_search)
         m_search = std::make_unique<LangSearch>(*this);
     return *m_search;
+}
+
+EditionLexicon& LangDb::lexicon()
+{
+    if (!m_lexicon)
+        m_lexicon = std::make_unique<EditionLexicon>(*this);
+    return *m_lexicon;
 }
 
 const AliasTable& LangDb::aliasTable()

@@ -23,6 +23,7 @@
 
 namespace qf {
 
+class EditionLexicon;
 class LangSearch;
 class RefLabels;
 class ScriptForms;
@@ -172,6 +173,8 @@ public:
     RefLabels& labels();
     // The full-text search of the edition, made at first use.
     LangSearch& search();
+    // Strong's numbers in the edition: occurrences, families, gloss, lexicon, renderings.
+    EditionLexicon& lexicon();
     // The book-name alias table of the edition, built at first use.
     const AliasTable& aliasTable();
     // Book -> common name from book_name's optional column "common"; empty on any database error.
@@ -220,6 +223,7 @@ private:
 
     std::unique_ptr<RefLabels> m_labels;
     std::unique_ptr<LangSearch> m_search;
+    std::unique_ptr<EditionLexicon> m_lexicon;
     std::unique_ptr<AliasTable> m_aliasTable;
     std::optional<QHash<int, QString>> m_commonNames;
 };

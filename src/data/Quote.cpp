@@ -1,11 +1,11 @@
 #include "data/Quote.h"
 
-#include "data/QuoteMarks.h"
-#include "data/TaggedText.h"
+#include <algorithm>
 
 #include <QRegularExpression>
 
-#include <algorithm>
+#include "data/QuoteMarks.h"
+#include "data/TaggedText.h"
 
 namespace qf {
 

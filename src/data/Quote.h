@@ -3,14 +3,14 @@
 // (reference line, verse numbers, superscriptions, balanced quotation marks, partial-verse
 // ellipses), in plain text and a small HTML form.
 
-#include "data/QuoteOptions.h"
-#include "data/Records.h"
+#include <functional>
+#include <optional>
 
 #include <QList>
 #include <QString>
 
-#include <functional>
-#include <optional>
+#include "data/QuoteOptions.h"
+#include "data/Records.h"
 
 namespace qf {
 
@@ -23,9 +23,9 @@ struct QuoteLang
     bool rtl = false;
     QString wordJoin = QStringLiteral(" ");
     bool printedBrackets = false;
-    QList<Unit> units; // reading order
-    std::optional<int> firstWord; // first quoted word of the first unit
-    std::optional<int> lastWord;  // last quoted word of the last unit
+    QList<Unit> units;                            // reading order
+    std::optional<int> firstWord;                 // first quoted word of the first unit
+    std::optional<int> lastWord;                  // last quoted word of the last unit
     std::function<QString(const QString&)> forms; // script-form conversion; identity when unset
     std::function<int(const Unit&)> depthBefore;  // quotation depth at a unit's start; 0 when unset
     bool redLetters = false;

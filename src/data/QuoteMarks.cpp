@@ -28,8 +28,8 @@ LanguageMarks buildMarks(const QList<QuoteMarkPair>& levels)
 
 const LanguageMarks& marksOf(const QString& lang)
 {
-    static const LanguageMarks guillemets = buildMarks(
-        {{QChar(0x00AB), QChar(0x00BB)}, {QChar(0x201C), QChar(0x201D)}, {QChar(0x2018), QChar(0x2019)}});
+    static const LanguageMarks guillemets =
+        buildMarks({{QChar(0x00AB), QChar(0x00BB)}, {QChar(0x201C), QChar(0x201D)}, {QChar(0x2018), QChar(0x2019)}});
     static const LanguageMarks german = buildMarks({{QChar(0x201E), QChar(0x201C)}, {QChar(0x201A), QChar(0x2018)}});
     static const LanguageMarks polish = buildMarks({{QChar(0x201E), QChar(0x201D)}});
     static const LanguageMarks cjk = buildMarks({{QChar(0x300C), QChar(0x300D)}, {QChar(0x300E), QChar(0x300F)}});

@@ -3,12 +3,12 @@
 // through texts, and the rewriting of a stretch of words for a given depth. Depth 0 is outside any
 // quotation.
 
+#include <utility>
+
 #include <QList>
 #include <QSet>
 #include <QString>
 #include <QStringList>
-
-#include <utility>
 
 namespace qf {
 

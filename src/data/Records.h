@@ -2,14 +2,14 @@
 // The plain value records every subsystem passes around: the verse reference, the text unit of an
 // edition, the printed word of a tagged text, and the rows of the core database and of an edition.
 
-#include <QList>
-#include <QString>
-#include <QStringList>
-
 #include <compare>
 #include <cstddef>
 #include <functional>
 #include <optional>
+
+#include <QList>
+#include <QString>
+#include <QStringList>
 
 namespace qf {
 
@@ -36,9 +36,9 @@ size_t qHash(const Ref& ref, size_t seed = 0) noexcept;
 // One text unit of a language edition.
 struct Unit
 {
-    Ref ref;       // the edition's own numbering
+    Ref ref;        // the edition's own numbering
     qint64 seq = 0; // reading order; the row id of the edition's full-text index
-    QString text;  // tagged form
+    QString text;   // tagged form
     std::optional<QString> sup;
     std::optional<QString> note;
     std::optional<QString> red; // "all" or ranges of word indices such as "0-4,7"

@@ -3,15 +3,15 @@
 // braces ("In{H7225}"), supplied words in square brackets, pilcrows and angle quotes. Pure
 // functions without state; any text is accepted.
 
-#include "data/Records.h"
+#include <optional>
+#include <utility>
 
 #include <QHash>
 #include <QList>
 #include <QSet>
 #include <QString>
 
-#include <optional>
-#include <utility>
+#include "data/Records.h"
 
 namespace qf {
 

@@ -19,30 +19,30 @@ const QString kEntryColumns = QStringLiteral(
 const QString kVerse = QStringLiteral("verse");
 const QString kCustom = QStringLiteral("custom");
 
-// One row of kEntryColumns as an entry; nothing for a row of the wrong shape.
-std::optional<TaggedVerse> readEntry(const SqlStatement& row)
+// One row of kEntryColumns, from column `at` on, as an entry; nothing for a row of the wrong shape.
+std::optional<TaggedVerse> readEntry(const SqlStatement& row, int at = 0)
 {
     const int integers[] = {0, 1, 6, 7, 8, 9, 10, 11, 13};
     for (int column : integers)
-        if (!row.maybeInteger(column))
+        if (!row.maybeInteger(at + column))
             return std::nullopt;
     const int texts[] = {2, 3, 4, 5, 12};
     for (int column : texts)
-        if (!row.maybeText(column))
+        if (!row.maybeText(at + column))
             return std::nullopt;
-    if (!row.isNull(14) && !row.maybeInteger(14))
+    if (!row.isNull(at + 14) && !row.maybeInteger(at + 14))
         return std::nullopt;
     TaggedVerse entry;
-    entry.id = row.integer(0);
-    entry.tagId = row.integer(1);
-    entry.kind = row.text(2);
-    entry.key = row.text(3);
-    entry.lang = row.text(4);
-    entry.label = row.text(5);
-    entry.from = Ref{int(row.integer(6)), int(row.integer(7)), int(row.integer(8))};
-    entry.to = Ref{int(row.integer(9)), int(row.integer(10)), int(row.integer(11))};
-    entry.note = row.text(12);
-    entry.time = QDateTime::fromMSecsSinceEpoch(row.integer(13));
+    entry.id = row.integer(at);
+    entry.tagId = row.integer(at + 1);
+    entry.kind = row.text(at + 2);
+    entry.key = row.text(at + 3);
+    entry.lang = row.text(at + 4);
+    entry.label = row.text(at + 5);
+    entry.from = Ref{int(row.integer(at + 6)), int(row.integer(at + 7)), int(row.integer(at + 8))};
+    entry.to = Ref{int(row.integer(at + 9)), int(row.integer(at + 10)), int(row.integer(at + 11))};
+    entry.note = row.text(at + 12);
+    entry.time = QDateTime::fromMSecsSinceEpoch(row.integer(at + 13));
     return entry;
 }
 
@@ -102,6 +102,16 @@ void UserStore::saved()
 qint64 UserStore::now() const
 {
     return m_clock();
+}
+
+const QString& UserStore::entryColumns()
+{
+    return kEntryColumns;
+}
+
+std::optional<TaggedVerse> UserStore::entryOf(const SqlStatement& row, int at)
+{
+    return readEntry(row, at);
 }
 
 qint64 UserStore::starId()
@@ -478,14 +488,14 @@ QMap<int, int> UserStore::heatVerses(int book, int chapter)
 
 // --- Reading affinity ---
 
-QList<TaggedVerse> UserStore::ranges(const QString& condition, std::optional<int> book)
+QList<TaggedVerse> UserStore::ranges(const QString& condition, std::optional<qint64> value)
 {
     const QString sql = QStringLiteral("SELECT %1 FROM tagged WHERE kind='verse' AND NOT (book_to=book AND "
                                        "kchapter_to=kchapter AND kverse_to=kverse) AND %2 "
                                        "ORDER BY book, kchapter, kverse, id")
                             .arg(kEntryColumns, condition);
-    if (book)
-        return readEntries(m_db.prepare(sql, *book));
+    if (value)
+        return readEntries(m_db.prepare(sql, *value));
     return readEntries(m_db.prepare(sql));
 }
 
@@ -535,7 +545,7 @@ QList<VerseMark> UserStore::affinityOfBook(int book, const QList<Ref>& verses)
         if (chapter && verse && kind)
             add(Ref{book, int(*chapter), int(*verse)}, *kind);
     }
-    for (const TaggedVerse& range : ranges(QStringLiteral("book<=?1 AND book_to>=?1"), book)) {
+    for (const TaggedVerse& range : ranges(QStringLiteral("book<=?1 AND book_to>=?1"), qint64(book))) {
         if (range.from.book == book)
             add(range.from, range.tagId);
         for (const Ref& verse : verses)

@@ -1,12 +1,16 @@
 #pragma once
 // The one way to read and write the reader's own data in "user.sqlite": settings, tags and their
-// entries with the star, visit counts and reading affinity. It owns the connection, brings the file
-// up to the present layout when built, and calls its change hook after every write. Every operation
-// is synchronous and passes database errors (SqlError) to its caller; readers skip malformed rows.
+// entries with the star, visit counts and reading affinity, history and the reading trail,
+// bookmarks, the notes outbox, installed-pack records and the marked places of search. It owns the
+// connection, brings the file up to the present layout when built, and calls its change hook after
+// every write. Every operation is synchronous and passes database errors (SqlError) to its caller;
+// readers skip malformed rows; an operation of several statements runs in one transaction.
 
 #include <functional>
 #include <optional>
 
+#include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QSet>
@@ -158,11 +162,161 @@ public:
     // tag id.
     QList<VerseMark> affinityOfBook(int book, const QList<Ref>& verses);
 
+    // --- History and the reading trail ---
+    // The line writers (addRead, addOther, addWord) write nothing and give nothing while recording()
+    // is off or keeping() is false; otherwise they call beforeLine, raise historyVersion, and either
+    // refresh the newest line when the visit repeats it or insert a new one and call afterNewLine.
+
+    // A chapter visit. `kjv` is the King James place of the unit's first verse, `native` the unit's
+    // own place; `atVerse` marks a visit opened at a verse; `newPage` clears the left place of a
+    // refreshed line. Gives the line's id.
+    std::optional<qint64> addRead(const QString& lang, const Ref& kjv, const Ref& native, bool atVerse, bool newPage);
+    // A word study, topic, search or original-language chapter without a place; `scope` only for
+    // searches (empty is stored as NULL). Gives the line's id.
+    std::optional<qint64> addOther(const QString& kind, const QString& lang, const QString& extra,
+                                   const QString& scope = {});
+    // A studied word at the edition's place `native`; `extra` is "ids|index|word".
+    void addWord(const QString& lang, const Ref& native, const QString& extra);
+    // Moves an "original" line to a new place. True, writing nothing, while history is not recorded;
+    // false when the line is gone or of another kind.
+    bool moveOther(qint64 id, const QString& extra);
+    // Where the reader left a "read" line's chapter; nothing for another kind, a missing line or the
+    // same King James place. Not gated.
+    void setHistoryLeft(qint64 id, const Ref& kjv, const Ref& native);
+    // A new span of continuous reading; nothing while history is not kept. Gives the span's id.
+    std::optional<qint64> addTrail(const QString& lang, const Ref& nativeFrom, const Ref& nativeTo, const Ref& kjvFrom,
+                                   const Ref& kjvTo, qint64 start, qint64 end, qint64 secs);
+    // Extends a span (its start time and language stay). True, writing nothing, while history is not
+    // kept; false when the span is gone.
+    bool updateTrail(qint64 id, const Ref& nativeFrom, const Ref& nativeTo, const Ref& kjvFrom, const Ref& kjvTo,
+                     qint64 end, qint64 secs);
+
+    // The newest `count` lines (may be fewer: malformed rows are left out).
+    QList<HistoryEntry> history(int count);
+    // At most 200 lines from `time` on (every line when none), newest first.
+    QList<HistoryEntry> historySince(const std::optional<QDateTime>& time);
+    // The line, or nothing when it is gone or malformed.
+    std::optional<HistoryEntry> historyEntry(qint64 id);
+    // The nearest well-formed line before (`older`) or after the given one in the order of time and
+    // id, looking at no more than 16 lines; nothing when the line is gone or none of them is.
+    std::optional<HistoryEntry> historyNext(qint64 id, bool older);
+    // The next page of 120 lines (by ts and id, newest first) or spans (by end newest first, then id
+    // rising) after the cursor of the previous page, within an optional time range (ms). The cursor
+    // of trailPage is the negative id its previous page gave.
+    HistoryPageOf historyPage(std::optional<qint64> beforeId, std::optional<qint64> beforeTime,
+                              std::optional<qint64> fromMs, std::optional<qint64> toMs);
+    HistoryPageOf trailPage(std::optional<qint64> beforeId, std::optional<qint64> beforeTime,
+                            std::optional<qint64> fromMs, std::optional<qint64> toMs);
+    int historyCount();
+    int trailCount();
+    // 0 for an empty history.
+    qint64 highestHistoryId();
+    // True when there is neither a line nor a span.
+    bool historyEmpty();
+    // The earliest line time or span end; nothing when there is neither.
+    std::optional<QDateTime> oldestHistoryTime();
+
+    // Removes the lines written before `before` (ms) or beyond the newest `keepLines`, and the spans
+    // that ended before the matching edge, in one transaction; the visit counts stay as they were.
+    // Gives the number of lines and spans removed: 0 with neither limit or while counts are owed.
+    int cutHistory(std::optional<qint64> before, std::optional<qint64> keepLines);
+    // What cutHistory would remove now; removes nothing.
+    int countCut(std::optional<qint64> before, std::optional<qint64> keepLines);
+    // A negative id deletes the span -id, any other the line; raises historyVersion also when the
+    // row is gone.
+    void deleteHistory(qint64 id);
+    // Deletes every line and span and rebuilds empty counts in one transaction; raises historyVersion.
+    void clearHistory();
+
+    // --- Bookmarks ---
+
+    // The bookmark, or nothing when no well-formed row has that id.
+    std::optional<BookmarkRow> bookmarkRow(qint64 id);
+    // Every bookmark, most recently used first (then higher id first).
+    QList<BookmarkRow> bookmarkRows();
+    // Every bookmark's four older values, newest first.
+    QList<BookmarkBrief> bookmarks();
+    // A new bookmark made and used now, in the least used colour slot. Gives its id.
+    qint64 addBookmark(const QString& code, const QString& label, bool flow = true);
+    // The slot 0 to 7 that the fewest bookmarks hold, the lowest on a tie.
+    int nextBookmarkColor();
+    // Sets the code; with `used` the last use becomes now in the same statement.
+    void setBookmarkCode(qint64 id, const QString& code, bool used = false);
+    void touchBookmark(qint64 id);
+    void setBookmarkFlow(qint64 id, bool flow);
+    // Stores the label unchanged.
+    void renameBookmark(qint64 id, const QString& label);
+    void deleteBookmark(qint64 id);
+    // Puts a deleted bookmark back under its old id, or under a new one when the old id was taken
+    // meanwhile; gives the id the row now has.
+    qint64 restoreBookmark(qint64 id, qint64 ts, const QString& code, const QString& label, int color, bool flow,
+                           qint64 used);
+    // An old anchor text "book.chapter.verse" with an optional ".auto": the place and the auto flag.
+    // Nothing for no text or anything malformed (book outside 1 to 66, a negative chapter or verse).
+    static std::optional<Anchor> parseAnchor(const std::optional<QString>& value);
+
+    // --- Notes outbox ---
+
+    // A new draft note at the King James place (verse 0 for chapter notes; chapter and verse 0 for
+    // book notes) in the given section and level. Gives its id.
+    qint64 addNote(const Ref& kjv, const QString& lang, const QString& text, const QString& anchor,
+                   const QString& level);
+    // The note, or nothing when no well-formed row has that id.
+    std::optional<OutboxNote> note(qint64 id);
+    // Every note, or with `kjv` the verse notes at exactly that place; newest first.
+    QList<OutboxNote> notes(const std::optional<Ref>& kjv = std::nullopt);
+    // Notes of the level in the book and chapter (chapter 0 for book notes); newest first.
+    QList<OutboxNote> notesAt(const QString& level, int book, int chapter);
+    // Notes in that publishing state, oldest first.
+    QList<OutboxNote> notesWithStatus(const QString& status);
+    // Sets exactly the values given, in one statement; with none, nothing runs and the saver is not
+    // told. A column cannot be set to NULL here.
+    void updateNote(qint64 id, const NoteChange& change);
+    void deleteNote(qint64 id);
+    // Puts a deleted note back with every field, under its old id or a new one when that was taken;
+    // gives the id the row now has.
+    qint64 restoreNote(const OutboxNote& note);
+
+    // --- Installed-pack records ---
+
+    // File name to the build stamp of the installed copy ("" when none was recorded).
+    QHash<QString, QString> installedBuilds();
+    // Records the pack, replacing any record of that name.
+    void markInstalled(const QString& name, const QString& builtAt, qint64 bytes);
+    // Deletes the pack's record; nothing when there is none.
+    void markRemoved(const QString& name);
+
+    // --- Marked places and own-verse scores ---
+
+    // The verses that carry any tag, or the one tag.
+    MarkedPlaces taggedPlaces(std::optional<qint64> tagId = std::nullopt);
+    // The verses that carry a tag or a live verse note.
+    MarkedPlaces notedRefs();
+    // A score per verse: 3 per single-verse entry on it, plus its visits where it was visited at
+    // least twice (the 300 most visited verses). Places without a score are absent.
+    QHash<Ref, int> ownVerseScores();
+
 private:
     void saved();
     qint64 now() const;
     void setOneSpan(qint64 tagId, Ref from, Ref to, bool on);
-    QList<TaggedVerse> ranges(const QString& condition, std::optional<int> book);
+    // The columns that entryOf reads, in its order.
+    static const QString& entryColumns();
+    // The entry in entryColumns() from column `at` on; nothing for a row of the wrong shape.
+    static std::optional<TaggedVerse> entryOf(const SqlStatement& row, int at = 0);
+    // Range entries matching `condition`, which may use ?1 for `value`.
+    QList<TaggedVerse> ranges(const QString& condition, std::optional<qint64> value);
+    // The verse entries (of one tag, or of all): single verses into `singles`, ranges in order.
+    MarkedPlaces verseMarks(std::optional<qint64> tagId);
+    // The gate of the line writers; true when the line may be written.
+    bool lineGate();
+    // Inserts a line with a place through the kept statement; gives its id.
+    qint64 insertPlacedLine(const QString& kind, const QString& lang, const Ref& kjv, const Ref& native,
+                            const QString& extra);
+    HistoryPageOf page(bool trail, std::optional<qint64> beforeId, std::optional<qint64> beforeTime,
+                       std::optional<qint64> fromMs, std::optional<qint64> toMs);
+    // Counts (and with `cut` removes) what cutHistory would remove.
+    int cut(std::optional<qint64> before, std::optional<qint64> keepLines, bool remove);
 
     SqlDatabase m_db;
     std::function<void()> m_onChange;
@@ -172,6 +326,10 @@ private:
     qint64 m_historyVersion = 0;
     QSet<QString> m_importedKeys;
     VisitCounts m_heat;
+    // Kept prepared: preparing an insert into history compiles the count triggers into it. Declared
+    // after m_db, so they are finalised before the connection closes.
+    std::optional<SqlStatement> m_insertPlacedLine;
+    std::optional<SqlStatement> m_insertOtherLine;
 };
 
 } // namespace qf

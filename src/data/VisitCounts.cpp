@@ -61,18 +61,30 @@ QString grouping(const Rule& rule)
 }
 
 // A line inside the owed range is left to the fill steps: counting it here as well would count it
-// twice, and taking it away would take counts it never added.
-QString outsideOwed(const QString& prefix)
+// twice, and taking it away would take counts it never added. Lines up to counted_from were left
+// uncounted on purpose (a fresh start or a recount from a date) and are never counted either.
+QString counted(const QString& prefix)
 {
-    return QStringLiteral("NOT EXISTS (SELECT 1 FROM heat_meta WHERE pending_upto IS NOT NULL"
-                          " AND %1id > COALESCE(pending_from, 0) AND %1id <= pending_upto)")
+    return QStringLiteral("NOT EXISTS (SELECT 1 FROM heat_meta WHERE (pending_upto IS NOT NULL"
+                          " AND %1id > COALESCE(pending_from, 0) AND %1id <= pending_upto)"
+                          " OR %1id <= counted_from)")
         .arg(prefix);
 }
+
+// A new line counts unless it is owed. SQLite hands out ids above the highest row, so after the
+// newest uncounted lines were deleted a new line may get an id at or below counted_from: the marker
+// then drops below it and the line counts like any other. Only a line given an id by hand between
+// uncounted lines stays uncounted with them.
+const char* const kNewLineCounts =
+    "NOT EXISTS (SELECT 1 FROM heat_meta WHERE (pending_upto IS NOT NULL AND NEW.id > COALESCE(pending_from, 0) "
+    "AND NEW.id <= pending_upto) OR (NEW.id <= counted_from AND EXISTS (SELECT 1 FROM history WHERE id > NEW.id "
+    "AND id <= heat_meta.counted_from)))";
+const char* const kLowerMarker = "UPDATE heat_meta SET counted_from = NEW.id - 1 WHERE counted_from >= NEW.id;";
 
 // With `guarded` each statement tests the owed range itself; else the trigger's WHEN does.
 QString countingUp(const QString& prefix, bool guarded)
 {
-    const QString guard = guarded ? QStringLiteral(" AND ") + outsideOwed(prefix) : QString();
+    const QString guard = guarded ? QStringLiteral(" AND ") + counted(prefix) : QString();
     QStringList lines;
     for (const Rule& rule : kRules)
         lines << QStringLiteral("INSERT INTO heat(level, book, chapter, verse, n) SELECT %1, %2book, %3, %4, 1 WHERE "
@@ -85,7 +97,7 @@ QString countingUp(const QString& prefix, bool guarded)
 
 QString countingDown(const QString& prefix, bool guarded)
 {
-    const QString guard = guarded ? QStringLiteral(" AND ") + outsideOwed(prefix) : QString();
+    const QString guard = guarded ? QStringLiteral(" AND ") + counted(prefix) : QString();
     QStringList lines;
     for (const Rule& rule : kRules) {
         const QString place = QStringLiteral("level=%1 AND book=%2book AND chapter=%3 AND verse=%4")
@@ -130,16 +142,21 @@ QStringList VisitCounts::countStatements(const QString& where, bool upsert)
     return statements;
 }
 
+QString VisitCounts::countedCondition()
+{
+    return QStringLiteral("id > COALESCE((SELECT counted_from FROM heat_meta), 0)");
+}
+
 QStringList VisitCounts::triggerStatements()
 {
     const QString newRow = QStringLiteral("NEW.");
     const QString oldRow = QStringLiteral("OLD.");
     // One WHEN test is cheaper to prepare with every insert than one per statement.
     return {
-        QStringLiteral("CREATE TRIGGER history_heat_ins AFTER INSERT ON history WHEN %1 BEGIN\n%2\nEND")
-            .arg(outsideOwed(newRow), countingUp(newRow, false)),
+        QStringLiteral("CREATE TRIGGER history_heat_ins AFTER INSERT ON history WHEN %1 BEGIN\n%2\n%3\nEND")
+            .arg(QString::fromLatin1(kNewLineCounts), QString::fromLatin1(kLowerMarker), countingUp(newRow, false)),
         QStringLiteral("CREATE TRIGGER history_heat_del AFTER DELETE ON history WHEN %1 BEGIN\n%2\nEND")
-            .arg(outsideOwed(oldRow), countingDown(oldRow, false)),
+            .arg(counted(oldRow), countingDown(oldRow, false)),
         // id is named too, so that a line moved into or out of the owed range is followed exactly.
         QStringLiteral("CREATE TRIGGER history_heat_upd AFTER UPDATE OF id, book, nchapter, nverse, kind, extra ON "
                        "history BEGIN\n%1\n%2\nEND")
@@ -162,7 +179,7 @@ bool VisitCounts::isCurrent()
             if (name == kTriggerNames[i] && names.textOr(2) != triggers[i])
                 return false;
     }
-    if (found.size() != 5)
+    if (found.size() != 5 || !m_db.columns(QStringLiteral("heat_meta")).contains(QStringLiteral("counted_from")))
         return false;
     SqlStatement version = m_db.prepare(QStringLiteral("SELECT version FROM heat_meta"));
     if (!version.next() || version.maybeInteger(0) != kVersion)
@@ -173,15 +190,15 @@ bool VisitCounts::isCurrent()
 void VisitCounts::setUp()
 {
     if (!isCurrent())
-        rebuild(false, false, qint64(0));
+        rebuild(false, false, qint64(0), false);
 }
 
 void VisitCounts::remake(bool clearHistory, bool later)
 {
     if (later)
-        rebuildNow(clearHistory, false, qint64(0));
+        rebuildNow(clearHistory, false, qint64(0), false);
     else
-        rebuildNow(clearHistory, true, std::nullopt);
+        rebuildNow(clearHistory, true, std::nullopt, false);
 }
 
 void VisitCounts::recountFrom(qint64 since)
@@ -192,21 +209,21 @@ void VisitCounts::recountFrom(qint64 since)
         if (row.next())
             first = row.maybeInteger(0);
     }
-    rebuildNow(false, false, first ? std::optional<qint64>(*first - 1) : std::nullopt);
+    rebuildNow(false, false, first ? std::optional<qint64>(*first - 1) : std::nullopt, true);
 }
 
 void VisitCounts::startFresh()
 {
-    rebuildNow(false, false, std::nullopt);
+    rebuildNow(false, false, std::nullopt, true);
 }
 
-void VisitCounts::rebuildNow(bool clearHistory, bool fillNow, std::optional<qint64> owedAbove)
+void VisitCounts::rebuildNow(bool clearHistory, bool fillNow, std::optional<qint64> owedAbove, bool leaveOlder)
 {
-    SqlTransaction::run(m_db, [&] { rebuild(clearHistory, fillNow, owedAbove); });
+    SqlTransaction::run(m_db, [&] { rebuild(clearHistory, fillNow, owedAbove, leaveOlder); });
     m_saved();
 }
 
-void VisitCounts::rebuild(bool clearHistory, bool fillNow, std::optional<qint64> owedAbove)
+void VisitCounts::rebuild(bool clearHistory, bool fillNow, std::optional<qint64> owedAbove, bool leaveOlder)
 {
     {
         for (const QString& name : kTriggerNames)
@@ -230,11 +247,16 @@ void VisitCounts::rebuild(bool clearHistory, bool fillNow, std::optional<qint64>
                 top = row.integerOr(0, 0);
         }
         const bool owes = owedAbove && top > *owedAbove;
+        // The lines that stay uncounted on purpose: all of them, or those below the owed range.
+        const qint64 uncountedUpto = leaveOlder ? (owedAbove ? std::min(*owedAbove, top) : top) : 0;
         m_db.exec(QStringLiteral("DROP TABLE IF EXISTS heat_meta"));
-        m_db.exec(QStringLiteral("CREATE TABLE heat_meta(version INT NOT NULL, pending_from INT, pending_upto INT)"));
-        m_db.run(QStringLiteral("INSERT INTO heat_meta(version, pending_from, pending_upto) VALUES (?,?,?)"), kVersion,
-                 owes ? std::optional<qint64>(*owedAbove) : std::nullopt,
-                 owes ? std::optional<qint64>(top) : std::nullopt);
+        m_db.exec(QStringLiteral(
+            "CREATE TABLE heat_meta(version INT NOT NULL, pending_from INT, pending_upto INT, counted_from INT)"));
+        m_db.run(
+            QStringLiteral("INSERT INTO heat_meta(version, pending_from, pending_upto, counted_from) VALUES (?,?,?,?)"),
+            kVersion, owes ? std::optional<qint64>(*owedAbove) : std::nullopt,
+            owes ? std::optional<qint64>(top) : std::nullopt,
+            uncountedUpto > 0 ? std::optional<qint64>(uncountedUpto) : std::nullopt);
         for (const QString& statement : triggerStatements())
             m_db.exec(statement);
     }

@@ -1,8 +1,10 @@
 #pragma once
 // The visit counts behind the pickers' shading: table heat, kept from the history lines by three
 // triggers, and the catch-up of lines still owed after a rebuild, counted in steps by id range.
-// Invariant: heat holds exactly the counts of the lines outside the owed range (plus what a cut of
-// the history chose to keep); the triggers leave lines inside the owed range to the fill steps.
+// Invariant: heat holds exactly the counts of the lines outside the owed range and above
+// heat_meta.counted_from (plus what a cut of the history chose to keep); the triggers leave lines
+// inside the owed range to the fill steps, and lines up to counted_from (left uncounted on purpose by
+// a fresh start or a recount from a date) alone, so deleting one takes nothing from newer lines.
 
 #include <functional>
 #include <optional>
@@ -54,13 +56,16 @@ public:
     // The three statements that add the counts of the history lines matching `where` (which may use
     // bound values) to heat, one per level. With `upsert` they add to existing rows.
     static QStringList countStatements(const QString& where, bool upsert = true);
+    // The condition, over history, of the lines that the triggers count when nothing is owed.
+    static QString countedCondition();
     // The CREATE TRIGGER statements in the present form.
     static QStringList triggerStatements();
 
 private:
     // Runs inside a transaction the caller holds.
-    void rebuild(bool clearHistory, bool fillNow, std::optional<qint64> owedAbove);
-    void rebuildNow(bool clearHistory, bool fillNow, std::optional<qint64> owedAbove);
+    // With `leaveOlder` the lines not owed stay uncounted for good (counted_from).
+    void rebuild(bool clearHistory, bool fillNow, std::optional<qint64> owedAbove, bool leaveOlder);
+    void rebuildNow(bool clearHistory, bool fillNow, std::optional<qint64> owedAbove, bool leaveOlder);
     bool isCurrent();
 
     SqlDatabase& m_db;

@@ -1,8 +1,8 @@
 // The application library's entry point, called once by the engine with the window's services.
+#include <QVBoxLayout>
+
 #include "engine/Engine.h"
 #include "main/QuillfoldApp.h"
-
-#include <QVBoxLayout>
 
 extern "C" __attribute__((visibility("default"))) int quillfold_app_start(qf::engine::Engine* engine)
 {

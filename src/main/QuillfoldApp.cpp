@@ -1,9 +1,9 @@
 #include "main/QuillfoldApp.h"
 
-#include "engine/Engine.h"
-
 #include <QLabel>
 #include <QVBoxLayout>
+
+#include "engine/Engine.h"
 
 namespace qf {
 

@@ -2,15 +2,15 @@
 // The one entry for every caught error. Components call reportError; the problem record installs
 // itself as the process-wide sink at start. Before a sink is installed, reports are dropped.
 
-#include <QString>
-
 #include <functional>
+
+#include <QString>
 
 namespace qf {
 
 // kind: "data", "net", "zone", ...; error: the error's text form; where: what the reporter was doing.
-using ErrorSink = std::function<void(const QString& kind, const QString& error, const QString& where,
-                                     const QString& stack)>;
+using ErrorSink =
+    std::function<void(const QString& kind, const QString& error, const QString& where, const QString& stack)>;
 
 void reportError(const QString& kind, const QString& error, const QString& where = {}, const QString& stack = {});
 

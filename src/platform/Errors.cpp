@@ -7,7 +7,8 @@ QfError::QfError(ErrorKind kind, QString message)
 {
 }
 
-SqlError::SqlError(int extendedCode, QString message) : QfError(ErrorKind::Sql, std::move(message)), m_code(extendedCode)
+SqlError::SqlError(int extendedCode, QString message)
+    : QfError(ErrorKind::Sql, std::move(message)), m_code(extendedCode)
 {
 }
 

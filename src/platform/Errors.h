@@ -3,12 +3,12 @@
 // tell apart (a database error, a refused argument, Offline, a damaged download, a bad pack...).
 // It is caught at component boundaries and turned into results or reports.
 
-#include "platform/Result.h"
+#include <exception>
+#include <string>
 
 #include <QString>
 
-#include <exception>
-#include <string>
+#include "platform/Result.h"
 
 namespace qf {
 

@@ -3,13 +3,13 @@
 // formats depend on it) and tells integers from fractions. These helpers bridge QString and never
 // throw: bad input gives nothing, invalid UTF-8 is replaced on output.
 
+#include <optional>
+#include <string>
+
 #include <QByteArray>
 #include <QString>
 
 #include <nlohmann/json.hpp>
-
-#include <optional>
-#include <string>
 
 namespace qf {
 

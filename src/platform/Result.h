@@ -2,11 +2,11 @@
 // Expected failures as values: a Status for operations without a value, a Result<T> for those with
 // one. Both carry an Error with a kind that callers branch on and a message key the screens show.
 
-#include <QString>
-
 #include <optional>
 #include <utility>
 #include <variant>
+
+#include <QString>
 
 namespace qf {
 

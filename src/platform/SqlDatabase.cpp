@@ -49,10 +49,10 @@ static sqlite3* openWith(const QString& path, int flags)
     const int code = sqlite3_open_v2(path.toUtf8().constData(), &db, flags | SQLITE_OPEN_EXRESCODE, nullptr);
     if (code != SQLITE_OK) {
         const int extended = db ? sqlite3_extended_errcode(db) : code;
-        const QString message = QStringLiteral("cannot open %1: %2 (sqlite %3)")
-                                    .arg(path, db ? QString::fromUtf8(sqlite3_errmsg(db))
-                                                  : QString::fromUtf8(sqlite3_errstr(code)))
-                                    .arg(extended);
+        const QString message =
+            QStringLiteral("cannot open %1: %2 (sqlite %3)")
+                .arg(path, db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(code)))
+                .arg(extended);
         sqlite3_close_v2(db);
         throw SqlError(extended, message);
     }

@@ -2,10 +2,10 @@
 // One SQLite connection, owned (closed on destruction, move-only). Every failure is thrown as
 // SqlError carrying SQLite's extended result code; every statement binds its values.
 
-#include "platform/SqlStatement.h"
-
 #include <QString>
 #include <QStringList>
+
+#include "platform/SqlStatement.h"
 
 struct sqlite3;
 

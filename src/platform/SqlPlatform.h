@@ -3,8 +3,9 @@
 // files, installs and removes data-pack files and reads local files. createPlatform() gives the
 // desktop implementation; tests may substitute their own.
 
-#include "platform/Result.h"
-#include "platform/SqlDatabase.h"
+#include <functional>
+#include <memory>
+#include <optional>
 
 #include <QByteArray>
 #include <QFuture>
@@ -12,9 +13,8 @@
 #include <QString>
 #include <QStringList>
 
-#include <functional>
-#include <memory>
-#include <optional>
+#include "platform/Result.h"
+#include "platform/SqlDatabase.h"
 
 namespace qf {
 

@@ -32,7 +32,8 @@ void SqlStatement::check(int code) const
     if (code == SQLITE_OK)
         return;
     const int extended = sqlite3_extended_errcode(m_db);
-    throw SqlError(extended, QStringLiteral("%1 (sqlite %2)").arg(QString::fromUtf8(sqlite3_errmsg(m_db))).arg(extended));
+    throw SqlError(extended,
+                   QStringLiteral("%1 (sqlite %2)").arg(QString::fromUtf8(sqlite3_errmsg(m_db))).arg(extended));
 }
 
 void SqlStatement::bind(int index, std::nullptr_t)
@@ -90,7 +91,8 @@ bool SqlStatement::next()
     if (code == SQLITE_DONE)
         return false;
     const int extended = sqlite3_extended_errcode(m_db);
-    throw SqlError(extended, QStringLiteral("%1 (sqlite %2)").arg(QString::fromUtf8(sqlite3_errmsg(m_db))).arg(extended));
+    throw SqlError(extended,
+                   QStringLiteral("%1 (sqlite %2)").arg(QString::fromUtf8(sqlite3_errmsg(m_db))).arg(extended));
 }
 
 void SqlStatement::runToEnd()

@@ -3,13 +3,13 @@
 // ones that throw a Type error on NULL or a value of another type, and lenient ones that give
 // nothing (or a fallback) so that readers can skip malformed rows.
 
-#include "platform/Errors.h"
+#include <cstddef>
+#include <optional>
 
 #include <QByteArray>
 #include <QString>
 
-#include <cstddef>
-#include <optional>
+#include "platform/Errors.h"
 
 struct sqlite3;
 struct sqlite3_stmt;

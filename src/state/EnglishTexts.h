@@ -1,9 +1,9 @@
 #pragma once
 // The built-in English table of interface texts, the last source before a key shows as itself.
 
-#include <QString>
-
 #include <optional>
+
+#include <QString>
 
 namespace qf {
 

@@ -1,8 +1,8 @@
 #include "state/InterfaceTexts.h"
 
-#include "state/EnglishTexts.h"
-
 #include <QHash>
+
+#include "state/EnglishTexts.h"
 
 namespace qf {
 

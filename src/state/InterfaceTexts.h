@@ -3,13 +3,13 @@
 // the first-run table, the English edition, the built-in English table, and finally the key itself;
 // then the named placeholders are filled. Never fails and keeps no cache.
 
-#include <QList>
-#include <QString>
-#include <QVariant>
-
 #include <functional>
 #include <optional>
 #include <utility>
+
+#include <QList>
+#include <QString>
+#include <QVariant>
 
 namespace qf {
 

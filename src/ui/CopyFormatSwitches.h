@@ -3,11 +3,11 @@
 // own: a toggled row reports the new switches through onChanged, and the owner shows them again
 // with setOptions.
 
-#include "data/QuoteOptions.h"
+#include <functional>
 
 #include <QWidget>
 
-#include <functional>
+#include "data/QuoteOptions.h"
 
 class QCheckBox;
 class QVBoxLayout;

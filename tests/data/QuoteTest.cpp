@@ -1,8 +1,9 @@
-#include "data/CopyFormat.h"
 #include "data/Quote.h"
-#include "data/QuoteMarks.h"
 
 #include <gtest/gtest.h>
+
+#include "data/CopyFormat.h"
+#include "data/QuoteMarks.h"
 
 using namespace qf;
 
@@ -67,12 +68,22 @@ TEST(QuoteMarks, DepthAndRelevelFollowEachLanguage)
         QString text;
         int after;
     } cases[] = {
-        {"apostrophe does not close the first level", "en", {"\u201cit\u2019s", "here"}, 0, false,
-         "\u201cit\u2019s here", 1},
+        {"apostrophe does not close the first level",
+         "en",
+         {"\u201cit\u2019s", "here"},
+         0,
+         false,
+         "\u201cit\u2019s here",
+         1},
         {"right single closes the second level", "en", {"go.\u2019"}, 2, false, "go.\u2019", 1},
         {"shifted writes one level deeper", "en", {"\u201chi\u201d"}, 0, true, "\u2018hi\u2019", 0},
-        {"deeper than the list repeats the last level", "en", {"\u201ca", "\u2018b", "\u201cc"}, 0, true,
-         "\u2018a \u2018b \u2018c", 3},
+        {"deeper than the list repeats the last level",
+         "en",
+         {"\u201ca", "\u2018b", "\u201cc"},
+         0,
+         true,
+         "\u2018a \u2018b \u2018c",
+         3},
         {"french straight quotes open and close", "fr", {"\"oui\""}, 0, false, "\u00aboui\u00bb", 0},
         {"german low mark opens, high closes", "de", {"\u201eja\u201c"}, 0, false, "\u201eja\u201c", 0},
         {"german apostrophe never closes", "de", {"geht\u2019s"}, 1, false, "geht\u2019s", 1},
@@ -107,8 +118,8 @@ TEST(Quote, PlainTextCases)
     inside.lastWord = 2;
     QuoteLang speech = edition({unit(3, 20, 20, QStringLiteral("he said, go.\u2019 And"))});
     speech.depthBefore = [](const Unit&) { return 2; };
-    const Unit psalm1 = unit(3, 1, 1, QStringLiteral("LORD, how"), QStringLiteral("A Psalm{H4210} of David"),
-                             std::nullopt, 19);
+    const Unit psalm1 =
+        unit(3, 1, 1, QStringLiteral("LORD, how"), QStringLiteral("A Psalm{H4210} of David"), std::nullopt, 19);
     const Unit psalm2 = unit(3, 2, 2, QStringLiteral("Many"), {}, std::nullopt, 19);
     QuoteLang psalmInside = edition({psalm1, psalm2});
     psalmInside.firstWord = 1;
@@ -126,27 +137,30 @@ TEST(Quote, PlainTextCases)
         {"two verses numbered", edition({v16, v17}), {}, "16 a b c d e 17 f g\nJohn 3:16-17 (KJV)"},
         {"skip first number", edition({v16, v17}), with([](QuoteOptions& o) { o.skipFirst = true; }),
          "a b c d e 17 f g\nJohn 3:16-17 (KJV)"},
-        {"gap numbered even with numbers off", edition({v16, v18}),
-         with([](QuoteOptions& o) { o.numbers = false; }), "16 a b c d e 18 h i j k l m\nJohn 3:16, 18 (KJV)"},
+        {"gap numbered even with numbers off", edition({v16, v18}), with([](QuoteOptions& o) { o.numbers = false; }),
+         "16 a b c d e 18 h i j k l m\nJohn 3:16, 18 (KJV)"},
         {"chapter change inside a run",
          edition({unit(3, 36, 100, QStringLiteral("x")), unit(4, 1, 101, QStringLiteral("y")),
                   unit(4, 2, 102, QStringLiteral("z"))}),
-         {}, "36 x 4:1 y 2 z\nJohn 3:36-4:2 (KJV)"},
+         {},
+         "36 x 4:1 y 2 z\nJohn 3:36-4:2 (KJV)"},
         {"another book after a gap",
-         edition({v16, unit(3, 1, 500, QStringLiteral("p"), {}, std::nullopt, 19)}), {},
+         edition({v16, unit(3, 1, 500, QStringLiteral("p"), {}, std::nullopt, 19)}),
+         {},
          "16 a b c d e 1 p\nJohn 3:16; Psalms 3:1 (KJV)"},
         {"partial first and last verse", partial, {}, "16 \u2026c d e 17 f g 18 h i j k l\u2026\nJohn 3:16b-18a (KJV)"},
         {"inside one verse has no b or a", inside, {}, "\u2026b c\u2026\nJohn 3:16 (KJV)"},
         {"speech opened earlier is balanced", speech, {}, "\u201c\u2018he said, go.\u2019 And\u201d\nJohn 3:20 (KJV)"},
         {"quoted moves inner marks deeper", edition({unit(3, 16, 16, QStringLiteral("\u201cHi\u201d he said"))}),
          with([](QuoteOptions& o) { o.quoted = true; }), "\u201c\u2018Hi\u2019 he said\u201d\nJohn 3:16 (KJV)"},
-        {"reference first", edition({v17}), with([](QuoteOptions& o) { o.refFirst = true; }),
-         "John 3:17 (KJV)\nf g"},
+        {"reference first", edition({v17}), with([](QuoteOptions& o) { o.refFirst = true; }), "John 3:17 (KJV)\nf g"},
         {"brackets around a supplied run", edition({unit(3, 16, 16, QStringLiteral("[in the] land [of]"))}),
          with([](QuoteOptions& o) { o.brackets = true; }), "[in the] land [of]\nJohn 3:16 (KJV)"},
         {"no extra brackets when printed", printed, with([](QuoteOptions& o) { o.brackets = true; }),
          "[and] he\nJohn 3:16 (KJV)"},
-        {"superscription first on its own line", edition({psalm1, psalm2}), {},
+        {"superscription first on its own line",
+         edition({psalm1, psalm2}),
+         {},
          "A Psalm of David\n1 LORD, how 2 Many\nPsalms 3:1-2 (KJV)"},
         {"superscription left out when starting inside", psalmInside, {}, "1 \u2026how 2 Many\nPsalms 3:1b-2 (KJV)"},
     };
@@ -158,21 +172,21 @@ TEST(Quote, PlainTextCases)
 
 TEST(Quote, MixedDirectionsWrapEveryLine)
 {
-    QuoteLang hebrew = edition({unit(3, 16, 16, QStringLiteral("\u05d0 \u05d1"))}, QStringLiteral("he"),
-                               QStringLiteral("WLC"));
+    QuoteLang hebrew =
+        edition({unit(3, 16, 16, QStringLiteral("\u05d0 \u05d1"))}, QStringLiteral("he"), QStringLiteral("WLC"));
     hebrew.rtl = true;
     hebrew.bookName = [](int) { return QStringLiteral("\u05d9\u05d5\u05d7\u05e0\u05df"); };
     const QuoteLang english = edition({unit(3, 16, 16, QStringLiteral("For God"))});
     const QString o = QStringLiteral("\u2068");
     const QString c = QStringLiteral("\u2069");
-    EXPECT_EQ(quote({hebrew, english}, {}),
-              o + "\u05d0 \u05d1" + c + "\n" + o + "\u05d9\u05d5\u05d7\u05e0\u05df 3:16 (WLC)" + c + "\n\n" + o +
-                  "For God" + c + "\n" + o + "John 3:16 (KJV)" + c);
+    EXPECT_EQ(quote({hebrew, english}, {}), o + "\u05d0 \u05d1" + c + "\n" + o +
+                                                "\u05d9\u05d5\u05d7\u05e0\u05df 3:16 (WLC)" + c + "\n\n" + o +
+                                                "For God" + c + "\n" + o + "John 3:16 (KJV)" + c);
     EXPECT_EQ(quote({hebrew, english}, with([](QuoteOptions& opt) { opt.together = true; })),
               o + "\u05d0 \u05d1" + c + "\n" + o + "For God" + c + "\n" + o +
                   "\u05d9\u05d5\u05d7\u05e0\u05df 3:16 (WLC, KJV)" + c);
-    const QuoteLang french = edition({unit(3, 16, 16, QStringLiteral("Car Dieu"))}, QStringLiteral("fr"),
-                                     QStringLiteral("LSG"));
+    const QuoteLang french =
+        edition({unit(3, 16, 16, QStringLiteral("Car Dieu"))}, QStringLiteral("fr"), QStringLiteral("LSG"));
     EXPECT_EQ(quote({english, french}, {}), QStringLiteral("For God\nJohn 3:16 (KJV)\n\nCar Dieu\nJohn 3:16 (LSG)"));
 }
 
@@ -193,9 +207,8 @@ TEST(Quote, HtmlEscapesPackTextAndMergesRuns)
     EXPECT_TRUE(html.contains(QStringLiteral("&lt;script&gt;x&lt;/script&gt;<br>1 a&lt;b&gt;&amp;c 2 d")));
     EXPECT_TRUE(html.contains(QStringLiteral("&lt;img&gt; 3:1-2 (KJV)")));
 
-    EXPECT_EQ(htmlRuns(QStringLiteral("<i>a</i> <i>b</i>  <b>")), QStringLiteral("<i>a b</i>  <b>").replace(
-                                                                      QStringLiteral("</i>  <b>"),
-                                                                      QStringLiteral("  </i><b>")));
+    EXPECT_EQ(htmlRuns(QStringLiteral("<i>a</i> <i>b</i>  <b>")),
+              QStringLiteral("<i>a b</i>  <b>").replace(QStringLiteral("</i>  <b>"), QStringLiteral("  </i><b>")));
 }
 
 TEST(CopyFormat, SettingRoundTripAndFormattedQuote)

@@ -1,8 +1,8 @@
 #include "data/Records.h"
 
-#include <QSet>
-
 #include <algorithm>
+
+#include <QSet>
 
 #include <gtest/gtest.h>
 
@@ -41,12 +41,9 @@ TEST(Unit, AbsentAndRenumbered)
         QList<Ref> kjv;
         bool renumbered;
     } cases[] = {
-        {"same verse", {{19, 9, 1}}, false},
-        {"other chapter", {{19, 10, 1}}, true},
-        {"other verse", {{19, 9, 2}}, true},
-        {"two verses", {{19, 9, 1}, {19, 9, 2}}, true},
-        {"book ignored", {{20, 9, 1}}, false},
-        {"none", {}, false},
+        {"same verse", {{19, 9, 1}}, false},   {"other chapter", {{19, 10, 1}}, true},
+        {"other verse", {{19, 9, 2}}, true},   {"two verses", {{19, 9, 1}, {19, 9, 2}}, true},
+        {"book ignored", {{20, 9, 1}}, false}, {"none", {}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -64,7 +64,7 @@ const TableColumns kPresentColumns[] = {
     {"favorite", "kind key lang label ts"},
     {"dataset", "name built_at source_commit bytes"},
     {"heat", "level book chapter verse n"},
-    {"heat_meta", "version pending_from pending_upto"},
+    {"heat_meta", "version pending_from pending_upto counted_from"},
 };
 
 void expectPresentLayout(SqlDatabase& db)

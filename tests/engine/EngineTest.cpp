@@ -1,13 +1,13 @@
-#include "engine/AssetBundle.h"
-#include "engine/Channels.h"
-#include "support/TempDir.h"
+#include <memory>
 
 #include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
-#include <memory>
+#include "engine/AssetBundle.h"
+#include "engine/Channels.h"
+#include "support/TempDir.h"
 
 using namespace qf;
 using namespace qf::engine;
@@ -47,14 +47,12 @@ TEST(Channels, AnswersLaterOnceAndFailsForMissingHandlers)
 TEST(Channels, DropsTheAnswerWhenTheCallerIsGone)
 {
     Channels channels;
-    channels.setHandler(QStringLiteral("c"), [](const QString&, const QVariant&, ChannelReply reply) {
-        reply(ChannelResult::success());
-    });
+    channels.setHandler(QStringLiteral("c"),
+                        [](const QString&, const QVariant&, ChannelReply reply) { reply(ChannelResult::success()); });
     bool called = false;
     auto context = std::make_unique<QObject>();
-    channels.invoke(QStringLiteral("c"), QStringLiteral("m"), {}, context.get(), [&](const ChannelResult&) {
-        called = true;
-    });
+    channels.invoke(QStringLiteral("c"), QStringLiteral("m"), {}, context.get(),
+                    [&](const ChannelResult&) { called = true; });
     context.reset();
     QTest::qWait(20);
     EXPECT_FALSE(called);

@@ -1,10 +1,10 @@
-#include "MainWindow.h"
-#include "engine/Engine.h"
-
 #include <QLabel>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include "MainWindow.h"
+#include "engine/Engine.h"
 
 using namespace qf;
 

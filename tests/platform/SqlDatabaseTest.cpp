@@ -1,9 +1,10 @@
 #include "platform/SqlDatabase.h"
+
+#include <gtest/gtest.h>
+
 #include "platform/SqlTransaction.h"
 #include "support/SqlFixture.h"
 #include "support/TempDir.h"
-
-#include <gtest/gtest.h>
 
 using namespace qf;
 
@@ -62,8 +63,9 @@ TEST(SqlDatabase, ReadOnlyOpenNeverCreatesOrWrites)
     EXPECT_THROW(SqlDatabase::openReadOnly(dir.path(QStringLiteral("missing.sqlite"))), SqlError);
     EXPECT_FALSE(dir.exists(QStringLiteral("missing.sqlite")));
 
-    const QString path = test::buildSqlite(dir.path(QStringLiteral("pack.sqlite")),
-                                           QStringLiteral("CREATE TABLE meta(k TEXT, v TEXT); INSERT INTO meta VALUES('a','b');"));
+    const QString path =
+        test::buildSqlite(dir.path(QStringLiteral("pack.sqlite")),
+                          QStringLiteral("CREATE TABLE meta(k TEXT, v TEXT); INSERT INTO meta VALUES('a','b');"));
     SqlDatabase pack = SqlDatabase::openReadOnly(path);
     EXPECT_TRUE(pack.hasTable(QStringLiteral("meta")));
     EXPECT_FALSE(pack.hasTable(QStringLiteral("nope")));

@@ -1,9 +1,10 @@
-#include "state/EnglishTexts.h"
 #include "state/InterfaceTexts.h"
 
 #include <QHash>
 
 #include <gtest/gtest.h>
+
+#include "state/EnglishTexts.h"
 
 using namespace qf;
 
@@ -33,26 +34,51 @@ TEST(InterfaceTexts, LooksUpEachSourceInTurn)
         TextParams params;
         QString expected;
     } cases[] = {
-        {"built-in German count", withEdition(QStringLiteral("de"), {}), QStringLiteral("app.results_n"),
-         {{QStringLiteral("n"), 5}}, QStringLiteral("Ergebnisse: 5")},
-        {"no count table for Italian", withEdition(QStringLiteral("it"), {}), QStringLiteral("app.results_n"),
-         {{QStringLiteral("n"), 5}}, QStringLiteral("Results: 5")},
-        {"edition text wins", withEdition(QStringLiteral("en"), {{QStringLiteral("app.name"), QStringLiteral("Q")}}),
-         QStringLiteral("app.name"), {}, QStringLiteral("Q")},
-        {"empty edition text is used", withEdition(QStringLiteral("en"), {{QStringLiteral("app.copy"), QString()}}),
-         QStringLiteral("app.copy"), {}, QString()},
-        {"placeholder filled", withEdition(QStringLiteral("en"), {}), QStringLiteral("app.opening_lang"),
-         {{QStringLiteral("name"), QStringLiteral("Deutsch")}}, QStringLiteral("Opening Deutsch…")},
-        {"placeholder left without a value", withEdition(QStringLiteral("en"), {}),
-         QStringLiteral("app.opening_lang"), {}, QStringLiteral("Opening {name}…")},
-        {"unknown key shows itself", withEdition(QStringLiteral("en"), {}), QStringLiteral("app.no.such_key"), {},
+        {"built-in German count",
+         withEdition(QStringLiteral("de"), {}),
+         QStringLiteral("app.results_n"),
+         {{QStringLiteral("n"), 5}},
+         QStringLiteral("Ergebnisse: 5")},
+        {"no count table for Italian",
+         withEdition(QStringLiteral("it"), {}),
+         QStringLiteral("app.results_n"),
+         {{QStringLiteral("n"), 5}},
+         QStringLiteral("Results: 5")},
+        {"edition text wins",
+         withEdition(QStringLiteral("en"), {{QStringLiteral("app.name"), QStringLiteral("Q")}}),
+         QStringLiteral("app.name"),
+         {},
+         QStringLiteral("Q")},
+        {"empty edition text is used",
+         withEdition(QStringLiteral("en"), {{QStringLiteral("app.copy"), QString()}}),
+         QStringLiteral("app.copy"),
+         {},
+         QString()},
+        {"placeholder filled",
+         withEdition(QStringLiteral("en"), {}),
+         QStringLiteral("app.opening_lang"),
+         {{QStringLiteral("name"), QStringLiteral("Deutsch")}},
+         QStringLiteral("Opening Deutsch…")},
+        {"placeholder left without a value",
+         withEdition(QStringLiteral("en"), {}),
+         QStringLiteral("app.opening_lang"),
+         {},
+         QStringLiteral("Opening {name}…")},
+        {"unknown key shows itself",
+         withEdition(QStringLiteral("en"), {}),
+         QStringLiteral("app.no.such_key"),
+         {},
          QStringLiteral("app.no.such_key")},
         {"every occurrence replaced",
          withEdition(QStringLiteral("en"), {{QStringLiteral("x.k"), QStringLiteral("{n}+{n}")}}),
-         QStringLiteral("x.k"), {{QStringLiteral("n"), 2}}, QStringLiteral("2+2")},
+         QStringLiteral("x.k"),
+         {{QStringLiteral("n"), 2}},
+         QStringLiteral("2+2")},
         {"a value holding its own placeholder is not filled again",
          withEdition(QStringLiteral("en"), {{QStringLiteral("x.k"), QStringLiteral("<{n}>")}}),
-         QStringLiteral("x.k"), {{QStringLiteral("n"), QStringLiteral("{n}")}}, QStringLiteral("<{n}>")},
+         QStringLiteral("x.k"),
+         {{QStringLiteral("n"), QStringLiteral("{n}")}},
+         QStringLiteral("<{n}>")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

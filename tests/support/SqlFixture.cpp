@@ -1,11 +1,11 @@
 #include "support/SqlFixture.h"
 
-#include "platform/Errors.h"
-#include "platform/SqlDatabase.h"
-
 #include <QFile>
 
 #include <gtest/gtest.h>
+
+#include "platform/Errors.h"
+#include "platform/SqlDatabase.h"
 
 namespace qf::test {
 

@@ -2,10 +2,10 @@
 // A temporary data root for one test: sets QF_HOME to a fresh folder and restores the old value
 // when the test ends.
 
-#include "support/TempDir.h"
-
 #include <QByteArray>
 #include <QString>
+
+#include "support/TempDir.h"
 
 namespace qf::test {
 

@@ -11,8 +11,7 @@ TEST(CopyFormatSwitches, RowsAreKeyedAndReportChangesWithoutKeepingThem)
 {
     QList<QuoteOptions> changes;
     CopyFormatSwitches switches([](const QString& key) { return QStringLiteral("T:") + key; }, QuoteOptions(),
-                                [&](const QuoteOptions& o) { changes.append(o); }, false,
-                                QStringLiteral("set-fmt"));
+                                [&](const QuoteOptions& o) { changes.append(o); }, false, QStringLiteral("set-fmt"));
     switches.resize(400, 300);
     switches.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&switches));

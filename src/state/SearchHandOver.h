@@ -1,0 +1,66 @@
+#pragma once
+// The hand-over of a search to the search screen: where it starts from, and a query to run with its
+// mode, scope and editions. AppState keeps one SearchHandOver (its search* fields) and changes it only
+// through the operations below; the search screen reads it on each build and empties what it took.
+//
+// AppState calls: _setSearchFrom(from, scope) = handOverFrom(from, scope); openSearch() =
+// handOverFrom(from or readerPlace, scope), searchFocus = true, tab = 1, notify; setTab(1) hands over
+// readerPlace from the reader tab and none from any other (scope empty); _applyOpenLocationCode of a
+// search code = takeSearchCode(code, lang open), setTab(1), notify; replaySearch(entry, lang) =
+// setTab(1) first (it may hand over the reader's place), then replay(...), then notify.
+
+#include <optional>
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace qf {
+
+struct SearchCode;
+
+// The place a search starts from.
+struct SearchFrom
+{
+    QString lang;
+    int book = 0;
+    std::optional<int> chapter; // none: the whole book
+
+    // "SearchFrom(en, 43, 3)", "SearchFrom(en, 43, null)"; for diagnostics.
+    QString toString() const;
+
+    friend bool operator==(const SearchFrom&, const SearchFrom&) = default;
+};
+
+size_t qHash(const SearchFrom& from, size_t seed = 0) noexcept;
+
+struct SearchHandOver
+{
+    std::optional<SearchFrom> searchFrom;
+    QString searchScope;       // comes with searchFrom: empty, "book" or "chapter"
+    int searchFromVersion = 0; // rises at every hand-over of searchFrom
+    bool searchFocus = false;  // the query box takes the focus once
+    QString searchQuery;       // empty: no query to run
+    QString searchLang;        // empty: the search screen's own choice
+    std::optional<QStringList> searchBibles;
+    QString searchMode;
+    QString searchIn; // scope kind word; "picked" goes with searchPicked
+    QList<int> searchPicked;
+
+    // Hands over an origin: searchFrom and searchScope are replaced and searchFromVersion rises.
+    void handOverFrom(std::optional<SearchFrom> from, QString scope);
+    // A read search code: query, mode, scope kind and editions; the language only when `langOpen`.
+    // searchPicked is left as it is.
+    void takeSearchCode(const SearchCode& code, bool langOpen);
+    // A search history line reopened: `query` is the line's extra text, `lineLang` its language,
+    // `storedScope` its scope text (a text that does not parse hands over the query alone), `lang` the
+    // language asked for (used only when `langOpen`). A "book" or "chapter" scope hands over an origin.
+    void replay(const QString& query, const QString& lineLang, const QString& storedScope, const QString& lang,
+                bool langOpen);
+    // What the search screen empties once it has taken the query.
+    void clearQuery();
+
+    friend bool operator==(const SearchHandOver&, const SearchHandOver&) = default;
+};
+
+} // namespace qf

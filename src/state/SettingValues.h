@@ -1,0 +1,65 @@
+#pragma once
+// How each user setting's stored text becomes its field value and back: switches, the text scale,
+// script forms, the theme, the problem record's keep days and the parallel languages. Missing
+// settings come in as nothing.
+//
+// AppState reads with these in init, its _read... steps and applyImportedSettings:
+//   onOnly: "offline_mode", "keep_langs_open", "paragraph_mode", "time_utc";
+//   onUnlessOff: "tag_marks", "heat_map", "help_icons", "check_on_start";
+//   onOff(.., false): "bar_autohide"; onOff(.., true): "feedback_mode", "red_letters", "problem_record_on";
+//   readTextScale, readCharForms, readTheme, readKeepDays, readParallel for their settings.
+// Its setters store onOffText for switches, textScaleText(usableTextScale(x)) for "text_scale",
+// themeText for "theme", keepDaysText(normalKeepDays(days)) for "problem_keep_days" and parallelText
+// for "parallel"; redFor(lang, redLetters) answers its redFor.
+
+#include <optional>
+
+#include <QString>
+#include <QStringList>
+
+namespace qf {
+
+enum class ThemeMode
+{
+    Light,
+    Dark,
+    System,
+};
+
+// "on" is true, "off" false, anything else (missing too) the default.
+bool onOff(const std::optional<QString>& stored, bool fallback);
+// Anything but "off" is true ("tag_marks", "heat_map", "help_icons", "check_on_start").
+bool onUnlessOff(const std::optional<QString>& stored);
+// "on" is true, anything else false ("offline_mode", "keep_langs_open", "paragraph_mode", "time_utc").
+bool onOnly(const std::optional<QString>& stored);
+QString onOffText(bool on);
+
+// A decimal number ("1.25"); 1.0 when missing, unreadable, not finite or not above 0 (a scale that
+// would draw nothing or fail to lay out). Larger scales are not limited here.
+double readTextScale(const std::optional<QString>& stored);
+// The scale to keep for a new value: the value itself, or 1.0 when it is not finite or not above 0.
+double usableTextScale(double scale);
+// Exactly two decimals: 1.0 -> "1.00", 1.5 -> "1.50".
+QString textScaleText(double scale);
+
+// "trad" and "simp" as stored, anything else "print".
+QString readCharForms(const std::optional<QString>& stored);
+
+// "light", "dark"; anything else the system's.
+ThemeMode readTheme(const std::optional<QString>& stored);
+QString themeText(ThemeMode mode);
+
+// Keep-days choices of the problem record: 1, 3, 7, 30 and 0 (until turned off); anything else 7.
+int normalKeepDays(int days);
+// The stored integer when it is one of the choices, else 7.
+int readKeepDays(const std::optional<QString>& stored);
+QString keepDaysText(int days);
+
+// The stored "parallel": the codes split at ",", without empty ones and without `primary`, in order.
+QStringList readParallel(const std::optional<QString>& stored, const QString& primary);
+QString parallelText(const QStringList& codes);
+
+// Words of Jesus in red: always in "en", elsewhere as the red-letters switch says.
+bool redFor(const QString& lang, bool redLetters);
+
+} // namespace qf
