@@ -5,11 +5,11 @@
 #include <QDebug>
 
 #include "data/Library.h"
+#include "data/UserStore.h"
 #include "platform/ErrorReport.h"
 #include "platform/SessionLog.h"
 #include "platform/SqlPlatform.h"
 #include "state/PackInstaller.h"
-#include "state/PackRecords.h"
 #include "state/PackSettings.h"
 
 using namespace Qt::StringLiterals;
@@ -36,7 +36,7 @@ bool anyLanguage(const QStringList& files)
 
 } // namespace
 
-BaseInstaller::BaseInstaller(QString assetsDir, SqlPlatform& platform, Library& library, PackRecords& records,
+BaseInstaller::BaseInstaller(QString assetsDir, SqlPlatform& platform, Library& library, UserStore& records,
                              PackSettings& packSettings, std::function<void(const DatasetInfo&)> rememberListedName,
                              QObject* parent)
     : QObject(parent), m_assetsDir(std::move(assetsDir)), m_platform(platform), m_library(library), m_records(records),

@@ -24,7 +24,7 @@
 namespace qf {
 
 class Library;
-class PackRecords;
+class UserStore;
 class PackSettings;
 class SqlPlatform;
 
@@ -34,7 +34,7 @@ class BaseInstaller : public QObject
 
 public:
     // Every reference must outlive the installer. `rememberListedName` keeps a pack's label.
-    BaseInstaller(QString assetsDir, SqlPlatform& platform, Library& library, PackRecords& records,
+    BaseInstaller(QString assetsDir, SqlPlatform& platform, Library& library, UserStore& records,
                   PackSettings& packSettings, std::function<void(const DatasetInfo&)> rememberListedName = {},
                   QObject* parent = nullptr);
 
@@ -64,7 +64,7 @@ private:
     QString m_assetsDir;
     SqlPlatform& m_platform;
     Library& m_library;
-    PackRecords& m_records;
+    UserStore& m_records;
     PackSettings& m_packSettings;
     std::function<void(const DatasetInfo&)> m_remember;
     std::optional<BaseBundle> m_bundle;

@@ -6,12 +6,12 @@
 #include <QRegularExpression>
 
 #include "data/Library.h"
+#include "data/UserStore.h"
 #include "platform/ErrorReport.h"
 #include "platform/NetGate.h"
 #include "platform/ProblemRecord.h"
 #include "platform/SqlPlatform.h"
 #include "state/DatasetDownloads.h"
-#include "state/PackRecords.h"
 #include "state/PackSettings.h"
 
 using namespace Qt::StringLiterals;
@@ -35,7 +35,7 @@ struct PackInstaller::Batch
     QString fetching; // the file being fetched, for the report
 };
 
-PackInstaller::PackInstaller(SqlPlatform& platform, Library& library, PackRecords& records, PackSettings& packSettings,
+PackInstaller::PackInstaller(SqlPlatform& platform, Library& library, UserStore& records, PackSettings& packSettings,
                              DatasetDownloads& downloads, Hooks hooks, QObject* parent)
     : QObject(parent), m_platform(platform), m_library(library), m_records(records), m_packSettings(packSettings),
       m_downloads(downloads), m_hooks(std::move(hooks))

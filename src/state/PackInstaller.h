@@ -28,7 +28,7 @@ namespace qf {
 
 class DatasetDownloads;
 class Library;
-class PackRecords;
+class UserStore;
 class PackSettings;
 class SqlPlatform;
 
@@ -59,7 +59,7 @@ public:
     using OnFail = std::function<void(const DatasetInfo& entry, const Error& error)>;
 
     // Every reference must outlive the installer.
-    PackInstaller(SqlPlatform& platform, Library& library, PackRecords& records, PackSettings& packSettings,
+    PackInstaller(SqlPlatform& platform, Library& library, UserStore& records, PackSettings& packSettings,
                   DatasetDownloads& downloads, Hooks hooks, QObject* parent = nullptr);
 
     // Starts the batch and gives true; false at once (changing nothing, not even the queue) when a
@@ -87,7 +87,7 @@ private:
 
     SqlPlatform& m_platform;
     Library& m_library;
-    PackRecords& m_records;
+    UserStore& m_records;
     PackSettings& m_packSettings;
     DatasetDownloads& m_downloads;
     Hooks m_hooks;

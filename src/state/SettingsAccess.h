@@ -9,6 +9,8 @@
 
 namespace qf {
 
+class UserStore;
+
 struct SettingsAccess
 {
     // The stored value; nothing when unset. May throw (a store fault).
@@ -18,5 +20,8 @@ struct SettingsAccess
     // Deletes the key. May throw.
     std::function<void(const QString& key)> clear;
 };
+
+// The store's own settings operations; valid as long as the store.
+SettingsAccess settingsAccessOf(UserStore& store);
 
 } // namespace qf

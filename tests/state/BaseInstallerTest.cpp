@@ -8,6 +8,7 @@
 
 #include "StateFixtures.h"
 #include "data/Library.h"
+#include "data/UserStore.h"
 #include "platform/ErrorReport.h"
 #include "platform/NetGate.h"
 #include "platform/RequestList.h"
@@ -74,7 +75,7 @@ protected:
     test::FakePlatform platform{root.path()};
     Library library{platform, u"https://127.0.0.1:9/appdata/v1/"_s};
     test::MemorySettings settings;
-    test::MemoryPackRecords records;
+    UserStore records{SqlDatabase::openMemory(), {}};
     PackSettings packSettings{settings.access()};
     QStringList reports;
 };
@@ -105,7 +106,7 @@ TEST_F(BaseInstallerTest, CarriedPacksInstallWithANoteOfHowLongItTook)
     run(installer, false); // a link start: the core comes with the languages
     EXPECT_EQ(platform.listDatasets(), (QStringList{u"core.sqlite"_s, u"lang_de.sqlite"_s, u"lang_en.sqlite"_s}));
     EXPECT_EQ(remembered, (QStringList{u"lang_de.sqlite"_s, u"lang_en.sqlite"_s, u"core.sqlite"_s}));
-    EXPECT_EQ(records.builds.value(u"lang_en.sqlite"_s), u"2026-02-01T00:00:00Z"_s);
+    EXPECT_EQ(records.installedBuilds().value(u"lang_en.sqlite"_s), u"2026-02-01T00:00:00Z"_s);
     EXPECT_FALSE(installer.baseInstalling());
     EXPECT_EQ(installer.baseBytesTotal(), 0);
     EXPECT_EQ(done.size(), 4); // 0, then after each of the three
@@ -149,7 +150,7 @@ TEST_F(BaseInstallerTest, AFullDiskGivesNoRoomAndLeavesTheInstalledPacks)
     QObject context;
     platform.installDataset(u"core.sqlite"_s, oldCore, &context, [&](Status) { put = true; });
     ASSERT_TRUE(QTest::qWaitFor([&] { return put; }, 5000));
-    records.builds[u"core.sqlite"_s] = u"2026-01-01T00:00:00Z"_s;
+    records.markInstalled(u"core.sqlite"_s, u"2026-01-01T00:00:00Z"_s, oldCore.size());
     carry({u"core.sqlite"_s, u"lang_en.sqlite"_s});
     platform.failNextInstall(Error{ErrorKind::Io, u"No space left on device"_s, {}});
     BaseInstaller installer(assets.path(), platform, library, records, packSettings);
@@ -159,7 +160,7 @@ TEST_F(BaseInstallerTest, AFullDiskGivesNoRoomAndLeavesTheInstalledPacks)
     // The first pack failed: nothing else was tried, the old core is as it was.
     EXPECT_EQ(platform.listDatasets(), (QStringList{u"core.sqlite"_s}));
     EXPECT_EQ(platform.datasetBytes(u"core.sqlite"_s), oldCore.size());
-    EXPECT_EQ(records.builds.value(u"core.sqlite"_s), u"2026-01-01T00:00:00Z"_s);
+    EXPECT_EQ(records.installedBuilds().value(u"core.sqlite"_s), u"2026-01-01T00:00:00Z"_s);
     EXPECT_FALSE(installer.baseInstalling());
 }
 

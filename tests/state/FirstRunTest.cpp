@@ -8,6 +8,7 @@
 
 #include "StateFixtures.h"
 #include "data/Library.h"
+#include "data/UserStore.h"
 #include "platform/ErrorReport.h"
 #include "platform/NetGate.h"
 #include "platform/RequestList.h"
@@ -223,7 +224,7 @@ protected:
     test::Site site{server};
     Library library{platform, QString()};
     test::MemorySettings settings;
-    test::MemoryPackRecords records;
+    UserStore records{SqlDatabase::openMemory(), {}};
     PackSettings packSettings{settings.access()};
     DatasetDownloads downloads;
     std::unique_ptr<PackInstaller> installer;

@@ -9,6 +9,7 @@
 
 #include "StateFixtures.h"
 #include "data/Library.h"
+#include "data/UserStore.h"
 #include "platform/ErrorReport.h"
 #include "platform/NetGate.h"
 #include "platform/RequestList.h"
@@ -82,7 +83,7 @@ protected:
     test::Site site{server};
     Library library{platform, QString()};
     test::MemorySettings settings;
-    test::MemoryPackRecords records;
+    UserStore records{SqlDatabase::openMemory(), {}};
     PackSettings packSettings{settings.access()};
     DatasetDownloads downloads;
     std::unique_ptr<PackInstaller> installer;
@@ -116,7 +117,7 @@ TEST_F(PackInstallerTest, ABatchWithAnOutdatedCoreFetchesTheCoreOnce)
     EXPECT_EQ(done, (QStringList{de.name, fr.name}));
     EXPECT_EQ(server.requestCount(u"/appdata/v1/core.sqlite.gz"_s), 1);
     EXPECT_EQ(platform.listDatasets(), (QStringList{u"core.sqlite"_s, de.name, fr.name}));
-    EXPECT_EQ(records.builds.value(u"core.sqlite"_s), core.builtAt);
+    EXPECT_EQ(records.installedBuilds().value(u"core.sqlite"_s), core.builtAt);
     EXPECT_EQ(closes, 3);
     EXPECT_EQ(reloads, 3);
     EXPECT_TRUE(queue().isEmpty());
@@ -215,7 +216,8 @@ TEST_F(PackInstallerTest, RemovingTheLastLanguageOrTheCoreAnswersFalseAndTouches
 {
     installLocally(u"core.sqlite"_s);
     installLocally(u"lang_de.sqlite"_s);
-    records.builds = {{u"core.sqlite"_s, u"a"_s}, {u"lang_de.sqlite"_s, u"b"_s}};
+    records.markInstalled(u"core.sqlite"_s, u"a"_s, 1);
+    records.markInstalled(u"lang_de.sqlite"_s, u"b"_s, 1);
     make();
     for (const QString& name : {u"lang_de.sqlite"_s, u"core.sqlite"_s, u"user.sqlite"_s, u"lang_de.sqlite.part"_s}) {
         SCOPED_TRACE(name.toStdString());
@@ -226,7 +228,7 @@ TEST_F(PackInstallerTest, RemovingTheLastLanguageOrTheCoreAnswersFalseAndTouches
     }
     EXPECT_EQ(platform.listDatasets(), (QStringList{u"core.sqlite"_s, u"lang_de.sqlite"_s}));
     EXPECT_EQ(closes, 0);
-    EXPECT_EQ(records.builds.size(), 2);
+    EXPECT_EQ(records.installedBuilds().size(), 2);
     EXPECT_TRUE(settings.values.isEmpty());
 
     installLocally(u"lang_fr.sqlite"_s);
@@ -234,7 +236,7 @@ TEST_F(PackInstallerTest, RemovingTheLastLanguageOrTheCoreAnswersFalseAndTouches
     installer->removeDataset(u"lang_de.sqlite"_s, [&](bool answer) { ok = answer; });
     ASSERT_EQ(ok, true);
     EXPECT_EQ(platform.listDatasets(), (QStringList{u"core.sqlite"_s, u"lang_fr.sqlite"_s}));
-    EXPECT_FALSE(records.builds.contains(u"lang_de.sqlite"_s));
+    EXPECT_FALSE(records.installedBuilds().contains(u"lang_de.sqlite"_s));
     EXPECT_EQ(settings.values.value(u"removed_on_purpose"_s), u"lang_de.sqlite"_s);
     EXPECT_EQ(removedCodes, (QStringList{u"de"_s}));
     EXPECT_EQ(closes, 1);

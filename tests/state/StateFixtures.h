@@ -1,5 +1,5 @@
 #pragma once
-// Small stand-ins for the state tests: settings and pack records in memory, and packs served as a
+// Small stand-ins for the state tests: settings in memory, and packs served as a
 // website catalogue by the local test server.
 
 #include <optional>
@@ -12,7 +12,6 @@
 
 #include "data/DatasetInfo.h"
 #include "platform/Json.h"
-#include "state/PackRecords.h"
 #include "state/SettingsAccess.h"
 #include "support/TempDir.h"
 
@@ -26,15 +25,6 @@ struct MemorySettings
     int writes = 0;
     bool failWrites = false;
     SettingsAccess access();
-};
-
-class MemoryPackRecords : public PackRecords
-{
-public:
-    QHash<QString, QString> installedBuilds() override { return builds; }
-    void markInstalled(const QString& name, const QString& builtAt, qint64) override { builds[name] = builtAt; }
-    void markRemoved(const QString& name) override { builds.remove(name); }
-    QHash<QString, QString> builds;
 };
 
 // A tiny SQLite pack with a meta table, as file bytes.
