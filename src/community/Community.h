@@ -1,0 +1,117 @@
+#pragma once
+// The community engine, one per process: publishing the user's ticked notes as signed requests,
+// the signed edit and deletion of the user's own entries, the author name, the posting terms and
+// the site address. Everything runs on the interface thread; network answers arrive later through
+// callbacks. Publish runs are chained so that two never overlap. Private keys are only usable once
+// the store's KeyVault is unlocked; a keyring that does not answer is reported, never bypassed.
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <utility>
+
+#include <QList>
+#include <QObject>
+#include <QSet>
+#include <QString>
+
+#include "community/AuthorId.h"
+#include "community/CommunityProtocol.h"
+#include "community/PageParser.h"
+#include "data/UserRecords.h"
+#include "platform/HttpClient.h"
+#include "platform/Result.h"
+
+namespace qf {
+
+class CommunityStore;
+class UserStore;
+
+struct PublishReport
+{
+    int sent = 0;
+    int refused = 0;
+    int failed = 0;
+    std::optional<QString> stopKey; // "app.pub_offline" or "app.pub_slow_down"
+
+    bool operator==(const PublishReport&) const = default;
+};
+
+class Community : public QObject
+{
+    Q_OBJECT
+
+public:
+    using BookSlug = std::function<std::optional<QString>(int book)>;
+    using BookOfSlug = std::function<std::optional<int>(const QString& slug)>;
+
+    // Hands the user store the own-tag hook of the backup export. `site` is used as it comes.
+    Community(UserStore& user, CommunityStore& store, BookSlug bookSlug, BookOfSlug bookOfSlug, QString site,
+              HttpClientFactory newClient = {}, QObject* parent = nullptr);
+    ~Community() override;
+
+    static QString defaultSite();
+
+    // Publishes the ticked notes ("ready" or "failed"), all or those in `only`; new notes are
+    // signed with the live ID of id `signWith`, else the default one (made when there is none).
+    // Fails with the keyring's error (nothing changed) or an unexpected error (what was written
+    // for earlier notes stays).
+    void publishTicked(std::optional<QSet<qint64>> only, std::optional<qint64> signWith,
+                       std::function<void(Result<PublishReport>)> done);
+    void editEntry(const QString& poolKey, const Comment& entry, const QString& text, const QString& lang,
+                   std::function<void(Answer)> done);
+    void deleteEntry(const QString& poolKey, const Comment& entry, const QString& lang,
+                     std::function<void(Answer)> done);
+
+    bool isMine(const Comment& entry, const QString& poolKey);
+    std::optional<AuthorId> signerOfEntry(const Comment& entry, const QString& poolKey);
+    // Live IDs other than the chosen one, with the number of ticked notes that keep them.
+    QList<std::pair<AuthorId, int>> notesKeepingTheirId(std::optional<qint64> signWith);
+    std::optional<AuthorId> signerOfNote(const OutboxNote& note);
+    std::optional<Pool> poolOfNote(const OutboxNote& note);
+
+    QString author();
+    void setAuthor(const QString& name);
+    bool termsAgreed();
+    void agreeTerms();
+    // Trimmed, trailing "/" removed; a different address empties the comment cache.
+    void setSite(const QString& address);
+    const QString& site() const { return m_site; }
+
+    std::unique_ptr<HttpClient> newClient();
+    // The time-out of one signed request (15 s).
+    void setSendTimeoutMs(int ms) { m_sendTimeoutMs = ms; }
+
+private:
+    struct Run;
+    struct Signed
+    {
+        AuthorId signer;
+        QString nid;
+    };
+
+    void enqueueRun(std::function<void(std::function<void()>)> run);
+    void runEnded();
+    void startRun(const std::shared_ptr<Run>& run);
+    void sendStep(const std::shared_ptr<Run>& run);
+    void stopRest(const std::shared_ptr<Run>& run, const QString& stopKey);
+    std::optional<Signed> signerAndNid(const OutboxNote& note, const std::optional<AuthorId>& chosen);
+    std::optional<std::pair<AuthorId, Request>> ownFirst(const Pool& pool, const Comment& entry, const QString& op,
+                                                         const QString& text, const QString& lang);
+    std::optional<OutboxNote> noteOfHash(const QString& hash);
+    std::optional<Ref> refOfPool(const Pool& pool);
+    void send(const Request& request, std::function<void(Answer)> done);
+
+    UserStore& m_user;
+    CommunityStore& m_store;
+    BookSlug m_bookSlug;
+    BookOfSlug m_bookOfSlug;
+    HttpClientFactory m_newClient;
+    QString m_site;
+    int m_sendTimeoutMs = 15000;
+    bool m_running = false;
+    std::deque<std::function<void()>> m_waitingRuns;
+};
+
+} // namespace qf
