@@ -264,5 +264,15 @@ TEST_F(CommentPullTest, PendingOperationKeepsANoteFromRemovedUntilTheSiteApplies
     EXPECT_TRUE(f.store->ops().isEmpty());
 }
 
+TEST_F(CommentPullTest, BareHiddenFingerprintsGetTheirPersonMark)
+{
+    f.user->setSetting(u"hidden_people"_s, uR"(["aaaaaaaaaaaaaaaa","m1m1m1m1","cccccccccccccccc"])"_s);
+    storeCopy(u"<li class=\"ci-entry\" data-hash=\"1111111111111111\" data-kfp=\"aaaaaaaaaaaaaaaa\" "
+              u"data-who=\"m1m1m1m1\"><span class=\"ci-text\">a</span></li>"_s,
+              kTen);
+    pull->reconcile();
+    EXPECT_EQ(f.user->setting(u"hidden_people"_s), uR"(["aaaaaaaaaaaaaaaa+m1m1m1m1","cccccccccccccccc"])"_s);
+}
+
 } // namespace
 } // namespace qf
