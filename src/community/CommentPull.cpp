@@ -140,12 +140,15 @@ void CommentPull::pull(const QStringList& langs, const QSet<QString>& force, boo
         closeClient(run->client);
         const auto reply = run->done;
         const PullReport result = run->report;
+        const QPointer<CommentPull> owner = self;
+        // This may run inside the step function; it goes when this call returns, after its last use.
+        const std::function<void(qsizetype)> doomed = std::move(run->next);
         run->next = nullptr;
-        if (!self)
+        if (!owner)
             return;
         try {
             if (doReconcile)
-                self->reconcile();
+                owner->reconcile();
         } catch (const std::exception& error) {
             reply(Result<PullReport>(errorOf(error)));
             return;
