@@ -1,0 +1,153 @@
+#include "community/Hiding.h"
+
+#include "community/Community.h"
+#include "community/CommunityProtocol.h"
+#include "data/UserStore.h"
+#include "platform/Json.h"
+
+namespace qf {
+
+namespace {
+
+const QString kOthers = QStringLiteral("show_others_notes");
+const QString kComments = QStringLiteral("hidden_comments");
+const QString kPeople = QStringLiteral("hidden_people");
+
+} // namespace
+
+Hiding::Hiding(UserStore& user, CommunityStore& store, Community& community, BookSlug bookSlug)
+    : m_user(user), m_store(store), m_community(community), m_bookSlug(std::move(bookSlug))
+{
+}
+
+bool Hiding::showOthers()
+{
+    if (!m_showOthers)
+        m_showOthers = m_user.setting(kOthers) != QStringLiteral("off");
+    return *m_showOthers;
+}
+
+void Hiding::setShowOthers(bool on)
+{
+    m_showOthers = on;
+    m_user.setSetting(kOthers, on ? QStringLiteral("on") : QStringLiteral("off"));
+}
+
+QStringList Hiding::list(const QString& key)
+{
+    const QString text = m_user.setting(key).value_or(QString());
+    QStringList items;
+    const std::optional<Json> parsed = text.isEmpty() ? std::nullopt : parseJson(text);
+    if (!parsed || !parsed->is_array())
+        return items;
+    for (const Json& item : *parsed) {
+        const QString value = item.is_string() ? fromStd(item.get<std::string>()) : QString::fromUtf8(dumpJson(item));
+        if (!items.contains(value))
+            items.append(value);
+    }
+    return items;
+}
+
+void Hiding::storeList(const QString& key, const QStringList& items)
+{
+    Json array = Json::array();
+    for (const QString& item : items)
+        array.push_back(toStd(item));
+    m_user.setSetting(key, QString::fromUtf8(dumpJson(array)));
+}
+
+int Hiding::hiddenCount()
+{
+    return static_cast<int>(list(kComments).size() + list(kPeople).size());
+}
+
+void Hiding::showHiddenAgain()
+{
+    m_user.setSetting(kComments, QStringLiteral("[]"));
+    m_user.setSetting(kPeople, QStringLiteral("[]"));
+}
+
+void Hiding::hideCommentHere(const Comment& comment)
+{
+    QStringList hashes = list(kComments);
+    if (hashes.contains(comment.hash))
+        return;
+    hashes.append(comment.hash);
+    storeList(kComments, hashes);
+}
+
+void Hiding::hidePersonHere(const Comment& comment)
+{
+    const QString name = comment.who.isEmpty() ? comment.keyFp : comment.who;
+    if (name.isEmpty() || isHiddenPerson(comment))
+        return;
+    QString entry;
+    if (!comment.keyFp.isEmpty() && !comment.who.isEmpty())
+        entry = comment.keyFp + u'+' + comment.who;
+    else
+        entry = comment.keyFp.isEmpty() ? comment.who : comment.keyFp;
+    QStringList people = list(kPeople);
+    people.append(entry);
+    storeList(kPeople, people);
+}
+
+bool Hiding::isHiddenPerson(const Comment& comment)
+{
+    QSet<QString> parts;
+    for (const QString& entry : list(kPeople)) {
+        for (const QString& part : entry.split(u'+'))
+            parts.insert(part);
+    }
+    return (!comment.who.isEmpty() && parts.contains(comment.who)) ||
+           (!comment.keyFp.isEmpty() && parts.contains(comment.keyFp));
+}
+
+bool Hiding::isHidden(const Comment& comment, const QString& poolKey)
+{
+    if (!showOthers() && !m_community.isMine(comment, poolKey))
+        return true;
+    if (list(kComments).contains(comment.hash))
+        return true;
+    if (comment.who.isEmpty() && comment.keyFp.isEmpty())
+        return false;
+    return isHiddenPerson(comment);
+}
+
+QList<PooledComment> Hiding::shownComments(const QStringList& prefer)
+{
+    QList<PooledComment> shown;
+    for (const PooledComment& pooled : m_store.allComments(prefer)) {
+        if (!isHidden(pooled.comment, pooled.poolKey))
+            shown.append(pooled);
+    }
+    return shown;
+}
+
+QList<Pool> Hiding::poolsOfUnit(const Unit& unit, const QList<Ref>& covered)
+{
+    const std::optional<QString> slug = m_bookSlug ? m_bookSlug(unit.ref.book) : std::nullopt;
+    if (!slug || slug->isEmpty())
+        return {};
+    const QStringList pages = pagesOfCov(*slug, covered);
+    QList<Pool> pools;
+    for (const Section& section : sectionsFor(QStringLiteral("verse"))) {
+        for (const QString& page : pages)
+            pools.append(Pool{page, section.name});
+    }
+    return pools;
+}
+
+int Hiding::commentCount(const Unit& unit, const QString& lang, const QList<Ref>& covered)
+{
+    int count = 0;
+    for (const Pool& pool : poolsOfUnit(unit, covered)) {
+        const QString key = pool.key();
+        for (const Comment& comment : m_store.comments(lang, key)) {
+            if (!isHidden(comment, key))
+                ++count;
+        }
+    }
+    return count;
+}
+
+} // namespace qf
