@@ -101,8 +101,8 @@ QStringList listSetting(UserStore& user, const QString& key)
 
 } // namespace
 
-CommentPull::CommentPull(UserStore& user, CommunityStore& store, Community& community,
-                         std::function<bool()> showOthers, QObject* parent)
+CommentPull::CommentPull(UserStore& user, CommunityStore& store, Community& community, std::function<bool()> showOthers,
+                         QObject* parent)
     : QObject(parent), m_user(user), m_store(store), m_community(community), m_showOthers(std::move(showOthers))
 {
 }
@@ -387,7 +387,8 @@ void CommentPull::check(const QStringList& langs, std::function<void(Result<Pull
                 return;
             }
             for (const OutboxNote& note : self->m_user.notesWithStatus(QStringLiteral("sent"))) {
-                if (const std::optional<Pool> pool = self->m_community.poolOfNote(note); pool && !pages.contains(pool->page))
+                if (const std::optional<Pool> pool = self->m_community.poolOfNote(note);
+                    pool && !pages.contains(pool->page))
                     pages.append(pool->page);
             }
             for (const PendingOp& op : self->m_store.ops()) {
@@ -527,8 +528,7 @@ void CommentPull::reconcile()
 
     for (const OutboxNote& note : m_user.notesWithStatus(QStringLiteral("published"))) {
         const std::optional<Pool> pool = m_community.poolOfNote(note);
-        if (!sentToThisSite(note) || !pool || !note.sentAt || note.entryHash.isEmpty() ||
-            ops.contains(note.entryHash))
+        if (!sentToThisSite(note) || !pool || !note.sentAt || note.entryHash.isEmpty() || ops.contains(note.entryHash))
             continue;
         const QList<StoredPool> copies = copiesAfter(m_store.copiesOf(pool->key()), *note.sentAt);
         if (!copies.isEmpty() && !holdsHash(copies, note.entryHash)) {

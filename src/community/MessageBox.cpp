@@ -36,8 +36,7 @@ QString field(const Json& object, const char* key, int longest)
 
 bool knownDecision(const QString& decision)
 {
-    return decision == u"kept" || decision == u"removed" || decision == u"restored" ||
-           decision == u"not_translated";
+    return decision == u"kept" || decision == u"removed" || decision == u"restored" || decision == u"not_translated";
 }
 
 } // namespace
@@ -138,10 +137,10 @@ void MessageBox::fetch(const QStringList& fingerprints, const QString& site, con
                 if (answered) {
                     QList<NoteMessage> kept = run->fetched;
                     for (const NoteMessage& old : MessageBox(*store).all()) {
-                        const bool ownBoxFailed = old.box.isEmpty() ? !run->failed.isEmpty()
-                                                                    : run->failed.contains(old.box);
-                        const bool replaced = std::any_of(kept.begin(), kept.end(),
-                                                          [&](const NoteMessage& m) { return m.id == old.id; });
+                        const bool ownBoxFailed =
+                            old.box.isEmpty() ? !run->failed.isEmpty() : run->failed.contains(old.box);
+                        const bool replaced =
+                            std::any_of(kept.begin(), kept.end(), [&](const NoteMessage& m) { return m.id == old.id; });
                         if (ownBoxFailed && !replaced)
                             kept.append(old);
                     }
@@ -207,8 +206,8 @@ int MessageBox::unread()
 {
     const QSet<QString> ids = seen();
     const QList<NoteMessage> messages = all();
-    return static_cast<int>(std::count_if(messages.begin(), messages.end(),
-                                          [&](const NoteMessage& m) { return !ids.contains(m.id); }));
+    return static_cast<int>(
+        std::count_if(messages.begin(), messages.end(), [&](const NoteMessage& m) { return !ids.contains(m.id); }));
 }
 
 void MessageBox::markAllSeen()

@@ -57,8 +57,8 @@ bool sameBody(const Json& a, const Json& b)
 
 } // namespace
 
-SendQueue::SendQueue(UserStore& store, std::function<QString()> site, QString version,
-                     HttpClientFactory clients, QObject* parent)
+SendQueue::SendQueue(UserStore& store, std::function<QString()> site, QString version, HttpClientFactory clients,
+                     QObject* parent)
     : QObject(parent), m_store(store), m_site(std::move(site)), m_version(std::move(version)),
       m_clients(std::move(clients))
 {
@@ -70,8 +70,7 @@ SendQueue::~SendQueue()
         m_client->close();
 }
 
-Json SendQueue::noteBody(const QString& kind, const QString& lang, const QString& page,
-                         const QString& text) const
+Json SendQueue::noteBody(const QString& kind, const QString& lang, const QString& page, const QString& text) const
 {
     Json body = Json::object();
     body["msg"] = toStd(QStringLiteral("APP NOTE [") + kind + QStringLiteral("] ") + text);
@@ -82,8 +81,7 @@ Json SendQueue::noteBody(const QString& kind, const QString& lang, const QString
     return body;
 }
 
-Json SendQueue::reportBody(const Comment& comment, const QString& page, const QString& lang,
-                           const QString& reason)
+Json SendQueue::reportBody(const Comment& comment, const QString& page, const QString& lang, const QString& reason)
 {
     QString msg = QStringLiteral("REPORTED COMMENT ") + comment.hash;
     if (!comment.who.isEmpty())
@@ -123,8 +121,7 @@ QList<Json> SendQueue::waiting()
     const std::optional<Json> parsed = parseJson(stored);
     if (!parsed || !parsed->is_array())
         return {};
-    static const QRegularExpression oldKey(
-        QStringLiteral("^(REPORTED COMMENT [0-9a-f]{16}) key [0-9a-f]{16}"));
+    static const QRegularExpression oldKey(QStringLiteral("^(REPORTED COMMENT [0-9a-f]{16}) key [0-9a-f]{16}"));
     bool changed = false;
     QList<Json> bodies;
     for (const Json& item : *parsed) {

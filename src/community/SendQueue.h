@@ -28,8 +28,8 @@ class SendQueue : public QObject
 
 public:
     // `site` gives the current site address; `version` is this build's stamp text.
-    SendQueue(UserStore& store, std::function<QString()> site, QString version,
-              HttpClientFactory clients = {}, QObject* parent = nullptr);
+    SendQueue(UserStore& store, std::function<QString()> site, QString version, HttpClientFactory clients = {},
+              QObject* parent = nullptr);
     ~SendQueue() override;
 
     // The bodies, each an object of texts with its keys in the site's order.

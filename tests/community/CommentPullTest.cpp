@@ -190,7 +190,8 @@ TEST_F(CommentPullTest, UnreadableIndexLeavesOneEntryNoReconcileAndCheckFallsBac
 
     server.route(u"/john/3/1/"_s, 200,
                  ("<div class=\"community-layer\" data-page=\"Bible/john/3/1#notes\">" +
-                  entry(u"2222222222222222"_s, u"x"_s) + "</div>").toUtf8());
+                  entry(u"2222222222222222"_s, u"x"_s) + "</div>")
+                     .toUtf8());
     const PullReport checked = checkNow();
     EXPECT_EQ(checked.pages, 1);
     int pageRequests = 0;

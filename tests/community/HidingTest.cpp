@@ -33,8 +33,8 @@ protected:
                 return u"john"_s;
             return std::nullopt;
         };
-        community = std::make_unique<Community>(*f.user, *f.store, slug, [](const QString&) { return std::nullopt; },
-                                                u"http://127.0.0.1:9"_s);
+        community = std::make_unique<Community>(
+            *f.user, *f.store, slug, [](const QString&) { return std::nullopt; }, u"http://127.0.0.1:9"_s);
         hiding = std::make_unique<Hiding>(*f.user, *f.store, *community, slug);
     }
 
@@ -68,8 +68,9 @@ TEST_F(HidingTest, CommentsAndPeopleAreHiddenByHashMarkOrFingerprint)
 TEST_F(HidingTest, OthersOffCountsOnlyOwnComments)
 {
     EXPECT_TRUE(hiding->showOthers());
-    f.store->putPools(u"en"_s, {{u"Bible/john/3/16#"_s + sectionsFor(u"verse"_s).first().name,
-                                 uR"(<li class="ci-entry" data-hash="1111111111111111"><span class="ci-text">a</span></li>)"_s}});
+    f.store->putPools(
+        u"en"_s, {{u"Bible/john/3/16#"_s + sectionsFor(u"verse"_s).first().name,
+                   uR"(<li class="ci-entry" data-hash="1111111111111111"><span class="ci-text">a</span></li>)"_s}});
     Unit unit;
     unit.ref = Ref{43, 3, 16};
     EXPECT_EQ(hiding->commentCount(unit, u"en"_s, {Ref{43, 3, 16}}), 1);

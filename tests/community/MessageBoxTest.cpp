@@ -71,10 +71,11 @@ protected:
 TEST(ParseMessages, FieldsAreTrimmedCutAndChecked)
 {
     const QByteArray longId(100, 'i');
-    const QList<NoteMessage> messages = parseMessages(file(
-        R"({"id":" )" + longId + R"( ","at":"2026-01-02","kind":"Request","decision":"kept","reason":5},)"
-        R"({"id":"b","decision":"deleted"},{"decision":"kept"},7,)"
-        R"({"id":"c","kind":"request","decision":"not_translated","page":"p"})"));
+    const QList<NoteMessage> messages =
+        parseMessages(file(R"({"id":" )" + longId +
+                           R"( ","at":"2026-01-02","kind":"Request","decision":"kept","reason":5},)"
+                           R"({"id":"b","decision":"deleted"},{"decision":"kept"},7,)"
+                           R"({"id":"c","kind":"request","decision":"not_translated","page":"p"})"));
     ASSERT_EQ(messages.size(), 2);
     EXPECT_EQ(messages[0].id, QString(80, u'i'));
     EXPECT_EQ(messages[0].kind, u"note"_s);
@@ -83,7 +84,7 @@ TEST(ParseMessages, FieldsAreTrimmedCutAndChecked)
     EXPECT_EQ(messages[1].page, u"p"_s);
 
     for (const QByteArray& bad : {QByteArray("not json"), QByteArray("[]"), QByteArray(R"({"messages":{}})"),
-                                 QByteArray("\xff\xfe{"), QByteArray()})
+                                  QByteArray("\xff\xfe{"), QByteArray()})
         EXPECT_TRUE(parseMessages(bad).isEmpty()) << bad.toStdString();
 }
 

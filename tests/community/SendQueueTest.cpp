@@ -35,7 +35,8 @@ protected:
         NetGate::instance().resetForTests();
         RequestList::instance().resetForTests();
         ASSERT_TRUE(server.start());
-        sendQueue = std::make_unique<SendQueue>(*store, [this] { return server.baseUrl(); }, u"1.2 (abc)"_s);
+        sendQueue = std::make_unique<SendQueue>(
+            *store, [this] { return server.baseUrl(); }, u"1.2 (abc)"_s);
     }
     void TearDown() override
     {
@@ -88,8 +89,8 @@ TEST_F(SendQueueTest, BodiesCarryTheirFieldsInOrder)
 TEST_F(SendQueueTest, ReportTextIsCutAfterSixHundredCharacters)
 {
     const auto tail = [](int length) {
-        const QString msg =
-            jsonString(SendQueue::reportBody(comment(u"0123456789abcdef"_s, {}, QString(length, u'x')), {}, {}, {}), "msg");
+        const QString msg = jsonString(
+            SendQueue::reportBody(comment(u"0123456789abcdef"_s, {}, QString(length, u'x')), {}, {}, {}), "msg");
         return msg.mid(msg.indexOf(u"The comment: "_s) + 13);
     };
     EXPECT_EQ(tail(600), QString(600, u'x'));
