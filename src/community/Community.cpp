@@ -53,6 +53,19 @@ struct Community::Run
     QList<qint64> ids;
     qsizetype next = 0;
     std::optional<AuthorId> chosen;
+
+    // Answers the caller once, then tells the chain; later calls do nothing.
+    void finish(Result<PublishReport> result)
+    {
+        auto answer = std::move(done);
+        auto tellChain = std::move(ended);
+        done = {};
+        ended = {};
+        if (answer)
+            answer(std::move(result));
+        if (tellChain)
+            tellChain();
+    }
 };
 
 Community::Community(UserStore& user, CommunityStore& store, BookSlug bookSlug, BookOfSlug bookOfSlug, QString site,
@@ -238,16 +251,7 @@ void Community::publishTicked(std::optional<QSet<qint64>> only, std::optional<qi
 
 void Community::startRun(const std::shared_ptr<Run>& run)
 {
-    const auto finish = [run](Result<PublishReport> result) {
-        auto done = std::move(run->done);
-        auto ended = std::move(run->ended);
-        run->done = {};
-        run->ended = {};
-        if (done)
-            done(std::move(result));
-        if (ended)
-            ended();
-    };
+    const auto finish = [run](Result<PublishReport> result) { run->finish(std::move(result)); };
     try {
         QList<OutboxNote> listed = m_user.notesWithStatus(statusReady);
         listed += m_user.notesWithStatus(statusFailed);
@@ -301,16 +305,7 @@ void Community::startRun(const std::shared_ptr<Run>& run)
 
 void Community::sendStep(const std::shared_ptr<Run>& run)
 {
-    const auto finish = [run](Result<PublishReport> result) {
-        auto done = std::move(run->done);
-        auto ended = std::move(run->ended);
-        run->done = {};
-        run->ended = {};
-        if (done)
-            done(std::move(result));
-        if (ended)
-            ended();
-    };
+    const auto finish = [run](Result<PublishReport> result) { run->finish(std::move(result)); };
     try {
         while (run->next < run->ids.size()) {
             const qint64 id = run->ids[run->next++];
