@@ -22,6 +22,7 @@
 #include "platform/SmallServices.h"
 #include "platform/SqlPlatform.h"
 #include "platform/SqlStatement.h"
+#include "state/LocationCode.h"
 #include "state/ReadingPlace.h"
 #include "state/SettingValues.h"
 
@@ -90,6 +91,8 @@ AppState::AppState(std::unique_ptr<SqlPlatform> platform, QString assetsDir, Opt
 {
     if (!m_options.clock)
         m_options.clock = systemNow;
+    m_langUndo = std::make_unique<LanguageUndo>(m_options.undoClock, this);
+    connect(m_langUndo.get(), &LanguageUndo::expired, this, &AppState::notifyListeners);
     if (!m_options.lull)
         m_options.lull = [](QObject* context, std::function<void()> then) {
             QTimer::singleShot(1000, context, std::move(then));
@@ -500,6 +503,235 @@ void AppState::setMoreTab(int page)
     m_moreTab = page;
     notifyListeners();
 }
+
+// --- Reading place and languages ---
+
+QList<AlignedRow> AppState::rowsFor(int book, int chapter)
+{
+    LangDb* primary = m_keeper.lang(m_primary);
+    if (!primary)
+        return {};
+    QList<LangDb*> parallels;
+    for (const QString& code : m_parallel)
+        if (LangDb* edition = m_keeper.lang(code))
+            parallels.append(edition);
+    return ChapterAlignment::rowsFor(*primary, parallels, book, chapter);
+}
+
+void AppState::open(int book, int chapter, std::optional<int> verse)
+{
+    BookChapter place{book, chapter};
+    if (LangDb* edition = m_keeper.lang(m_primary)) {
+        place = clampPlace(*edition, book, chapter);
+        if (place.book != book || place.chapter != chapter)
+            verse.reset();
+    }
+    setSetting(u"last_loc"_s, lastLocText(place.book, place.chapter, verse));
+    m_book = place.book;
+    m_chapter = place.chapter;
+    m_verse = verse;
+    // History, trail and bookmark notes of the visit go here.
+    notifyListeners();
+}
+
+void AppState::stepChapter(int n)
+{
+    LangDb* edition = m_keeper.lang(m_primary);
+    if (!edition)
+        return;
+    const std::optional<BookChapter> next = neighbourChapter(*edition, m_book, m_chapter, n);
+    if (next)
+        open(next->book, next->chapter);
+}
+
+bool AppState::canStep(int n)
+{
+    LangDb* edition = m_keeper.lang(m_primary);
+    return edition && qf::canStep(*edition, m_book, m_chapter, n);
+}
+
+bool AppState::setPrimary(const QString& code, bool offerUndo)
+{
+    if (code.isEmpty() || code == m_primary || !ensureOpen(code, false))
+        return false;
+    const QString former = m_primary;
+    LangDb* next = m_keeper.lang(code);
+    LangDb* before = m_keeper.lang(former);
+    NativePlace place{m_book, m_chapter, m_verse};
+    if (before)
+        place = placeAfterSwitch(*before, *next, place);
+    else {
+        const BookChapter clamped = clampPlace(*next, m_book, m_chapter);
+        place = NativePlace{clamped.book, clamped.chapter, std::nullopt};
+    }
+    const QStringList parallel = keptParallels(swapIntoParallel(m_parallel, code, former), code);
+    setSetting(u"primary"_s, code);
+    setSetting(u"parallel"_s, parallelText(parallel));
+    setSetting(u"last_loc"_s, lastLocText(place.book, place.chapter, place.verse));
+    m_primary = code;
+    m_parallel = parallel;
+    m_book = place.book;
+    m_chapter = place.chapter;
+    m_verse = place.verse;
+    if (offerUndo)
+        m_langUndo->offer(former);
+    else
+        m_langUndo->dismiss();
+    notifyListeners();
+    return true;
+}
+
+void AppState::toggleParallel(const QString& code)
+{
+    if (code.isEmpty() || code == m_primary)
+        return;
+    const bool adding = !m_parallel.contains(code);
+    if (adding && !ensureOpen(code, false))
+        return;
+    const QStringList parallel = toggledParallel(m_parallel, code);
+    setSetting(u"parallel"_s, parallelText(parallel));
+    m_parallel = parallel;
+    notifyListeners();
+}
+
+bool AppState::undoPrimary()
+{
+    const std::optional<QString> former = m_langUndo->pending();
+    if (!former)
+        return false;
+    m_langUndo->dismiss();
+    return setPrimary(*former, false);
+}
+
+void AppState::dismissLangUndo()
+{
+    m_langUndo->dismiss();
+    notifyListeners();
+}
+
+void AppState::languageSheetOpened()
+{
+    m_langUndo->sheetOpened();
+}
+
+void AppState::languageSheetClosed()
+{
+    m_langUndo->sheetClosed();
+}
+
+// --- Location codes ---
+
+std::optional<int> AppState::bookOfSlug(const QString& slug) const
+{
+    const QList<Book>& books = m_keeper.core() ? m_keeper.core()->books() : m_keeper.cachedBooks();
+    return qf::bookOfSlug(books, slug);
+}
+
+QString AppState::locationCode() const
+{
+    PlaceCode code{m_primary, m_book, m_chapter, m_verse, m_parallel, m_layout};
+    const QList<Book>& books = m_keeper.core() ? m_keeper.core()->books() : m_keeper.cachedBooks();
+    return LocationCode::format(code, [&books](int book) { return qf::bookSlug(books, book); });
+}
+
+QString AppState::locationLink() const
+{
+    return LocationCode::link(locationCode());
+}
+
+Status AppState::applyLocationCode(const QString& text)
+{
+    const Result<ParsedCode> parsed =
+        LocationCode::parse(text, [this](const QString& slug) { return bookOfSlug(slug); });
+    if (!parsed)
+        return parsed.status();
+    if (const auto* search = std::get_if<SearchCode>(&parsed.value())) {
+        const bool langOpen = ensureOpen(search->lang, false);
+        m_search.takeSearchCode(*search, langOpen);
+        setTab(1);
+        return Status::ok();
+    }
+    const PlaceCode& place = std::get<PlaceCode>(parsed.value());
+    if (place.lang != m_primary && ensureOpen(place.lang, false))
+        setPrimary(place.lang, false);
+    QStringList wanted;
+    for (const QString& code : place.with)
+        if (code != m_primary && ensureOpen(code, false))
+            wanted.append(code);
+    const QStringList parallel =
+        keptParallels(wanted, m_primary, [this](const QString& code) { return m_keeper.lang(code) != nullptr; });
+    if (parallel != m_parallel) {
+        setSetting(u"parallel"_s, parallelText(parallel));
+        m_parallel = parallel;
+    }
+    if (place.layout && *place.layout != m_layout)
+        setLayout(*place.layout);
+    open(place.book, place.chapter, place.verse);
+    setTab(0);
+    return Status::ok();
+}
+
+// --- Settings operations ---
+
+void AppState::storeSwitch(const QString& key, bool on, bool& field)
+{
+    setSetting(key, onOffText(on));
+    field = on;
+    notifyListeners();
+}
+
+void AppState::setLayout(const QString& layout)
+{
+    setSetting(u"layout"_s, layout);
+    m_layout = layout;
+    notifyListeners();
+}
+
+void AppState::setTextScale(double scale)
+{
+    const double usable = usableTextScale(scale);
+    setSetting(u"text_scale"_s, textScaleText(usable));
+    m_textScale = usable;
+    notifyListeners();
+}
+
+void AppState::setTheme(Theme theme)
+{
+    const ThemeMode mode =
+        theme == Theme::Light ? ThemeMode::Light : theme == Theme::Dark ? ThemeMode::Dark : ThemeMode::System;
+    setSetting(u"theme"_s, themeText(mode));
+    m_theme = theme;
+    notifyListeners();
+}
+
+void AppState::setProblemKeepDays(int days)
+{
+    const int kept = normalKeepDays(days);
+    setSetting(u"problem_keep_days"_s, keepDaysText(kept));
+    m_problemKeepDays = kept;
+    notifyListeners();
+}
+
+void AppState::setCharForms(const QString& forms)
+{
+    const QString kept = readCharForms(forms);
+    setSetting(u"char_forms"_s, kept);
+    m_charForms = kept;
+    notifyListeners();
+}
+
+void AppState::setOffline(bool on) { storeSwitch(u"offline_mode"_s, on, m_offline); }
+void AppState::setKeepLangsOpen(bool on) { storeSwitch(u"keep_langs_open"_s, on, m_keepLangsOpen); }
+void AppState::setTagMarks(bool on) { storeSwitch(u"tag_marks"_s, on, m_tagMarks); }
+void AppState::setHeatMap(bool on) { storeSwitch(u"heat_map"_s, on, m_heatMap); }
+void AppState::setHelpIcons(bool on) { storeSwitch(u"help_icons"_s, on, m_helpIcons); }
+void AppState::setProse(bool on) { storeSwitch(u"paragraph_mode"_s, on, m_prose); }
+void AppState::setBarAutoHide(bool on) { storeSwitch(u"bar_autohide"_s, on, m_barAutoHide); }
+void AppState::setTimesInUtc(bool on) { storeSwitch(u"time_utc"_s, on, m_timesInUtc); }
+void AppState::setFeedbackMode(bool on) { storeSwitch(u"feedback_mode"_s, on, m_feedbackMode); }
+void AppState::setCheckOnStart(bool on) { storeSwitch(u"check_on_start"_s, on, m_checkOnStart); }
+void AppState::setRedLetters(bool on) { storeSwitch(u"red_letters"_s, on, m_redLetters); }
+void AppState::setProblemRecordOn(bool on) { storeSwitch(u"problem_record_on"_s, on, m_problemRecordOn); }
 
 // --- Opening ---
 

@@ -22,6 +22,9 @@
 #include "state/DatabaseKeeper.h"
 #include "state/EditionLabels.h"
 #include "state/InterfaceTexts.h"
+#include "state/ChapterAlignment.h"
+#include "state/LanguageUndo.h"
+#include "state/SearchHandOver.h"
 #include "state/PackFonts.h"
 #include "state/StateServices.h"
 
@@ -54,6 +57,8 @@ public:
         std::function<void(QObject* context, std::function<void()> then)> lull;
         // Makes the community tables and engine on the user connection; none yet.
         std::function<void(UserStore& user)> makeCommunity;
+        // Monotonic milliseconds for the language undo window; default: the steady clock.
+        LanguageUndo::Clock undoClock;
     };
 
     // Opens nothing. `assetsDir` is the folder of the asset bundle (its "base" folder holds the
@@ -177,6 +182,58 @@ public:
     void setTab(int tab);
     void setMoreTab(int page);
 
+    // --- Reading place and languages ---
+
+    // The primary chapter lined up with the open parallel editions; empty without the primary open.
+    QList<AlignedRow> rowsFor(int book, int chapter);
+    // Opens a place clamped to the primary edition, stores "last_loc" and notifies. Throws what the
+    // user store throws when "last_loc" cannot be saved (the place is then left as it was).
+    void open(int book, int chapter, std::optional<int> verse = std::nullopt);
+    // Opens the chapter n steps away, across books; nothing when there is none.
+    void stepChapter(int n);
+    bool canStep(int n);
+    // Switches the primary language to an installed edition; false when it cannot be opened or is
+    // already primary. With `offerUndo` the former language is offered back for 30 seconds.
+    bool setPrimary(const QString& code, bool offerUndo = true);
+    // Adds or removes a parallel language (opening it first when added).
+    void toggleParallel(const QString& code);
+    // Switches back to the offered former language; false when there is no offer.
+    bool undoPrimary();
+    void dismissLangUndo();
+    void languageSheetOpened();
+    void languageSheetClosed();
+    LanguageUndo& langUndo() { return *m_langUndo; }
+
+    // --- Location codes ---
+
+    QString locationCode() const;
+    QString locationLink() const;
+    // Applies a place or search code; a refused code changes nothing and comes back as the error.
+    Status applyLocationCode(const QString& text);
+    const SearchHandOver& search() const { return m_search; }
+    SearchHandOver& search() { return m_search; }
+
+    // --- Settings operations ---
+    // Each stores first and changes its field only once stored; a failing store throws to the caller.
+
+    void setLayout(const QString& layout);
+    void setTextScale(double scale);
+    void setTheme(Theme theme);
+    void setProblemKeepDays(int days);
+    void setCharForms(const QString& forms);
+    void setOffline(bool on);
+    void setKeepLangsOpen(bool on);
+    void setTagMarks(bool on);
+    void setHeatMap(bool on);
+    void setHelpIcons(bool on);
+    void setProse(bool on);
+    void setBarAutoHide(bool on);
+    void setTimesInUtc(bool on);
+    void setFeedbackMode(bool on);
+    void setCheckOnStart(bool on);
+    void setRedLetters(bool on);
+    void setProblemRecordOn(bool on);
+
     // The start mirror text last written; nothing before the mirror started.
     const std::optional<QString>& mirrorText() const { return m_mirrorText; }
 
@@ -210,6 +267,8 @@ private:
     void countHeatLater();
     void heatStep();
     QDateTime now() const;
+    void storeSwitch(const QString& key, bool on, bool& field);
+    std::optional<int> bookOfSlug(const QString& slug) const;
 
     std::unique_ptr<SqlPlatform> m_platform;
     QString m_assetsDir;
@@ -253,6 +312,8 @@ private:
     std::optional<int> m_verse;
     int m_tab = 0;
     int m_moreTab = 0;
+    std::unique_ptr<LanguageUndo> m_langUndo;
+    SearchHandOver m_search;
     bool m_newSinceFloor = false;
     qint64 m_backFloor = 0; // the newest history line at start
 

@@ -408,6 +408,140 @@ TEST_F(AppStateTest, TextsComeFromTheTablesWithPlaceholdersFilled)
     EXPECT_EQ(state.t(u"app.name"_s), u"Quillfold"_s);
 }
 
+TEST_F(AppStateTest, OpenClampsThePlaceAndStoresItAsLastLoc)
+{
+    installEnglish();
+    installCore();
+    AppState& state = start(false);
+
+    state.open(43, 3, 16);
+    EXPECT_EQ(state.setting(u"last_loc"_s), u"43.3.16"_s);
+    EXPECT_EQ(state.verse(), 16);
+
+    // John has chapters 3 and 4 here: a missing chapter lands on the first, dropping the verse.
+    state.open(43, 30, 2);
+    EXPECT_EQ(std::pair(state.book(), state.chapter()), std::pair(43, 3));
+    EXPECT_EQ(state.verse(), std::nullopt);
+    EXPECT_EQ(state.setting(u"last_loc"_s), u"43.3"_s);
+}
+
+TEST_F(AppStateTest, SteppingCrossesBookEndsAndStopsAtTheEdges)
+{
+    installEnglish();
+    installSwedish();
+    installCore();
+    AppState& state = start(false);
+    ASSERT_TRUE(state.setPrimary(u"sv"_s, false));
+
+    state.open(19, 4);
+    EXPECT_TRUE(state.canStep(1));
+    state.stepChapter(1);
+    EXPECT_EQ(std::pair(state.book(), state.chapter()), std::pair(43, 1));
+    EXPECT_EQ(state.setting(u"last_loc"_s), u"43.1"_s);
+    state.stepChapter(-1);
+    EXPECT_EQ(std::pair(state.book(), state.chapter()), std::pair(19, 4));
+
+    state.open(43, 5);
+    EXPECT_FALSE(state.canStep(1));
+    state.stepChapter(1);
+    EXPECT_EQ(std::pair(state.book(), state.chapter()), std::pair(43, 5));
+}
+
+TEST_F(AppStateTest, PrimarySwitchOffersTheFormerLanguageForThirtySeconds)
+{
+    installEnglish();
+    installSwedish();
+    installCore();
+    qint64 clock = 1000;
+    AppState::Options options;
+    options.clock = [] { return QDateTime::currentDateTimeUtc(); };
+    options.undoClock = [&clock] { return clock; };
+    options.fontRegistrar = [](const QByteArray&) { return true; };
+    options.lull = [](QObject* context, std::function<void()> then) { QTimer::singleShot(0, context, std::move(then)); };
+    m_state = std::make_unique<AppState>(std::make_unique<test::FakePlatform>(root()), m_dir.path(u"assets"_s),
+                                         std::move(options));
+    bool done = false;
+    m_state->init(false, false, [&done] { done = true; });
+    ASSERT_TRUE(QTest::qWaitFor([&done] { return done; }, 5000));
+    AppState& state = *m_state;
+    state.toggleParallel(u"sv"_s);
+    ASSERT_EQ(state.parallel(), QStringList{u"sv"_s});
+
+    ASSERT_TRUE(state.setPrimary(u"sv"_s));
+    EXPECT_EQ(state.primary(), u"sv"_s);
+    EXPECT_EQ(state.parallel(), QStringList{u"en"_s});
+    EXPECT_EQ(state.setting(u"primary"_s), u"sv"_s);
+    EXPECT_EQ(state.setting(u"parallel"_s), u"en"_s);
+    EXPECT_EQ(state.langUndo().pending(), u"en"_s);
+
+    clock += 29000;
+    EXPECT_FALSE(state.langUndo().poll());
+    ASSERT_TRUE(state.undoPrimary());
+    EXPECT_EQ(state.primary(), u"en"_s);
+    EXPECT_EQ(state.parallel(), QStringList{u"sv"_s});
+    EXPECT_EQ(state.langUndo().pending(), std::nullopt);
+
+    ASSERT_TRUE(state.setPrimary(u"sv"_s));
+    clock += 30001;
+    EXPECT_TRUE(state.langUndo().poll());
+    EXPECT_FALSE(state.undoPrimary());
+    EXPECT_EQ(state.primary(), u"sv"_s);
+}
+
+TEST_F(AppStateTest, LocationCodesApplyAndARefusedOneChangesNothing)
+{
+    installEnglish();
+    installSwedish();
+    installCore();
+    AppState& state = start(false);
+
+    const QString code = u"qf:sv/john/3/16?with=en&layout=columns"_s;
+    ASSERT_TRUE(state.applyLocationCode(code).isOk());
+    EXPECT_EQ(state.primary(), u"sv"_s);
+    EXPECT_EQ(state.parallel(), QStringList{u"en"_s});
+    EXPECT_EQ(state.layout(), u"columns"_s);
+    EXPECT_EQ(state.verse(), 16);
+    EXPECT_EQ(state.tab(), 0);
+    EXPECT_EQ(state.locationCode(), code);
+    EXPECT_TRUE(state.locationLink().endsWith(u"/app/#"_s + code));
+
+    for (const QString& refused : {u"qf:en/nosuchbook/3"_s, u"qf:en/john/x"_s, u"hello"_s}) {
+        EXPECT_FALSE(state.applyLocationCode(refused).isOk()) << refused.toStdString();
+        EXPECT_EQ(state.primary(), u"sv"_s);
+        EXPECT_EQ(state.parallel(), QStringList{u"en"_s});
+        EXPECT_EQ(state.layout(), u"columns"_s);
+        EXPECT_EQ(state.setting(u"primary"_s), u"sv"_s);
+    }
+
+    ASSERT_TRUE(state.applyLocationCode(u"qf:q/en/love%20%25%20%D0%BB%D1%8E%D0%B1?mode=phrase"_s).isOk());
+    EXPECT_EQ(state.tab(), 1);
+    EXPECT_EQ(state.search().searchQuery, u"love % люб"_s);
+    EXPECT_EQ(state.search().searchMode, u"phrase"_s);
+}
+
+TEST_F(AppStateTest, SettersStoreTheirFormatsAndThenTheField)
+{
+    installEnglish();
+    AppState& state = start(false);
+
+    state.setTextScale(1.5);
+    state.setProblemKeepDays(14);
+    state.setTheme(AppState::Theme::Dark);
+    state.setTagMarks(false);
+    state.setLayout(u"stacked"_s);
+    EXPECT_EQ(state.setting(u"text_scale"_s), u"1.50"_s);
+    EXPECT_EQ(state.textScale(), 1.5);
+    EXPECT_EQ(state.setting(u"problem_keep_days"_s), u"7"_s);
+    EXPECT_EQ(state.problemKeepDays(), 7);
+    EXPECT_EQ(state.setting(u"theme"_s), u"dark"_s);
+    EXPECT_EQ(state.setting(u"tag_marks"_s), u"off"_s);
+    EXPECT_FALSE(state.tagMarks());
+    EXPECT_EQ(state.setting(u"layout"_s), u"stacked"_s);
+
+    state.setTextScale(0.0);
+    EXPECT_EQ(state.setting(u"text_scale"_s), u"1.00"_s);
+}
+
 TEST(DatabaseKeeperTest, FirstLanguages)
 {
     struct Case
