@@ -519,6 +519,20 @@ TEST_F(AppStateTest, LocationCodesApplyAndARefusedOneChangesNothing)
     EXPECT_EQ(state.search().searchMode, u"phrase"_s);
 }
 
+TEST_F(AppStateTest, RowsForLinesUpTheOpenParallels)
+{
+    installEnglish();
+    installSwedish();
+    installCore();
+    AppState& state = start(false);
+    EXPECT_TRUE(state.rowsFor(43, 3).size() > 0);
+    state.toggleParallel(u"sv"_s);
+    const QList<AlignedRow> rows = state.rowsFor(43, 3);
+    ASSERT_FALSE(rows.isEmpty());
+    for (const AlignedRow& row : rows)
+        EXPECT_TRUE(row.parallels.contains(u"sv"_s));
+}
+
 TEST_F(AppStateTest, SettersStoreTheirFormatsAndThenTheField)
 {
     installEnglish();
