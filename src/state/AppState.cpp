@@ -348,9 +348,8 @@ void AppState::loadFonts()
 void AppState::readShowChoices()
 {
     m_layout = setting(u"layout"_s).value_or(u"auto"_s);
-    bool ok = false;
-    const double scale = setting(u"text_scale"_s).value_or(QString()).toDouble(&ok);
-    m_textScale = ok ? scale : 1.0;
+    // A stored scale of 0, below 0 or not a number reads as 1.0.
+    m_textScale = readTextScale(setting(u"text_scale"_s));
     m_tagMarks = setting(u"tag_marks"_s) != u"off"_s;
     m_heatMap = setting(u"heat_map"_s) != u"off"_s;
     m_helpIcons = setting(u"help_icons"_s) != u"off"_s;
@@ -697,8 +696,9 @@ void AppState::setTextScale(double scale)
 
 void AppState::setTheme(Theme theme)
 {
-    const ThemeMode mode =
-        theme == Theme::Light ? ThemeMode::Light : theme == Theme::Dark ? ThemeMode::Dark : ThemeMode::System;
+    const ThemeMode mode = theme == Theme::Light  ? ThemeMode::Light
+                           : theme == Theme::Dark ? ThemeMode::Dark
+                                                  : ThemeMode::System;
     setSetting(u"theme"_s, themeText(mode));
     m_theme = theme;
     notifyListeners();
@@ -720,18 +720,54 @@ void AppState::setCharForms(const QString& forms)
     notifyListeners();
 }
 
-void AppState::setOffline(bool on) { storeSwitch(u"offline_mode"_s, on, m_offline); }
-void AppState::setKeepLangsOpen(bool on) { storeSwitch(u"keep_langs_open"_s, on, m_keepLangsOpen); }
-void AppState::setTagMarks(bool on) { storeSwitch(u"tag_marks"_s, on, m_tagMarks); }
-void AppState::setHeatMap(bool on) { storeSwitch(u"heat_map"_s, on, m_heatMap); }
-void AppState::setHelpIcons(bool on) { storeSwitch(u"help_icons"_s, on, m_helpIcons); }
-void AppState::setProse(bool on) { storeSwitch(u"paragraph_mode"_s, on, m_prose); }
-void AppState::setBarAutoHide(bool on) { storeSwitch(u"bar_autohide"_s, on, m_barAutoHide); }
-void AppState::setTimesInUtc(bool on) { storeSwitch(u"time_utc"_s, on, m_timesInUtc); }
-void AppState::setFeedbackMode(bool on) { storeSwitch(u"feedback_mode"_s, on, m_feedbackMode); }
-void AppState::setCheckOnStart(bool on) { storeSwitch(u"check_on_start"_s, on, m_checkOnStart); }
-void AppState::setRedLetters(bool on) { storeSwitch(u"red_letters"_s, on, m_redLetters); }
-void AppState::setProblemRecordOn(bool on) { storeSwitch(u"problem_record_on"_s, on, m_problemRecordOn); }
+void AppState::setOffline(bool on)
+{
+    storeSwitch(u"offline_mode"_s, on, m_offline);
+}
+void AppState::setKeepLangsOpen(bool on)
+{
+    storeSwitch(u"keep_langs_open"_s, on, m_keepLangsOpen);
+}
+void AppState::setTagMarks(bool on)
+{
+    storeSwitch(u"tag_marks"_s, on, m_tagMarks);
+}
+void AppState::setHeatMap(bool on)
+{
+    storeSwitch(u"heat_map"_s, on, m_heatMap);
+}
+void AppState::setHelpIcons(bool on)
+{
+    storeSwitch(u"help_icons"_s, on, m_helpIcons);
+}
+void AppState::setProse(bool on)
+{
+    storeSwitch(u"paragraph_mode"_s, on, m_prose);
+}
+void AppState::setBarAutoHide(bool on)
+{
+    storeSwitch(u"bar_autohide"_s, on, m_barAutoHide);
+}
+void AppState::setTimesInUtc(bool on)
+{
+    storeSwitch(u"time_utc"_s, on, m_timesInUtc);
+}
+void AppState::setFeedbackMode(bool on)
+{
+    storeSwitch(u"feedback_mode"_s, on, m_feedbackMode);
+}
+void AppState::setCheckOnStart(bool on)
+{
+    storeSwitch(u"check_on_start"_s, on, m_checkOnStart);
+}
+void AppState::setRedLetters(bool on)
+{
+    storeSwitch(u"red_letters"_s, on, m_redLetters);
+}
+void AppState::setProblemRecordOn(bool on)
+{
+    storeSwitch(u"problem_record_on"_s, on, m_problemRecordOn);
+}
 
 // --- Opening ---
 

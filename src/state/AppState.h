@@ -18,14 +18,14 @@
 #include "data/CopyFormat.h"
 #include "platform/StartMirror.h"
 #include "platform/UtcTime.h"
+#include "state/ChapterAlignment.h"
 #include "state/CoreLink.h"
 #include "state/DatabaseKeeper.h"
 #include "state/EditionLabels.h"
 #include "state/InterfaceTexts.h"
-#include "state/ChapterAlignment.h"
 #include "state/LanguageUndo.h"
-#include "state/SearchHandOver.h"
 #include "state/PackFonts.h"
+#include "state/SearchHandOver.h"
 #include "state/StateServices.h"
 
 namespace qf {

@@ -457,7 +457,9 @@ TEST_F(AppStateTest, PrimarySwitchOffersTheFormerLanguageForThirtySeconds)
     options.clock = [] { return QDateTime::currentDateTimeUtc(); };
     options.undoClock = [&clock] { return clock; };
     options.fontRegistrar = [](const QByteArray&) { return true; };
-    options.lull = [](QObject* context, std::function<void()> then) { QTimer::singleShot(0, context, std::move(then)); };
+    options.lull = [](QObject* context, std::function<void()> then) {
+        QTimer::singleShot(0, context, std::move(then));
+    };
     m_state = std::make_unique<AppState>(std::make_unique<test::FakePlatform>(root()), m_dir.path(u"assets"_s),
                                          std::move(options));
     bool done = false;
