@@ -317,3 +317,23 @@ TEST_F(CommentPullTest, RepairSucceedsOnceAndIsNotTriedAgain)
 
 } // namespace
 } // namespace qf
+
+namespace qf {
+namespace {
+
+TEST_F(CommentPullTest, CommunityReportHidesQueuesAndSends)
+{
+    server.route(u"/_fb"_s, 500, {});
+    Comment comment;
+    comment.hash = u"3333333333333333"_s;
+    std::optional<bool> done;
+    community->reportComment(comment, kPoolKey, u"en"_s, {}, [&](bool ok) { done = ok; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return done.has_value(); }, 20000));
+    EXPECT_FALSE(*done);
+    EXPECT_TRUE(community->isHidden(comment, kPoolKey));
+    EXPECT_EQ(community->waitingReportCount(), 1);
+    EXPECT_EQ(server.requestCount(u"/_fb"_s), 1);
+}
+
+} // namespace
+} // namespace qf
