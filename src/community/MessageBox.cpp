@@ -5,6 +5,8 @@
 #include <QSet>
 #include <QUrl>
 
+#include "community/Community.h"
+#include "community/CommunityStore.h"
 #include "community/CommunityTags.h"
 #include "community/DeviceKey.h"
 #include "data/UserStore.h"
@@ -95,6 +97,14 @@ QString messageBoxId(const QString& fingerprint)
 }
 
 MessageBox::MessageBox(UserStore& store) : m_store(store) {}
+
+void MessageBox::fetch(Community& community, std::function<void(bool)> done)
+{
+    QStringList fingerprints;
+    for (const AuthorId& id : community.store().authorIds(true))
+        fingerprints.append(id.fingerprint);
+    fetch(fingerprints, community.site(), [&community] { return community.newClient(); }, std::move(done));
+}
 
 void MessageBox::fetch(const QStringList& fingerprints, const QString& site, const HttpClientFactory& clients,
                        std::function<void(bool)> done)

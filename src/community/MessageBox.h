@@ -16,6 +16,7 @@
 
 namespace qf {
 
+class Community;
 class UserStore;
 
 struct NoteMessage
@@ -47,6 +48,9 @@ class MessageBox
 public:
     explicit MessageBox(UserStore& store);
 
+    // Fetches the message files of every signature ID on the device, deleted ones included,
+    // through the community's site and client factory.
+    void fetch(Community& community, std::function<void(bool)> done);
     // Fetches the message file of every fingerprint (repeats and empty ones left out) from the
     // site; `done` gets true when at least one was answered (200 or 404). A box whose request
     // failed keeps its stored messages. Nothing is written when no box answered. The MessageBox

@@ -277,3 +277,63 @@ TEST_F(CommentPullTest, BareHiddenFingerprintsGetTheirPersonMark)
 
 } // namespace
 } // namespace qf
+
+namespace qf {
+namespace {
+
+TEST_F(CommentPullTest, RefreshPlaceForcesItsBooksAndDropsPoolsWithoutAFile)
+{
+    server.route(kIndex, 200, R"({"books":{"en/john":{"at":"1"}}})");
+    server.route(kJohn, 200, bookFile(entry(u"1111111111111111"_s, u"Hello"_s)));
+    pullNow();
+    f.store->putPools(u"en"_s, {{u"Bible/acts/1/1#notes"_s, entry(u"2222222222222222"_s, u"Old"_s)}});
+
+    std::optional<Result<bool>> result;
+    community->refreshPlace(u"en"_s, u"john/3/16"_s, {u"john"_s, u"acts"_s}, {}, false,
+                            [&](Result<bool> r) { result = std::move(r); });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return result.has_value(); }, 20000));
+    ASSERT_TRUE(result->isOk());
+    EXPECT_TRUE(**result);
+    // The stamp did not change, yet the asked book was fetched again.
+    EXPECT_EQ(server.requestCount(kJohn), 2);
+    const QList<std::pair<QString, QString>> books = f.store->pooledBooks();
+    EXPECT_FALSE(books.contains(std::pair{u"en"_s, u"acts"_s}));
+    EXPECT_TRUE(books.contains(std::pair{u"en"_s, u"john"_s}));
+}
+
+TEST_F(CommentPullTest, RepairSucceedsOnceAndIsNotTriedAgain)
+{
+    server.route(kIndex, 200, R"({"books":{"en/john":{"at":"1"}}})");
+    server.route(kJohn, 200, bookFile(entry(u"1111111111111111"_s, u"Hello"_s)));
+    f.store->putPools(u"en"_s, {{u"Bible/acts/1/1#notes"_s, entry(u"2222222222222222"_s, u"Old"_s)}});
+    EXPECT_FALSE(pull->repairDone());
+    checkNow();
+    EXPECT_TRUE(pull->repairDone());
+    EXPECT_EQ(f.user->setting(u"comments_repair_20261120"_s), u"done"_s);
+    EXPECT_FALSE(f.store->pooledBooks().contains(std::pair{u"en"_s, u"acts"_s}));
+    checkNow();
+    EXPECT_EQ(server.requestCount(kJohn), 1); // no forced refetch after the repair
+}
+
+} // namespace
+} // namespace qf
+
+namespace qf {
+namespace {
+
+TEST_F(CommentPullTest, CommunityReportHidesQueuesAndSends)
+{
+    server.route(u"/_fb"_s, 500, {});
+    Comment comment;
+    comment.hash = u"3333333333333333"_s;
+    std::optional<bool> done;
+    community->reportComment(comment, kPoolKey, u"en"_s, {}, [&](bool ok) { done = ok; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return done.has_value(); }, 20000));
+    EXPECT_FALSE(*done);
+    EXPECT_TRUE(community->isHidden(comment, kPoolKey));
+    EXPECT_EQ(community->waitingReportCount(), 1);
+    EXPECT_EQ(server.requestCount(u"/_fb"_s), 1);
+}
+
+} // namespace
+} // namespace qf
