@@ -9,8 +9,8 @@
 #include "community/CommunityStore.h"
 #include "community/CredentialStore.h"
 #include "community/Hiding.h"
-#include "community/SendQueue.h"
 #include "community/KeyVault.h"
+#include "community/SendQueue.h"
 #include "community/SignedStrings.h"
 #include "data/UserStore.h"
 #include "platform/ErrorReport.h"
@@ -88,8 +88,8 @@ Community::~Community()
     m_user.ownTagOf = {};
 }
 
-void Community::pull(const QStringList& langs, std::function<void(Result<PullReport>)> done,
-                     const QSet<QString>& force, bool mine)
+void Community::pull(const QStringList& langs, std::function<void(Result<PullReport>)> done, const QSet<QString>& force,
+                     bool mine)
 {
     m_pull->pull(langs, force, mine, std::move(done));
 }
@@ -110,20 +110,59 @@ void Community::check(const QStringList& langs, std::function<void(Result<PullRe
     m_pull->check(langs, std::move(done));
 }
 
-bool Community::repairDone() { return m_pull->repairDone(); }
-void Community::reconcile() { m_pull->reconcile(); }
-void Community::rememberSentNotes() { m_pull->rememberSentNotes(); }
-void Community::linkImportedNotes() { m_pull->linkImportedNotes(); }
-void Community::carryHiddenPeople() { m_pull->carryHiddenPeople(); }
+bool Community::repairDone()
+{
+    return m_pull->repairDone();
+}
+void Community::reconcile()
+{
+    m_pull->reconcile();
+}
+void Community::rememberSentNotes()
+{
+    m_pull->rememberSentNotes();
+}
+void Community::linkImportedNotes()
+{
+    m_pull->linkImportedNotes();
+}
+void Community::carryHiddenPeople()
+{
+    m_pull->carryHiddenPeople();
+}
 
-bool Community::showOthers() { return m_hiding->showOthers(); }
-void Community::setShowOthers(bool on) { m_hiding->setShowOthers(on); }
-int Community::hiddenCount() { return m_hiding->hiddenCount(); }
-void Community::showHiddenAgain() { m_hiding->showHiddenAgain(); }
-void Community::hideCommentHere(const Comment& comment) { m_hiding->hideCommentHere(comment); }
-void Community::hidePersonHere(const Comment& comment) { m_hiding->hidePersonHere(comment); }
-bool Community::isHiddenPerson(const Comment& comment) { return m_hiding->isHiddenPerson(comment); }
-bool Community::isHidden(const Comment& comment, const QString& poolKey) { return m_hiding->isHidden(comment, poolKey); }
+bool Community::showOthers()
+{
+    return m_hiding->showOthers();
+}
+void Community::setShowOthers(bool on)
+{
+    m_hiding->setShowOthers(on);
+}
+int Community::hiddenCount()
+{
+    return m_hiding->hiddenCount();
+}
+void Community::showHiddenAgain()
+{
+    m_hiding->showHiddenAgain();
+}
+void Community::hideCommentHere(const Comment& comment)
+{
+    m_hiding->hideCommentHere(comment);
+}
+void Community::hidePersonHere(const Comment& comment)
+{
+    m_hiding->hidePersonHere(comment);
+}
+bool Community::isHiddenPerson(const Comment& comment)
+{
+    return m_hiding->isHiddenPerson(comment);
+}
+bool Community::isHidden(const Comment& comment, const QString& poolKey)
+{
+    return m_hiding->isHidden(comment, poolKey);
+}
 
 QList<PooledComment> Community::shownComments(const QStringList& prefer)
 {
@@ -147,8 +186,8 @@ void Community::sendNote(const QString& kind, const QString& lang, const QString
     sendWaitingReports(std::nullopt, [done = std::move(done)](int left) { done(left == 0); });
 }
 
-void Community::reportComment(const Comment& comment, const QString& page, const QString& lang,
-                              const QString& reason, std::function<void(bool)> done)
+void Community::reportComment(const Comment& comment, const QString& page, const QString& lang, const QString& reason,
+                              std::function<void(bool)> done)
 {
     m_hiding->hideCommentHere(comment);
     m_queue->queue(SendQueue::reportBody(comment, page, lang, reason));
@@ -178,9 +217,18 @@ Json Community::blockBody(const Comment& comment, const QString& page, const QSt
     return SendQueue::blockBody(comment, page, lang);
 }
 
-int Community::waitingReportCount() { return m_queue->waitingCount(); }
-bool Community::isWaiting(const Json& body) { return m_queue->isWaiting(body); }
-const std::optional<Json>& Community::lastQueued() const { return m_queue->lastQueued(); }
+int Community::waitingReportCount()
+{
+    return m_queue->waitingCount();
+}
+bool Community::isWaiting(const Json& body)
+{
+    return m_queue->isWaiting(body);
+}
+const std::optional<Json>& Community::lastQueued() const
+{
+    return m_queue->lastQueued();
+}
 
 void Community::sendWaitingReports(std::optional<Json> only, std::function<void(int)> done)
 {

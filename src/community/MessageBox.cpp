@@ -103,7 +103,8 @@ void MessageBox::fetch(Community& community, std::function<void(bool)> done)
     QStringList fingerprints;
     for (const AuthorId& id : community.store().authorIds(true))
         fingerprints.append(id.fingerprint);
-    fetch(fingerprints, community.site(), [&community] { return community.newClient(); }, std::move(done));
+    fetch(
+        fingerprints, community.site(), [&community] { return community.newClient(); }, std::move(done));
 }
 
 void MessageBox::fetch(const QStringList& fingerprints, const QString& site, const HttpClientFactory& clients,
