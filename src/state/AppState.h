@@ -197,10 +197,11 @@ public:
 
     // The primary chapter lined up with the open parallel editions; empty without the primary open.
     QList<AlignedRow> rowsFor(int book, int chapter);
-    // Opens a place clamped to the primary edition, stores "last_loc" and notifies. Throws what the
-    // user store throws when "last_loc" cannot be saved (the place is then left as it was).
+    // Arrives at a place of the primary edition, clamped to what it holds (see Arrivals below). Throws
+    // what the user store throws when "last_loc" cannot be saved (the place is then left as it was).
     void open(int book, int chapter, std::optional<int> verse = std::nullopt);
-    // Opens the chapter n steps away, across books; nothing when there is none.
+    // Opens the chapter n steps away, across books (nothing when there is none), keeping an engaged
+    // bookmark engaged; it then follows to the new chapter.
     void stepChapter(int n);
     bool canStep(int n);
     // Switches the primary language to an installed edition; false when it cannot be opened or is
@@ -245,6 +246,8 @@ public:
     const std::optional<WordSelection>& selectedWord() const { return m_selectedWord; }
     // The language being opened for choosePrimary or chooseParallel; nothing otherwise.
     const std::optional<QString>& openingLang() const { return m_openingLang; }
+    // The primary edition, else the first open one; null when none is open.
+    LangDb* lang() const;
     // The code of a native verse in the primary language (with the parallels and layout).
     QString locationCodeAt(const Ref& at) const;
 
@@ -445,8 +448,6 @@ private:
     void apply(const ReaderLoc& place, const std::optional<Ref>& aim = std::nullopt);
     // Makes the visits, mark, bookmarks and walker on the new user store.
     void makeReadingParts();
-    // The primary edition, else the first open one; null when none is open.
-    LangDb* edition() const;
     // The reading trail, made at its first use (also before the start has ended).
     ReadingTrail& trail();
     // Trail calls of the lifecycle, which must not throw out of a lifecycle handler.

@@ -30,7 +30,7 @@ void AppState::makeReadingParts()
 {
     HistoryHost history;
     history.primary = [this] { return m_primary; };
-    history.primaryEdition = [this] { return edition(); };
+    history.primaryEdition = [this] { return lang(); };
     history.edition = [this](const QString& code) { return m_keeper.lang(code); };
     history.place = [this] { return NativePlace{m_book, m_chapter, m_verse}; };
     history.tab = [this] { return m_tab; };
@@ -48,7 +48,7 @@ void AppState::makeReadingParts()
 
     BookmarkHost bookmarks;
     bookmarks.primary = [this] { return m_primary; };
-    bookmarks.primaryEdition = [this] { return edition(); };
+    bookmarks.primaryEdition = [this] { return lang(); };
     bookmarks.place = [this] { return NativePlace{m_book, m_chapter, m_verse}; };
     bookmarks.codeOf = [this](const Ref& at) { return locationCodeAt(at); };
     bookmarks.slugOf = [this](int book) -> std::optional<QString> {
@@ -61,13 +61,13 @@ void AppState::makeReadingParts()
     m_bookmarks = std::make_unique<BookmarkState>(*m_user, std::move(bookmarks));
 
     m_walker = std::make_unique<TagWalker>(*m_user, TagWalkHost{
-                                                        [this] { return edition(); },
+                                                        [this] { return lang(); },
                                                         [this](const Ref& kjv) { openKjv(kjv); },
                                                         [this] { notifyListeners(); },
                                                     });
 }
 
-LangDb* AppState::edition() const
+LangDb* AppState::lang() const
 {
     if (LangDb* primary = m_keeper.lang(m_primary))
         return primary;
@@ -105,10 +105,10 @@ void AppState::trailBack()
 void AppState::apply(const ReaderLoc& place, const std::optional<Ref>& aim)
 {
     // A language that is not open is ignored: the place opens in the current primary.
-    const QString lang = place.lang != m_primary && m_keeper.lang(place.lang) ? place.lang : m_primary;
+    const QString code = place.lang != m_primary && m_keeper.lang(place.lang) ? place.lang : m_primary;
     BookChapter at{place.book, place.chapter};
     std::optional<int> verse = place.verse;
-    if (LangDb* target = m_keeper.lang(lang) ? m_keeper.lang(lang) : edition()) {
+    if (LangDb* target = m_keeper.lang(code) ? m_keeper.lang(code) : lang()) {
         at = clampPlace(*target, place.book, place.chapter);
         // A verse number means nothing in the chapter the clamp moved to.
         if (at.book != place.book || at.chapter != place.chapter)
@@ -123,12 +123,12 @@ void AppState::apply(const ReaderLoc& place, const std::optional<Ref>& aim)
         m_visits->endVisit();
         m_visits->clearRestUnit();
     }
-    if (lang != m_primary) {
+    if (code != m_primary) {
         const QString former = m_primary;
-        const QStringList parallel = swapIntoParallel(m_parallel, lang, former);
-        setSetting(u"primary"_s, lang);
+        const QStringList parallel = swapIntoParallel(m_parallel, code, former);
+        setSetting(u"primary"_s, code);
         setSetting(u"parallel"_s, parallelText(parallel));
-        m_primary = lang;
+        m_primary = code;
         m_parallel = parallel;
     }
     m_book = at.book;
@@ -353,7 +353,7 @@ QString AppState::goToReadingMark()
 {
     if (!m_readingMark)
         return u"none"_s;
-    return m_readingMark->goTo(edition(), [this](const Ref& kjv) { openKjv(kjv); });
+    return m_readingMark->goTo(lang(), [this](const Ref& kjv) { openKjv(kjv); });
 }
 
 // --- Bookmarks and tag walk ---

@@ -437,5 +437,32 @@ TEST_F(AppStateReadingTest, KingJamesAndWordArrivalsSetTheAimAndTheWord)
     EXPECT_FALSE(state.selectedWord()) << "an arrival clears the word";
 }
 
+TEST_F(AppStateReadingTest, ArrivalInAParallelLanguageSwapsItWithThePrimary)
+{
+    installData();
+    test::buildRenumberedEdition(datasets());
+    AppState& state = start();
+    state.toggleParallel(u"sv"_s);
+    ASSERT_EQ(state.parallel(), QStringList{u"sv"_s});
+
+    // King James John 3:18 is John 4:1 in this edition.
+    state.openKjv(Ref{43, 3, 18}, std::nullopt, u"sv"_s);
+    EXPECT_EQ(state.primary(), u"sv"_s);
+    EXPECT_EQ(state.parallel(), QStringList{u"en"_s});
+    EXPECT_EQ(std::tuple(state.book(), state.chapter(), state.verse()), std::tuple(43, 4, std::optional(1)));
+    EXPECT_EQ(state.setting(u"parallel"_s), u"en"_s);
+    EXPECT_EQ(text(u"SELECT lang || ' ' || kchapter || ':' || kverse || ' ' || nchapter || ':' || nverse "
+                   "FROM history ORDER BY id DESC"_s),
+              u"sv 3:18 4:1"_s);
+
+    // A primary switch is no visit but does start a new run of the reading place.
+    const qint64 version = state.placeVersion();
+    const qint64 lines = count(u"SELECT count(*) FROM history"_s);
+    ASSERT_TRUE(state.setPrimary(u"en"_s, false));
+    EXPECT_EQ(state.placeVersion(), version + 1);
+    EXPECT_EQ(count(u"SELECT count(*) FROM history"_s), lines);
+    EXPECT_EQ(std::tuple(state.book(), state.chapter(), state.verse()), std::tuple(43, 3, std::optional(18)));
+}
+
 } // namespace
 } // namespace qf
