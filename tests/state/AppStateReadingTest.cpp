@@ -464,5 +464,26 @@ TEST_F(AppStateReadingTest, ArrivalInAParallelLanguageSwapsItWithThePrimary)
     EXPECT_EQ(std::tuple(state.book(), state.chapter(), state.verse()), std::tuple(43, 3, std::optional(18)));
 }
 
+TEST_F(AppStateReadingTest, ChoosingAClosedLanguageShowsItOpeningThenSwitches)
+{
+    installData();
+    test::buildRenumberedEdition(datasets());
+    AppState& state = start();
+    ASSERT_TRUE(state.databases().closedLangs().contains(u"sv"_s));
+    QStringList opening;
+    QObject::connect(&state, &AppState::changed, &state, [&] { opening.append(state.openingLang().value_or(u"-"_s)); });
+
+    state.choosePrimary(u"sv"_s);
+    EXPECT_EQ(opening.value(0), u"sv"_s) << "the shell can show the language opening";
+    EXPECT_EQ(opening.last(), u"-"_s);
+    EXPECT_EQ(state.primary(), u"sv"_s);
+    EXPECT_EQ(state.langUndo().pending(), u"en"_s);
+
+    opening.clear();
+    state.chooseParallel(u"en"_s);
+    EXPECT_EQ(state.parallel(), QStringList{u"en"_s});
+    EXPECT_FALSE(opening.contains(u"en"_s)) << "an open language needs no opening";
+}
+
 } // namespace
 } // namespace qf
