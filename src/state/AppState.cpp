@@ -22,9 +22,14 @@
 #include "platform/SmallServices.h"
 #include "platform/SqlPlatform.h"
 #include "platform/SqlStatement.h"
+#include "state/BookmarkState.h"
+#include "state/HistoryVisits.h"
 #include "state/LocationCode.h"
+#include "state/ReadingMark.h"
 #include "state/ReadingPlace.h"
+#include "state/ReadingTrail.h"
 #include "state/SettingValues.h"
+#include "state/TagWalker.h"
 
 using namespace Qt::StringLiterals;
 
@@ -157,13 +162,12 @@ void AppState::stepsBeforeInstall(bool firstRunPages)
         [](const Error& error) { reportError(u"data"_s, error.toString(), u"save reader data"_s); });
     // 3. The user database and its store.
     UserDbSaver* saver = m_saver.get();
-    m_user = std::make_unique<UserStore>(m_platform->openUserDb(), [saver] { (void)saver->changed(); });
+    m_user = std::make_unique<UserStore>(
+        m_platform->openUserDb(), [saver] { (void)saver->changed(); }, [this] { return now().toMSecsSinceEpoch(); });
     // 4. The visit counts fill on their own timer.
     countHeatLater();
-    // 5. History hooks: the stepping position and device back come with the history screens.
-    m_backFloor = m_user->highestHistoryId();
-    m_user->beforeLine = [] {};
-    m_user->afterNewLine = [this] { m_newSinceFloor = true; };
+    // 4.-5. The history floor and hooks, with the trail, mark, bookmarks and walk beside them.
+    makeReadingParts();
     // 6. The Offline switch before any network use.
     m_offline = setting(u"offline_mode"_s) == u"on"_s;
     NetGate::instance().setOffline(m_offline);
@@ -284,9 +288,14 @@ void AppState::stepsAfterInstall(bool coreLater)
     readTheme();
     // 21.-22.
     readLastPlace();
-    if (hasData())
+    if (hasData()) {
         clampLocation();
-    // 23.-24. The reading trail and the first run come with their own components.
+        if (setting(u"anchor"_s) || !setting(u"bm_v2"_s))
+            settleBookmarks();
+    }
+    // 23. The visit continues the newest line when it is in this chapter.
+    m_visits->seedVisit();
+    // 24. The first run comes with its own component.
     // 25.
     m_ready = true;
 }
@@ -493,6 +502,12 @@ QString AppState::bookSlug(int book) const
 
 void AppState::setTab(int tab)
 {
+    if (tab == m_tab)
+        return;
+    if (m_tab == 0)
+        trail().leave(true);
+    else if (tab == 0)
+        trail().back();
     m_tab = tab;
     notifyListeners();
 }
@@ -519,18 +534,7 @@ QList<AlignedRow> AppState::rowsFor(int book, int chapter)
 
 void AppState::open(int book, int chapter, std::optional<int> verse)
 {
-    BookChapter place{book, chapter};
-    if (LangDb* edition = m_keeper.lang(m_primary)) {
-        place = clampPlace(*edition, book, chapter);
-        if (place.book != book || place.chapter != chapter)
-            verse.reset();
-    }
-    setSetting(u"last_loc"_s, lastLocText(place.book, place.chapter, verse));
-    m_book = place.book;
-    m_chapter = place.chapter;
-    m_verse = verse;
-    // History, trail and bookmark notes of the visit go here.
-    notifyListeners();
+    apply(ReaderLoc{m_primary, book, chapter, verse});
 }
 
 void AppState::stepChapter(int n)
@@ -538,9 +542,19 @@ void AppState::stepChapter(int n)
     LangDb* edition = m_keeper.lang(m_primary);
     if (!edition)
         return;
-    const std::optional<BookChapter> next = neighbourChapter(*edition, m_book, m_chapter, n);
-    if (next)
-        open(next->book, next->chapter);
+    // A chapter step keeps the bookmark engaged, so that it follows below.
+    m_stepping = true;
+    try {
+        const std::optional<BookChapter> next = neighbourChapter(*edition, m_book, m_chapter, n);
+        if (next)
+            open(next->book, next->chapter);
+    } catch (...) {
+        m_stepping = false;
+        throw;
+    }
+    m_stepping = false;
+    if (m_bookmarks)
+        m_bookmarks->followBookmark(locationCode());
 }
 
 bool AppState::canStep(int n)
@@ -564,6 +578,8 @@ bool AppState::setPrimary(const QString& code, bool offerUndo)
         place = NativePlace{clamped.book, clamped.chapter, std::nullopt};
     }
     const QStringList parallel = keptParallels(swapIntoParallel(m_parallel, code, former), code);
+    // The view on screen is counted before anything moves.
+    trail().leave();
     setSetting(u"primary"_s, code);
     setSetting(u"parallel"_s, parallelText(parallel));
     setSetting(u"last_loc"_s, lastLocText(place.book, place.chapter, place.verse));
@@ -572,6 +588,9 @@ bool AppState::setPrimary(const QString& code, bool offerUndo)
     m_book = place.book;
     m_chapter = place.chapter;
     m_verse = place.verse;
+    m_selectedWord.reset();
+    m_aim.reset();
+    ++m_placeVersion;
     if (offerUndo)
         m_langUndo->offer(former);
     else
@@ -847,6 +866,8 @@ void AppState::resume()
 {
     m_inFront = true;
     sessionLog().front(true);
+    if (m_tab == 0)
+        trailBack();
     // The reading trail resumes with its own component; the flush does nothing here; the daily
     // update check comes with the background chores.
     m_platform->flushUserDb();
@@ -861,6 +882,7 @@ void AppState::away()
 {
     m_inFront = false;
     sessionLog().front(false);
+    trailLeave(true);
     recordAlive();
     saveUserData(true);
 }
@@ -889,6 +911,12 @@ void AppState::saveUserData(bool always)
 {
     if (!m_saver)
         return;
+    // The visit's left-off place would be lost at quit otherwise.
+    try {
+        flushPlace();
+    } catch (const std::exception& error) {
+        reportError(u"data"_s, errorText(error), u"save reader data"_s, stackOf(error));
+    }
     const Status saved = m_saver->saveNow(always);
     if (!saved.isOk())
         reportError(u"data"_s, saved.error().toString(), u"save reader data"_s);

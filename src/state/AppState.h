@@ -16,22 +16,33 @@
 #include <QTimer>
 
 #include "data/CopyFormat.h"
+#include "data/UserRecords.h"
 #include "platform/StartMirror.h"
 #include "platform/UtcTime.h"
 #include "state/ChapterAlignment.h"
 #include "state/CoreLink.h"
 #include "state/DatabaseKeeper.h"
 #include "state/EditionLabels.h"
+#include "state/HistoryKeep.h"
 #include "state/InterfaceTexts.h"
 #include "state/LanguageUndo.h"
 #include "state/PackFonts.h"
+#include "state/ReadingRun.h"
 #include "state/SearchHandOver.h"
 #include "state/StateServices.h"
+#include "state/TagWalk.h"
+#include "state/WordSelection.h"
 
 namespace qf {
 
+class BookmarkState;
+class HistoryVisits;
+class LangDb;
 class Library;
+class ReadingMark;
+class ReadingTrail;
 class SqlPlatform;
+class TagWalker;
 class UserDbSaver;
 class UserStore;
 
@@ -186,10 +197,11 @@ public:
 
     // The primary chapter lined up with the open parallel editions; empty without the primary open.
     QList<AlignedRow> rowsFor(int book, int chapter);
-    // Opens a place clamped to the primary edition, stores "last_loc" and notifies. Throws what the
-    // user store throws when "last_loc" cannot be saved (the place is then left as it was).
+    // Arrives at a place of the primary edition, clamped to what it holds (see Arrivals below). Throws
+    // what the user store throws when "last_loc" cannot be saved (the place is then left as it was).
     void open(int book, int chapter, std::optional<int> verse = std::nullopt);
-    // Opens the chapter n steps away, across books; nothing when there is none.
+    // Opens the chapter n steps away, across books (nothing when there is none), keeping an engaged
+    // bookmark engaged; it then follows to the new chapter.
     void stepChapter(int n);
     bool canStep(int n);
     // Switches the primary language to an installed edition; false when it cannot be opened or is
@@ -203,6 +215,114 @@ public:
     void languageSheetOpened();
     void languageSheetClosed();
     LanguageUndo& langUndo() { return *m_langUndo; }
+
+    // --- Arrivals and the selected word ---
+    // Every arrival ends the visit, closes the trail view, raises placeVersion, stores "last_loc"
+    // first (a failing store throws and leaves the place as it was), records the visit and notifies.
+
+    // Selects a verse of the current chapter (or none), stores "last_loc", refreshes the visit's
+    // line and notifies.
+    void selectVerse(std::optional<int> verse);
+    // The reading screen scrolled to another chapter: the place follows without a visit or trail
+    // change; an engaged bookmark follows. Nothing for the current chapter.
+    void readingAt(int book, int chapter);
+    // Arrives at the unit holding a King James verse in `inLang` (when open, else the primary); with
+    // `aimKjv` held in another chapter, at that chapter with no verse and the aim set. Nothing when
+    // the edition does not hold the verse.
+    void openKjv(const Ref& kjv, const std::optional<Ref>& aimKjv = std::nullopt,
+                 const std::optional<QString>& inLang = std::nullopt);
+    // Arrives at a word's verse (in `lang` when open, else the primary) and selects the word.
+    void openWord(const QString& lang, const Ref& ref, int index, const QStringList& ids, const QString& surface);
+    // Selects a word (or none); a word with Strong's ids writes a word-study history line. Notifies.
+    void selectWord(const std::optional<WordSelection>& selection);
+    // setPrimary with the undo offer, opening an installed edition first (openingLang() meanwhile).
+    void choosePrimary(const QString& code);
+    // toggleParallel, opening an installed edition first (openingLang() meanwhile).
+    void chooseParallel(const QString& code);
+    // Raised by one at every arrival and primary switch.
+    qint64 placeVersion() const { return m_placeVersion; }
+    // A native verse of the current chapter to scroll to on arrival, instead of the selected verse.
+    const std::optional<Ref>& aim() const { return m_aim; }
+    const std::optional<WordSelection>& selectedWord() const { return m_selectedWord; }
+    // The language being opened for choosePrimary or chooseParallel; nothing otherwise.
+    const std::optional<QString>& openingLang() const { return m_openingLang; }
+    // The primary edition, else the first open one; null when none is open.
+    LangDb* lang() const;
+    // The code of a native verse in the primary language (with the parallels and layout).
+    QString locationCodeAt(const Ref& at) const;
+
+    // --- History ---
+    // Nothing (or an empty answer) before the user store exists. Store errors pass to the caller.
+
+    // The reader rests on a unit: its pending left-off place; starts the reading run.
+    void notePlace(const Unit& unit);
+    // Writes the pending left-off place into the visit's line.
+    void flushPlace();
+    // A selected verse read in a language; the line id, nothing while history is not recorded.
+    std::optional<qint64> recordVerse(const QString& lang, const Unit& unit);
+    // Reopens a read line in a language and continues that visit.
+    void replayRead(const HistoryEntry& entry, const QString& lang);
+    // The line one history step back (direction < 0) or forward would open.
+    std::optional<HistoryEntry> histTarget(int direction);
+    // History stepping opened the line. Notifies.
+    void histMoved(const HistoryEntry& entry);
+    void forgetBackSteps(bool cleared = false);
+    // Whether the screen shows what the line stands for.
+    bool viewIs(const HistoryEntry& entry) const;
+    HistoryKeep historyKeep() const;
+    // Stores the choice, cuts once at once and notifies.
+    void setHistoryKeep(const HistoryKeep& keep);
+    // Lines and spans a cut by `keep` would remove now.
+    int historyCutCount(const HistoryKeep& keep) const;
+    // The keeping rule, once per run; the number of lines and spans removed.
+    int cutHistoryOnce();
+    // Every line and span; the visit fields stay and nothing is notified.
+    void clearHistory();
+    // The line history stepping moved to; nothing at the newest line.
+    std::optional<qint64> historyPos() const;
+    std::optional<qint64> visitId() const;
+    // Whether the device back steps back in history; deviceBackChanged follows it.
+    bool deviceBack() const;
+    // The search screen's trimmed query, for viewIs of search lines.
+    void setSearchShown(const QString& query);
+
+    // --- Trail and reading mark ---
+
+    // The units at the top and the foot of the view at rest; nothing while history is not recorded.
+    void trailShow(const Unit& first, const Unit& last);
+    // The view came to rest: the engaged bookmark follows the resting unit's verse, and the reading
+    // mark moves once the reader has read on since the arrival.
+    void restReading();
+    // The stored mark; nothing when unset or malformed.
+    std::optional<Ref> readingMark() const;
+    // "none" without a mark, "absent" when the primary edition lacks it, else arrives and "ok".
+    QString goToReadingMark();
+
+    // --- Bookmarks and tag walk ---
+    // Nothing (or an empty answer) before the user store exists. Store errors pass to the caller.
+
+    std::optional<qint64> activeBookmark();
+    bool bookmarkEngaged();
+    // A new engaged bookmark at a native verse of the current chapter; its id (0 without a store).
+    qint64 newBookmarkHere(const Ref& ref);
+    void moveBookmarkHere(qint64 id, const Ref& ref);
+    void undoBookmarkMove(qint64 id, const QString& code);
+    // False when the bookmark is gone or its code does not apply.
+    bool goToBookmark(qint64 id);
+    void bookmarkChanged(qint64 id);
+    void setBookmarkFlow(qint64 id, bool flow);
+    bool bookmarkBarOpen();
+    void setBookmarkBar(bool open);
+    // Turns an older anchor into a bookmark or makes the first one; never fails; does not notify.
+    void settleBookmarks();
+    // Raised whenever bookmarks or the active bookmark change.
+    qint64 bookmarksVersion() const;
+    // The walk at its first verse the primary edition has; nothing for a tag without such a verse.
+    std::optional<TagWalk> startWalk(qint64 tagId);
+    // False without a walk or past either end (the place stays).
+    bool walkStep(int n);
+    void stopWalk();
+    const std::optional<TagWalk>& walk() const;
 
     // --- Location codes ---
 
@@ -242,6 +362,7 @@ public:
 
 Q_SIGNALS:
     void changed();
+    void deviceBackChanged(bool deviceBack);
 
 private:
     void stepsBeforeInstall(bool firstRunPages);
@@ -314,8 +435,36 @@ private:
     int m_moreTab = 0;
     std::unique_ptr<LanguageUndo> m_langUndo;
     SearchHandOver m_search;
-    bool m_newSinceFloor = false;
-    qint64 m_backFloor = 0; // the newest history line at start
+
+    // --- Arrivals, history, trail, bookmarks and the tag walk ---
+    struct ReaderLoc
+    {
+        QString lang;
+        int book = 0;
+        int chapter = 0;
+        std::optional<int> verse;
+    };
+    // The one arrival at a place.
+    void apply(const ReaderLoc& place, const std::optional<Ref>& aim = std::nullopt);
+    // Makes the visits, mark, bookmarks and walker on the new user store.
+    void makeReadingParts();
+    // The reading trail, made at its first use (also before the start has ended).
+    ReadingTrail& trail();
+    // Trail calls of the lifecycle, which must not throw out of a lifecycle handler.
+    void trailLeave(bool away);
+    void trailBack();
+
+    qint64 m_placeVersion = 0;
+    bool m_stepping = false;
+    std::optional<Ref> m_aim;
+    std::optional<WordSelection> m_selectedWord;
+    std::optional<QString> m_openingLang;
+    ReadingRun m_readingRun;
+    std::unique_ptr<ReadingTrail> m_trail;
+    std::unique_ptr<HistoryVisits> m_visits;
+    std::unique_ptr<ReadingMark> m_readingMark;
+    std::unique_ptr<BookmarkState> m_bookmarks;
+    std::unique_ptr<TagWalker> m_walker;
 
     StartMirror m_mirror;
     bool m_mirrorStarted = false;

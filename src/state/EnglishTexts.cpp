@@ -108,7 +108,7 @@ const Row kRows[] = {
     {"app.bm_add", "New bookmark here"},
     {"app.bm_added", "New bookmark at {ref}"},
     {"app.bm_all", "All bookmarks"},
-    {"app.bm_anchor_name", "Reading place"},
+    {"app.bm_anchor_name", "Anchor"},
     {"app.bm_button_hint", "Bookmark: tap to go there, press and hold to move it here."},
     {"app.bm_button_tip", "Bookmark. Tap to go to it and show the bookmark bar. Press and hold to move it here."},
     {"app.bm_chip_tip", "Go to {ref}"},
