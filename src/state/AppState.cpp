@@ -504,18 +504,35 @@ void AppState::setTab(int tab)
 {
     if (tab == m_tab)
         return;
+    if (tab == 1) {
+        m_searchTabOpened = true;
+        // Only the reader hands its place to the search as the origin.
+        std::optional<SearchFrom> from;
+        if (m_tab == 0)
+            from = SearchFrom{m_primary, m_book, m_chapter};
+        m_search.handOverFrom(from, QString());
+    }
+    if (tab == 5)
+        m_moreTab = 2;
     if (m_tab == 0)
-        trail().leave(true);
+        trailLeave(true);
     else if (tab == 0)
-        trail().back();
+        trailBack();
     m_tab = tab;
     notifyListeners();
 }
 
 void AppState::setMoreTab(int page)
 {
+    // Straight to the page: no trail or search steps of a tab change.
     m_moreTab = page;
+    m_tab = 5;
     notifyListeners();
+}
+
+void AppState::openLibrary()
+{
+    setMoreTab(0);
 }
 
 // --- Reading place and languages ---

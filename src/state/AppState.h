@@ -190,8 +190,16 @@ public:
     std::optional<int> verse() const { return m_verse; }
     int tab() const { return m_tab; }
     int moreTab() const { return m_moreTab; }
+    // Switching to search hands over the reader's place as the origin (none from another tab);
+    // switching to more opens its settings page; leaving and returning to the reader parks and
+    // resumes the reading trail. The tab already shown changes nothing.
     void setTab(int tab);
+    // The more tab on that page, without the steps of a tab change.
     void setMoreTab(int page);
+    // The more tab's languages and data packs page.
+    void openLibrary();
+    // The search tab has been opened in this run.
+    bool searchTabOpened() const { return m_searchTabOpened; }
 
     // --- Reading place and languages ---
 
@@ -433,6 +441,7 @@ private:
     std::optional<int> m_verse;
     int m_tab = 0;
     int m_moreTab = 0;
+    bool m_searchTabOpened = false;
     std::unique_ptr<LanguageUndo> m_langUndo;
     SearchHandOver m_search;
 

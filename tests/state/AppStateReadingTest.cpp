@@ -226,6 +226,37 @@ TEST_F(AppStateReadingTest, TrailCountsAViewOnlyFromFourSecondsWhenTheTabChanges
     EXPECT_EQ(count(u"SELECT sum(secs) FROM reading_trail"_s), before);
 }
 
+TEST_F(AppStateReadingTest, TabChangesHandTheReaderPlaceToSearchAndOpenMoreOnSettings)
+{
+    installData();
+    AppState& state = start();
+    state.open(43, 3);
+    QSignalSpy changes(&state, &AppState::changed);
+
+    state.setTab(0);
+    EXPECT_EQ(changes.count(), 0) << "the tab already shown notifies nobody";
+
+    state.setTab(1);
+    EXPECT_TRUE(state.searchTabOpened());
+    EXPECT_EQ(state.search().searchFrom, (SearchFrom{u"en"_s, 43, 3}));
+    const int version = state.search().searchFromVersion;
+
+    state.setTab(3);
+    state.setTab(1);
+    EXPECT_FALSE(state.search().searchFrom) << "no origin from the history tab";
+    EXPECT_EQ(state.search().searchFromVersion, version + 1);
+
+    state.setTab(5);
+    EXPECT_EQ(state.moreTab(), 2);
+    state.openLibrary();
+    EXPECT_EQ(state.tab(), 5);
+    EXPECT_EQ(state.moreTab(), 0);
+    state.setTab(0);
+    state.setMoreTab(1);
+    EXPECT_EQ(state.tab(), 5);
+    EXPECT_EQ(state.moreTab(), 1);
+}
+
 TEST_F(AppStateReadingTest, ReadingMarkMovesOnlyAfterElevenUnitsAndEngagedBookmarkFollowsTheRest)
 {
     installData();
