@@ -214,7 +214,7 @@ public:
     bool canStep(int n);
     // Switches the primary language to an installed edition; false when it cannot be opened or is
     // already primary. With `offerUndo` the former language is offered back for 30 seconds.
-    bool setPrimary(const QString& code, bool offerUndo = true);
+    bool setPrimary(const QString& code, bool offerUndo = false);
     // Adds or removes a parallel language (opening it first when added).
     void toggleParallel(const QString& code);
     // Switches back to the offered former language; false when there is no offer.

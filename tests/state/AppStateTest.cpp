@@ -469,7 +469,7 @@ TEST_F(AppStateTest, PrimarySwitchOffersTheFormerLanguageForThirtySeconds)
     state.toggleParallel(u"sv"_s);
     ASSERT_EQ(state.parallel(), QStringList{u"sv"_s});
 
-    ASSERT_TRUE(state.setPrimary(u"sv"_s));
+    ASSERT_TRUE(state.setPrimary(u"sv"_s, true));
     EXPECT_EQ(state.primary(), u"sv"_s);
     EXPECT_EQ(state.parallel(), QStringList{u"en"_s});
     EXPECT_EQ(state.setting(u"primary"_s), u"sv"_s);
@@ -483,7 +483,7 @@ TEST_F(AppStateTest, PrimarySwitchOffersTheFormerLanguageForThirtySeconds)
     EXPECT_EQ(state.parallel(), QStringList{u"sv"_s});
     EXPECT_EQ(state.langUndo().pending(), std::nullopt);
 
-    ASSERT_TRUE(state.setPrimary(u"sv"_s));
+    ASSERT_TRUE(state.setPrimary(u"sv"_s, true));
     clock += 30001;
     EXPECT_TRUE(state.langUndo().poll());
     EXPECT_FALSE(state.undoPrimary());
