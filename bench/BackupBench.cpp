@@ -10,6 +10,7 @@
 #include "data/UserStore.h"
 #include "platform/Json.h"
 #include "platform/SqlDatabase.h"
+#include "support/UserFill.h"
 
 using namespace qf;
 
@@ -56,18 +57,9 @@ struct Source
     QString backup;
 
     Source()
+        : store(bench::filledUserStore(dir.filePath(QStringLiteral("user.sqlite")), QString::fromUtf8(kFill))),
+          backup(store->exportJson())
     {
-        store =
-            std::make_unique<UserStore>(SqlDatabase::openReadWrite(dir.filePath(QStringLiteral("user.sqlite"))), [] {});
-        for (int i = 0; i < 19; ++i)
-            store->createTag(QStringLiteral("tag %1").arg(i), 0xFF000000 + i);
-        store->db().exec(QStringLiteral("BEGIN"));
-        store->db().exec(QString::fromUtf8(kFill));
-        store->db().exec(QStringLiteral("COMMIT"));
-        store->recountHeat();
-        while (store->heatFillStep()) {
-        }
-        backup = store->exportJson();
     }
 
     static Source& get()

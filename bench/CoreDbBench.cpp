@@ -5,7 +5,6 @@
 
 #include <QCoreApplication>
 #include <QRandomGenerator>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -16,6 +15,8 @@
 #include "data/StrongsSearch.h"
 #include "platform/SqlDatabase.h"
 #include "platform/SqlTransaction.h"
+#include "support/EditionWriter.h"
+#include "support/TempPack.h"
 
 using namespace qf;
 
@@ -25,11 +26,7 @@ constexpr int kHebrew = 8674;
 constexpr int kGreek = 5624;
 constexpr int kElohimVerses = 2602;
 
-struct Pack
-{
-    QTemporaryDir dir;
-    QString path;
-};
+using Pack = bench::TempPack;
 
 QString syllables(QRandomGenerator& random, int count)
 {
@@ -228,27 +225,16 @@ const Pack& edition()
     static const std::unique_ptr<Pack> built = [] {
         auto p = std::make_unique<Pack>();
         p->path = p->dir.filePath(QStringLiteral("lang_en.sqlite"));
-        SqlDatabase db = SqlDatabase::openReadWrite(p->path);
+        bench::EditionWriter writer(p->path);
+        SqlDatabase& db = writer.db();
         db.exec(QStringLiteral(
-            "CREATE TABLE meta (key TEXT NOT NULL, value TEXT NOT NULL);"
-            "CREATE TABLE book_name (book INTEGER NOT NULL, name TEXT NOT NULL, name_edition TEXT NOT NULL);"
-            "CREATE TABLE string (key TEXT NOT NULL, value TEXT NOT NULL);"
-            "CREATE TABLE unit (book INTEGER NOT NULL, chapter INTEGER NOT NULL, verse INTEGER NOT NULL, seq INTEGER "
-            "NOT NULL UNIQUE, role TEXT NOT NULL, part INTEGER, text TEXT NOT NULL, sup TEXT, note TEXT, red TEXT);"
-            "CREATE TABLE cov (book INTEGER NOT NULL, chapter INTEGER NOT NULL, verse INTEGER NOT NULL, kchapter "
-            "INTEGER NOT NULL, kverse INTEGER NOT NULL);"
             "CREATE TABLE gloss (id TEXT NOT NULL, text TEXT NOT NULL);"
             "CREATE TABLE tag (strongs TEXT NOT NULL, book INTEGER NOT NULL, chapter INTEGER NOT NULL, verse INTEGER "
             "NOT NULL, words TEXT);"));
         QRandomGenerator random(11);
         SqlTransaction::run(db, [&] {
             db.run(QStringLiteral("INSERT INTO meta VALUES ('version', 'KJV')"));
-            for (int book = 1; book <= 66; ++book)
-                db.run(QStringLiteral("INSERT INTO book_name VALUES (?, ?, ?)"), book,
-                       QStringLiteral("Book %1").arg(book), QStringLiteral("The Book %1").arg(book));
-            SqlStatement unit =
-                db.prepare(QStringLiteral("INSERT INTO unit VALUES (?, ?, ?, ?, 'v', NULL, ?, NULL, NULL, NULL)"));
-            SqlStatement cov = db.prepare(QStringLiteral("INSERT INTO cov VALUES (?, ?, ?, ?, ?)"));
+            writer.addBookNames(QStringLiteral("The Book %1"));
             SqlStatement tag = db.prepare(QStringLiteral("INSERT INTO tag VALUES (?, ?, ?, ?, ?)"));
             for (int seq = 1; seq <= 31102; ++seq) {
                 const int book = 1 + (seq - 1) * 66 / 31102;
@@ -267,20 +253,7 @@ const Pack& edition()
                     text += QStringLiteral("God{H430}");
                     ids << QStringLiteral("H430");
                 }
-                unit.reset();
-                unit.bind(1, book);
-                unit.bind(2, chapter);
-                unit.bind(3, verse);
-                unit.bind(4, seq);
-                unit.bind(5, text);
-                unit.runToEnd();
-                cov.reset();
-                cov.bind(1, book);
-                cov.bind(2, chapter);
-                cov.bind(3, verse);
-                cov.bind(4, chapter);
-                cov.bind(5, verse);
-                cov.runToEnd();
+                writer.addVerse(book, chapter, verse, seq, text);
                 for (const QString& id : ids) {
                     tag.reset();
                     tag.bind(1, id);

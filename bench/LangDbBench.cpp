@@ -2,26 +2,24 @@
 #include <memory>
 
 #include <QRandomGenerator>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
 #include "data/LangDb.h"
 #include "platform/SqlDatabase.h"
 #include "platform/SqlTransaction.h"
+#include "support/BibleShape.h"
+#include "support/EditionWriter.h"
+#include "support/TempPack.h"
 
 using namespace qf;
 
 namespace {
 
-constexpr int kUnits = 31102;
-constexpr int kChapters = 1189;
-constexpr int kBooks = 66;
+using bench::kChapters;
 
-struct Edition
+struct Edition : bench::TempPack
 {
-    QTemporaryDir dir;
-    QString path;
     QList<std::pair<int, int>> chapters; // (book, chapter)
 };
 
@@ -32,24 +30,14 @@ const Edition& edition()
     static const std::unique_ptr<Edition> built = [] {
         auto e = std::make_unique<Edition>();
         e->path = e->dir.filePath(QStringLiteral("lang_en.sqlite"));
-        SqlDatabase db = SqlDatabase::openReadWrite(e->path);
-        db.exec(QStringLiteral(
-            "CREATE TABLE meta (key TEXT NOT NULL, value TEXT NOT NULL);"
-            "CREATE TABLE book_name (book INTEGER NOT NULL, name TEXT NOT NULL, name_edition TEXT NOT NULL, abbr TEXT,"
-            " steps TEXT);"
-            "CREATE TABLE string (key TEXT NOT NULL, value TEXT NOT NULL);"
-            "CREATE TABLE unit (book INTEGER NOT NULL, chapter INTEGER NOT NULL, verse INTEGER NOT NULL, seq INTEGER "
-            "NOT NULL UNIQUE, role TEXT NOT NULL, part INTEGER, text TEXT NOT NULL, sup TEXT, note TEXT, red TEXT, "
-            "label "
-            "TEXT);"
-            "CREATE TABLE cov (book INTEGER NOT NULL, chapter INTEGER NOT NULL, verse INTEGER NOT NULL, kchapter "
-            "INTEGER NOT NULL, kverse INTEGER NOT NULL);"));
+        bench::EditionWriter writer(e->path);
+        SqlDatabase& db = writer.db();
+        db.exec(
+            QStringLiteral("ALTER TABLE book_name ADD COLUMN abbr TEXT; ALTER TABLE book_name ADD COLUMN steps TEXT;"
+                           "ALTER TABLE unit ADD COLUMN label TEXT;"));
         SqlTransaction::run(db, [&] {
             db.run(QStringLiteral("INSERT INTO meta VALUES ('version', 'KJV'), ('label', 'English')"));
-            for (int book = 1; book <= kBooks; ++book) {
-                db.run(QStringLiteral("INSERT INTO book_name VALUES (?, ?, ?, NULL, NULL)"), book,
-                       QStringLiteral("Book %1").arg(book), QStringLiteral("The Book %1").arg(book));
-            }
+            writer.addBookNames(QStringLiteral("The Book %1"));
             for (int i = 0; i < 400; ++i) {
                 db.run(QStringLiteral("INSERT INTO string VALUES (?, ?)"), QStringLiteral("app.key_%1").arg(i),
                        QStringLiteral("Interface text number %1").arg(i));
@@ -58,46 +46,14 @@ const Edition& edition()
                 "And{H853} God{H430} said,{H559} Let there be light:{H216} and there was light.{H216} And God{H430} "
                 "saw{H7200} the light,{H216} that [it was] good:{H2896} and God{H430} divided{H914} the light{H216} "
                 "from the darkness.{H2822}");
-            SqlStatement unit = db.prepare(QStringLiteral("INSERT INTO unit VALUES (?, ?, ?, ?, 'v', NULL, ?, NULL, "
-                                                          "NULL, ?, NULL)"));
-            SqlStatement cov = db.prepare(QStringLiteral("INSERT INTO cov VALUES (?, ?, ?, ?, ?)"));
-            qint64 seq = 0;
-            const int baseVerses = kUnits / kChapters;
-            const int longer = kUnits - baseVerses * kChapters;
-            int lastBook = 0;
-            int chapter = 0;
-            for (int index = 0; index < kChapters; ++index) {
-                const int book = 1 + index * kBooks / kChapters;
-                chapter = book == lastBook ? chapter + 1 : 1;
-                lastBook = book;
-                e->chapters.append({book, chapter});
-                const int verses = baseVerses + (index < longer ? 1 : 0);
-                for (int verse = 1; verse <= verses; ++verse) {
-                    ++seq;
-                    unit.reset();
-                    unit.bind(1, book);
-                    unit.bind(2, chapter);
-                    unit.bind(3, verse);
-                    unit.bind(4, seq);
-                    unit.bind(5, text);
-                    if (verse % 3 == 0)
-                        unit.bind(6, QStringLiteral("0-4"));
-                    else
-                        unit.bind(6, nullptr);
-                    unit.runToEnd();
-                    cov.reset();
-                    cov.bind(1, book);
-                    cov.bind(2, chapter);
-                    cov.bind(3, verse);
-                    cov.bind(4, chapter);
-                    cov.bind(5, verse);
-                    cov.runToEnd();
-                }
-            }
+            bench::forEachBibleVerse([&](const bench::BibleVerse& v) {
+                if (v.firstOfChapter)
+                    e->chapters.append({v.book, v.chapter});
+                writer.addVerse(v.book, v.chapter, v.verse, v.seq, text,
+                                v.verse % 3 == 0 ? std::optional(QStringLiteral("0-4")) : std::nullopt);
+            });
         });
-        db.exec(QStringLiteral("CREATE INDEX unit_place ON unit (book, chapter, verse);"
-                               "CREATE INDEX cov_place ON cov (book, chapter, verse);"
-                               "CREATE INDEX cov_kjv ON cov (book, kchapter, kverse);"));
+        writer.addPlaceIndexes();
         return e;
     }();
     return *built;

@@ -6,7 +6,6 @@
 
 #include <QRandomGenerator>
 #include <QStringList>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -15,14 +14,15 @@
 #include "data/Suggestions.h"
 #include "platform/SqlDatabase.h"
 #include "platform/SqlTransaction.h"
+#include "support/BibleShape.h"
+#include "support/EditionWriter.h"
+#include "support/TempPack.h"
 
 using namespace qf;
 
 namespace {
 
-constexpr int kUnits = 31102;
-constexpr int kChapters = 1189;
-constexpr int kBooks = 66;
+using bench::kUnits;
 constexpr int kVocabulary = 12600;
 constexpr int kMarkerUnits = 400; // units holding one of two words that never meet
 
@@ -80,27 +80,14 @@ QStringList vocabulary()
     return words;
 }
 
-struct Edition
+const bench::TempPack& edition()
 {
-    QTemporaryDir dir;
-    QString path;
-};
-
-const Edition& edition()
-{
-    static const std::unique_ptr<Edition> built = [] {
-        auto e = std::make_unique<Edition>();
+    static const std::unique_ptr<bench::TempPack> built = [] {
+        auto e = std::make_unique<bench::TempPack>();
         e->path = e->dir.filePath(QStringLiteral("lang_en.sqlite"));
-        SqlDatabase db = SqlDatabase::openReadWrite(e->path);
-        db.exec(QStringLiteral(
-            "CREATE TABLE meta (key TEXT NOT NULL, value TEXT NOT NULL);"
-            "CREATE TABLE book_name (book INTEGER NOT NULL, name TEXT NOT NULL, name_edition TEXT NOT NULL);"
-            "CREATE TABLE string (key TEXT NOT NULL, value TEXT NOT NULL);"
-            "CREATE TABLE unit (book INTEGER NOT NULL, chapter INTEGER NOT NULL, verse INTEGER NOT NULL, seq INTEGER "
-            "NOT NULL UNIQUE, role TEXT NOT NULL, part INTEGER, text TEXT NOT NULL, sup TEXT, note TEXT, red TEXT);"
-            "CREATE TABLE cov (book INTEGER NOT NULL, chapter INTEGER NOT NULL, verse INTEGER NOT NULL, kchapter "
-            "INTEGER NOT NULL, kverse INTEGER NOT NULL);"
-            "CREATE VIRTUAL TABLE verse_fts USING fts5(text);"));
+        bench::EditionWriter writer(e->path);
+        SqlDatabase& db = writer.db();
+        db.exec(QStringLiteral("CREATE VIRTUAL TABLE verse_fts USING fts5(text);"));
 
         const QStringList words = vocabulary();
         QList<double> cumulative;
@@ -118,64 +105,30 @@ const Edition& edition()
 
         SqlTransaction::run(db, [&] {
             db.run(QStringLiteral("INSERT INTO meta VALUES ('version', 'KJV')"));
-            for (int book = 1; book <= kBooks; ++book)
-                db.run(QStringLiteral("INSERT INTO book_name VALUES (?, ?, ?)"), book,
-                       QStringLiteral("Book %1").arg(book), QStringLiteral("Book %1").arg(book));
-            SqlStatement unit =
-                db.prepare(QStringLiteral("INSERT INTO unit VALUES (?, ?, ?, ?, 'v', NULL, ?, NULL, NULL, ?)"));
-            SqlStatement cov = db.prepare(QStringLiteral("INSERT INTO cov VALUES (?, ?, ?, ?, ?)"));
+            writer.addBookNames(QStringLiteral("Book %1"));
             SqlStatement fts = db.prepare(QStringLiteral("INSERT INTO verse_fts (rowid, text) VALUES (?, ?)"));
-            qint64 seq = 0;
-            const int baseVerses = kUnits / kChapters;
-            const int longer = kUnits - baseVerses * kChapters;
-            int lastBook = 0;
-            int chapter = 0;
-            for (int index = 0; index < kChapters; ++index) {
-                const int book = 1 + index * kBooks / kChapters;
-                chapter = book == lastBook ? chapter + 1 : 1;
-                lastBook = book;
-                const int verses = baseVerses + (index < longer ? 1 : 0);
-                for (int verse = 1; verse <= verses; ++verse) {
-                    ++seq;
-                    QStringList plain;
-                    const int length = 12 + int(random.bounded(28));
-                    for (int w = 0; w < length; ++w)
-                        plain << draw();
-                    if (seq % (kUnits / kMarkerUnits) == 0)
-                        plain.insert(length / 2, (seq / (kUnits / kMarkerUnits)) % 2 ? QStringLiteral("zerubbabel")
-                                                                                     : QStringLiteral("melchizedek"));
-                    plain.first()[0] = plain.first()[0].toUpper();
-                    QStringList tagged = plain;
-                    for (qsizetype w = 0; w < tagged.size(); w += 3)
-                        tagged[w] += QStringLiteral("{H%1}").arg(1000 + w * 37 + seq % 500);
-                    unit.reset();
-                    unit.bind(1, book);
-                    unit.bind(2, chapter);
-                    unit.bind(3, verse);
-                    unit.bind(4, seq);
-                    unit.bind(5, tagged.join(QLatin1Char(' ')) + QLatin1Char('.'));
-                    if (verse % 5 == 0)
-                        unit.bind(6, QStringLiteral("0-4"));
-                    else
-                        unit.bind(6, nullptr);
-                    unit.runToEnd();
-                    cov.reset();
-                    cov.bind(1, book);
-                    cov.bind(2, chapter);
-                    cov.bind(3, verse);
-                    cov.bind(4, chapter);
-                    cov.bind(5, verse);
-                    cov.runToEnd();
-                    fts.reset();
-                    fts.bind(1, seq);
-                    fts.bind(2, plain.join(QLatin1Char(' ')) + QLatin1Char('.'));
-                    fts.runToEnd();
-                }
-            }
+            bench::forEachBibleVerse([&](const bench::BibleVerse& v) {
+                const qint64 seq = v.seq;
+                QStringList plain;
+                const int length = 12 + int(random.bounded(28));
+                for (int w = 0; w < length; ++w)
+                    plain << draw();
+                if (seq % (kUnits / kMarkerUnits) == 0)
+                    plain.insert(length / 2, (seq / (kUnits / kMarkerUnits)) % 2 ? QStringLiteral("zerubbabel")
+                                                                                 : QStringLiteral("melchizedek"));
+                plain.first()[0] = plain.first()[0].toUpper();
+                QStringList tagged = plain;
+                for (qsizetype w = 0; w < tagged.size(); w += 3)
+                    tagged[w] += QStringLiteral("{H%1}").arg(1000 + w * 37 + seq % 500);
+                writer.addVerse(v.book, v.chapter, v.verse, seq, tagged.join(QLatin1Char(' ')) + QLatin1Char('.'),
+                                v.verse % 5 == 0 ? std::optional(QStringLiteral("0-4")) : std::nullopt);
+                fts.reset();
+                fts.bind(1, seq);
+                fts.bind(2, plain.join(QLatin1Char(' ')) + QLatin1Char('.'));
+                fts.runToEnd();
+            });
         });
-        db.exec(QStringLiteral("CREATE INDEX unit_place ON unit (book, chapter, verse);"
-                               "CREATE INDEX cov_place ON cov (book, chapter, verse);"
-                               "CREATE INDEX cov_kjv ON cov (book, kchapter, kverse);"));
+        writer.addPlaceIndexes();
         return e;
     }();
     return *built;

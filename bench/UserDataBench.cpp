@@ -9,41 +9,19 @@
 
 #include "data/UserStore.h"
 #include "platform/SqlDatabase.h"
+#include "support/UserFill.h"
 
 using namespace qf;
 
 namespace {
 
-const char* const kFill = R"sql(
-WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100000)
-INSERT INTO history(ts, kind, lang, book, kchapter, kverse, nchapter, nverse, extra)
-SELECT 1600000000000 + (i / 3) * 60000,
-       CASE WHEN i % 11 = 0 THEN 'topic' WHEN i % 7 = 0 THEN 'strongs' ELSE 'read' END, 'en',
-       CASE WHEN i % 11 = 0 THEN NULL ELSE 1 + (i * 7) % 66 END,
-       CASE WHEN i % 11 = 0 THEN NULL ELSE 1 + (i * 13) % 50 END,
-       CASE WHEN i % 11 = 0 THEN NULL ELSE 1 + (i * 17) % 30 END,
-       CASE WHEN i % 11 = 0 THEN NULL ELSE 1 + (i * 13) % 50 END,
-       CASE WHEN i % 11 = 0 THEN NULL ELSE 1 + (i * 17) % 30 END,
-       CASE WHEN i % 11 = 0 THEN 'nave|Faith' WHEN i % 3 = 0 THEN 'v' ELSE '' END
-FROM n;
+// 20,000 trail spans of two minutes, five minutes apart.
+const char* const kTrail = R"sql(
 WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20000)
 INSERT INTO reading_trail(ts, te, secs, lang, book, nchapter, nverse, book_to, nchapter_to, nverse_to,
                           kbook, kchapter, kverse, kbook_to, kchapter_to, kverse_to)
 SELECT 1600000000000 + i * 300000, 1600000000000 + i * 300000 + 120000, 120, 'en',
        1 + i % 66, 1, 1, 1 + i % 66, 2, 5, 1 + i % 66, 1, 1, 1 + i % 66, 2, 5
-FROM n;
-WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 5000)
-INSERT OR IGNORE INTO tagged(tag_id, kind, key, book, kchapter, kverse, book_to, kchapter_to, kverse_to, note, ts)
-SELECT 1 + i % 20, 'verse', '', 1 + i % 66, 1 + i % 50, 1 + i % 30, 1 + i % 66, 1 + i % 50, 1 + i % 30,
-       CASE WHEN i % 9 = 0 THEN 'note' ELSE '' END, i
-FROM n;
-WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300)
-INSERT OR IGNORE INTO tagged(tag_id, kind, key, book, kchapter, kverse, book_to, kchapter_to, kverse_to, ts)
-SELECT 1 + i % 20, 'verse', '', 1 + i % 66, 1 + i % 40, 1, 1 + i % 66, 5 + i % 40, 10, i
-FROM n;
-WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1000)
-INSERT INTO outbox(ts, book, kchapter, kverse, lang, text, level, status)
-SELECT i, 1 + i % 66, 1 + i % 50, 1 + i % 30, 'en', 'a note', 'verse', CASE WHEN i % 10 = 0 THEN 'removed' ELSE 'draft' END
 FROM n;
 )sql";
 
@@ -54,17 +32,10 @@ struct Reader
     std::unique_ptr<UserStore> store;
 
     Reader()
+        : store(bench::filledUserStore(dir.filePath(QStringLiteral("user.sqlite")),
+                                       bench::historyFill(QStringLiteral("(i / 3)")) + QString::fromUtf8(kTrail) +
+                                           bench::tagsAndNotesFill()))
     {
-        store =
-            std::make_unique<UserStore>(SqlDatabase::openReadWrite(dir.filePath(QStringLiteral("user.sqlite"))), [] {});
-        for (int i = 0; i < 19; ++i)
-            store->createTag(QStringLiteral("tag %1").arg(i), 0xFF000000 + i);
-        store->db().exec(QStringLiteral("BEGIN"));
-        store->db().exec(QString::fromUtf8(kFill));
-        store->db().exec(QStringLiteral("COMMIT"));
-        store->recountHeat();
-        while (store->heatFillStep()) {
-        }
     }
 
     static Reader& get()

@@ -10,6 +10,7 @@
 #include "community/CommentFiles.h"
 #include "community/Community.h"
 #include "community/CommunityStore.h"
+#include "community/Hiding.h"
 #include "community/PageParser.h"
 #include "community/SiteRequest.h"
 #include "data/UserStore.h"
@@ -82,21 +83,6 @@ QList<StoredPool> copiesAfter(const QList<StoredPool>& copies, const QDateTime& 
             after.append(copy);
     }
     return after;
-}
-
-QStringList listSetting(UserStore& user, const QString& key)
-{
-    const QString text = user.setting(key).value_or(QString());
-    QStringList items;
-    const std::optional<Json> parsed = text.isEmpty() ? std::nullopt : parseJson(text);
-    if (!parsed || !parsed->is_array())
-        return items;
-    for (const Json& item : *parsed) {
-        const QString value = item.is_string() ? fromStd(item.get<std::string>()) : QString::fromUtf8(dumpJson(item));
-        if (!items.contains(value))
-            items.append(value);
-    }
-    return items;
 }
 
 } // namespace
@@ -586,7 +572,7 @@ void CommentPull::linkImportedNotes()
 void CommentPull::carryHiddenPeople()
 {
     const QString key = QStringLiteral("hidden_people");
-    const QStringList entries = listSetting(m_user, key);
+    const QStringList entries = Hiding::readList(m_user, key);
     if (std::none_of(entries.begin(), entries.end(),
                      [](const QString& entry) { return entry.size() == 16 && !entry.contains(u'+'); }))
         return;
@@ -612,13 +598,12 @@ void CommentPull::carryHiddenPeople()
         if (entry.contains(u'+'))
             combinedMarks.insert(entry.mid(entry.lastIndexOf(u'+') + 1));
     }
-    Json list = Json::array();
+    QStringList kept;
     for (const QString& entry : carried) {
-        if (entry.size() == 8 && combinedMarks.contains(entry))
-            continue;
-        list.push_back(toStd(entry));
+        if (entry.size() != 8 || !combinedMarks.contains(entry))
+            kept.append(entry);
     }
-    m_user.setSetting(key, QString::fromUtf8(dumpJson(list)));
+    Hiding::writeList(m_user, key, kept);
 }
 
 } // namespace qf

@@ -681,67 +681,79 @@ void Community::editEntry(const QString& poolKey, const Comment& entry, const QS
         return;
     }
     QPointer<Community> self(this);
-    m_store.vault().unlock([self, poolKey, entry, clean, lang, done = std::move(done)](Status unlocked) {
-        if (!self)
-            return;
-        if (!unlocked) {
-            done(answerOf(Outcome::failed, unlocked.error().key));
-            return;
-        }
-        const auto pool = Pool::parse(poolKey);
-        std::optional<std::pair<AuthorId, Request>> own;
-        try {
-            if (pool)
-                own = self->ownFirst(*pool, entry, QStringLiteral("edit"), clean, lang);
-        } catch (const NotSendable& refused) {
-            done(answerOf(Outcome::refused, refused.key()));
-            return;
-        }
-        if (!own) {
-            done(answerOf(Outcome::refused, QStringLiteral("app.sig_not_mine")));
-            return;
-        }
-        const auto [signer, request] = *own;
-        self->send(request, [self, poolKey, pool = *pool, entry, clean, signer, request, done](Answer answer) {
-            if (self && answer.outcome == Outcome::accepted) {
-                try {
-                    const QString nid = request.value(QStringLiteral("nid"));
-                    self->m_store.setOp(entry.hash, poolKey, QStringLiteral("edit"));
-                    self->m_store.recordOwnNote(entry.author, signer.fingerprint, nid, poolKey, entry.hash);
-                    std::optional<qint64> noteId;
-                    if (const auto note = self->noteOfHash(entry.hash))
-                        noteId = note->id;
-                    else if (const auto ref = self->refOfPool(pool))
-                        noteId = self->m_user.addNote(*ref, request.value(QStringLiteral("lang")), clean, pool.section,
-                                                      pool.level());
-                    if (noteId) {
-                        NoteChange change;
-                        change.text = clean;
-                        change.status = QStringLiteral("sent");
-                        change.author = entry.author;
-                        change.sentAt = QDateTime::currentDateTime();
-                        change.server = answer.message;
-                        change.entryHash = QString();
-                        change.keyFp = signer.fingerprint;
-                        change.nid = nid;
-                        change.site = self->m_site;
-                        self->m_user.updateNote(*noteId, change);
-                    }
-                } catch (const std::exception& error) {
-                    reportError(QStringLiteral("data"), QString::fromUtf8(error.what()),
-                                QStringLiteral("Community::editEntry"));
-                }
-            }
-            done(answer);
-        });
-    });
+    signOwnEntry(poolKey, entry, QStringLiteral("edit"), clean, lang, done,
+                 [self, poolKey, entry, clean, done](const Pool& pool, const AuthorId& signer, const Request& request) {
+                     self->send(request, [self, poolKey, pool, entry, clean, signer, request, done](Answer answer) {
+                         if (self && answer.outcome == Outcome::accepted) {
+                             try {
+                                 const QString nid = request.value(QStringLiteral("nid"));
+                                 self->m_store.setOp(entry.hash, poolKey, QStringLiteral("edit"));
+                                 self->m_store.recordOwnNote(entry.author, signer.fingerprint, nid, poolKey,
+                                                             entry.hash);
+                                 std::optional<qint64> noteId;
+                                 if (const auto note = self->noteOfHash(entry.hash))
+                                     noteId = note->id;
+                                 else if (const auto ref = self->refOfPool(pool))
+                                     noteId = self->m_user.addNote(*ref, request.value(QStringLiteral("lang")), clean,
+                                                                   pool.section, pool.level());
+                                 if (noteId) {
+                                     NoteChange change;
+                                     change.text = clean;
+                                     change.status = QStringLiteral("sent");
+                                     change.author = entry.author;
+                                     change.sentAt = QDateTime::currentDateTime();
+                                     change.server = answer.message;
+                                     change.entryHash = QString();
+                                     change.keyFp = signer.fingerprint;
+                                     change.nid = nid;
+                                     change.site = self->m_site;
+                                     self->m_user.updateNote(*noteId, change);
+                                 }
+                             } catch (const std::exception& error) {
+                                 reportError(QStringLiteral("data"), QString::fromUtf8(error.what()),
+                                             QStringLiteral("Community::editEntry"));
+                             }
+                         }
+                         done(answer);
+                     });
+                 });
 }
 
 void Community::deleteEntry(const QString& poolKey, const Comment& entry, const QString& lang,
                             std::function<void(Answer)> done)
 {
     QPointer<Community> self(this);
-    m_store.vault().unlock([self, poolKey, entry, lang, done = std::move(done)](Status unlocked) {
+    signOwnEntry(poolKey, entry, QStringLiteral("delete"), QString(), lang, done,
+                 [self, poolKey, entry, done](const Pool&, const AuthorId&, const Request& request) {
+                     self->send(request, [self, poolKey, entry, done](Answer answer) {
+                         if (self && answer.outcome == Outcome::accepted) {
+                             try {
+                                 self->m_store.setOp(entry.hash, poolKey, QStringLiteral("delete"));
+                                 if (const auto note = self->noteOfHash(entry.hash)) {
+                                     NoteChange change;
+                                     change.status = QStringLiteral("draft");
+                                     change.entryHash = QString();
+                                     change.nid = QString();
+                                     change.server = answer.message;
+                                     self->m_user.updateNote(note->id, change);
+                                 }
+                             } catch (const std::exception& error) {
+                                 reportError(QStringLiteral("data"), QString::fromUtf8(error.what()),
+                                             QStringLiteral("Community::deleteEntry"));
+                             }
+                         }
+                         done(answer);
+                     });
+                 });
+}
+
+void Community::signOwnEntry(const QString& poolKey, const Comment& entry, const QString& op, const QString& text,
+                             const QString& lang, std::function<void(Answer)> done,
+                             std::function<void(const Pool&, const AuthorId&, const Request&)> signedThen)
+{
+    QPointer<Community> self(this);
+    m_store.vault().unlock([self, poolKey, entry, op, text, lang, done = std::move(done),
+                            signedThen = std::move(signedThen)](Status unlocked) {
         if (!self)
             return;
         if (!unlocked) {
@@ -752,7 +764,7 @@ void Community::deleteEntry(const QString& poolKey, const Comment& entry, const 
         std::optional<std::pair<AuthorId, Request>> own;
         try {
             if (pool)
-                own = self->ownFirst(*pool, entry, QStringLiteral("delete"), QString(), lang);
+                own = self->ownFirst(*pool, entry, op, text, lang);
         } catch (const NotSendable& refused) {
             done(answerOf(Outcome::refused, refused.key()));
             return;
@@ -761,25 +773,7 @@ void Community::deleteEntry(const QString& poolKey, const Comment& entry, const 
             done(answerOf(Outcome::refused, QStringLiteral("app.sig_not_mine")));
             return;
         }
-        self->send(own->second, [self, poolKey, entry, done](Answer answer) {
-            if (self && answer.outcome == Outcome::accepted) {
-                try {
-                    self->m_store.setOp(entry.hash, poolKey, QStringLiteral("delete"));
-                    if (const auto note = self->noteOfHash(entry.hash)) {
-                        NoteChange change;
-                        change.status = QStringLiteral("draft");
-                        change.entryHash = QString();
-                        change.nid = QString();
-                        change.server = answer.message;
-                        self->m_user.updateNote(note->id, change);
-                    }
-                } catch (const std::exception& error) {
-                    reportError(QStringLiteral("data"), QString::fromUtf8(error.what()),
-                                QStringLiteral("Community::deleteEntry"));
-                }
-            }
-            done(answer);
-        });
+        signedThen(*pool, own->first, own->second);
     });
 }
 

@@ -149,6 +149,11 @@ private:
     std::optional<Signed> signerAndNid(const OutboxNote& note, const std::optional<AuthorId>& chosen);
     std::optional<std::pair<AuthorId, Request>> ownFirst(const Pool& pool, const Comment& entry, const QString& op,
                                                          const QString& text, const QString& lang);
+    // Once the vault opens, signs `op` on the entry under the user's ID that made it and hands the
+    // request on; a locked keyring, a refusal or an entry that is not the user's is answered to `done`.
+    void signOwnEntry(const QString& poolKey, const Comment& entry, const QString& op, const QString& text,
+                      const QString& lang, std::function<void(Answer)> done,
+                      std::function<void(const Pool&, const AuthorId&, const Request&)> signedThen);
     std::optional<OutboxNote> noteOfHash(const QString& hash);
     std::optional<Ref> refOfPool(const Pool& pool);
     void send(const Request& request, std::function<void(Answer)> done);

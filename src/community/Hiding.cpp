@@ -33,9 +33,9 @@ void Hiding::setShowOthers(bool on)
     m_user.setSetting(kOthers, on ? QStringLiteral("on") : QStringLiteral("off"));
 }
 
-QStringList Hiding::list(const QString& key)
+QStringList Hiding::readList(UserStore& user, const QString& key)
 {
-    const QString text = m_user.setting(key).value_or(QString());
+    const QString text = user.setting(key).value_or(QString());
     QStringList items;
     const std::optional<Json> parsed = text.isEmpty() ? std::nullopt : parseJson(text);
     if (!parsed || !parsed->is_array())
@@ -48,17 +48,17 @@ QStringList Hiding::list(const QString& key)
     return items;
 }
 
-void Hiding::storeList(const QString& key, const QStringList& items)
+void Hiding::writeList(UserStore& user, const QString& key, const QStringList& items)
 {
     Json array = Json::array();
     for (const QString& item : items)
         array.push_back(toStd(item));
-    m_user.setSetting(key, QString::fromUtf8(dumpJson(array)));
+    user.setSetting(key, QString::fromUtf8(dumpJson(array)));
 }
 
 int Hiding::hiddenCount()
 {
-    return static_cast<int>(list(kComments).size() + list(kPeople).size());
+    return static_cast<int>(readList(m_user, kComments).size() + readList(m_user, kPeople).size());
 }
 
 void Hiding::showHiddenAgain()
@@ -69,11 +69,11 @@ void Hiding::showHiddenAgain()
 
 void Hiding::hideCommentHere(const Comment& comment)
 {
-    QStringList hashes = list(kComments);
+    QStringList hashes = readList(m_user, kComments);
     if (hashes.contains(comment.hash))
         return;
     hashes.append(comment.hash);
-    storeList(kComments, hashes);
+    writeList(m_user, kComments, hashes);
 }
 
 void Hiding::hidePersonHere(const Comment& comment)
@@ -86,15 +86,15 @@ void Hiding::hidePersonHere(const Comment& comment)
         entry = comment.keyFp + u'+' + comment.who;
     else
         entry = comment.keyFp.isEmpty() ? comment.who : comment.keyFp;
-    QStringList people = list(kPeople);
+    QStringList people = readList(m_user, kPeople);
     people.append(entry);
-    storeList(kPeople, people);
+    writeList(m_user, kPeople, people);
 }
 
 bool Hiding::isHiddenPerson(const Comment& comment)
 {
     QSet<QString> parts;
-    for (const QString& entry : list(kPeople)) {
+    for (const QString& entry : readList(m_user, kPeople)) {
         for (const QString& part : entry.split(u'+'))
             parts.insert(part);
     }
@@ -106,7 +106,7 @@ bool Hiding::isHidden(const Comment& comment, const QString& poolKey)
 {
     if (!showOthers() && !m_community.isMine(comment, poolKey))
         return true;
-    if (list(kComments).contains(comment.hash))
+    if (readList(m_user, kComments).contains(comment.hash))
         return true;
     if (comment.who.isEmpty() && comment.keyFp.isEmpty())
         return false;

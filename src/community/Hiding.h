@@ -46,10 +46,13 @@ public:
     QList<Pool> poolsOfUnit(const Unit& unit, const QList<Ref>& covered);
     int commentCount(const Unit& unit, const QString& lang, const QList<Ref>& covered);
 
-private:
-    QStringList list(const QString& key);
-    void storeList(const QString& key, const QStringList& items);
+    // A setting that holds a JSON list: its texts in order, each once, other values in their JSON
+    // form; nothing when the setting is missing or not a list.
+    static QStringList readList(UserStore& user, const QString& key);
+    // Stores the texts as a JSON list.
+    static void writeList(UserStore& user, const QString& key, const QStringList& items);
 
+private:
     UserStore& m_user;
     CommunityStore& m_store;
     Community& m_community;

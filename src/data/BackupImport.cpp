@@ -2,7 +2,6 @@
 
 #include <array>
 #include <initializer_list>
-#include <limits>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -48,15 +47,7 @@ const Json* memberOf(const Json& row, const char* name)
 // An integer that fits in 64 bits; fractions, texts and larger numbers are not.
 std::optional<qint64> integerOf(const Json* value)
 {
-    if (!value || !value->is_number_integer())
-        return std::nullopt;
-    if (value->is_number_unsigned()) {
-        const auto u = value->get<std::uint64_t>();
-        if (u > std::uint64_t(std::numeric_limits<qint64>::max()))
-            return std::nullopt;
-        return qint64(u);
-    }
-    return value->get<qint64>();
+    return value ? jsonIntegerValue(*value) : std::nullopt;
 }
 
 bool absent(const Json* value)

@@ -14,6 +14,15 @@ namespace {
 constexpr int kSpanningLimit = 100;
 const QString kFtsFrom = QStringLiteral(" FROM verse_fts f JOIN unit u ON u.seq=f.rowid WHERE verse_fts MATCH ? ");
 
+// Binds the scan's values, or else the full-text expression, from ?1; gives the next index.
+int bindMatch(SqlStatement& rows, const std::optional<SqlCondition>& scan, const QString& expression)
+{
+    if (scan)
+        return bindValues(rows, scan->values, 1);
+    rows.bind(1, expression);
+    return 2;
+}
+
 int codePointCount(const QString& text)
 {
     return int(text.toUcs4().size());
@@ -134,11 +143,7 @@ QList<SearchHit> LangSearch::searchMatch(const QString& expression, bool bestFir
                   QStringLiteral(") ") + where.text + QStringLiteral(" ORDER BY u.seq LIMIT ? OFFSET ?");
         }
         SqlStatement rows = m_edition.db().prepare(sql);
-        int index = 1;
-        if (scan)
-            index = bindValues(rows, scan->values, index);
-        else
-            rows.bind(index++, expression);
+        int index = bindMatch(rows, scan, expression);
         index = bindValues(rows, where.values, index);
         rows.bind(index++, limit);
         rows.bind(index, 0);
@@ -165,12 +170,7 @@ BookCounts LangSearch::countsMatch(const QString& expression, const SearchScope&
                   QStringLiteral(") ") + where.text + QStringLiteral(" GROUP BY u.book");
         }
         SqlStatement rows = m_edition.db().prepare(sql);
-        int index = 1;
-        if (scan)
-            index = bindValues(rows, scan->values, index);
-        else
-            rows.bind(index++, expression);
-        bindValues(rows, where.values, index);
+        bindValues(rows, where.values, bindMatch(rows, scan, expression));
         BookCounts counts;
         while (rows.next())
             counts.insert(int(rows.integer(0)), int(rows.integer(1)));
@@ -195,12 +195,7 @@ int LangSearch::countInScope(const QString& expression, const SearchScope& scope
             sql = QStringLiteral("SELECT COUNT(*) AS n FROM unit u WHERE (") + scan->text + QStringLiteral(") ") +
                   where.text;
         SqlStatement rows = m_edition.db().prepare(sql);
-        int index = 1;
-        if (scan)
-            index = bindValues(rows, scan->values, index);
-        else
-            rows.bind(index++, expression);
-        bindValues(rows, where.values, index);
+        bindValues(rows, where.values, bindMatch(rows, scan, expression));
         return rows.next() ? int(rows.integer(0)) : 0;
     } catch (const SqlError& error) {
         reportFailure(error, QStringLiteral("ladder count "));

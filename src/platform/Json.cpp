@@ -99,18 +99,23 @@ std::optional<QString> jsonMaybeString(const Json& object, const char* key)
     return fromStd(value->get_ref<const std::string&>());
 }
 
-std::optional<qint64> jsonMaybeInteger(const Json& object, const char* key)
+std::optional<qint64> jsonIntegerValue(const Json& value)
 {
-    const Json* value = member(object, key);
-    if (!value || !value->is_number_integer())
+    if (!value.is_number_integer())
         return std::nullopt;
-    if (value->is_number_unsigned()) {
-        const auto u = value->get<std::uint64_t>();
+    if (value.is_number_unsigned()) {
+        const auto u = value.get<std::uint64_t>();
         if (u > std::uint64_t(std::numeric_limits<qint64>::max()))
             return std::nullopt;
         return qint64(u);
     }
-    return value->get<qint64>();
+    return value.get<qint64>();
+}
+
+std::optional<qint64> jsonMaybeInteger(const Json& object, const char* key)
+{
+    const Json* value = member(object, key);
+    return value ? jsonIntegerValue(*value) : std::nullopt;
 }
 
 qint64 jsonInteger(const Json& object, const char* key, qint64 fallback)

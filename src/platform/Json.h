@@ -26,6 +26,9 @@ std::optional<Json> parseJson(const QString& text);
 QByteArray dumpJson(const Json& value, int indent = -1);
 QString dumpJsonText(const Json& value, int indent = -1);
 
+// The value as a 64-bit integer; nothing for fractions, texts and integers that do not fit.
+std::optional<qint64> jsonIntegerValue(const Json& value);
+
 // Member readers that tolerate a missing member or one of another type.
 QString jsonString(const Json& object, const char* key, const QString& fallback = {});
 std::optional<QString> jsonMaybeString(const Json& object, const char* key);

@@ -14,20 +14,6 @@ using namespace qf;
 
 namespace {
 
-// The required tables of an edition, without rows; tests add what they need.
-const char* const kRequiredSchema = R"(
-CREATE TABLE meta (key TEXT, value TEXT);
-CREATE TABLE book_name (book INTEGER, name TEXT, name_edition TEXT);
-CREATE TABLE string (key TEXT, value TEXT);
-CREATE TABLE unit (book INTEGER, chapter INTEGER, verse INTEGER, seq INTEGER, role TEXT, part INTEGER,
-                   text TEXT, sup TEXT, note TEXT, red TEXT);
-CREATE TABLE cov (book INTEGER, chapter INTEGER, verse INTEGER, kchapter INTEGER, kverse INTEGER);
-CREATE TABLE gloss (id TEXT, text TEXT);
-CREATE TABLE tag (strongs TEXT, book INTEGER, chapter INTEGER, verse INTEGER);
-CREATE TABLE topic_label (topic TEXT, text TEXT, mt INTEGER);
-CREATE TABLE kw_label (book INTEGER, chapter INTEGER, verse INTEGER, keyword TEXT, text TEXT, mt INTEGER);
-)";
-
 class LangDbTest : public ::testing::Test
 {
 protected:
@@ -43,7 +29,7 @@ protected:
     std::unique_ptr<LangDb> hebrew() { return open(test::buildHebrewEdition(dir.path()), QStringLiteral("he")); }
     std::unique_ptr<LangDb> inlineEdition(const QString& sql, const QString& lang = QStringLiteral("xx"))
     {
-        return open(test::buildEdition(dir.path(), lang, QLatin1String(kRequiredSchema) + sql), lang);
+        return open(test::buildEdition(dir.path(), lang, QLatin1String(test::kRequiredEditionTables) + sql), lang);
     }
 
     test::TempDir dir;
@@ -412,8 +398,9 @@ TEST_F(LangDbTest, ChapterCacheIsEmptiedPastItsLimit)
         sql += QStringLiteral("INSERT INTO unit VALUES (1, %1, 1, %1, 'v', NULL, 'word %1', NULL, NULL, NULL);")
                    .arg(chapter);
     int checks = 0;
-    auto db = open(test::buildEdition(dir.path(), QStringLiteral("xx"), QLatin1String(kRequiredSchema) + sql),
-                   QStringLiteral("xx"), [&checks](const QString&, const QString&) { ++checks; });
+    auto db =
+        open(test::buildEdition(dir.path(), QStringLiteral("xx"), QLatin1String(test::kRequiredEditionTables) + sql),
+             QStringLiteral("xx"), [&checks](const QString&, const QString&) { ++checks; });
     for (int chapter = 1; chapter <= 41; ++chapter)
         db->chapter(1, chapter);
     EXPECT_EQ(db->chapterCacheSize(), 41); // the 41st is stored beside the 40 before it

@@ -38,20 +38,9 @@ inline void PrintTo(const Report& report, std::ostream* out)
     *out << report.kind.toStdString() << " | " << report.error.toStdString() << " | " << report.where.toStdString();
 }
 
-// The required tables of an edition, without rows.
-inline const char* const kSearchRequiredSchema = R"(
-CREATE TABLE meta (key TEXT, value TEXT);
-CREATE TABLE book_name (book INTEGER, name TEXT, name_edition TEXT);
-CREATE TABLE string (key TEXT, value TEXT);
-CREATE TABLE unit (book INTEGER, chapter INTEGER, verse INTEGER, seq INTEGER, role TEXT, part INTEGER,
-                   text TEXT, sup TEXT, note TEXT, red TEXT);
-CREATE TABLE cov (book INTEGER, chapter INTEGER, verse INTEGER, kchapter INTEGER, kverse INTEGER);
-CREATE TABLE gloss (id TEXT, text TEXT);
-CREATE TABLE tag (strongs TEXT, book INTEGER, chapter INTEGER, verse INTEGER);
-CREATE TABLE topic_label (topic TEXT, text TEXT, mt INTEGER);
-CREATE TABLE kw_label (book INTEGER, chapter INTEGER, verse INTEGER, keyword TEXT, text TEXT, mt INTEGER);
-INSERT INTO unit VALUES (1, 1, 1, 1, 'v', NULL, 'In the beginning', NULL, NULL, NULL);
-)";
+// The one unit every inline edition holds.
+inline const char* const kFirstUnit =
+    "INSERT INTO unit VALUES (1, 1, 1, 1, 'v', NULL, 'In the beginning', NULL, NULL, NULL);";
 
 class SearchTest : public ::testing::Test
 {
@@ -76,7 +65,9 @@ protected:
     // An edition of the required tables and one unit, plus `sql`.
     std::unique_ptr<LangDb> inlineEdition(const QString& sql, const QString& lang = QStringLiteral("xx"))
     {
-        return open(buildEdition(dir.path(), lang, QLatin1String(kSearchRequiredSchema) + sql), lang);
+        return open(
+            buildEdition(dir.path(), lang, QLatin1String(kRequiredEditionTables) + QLatin1String(kFirstUnit) + sql),
+            lang);
     }
 
     template <class Hit> static QList<qint64> seqs(const QList<Hit>& hits)

@@ -583,5 +583,80 @@ TEST(DatabaseKeeperTest, FirstLanguages)
               (QStringList{u"en"_s, u"x-y"_s}));
 }
 
+// A store the database refuses throws out of the setter and leaves the field, the stored setting
+// and the start mirror as they were; once the store works again the same change goes through.
+TEST_F(AppStateTest, RefusedStoreLeavesTheSettingAndItsFieldAsTheyWere)
+{
+    installEnglish();
+    AppState& state = start(false);
+    state.setLayout(u"stacked"_s);
+    state.setTextScale(1.25);
+    state.setCharForms(u"trad"_s);
+
+    SqlDatabase side = SqlDatabase::openReadWrite(root() + u"/user.sqlite"_s);
+    side.exec(uR"sql(
+        CREATE TABLE refused(key TEXT PRIMARY KEY);
+        CREATE TRIGGER refuse_setting BEFORE INSERT ON setting WHEN NEW.key IN (SELECT key FROM refused)
+        BEGIN SELECT RAISE(ABORT, 'refused for the test'); END;
+    )sql"_s);
+
+    struct Case
+    {
+        QString key;
+        std::function<void(AppState&)> change;
+        std::function<QString(const AppState&)> field;
+    };
+    const auto onOff = [](const char* key, void (AppState::*set)(bool), bool (AppState::*get)() const) {
+        return Case{QString::fromLatin1(key), [set, get](AppState& s) { (s.*set)(!(s.*get)()); },
+                    [get](const AppState& s) { return QString::number((s.*get)()); }};
+    };
+    const Case cases[] = {
+        {u"layout"_s, [](AppState& s) { s.setLayout(s.layout() == u"stacked"_s ? u"columns"_s : u"stacked"_s); },
+         [](const AppState& s) { return s.layout(); }},
+        {u"text_scale"_s, [](AppState& s) { s.setTextScale(s.textScale() + 0.5); },
+         [](const AppState& s) { return QString::number(s.textScale()); }},
+        {u"theme"_s,
+         [](AppState& s) {
+             s.setTheme(s.themeMode() == AppState::Theme::Dark ? AppState::Theme::Light : AppState::Theme::Dark);
+         },
+         [](const AppState& s) { return QString::number(int(s.themeMode())); }},
+        {u"problem_keep_days"_s, [](AppState& s) { s.setProblemKeepDays(s.problemKeepDays() == 30 ? 1 : 30); },
+         [](const AppState& s) { return QString::number(s.problemKeepDays()); }},
+        {u"char_forms"_s, [](AppState& s) { s.setCharForms(s.charForms() == u"trad"_s ? u"simp"_s : u"trad"_s); },
+         [](const AppState& s) { return s.charForms(); }},
+        onOff("offline_mode", &AppState::setOffline, &AppState::offline),
+        onOff("keep_langs_open", &AppState::setKeepLangsOpen, &AppState::keepLangsOpen),
+        onOff("tag_marks", &AppState::setTagMarks, &AppState::tagMarks),
+        onOff("heat_map", &AppState::setHeatMap, &AppState::heatMap),
+        onOff("help_icons", &AppState::setHelpIcons, &AppState::helpIcons),
+        onOff("paragraph_mode", &AppState::setProse, &AppState::prose),
+        onOff("bar_autohide", &AppState::setBarAutoHide, &AppState::barAutoHide),
+        onOff("time_utc", &AppState::setTimesInUtc, &AppState::timesInUtc),
+        onOff("feedback_mode", &AppState::setFeedbackMode, &AppState::feedbackMode),
+        onOff("check_on_start", &AppState::setCheckOnStart, &AppState::checkOnStart),
+        onOff("red_letters", &AppState::setRedLetters, &AppState::redLetters),
+        onOff("problem_record_on", &AppState::setProblemRecordOn, &AppState::problemRecordOn),
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key.toStdString());
+        side.run(u"DELETE FROM refused"_s);
+        side.run(u"INSERT INTO refused(key) VALUES (?)"_s, c.key);
+        const QString field = c.field(state);
+        const std::optional<QString> stored = state.setting(c.key);
+        const std::optional<QString> mirror = state.mirrorText();
+
+        EXPECT_THROW(c.change(state), QfError);
+        EXPECT_EQ(c.field(state), field);
+        EXPECT_EQ(state.setting(c.key), stored);
+        EXPECT_EQ(state.mirrorText(), mirror);
+
+        side.run(u"DELETE FROM refused"_s);
+        EXPECT_NO_THROW(c.change(state));
+        EXPECT_NE(c.field(state), field);
+        EXPECT_NE(state.setting(c.key), stored);
+    }
+    NetGate::instance().resetForTests();
+}
+
 } // namespace
 } // namespace qf

@@ -6,6 +6,19 @@
 
 namespace qf::test {
 
+const char* const kRequiredEditionTables = R"(
+CREATE TABLE meta (key TEXT, value TEXT);
+CREATE TABLE book_name (book INTEGER, name TEXT, name_edition TEXT);
+CREATE TABLE string (key TEXT, value TEXT);
+CREATE TABLE unit (book INTEGER, chapter INTEGER, verse INTEGER, seq INTEGER, role TEXT, part INTEGER,
+                   text TEXT, sup TEXT, note TEXT, red TEXT);
+CREATE TABLE cov (book INTEGER, chapter INTEGER, verse INTEGER, kchapter INTEGER, kverse INTEGER);
+CREATE TABLE gloss (id TEXT, text TEXT);
+CREATE TABLE tag (strongs TEXT, book INTEGER, chapter INTEGER, verse INTEGER);
+CREATE TABLE topic_label (topic TEXT, text TEXT, mt INTEGER);
+CREATE TABLE kw_label (book INTEGER, chapter INTEGER, verse INTEGER, keyword TEXT, text TEXT, mt INTEGER);
+)";
+
 QString buildEdition(const QString& dir, const QString& lang, const QString& sql)
 {
     // One transaction: a commit per statement makes every test pay for dozens of syncs.

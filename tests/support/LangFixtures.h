@@ -23,6 +23,8 @@ QString buildChineseEdition(const QString& dir);
 QString buildSearchEdition(const QString& dir, bool bigVocabulary = false);
 // A character-mode edition for search ("zh"): trigram indexes, folded content columns, char_fold.
 QString buildCharSearchEdition(const QString& dir);
+// The tables every edition must have, without rows (ahead of a test's own SQL).
+extern const char* const kRequiredEditionTables;
 // Any edition from SQL text, stored as "lang_" + lang + ".sqlite" in `dir`; returns its path.
 QString buildEdition(const QString& dir, const QString& lang, const QString& sql);
 

@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include "ui/reader/FitMath.h"
+#include "ui/reader/ItemListLayout.h"
 
 namespace qf {
 
@@ -15,22 +16,15 @@ namespace {
 
 // Plans the chips into two rows, places what fits and reports how many were left out. A child that
 // stands in no row gets an empty geometry at once (so it is not drawn) and is hidden after the pass.
-class CappedWrapLayout : public QLayout
+class CappedWrapLayout : public ItemListLayout
 {
 public:
     using Told = std::function<void(int)>;
     using Placed = std::function<void()>;
 
     CappedWrapLayout(QWidget* parent, Told told, Placed placed)
-        : QLayout(parent), m_told(std::move(told)), m_placed(std::move(placed))
+        : ItemListLayout(parent), m_told(std::move(told)), m_placed(std::move(placed))
     {
-        setContentsMargins(0, 0, 0, 0);
-        setSizeConstraint(QLayout::SetNoConstraint);
-    }
-    ~CappedWrapLayout() override
-    {
-        while (!m_items.isEmpty())
-            delete m_items.takeLast();
     }
 
     void setSaid(int said)
@@ -42,42 +36,19 @@ public:
     }
     bool shown(const QWidget* w) const
     {
-        for (qsizetype i = 0; i < m_items.size(); ++i)
-            if (m_items[i]->widget() == w)
+        const QList<QLayoutItem*>& all = items();
+        for (qsizetype i = 0; i < all.size(); ++i)
+            if (all[i]->widget() == w)
                 return m_shown.value(i, false);
         return false;
     }
 
-    void addItem(QLayoutItem* item) override
-    {
-        m_items.append(item);
-        invalidate();
-    }
-    QLayoutItem* itemAt(int index) const override { return m_items.value(index); }
-    QLayoutItem* takeAt(int index) override
-    {
-        if (index < 0 || index >= m_items.size())
-            return nullptr;
-        QLayoutItem* item = m_items.takeAt(index);
-        invalidate();
-        return item;
-    }
-    int count() const override { return static_cast<int>(m_items.size()); }
     Qt::Orientations expandingDirections() const override { return Qt::Horizontal; }
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int width) const override
-    {
-        if (m_cachedHfw.first == width)
-            return m_cachedHfw.second;
-        const int h = static_cast<int>(std::ceil(run(QRect(0, 0, width, 0), false)));
-        m_cachedHfw = {width, h};
-        return h;
-    }
     QSize sizeHint() const override
     {
         double width = 0;
         int height = 0;
-        for (QLayoutItem* item : m_items) {
+        for (QLayoutItem* item : items()) {
             const QSize s = item->widget()->sizeHint();
             width += s.width() + fit::kChipSpacing;
             height = std::max(height, s.height());
@@ -87,68 +58,66 @@ public:
     QSize minimumSize() const override
     {
         int width = 0;
-        for (QLayoutItem* item : m_items)
+        for (QLayoutItem* item : items())
             width = std::max(width, item->widget()->minimumSizeHint().width());
         return {width, 0};
     }
-    void invalidate() override
+
+protected:
+    int measureHeight(int width) const override
     {
-        m_cachedHfw = {-1, 0};
-        QLayout::invalidate();
+        return static_cast<int>(std::ceil(run(QRect(0, 0, width, 0), false)));
     }
-    void setGeometry(const QRect& rect) override
-    {
-        QLayout::setGeometry(rect);
-        run(rect, true);
-    }
+    void place(const QRect& rect) override { run(rect, true); }
 
 private:
-    double run(const QRect& rect, bool place) const
+    double run(const QRect& rect, bool placing) const
     {
-        if (m_items.isEmpty())
+        const QList<QLayoutItem*>& all = items();
+        if (all.isEmpty())
             return 0;
         const double maxWidth = rect.width();
         QList<QSizeF> sizes;
         QList<double> widths;
-        sizes.reserve(m_items.size());
-        widths.reserve(m_items.size());
-        for (QLayoutItem* item : m_items) {
+        sizes.reserve(all.size());
+        widths.reserve(all.size());
+        for (QLayoutItem* item : all) {
             const QSize s = item->widget()->sizeHint();
             const QSizeF size(std::min<double>(s.width(), maxWidth), s.height());
             sizes.append(size);
             widths.append(size.width());
         }
         const QList<QList<int>> rows = fit::cappedPlan(widths, maxWidth);
-        const bool rtl = parentWidget() && parentWidget()->layoutDirection() == Qt::RightToLeft;
+        const bool rtl = rightToLeft();
 
-        QList<bool> inRow(m_items.size(), false);
+        QList<bool> inRow(all.size(), false);
         double y = 0;
         for (qsizetype r = 0; r < rows.size(); ++r) {
             double rowHeight = 0;
             for (int i : rows[r])
                 rowHeight = std::max(rowHeight, sizes[i].height());
-            if (place) {
+            if (placing) {
                 double x = 0;
                 for (int i : rows[r]) {
                     const double left = rtl ? maxWidth - x - sizes[i].width() : x;
                     const QPointF at(rect.x() + left, rect.y() + y + (rowHeight - sizes[i].height()) / 2);
-                    m_items[i]->widget()->setGeometry(QRectF(at, sizes[i]).toRect());
+                    all[i]->widget()->setGeometry(QRectF(at, sizes[i]).toRect());
                     inRow[i] = true;
                     x += sizes[i].width() + fit::kChipSpacing;
                 }
             }
             y += rowHeight + (r + 1 < rows.size() ? fit::kChipRunSpacing : 0);
         }
-        if (place) {
-            const auto moreIndex = m_items.size() - 1;
+        if (placing) {
+            const auto moreIndex = all.size() - 1;
             int hidden = static_cast<int>(moreIndex);
             for (qsizetype i = 0; i < moreIndex; ++i)
                 if (inRow[i])
                     --hidden;
             inRow[moreIndex] = hidden > 0 && hidden == m_said;
-            for (qsizetype i = 0; i < m_items.size(); ++i)
+            for (qsizetype i = 0; i < all.size(); ++i)
                 if (!inRow[i])
-                    m_items[i]->widget()->setGeometry(QRect(rect.topLeft(), QSize(0, 0)));
+                    all[i]->widget()->setGeometry(QRect(rect.topLeft(), QSize(0, 0)));
             m_shown = inRow;
             if (hidden != m_said)
                 m_told(hidden);
@@ -157,12 +126,10 @@ private:
         return y;
     }
 
-    QList<QLayoutItem*> m_items;
     Told m_told;
     Placed m_placed;
     int m_said = 0;
     mutable QList<bool> m_shown;
-    mutable std::pair<int, int> m_cachedHfw{-1, 0};
 };
 
 CappedWrapLayout* wrapOf(const QWidget* w)
@@ -179,13 +146,7 @@ CappedRows::CappedRows(const QList<QWidget*>& chips, MoreBuilder more, QWidget* 
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
     new CappedWrapLayout(
-        this, [this](int count) { told(count); },
-        [this] {
-            if (m_syncQueued)
-                return;
-            m_syncQueued = true;
-            QTimer::singleShot(0, this, [this] { syncVisibility(); });
-        });
+        this, [this](int count) { told(count); }, [this] { m_sync.ask(); });
     for (QWidget* chip : m_chips) {
         chip->setParent(this);
         layout()->addWidget(chip);
@@ -229,7 +190,6 @@ void CappedRows::rebuildMore()
 
 void CappedRows::syncVisibility()
 {
-    m_syncQueued = false;
     auto* wrap = wrapOf(this);
     for (QWidget* chip : m_chips)
         chip->setVisible(wrap->shown(chip));

@@ -8,6 +8,8 @@
 #include <QList>
 #include <QWidget>
 
+#include "ui/reader/NextTurn.h"
+
 namespace qf {
 
 class CappedRows : public QWidget
@@ -37,7 +39,7 @@ private:
     MoreBuilder m_build;
     QWidget* m_more = nullptr;
     int m_hidden = 0;
-    bool m_syncQueued = false;
+    NextTurn m_sync{this, [this] { syncVisibility(); }};
 };
 
 } // namespace qf

@@ -9,29 +9,23 @@
 #include <QApplication>
 #include <QLayout>
 #include <QPointer>
-#include <QTimer>
 #include <QWidgetItem>
+
+#include "ui/reader/ItemListLayout.h"
 
 namespace qf {
 
 namespace {
 
 // Measures, shares out, wraps and places the chosen children; reports every measurement.
-class ShareRowLayout : public QLayout
+class ShareRowLayout : public ItemListLayout
 {
 public:
     using Measured = std::function<void(double available, double natural)>;
 
     ShareRowLayout(QWidget* parent, double gap, Measured onMeasured)
-        : QLayout(parent), m_gap(gap), m_onMeasured(std::move(onMeasured))
+        : ItemListLayout(parent), m_gap(gap), m_onMeasured(std::move(onMeasured))
     {
-        setContentsMargins(0, 0, 0, 0);
-        setSizeConstraint(QLayout::SetNoConstraint);
-    }
-    ~ShareRowLayout() override
-    {
-        while (!m_items.isEmpty())
-            delete m_items.takeLast();
     }
 
     void setGap(double gap)
@@ -47,73 +41,50 @@ public:
     void setRestNatural(std::optional<double> natural) { m_restNatural = natural; }
     double naturalNow() const { return fit::rowNatural(maxWidths(), m_gap); }
 
-    void addItem(QLayoutItem* item) override
-    {
-        m_items.append(item);
-        invalidate();
-    }
-    QLayoutItem* itemAt(int index) const override { return m_items.value(index); }
-    QLayoutItem* takeAt(int index) override
-    {
-        if (index < 0 || index >= m_items.size())
-            return nullptr;
-        QLayoutItem* item = m_items.takeAt(index);
-        invalidate();
-        return item;
-    }
-    int count() const override { return static_cast<int>(m_items.size()); }
     Qt::Orientations expandingDirections() const override { return Qt::Horizontal; }
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int width) const override
-    {
-        if (m_cachedHfw.first == width)
-            return m_cachedHfw.second;
-        const fit::SharePlan plan = fit::shareRow(maxWidths(), m_gap, width);
-        const QList<double> heights = lineHeights(plan);
-        double total = 0;
-        for (double h : heights)
-            total += h;
-        const int result = static_cast<int>(std::ceil(total));
-        m_cachedHfw = {width, result};
-        return result;
-    }
     QSize sizeHint() const override
     {
         const double natural = m_restNatural.value_or(naturalNow());
         int height = 0;
-        for (QLayoutItem* item : m_items)
+        for (QLayoutItem* item : items())
             height = std::max(height, item->widget()->sizeHint().height());
         return {static_cast<int>(std::ceil(natural)), height};
     }
     QSize minimumSize() const override
     {
         int height = 0;
-        for (QLayoutItem* item : m_items)
+        for (QLayoutItem* item : items())
             height = std::max(height, item->widget()->minimumSizeHint().height());
         return {0, height};
     }
-    void invalidate() override
+
+protected:
+    int measureHeight(int width) const override
     {
-        m_cachedHfw = {-1, 0};
-        QLayout::invalidate();
+        const fit::SharePlan plan = fit::shareRow(maxWidths(), m_gap, width);
+        const QList<double> heights = lineHeights(plan);
+        double total = 0;
+        for (double h : heights)
+            total += h;
+        return static_cast<int>(std::ceil(total));
     }
 
-    void setGeometry(const QRect& rect) override
+    void place(const QRect& rect) override
     {
-        QLayout::setGeometry(rect);
         const double available = rect.width();
         const QList<double> maxes = maxWidths();
         m_onMeasured(available, fit::rowNatural(maxes, m_gap));
 
         const fit::SharePlan plan = fit::shareRow(maxes, m_gap, available);
         const QList<double> heights = lineHeights(plan);
-        const bool rtl = parentWidget() && parentWidget()->layoutDirection() == Qt::RightToLeft;
+        const bool rtl = rightToLeft();
+        const QList<QLayoutItem*>& all = items();
         double y = rect.y();
         qsizetype i = 0;
         for (int line = 0; line < plan.lines(); ++line) {
             double x = 0;
-            for (; i < m_items.size() && plan.lineOf[i] == line; ++i) {
-                QWidget* w = m_items[i]->widget();
+            for (; i < all.size() && plan.lineOf[i] == line; ++i) {
+                QWidget* w = all[i]->widget();
                 const double width = plan.widths[i];
                 const double h = std::min(childHeight(w, width), heights[line]);
                 const double left = rtl ? rect.x() + available - x - width : rect.x() + x;
@@ -129,8 +100,8 @@ private:
     QList<double> maxWidths() const
     {
         QList<double> out;
-        out.reserve(m_items.size());
-        for (QLayoutItem* item : m_items) {
+        out.reserve(items().size());
+        for (QLayoutItem* item : items()) {
             QWidget* w = item->widget();
             out.append(std::min(w->sizeHint().width(), w->maximumWidth()));
         }
@@ -145,17 +116,15 @@ private:
     QList<double> lineHeights(const fit::SharePlan& plan) const
     {
         QList<double> heights(plan.lines(), 0.0);
-        for (qsizetype i = 0; i < m_items.size(); ++i)
-            heights[plan.lineOf[i]] =
-                std::max(heights[plan.lineOf[i]], childHeight(m_items[i]->widget(), plan.widths[i]));
+        const QList<QLayoutItem*>& all = items();
+        for (qsizetype i = 0; i < all.size(); ++i)
+            heights[plan.lineOf[i]] = std::max(heights[plan.lineOf[i]], childHeight(all[i]->widget(), plan.widths[i]));
         return heights;
     }
 
-    QList<QLayoutItem*> m_items;
     double m_gap;
     Measured m_onMeasured;
     std::optional<double> m_restNatural;
-    mutable std::pair<int, int> m_cachedHfw{-1, 0};
 };
 
 ShareRowLayout* shareRowOf(QWidget* w)
@@ -192,17 +161,15 @@ void FitLine::setGap(double gap)
 void FitLine::measured(double available, double natural)
 {
     const fit::FitStep step = fit::measureFit(m_state, available, natural, !m_compact.isEmpty(), m_minScale);
-    if (step.kind == fit::FitStep::Kind::None || m_pending)
+    if (step.kind == fit::FitStep::Kind::None || m_turn.waiting())
         return;
-    m_pending = true;
     m_step = step;
     // After this pass: the state changes only between layouts.
-    QTimer::singleShot(0, this, [this] { applyStep(); });
+    m_turn.ask();
 }
 
 void FitLine::applyStep()
 {
-    m_pending = false;
     const fit::FitState before = m_state;
     fit::applyFitStep(m_state, m_step);
     if (m_state.scale == before.scale && m_state.useCompact == before.useCompact)

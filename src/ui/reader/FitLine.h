@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include "ui/reader/FitMath.h"
+#include "ui/reader/NextTurn.h"
 
 namespace qf {
 
@@ -27,7 +28,7 @@ public:
     double scale() const { return m_state.scale; }
     bool usesCompact() const { return m_state.useCompact; }
     bool gaveUp() const { return m_state.gaveUp; }
-    bool pending() const { return m_pending; }
+    bool pending() const { return m_turn.waiting(); }
     const fit::FitState& state() const { return m_state; }
 
     double gap() const { return m_gap; }
@@ -49,7 +50,7 @@ private:
     double m_minScale;
     fit::FitState m_state;
     fit::FitStep m_step;
-    bool m_pending = false;
+    NextTurn m_turn{this, [this] { applyStep(); }};
     bool m_showingCompact = false;
 };
 

@@ -7,7 +7,6 @@
 #include <QHBoxLayout>
 #include <QResizeEvent>
 #include <QTextLayout>
-#include <QTimer>
 #include <QToolButton>
 
 #include "ui/reader/FitMath.h"
@@ -117,14 +116,8 @@ void FitSegments::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     place();
-    if (m_chooseQueued)
-        return;
-    m_chooseQueued = true;
     // After this pass: showing and hiding children re-enters the parent's layout.
-    QTimer::singleShot(0, this, [this] {
-        m_chooseQueued = false;
-        chooseForm();
-    });
+    m_choose.ask();
 }
 
 void FitSegments::changeEvent(QEvent* event)

@@ -9,6 +9,7 @@
 #include <QVariant>
 #include <QWidget>
 
+#include "ui/reader/NextTurn.h"
 #include "ui/reader/UprightChoices.h"
 
 class QButtonGroup;
@@ -52,7 +53,7 @@ private:
     QButtonGroup* m_group;
     UprightChoices* m_upright;
     bool m_segmentsShown = true;
-    bool m_chooseQueued = false;
+    NextTurn m_choose{this, [this] { chooseForm(); }};
 };
 
 } // namespace qf

@@ -11,6 +11,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "ui/reader/ItemListLayout.h"
 #include "ui/reader/TextFit.h"
 
 namespace qf {
@@ -53,43 +54,23 @@ protected:
 };
 
 // Lines of widgets that wrap when narrow, aligned to the end side (AlignRight) or centred.
-class WrapLine : public QLayout
+class WrapLine : public ItemListLayout
 {
 public:
     WrapLine(QWidget* parent, int spacing, int lineSpacing, Qt::Alignment lineAlign)
-        : QLayout(parent), m_spacing(spacing), m_lineSpacing(lineSpacing), m_align(lineAlign)
+        : ItemListLayout(parent, SetDefaultConstraint), m_spacing(spacing), m_lineSpacing(lineSpacing),
+          m_align(lineAlign)
     {
-        setContentsMargins(0, 0, 0, 0);
-    }
-    ~WrapLine() override
-    {
-        while (!m_items.isEmpty())
-            delete m_items.takeLast();
     }
 
-    void addItem(QLayoutItem* item) override
-    {
-        m_items.append(item);
-        invalidate();
-    }
-    QLayoutItem* itemAt(int index) const override { return m_items.value(index); }
-    QLayoutItem* takeAt(int index) override
-    {
-        if (index < 0 || index >= m_items.size())
-            return nullptr;
-        QLayoutItem* item = m_items.takeAt(index);
-        invalidate();
-        return item;
-    }
-    int count() const override { return static_cast<int>(m_items.size()); }
     Qt::Orientations expandingDirections() const override { return {}; }
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int width) const override { return run(QRect(0, 0, width, 0), false); }
+    // Measured each time, without the cache: hidden items drop out of the lines.
+    int heightForWidth(int width) const override { return measureHeight(width); }
     QSize sizeHint() const override
     {
         int width = 0;
         int height = 0;
-        for (QLayoutItem* item : m_items) {
+        for (QLayoutItem* item : items()) {
             if (item->isEmpty())
                 continue;
             width += (width > 0 ? m_spacing : 0) + item->sizeHint().width();
@@ -100,23 +81,22 @@ public:
     QSize minimumSize() const override
     {
         QSize s;
-        for (QLayoutItem* item : m_items)
+        for (QLayoutItem* item : items())
             if (!item->isEmpty())
                 s = s.expandedTo(item->minimumSize());
         return s;
     }
-    void setGeometry(const QRect& rect) override
-    {
-        QLayout::setGeometry(rect);
-        run(rect, true);
-    }
+
+protected:
+    int measureHeight(int width) const override { return run(QRect(0, 0, width, 0), false); }
+    void place(const QRect& rect) override { run(rect, true); }
 
 private:
-    int run(const QRect& rect, bool place) const
+    int run(const QRect& rect, bool placing) const
     {
         QList<QList<QLayoutItem*>> lines(1);
         QList<int> widths(1, 0);
-        for (QLayoutItem* item : m_items) {
+        for (QLayoutItem* item : items()) {
             if (item->isEmpty())
                 continue;
             const int w = item->sizeHint().width();
@@ -127,13 +107,13 @@ private:
             widths.last() += (lines.last().isEmpty() ? 0 : m_spacing) + w;
             lines.last().append(item);
         }
-        const bool rtl = parentWidget() && parentWidget()->layoutDirection() == Qt::RightToLeft;
+        const bool rtl = rightToLeft();
         int y = rect.y();
         for (qsizetype l = 0; l < lines.size(); ++l) {
             int height = 0;
             for (QLayoutItem* item : lines[l])
                 height = std::max(height, item->sizeHint().height());
-            if (place) {
+            if (placing) {
                 const int spare = std::max(0, rect.width() - widths[l]);
                 // x runs from the start side; end alignment starts after the spare room.
                 int x = m_align & Qt::AlignHCenter ? spare / 2 : spare;
@@ -149,7 +129,6 @@ private:
         return y - rect.y();
     }
 
-    QList<QLayoutItem*> m_items;
     int m_spacing;
     int m_lineSpacing;
     Qt::Alignment m_align;
