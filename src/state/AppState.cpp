@@ -706,105 +706,6 @@ Status AppState::applyLocationCode(const QString& text)
     return Status::ok();
 }
 
-// --- Settings operations ---
-
-void AppState::storeSwitch(const QString& key, bool on, bool& field)
-{
-    setSetting(key, onOffText(on));
-    field = on;
-    notifyListeners();
-}
-
-void AppState::setLayout(const QString& layout)
-{
-    setSetting(u"layout"_s, layout);
-    m_layout = layout;
-    notifyListeners();
-}
-
-void AppState::setTextScale(double scale)
-{
-    const double usable = usableTextScale(scale);
-    setSetting(u"text_scale"_s, textScaleText(usable));
-    m_textScale = usable;
-    notifyListeners();
-}
-
-void AppState::setTheme(Theme theme)
-{
-    const ThemeMode mode = theme == Theme::Light  ? ThemeMode::Light
-                           : theme == Theme::Dark ? ThemeMode::Dark
-                                                  : ThemeMode::System;
-    setSetting(u"theme"_s, themeText(mode));
-    m_theme = theme;
-    notifyListeners();
-}
-
-void AppState::setProblemKeepDays(int days)
-{
-    const int kept = normalKeepDays(days);
-    setSetting(u"problem_keep_days"_s, keepDaysText(kept));
-    m_problemKeepDays = kept;
-    notifyListeners();
-}
-
-void AppState::setCharForms(const QString& forms)
-{
-    const QString kept = readCharForms(forms);
-    setSetting(u"char_forms"_s, kept);
-    m_charForms = kept;
-    notifyListeners();
-}
-
-void AppState::setOffline(bool on)
-{
-    storeSwitch(u"offline_mode"_s, on, m_offline);
-}
-void AppState::setKeepLangsOpen(bool on)
-{
-    storeSwitch(u"keep_langs_open"_s, on, m_keepLangsOpen);
-}
-void AppState::setTagMarks(bool on)
-{
-    storeSwitch(u"tag_marks"_s, on, m_tagMarks);
-}
-void AppState::setHeatMap(bool on)
-{
-    storeSwitch(u"heat_map"_s, on, m_heatMap);
-}
-void AppState::setHelpIcons(bool on)
-{
-    storeSwitch(u"help_icons"_s, on, m_helpIcons);
-}
-void AppState::setProse(bool on)
-{
-    storeSwitch(u"paragraph_mode"_s, on, m_prose);
-}
-void AppState::setBarAutoHide(bool on)
-{
-    storeSwitch(u"bar_autohide"_s, on, m_barAutoHide);
-}
-void AppState::setTimesInUtc(bool on)
-{
-    storeSwitch(u"time_utc"_s, on, m_timesInUtc);
-}
-void AppState::setFeedbackMode(bool on)
-{
-    storeSwitch(u"feedback_mode"_s, on, m_feedbackMode);
-}
-void AppState::setCheckOnStart(bool on)
-{
-    storeSwitch(u"check_on_start"_s, on, m_checkOnStart);
-}
-void AppState::setRedLetters(bool on)
-{
-    storeSwitch(u"red_letters"_s, on, m_redLetters);
-}
-void AppState::setProblemRecordOn(bool on)
-{
-    storeSwitch(u"problem_record_on"_s, on, m_problemRecordOn);
-}
-
 // --- Opening ---
 
 bool AppState::ensureOpen(const QString& code, bool notify)
@@ -838,12 +739,23 @@ void AppState::afterFirstPage()
 
 void AppState::openRemainingLanguages()
 {
+    openRemaining(m_options.lull);
+}
+
+void AppState::openRemainingSoon()
+{
+    openRemaining(
+        [](QObject* context, std::function<void()> then) { QTimer::singleShot(30, context, std::move(then)); });
+}
+
+void AppState::openRemaining(Wait wait)
+{
     if (m_openingRemaining)
         return;
     m_openingRemaining = true;
     const int generation = m_keeper.generation();
     auto step = std::make_shared<std::function<void()>>();
-    *step = [this, generation, weak = std::weak_ptr<std::function<void()>>(step)] {
+    *step = [this, generation, wait, weak = std::weak_ptr<std::function<void()>>(step)] {
         if (m_keeper.generation() != generation || m_keeper.closedLangs().isEmpty()) {
             m_openingRemaining = false;
             if (m_keeper.generation() == generation)
@@ -852,10 +764,10 @@ void AppState::openRemainingLanguages()
         }
         ensureOpen(m_keeper.closedLangs().first(), false);
         if (auto next = weak.lock())
-            m_options.lull(this, [next] { (*next)(); });
+            wait(this, [next] { (*next)(); });
     };
-    // The step holds itself through the pending lull until the last language is open.
-    m_options.lull(this, [step] { (*step)(); });
+    // The step holds itself through the pending wait until the last language is open.
+    wait(this, [step] { (*step)(); });
 }
 
 // --- Lifecycle ---

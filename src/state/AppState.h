@@ -349,18 +349,35 @@ public:
     void setTheme(Theme theme);
     void setProblemKeepDays(int days);
     void setCharForms(const QString& forms);
-    void setOffline(bool on);
+    // Turns the process-wide Offline gate first (cutting running transfers when on).
+    void setOfflineMode(bool on);
+    // Turned on, opens the closed languages one after another, 30 ms apart.
     void setKeepLangsOpen(bool on);
     void setTagMarks(bool on);
     void setHeatMap(bool on);
     void setHelpIcons(bool on);
     void setProse(bool on);
+    // Turned off, the hidden bar shows again.
     void setBarAutoHide(bool on);
     void setTimesInUtc(bool on);
     void setFeedbackMode(bool on);
     void setCheckOnStart(bool on);
     void setRedLetters(bool on);
-    void setProblemRecordOn(bool on);
+    // Wires the session log and the problem record to the switch again.
+    void setProblemRecord(bool on);
+
+    // Immersive reading; leaving it shows the bar again. Unchanged: nothing.
+    void setImmersive(bool on);
+    // Hiding only while auto-hide is on; showing always. Unchanged: nothing.
+    void setBarHidden(bool hidden);
+    bool immersive() const { return m_immersive; }
+    bool barHidden() const { return m_barHidden; }
+    // Words of Jesus in red: always in English, elsewhere as the switch says.
+    bool redFor(const QString& lang) const;
+    // Empties the problem record, the session log and the stored record.
+    void deleteProblemRecord();
+    // After a settings import: settles the bookmarks, then takes in what the import wrote.
+    void applyImportedSettings();
 
     // The start mirror text last written; nothing before the mirror started.
     const std::optional<QString>& mirrorText() const { return m_mirrorText; }
@@ -383,6 +400,10 @@ private:
     void afterOpen();
     void clampLocation();
     void loadFonts();
+    // Opens the closed languages one at a time, each after `wait`.
+    using Wait = std::function<void(QObject* context, std::function<void()> then)>;
+    void openRemaining(Wait wait);
+    void openRemainingSoon();
     void readShowChoices();
     void readLetterChoices();
     bool readCheckOnStart();
@@ -442,6 +463,8 @@ private:
     int m_tab = 0;
     int m_moreTab = 0;
     bool m_searchTabOpened = false;
+    bool m_immersive = false;
+    bool m_barHidden = false;
     std::unique_ptr<LanguageUndo> m_langUndo;
     SearchHandOver m_search;
 

@@ -624,7 +624,7 @@ TEST_F(AppStateTest, RefusedStoreLeavesTheSettingAndItsFieldAsTheyWere)
          [](const AppState& s) { return QString::number(s.problemKeepDays()); }},
         {u"char_forms"_s, [](AppState& s) { s.setCharForms(s.charForms() == u"trad"_s ? u"simp"_s : u"trad"_s); },
          [](const AppState& s) { return s.charForms(); }},
-        onOff("offline_mode", &AppState::setOffline, &AppState::offline),
+        onOff("offline_mode", &AppState::setOfflineMode, &AppState::offline),
         onOff("keep_langs_open", &AppState::setKeepLangsOpen, &AppState::keepLangsOpen),
         onOff("tag_marks", &AppState::setTagMarks, &AppState::tagMarks),
         onOff("heat_map", &AppState::setHeatMap, &AppState::heatMap),
@@ -635,7 +635,7 @@ TEST_F(AppStateTest, RefusedStoreLeavesTheSettingAndItsFieldAsTheyWere)
         onOff("feedback_mode", &AppState::setFeedbackMode, &AppState::feedbackMode),
         onOff("check_on_start", &AppState::setCheckOnStart, &AppState::checkOnStart),
         onOff("red_letters", &AppState::setRedLetters, &AppState::redLetters),
-        onOff("problem_record_on", &AppState::setProblemRecordOn, &AppState::problemRecordOn),
+        onOff("problem_record_on", &AppState::setProblemRecord, &AppState::problemRecordOn),
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key.toStdString());
