@@ -472,6 +472,8 @@ private:
     void makePackParts();
     void closeDatasets();
     void releaseCoreWaiters();
+    // Calls back once a put-off core has opened (or the databases were closed), without opening it.
+    void afterCoreOpened(std::function<void()> then);
     void rememberListedName(const DatasetInfo& entry);
     DatasetDownloads m_downloads;
     std::unique_ptr<PackSettings> m_packSettings;

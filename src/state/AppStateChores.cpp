@@ -82,7 +82,8 @@ void AppState::keepDataFresh(std::function<void()> done)
         finish();
         return;
     }
-    coreReady([this, done, finish] {
+    // The put-off core opens behind the first page; the check waits for it.
+    afterCoreOpened([this, done, finish] {
         if (hasData())
             checkUpdatesNow(done);
         else

@@ -205,6 +205,15 @@ void AppState::coreReady(std::function<void()> then)
     openCoreNow();
 }
 
+void AppState::afterCoreOpened(std::function<void()> then)
+{
+    if (!m_keeper.coreDeferred()) {
+        then();
+        return;
+    }
+    m_coreWaiters.push_back(std::move(then));
+}
+
 void AppState::releaseCoreWaiters()
 {
     std::vector<std::function<void()>> waiting;

@@ -91,7 +91,14 @@ TEST_F(AppStateChoresTest, TheCheckAtStartWaitsForThePutOffCoreAndSkipsAReturnSt
 {
     AppState& state = start(true);
     ASSERT_TRUE(state.databases().coreDeferred());
-    run([&](auto done) { state.keepDataFresh(done); });
+    bool checked = false;
+    state.keepDataFresh([&checked] { checked = true; });
+    // The check does not pull the core in front of the first page.
+    QTest::qWait(50);
+    EXPECT_TRUE(state.databases().coreDeferred());
+    EXPECT_EQ(server.requestCount(kManifest), 0);
+    state.afterFirstPage();
+    ASSERT_TRUE(waitFor([&checked] { return checked; }));
     EXPECT_NE(state.databases().core(), nullptr);
     EXPECT_EQ(server.requestCount(kManifest), 1);
     EXPECT_EQ(state.lastUpdateCheck(), now);
@@ -241,6 +248,24 @@ TEST_F(AppStateChoresTest, TheTidyingDropsObsoleteSettingsAndPreparesTheCommunit
     EXPECT_FALSE(state.setting(u"errors_waiting"_s));
     EXPECT_FALSE(state.setting(u"diag_range"_s));
     EXPECT_TRUE(state.user()->db().hasTable(u"author_id"_s));
+}
+
+TEST_F(AppStateChoresTest, VisitCountsOwedAtStartAreFilledInOnTheirOwnTimer)
+{
+    {
+        UserStore store(SqlDatabase::openReadWrite(root() + u"/user.sqlite"_s), [] {});
+        ASSERT_TRUE(store.addRead(u"en"_s, Ref{43, 3, 16}, Ref{43, 3, 16}, true, false));
+        // As an older database left it: the line is not counted yet.
+        store.db().exec(u"DELETE FROM heat; UPDATE heat_meta SET pending_from = 0, "
+                        "pending_upto = (SELECT MAX(id) FROM history)"_s);
+        ASSERT_TRUE(store.heatOwed());
+    }
+    AppState& state = make();
+    state.chores().setIntervals({.heatDelayMs = 0, .heatStepMs = 0});
+    start(false);
+    ASSERT_TRUE(waitFor([&] { return !state.user()->heatOwed(); }));
+    EXPECT_EQ(state.user()->heatVerses(43, 3), (QMap<int, int>{{16, 1}}));
+    EXPECT_FALSE(state.chores().heatRunning());
 }
 
 } // namespace
