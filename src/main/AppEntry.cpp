@@ -34,7 +34,9 @@ namespace {
 void startBackgroundWork(qf::AppState& state)
 {
     state.platform().flushUserDb();
-    // The update check, the daily notes pull and the tidying come with the background chores.
+    state.keepDataFresh();
+    state.dailyNotesCheck();
+    state.tidyProblemRecordLater();
 }
 
 } // namespace
@@ -86,7 +88,10 @@ extern "C" __attribute__((visibility("default"))) int quillfold_app_start(qf::en
     state->shown();
     // The start runs after this first frame of the start view.
     QTimer::singleShot(0, state, [state, app, link, quitAfterFrame] {
-        state->init(!link, !link, [state, app, link, quitAfterFrame] {
+        // No screen shows the first-run pages yet: a fresh device would wait for an answer nobody
+        // can give, so the pages stay off until that screen exists.
+        const bool firstRunPages = false;
+        state->init(!link, firstRunPages, [state, app, link, quitAfterFrame] {
             if (link) {
                 // Opening the linked place comes with the location codes; the core is open already.
                 qf::sessionLog().note(u"start link given"_s);

@@ -4,12 +4,13 @@
 #include <exception>
 #include <typeinfo>
 
-#include <QElapsedTimer>
 #include <QGuiApplication>
 
 #include <cxxabi.h>
 
-#include "data/BaseBundle.h"
+#include "community/CommunityStore.h"
+#include "community/CredentialStore.h"
+#include "community/KeyVault.h"
 #include "data/LangDb.h"
 #include "data/Library.h"
 #include "data/UserDbSaver.h"
@@ -22,9 +23,14 @@
 #include "platform/SmallServices.h"
 #include "platform/SqlPlatform.h"
 #include "platform/SqlStatement.h"
+#include "state/BaseInstaller.h"
 #include "state/BookmarkState.h"
+#include "state/FirstRun.h"
+#include "state/FirstRunDownloads.h"
+#include "state/FirstRunTexts.h"
 #include "state/HistoryVisits.h"
 #include "state/LocationCode.h"
+#include "state/PackSettings.h"
 #include "state/ReadingMark.h"
 #include "state/ReadingPlace.h"
 #include "state/ReadingTrail.h"
@@ -62,16 +68,6 @@ QString isoMs(const QDateTime& time)
 
 } // namespace
 
-// The carried packs still to install in this start.
-struct CarriedRun
-{
-    std::optional<BaseBundle> bundle;
-    QList<DatasetInfo> plan;
-    qsizetype next = 0;
-    std::function<void()> then;
-    QElapsedTimer timer;
-};
-
 AppState::AppState(std::unique_ptr<SqlPlatform> platform, QString assetsDir, Options options, QObject* parent)
     : QObject(parent), m_platform(std::move(platform)), m_assetsDir(std::move(assetsDir)),
       m_options(std::move(options)),
@@ -89,10 +85,29 @@ AppState::AppState(std::unique_ptr<SqlPlatform> platform, QString assetsDir, Opt
                              [this](const QString& key, const QString& value) { setSetting(key, value); },
                              [this](const QString& key) { return t(key); },
                          }),
-      m_fonts(m_options.fontRegistrar, [](const QString& message, const QString& place) {
-          if (ProblemRecord* record = installedProblemRecord())
-              record->report(u"data"_s, message, std::nullopt, place);
-      })
+      m_fonts(m_options.fontRegistrar,
+              [](const QString& message, const QString& place) {
+                  if (ProblemRecord* record = installedProblemRecord())
+                      record->report(u"data"_s, message, std::nullopt, place);
+              }),
+      m_chores(
+          lateUserSettings(),
+          BackgroundChores::Hooks{
+              [this] { return m_problemKeepDays; },
+              [this] {
+                  // Reading the queue cleans it of old forms and stores it again when that changed it.
+                  if (m_community)
+                      (void)m_community->waitingReportCount();
+              },
+              [this] {
+                  if (m_communityStore)
+                      m_communityStore->prepareLater();
+              },
+              [this] { return m_user && m_user->heatOwed(); },
+              [this] { return m_user && m_user->heatFillStep(); },
+              [this](std::function<void(std::optional<QString>, QString)> answer) { askLatestApp(std::move(answer)); },
+          },
+          [this] { return now(); })
 {
     if (!m_options.clock)
         m_options.clock = systemNow;
@@ -104,10 +119,9 @@ AppState::AppState(std::unique_ptr<SqlPlatform> platform, QString assetsDir, Opt
         };
     m_aliveTimer.setInterval(kAliveMs);
     m_flushTimer.setInterval(kFlushMs);
-    m_heatTimer.setSingleShot(true);
     connect(&m_aliveTimer, &QTimer::timeout, this, &AppState::aliveTick);
     connect(&m_flushTimer, &QTimer::timeout, this, [this] { m_platform->flushUserDb(); });
-    connect(&m_heatTimer, &QTimer::timeout, this, &AppState::heatStep);
+    connect(&m_chores, &BackgroundChores::changed, this, &AppState::notifyListeners);
 }
 
 AppState::~AppState() = default;
@@ -125,27 +139,36 @@ void AppState::init(bool coreLater, bool firstRunPages, std::function<void()> do
         return;
     m_initStarted = true;
     m_initDone = std::move(done);
-    try {
-        stepsBeforeInstall(firstRunPages);
-    } catch (const std::exception& error) {
-        failStart(errorText(error), stackOf(error));
+    if (!startStep([this, firstRunPages] { stepsBeforeInstall(firstRunPages); }))
         return;
-    } catch (...) {
-        failStart(u"unknown error"_s, {});
+    // 9. The carried packs; their core may go behind the first page.
+    auto installBase = [this, coreLater] {
+        bool behind = false;
+        if (!startStep([this, coreLater, &behind] { behind = coreLater && setting(u"keep_langs_open"_s) != u"on"_s; }))
+            return;
+        m_baseInstaller->run(behind, [this, coreLater] {
+            if (startStep([this, coreLater] { stepsAfterInstall(coreLater); }))
+                finishInit();
+        });
+    };
+    if (!firstRunPages) {
+        installBase();
         return;
     }
-    installCarried([this, coreLater] {
-        try {
-            stepsAfterInstall(coreLater);
-        } catch (const std::exception& error) {
-            failStart(errorText(error), stackOf(error));
-            return;
-        } catch (...) {
-            failStart(u"unknown error"_s, {});
-            return;
-        }
-        finishInit();
-    });
+    startStep([this, installBase] { showFirstRunPages(installBase); });
+}
+
+bool AppState::startStep(const std::function<void()>& step)
+{
+    try {
+        step();
+        return true;
+    } catch (const std::exception& error) {
+        failStart(errorText(error), stackOf(error));
+    } catch (...) {
+        failStart(u"unknown error"_s, {});
+    }
+    return false;
 }
 
 void AppState::stepsBeforeInstall(bool firstRunPages)
@@ -174,80 +197,15 @@ void AppState::stepsBeforeInstall(bool firstRunPages)
     // 7. The data library.
     m_library = std::make_unique<Library>(*m_platform, Library::baseFromSetting(setting(u"data_base"_s)),
                                           HttpClientFactory{}, this);
-    // 8. The first-run pages come with their own screens; until then the start goes straight on.
+    makePackParts();
+    // 8. Whether the first-run pages may show; init waits for them when they are owed.
     m_firstRunPages = firstRunPages;
-}
-
-void AppState::installCarried(std::function<void()> then)
-{
-    auto run = std::make_shared<CarriedRun>();
-    run->then = std::move(then);
-    run->timer.start();
-    try {
-        run->bundle = BaseBundle::load(m_assetsDir, [](const QString& problem) {
-            reportError(u"data"_s, u"base bundle manifest: "_s + problem, u"base bundle"_s);
-        });
-        if (!run->bundle) {
-            sessionLog().note(u"base data: none in this build"_s);
-            run->then();
-            return;
-        }
-        const QHash<QString, QString> built = m_user->installedBuilds();
-        QSet<QString> removed;
-        for (const QString& name : setting(u"removed_on_purpose"_s).value_or(QString()).split(u','))
-            if (!name.isEmpty())
-                removed.insert(name);
-        run->plan = BaseBundle::plan(run->bundle->files(), m_platform->listDatasets(), built, removed);
-    } catch (const std::exception& error) {
-        reportError(u"data"_s, errorText(error), u"base bundle install"_s, stackOf(error));
-        run->then();
-        return;
-    }
-    installNext(run);
-}
-
-void AppState::installNext(std::shared_ptr<CarriedRun> run)
-{
-    if (run->next >= run->plan.size()) {
-        if (!run->plan.isEmpty()) {
-            QStringList names;
-            for (const DatasetInfo& entry : run->plan)
-                names.append(entry.name);
-            sessionLog().note(u"base data: installed "_s + names.join(u' ') + u" of "_s + run->bundle->exportLabel() +
-                              u" in "_s + QString::number(run->timer.elapsed()) + u" ms"_s);
-        }
-        run->then();
-        return;
-    }
-    const DatasetInfo entry = run->plan.at(run->next);
-    if (entry.kind == u"lang"_s && entry.lang)
-        m_labels.rememberListed(*entry.lang, entry.label.value_or(QString()), entry.version.value_or(QString()));
-    m_library->install(entry, {}, run->bundle->reader(), this, [this, run, entry](Status status) {
-        if (!status.isOk()) {
-            reportError(u"data"_s, status.error().toString(), u"base bundle install"_s);
-            run->then();
-            return;
-        }
-        try {
-            m_user->markInstalled(entry.name, entry.builtAt, entry.bytes);
-            QStringList removed = setting(u"removed_on_purpose"_s).value_or(QString()).split(u',', Qt::SkipEmptyParts);
-            if (removed.removeAll(entry.name) > 0) {
-                removed.sort();
-                setSetting(u"removed_on_purpose"_s, removed.join(u','));
-            }
-        } catch (const std::exception& error) {
-            reportError(u"data"_s, errorText(error), u"base bundle install"_s, stackOf(error));
-        }
-        ++run->next;
-        installNext(run);
-    });
 }
 
 void AppState::stepsAfterInstall(bool coreLater)
 {
-    // 10. The community tables and engine come with their own component.
-    if (m_options.makeCommunity)
-        m_options.makeCommunity(*m_user);
+    // 10. The community tables and engine on the user connection.
+    makeCommunity();
     // 11.-12. Languages.
     m_keepLangsOpen = setting(u"keep_langs_open"_s) == u"on"_s;
     if (const std::optional<QString> stored = setting(u"primary"_s))
@@ -261,7 +219,7 @@ void AppState::stepsAfterInstall(bool coreLater)
     if (m_keepLangsOpen)
         m_keeper.reloadAll();
     else
-        m_keeper.openFirst(m_primary, m_parallel, coreLater);
+        m_keeper.openFirst(m_primary, m_parallel, coreLater, m_baseInstaller->behindRunning());
     afterOpen();
     loadFonts();
     // 15. The primary must be open when anything is.
@@ -295,7 +253,9 @@ void AppState::stepsAfterInstall(bool coreLater)
     }
     // 23. The visit continues the newest line when it is in this chapter.
     m_visits->seedVisit();
-    // 24. The first run comes with its own component.
+    // 24. A start that showed the first-run pages and ends without data offers them again next time.
+    if (m_firstRunShown && !hasData())
+        forgetFirstRun();
     // 25.
     m_ready = true;
 }
@@ -721,10 +681,27 @@ bool AppState::ensureOpen(const QString& code, bool notify)
 
 void AppState::openCoreNow()
 {
-    if (!m_keeper.coreDeferred())
+    if (!m_keeper.coreDeferred()) {
+        releaseCoreWaiters();
         return;
+    }
+    // A core installed behind the first page opens once that install has ended.
+    if (m_baseInstaller && m_baseInstaller->behindRunning()) {
+        if (!m_coreWaitsForBase) {
+            m_coreWaitsForBase = true;
+            connect(
+                m_baseInstaller.get(), &BaseInstaller::behindFinished, this,
+                [this] {
+                    m_coreWaitsForBase = false;
+                    openCoreNow();
+                },
+                Qt::SingleShotConnection);
+        }
+        return;
+    }
     m_keeper.openCoreNow();
     notifyListeners();
+    releaseCoreWaiters();
 }
 
 void AppState::afterFirstPage()
@@ -732,8 +709,8 @@ void AppState::afterFirstPage()
     if (m_afterFirstPageStarted)
         return;
     m_afterFirstPageStarted = true;
-    openCoreNow();
-    // The first-run downloads come with the first-run component.
+    // The put-off core first, then the languages the first run still owes.
+    coreReady([this] { firstRunDownloads(); });
     QTimer::singleShot(1000, this, [this] { openRemainingLanguages(); });
 }
 
@@ -797,9 +774,9 @@ void AppState::resume()
     sessionLog().front(true);
     if (m_tab == 0)
         trailBack();
-    // The reading trail resumes with its own component; the flush does nothing here; the daily
-    // update check comes with the background chores.
+    // The flush does nothing on this desktop.
     m_platform->flushUserDb();
+    checkUpdatesNow();
 }
 
 void AppState::shown()
@@ -851,25 +828,6 @@ void AppState::saveUserData(bool always)
         reportError(u"data"_s, saved.error().toString(), u"save reader data"_s);
 }
 
-// --- Visit counts ---
-
-void AppState::countHeatLater()
-{
-    m_heatTimer.start(2000);
-}
-
-void AppState::heatStep()
-{
-    if (!m_user)
-        return;
-    try {
-        if (m_user->heatOwed() && m_user->heatFillStep())
-            m_heatTimer.start(300);
-    } catch (const std::exception& error) {
-        reportError(u"data"_s, errorText(error), u"visit counts"_s, stackOf(error));
-    }
-}
-
 // --- Texts and settings ---
 
 QString AppState::t(const QString& key, const TextParams& params) const
@@ -878,6 +836,7 @@ QString AppState::t(const QString& key, const TextParams& params) const
     sources.primary = m_primary;
     if (const LangDb* edition = m_keeper.lang(m_primary))
         sources.primaryEdition = [edition](const QString& k) { return edition->string(k); };
+    sources.firstRun = [](const QString& lang, const QString& k) { return firstRunOwn(lang, k); };
     if (const LangDb* english = m_keeper.lang(u"en"_s))
         sources.englishEdition = [english](const QString& k) { return english->string(k); };
     return lookupText(sources, key, params);

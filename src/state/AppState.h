@@ -8,25 +8,33 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include <QDateTime>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
 
+#include "community/CommentPull.h"
+#include "community/Community.h"
+#include "community/MessageBox.h"
 #include "data/CopyFormat.h"
 #include "data/UserRecords.h"
 #include "platform/StartMirror.h"
 #include "platform/UtcTime.h"
+#include "state/BackgroundChores.h"
 #include "state/ChapterAlignment.h"
 #include "state/CoreLink.h"
 #include "state/DatabaseKeeper.h"
+#include "state/DatasetDownloads.h"
 #include "state/EditionLabels.h"
 #include "state/HistoryKeep.h"
 #include "state/InterfaceTexts.h"
 #include "state/LanguageUndo.h"
 #include "state/PackFonts.h"
+#include "state/PackInstaller.h"
 #include "state/ReadingRun.h"
 #include "state/SearchHandOver.h"
 #include "state/StateServices.h"
@@ -35,16 +43,23 @@
 
 namespace qf {
 
+class BaseInstaller;
 class BookmarkState;
+class CredentialStore;
+class FirstRun;
+class FirstRunDownloads;
 class HistoryVisits;
+class KeyVault;
 class LangDb;
 class Library;
+class PackSettings;
 class ReadingMark;
 class ReadingTrail;
 class SqlPlatform;
 class TagWalker;
 class UserDbSaver;
 class UserStore;
+struct FirstRunChoice;
 
 class AppState : public QObject, public StateServices, public CopyFormatHost
 {
@@ -66,8 +81,10 @@ public:
         Clock clock;                        // default: the wall clock
         // Calls `then` at the next quiet moment; default: one second later.
         std::function<void(QObject* context, std::function<void()> then)> lull;
-        // Makes the community tables and engine on the user connection; none yet.
-        std::function<void(UserStore& user)> makeCommunity;
+        // The credential storage that guards the signing keys; default: the system keychain.
+        std::function<std::unique_ptr<CredentialStore>()> credentials;
+        // The wait before each first-run download; default: 2 s, then `lull`.
+        std::function<void(QObject* context, std::function<void()> then)> firstRunPause;
         // Monotonic milliseconds for the language undo window; default: the steady clock.
         LanguageUndo::Clock undoClock;
     };
@@ -385,15 +402,126 @@ public:
     // A screen changed user data directly: notifies.
     void userDataChanged() { notifyListeners(); }
 
+    // --- Background chores ---
+
+    BackgroundChores& chores() { return m_chores; }
+    const BackgroundChores& chores() const { return m_chores; }
+    // (Re)starts the 5 s wait before the tidying of the problem record and the session log, which
+    // then runs hourly.
+    void tidyProblemRecordLater();
+    // Starts filling the owed visit counts: 2 s, then a step every 300 ms while owed.
+    void countHeatLater();
+    // The daily update check of the start: nothing on a return start, with the daily check off,
+    // while Offline or without data; waits for a put-off core first. `done` runs once at the end.
+    void keepDataFresh(std::function<void()> done = {});
+    // The daily update check when it is due (catalogue, then the newest release); `done` runs
+    // once at the end, also when nothing was due.
+    void checkUpdatesNow(std::function<void()> done = {});
+    // Whether the daily update check is due; stamps "update_check_last" when it is.
+    bool takeDailyCheck();
+    // Asks the data site for the newest release of this build's channel and keeps it.
+    void askAppVersion(std::function<void()> done = {});
+    void noteLatestApp(const std::optional<QString>& build, const QString& url);
+    // Installed packs with another build on the website; 0 without a catalogue.
+    int updatesWaiting() const;
+    std::optional<QDateTime> lastUpdateCheck() const { return m_chores.lastUpdateCheck(); }
+    // A screen reached (or failed to reach) a website: records it and notifies.
+    void noteContact(bool ok);
+    const std::optional<QDateTime>& contactAt() const { return m_chores.contactAt(); }
+    bool contactOk() const { return m_chores.contactOk(); }
+    const std::optional<QList<DatasetInfo>>& siteDatasets() const { return m_chores.siteDatasets(); }
+    const std::optional<QString>& updateError() const { return m_chores.updateError(); }
+    bool checkingUpdates() const { return m_chores.checkingUpdates(); }
+    const std::optional<QString>& latestAppBuild() const { return m_chores.latestAppBuild(); }
+    const std::optional<QString>& latestAppUrl() const { return m_chores.latestAppUrl(); }
+    // Checks the comments of every readable language once the core is ready. Gives the report;
+    // nothing without data or on a failure (reported as "data", "comments refresh", with a failed
+    // contact). A skipped check records no contact.
+    void refreshComments(std::function<void(std::optional<PullReport>)> done = {});
+    // Pulls other readers' notes of a language the first time it is shown in this run, when there
+    // is data, their notes are shown and Offline is off. Failures are ignored.
+    void pullNotesOnFirstOpen(const QString& lang);
+    const QSet<QString>& notesPulled() const { return m_notesPulled; }
+
+    // --- Notes ---
+
+    // "notes_daily_pull" and "notes_auto_publish": on only when stored "on". The setters store
+    // "on" or "off" (throwing what the store throws) and notify.
+    bool dailyNotesPull() const;
+    void setDailyNotesPull(bool on);
+    bool autoPublishNotes() const;
+    void setAutoPublishNotes(bool on);
+    // A new message box over the user store. Throws std::logic_error before the user store exists.
+    MessageBox messages();
+    // Marks the drafts among the ids ready, then publishes those ids. Gives nothing while Offline
+    // (the ready notes wait), else the report; a keyring that does not answer or an unexpected
+    // error comes back as the failure.
+    void sendNotesNow(const QSet<qint64>& ids, std::function<void(Result<std::optional<PublishReport>>)> done = {});
+    // The daily pull of other readers' notes and of the moderation messages: nothing on a return
+    // start, with the daily pull off or while Offline; 10 s later while the core is put off.
+    // Failures end it quietly. `done` runs once at the end.
+    void dailyNotesCheck(std::function<void()> done = {});
+    // As takeDailyCheck for the daily notes pull ("notes_daily_last").
+    bool takeDailyNotes();
+    // The community engine and its store on the user connection; null before init made them.
+    Community* community() const { return m_community.get(); }
+    CommunityStore* communityStore() const { return m_communityStore.get(); }
+
+    // --- Packs ---
+
+    // Progress of the running download of website packs (its own notifier).
+    DatasetDownloads& downloads() { return m_downloads; }
+    // The carried-pack install of this start, for the start screen and the library.
+    bool baseInstalling() const;
+    qint64 baseBytesDone() const;
+    qint64 baseBytesTotal() const;
+    // "damaged", "no_room" or "other" once a carried install failed.
+    std::optional<QString> baseFailure() const;
+    // Installs website packs one after another (see PackInstaller::installDatasets). False at once,
+    // changing nothing, while a batch runs, for an empty list, or before the start made the library.
+    bool installDatasets(const QList<DatasetInfo>& entries, const QList<DatasetInfo>& websiteList,
+                         PackInstaller::OnDone onDone, PackInstaller::OnFail onFail,
+                         std::function<void()> finished = {});
+    // Closes every database, installs the bytes under the name, reopens all, then gives the outcome.
+    void replaceDataset(const QString& name, const QByteArray& bytes, std::function<void(Status)> done);
+    // Removes an installed language pack; false, touching nothing, for the core, another file or
+    // the last readable language.
+    void removeDataset(const QString& name, std::function<void(bool)> done);
+    // The packs the user removed, so a carried copy is not put back.
+    QSet<QString> removedOnPurpose() const;
+    // The queue of downloads asked for and not yet tried ("download_queue"); best effort.
+    void queueDownloads(const QStringList& names);
+    void unqueueDownload(const QString& name);
+    QStringList unfinishedDownloads() const;
+    void clearUnfinishedDownloads();
+    // Calls back once the core is as open as it will get: at once when nothing is put off, else
+    // after the put-off core opened (waiting for a core installed behind the first page), or after
+    // the databases were closed meanwhile.
+    void coreReady(std::function<void()> then);
+    // Closes everything, then opens the core and every installed language; notifies.
+    void reloadDatasets();
+
+    // --- First run ---
+
+    // The first-run model while the pages show; null otherwise.
+    FirstRun* firstRun() const { return m_firstRun.get(); }
+    // "pending:…", "done" or "before" as last read or written; nothing at first.
+    std::optional<QString> firstRunRecord() const;
+    // Downloads the languages the first run still owes, one at a time after a pause; `done` runs
+    // once it stops. Called after the first page.
+    void firstRunDownloads(std::function<void()> done = {});
+    // Gives up every pending first-run download and records "done"; a running download goes on.
+    void stopFirstRunDownloads();
+
 Q_SIGNALS:
     void changed();
     void deviceBackChanged(bool deviceBack);
 
 private:
     void stepsBeforeInstall(bool firstRunPages);
-    void installCarried(std::function<void()> then);
-    void installNext(std::shared_ptr<struct CarriedRun> run);
     void stepsAfterInstall(bool coreLater);
+    // Runs one part of the start; a throw ends the start (failStart) and gives false.
+    bool startStep(const std::function<void()>& step);
     void failStart(const QString& error, const QString& stack);
     void finishInit();
 
@@ -414,8 +542,6 @@ private:
     void startMirror();
     void onSetting(const QString& key, const QString& value);
     void writeMirror();
-    void countHeatLater();
-    void heatStep();
     QDateTime now() const;
     void storeSwitch(const QString& key, bool on, bool& field);
     std::optional<int> bookOfSlug(const QString& slug) const;
@@ -508,7 +634,47 @@ private:
     bool m_openingRemaining = false;
     QTimer m_aliveTimer;
     QTimer m_flushTimer;
-    QTimer m_heatTimer;
+
+    // --- Background chores ---
+    BackgroundChores::Allowed allowed() const;
+    SettingsAccess lateUserSettings();
+    void askLatestApp(std::function<void(std::optional<QString>, QString)> answer);
+    BackgroundChores m_chores;
+    QSet<QString> m_notesPulled;
+
+    // --- Notes ---
+    void makeCommunity();
+    std::unique_ptr<CredentialStore> m_credentials;
+    std::unique_ptr<KeyVault> m_vault;
+    std::unique_ptr<CommunityStore> m_communityStore;
+    std::unique_ptr<Community> m_community;
+
+    // --- Packs ---
+    void makePackParts();
+    void closeDatasets();
+    void releaseCoreWaiters();
+    // Calls back once a put-off core has opened (or the databases were closed), without opening it.
+    void afterCoreOpened(std::function<void()> then);
+    void rememberListedName(const DatasetInfo& entry);
+    DatasetDownloads m_downloads;
+    std::unique_ptr<PackSettings> m_packSettings;
+    std::unique_ptr<PackInstaller> m_packInstaller;
+    std::unique_ptr<BaseInstaller> m_baseInstaller;
+    std::vector<std::function<void()>> m_coreWaiters;
+    bool m_coreWaitsForBase = false;
+
+    // --- First run ---
+    struct FirstRunList;
+    void showFirstRunPages(std::function<void()> then);
+    void firstRunAnswered(const FirstRunChoice& choice);
+    void setFirstRunRecord(const QString& record);
+    void takeFirstRunList(std::function<void(std::optional<QList<DatasetInfo>>)> done);
+    void firstRunDrop(const QString& code, bool given = false);
+    void forgetFirstRun();
+    std::unique_ptr<FirstRunDownloads> m_firstRunDownloads;
+    std::unique_ptr<FirstRun> m_firstRun;
+    std::shared_ptr<FirstRunList> m_firstRunList;
+    bool m_firstRunShown = false;
 };
 
 } // namespace qf

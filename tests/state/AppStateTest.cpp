@@ -1,6 +1,7 @@
 #include "state/AppState.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
@@ -11,6 +12,7 @@
 #include "platform/NetGate.h"
 #include "platform/SqlDatabase.h"
 #include "state/DatabaseKeeper.h"
+#include "state/FirstRun.h"
 #include "state/StartLink.h"
 #include "support/FakePlatform.h"
 #include "support/LangFixtures.h"
@@ -59,6 +61,12 @@ protected:
 
     AppState& start(bool coreLater = true, QDateTime now = QDateTime::currentDateTimeUtc())
     {
+        // The start may ask the data site (first-run pages, update check): a local folder stands in.
+        if (!QFileInfo(root() + u"/user.sqlite"_s).isDir()) {
+            UserStore store(SqlDatabase::openReadWrite(root() + u"/user.sqlite"_s), [] {});
+            if (!store.setting(u"data_base"_s))
+                store.setSetting(u"data_base"_s, m_dir.path(u"site"_s));
+        }
         AppState::Options options;
         options.clock = [now] { return now; };
         options.fontRegistrar = [](const QByteArray&) { return true; };
@@ -68,6 +76,13 @@ protected:
         m_state = std::make_unique<AppState>(std::make_unique<test::FakePlatform>(root()), m_dir.path(u"assets"_s),
                                              std::move(options));
         bool done = false;
+        // On an empty device the start waits for the first-run pages: the reader picks English.
+        QObject::connect(m_state.get(), &AppState::changed, m_state.get(), [this] {
+            if (FirstRun* pages = m_state->firstRun(); pages && !pages->answer()) {
+                pages->choose(u"en"_s);
+                pages->start();
+            }
+        });
         m_state->init(coreLater, coreLater, [&done] { done = true; });
         EXPECT_TRUE(QTest::qWaitFor([&done] { return done; }, 5000));
         return *m_state;

@@ -1,0 +1,272 @@
+// The background chores, daily checks, comments and notes as AppState runs them.
+#include "AppStateFixture.h"
+#include "data/Library.h"
+#include "data/UserStore.h"
+
+using namespace Qt::StringLiterals;
+
+namespace qf {
+namespace {
+
+using test::AppStateWiring;
+
+const QString kManifest = u"/appdata/v1/manifest.json"_s;
+const QString kLatest = u"/appdata/v1/app_latest.json"_s;
+const QString kIndex = u"/appdata/v1/comments/index.json"_s;
+
+class AppStateChoresTest : public AppStateWiring
+{
+protected:
+    void SetUp() override
+    {
+        AppStateWiring::SetUp();
+        install(u"lang_en.sqlite"_s, english());
+        install(u"core.sqlite"_s, core());
+        site.publish();
+        server.route(kLatest, 200, R"({"linux":{"build":"202612020000","url":"https://example.org/get"}})");
+        server.route(kIndex, 200, R"({"books":{}})");
+    }
+
+    void run(const std::function<void(std::function<void()>)>& chore)
+    {
+        bool done = false;
+        chore([&done] { done = true; });
+        ASSERT_TRUE(waitFor([&done] { return done; }));
+    }
+};
+
+TEST_F(AppStateChoresTest, TheDailyCheckRunsOncePerDayAndAStampInTheFutureMakesItDue)
+{
+    struct Case
+    {
+        const char* name;
+        QString stamp;
+        bool due;
+    };
+    const Case cases[] = {
+        {"23 hours ago", u"2026-12-18T13:00:00.000Z"_s, false},
+        {"25 hours ago", u"2026-12-18T11:00:00.000Z"_s, true},
+        {"tomorrow (a clock set back)", u"2026-12-20T12:00:00.000Z"_s, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        restart();
+        preset({{u"update_check_last"_s, c.stamp}});
+        AppState& state = start(false);
+        const int before = server.requestCount(kManifest);
+        run([&](auto done) { state.checkUpdatesNow(done); });
+        EXPECT_EQ(server.requestCount(kManifest) - before, c.due ? 1 : 0);
+        EXPECT_EQ(state.setting(u"update_check_last"_s), c.due ? u"2026-12-19T12:00:00.000Z"_s : c.stamp);
+        EXPECT_EQ(state.siteDatasets().has_value(), c.due);
+        EXPECT_EQ(state.contactOk(), c.due);
+        EXPECT_EQ(state.latestAppBuild(), c.due ? std::optional(u"202612020000"_s) : std::nullopt);
+        EXPECT_FALSE(state.checkingUpdates());
+        // Due or not, a second check the same day asks nothing.
+        const int after = server.requestCount(kManifest);
+        EXPECT_FALSE(state.takeDailyCheck());
+        run([&](auto done) { state.checkUpdatesNow(done); });
+        EXPECT_EQ(server.requestCount(kManifest), after);
+    }
+}
+
+TEST_F(AppStateChoresTest, OfflineWritesNoStampAndSendsNothing)
+{
+    preset({{u"offline_mode"_s, u"on"_s}, {u"notes_daily_pull"_s, u"on"_s}});
+    AppState& state = start(false);
+    run([&](auto done) { state.keepDataFresh(done); });
+    run([&](auto done) { state.checkUpdatesNow(done); });
+    run([&](auto done) { state.dailyNotesCheck(done); });
+    state.resume();
+    state.pullNotesOnFirstOpen(u"en"_s);
+    EXPECT_FALSE(state.takeDailyCheck());
+    EXPECT_FALSE(state.takeDailyNotes());
+    QTest::qWait(50);
+    EXPECT_EQ(server.totalRequests(), 0);
+    EXPECT_FALSE(state.setting(u"update_check_last"_s));
+    EXPECT_FALSE(state.setting(u"notes_daily_last"_s));
+    EXPECT_TRUE(state.notesPulled().isEmpty());
+}
+
+TEST_F(AppStateChoresTest, TheCheckAtStartWaitsForThePutOffCoreAndSkipsAReturnStart)
+{
+    AppState& state = start(true);
+    ASSERT_TRUE(state.databases().coreDeferred());
+    bool checked = false;
+    state.keepDataFresh([&checked] { checked = true; });
+    // The check does not pull the core in front of the first page.
+    QTest::qWait(50);
+    EXPECT_TRUE(state.databases().coreDeferred());
+    EXPECT_EQ(server.requestCount(kManifest), 0);
+    state.afterFirstPage();
+    ASSERT_TRUE(waitFor([&checked] { return checked; }));
+    EXPECT_NE(state.databases().core(), nullptr);
+    EXPECT_EQ(server.requestCount(kManifest), 1);
+    EXPECT_EQ(state.lastUpdateCheck(), now);
+
+    restart();
+    preset({{u"last_alive"_s, u"2026-12-19T11:50:00.000Z"_s}});
+    AppState& again = start(true);
+    ASSERT_TRUE(again.returnStart());
+    run([&](auto done) { again.keepDataFresh(done); });
+    EXPECT_EQ(server.requestCount(kManifest), 1);
+    EXPECT_FALSE(again.setting(u"update_check_last"_s));
+    // Coming to the front still runs the daily check.
+    again.resume();
+    ASSERT_TRUE(waitFor([&] { return again.latestAppBuild().has_value(); }));
+    EXPECT_EQ(server.requestCount(kManifest), 2);
+}
+
+TEST_F(AppStateChoresTest, TheReleaseEntryKeepsOnlyATwelveDigitBuildAndAnHttpsAddress)
+{
+    struct Case
+    {
+        const char* name;
+        int status;
+        const char* body;
+        std::optional<QString> build;
+        std::optional<QString> url;
+        bool baseWithoutSlash = false;
+    };
+    const Case cases[] = {
+        {"this channel's entry", 200, R"({"linux":{"build":"202612020000","url":"https://example.org/get"}})",
+         u"202612020000"_s, u"https://example.org/get"_s},
+        {"a base without its final slash", 200, R"({"linux":{"build":"202612020000","url":"https://e.org/x"}})",
+         u"202612020000"_s, u"https://e.org/x"_s, true},
+        {"plain http keeps the build", 200, R"({"linux":{"build":"202612020000","url":"http://example.org/get"}})",
+         u"202612020000"_s, u""_s},
+        {"an address without a host", 200, R"({"linux":{"build":"202612020000","url":"https://"}})", u"202612020000"_s,
+         u""_s},
+        {"thirteen digits", 200, R"({"linux":{"build":"2026120200001","url":"https://example.org/get"}})", std::nullopt,
+         std::nullopt},
+        {"another channel only", 200, R"({"mac":{"build":"202612020000","url":"https://example.org/get"}})",
+         std::nullopt, std::nullopt},
+        {"not JSON", 200, "<html>", std::nullopt, std::nullopt},
+        {"404", 404, "", std::nullopt, std::nullopt},
+    };
+    AppState& state = start(false);
+    const QString base = state.library()->base();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        state.noteLatestApp(u"000000000000"_s, u"https://old.example/"_s);
+        server.route(kLatest, c.status, QByteArray(c.body));
+        state.library()->setBase(c.baseWithoutSlash ? base.chopped(1) : base);
+        run([&](auto done) { state.askAppVersion(done); });
+        EXPECT_EQ(state.latestAppBuild(), c.build);
+        EXPECT_EQ(state.latestAppUrl(), c.url);
+    }
+}
+
+TEST_F(AppStateChoresTest, ACommentsRefreshRecordsTheContactItMade)
+{
+    struct Case
+    {
+        const char* name;
+        int status; // 0: nobody listens
+        bool contactOk;
+    };
+    const Case cases[] = {
+        {"the index answers", 200, true},
+        {"the index is refused and no page comes", 503, false},
+        {"no connection", 0, false},
+    };
+    AppState& state = start(false);
+    ASSERT_NE(state.community(), nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.route(kIndex, c.status == 0 ? 200 : c.status, R"({"books":{}})");
+        state.community()->setSite(c.status == 0 ? u"http://127.0.0.1:1"_s : server.baseUrl());
+        std::optional<std::optional<PullReport>> answer;
+        state.refreshComments([&](std::optional<PullReport> report) { answer = std::move(report); });
+        ASSERT_TRUE(waitFor([&] { return answer.has_value(); }));
+        ASSERT_TRUE(answer->has_value());
+        EXPECT_EQ(state.contactOk(), c.contactOk);
+        EXPECT_EQ(state.contactAt(), now.toLocalTime());
+    }
+    EXPECT_EQ(server.requestCount(kIndex), 2);
+}
+
+TEST_F(AppStateChoresTest, TheDailyNotesPullReachesTheCommunitySiteOncePerDay)
+{
+    preset({{u"notes_daily_pull"_s, u"on"_s}});
+    AppState& state = start(false);
+    EXPECT_TRUE(state.dailyNotesPull());
+    run([&](auto done) { state.dailyNotesCheck(done); });
+    EXPECT_EQ(server.requestCount(kIndex), 1);
+    EXPECT_EQ(state.setting(u"notes_daily_last"_s), u"2026-12-19T12:00:00.000Z"_s);
+    EXPECT_TRUE(state.contactOk());
+    run([&](auto done) { state.dailyNotesCheck(done); });
+    EXPECT_EQ(server.requestCount(kIndex), 1);
+
+    state.setDailyNotesPull(false);
+    EXPECT_EQ(state.setting(u"notes_daily_pull"_s), u"off"_s);
+    state.setAutoPublishNotes(true);
+    EXPECT_TRUE(state.autoPublishNotes());
+}
+
+TEST_F(AppStateChoresTest, NotesOfALanguageArePulledOnceAndNotWhileOthersAreHidden)
+{
+    AppState& state = start(false);
+    state.pullNotesOnFirstOpen(u"en"_s);
+    state.pullNotesOnFirstOpen(u"en"_s);
+    EXPECT_EQ(state.notesPulled(), QSet<QString>{u"en"_s});
+    ASSERT_TRUE(waitFor([&] { return server.requestCount(kIndex) == 1; }));
+    QTest::qWait(50);
+    EXPECT_EQ(server.requestCount(kIndex), 1);
+
+    restart();
+    preset({{u"show_others_notes"_s, u"off"_s}});
+    AppState& hidden = start(false);
+    hidden.pullNotesOnFirstOpen(u"en"_s);
+    EXPECT_TRUE(hidden.notesPulled().isEmpty());
+    QTest::qWait(50);
+    EXPECT_EQ(server.requestCount(kIndex), 1);
+}
+
+TEST_F(AppStateChoresTest, SendingWhileOfflineMarksTheDraftsReadyAndGivesNothing)
+{
+    preset({{u"offline_mode"_s, u"on"_s}});
+    AppState& state = start(false);
+    const qint64 draft = state.user()->addNote(Ref{43, 3, 16}, u"en"_s, u"So loved"_s, u"overview"_s, u"verse"_s);
+    const qint64 other = state.user()->addNote(Ref{43, 3, 17}, u"en"_s, u"Not chosen"_s, u"overview"_s, u"verse"_s);
+    std::optional<Result<std::optional<PublishReport>>> answer;
+    state.sendNotesNow({draft}, [&](Result<std::optional<PublishReport>> result) { answer = std::move(result); });
+    ASSERT_TRUE(waitFor([&] { return answer.has_value(); }));
+    ASSERT_TRUE(answer->isOk());
+    EXPECT_FALSE(answer->value().has_value());
+    EXPECT_EQ(state.user()->note(draft)->status, u"ready"_s);
+    EXPECT_EQ(state.user()->note(other)->status, u"draft"_s);
+    EXPECT_EQ(server.totalRequests(), 0);
+}
+
+TEST_F(AppStateChoresTest, TheTidyingDropsObsoleteSettingsAndPreparesTheCommunityStore)
+{
+    preset({{u"errors_waiting"_s, u"[]"_s}, {u"diag_range"_s, u"7"_s}});
+    AppState& state = start(false);
+    state.tidyProblemRecordLater();
+    EXPECT_TRUE(state.chores().tidyRunning());
+    state.chores().tidyNow();
+    EXPECT_FALSE(state.setting(u"errors_waiting"_s));
+    EXPECT_FALSE(state.setting(u"diag_range"_s));
+    EXPECT_TRUE(state.user()->db().hasTable(u"author_id"_s));
+}
+
+TEST_F(AppStateChoresTest, VisitCountsOwedAtStartAreFilledInOnTheirOwnTimer)
+{
+    {
+        UserStore store(SqlDatabase::openReadWrite(root() + u"/user.sqlite"_s), [] {});
+        ASSERT_TRUE(store.addRead(u"en"_s, Ref{43, 3, 16}, Ref{43, 3, 16}, true, false));
+        // As an older database left it: the line is not counted yet.
+        store.db().exec(u"DELETE FROM heat; UPDATE heat_meta SET pending_from = 0, "
+                        "pending_upto = (SELECT MAX(id) FROM history)"_s);
+        ASSERT_TRUE(store.heatOwed());
+    }
+    AppState& state = make();
+    state.chores().setIntervals({.heatDelayMs = 0, .heatStepMs = 0});
+    start(false);
+    ASSERT_TRUE(waitFor([&] { return !state.user()->heatOwed(); }));
+    EXPECT_EQ(state.user()->heatVerses(43, 3), (QMap<int, int>{{16, 1}}));
+    EXPECT_FALSE(state.chores().heatRunning());
+}
+
+} // namespace
+} // namespace qf
