@@ -139,6 +139,10 @@ void Community::setShowOthers(bool on)
 {
     m_hiding->setShowOthers(on);
 }
+void Community::forgetShowOthers()
+{
+    m_hiding->forgetShowOthers();
+}
 int Community::hiddenCount()
 {
     return m_hiding->hiddenCount();

@@ -103,6 +103,7 @@ public:
     // Hiding of other readers' comments and people.
     bool showOthers();
     void setShowOthers(bool on);
+    void forgetShowOthers();
     int hiddenCount();
     void showHiddenAgain();
     void hideCommentHere(const Comment& comment);

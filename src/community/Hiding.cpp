@@ -29,8 +29,8 @@ bool Hiding::showOthers()
 
 void Hiding::setShowOthers(bool on)
 {
-    m_showOthers = on;
     m_user.setSetting(kOthers, on ? QStringLiteral("on") : QStringLiteral("off"));
+    m_showOthers = on;
 }
 
 QStringList Hiding::readList(UserStore& user, const QString& key)

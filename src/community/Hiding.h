@@ -31,7 +31,10 @@ public:
 
     // Read once from the setting (anything but "off" is on), then kept.
     bool showOthers();
+    // Stores the choice, then keeps it.
     void setShowOthers(bool on);
+    // Reads the setting again at the next use (after an import wrote it).
+    void forgetShowOthers() { m_showOthers.reset(); }
 
     int hiddenCount();
     void showHiddenAgain();

@@ -380,6 +380,9 @@ public:
     void setFeedbackMode(bool on);
     void setCheckOnStart(bool on);
     void setRedLetters(bool on);
+    // Other readers' notes shown; the community engine stores and keeps the choice.
+    void setShowOthersNotes(bool on);
+    bool showOthersNotes() const;
     // Wires the session log and the problem record to the switch again.
     void setProblemRecord(bool on);
 

@@ -3,6 +3,7 @@
 
 #include <QSet>
 
+#include "community/Community.h"
 #include "data/UserStore.h"
 #include "platform/NetGate.h"
 #include "platform/ProblemRecord.h"
@@ -54,6 +55,7 @@ void AppState::setProblemKeepDays(int days)
     m_problemKeepDays = kept;
     if (ProblemRecord* record = installedProblemRecord())
         record->setKeepDays(kept);
+    m_chores.prune();
     notifyListeners();
 }
 
@@ -125,6 +127,19 @@ void AppState::setRedLetters(bool on)
 {
     storeSwitch(u"red_letters"_s, on, m_redLetters);
 }
+void AppState::setShowOthersNotes(bool on)
+{
+    if (!m_community)
+        return;
+    m_community->setShowOthers(on);
+    notifyListeners();
+}
+
+bool AppState::showOthersNotes() const
+{
+    return m_community ? m_community->showOthers() : true;
+}
+
 void AppState::setProblemRecord(bool on)
 {
     setSetting(u"problem_record_on"_s, onOffText(on));
@@ -207,6 +222,8 @@ void AppState::applyImportedSettings()
         setFeedbackMode(onOff(u"feedback_mode"_s, true));
     if (imported.contains(u"check_on_start"_s))
         setCheckOnStart(readCheckOnStart());
+    if (imported.contains(u"show_others_notes"_s) && m_community)
+        m_community->forgetShowOthers();
     if (imported.contains(u"problem_keep_days"_s)) {
         bool isNumber = false;
         const int days = setting(u"problem_keep_days"_s).value_or(QString()).toInt(&isNumber);

@@ -1,0 +1,125 @@
+// The side effects of the settings operations and the view switches, and taking in an import.
+
+#include <QSignalSpy>
+
+#include "AppStateFixture.h"
+#include "data/UserStore.h"
+#include "platform/Errors.h"
+
+namespace qf {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+class AppStateSettings : public test::AppStateWiring
+{
+protected:
+    // From here on the user database refuses to store the key.
+    void refuse(const QString& key)
+    {
+        SqlDatabase side = SqlDatabase::openReadWrite(root() + u"/user.sqlite"_s);
+        side.exec(uR"sql(
+            CREATE TABLE IF NOT EXISTS refused(key TEXT PRIMARY KEY);
+            CREATE TRIGGER IF NOT EXISTS refuse_setting BEFORE INSERT ON setting
+            WHEN NEW.key IN (SELECT key FROM refused)
+            BEGIN SELECT RAISE(ABORT, 'refused for the test'); END;
+        )sql"_s);
+        side.run(u"INSERT INTO refused VALUES (?)"_s, key);
+    }
+};
+
+TEST_F(AppStateSettings, OfflineTurnsTheGateAndARefusedStoreTurnsItBack)
+{
+    install(u"lang_en.sqlite"_s, english());
+    AppState& state = start(false);
+    state.setOfflineMode(true);
+    EXPECT_TRUE(NetGate::instance().offline());
+    EXPECT_EQ(state.setting(u"offline_mode"_s), u"on"_s);
+
+    refuse(u"offline_mode"_s);
+    EXPECT_THROW(state.setOfflineMode(false), QfError);
+    EXPECT_TRUE(NetGate::instance().offline()) << "gate, field and setting keep agreeing";
+    EXPECT_TRUE(state.offline());
+}
+
+TEST_F(AppStateSettings, TheBarHidesOnlyWhileAutoHideIsOnAndShowsWhenLeft)
+{
+    install(u"lang_en.sqlite"_s, english());
+    AppState& state = start(false);
+    QSignalSpy changes(&state, &AppState::changed);
+
+    state.setBarHidden(true);
+    EXPECT_FALSE(state.barHidden()) << "auto-hide is off";
+    EXPECT_EQ(changes.count(), 0);
+
+    state.setBarAutoHide(true);
+    state.setBarHidden(true);
+    EXPECT_TRUE(state.barHidden());
+    state.setBarAutoHide(false);
+    EXPECT_FALSE(state.barHidden()) << "turning auto-hide off shows the bar";
+
+    state.setBarAutoHide(true);
+    state.setImmersive(true);
+    state.setBarHidden(true);
+    const int before = changes.count();
+    state.setImmersive(true);
+    EXPECT_EQ(changes.count(), before) << "unchanged: nothing";
+    state.setImmersive(false);
+    EXPECT_FALSE(state.immersive());
+    EXPECT_FALSE(state.barHidden()) << "leaving immersive reading shows the bar";
+}
+
+TEST_F(AppStateSettings, RedLettersStayInEnglishWhateverTheSwitch)
+{
+    install(u"lang_en.sqlite"_s, english());
+    AppState& state = start(false);
+    state.setRedLetters(false);
+    EXPECT_TRUE(state.redFor(u"en"_s));
+    EXPECT_FALSE(state.redFor(u"sv"_s));
+    state.setRedLetters(true);
+    EXPECT_TRUE(state.redFor(u"sv"_s));
+}
+
+TEST_F(AppStateSettings, KeepingLanguagesOpenOpensTheClosedOnes)
+{
+    install(u"lang_en.sqlite"_s, english());
+    install(u"lang_sv.sqlite"_s, swedish());
+    AppState& state = start(false);
+    ASSERT_EQ(state.databases().closedLangs(), QStringList{u"sv"_s});
+
+    state.setKeepLangsOpen(true);
+    EXPECT_TRUE(waitFor([&state] { return state.databases().lang(u"sv"_s) != nullptr; }, 2000));
+    EXPECT_TRUE(state.databases().closedLangs().isEmpty());
+}
+
+TEST_F(AppStateSettings, DeletingTheProblemRecordEmptiesTheStoredRecord)
+{
+    install(u"lang_en.sqlite"_s, english());
+    AppState& state = start(false);
+    state.setSetting(u"problem_record"_s, u"[{\"kind\":\"data\"}]"_s);
+    state.deleteProblemRecord();
+    EXPECT_EQ(state.setting(u"problem_record"_s), QString());
+}
+
+TEST_F(AppStateSettings, AnImportNamingALanguageNotInstalledKeepsThePrimary)
+{
+    install(u"lang_en.sqlite"_s, english());
+    AppState& state = start(false);
+    ASSERT_FALSE(state.setting(u"primary"_s));
+
+    const QString backup = uR"({"format": "quillfold-user-1",
+        "settings": {"primary": "fr", "parallel": "sv,de", "theme": "dark", "check_on_start": "off"}})"_s;
+    state.user()->importJson(backup);
+    ASSERT_TRUE(state.user()->importedKeys().contains(u"primary"_s));
+    state.applyImportedSettings();
+
+    EXPECT_EQ(state.primary(), u"en"_s);
+    EXPECT_EQ(state.setting(u"primary"_s), u"en"_s) << "written back";
+    EXPECT_EQ(state.setting(u"parallel"_s), u"sv,de"_s) << "the imported list stays stored";
+    EXPECT_TRUE(state.parallel().isEmpty()) << "none of them is open";
+    EXPECT_EQ(state.themeMode(), AppState::Theme::Dark);
+    EXPECT_FALSE(state.checkOnStart());
+}
+
+} // namespace
+} // namespace qf
