@@ -75,7 +75,8 @@ extern "C" __attribute__((visibility("default"))) int quillfold_app_start(qf::en
             return true;
         });
 
-    const bool link = qf::isLinkStart(qf::startFragment(QCoreApplication::arguments()));
+    const QString fragment = qf::startFragment(QCoreApplication::arguments());
+    const bool link = qf::isLinkStart(fragment);
     const bool quitAfterFrame = qEnvironmentVariable("QF_QUIT_AFTER_FIRST_FRAME") == u"1"_s;
 
     auto* layout = new QVBoxLayout(slot);
@@ -87,14 +88,18 @@ extern "C" __attribute__((visibility("default"))) int quillfold_app_start(qf::en
     state->startLifecycle();
     state->shown();
     // The start runs after this first frame of the start view.
-    QTimer::singleShot(0, state, [state, app, link, quitAfterFrame] {
+    QTimer::singleShot(0, state, [state, app, link, fragment, quitAfterFrame] {
         // No screen shows the first-run pages yet: a fresh device would wait for an answer nobody
         // can give, so the pages stay off until that screen exists.
         const bool firstRunPages = false;
-        state->init(!link, firstRunPages, [state, app, link, quitAfterFrame] {
-            if (link) {
-                // Opening the linked place comes with the location codes; the core is open already.
+        state->init(!link, firstRunPages, [state, app, link, fragment, quitAfterFrame] {
+            if (link && !state->startError()) {
+                // A link start opened the core and the named languages in init; a refused code
+                // leaves the last place.
                 qf::sessionLog().note(u"start link given"_s);
+                const qf::Status opened = state->applyLocationCode(fragment);
+                if (!opened.isOk())
+                    qf::sessionLog().note(u"start link refused: "_s + opened.error().key);
             }
             if (app) {
                 app->afterNextFrame([state, app, quitAfterFrame] {
