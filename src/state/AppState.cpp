@@ -264,6 +264,9 @@ void AppState::failStart(const QString& error, const QString& stack)
 {
     m_startError = error + u"\n"_s + stack;
     m_ready = true;
+    // The home shows the error, not first-run pages over it.
+    if (m_firstRun)
+        m_firstRun.release()->deleteLater();
     reportError(u"data"_s, error, u"start"_s, stack);
     finishInit();
 }

@@ -223,5 +223,24 @@ TEST_F(AppStateInstallsTest, FirstRunTextsSpeakThePrimaryLanguageBeforeAnyPackIs
     EXPECT_EQ(state.t(u"app.first_run_continue"_s), u"Weiter"_s);
 }
 
+TEST_F(AppStateInstallsTest, AnAnswerThatCannotBeStoredFailsTheStartWithoutLeavingThePages)
+{
+    carry({{u"lang_en.sqlite"_s, english()}, {u"core.sqlite"_s, core()}});
+    site.publish();
+    AppState& state = make();
+    bool done = false;
+    state.init(true, true, [&done] { done = true; });
+    ASSERT_TRUE(waitFor([&] { return state.firstRun() != nullptr; }));
+
+    SqlDatabase side = SqlDatabase::openReadWrite(root() + u"/user.sqlite"_s);
+    side.exec(uR"sql(CREATE TRIGGER refuse_primary BEFORE INSERT ON setting WHEN NEW.key = 'primary'
+                     BEGIN SELECT RAISE(ABORT, 'refused for the test'); END;)sql"_s);
+    state.firstRun()->start();
+    ASSERT_TRUE(waitFor([&done] { return done; }));
+
+    EXPECT_TRUE(state.startError());
+    EXPECT_EQ(state.firstRun(), nullptr) << "the home shows the error, not the pages";
+}
+
 } // namespace
 } // namespace qf
