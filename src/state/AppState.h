@@ -535,6 +535,8 @@ private:
     using Wait = std::function<void(QObject* context, std::function<void()> then)>;
     void openRemaining(Wait wait);
     void openRemainingSoon();
+    // Opens an installed, closed language before a choice takes it, with openingLang set meanwhile.
+    void openForChoice(const QString& code);
     void readShowChoices();
     void readLetterChoices();
     bool readCheckOnStart();

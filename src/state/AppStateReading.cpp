@@ -199,26 +199,27 @@ void AppState::selectWord(const std::optional<WordSelection>& selection)
     notifyListeners();
 }
 
+void AppState::openForChoice(const QString& code)
+{
+    if (m_keeper.lang(code) || !m_keeper.closedLangs().contains(code))
+        return;
+    // The shell says which language is opening meanwhile.
+    m_openingLang = code;
+    notifyListeners();
+    ensureOpen(code, false);
+    m_openingLang.reset();
+}
+
 void AppState::choosePrimary(const QString& code)
 {
-    if (!m_keeper.lang(code) && m_keeper.closedLangs().contains(code)) {
-        m_openingLang = code;
-        notifyListeners();
-        ensureOpen(code, false);
-        m_openingLang.reset();
-    }
+    openForChoice(code);
     setPrimary(code, true);
     notifyListeners();
 }
 
 void AppState::chooseParallel(const QString& code)
 {
-    if (!m_keeper.lang(code) && m_keeper.closedLangs().contains(code)) {
-        m_openingLang = code;
-        notifyListeners();
-        ensureOpen(code, false);
-        m_openingLang.reset();
-    }
+    openForChoice(code);
     toggleParallel(code);
     notifyListeners();
 }

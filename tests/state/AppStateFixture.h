@@ -33,20 +33,6 @@ namespace qf::test {
 
 using namespace Qt::StringLiterals;
 
-// A core pack of three books with the given build stamp.
-inline QString coreSql(const QString& builtAt)
-{
-    return QStringLiteral(R"sql(
-CREATE TABLE meta(key TEXT PRIMARY KEY, value TEXT);
-INSERT INTO meta VALUES('built_at', '%1');
-CREATE TABLE book(id INTEGER PRIMARY KEY, name TEXT, slug TEXT, testament TEXT);
-INSERT INTO book VALUES(1, 'Genesis', 'genesis', 'OT');
-INSERT INTO book VALUES(19, 'Psalms', 'psalms', 'OT');
-INSERT INTO book VALUES(43, 'John', 'john', 'NT');
-)sql")
-        .arg(builtAt);
-}
-
 class AppStateWiring : public ::testing::Test
 {
 protected:

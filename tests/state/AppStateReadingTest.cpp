@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "StateFixtures.h"
 #include "data/LangDb.h"
 #include "data/UserStore.h"
 #include "platform/Errors.h"
@@ -23,15 +24,6 @@ using namespace Qt::StringLiterals;
 
 namespace qf {
 namespace {
-
-const QString kCoreSql = uR"sql(
-CREATE TABLE meta(key TEXT PRIMARY KEY, value TEXT);
-INSERT INTO meta VALUES('built_at', '2026-11-01T10:00:00Z');
-CREATE TABLE book(id INTEGER PRIMARY KEY, name TEXT, slug TEXT, testament TEXT);
-INSERT INTO book VALUES(1, 'Genesis', 'genesis', 'OT');
-INSERT INTO book VALUES(19, 'Psalms', 'psalms', 'OT');
-INSERT INTO book VALUES(43, 'John', 'john', 'NT');
-)sql"_s;
 
 // John 3:19-36 at sequence numbers 11-28, so that a reader can go more than ten units on in one
 // chapter; John 4:1 moves behind them.
@@ -58,7 +50,7 @@ protected:
     void installData()
     {
         test::buildEdition(datasets(), u"en"_s, test::fixtureText(u"lang_en.sql"_s) + kLongerJohn);
-        test::buildSqlite(datasets() + u"/core.sqlite"_s, kCoreSql);
+        test::buildSqlite(datasets() + u"/core.sqlite"_s, test::coreSql());
     }
 
     // The user database as an earlier run left it.

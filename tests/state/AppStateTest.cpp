@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "StateFixtures.h"
 #include "data/UserStore.h"
 #include "platform/NetGate.h"
 #include "platform/SqlDatabase.h"
@@ -24,17 +25,6 @@ using namespace Qt::StringLiterals;
 namespace qf {
 namespace {
 
-const QString kCoreSql = uR"sql(
-CREATE TABLE meta(key TEXT PRIMARY KEY, value TEXT);
-INSERT INTO meta VALUES('built_at', '2026-11-01T10:00:00Z');
-CREATE TABLE book(id INTEGER PRIMARY KEY, name TEXT, slug TEXT, testament TEXT);
-INSERT INTO book VALUES(1, 'Genesis', 'genesis', 'OT');
-INSERT INTO book VALUES(19, 'Psalms', 'psalms', 'OT');
-INSERT INTO book VALUES(43, 'John', 'john', 'NT');
-CREATE TABLE comment_section(level TEXT, anchor TEXT, label_key TEXT, ord INTEGER);
-INSERT INTO comment_section VALUES('verse', 'overview', 'section.overview', 1);
-)sql"_s;
-
 class AppStateTest : public ::testing::Test
 {
 protected:
@@ -49,7 +39,7 @@ protected:
 
     void installEnglish() { test::buildEnglishEdition(datasets()); }
     void installSwedish() { test::buildRenumberedEdition(datasets()); }
-    void installCore() { test::buildSqlite(datasets() + u"/core.sqlite"_s, kCoreSql); }
+    void installCore() { test::buildSqlite(datasets() + u"/core.sqlite"_s, test::coreSql()); }
 
     // Settings stored before the start, as an earlier run left them.
     void presetSettings(const QList<std::pair<QString, QString>>& settings)

@@ -25,6 +25,21 @@ SettingsAccess MemorySettings::access()
     return access;
 }
 
+QString coreSql(const QString& builtAt)
+{
+    return QStringLiteral(R"sql(
+CREATE TABLE meta(key TEXT PRIMARY KEY, value TEXT);
+INSERT INTO meta VALUES('built_at', '%1');
+CREATE TABLE book(id INTEGER PRIMARY KEY, name TEXT, slug TEXT, testament TEXT);
+INSERT INTO book VALUES(1, 'Genesis', 'genesis', 'OT');
+INSERT INTO book VALUES(19, 'Psalms', 'psalms', 'OT');
+INSERT INTO book VALUES(43, 'John', 'john', 'NT');
+CREATE TABLE comment_section(level TEXT, anchor TEXT, label_key TEXT, ord INTEGER);
+INSERT INTO comment_section VALUES('verse', 'overview', 'section.overview', 1);
+)sql")
+        .arg(builtAt);
+}
+
 QByteArray packBytes(TempDir& scratch, const QString& lang)
 {
     const QString file = u"pack_"_s + lang + u".sqlite"_s;

@@ -27,6 +27,10 @@ struct MemorySettings
     SettingsAccess access();
 };
 
+// A core pack of three books (Genesis, Psalms, John) and one comment section with the given
+// build stamp, as SQL text.
+QString coreSql(const QString& builtAt = QStringLiteral("2026-11-01T10:00:00Z"));
+
 // A tiny SQLite pack with a meta table, as file bytes.
 QByteArray packBytes(TempDir& scratch, const QString& lang);
 
