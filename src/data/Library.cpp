@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QRegularExpression>
 #include <QTimer>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include "platform/ErrorReport.h"
 #include "platform/Errors.h"
@@ -125,18 +126,27 @@ void Library::get(const QString& name, Progress progress, int withinMs, QObject*
 {
     auto reply = guarded(context, std::move(done));
     if (isLocal()) {
+        // A pack from a local folder can be large: it is read on a worker.
         const QString path = joined(name);
-        Result<QByteArray> result = Result<QByteArray>::failure(ErrorKind::NotFound, u"Not found: "_s + path);
-        try {
-            if (auto bytes = m_platform.readLocalFile(path)) {
-                if (progress)
-                    progress(1.0);
-                result = std::move(*bytes);
+        SqlPlatform* platform = &m_platform;
+        QFuture<Result<QByteArray>> read = QtConcurrent::run([platform, path]() -> Result<QByteArray> {
+            try {
+                if (std::optional<QByteArray> bytes = platform->readLocalFile(path))
+                    return std::move(*bytes);
+                return Result<QByteArray>::failure(ErrorKind::NotFound, u"Not found: "_s + path);
+            } catch (const QfError& error) {
+                return fileError(error);
             }
-        } catch (const QfError& error) {
-            result = fileError(error);
-        }
-        QTimer::singleShot(0, this, [reply, result] { reply(result); });
+        });
+        whenReady(this, read, [reply, progress, path](std::optional<Result<QByteArray>> result) {
+            if (!result) {
+                reply(Result<QByteArray>::failure(ErrorKind::Io, u"could not read "_s + path));
+                return;
+            }
+            if (*result && progress)
+                progress(1.0);
+            reply(std::move(*result));
+        });
         return;
     }
 
