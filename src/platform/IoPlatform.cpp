@@ -22,6 +22,7 @@
 #include <zlib.h>
 
 #include "platform/Errors.h"
+#include "platform/InstallLine.h"
 
 namespace qf {
 
@@ -79,6 +80,8 @@ struct InstallJob
     IoPlatform::RenameFile rename;
     std::function<void(Status)> done;
     QPointer<QObject> context;
+    // The next install of the same name waits until this job is gone.
+    std::shared_ptr<InstallLine::Turn> turn;
 };
 
 void attemptRename(const std::shared_ptr<InstallJob>& job, int attempt)
@@ -190,7 +193,7 @@ QString sha256Hex(const QByteArray& bytes)
 
 IoPlatform::IoPlatform() : IoPlatform(Options{}) {}
 
-IoPlatform::IoPlatform(Options options) : m_options(std::move(options))
+IoPlatform::IoPlatform(Options options) : m_options(std::move(options)), m_installLine(std::make_shared<InstallLine>())
 {
     if (!m_options.appSupportFolder)
         m_options.appSupportFolder = appDataFolder;
@@ -274,21 +277,28 @@ void IoPlatform::installDataset(const QString& name, const QByteArray& bytes, QO
     job->done = std::move(done);
     job->context = context;
 
-    // The write runs on a worker so a large pack does not stop the interface; the renames run
-    // here, between timer waits.
-    auto* watcher = new QFutureWatcher<Status>(context);
-    QObject::connect(watcher, &QFutureWatcherBase::finished, watcher, [watcher, job] {
-        const Status written = watcher->result();
-        watcher->deleteLater();
+    m_installLine->enter(name, [job, bytes](std::shared_ptr<InstallLine::Turn> turn) {
+        // An asker that went away while waiting gives up its turn at once.
         if (!job->context)
             return;
-        if (!written.isOk()) {
-            job->done(written);
-            return;
-        }
-        attemptRename(job, 1);
+        job->turn = std::move(turn);
+        // The write runs on a worker so a large pack does not stop the interface; the renames run
+        // here, between timer waits. The watcher outlives the asker so that the turn is held
+        // until the write has ended.
+        auto* watcher = new QFutureWatcher<Status>();
+        QObject::connect(watcher, &QFutureWatcherBase::finished, watcher, [watcher, job] {
+            const Status written = watcher->result();
+            watcher->deleteLater();
+            if (!job->context)
+                return;
+            if (!written.isOk()) {
+                job->done(written);
+                return;
+            }
+            attemptRename(job, 1);
+        });
+        watcher->setFuture(QtConcurrent::run(writePart, job->part, bytes));
     });
-    watcher->setFuture(QtConcurrent::run(writePart, job->part, bytes));
 }
 
 void IoPlatform::removeDataset(const QString& name)

@@ -4,11 +4,14 @@
 // short-lived workers. No name from outside reaches a path unless it is a pack name.
 
 #include <functional>
+#include <memory>
 #include <system_error>
 
 #include "platform/SqlPlatform.h"
 
 namespace qf {
+
+class InstallLine;
 
 class IoPlatform : public SqlPlatform
 {
@@ -56,6 +59,7 @@ private:
 
     Options m_options;
     QString m_root;
+    std::shared_ptr<InstallLine> m_installLine;
 };
 
 } // namespace qf

@@ -244,6 +244,41 @@ TEST(SqlPlatformRename, RetriesAFailingRenameOnTimers)
     EXPECT_EQ(old.readAll(), QByteArrayLiteral("new"));
 }
 
+TEST(SqlPlatformRename, InstallsOfOneNameTakeTurns)
+{
+    test::TempDataRoot home;
+    QList<QByteArray> renamed; // the part file's bytes at each attempt
+    bool failOnce = true;
+    IoPlatform::Options options;
+    options.rename = [&](const QString& from, const QString& to) {
+        QFile part(from);
+        renamed << (part.open(QIODevice::ReadOnly) ? part.readAll() : QByteArray("(none)"));
+        if (std::exchange(failOnce, false))
+            return std::make_error_code(std::errc::device_or_resource_busy);
+        QFile::remove(to);
+        return QFile::rename(from, to) ? std::error_code() : std::make_error_code(std::errc::io_error);
+    };
+    IoPlatform platform(options);
+    platform.init();
+
+    // The first install waits for its rename retry; the second must not write its part file
+    // under it meanwhile.
+    QObject context;
+    std::optional<Status> first;
+    std::optional<Status> second;
+    platform.installDataset(QStringLiteral("lang_en.sqlite"), QByteArrayLiteral("first"), &context,
+                            [&](Status status) { first = status; });
+    platform.installDataset(QStringLiteral("lang_en.sqlite"), QByteArrayLiteral("second"), &context,
+                            [&](Status status) { second = status; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return first && second; }, kWaitMs));
+    EXPECT_TRUE(first->isOk());
+    EXPECT_TRUE(second->isOk());
+    EXPECT_EQ(renamed, (QList<QByteArray>{"first", "first", "second"}));
+    QFile installed(QDir(home.root()).filePath(QStringLiteral("datasets/lang_en.sqlite")));
+    ASSERT_TRUE(installed.open(QIODevice::ReadOnly));
+    EXPECT_EQ(installed.readAll(), QByteArrayLiteral("second"));
+}
+
 TEST(SqlPlatformRename, EndsQuietlyWhenTheAskerIsGone)
 {
     test::TempDataRoot home;
