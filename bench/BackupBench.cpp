@@ -6,10 +6,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include "data/BackupImport.h"
-#include "data/UserStore.h"
+#include "data/user/BackupImport.h"
+#include "data/user/UserStore.h"
 #include "platform/Json.h"
-#include "platform/SqlDatabase.h"
+#include "platform/sql/SqlDatabase.h"
 #include "support/UserFill.h"
 
 using namespace qf;

@@ -8,13 +8,13 @@
 
 #include <benchmark/benchmark.h>
 
-#include "data/CoreDb.h"
-#include "data/EditionLexicon.h"
-#include "data/LangDb.h"
-#include "data/SoundsLike.h"
-#include "data/StrongsSearch.h"
-#include "platform/SqlDatabase.h"
-#include "platform/SqlTransaction.h"
+#include "data/scripture/CoreDb.h"
+#include "data/scripture/EditionLexicon.h"
+#include "data/scripture/LangDb.h"
+#include "data/scripture/SoundsLike.h"
+#include "data/search/StrongsSearch.h"
+#include "platform/sql/SqlDatabase.h"
+#include "platform/sql/SqlTransaction.h"
 #include "support/EditionWriter.h"
 #include "support/TempPack.h"
 

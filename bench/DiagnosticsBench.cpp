@@ -2,8 +2,8 @@
 // error or event is recorded; both must stay cheap on the interface thread.
 #include <benchmark/benchmark.h>
 
-#include "platform/GlyphGuard.h"
-#include "platform/Scrub.h"
+#include "platform/diagnostics/GlyphGuard.h"
+#include "platform/diagnostics/Scrub.h"
 
 using namespace qf;
 using namespace Qt::StringLiterals;

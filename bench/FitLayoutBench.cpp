@@ -6,9 +6,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include "ui/reader/BookNameList.h"
-#include "ui/reader/CappedRows.h"
-#include "ui/reader/FitLine.h"
+#include "ui/widgets/BookNameList.h"
+#include "ui/widgets/CappedRows.h"
+#include "ui/widgets/FitLine.h"
 
 namespace {
 

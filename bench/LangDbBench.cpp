@@ -5,9 +5,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include "data/LangDb.h"
-#include "platform/SqlDatabase.h"
-#include "platform/SqlTransaction.h"
+#include "data/scripture/LangDb.h"
+#include "platform/sql/SqlDatabase.h"
+#include "platform/sql/SqlTransaction.h"
 #include "support/BibleShape.h"
 #include "support/EditionWriter.h"
 #include "support/TempPack.h"

@@ -9,11 +9,11 @@
 
 #include <benchmark/benchmark.h>
 
-#include "data/LangDb.h"
-#include "data/LangSearch.h"
-#include "data/Suggestions.h"
-#include "platform/SqlDatabase.h"
-#include "platform/SqlTransaction.h"
+#include "data/scripture/LangDb.h"
+#include "data/search/LangSearch.h"
+#include "data/search/Suggestions.h"
+#include "platform/sql/SqlDatabase.h"
+#include "platform/sql/SqlTransaction.h"
 #include "support/BibleShape.h"
 #include "support/EditionWriter.h"
 #include "support/TempPack.h"

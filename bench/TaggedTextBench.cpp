@@ -9,7 +9,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "data/TaggedText.h"
+#include "data/records/TaggedText.h"
 
 namespace {
 

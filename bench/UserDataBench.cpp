@@ -7,8 +7,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include "data/UserStore.h"
-#include "platform/SqlDatabase.h"
+#include "data/user/UserStore.h"
+#include "platform/sql/SqlDatabase.h"
 #include "support/UserFill.h"
 
 using namespace qf;

@@ -6,9 +6,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include "data/UserStore.h"
-#include "data/VisitCounts.h"
-#include "platform/SqlDatabase.h"
+#include "data/user/UserStore.h"
+#include "data/user/VisitCounts.h"
+#include "platform/sql/SqlDatabase.h"
 #include "support/UserFill.h"
 
 using namespace qf;

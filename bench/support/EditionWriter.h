@@ -7,8 +7,8 @@
 
 #include <QString>
 
-#include "platform/SqlDatabase.h"
-#include "platform/SqlStatement.h"
+#include "platform/sql/SqlDatabase.h"
+#include "platform/sql/SqlStatement.h"
 
 namespace qf::bench {
 

@@ -1,7 +1,7 @@
 #include "support/UserFill.h"
 
-#include "data/UserStore.h"
-#include "platform/SqlDatabase.h"
+#include "data/user/UserStore.h"
+#include "platform/sql/SqlDatabase.h"
 
 namespace qf::bench {
 

@@ -13,11 +13,11 @@
 #include "community/Hiding.h"
 #include "community/PageParser.h"
 #include "community/SiteRequest.h"
-#include "data/UserStore.h"
+#include "data/user/UserStore.h"
 #include "platform/ErrorReport.h"
 #include "platform/Errors.h"
-#include "platform/HttpClient.h"
 #include "platform/Json.h"
+#include "platform/net/HttpClient.h"
 
 namespace qf {
 

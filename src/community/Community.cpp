@@ -12,7 +12,7 @@
 #include "community/KeyVault.h"
 #include "community/SendQueue.h"
 #include "community/SignedStrings.h"
-#include "data/UserStore.h"
+#include "data/user/UserStore.h"
 #include "platform/ErrorReport.h"
 #include "platform/Errors.h"
 

@@ -22,11 +22,11 @@
 #include "community/CommunityProtocol.h"
 #include "community/CommunityStore.h"
 #include "community/PageParser.h"
-#include "data/Records.h"
-#include "data/UserRecords.h"
-#include "platform/HttpClient.h"
+#include "data/records/Records.h"
+#include "data/user/UserRecords.h"
 #include "platform/Json.h"
 #include "platform/Result.h"
+#include "platform/net/HttpClient.h"
 
 namespace qf {
 

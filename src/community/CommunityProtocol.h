@@ -14,7 +14,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "data/Records.h"
+#include "data/records/Records.h"
 #include "platform/Errors.h"
 
 namespace qf {

@@ -9,8 +9,8 @@
 #include "community/DeviceKey.h"
 #include "community/KeyVault.h"
 #include "platform/Errors.h"
-#include "platform/SqlDatabase.h"
-#include "platform/SqlTransaction.h"
+#include "platform/sql/SqlDatabase.h"
+#include "platform/sql/SqlTransaction.h"
 
 namespace qf {
 

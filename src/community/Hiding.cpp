@@ -2,7 +2,7 @@
 
 #include "community/Community.h"
 #include "community/CommunityProtocol.h"
-#include "data/UserStore.h"
+#include "data/user/UserStore.h"
 #include "platform/Json.h"
 
 namespace qf {

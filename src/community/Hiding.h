@@ -14,7 +14,7 @@
 
 #include "community/CommunityStore.h"
 #include "community/PageParser.h"
-#include "data/Records.h"
+#include "data/records/Records.h"
 
 namespace qf {
 

@@ -9,7 +9,7 @@
 #include "community/CommunityStore.h"
 #include "community/CommunityTags.h"
 #include "community/DeviceKey.h"
-#include "data/UserStore.h"
+#include "data/user/UserStore.h"
 #include "platform/ErrorReport.h"
 
 namespace qf {

@@ -11,8 +11,8 @@
 #include <QString>
 #include <QStringList>
 
-#include "platform/HttpClient.h"
 #include "platform/Json.h"
+#include "platform/net/HttpClient.h"
 
 namespace qf {
 

@@ -3,7 +3,7 @@
 #include <QRegularExpression>
 #include <QUrl>
 
-#include "data/UserStore.h"
+#include "data/user/UserStore.h"
 #include "platform/ErrorReport.h"
 
 namespace qf {

@@ -15,8 +15,8 @@
 #include <QString>
 
 #include "community/PageParser.h"
-#include "platform/HttpClient.h"
 #include "platform/Json.h"
+#include "platform/net/HttpClient.h"
 
 namespace qf {
 

@@ -15,17 +15,17 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "data/FontLicences.h"
+#include "data/fonts/FontLicences.h"
 #include "engine/Engine.h"
 #include "engine/GuardedApplication.h"
 #include "main/QuillfoldApp.h"
-#include "platform/ProblemRecord.h"
 #include "platform/ScreenAwake.h"
-#include "platform/SessionLog.h"
-#include "platform/SessionLogStore.h"
 #include "platform/SqlPlatform.h"
+#include "platform/diagnostics/ProblemRecord.h"
+#include "platform/diagnostics/SessionLog.h"
+#include "platform/diagnostics/SessionLogStore.h"
 #include "state/AppState.h"
-#include "state/StartLink.h"
+#include "state/reading/StartLink.h"
 
 using namespace Qt::StringLiterals;
 

@@ -9,9 +9,9 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "data/LangDb.h"
+#include "data/scripture/LangDb.h"
 #include "state/AppState.h"
-#include "ui/PlainHome.h"
+#include "ui/shell/PlainHome.h"
 
 using namespace Qt::StringLiterals;
 

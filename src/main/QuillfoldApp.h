@@ -10,7 +10,7 @@
 #include <QWidget>
 
 #include "state/AppState.h"
-#include "ui/AppScope.h"
+#include "ui/shell/AppScope.h"
 
 namespace qf {
 

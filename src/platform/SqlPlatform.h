@@ -14,7 +14,7 @@
 #include <QStringList>
 
 #include "platform/Result.h"
-#include "platform/SqlDatabase.h"
+#include "platform/sql/SqlDatabase.h"
 
 namespace qf {
 

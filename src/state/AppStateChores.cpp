@@ -7,14 +7,14 @@
 
 #include "community/Community.h"
 #include "community/MessageBox.h"
-#include "data/Library.h"
-#include "data/UserStore.h"
+#include "data/packs/Library.h"
+#include "data/user/UserStore.h"
 #include "platform/ErrorReport.h"
 #include "platform/Errors.h"
-#include "platform/ProblemRecord.h"
+#include "platform/diagnostics/ProblemRecord.h"
 #include "state/AppState.h"
-#include "state/LatestApp.h"
-#include "state/SettingValues.h"
+#include "state/packs/LatestApp.h"
+#include "state/settings/SettingValues.h"
 
 using namespace Qt::StringLiterals;
 

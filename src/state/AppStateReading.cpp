@@ -3,18 +3,18 @@
 
 #include <exception>
 
-#include "data/LangDb.h"
-#include "data/UserStore.h"
+#include "data/scripture/LangDb.h"
+#include "data/user/UserStore.h"
 #include "platform/ErrorReport.h"
 #include "state/AppState.h"
-#include "state/BookmarkState.h"
-#include "state/HistoryVisits.h"
-#include "state/LocationCode.h"
-#include "state/ReadingMark.h"
-#include "state/ReadingPlace.h"
-#include "state/ReadingTrail.h"
-#include "state/SettingValues.h"
-#include "state/TagWalker.h"
+#include "state/bookmarks/BookmarkState.h"
+#include "state/bookmarks/TagWalker.h"
+#include "state/history/HistoryVisits.h"
+#include "state/reading/LocationCode.h"
+#include "state/reading/ReadingMark.h"
+#include "state/reading/ReadingPlace.h"
+#include "state/reading/ReadingTrail.h"
+#include "state/settings/SettingValues.h"
 
 using namespace Qt::StringLiterals;
 

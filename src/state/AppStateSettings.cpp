@@ -4,13 +4,13 @@
 #include <QSet>
 
 #include "community/Community.h"
-#include "data/UserStore.h"
-#include "platform/NetGate.h"
-#include "platform/ProblemRecord.h"
-#include "platform/SessionLog.h"
+#include "data/user/UserStore.h"
+#include "platform/diagnostics/ProblemRecord.h"
+#include "platform/diagnostics/SessionLog.h"
+#include "platform/net/NetGate.h"
 #include "state/AppState.h"
-#include "state/BookmarkState.h"
-#include "state/SettingValues.h"
+#include "state/bookmarks/BookmarkState.h"
+#include "state/settings/SettingValues.h"
 
 using namespace Qt::StringLiterals;
 

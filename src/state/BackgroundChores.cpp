@@ -2,11 +2,11 @@
 
 #include <exception>
 
-#include "data/Library.h"
+#include "data/packs/Library.h"
 #include "platform/ErrorReport.h"
-#include "platform/NetGate.h"
-#include "platform/ProblemRecord.h"
-#include "platform/SessionLog.h"
+#include "platform/diagnostics/ProblemRecord.h"
+#include "platform/diagnostics/SessionLog.h"
+#include "platform/net/NetGate.h"
 
 using namespace Qt::StringLiterals;
 

@@ -20,9 +20,9 @@
 #include <QString>
 #include <QTimer>
 
-#include "data/DatasetInfo.h"
+#include "data/packs/DatasetInfo.h"
 #include "platform/UtcTime.h"
-#include "state/SettingsAccess.h"
+#include "state/settings/SettingsAccess.h"
 
 namespace qf {
 

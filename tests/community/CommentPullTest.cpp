@@ -6,8 +6,8 @@
 #include "community/Community.h"
 #include "platform/ErrorReport.h"
 #include "platform/Json.h"
-#include "platform/NetGate.h"
-#include "platform/RequestList.h"
+#include "platform/net/NetGate.h"
+#include "platform/net/RequestList.h"
 #include "support/LocalHttpServer.h"
 
 using namespace Qt::StringLiterals;

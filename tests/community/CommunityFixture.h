@@ -11,8 +11,8 @@
 #include "community/CommunityStore.h"
 #include "community/CredentialStore.h"
 #include "community/KeyVault.h"
-#include "data/UserStore.h"
-#include "platform/SqlDatabase.h"
+#include "data/user/UserStore.h"
+#include "platform/sql/SqlDatabase.h"
 #include "support/TempDir.h"
 
 namespace qf::test {

@@ -5,7 +5,7 @@
 
 #include "CommunityFixture.h"
 #include "community/Community.h"
-#include "platform/NetGate.h"
+#include "platform/net/NetGate.h"
 #include "support/LocalHttpServer.h"
 
 using namespace qf;

@@ -5,7 +5,7 @@
 #include "CommunityFixture.h"
 #include "community/DeviceKey.h"
 #include "platform/Errors.h"
-#include "platform/SqlStatement.h"
+#include "platform/sql/SqlStatement.h"
 
 using namespace qf;
 using qf::test::CommunityFixture;

@@ -2,8 +2,8 @@
 
 #include "CommunityFixture.h"
 #include "community/Community.h"
-#include "data/Backup.h"
-#include "data/BackupImport.h"
+#include "data/user/Backup.h"
+#include "data/user/BackupImport.h"
 
 using namespace Qt::StringLiterals;
 

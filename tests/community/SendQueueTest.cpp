@@ -4,10 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include "data/UserStore.h"
-#include "platform/NetGate.h"
-#include "platform/RequestList.h"
-#include "platform/SqlDatabase.h"
+#include "data/user/UserStore.h"
+#include "platform/net/NetGate.h"
+#include "platform/net/RequestList.h"
+#include "platform/sql/SqlDatabase.h"
 #include "support/LocalHttpServer.h"
 
 using namespace Qt::StringLiterals;

@@ -9,9 +9,9 @@
 #include <gtest/gtest.h>
 
 #include "MainWindow.h"
-#include "data/UserStore.h"
+#include "data/user/UserStore.h"
 #include "engine/Engine.h"
-#include "platform/SqlDatabase.h"
+#include "platform/sql/SqlDatabase.h"
 #include "support/TempDataRoot.h"
 #include "support/TempDir.h"
 

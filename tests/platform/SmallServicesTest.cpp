@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/Clipboard.h"
-#include "platform/CodePointSet.h"
 #include "platform/ScreenAwake.h"
 #include "platform/StartMirror.h"
+#include "platform/diagnostics/CodePointSet.h"
 
 using namespace qf;
 using namespace Qt::StringLiterals;

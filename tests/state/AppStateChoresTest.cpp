@@ -1,7 +1,7 @@
 // The background chores, daily checks, comments and notes as AppState runs them.
 #include "AppStateFixture.h"
-#include "data/Library.h"
-#include "data/UserStore.h"
+#include "data/packs/Library.h"
+#include "data/user/UserStore.h"
 
 using namespace Qt::StringLiterals;
 

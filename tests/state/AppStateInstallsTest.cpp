@@ -2,7 +2,7 @@
 #include <QRegularExpression>
 
 #include "AppStateFixture.h"
-#include "state/FirstRun.h"
+#include "state/packs/FirstRun.h"
 
 using namespace Qt::StringLiterals;
 

@@ -8,12 +8,12 @@
 #include <gtest/gtest.h>
 
 #include "StateFixtures.h"
-#include "data/LangDb.h"
-#include "data/UserStore.h"
+#include "data/scripture/LangDb.h"
+#include "data/user/UserStore.h"
 #include "platform/Errors.h"
-#include "platform/NetGate.h"
-#include "platform/SqlDatabase.h"
-#include "platform/SqlStatement.h"
+#include "platform/net/NetGate.h"
+#include "platform/sql/SqlDatabase.h"
+#include "platform/sql/SqlStatement.h"
 #include "state/AppState.h"
 #include "support/FakePlatform.h"
 #include "support/LangFixtures.h"

@@ -3,7 +3,7 @@
 #include <QSignalSpy>
 
 #include "AppStateFixture.h"
-#include "data/UserStore.h"
+#include "data/user/UserStore.h"
 #include "platform/Errors.h"
 
 namespace qf {

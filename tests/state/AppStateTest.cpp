@@ -9,12 +9,12 @@
 #include <gtest/gtest.h>
 
 #include "StateFixtures.h"
-#include "data/UserStore.h"
-#include "platform/NetGate.h"
-#include "platform/SqlDatabase.h"
-#include "state/DatabaseKeeper.h"
-#include "state/FirstRun.h"
-#include "state/StartLink.h"
+#include "data/user/UserStore.h"
+#include "platform/net/NetGate.h"
+#include "platform/sql/SqlDatabase.h"
+#include "state/packs/DatabaseKeeper.h"
+#include "state/packs/FirstRun.h"
+#include "state/reading/StartLink.h"
 #include "support/FakePlatform.h"
 #include "support/LangFixtures.h"
 #include "support/SqlFixture.h"

@@ -6,12 +6,12 @@
 #include <gtest/gtest.h>
 
 #include "StateFixtures.h"
-#include "data/Library.h"
+#include "data/packs/Library.h"
 #include "platform/ErrorReport.h"
-#include "platform/NetGate.h"
-#include "platform/ProblemRecord.h"
-#include "platform/RequestList.h"
-#include "platform/SessionLog.h"
+#include "platform/diagnostics/ProblemRecord.h"
+#include "platform/diagnostics/SessionLog.h"
+#include "platform/net/NetGate.h"
+#include "platform/net/RequestList.h"
 #include "support/FakePlatform.h"
 #include "support/LocalHttpServer.h"
 #include "support/TempDir.h"

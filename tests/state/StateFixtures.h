@@ -10,9 +10,9 @@
 #include <QString>
 #include <QStringList>
 
-#include "data/DatasetInfo.h"
+#include "data/packs/DatasetInfo.h"
 #include "platform/Json.h"
-#include "state/SettingsAccess.h"
+#include "state/settings/SettingsAccess.h"
 #include "support/TempDir.h"
 
 namespace qf::test {

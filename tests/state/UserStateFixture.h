@@ -8,9 +8,9 @@
 
 #include <gtest/gtest.h>
 
-#include "data/LangDb.h"
-#include "data/UserStore.h"
-#include "platform/SqlDatabase.h"
+#include "data/scripture/LangDb.h"
+#include "data/user/UserStore.h"
+#include "platform/sql/SqlDatabase.h"
 #include "support/LangFixtures.h"
 #include "support/TempDir.h"
 

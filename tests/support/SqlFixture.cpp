@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/Errors.h"
-#include "platform/SqlDatabase.h"
+#include "platform/sql/SqlDatabase.h"
 
 namespace qf::test {
 

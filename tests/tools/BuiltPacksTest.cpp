@@ -15,9 +15,9 @@
 #include <zlib.h>
 
 #include "PackFiles.h"
-#include "data/TaggedText.h"
+#include "data/records/TaggedText.h"
 #include "platform/Json.h"
-#include "platform/SqlDatabase.h"
+#include "platform/sql/SqlDatabase.h"
 #include "support/TempDir.h"
 
 namespace qf {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "data/TaggedText.h"
+#include "data/records/TaggedText.h"
 
 namespace qf {
 namespace {

@@ -6,7 +6,7 @@
 
 #include "PackFiles.h"
 #include "platform/Errors.h"
-#include "platform/SqlDatabase.h"
+#include "platform/sql/SqlDatabase.h"
 #include "support/TempDir.h"
 
 namespace qf {

@@ -5,7 +5,7 @@
 #include <QRegularExpression>
 
 #include "MarkupReader.h"
-#include "data/TaggedText.h"
+#include "data/records/TaggedText.h"
 
 namespace qf {
 

@@ -5,7 +5,7 @@
 #include <QList>
 #include <QString>
 
-#include "data/Records.h"
+#include "data/records/Records.h"
 
 namespace qf {
 

@@ -6,10 +6,10 @@
 #include <QFile>
 
 #include "Books.h"
-#include "data/TaggedText.h"
+#include "data/records/TaggedText.h"
 #include "platform/Errors.h"
-#include "platform/SqlDatabase.h"
-#include "platform/SqlTransaction.h"
+#include "platform/sql/SqlDatabase.h"
+#include "platform/sql/SqlTransaction.h"
 
 namespace qf {
 

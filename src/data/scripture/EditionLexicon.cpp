@@ -1,0 +1,360 @@
+#include "data/scripture/EditionLexicon.h"
+
+#include <algorithm>
+
+#include <QHash>
+#include <QRegularExpression>
+#include <QSet>
+
+#include "data/records/Folding.h"
+#include "data/records/TaggedText.h"
+#include "data/scripture/LangDb.h"
+#include "data/search/LangSearch.h"
+#include "data/search/QueryForms.h"
+#include "platform/Errors.h"
+
+namespace qf {
+
+namespace {
+
+constexpr int kFamilies = 6;
+constexpr int kFormsPerFamily = 5;
+constexpr int kGlossLimit = 40;
+
+int toInt(qint64 value)
+{
+    return static_cast<int>(value);
+}
+
+const QRegularExpression& elisionFrAnyCase()
+{
+    static const QRegularExpression pattern(QStringLiteral(u"^(l|d|qu|j|m|t|s|n|c)[\u2019']"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    return pattern;
+}
+
+const QRegularExpression& cliticFrAnyCase()
+{
+    static const QRegularExpression pattern(
+        QStringLiteral("-(nous|vous|toi|moi|il|ils|elle|elles|le|la|les|lui|leur|y|en|ce|on|je|tu|t|m)$"),
+        QRegularExpression::CaseInsensitiveOption);
+    return pattern;
+}
+
+QString removeFirst(const QString& text, const QRegularExpression& pattern)
+{
+    const QRegularExpressionMatch match = pattern.match(text);
+    if (!match.hasMatch())
+        return text;
+    QString result = text;
+    result.remove(match.capturedStart(), match.capturedLength());
+    return result;
+}
+
+// Counts that remember the order in which their keys were first met.
+class OrderedCounts
+{
+public:
+    void add(const QString& key, int by = 1)
+    {
+        const auto found = m_index.constFind(key);
+        if (found == m_index.constEnd()) {
+            m_index.insert(key, m_entries.size());
+            m_entries.append({key, by});
+        } else {
+            m_entries[*found].second += by;
+        }
+    }
+    // Largest count first; equal counts keep their first-met order.
+    QList<std::pair<QString, int>> byCount() const
+    {
+        QList<std::pair<QString, int>> sorted = m_entries;
+        std::stable_sort(sorted.begin(), sorted.end(),
+                         [](const auto& a, const auto& b) { return a.second > b.second; });
+        return sorted;
+    }
+    const QList<std::pair<QString, int>>& inOrder() const { return m_entries; }
+
+private:
+    QHash<QString, qsizetype> m_index;
+    QList<std::pair<QString, int>> m_entries;
+};
+
+QList<Word> wordsOf(LangDb& edition, const Unit& unit)
+{
+    QList<Word> words = parseTagged(unit.text);
+    if (edition.charMode())
+        words = runWords(words);
+    return words;
+}
+
+// The form most often printed; of equal counts a lower-case one (the last such met).
+QString commonestForm(const QString& folded, const OrderedCounts& printed)
+{
+    QString best = folded;
+    int bestCount = -1;
+    for (const auto& [form, count] : printed.inOrder()) {
+        if (form.isEmpty())
+            continue;
+        if (count > bestCount || (count == bestCount && form == form.toLower())) {
+            best = form;
+            bestCount = count;
+        }
+    }
+    return best;
+}
+
+} // namespace
+
+QString RenderingTable::shown(qsizetype i) const
+{
+    if (i >= 0 && i < forms.size() && !forms[i].isEmpty())
+        return forms[i];
+    return i >= 0 && i < rows.size() ? rows[i].first : QString();
+}
+
+EditionLexicon::EditionLexicon(LangDb& edition) : m_edition(edition) {}
+
+QList<WordFamily> EditionLexicon::wordFamilies(const QString& query, int sample, const SearchScope& scope)
+{
+    QStringList typed;
+    static const QRegularExpression space(QStringLiteral("\\s+"));
+    const QStringList pieces = query.toLower().split(space, Qt::SkipEmptyParts);
+    for (const QString& piece : pieces) {
+        if (piece.startsWith(QLatin1Char('-')))
+            continue;
+        QString folded = piece;
+        folded.remove(QLatin1Char('"'));
+        folded = foldAccentsLite(scriptFold(folded));
+        if (!folded.isEmpty())
+            typed.append(folded);
+    }
+    if (typed.isEmpty())
+        return {};
+    const QString& last = typed.last();
+    const QSet<QString> typedSet(typed.begin(), typed.end());
+
+    OrderedCounts sampleCounts;
+    QHash<QString, OrderedCounts> formCounts;
+    QSet<QString> confirmed;
+    bool lastExact = false;
+    const QList<SearchHit> hits = m_edition.search().search(query, sample, scope, MatchMode::all, false);
+    for (const SearchHit& hit : hits) {
+        QSet<QString> counted;
+        for (const Word& word : wordsOf(m_edition, hit.unit)) {
+            if (word.tags.isEmpty())
+                continue;
+            const QString folded = foldAccentsLite(foldWord(word.text, m_edition.lang()));
+            const bool exact = typedSet.contains(folded);
+            if (!exact && !folded.startsWith(last))
+                continue;
+            if (exact) {
+                confirmed.unite(QSet<QString>(word.tags.begin(), word.tags.end()));
+                if (folded == last)
+                    lastExact = true;
+            } else if (last.size() >= searchStem(folded).size()) {
+                confirmed.unite(QSet<QString>(word.tags.begin(), word.tags.end()));
+            }
+            for (const QString& id : word.tags) {
+                if (!counted.contains(id)) {
+                    counted.insert(id);
+                    sampleCounts.add(id);
+                }
+                formCounts[id].add(folded);
+            }
+        }
+    }
+
+    QList<WordFamily> families;
+    for (const auto& [id, count] : sampleCounts.byCount()) {
+        if (lastExact && !confirmed.contains(id))
+            continue;
+        if (families.size() >= kFamilies)
+            break;
+        WordFamily family{id, count, occurrenceCount(id), {}};
+        for (const auto& [form, uses] : formCounts.value(id).byCount()) {
+            if (family.forms.size() >= kFormsPerFamily)
+                break;
+            family.forms.append(form);
+        }
+        families.append(std::move(family));
+    }
+    return families;
+}
+
+QList<Unit> EditionLexicon::occurrences(const QString& id, int limit, const SearchScope& scope)
+{
+    // The units and their King James places in one statement: the rows of one tagged unit (one per
+    // cov row, or one with NULL places) follow each other under its row number, so no statement runs
+    // per unit; a unit tagged twice stays listed twice.
+    const SqlCondition condition = scope.sql();
+    SqlStatement rows = m_edition.db().prepare(
+        QStringLiteral("SELECT u.*, c.kchapter, c.kverse FROM (SELECT ") + m_edition.unitColumns(QStringLiteral("u")) +
+        QStringLiteral(", ROW_NUMBER() OVER (ORDER BY u.seq) AS row_number FROM tag t JOIN unit u ON u.book=t.book AND "
+                       "u.chapter=t.chapter AND u.verse=t.verse WHERE "
+                       "t.strongs=? ") +
+        condition.text +
+        QStringLiteral(
+            " ORDER BY u.seq LIMIT ? OFFSET ?) AS u LEFT JOIN cov c ON c.book=u.book AND c.chapter=u.chapter "
+            "AND c.verse=u.verse ORDER BY u.row_number, c.kchapter, c.kverse"));
+    int next = bindValues(rows, {SqlValue(id)});
+    next = bindValues(rows, condition.values, next);
+    rows.bind(next++, limit);
+    rows.bind(next, 0);
+
+    QList<Unit> units;
+    const int placeColumn = rows.columnCount() - 2;
+    qint64 lastRow = 0;
+    while (rows.next()) {
+        const qint64 row = rows.integer(placeColumn - 1);
+        const int book = toInt(rows.integer(0));
+        if (row != lastRow) {
+            units.append(m_edition.unitFromRow(rows, {}));
+            lastRow = row;
+        }
+        if (!rows.isNull(placeColumn))
+            units.last().kjv.append(Ref{book, toInt(rows.integer(placeColumn)), toInt(rows.integer(placeColumn + 1))});
+    }
+    return units;
+}
+
+BookCounts EditionLexicon::occurrenceCounts(const QString& id, const SearchScope& scope)
+{
+    const SqlCondition condition = scope.copyWith().sql();
+    SqlStatement rows = m_edition.db().prepare(
+        QStringLiteral("SELECT u.book AS b, COUNT(*) AS n FROM tag t JOIN unit u ON u.book=t.book AND "
+                       "u.chapter=t.chapter AND u.verse=t.verse WHERE t.strongs=? ") +
+        condition.text + QStringLiteral(" GROUP BY u.book"));
+    const int next = bindValues(rows, {SqlValue(id)});
+    bindValues(rows, condition.values, next);
+    BookCounts counts;
+    while (rows.next())
+        counts.insert(toInt(rows.integer(0)), toInt(rows.integer(1)));
+    return counts;
+}
+
+int EditionLexicon::occurrenceCount(const QString& id)
+{
+    SqlStatement row = m_edition.db().prepare(QStringLiteral("SELECT COUNT(*) AS n FROM tag WHERE strongs=?"), id);
+    row.next();
+    return toInt(row.integer(0));
+}
+
+QStringList EditionLexicon::searchGloss(const QString& text)
+{
+    QString stripped = text;
+    stripped.remove(QLatin1Char('%')).remove(QLatin1Char('_'));
+    SqlStatement rows =
+        m_edition.db().prepare(QStringLiteral("SELECT id FROM gloss WHERE text LIKE ? ORDER BY LENGTH(text) LIMIT ?"),
+                               QStringLiteral("%") + stripped + QStringLiteral("%"), kGlossLimit);
+    QStringList ids;
+    while (rows.next())
+        ids.append(rows.text(0));
+    return ids;
+}
+
+std::optional<QString> EditionLexicon::gloss(const QString& id)
+{
+    SqlStatement row = m_edition.db().prepare(QStringLiteral("SELECT text FROM gloss WHERE id=?"), id);
+    if (!row.next())
+        return std::nullopt;
+    return row.text(0);
+}
+
+LexTexts EditionLexicon::lex(const QString& id)
+{
+    if (!m_edition.hasLex())
+        return {};
+    SqlStatement row = m_edition.db().prepare(QStringLiteral("SELECT derivation, definition FROM lex WHERE id=?"), id);
+    if (!row.next())
+        return {};
+    return LexTexts{row.textOr(0), row.textOr(1)};
+}
+
+LexTexts EditionLexicon::lexExtras(const QString& id)
+{
+    if (!m_edition.hasLexExtras())
+        return {};
+    SqlStatement row = m_edition.db().prepare(QStringLiteral("SELECT name_meaning, notes FROM lex WHERE id=?"), id);
+    if (!row.next())
+        return {};
+    return LexTexts{row.textOr(0), row.textOr(1)};
+}
+
+LexTexts EditionLexicon::xcell(const QString& id)
+{
+    if (!m_edition.hasLex())
+        return {};
+    SqlStatement row =
+        m_edition.db().prepare(QStringLiteral("SELECT derivation, definition FROM xcell WHERE id=?"), id);
+    if (!row.next())
+        return {};
+    return LexTexts{row.textOr(0), row.textOr(1)};
+}
+
+QList<SenseLine> EditionLexicon::senses(const QString& id)
+{
+    QList<SenseLine> lines;
+    if (!m_edition.hasLex())
+        return lines;
+    SqlStatement rows =
+        m_edition.db().prepare(QStringLiteral("SELECT depth, text FROM sense WHERE id=? ORDER BY ord"), id);
+    while (rows.next())
+        lines.append(SenseLine{toInt(rows.integer(0)), rows.text(1)});
+    return lines;
+}
+
+QString EditionLexicon::renderingWords(const Ref& place, const QString& id)
+{
+    SqlDatabase& db = m_edition.db();
+    const qsizetype column = db.columns(QStringLiteral("tag")).indexOf(QLatin1String("words"));
+    SqlStatement row =
+        db.prepare(QStringLiteral("SELECT * FROM tag WHERE strongs=? AND book=? AND chapter=? AND verse=?"), id,
+                   place.book, place.chapter, place.verse);
+    if (column < 0 || !row.next() || row.isNull(int(column)))
+        return {};
+    return row.text(int(column));
+}
+
+RenderingTable EditionLexicon::renderings(const QString& id, int cap)
+{
+    const int total = occurrenceCount(id);
+    OrderedCounts unitCounts;
+    QHash<QString, OrderedCounts> printed;
+    const QString& lang = m_edition.lang();
+    for (const Unit& unit : occurrences(id, cap)) {
+        QSet<QString> seen;
+        for (const Word& word : wordsOf(m_edition, unit)) {
+            if (!word.tags.contains(id))
+                continue;
+            const QString folded = foldWord(word.text, lang);
+            if (folded.isEmpty())
+                continue;
+            if (!seen.contains(folded)) {
+                seen.insert(folded);
+                unitCounts.add(folded);
+            }
+            printed[folded].add(printedForm(word.text, lang));
+        }
+    }
+    RenderingTable table;
+    table.rows = unitCounts.byCount();
+    table.capped = total > cap;
+    for (const auto& row : std::as_const(table.rows))
+        table.forms.append(commonestForm(row.first, printed.value(row.first)));
+    return table;
+}
+
+QString printedForm(const QString& word, const QString& lang)
+{
+    QString form = stripEndPunct(word);
+    form.removeIf([](QChar c) { return c.unicode() >= 0x0591 && c.unicode() <= 0x05AF; });
+    if (lang == QLatin1String("fr")) {
+        form = removeFirst(form, elisionFrAnyCase());
+        form = removeFirst(form, cliticFrAnyCase());
+        form = removeFirst(form, cliticFrAnyCase());
+    }
+    return form;
+}
+
+} // namespace qf

@@ -1,0 +1,95 @@
+#pragma once
+// What one edition says about Strong's numbers: the units tagged with an id and their counts, the
+// families of ids behind typed words, the edition's gloss, translated lexicon texts and senses, and
+// how its text renders an id. Owned by its LangDb; nothing is cached. Database errors reach the
+// caller (the sample search of wordFamilies reports its own and then finds nothing).
+
+#include <optional>
+#include <utility>
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include "data/records/Records.h"
+#include "data/search/SearchScope.h"
+
+namespace qf {
+
+class LangDb;
+
+struct WordFamily
+{
+    QString id;
+    int sampleHits = 0; // sample units in which a matching word carries the id
+    int total = 0;      // all tag rows of the id in the edition
+    QStringList forms;  // up to five folded forms carrying the id, commonest first
+
+    friend bool operator==(const WordFamily&, const WordFamily&) = default;
+};
+
+// How an edition renders one Strong's id.
+struct RenderingTable
+{
+    QList<std::pair<QString, int>> rows; // folded word -> counted units rendering the id with it; most first
+    bool capped = false;                 // more tag rows than the cap: the counts cover the first units only
+    QStringList forms;                   // per row, the commonest printed form of its folded word
+
+    // The display form of row i: its printed form when not empty, else its folded word.
+    QString shown(qsizetype i) const;
+
+    friend bool operator==(const RenderingTable&, const RenderingTable&) = default;
+};
+
+// Two texts of a lexicon row (derivation and definition, or name meaning and notes); empty when absent.
+struct LexTexts
+{
+    QString first;
+    QString second;
+
+    friend bool operator==(const LexTexts&, const LexTexts&) = default;
+};
+
+class EditionLexicon
+{
+public:
+    explicit EditionLexicon(LangDb& edition);
+
+    // At most six ids behind the typed words, most sample units first: a sample of `sample` units
+    // of the query in mode all; once the last word matched a whole word, only ids of matching
+    // words, or of longer words whose stem it covers, stay. No typed word gives nothing.
+    QList<WordFamily> wordFamilies(const QString& query, int sample = 400, const SearchScope& scope = {});
+    // Units tagged with the id, in text order, at most `limit`, with their King James places.
+    QList<Unit> occurrences(const QString& id, int limit, const SearchScope& scope = {});
+    // Book -> tagged units; the scope's book set is left out.
+    BookCounts occurrenceCounts(const QString& id, const SearchScope& scope = {});
+    // All tag rows of the id.
+    int occurrenceCount(const QString& id);
+    // At most 40 ids whose gloss contains the text ("%" and "_" removed), shortest gloss first.
+    QStringList searchGloss(const QString& text);
+
+    // The edition's short meaning of the id, or nothing. Throws QfError(Type) for a NULL text.
+    std::optional<QString> gloss(const QString& id);
+    // (derivation, definition); empty without table lex or a row.
+    LexTexts lex(const QString& id);
+    // (name meaning, notes); empty unless lex has the column name_meaning.
+    LexTexts lexExtras(const QString& id);
+    // (derivation, definition) of a related entry; empty without table lex or a row.
+    LexTexts xcell(const QString& id);
+    // The sense outline in stored order; empty without table lex.
+    QList<SenseLine> senses(const QString& id);
+    // The words of the native verse that render the id; empty without a row, a column "words" or a
+    // value. Throws QfError(Type) for a value that is not text.
+    QString renderingWords(const Ref& place, const QString& id);
+    // How the first `cap` tagged units render the id.
+    RenderingTable renderings(const QString& id, int cap = 1500);
+
+private:
+    LangDb& m_edition;
+};
+
+// One word of an edition as printed: edge punctuation and Hebrew accents gone (points stay); for
+// "fr" also an elided article and up to two clitics, in any case. Letter case stays.
+QString printedForm(const QString& word, const QString& lang);
+
+} // namespace qf

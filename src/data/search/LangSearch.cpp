@@ -1,0 +1,354 @@
+#include "data/search/LangSearch.h"
+
+#include <algorithm>
+
+#include "data/scripture/LangDb.h"
+#include "data/search/ShortWordScan.h"
+#include "platform/ErrorReport.h"
+#include "platform/Errors.h"
+
+namespace qf {
+
+namespace {
+
+constexpr int kSpanningLimit = 100;
+const QString kFtsFrom = QStringLiteral(" FROM verse_fts f JOIN unit u ON u.seq=f.rowid WHERE verse_fts MATCH ? ");
+
+// Binds the scan's values, or else the full-text expression, from ?1; gives the next index.
+int bindMatch(SqlStatement& rows, const std::optional<SqlCondition>& scan, const QString& expression)
+{
+    if (scan)
+        return bindValues(rows, scan->values, 1);
+    rows.bind(1, expression);
+    return 2;
+}
+
+int codePointCount(const QString& text)
+{
+    return int(text.toUcs4().size());
+}
+
+} // namespace
+
+BookCounts Ladder::closeCounts() const
+{
+    BookCounts close;
+    for (auto it = allCounts.cbegin(); it != allCounts.cend(); ++it) {
+        const int difference = it.value() - rungCounts.value(it.key(), 0);
+        if (difference >= 1)
+            close.insert(it.key(), difference);
+    }
+    return close;
+}
+
+LangSearch::LangSearch(LangDb& edition)
+    : m_edition(edition), m_scan(std::make_unique<ShortWordScan>(edition)),
+      m_suggestions(std::make_unique<Suggestions>(edition)), m_content(std::make_unique<ContentSearch>(edition, *this)),
+      m_patterns(std::make_unique<PatternSearcher>(edition, *this))
+{
+}
+
+LangSearch::~LangSearch() = default;
+
+QString LangSearch::foldQuery(const QString& query)
+{
+    return LangDb::foldChars(query, m_edition.charFold());
+}
+
+void LangSearch::reportFailure(const SqlError& error, const QString& placeWord) const
+{
+    reportError(QStringLiteral("data"),
+                QStringLiteral("search failed: sqlite ") + QString::number(error.extendedCode()),
+                placeWord + m_edition.lang());
+}
+
+QList<Ref> LangSearch::kjvOf(int book, int chapter, int verse)
+{
+    // Sorted here, not by the query: an ORDER BY on the King James columns lets the planner of a
+    // pack without statistics walk the whole book through the King James index.
+    if (!m_covStatement) {
+        m_covStatement = m_edition.db().prepare(
+            QStringLiteral("SELECT kchapter, kverse FROM cov WHERE book=? AND chapter=? AND verse=?"));
+    }
+    SqlStatement& rows = *m_covStatement;
+    rows.reset();
+    rows.bind(1, book);
+    rows.bind(2, chapter);
+    rows.bind(3, verse);
+    QList<Ref> refs;
+    while (rows.next())
+        refs.append(Ref{book, int(rows.integer(0)), int(rows.integer(1))});
+    rows.reset();
+    std::sort(refs.begin(), refs.end());
+    return refs;
+}
+
+std::optional<Unit> LangSearch::unitBySeq(qint64 seq)
+{
+    if (!m_unitStatement) {
+        m_unitStatement = m_edition.db().prepare(QStringLiteral("SELECT ") + m_edition.unitColumns() +
+                                                 QStringLiteral(" FROM unit WHERE seq=?"));
+    }
+    SqlStatement& rows = *m_unitStatement;
+    rows.reset();
+    rows.bind(1, seq);
+    if (!rows.next())
+        return std::nullopt;
+    const int book = int(rows.integer(0));
+    const int chapter = int(rows.integer(1));
+    const int verse = int(rows.integer(2));
+    Unit unit = m_edition.unitFromRow(rows, kjvOf(book, chapter, verse));
+    rows.reset();
+    return unit;
+}
+
+QList<SearchHit> LangSearch::hitsOf(SqlStatement& rows)
+{
+    QList<SearchHit> hits;
+    while (rows.next()) {
+        const int book = int(rows.integer(0));
+        const int chapter = int(rows.integer(1));
+        const int verse = int(rows.integer(2));
+        hits.append(SearchHit{m_edition.unitFromRow(rows, kjvOf(book, chapter, verse))});
+    }
+    return hits;
+}
+
+QList<SearchHit> LangSearch::search(const QString& query, int limit, const SearchScope& scope, MatchMode mode,
+                                    bool bestFirst)
+{
+    return searchMatch(ftsQuery(foldQuery(query), mode), bestFirst, limit, scope);
+}
+
+BookCounts LangSearch::searchCounts(const QString& query, MatchMode mode, const SearchScope& scope)
+{
+    return countsMatch(ftsQuery(foldQuery(query), mode), scope);
+}
+
+QList<SearchHit> LangSearch::searchMatch(const QString& expression, bool bestFirst, int limit, const SearchScope& scope)
+{
+    if (expression.isEmpty())
+        return {};
+    const std::optional<SqlCondition> scan = m_scan->scanWhere(expression);
+    const SqlCondition where = scope.sql();
+    const QString columns = m_edition.unitColumns(QStringLiteral("u"));
+    try {
+        QString sql;
+        if (!scan) {
+            sql = QStringLiteral("SELECT ") + columns + kFtsFrom + where.text + QStringLiteral(" ORDER BY ") +
+                  (bestFirst ? QStringLiteral("f.rank, u.seq") : QStringLiteral("u.seq")) +
+                  QStringLiteral(" LIMIT ? OFFSET ?");
+        } else {
+            sql = QStringLiteral("SELECT ") + columns + QStringLiteral(" FROM unit u WHERE (") + scan->text +
+                  QStringLiteral(") ") + where.text + QStringLiteral(" ORDER BY u.seq LIMIT ? OFFSET ?");
+        }
+        SqlStatement rows = m_edition.db().prepare(sql);
+        int index = bindMatch(rows, scan, expression);
+        index = bindValues(rows, where.values, index);
+        rows.bind(index++, limit);
+        rows.bind(index, 0);
+        return hitsOf(rows);
+    } catch (const SqlError& error) {
+        reportFailure(error, QStringLiteral("search "));
+        return {};
+    }
+}
+
+BookCounts LangSearch::countsMatch(const QString& expression, const SearchScope& scope)
+{
+    if (expression.isEmpty())
+        return {};
+    const std::optional<SqlCondition> scan = m_scan->scanWhere(expression);
+    const SqlCondition where = scope.copyWith().sql();
+    try {
+        QString sql;
+        if (!scan) {
+            sql = QStringLiteral("SELECT u.book AS b, COUNT(*) AS n") + kFtsFrom + where.text +
+                  QStringLiteral(" GROUP BY u.book");
+        } else {
+            sql = QStringLiteral("SELECT u.book AS b, COUNT(*) AS n FROM unit u WHERE (") + scan->text +
+                  QStringLiteral(") ") + where.text + QStringLiteral(" GROUP BY u.book");
+        }
+        SqlStatement rows = m_edition.db().prepare(sql);
+        bindValues(rows, where.values, bindMatch(rows, scan, expression));
+        BookCounts counts;
+        while (rows.next())
+            counts.insert(int(rows.integer(0)), int(rows.integer(1)));
+        return counts;
+    } catch (const SqlError& error) {
+        reportFailure(error, QStringLiteral("search counts "));
+        return {};
+    }
+}
+
+int LangSearch::countInScope(const QString& expression, const SearchScope& scope)
+{
+    if (expression.isEmpty())
+        return 0;
+    const std::optional<SqlCondition> scan = m_scan->scanWhere(expression);
+    const SqlCondition where = scope.sql();
+    try {
+        QString sql;
+        if (!scan)
+            sql = QStringLiteral("SELECT COUNT(*) AS n") + kFtsFrom + where.text;
+        else
+            sql = QStringLiteral("SELECT COUNT(*) AS n FROM unit u WHERE (") + scan->text + QStringLiteral(") ") +
+                  where.text;
+        SqlStatement rows = m_edition.db().prepare(sql);
+        bindValues(rows, where.values, bindMatch(rows, scan, expression));
+        return rows.next() ? int(rows.integer(0)) : 0;
+    } catch (const SqlError& error) {
+        reportFailure(error, QStringLiteral("ladder count "));
+        return 0;
+    }
+}
+
+Ladder LangSearch::ladder(const QString& query, bool bestFirst, int limit, const SearchScope& scope)
+{
+    const QString folded = foldQuery(query);
+    const QString rungs[3] = {ladderQuery(folded, 1), ladderQuery(folded, 2), ladderQuery(folded, 3)};
+    const QString& allWords = rungs[2];
+    if (allWords.isEmpty())
+        return {};
+
+    for (int rung = 1; rung <= 3; ++rung) {
+        const QString& expression = rungs[rung - 1];
+        if (rung > 1 && expression == rungs[rung - 2])
+            continue;
+        if (countInScope(expression, scope) == 0)
+            continue;
+        Ladder answer;
+        answer.rung = rung;
+        answer.hits = searchMatch(expression, bestFirst, limit, scope);
+        if (expression != allWords) {
+            const int room = limit - int(answer.hits.size());
+            if (room > 0) {
+                answer.broader =
+                    searchMatch(QLatin1Char('(') + allWords + QStringLiteral(") NOT (") + expression + QLatin1Char(')'),
+                                bestFirst, room, scope);
+            }
+        }
+        answer.allCounts = countsMatch(allWords, scope);
+        answer.rungCounts = countsMatch(expression, scope);
+        answer.spanning = searchSpanning(folded, scope);
+        return answer;
+    }
+
+    const QString anyWord = ladderQuery(folded, 4);
+    const BookCounts counts = countsMatch(anyWord, scope);
+    if (counts.isEmpty())
+        return {};
+    Ladder answer;
+    answer.rung = 4;
+    answer.hits = searchMatch(anyWord, true, limit, scope);
+    answer.allCounts = counts;
+    answer.rungCounts = counts;
+    answer.spanning = searchSpanning(folded, scope);
+    return answer;
+}
+
+QList<qint64> LangSearch::seqsOf(const QString& expression, const SearchScope& scope)
+{
+    const SqlCondition where = scope.sql();
+    SqlStatement rows = m_edition.db().prepare(QStringLiteral("SELECT f.rowid AS s") + kFtsFrom + where.text);
+    rows.bind(1, expression);
+    bindValues(rows, where.values, 2);
+    QList<qint64> seqs;
+    while (rows.next())
+        seqs.append(rows.integer(0));
+    return seqs;
+}
+
+QList<SearchHit> LangSearch::searchSpanning(const QString& query, const SearchScope& scope)
+{
+    const TypedWords typed = typedWords(foldQuery(query));
+    if (typed.words.size() < 2)
+        return {};
+    if (m_edition.charMode()) {
+        for (const QString& word : typed.words) {
+            if (codePointCount(word) < 3)
+                return {};
+        }
+    }
+    try {
+        QList<QList<qint64>> ordered;
+        QList<QSet<qint64>> sets;
+        for (const QString& word : typed.words)
+            ordered.append(seqsOf(wideTerm(word), scope));
+        QSet<qint64> minus;
+        for (const QString& word : typed.minus) {
+            for (qint64 seq : seqsOf(wideTerm(word), scope))
+                minus.insert(seq);
+        }
+        std::stable_sort(ordered.begin(), ordered.end(),
+                         [](const QList<qint64>& a, const QList<qint64>& b) { return a.size() < b.size(); });
+        for (const QList<qint64>& seqs : ordered)
+            sets.append(QSet<qint64>(seqs.cbegin(), seqs.cend()));
+
+        QList<qint64> accepted;
+        QSet<qint64> taken;
+        for (qint64 s : ordered.first()) {
+            for (qint64 c : {s - 1, s}) {
+                if (c < 0 || taken.contains(c) || minus.contains(c) || minus.contains(c + 1))
+                    continue;
+                bool everyHas = true;
+                bool someLacksFirst = false;
+                bool someLacksSecond = false;
+                for (const QSet<qint64>& set : sets) {
+                    const bool first = set.contains(c);
+                    const bool second = set.contains(c + 1);
+                    if (!first && !second) {
+                        everyHas = false;
+                        break;
+                    }
+                    someLacksFirst = someLacksFirst || !first;
+                    someLacksSecond = someLacksSecond || !second;
+                }
+                if (everyHas && someLacksFirst && someLacksSecond) {
+                    taken.insert(c);
+                    accepted.append(c);
+                }
+            }
+        }
+        std::sort(accepted.begin(), accepted.end());
+        if (accepted.size() > kSpanningLimit)
+            accepted.resize(kSpanningLimit);
+        QList<SearchHit> hits;
+        for (qint64 seq : accepted) {
+            if (std::optional<Unit> unit = unitBySeq(seq))
+                hits.append(SearchHit{std::move(*unit)});
+        }
+        return hits;
+    } catch (const SqlError& error) {
+        reportFailure(error, QStringLiteral("spanning "));
+        return {};
+    }
+}
+
+QList<Suggestion> LangSearch::didYouMean(const QString& query)
+{
+    return m_suggestions->didYouMean(query);
+}
+
+QMap<ContentKind, int> LangSearch::contentCounts(const QString& query, MatchMode mode)
+{
+    return m_content->contentCounts(query, mode);
+}
+
+QList<ContentHit> LangSearch::searchContent(const QString& query, const QSet<ContentKind>& kinds, int limit,
+                                            MatchMode mode)
+{
+    return m_content->searchContent(query, kinds, limit, mode);
+}
+
+std::optional<OldWord> LangSearch::archaic(const QString& word)
+{
+    return m_content->archaic(word);
+}
+
+PatternSearch LangSearch::searchPattern(const QString& pattern, bool caseSensitive, int limit, const SearchScope& scope)
+{
+    return m_patterns->searchPattern(pattern, caseSensitive, limit, scope);
+}
+
+} // namespace qf

@@ -1,0 +1,114 @@
+#pragma once
+// The full-text search of one open edition: verse hits in a match mode, per-book counts, the
+// relaxing ladder, verses whose words spread over two neighbouring units; and, through its parts,
+// did-you-mean, content search and pattern search. Owned by its LangDb and living as long as it.
+// Database errors inside a search are reported ("search failed: sqlite <code>") and give the
+// empty answer.
+
+#include <memory>
+#include <optional>
+
+#include <QList>
+#include <QSet>
+#include <QString>
+
+#include "data/records/Records.h"
+#include "data/search/ContentSearch.h"
+#include "data/search/PatternSearch.h"
+#include "data/search/QueryForms.h"
+#include "data/search/SearchScope.h"
+#include "data/search/Suggestions.h"
+#include "platform/sql/SqlStatement.h"
+
+namespace qf {
+
+class LangDb;
+class ShortWordScan;
+
+struct SearchHit
+{
+    Unit unit;
+
+    friend bool operator==(const SearchHit&, const SearchHit&) = default;
+};
+
+// The answer of the relaxing search.
+struct Ladder
+{
+    int rung = 0;              // 1 adjacent, 2 near, 3 all words, 4 any word; 0 nothing found
+    QList<SearchHit> hits;     // the rung's hits, at most the limit
+    QList<SearchHit> broader;  // all-words units not in the rung's closer form, after `hits`
+    BookCounts allCounts;      // units with all the words; on rung 4 units with any word
+    BookCounts rungCounts;     // units matching the rung; on rung 4 equal to allCounts
+    QList<SearchHit> spanning; // first units of neighbouring pairs holding the words only together
+
+    // Per book of allCounts, its count less the rung's, where that is 1 or more.
+    BookCounts closeCounts() const;
+
+    friend bool operator==(const Ladder&, const Ladder&) = default;
+};
+
+class LangSearch
+{
+public:
+    explicit LangSearch(LangDb& edition);
+    ~LangSearch();
+    LangSearch(const LangSearch&) = delete;
+    LangSearch& operator=(const LangSearch&) = delete;
+
+    // The query through the edition's character folding table.
+    QString foldQuery(const QString& query);
+
+    // Verse hits of a typed query in a mode, Bible order or best first.
+    QList<SearchHit> search(const QString& query, int limit, const SearchScope& scope = {},
+                            MatchMode mode = MatchMode::all, bool bestFirst = false);
+    // Per-book counts of a typed query; the scope's book set is left out.
+    BookCounts searchCounts(const QString& query, MatchMode mode = MatchMode::all, const SearchScope& scope = {});
+    // The closest rung with hits in the scope; the empty ladder when nothing matches.
+    Ladder ladder(const QString& query, bool bestFirst, int limit, const SearchScope& scope = {});
+    // First units of neighbouring pairs that hold every word only together (at most 100); minus
+    // words in either unit remove the pair.
+    QList<SearchHit> searchSpanning(const QString& query, const SearchScope& scope = {});
+
+    // The building blocks, on ready FTS5 expressions; an empty expression gives the empty answer
+    // without touching the database. A scan table that cannot be filled throws SqlError unreported.
+    QList<SearchHit> searchMatch(const QString& expression, bool bestFirst, int limit, const SearchScope& scope = {});
+    BookCounts countsMatch(const QString& expression, const SearchScope& scope = {});
+    int countInScope(const QString& expression, const SearchScope& scope = {});
+
+    // Did-you-mean, content search and pattern search (see their components).
+    QList<Suggestion> didYouMean(const QString& query);
+    QMap<ContentKind, int> contentCounts(const QString& query, MatchMode mode = MatchMode::all);
+    QList<ContentHit> searchContent(const QString& query, const QSet<ContentKind>& kinds, int limit,
+                                    MatchMode mode = MatchMode::all);
+    std::optional<OldWord> archaic(const QString& word);
+    PatternSearch searchPattern(const QString& pattern, bool caseSensitive, int limit, const SearchScope& scope = {});
+
+    ShortWordScan& scan() { return *m_scan; }
+    Suggestions& suggestions() { return *m_suggestions; }
+    ContentSearch& content() { return *m_content; }
+    PatternSearcher& patterns() { return *m_patterns; }
+
+    // The unit with that sequence number and its King James places, or nothing. Throws SqlError.
+    std::optional<Unit> unitBySeq(qint64 seq);
+
+    // Reports a database error of a search: kind "data", "search failed: sqlite <code>", the place
+    // word followed by the language code.
+    void reportFailure(const SqlError& error, const QString& placeWord) const;
+
+private:
+    QList<SearchHit> hitsOf(SqlStatement& rows);
+    QList<Ref> kjvOf(int book, int chapter, int verse);
+    QList<qint64> seqsOf(const QString& expression, const SearchScope& scope);
+
+    LangDb& m_edition;
+    std::unique_ptr<ShortWordScan> m_scan;
+    std::unique_ptr<Suggestions> m_suggestions;
+    std::unique_ptr<ContentSearch> m_content;
+    std::unique_ptr<PatternSearcher> m_patterns;
+    // Kept prepared: every hit reads its King James places, 300 per page.
+    std::optional<SqlStatement> m_covStatement;
+    std::optional<SqlStatement> m_unitStatement;
+};
+
+} // namespace qf

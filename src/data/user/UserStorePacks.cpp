@@ -1,0 +1,29 @@
+// Installed-pack records of UserStore.
+#include "data/user/UserStore.h"
+
+namespace qf {
+
+QHash<QString, QString> UserStore::installedBuilds()
+{
+    SqlStatement rows = m_db.prepare(QStringLiteral("SELECT name, built_at FROM dataset"));
+    QHash<QString, QString> builds;
+    while (rows.next())
+        if (const auto name = rows.maybeText(0))
+            builds.insert(*name, rows.textOr(1));
+    return builds;
+}
+
+void UserStore::markInstalled(const QString& name, const QString& builtAt, qint64 bytes)
+{
+    m_db.run(QStringLiteral("INSERT OR REPLACE INTO dataset(name, built_at, source_commit, bytes) VALUES (?,?,'',?)"),
+             name, builtAt, bytes);
+    saved();
+}
+
+void UserStore::markRemoved(const QString& name)
+{
+    m_db.run(QStringLiteral("DELETE FROM dataset WHERE name=?"), name);
+    saved();
+}
+
+} // namespace qf

@@ -1,0 +1,139 @@
+#include "platform/sql/SqlDatabase.h"
+
+#include <sqlite3.h>
+
+namespace qf {
+
+namespace {
+
+QString describe(sqlite3* db, int code)
+{
+    const int extended = db ? sqlite3_extended_errcode(db) : code;
+    const QString message = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(code));
+    return QStringLiteral("%1 (sqlite %2)").arg(message).arg(extended);
+}
+
+} // namespace
+
+SqlDatabase::~SqlDatabase()
+{
+    close();
+}
+
+SqlDatabase::SqlDatabase(SqlDatabase&& other) noexcept : m_db(other.m_db)
+{
+    other.m_db = nullptr;
+}
+
+SqlDatabase& SqlDatabase::operator=(SqlDatabase&& other) noexcept
+{
+    if (this != &other) {
+        close();
+        m_db = other.m_db;
+        other.m_db = nullptr;
+    }
+    return *this;
+}
+
+void SqlDatabase::close()
+{
+    if (m_db) {
+        sqlite3_close_v2(m_db);
+        m_db = nullptr;
+    }
+}
+
+static sqlite3* openWith(const QString& path, int flags)
+{
+    sqlite3* db = nullptr;
+    const int code = sqlite3_open_v2(path.toUtf8().constData(), &db, flags | SQLITE_OPEN_EXRESCODE, nullptr);
+    if (code != SQLITE_OK) {
+        const int extended = db ? sqlite3_extended_errcode(db) : code;
+        const QString message =
+            QStringLiteral("cannot open %1: %2 (sqlite %3)")
+                .arg(path, db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(code)))
+                .arg(extended);
+        sqlite3_close_v2(db);
+        throw SqlError(extended, message);
+    }
+    sqlite3_extended_result_codes(db, 1);
+    return db;
+}
+
+SqlDatabase SqlDatabase::openReadWrite(const QString& path)
+{
+    SqlDatabase db(openWith(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE));
+    sqlite3_db_config(db.m_db, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0, nullptr);
+    db.exec(QStringLiteral("PRAGMA foreign_keys=ON"));
+    return db;
+}
+
+SqlDatabase SqlDatabase::openReadOnly(const QString& path)
+{
+    SqlDatabase db(openWith(path, SQLITE_OPEN_READONLY));
+    sqlite3_db_config(db.m_db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    sqlite3_db_config(db.m_db, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0, nullptr);
+    sqlite3_db_config(db.m_db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    db.exec(QStringLiteral("PRAGMA trusted_schema=OFF"));
+    return db;
+}
+
+SqlDatabase SqlDatabase::openMemory()
+{
+    return SqlDatabase(openWith(QStringLiteral(":memory:"), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE));
+}
+
+void SqlDatabase::exec(const QString& sql)
+{
+    char* message = nullptr;
+    const int code = sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &message);
+    if (code != SQLITE_OK) {
+        const QString text = message ? QString::fromUtf8(message) : QString::fromUtf8(sqlite3_errstr(code));
+        sqlite3_free(message);
+        const int extended = sqlite3_extended_errcode(m_db);
+        throw SqlError(extended, QStringLiteral("%1 (sqlite %2)").arg(text).arg(extended));
+    }
+}
+
+SqlStatement SqlDatabase::prepareRaw(const QString& sql)
+{
+    sqlite3_stmt* statement = nullptr;
+    const QByteArray utf8 = sql.toUtf8();
+    const int code = sqlite3_prepare_v2(m_db, utf8.constData(), int(utf8.size()), &statement, nullptr);
+    if (code != SQLITE_OK)
+        throw lastError(code);
+    return SqlStatement(m_db, statement);
+}
+
+qint64 SqlDatabase::lastInsertRowId() const
+{
+    return sqlite3_last_insert_rowid(m_db);
+}
+
+int SqlDatabase::changes() const
+{
+    return sqlite3_changes(m_db);
+}
+
+bool SqlDatabase::hasTable(const QString& name)
+{
+    SqlStatement statement =
+        prepare(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type IN ('table','view') AND name=?1"), name);
+    return statement.next();
+}
+
+QStringList SqlDatabase::columns(const QString& table)
+{
+    QStringList names;
+    SqlStatement statement = prepare(QStringLiteral("SELECT name FROM pragma_table_info(?1)"), table);
+    while (statement.next())
+        names << statement.textOr(0);
+    return names;
+}
+
+SqlError SqlDatabase::lastError(int code) const
+{
+    return SqlError(m_db ? sqlite3_extended_errcode(m_db) : code, describe(m_db, code));
+}
+
+} // namespace qf

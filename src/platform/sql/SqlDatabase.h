@@ -1,0 +1,74 @@
+#pragma once
+// One SQLite connection, owned (closed on destruction, move-only). Every failure is thrown as
+// SqlError carrying SQLite's extended result code; every statement binds its values.
+
+#include <QString>
+#include <QStringList>
+
+#include "platform/sql/SqlStatement.h"
+
+struct sqlite3;
+
+namespace qf {
+
+class SqlDatabase
+{
+public:
+    SqlDatabase() = default;
+    ~SqlDatabase();
+    SqlDatabase(SqlDatabase&& other) noexcept;
+    SqlDatabase& operator=(SqlDatabase&& other) noexcept;
+    SqlDatabase(const SqlDatabase&) = delete;
+    SqlDatabase& operator=(const SqlDatabase&) = delete;
+
+    // Opens for reading and writing, creating the file when missing. Throws SqlError.
+    static SqlDatabase openReadWrite(const QString& path);
+    // Opens a data pack read-only with the defensive settings: no extension loading, no trusted
+    // schema, defensive mode on. Never creates a file; a missing file throws SqlError.
+    static SqlDatabase openReadOnly(const QString& path);
+    // A private in-memory database, for tests and scratch work.
+    static SqlDatabase openMemory();
+
+    bool isOpen() const { return m_db != nullptr; }
+    sqlite3* handle() const { return m_db; }
+    void close();
+
+    // Runs one or more statements that take no values. Throws SqlError.
+    void exec(const QString& sql);
+
+    // Prepares one statement and binds the given values to ?1, ?2, ... in order. Throws SqlError.
+    template <class... Args> SqlStatement prepare(const QString& sql, const Args&... args)
+    {
+        SqlStatement statement = prepareRaw(sql);
+        int index = 1;
+        (statement.bind(index++, args), ...);
+        return statement;
+    }
+
+    // Runs a statement for its effect; returns the number of changed rows.
+    template <class... Args> int run(const QString& sql, const Args&... args)
+    {
+        SqlStatement statement = prepare(sql, args...);
+        statement.runToEnd();
+        return changes();
+    }
+
+    qint64 lastInsertRowId() const;
+    int changes() const;
+
+    // True when a table or view of that name exists in the main schema.
+    bool hasTable(const QString& name);
+    // Column names of a table in declaration order (empty when the table is missing).
+    QStringList columns(const QString& table);
+
+    // The connection's current error as an SqlError, for the wrapper's own use.
+    SqlError lastError(int code) const;
+
+private:
+    explicit SqlDatabase(sqlite3* db) : m_db(db) {}
+    SqlStatement prepareRaw(const QString& sql);
+
+    sqlite3* m_db = nullptr;
+};
+
+} // namespace qf

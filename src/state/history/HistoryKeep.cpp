@@ -1,0 +1,115 @@
+#include "state/history/HistoryKeep.h"
+
+#include <QHashFunctions>
+
+using namespace Qt::StringLiterals;
+
+namespace qf {
+
+namespace {
+
+constexpr qint64 kDayMs = 86'400'000;
+constexpr int kDefaultDays = 365;
+constexpr int kDefaultLines = 5000;
+
+bool isModeWord(const QString& mode)
+{
+    return mode == u"forever"_s || mode == u"days"_s || mode == u"lines"_s;
+}
+
+// The older single values of "history_keep": their mode and number.
+std::optional<std::pair<QString, int>> olderKeep(const QString& text)
+{
+    if (text == u"365d"_s)
+        return std::pair{u"days"_s, 365};
+    if (text == u"90d"_s)
+        return std::pair{u"days"_s, 90};
+    if (text == u"5000"_s)
+        return std::pair{u"lines"_s, 5000};
+    return std::nullopt;
+}
+
+} // namespace
+
+HistoryKeep HistoryKeep::copyWith(std::optional<bool> newOn, std::optional<QString> newMode, std::optional<int> newDays,
+                                  std::optional<int> newLines) const
+{
+    HistoryKeep copy = *this;
+    if (newOn)
+        copy.on = *newOn;
+    if (newMode)
+        copy.mode = *newMode;
+    if (newDays)
+        copy.days = *newDays;
+    if (newLines)
+        copy.lines = *newLines;
+    return copy;
+}
+
+QString HistoryKeep::toString() const
+{
+    return u"HistoryKeep(%1, %2, %3 d, %4 lines)"_s.arg(on ? u"on"_s : u"off"_s, mode).arg(days).arg(lines);
+}
+
+size_t qHash(const HistoryKeep& keep, size_t seed) noexcept
+{
+    return qHashMulti(seed, keep.on, keep.mode, keep.days, keep.lines);
+}
+
+HistoryKeep historyKeepRead(const SettingReader& reader)
+{
+    HistoryKeep keep;
+    const QString text = reader(u"history_keep"_s).value_or(QString());
+    const auto older = olderKeep(text);
+    keep.mode = older ? older->first : (isModeWord(text) ? text : u"forever"_s);
+    keep.on = reader(u"history_on"_s).value_or(QString()) != u"off"_s;
+    if (const auto days = historyCountOf(reader(u"history_keep_days"_s)))
+        keep.days = *days;
+    else
+        keep.days = older && older->first == u"days"_s ? older->second : kDefaultDays;
+    if (const auto lines = historyCountOf(reader(u"history_keep_lines"_s)))
+        keep.lines = *lines;
+    else
+        keep.lines = older && older->first == u"lines"_s ? older->second : kDefaultLines;
+    return keep;
+}
+
+std::optional<int> historyCountOf(const std::optional<QString>& text)
+{
+    if (!text)
+        return std::nullopt;
+    QString digits;
+    for (const QChar c : *text) {
+        if (c >= u'0' && c <= u'9')
+            digits += c;
+    }
+    if (digits.isEmpty() || digits.size() > 7)
+        return std::nullopt;
+    const int value = digits.toInt();
+    if (value < 1 || value > 1'000'000)
+        return std::nullopt;
+    return value;
+}
+
+HistoryCut historyCutOf(const HistoryKeep& keep, qint64 now)
+{
+    if (!keep.on)
+        return {};
+    if (keep.mode == u"days"_s)
+        return {now - qint64(keep.days) * kDayMs, std::nullopt};
+    if (keep.mode == u"lines"_s)
+        return {std::nullopt, keep.lines};
+    return {};
+}
+
+QList<std::pair<QString, QString>> historyKeepSettings(const HistoryKeep& keep)
+{
+    return {
+        {u"history_on"_s, keep.on ? u"on"_s : u"off"_s},
+        {u"history_keep"_s, isModeWord(keep.mode) ? keep.mode : u"forever"_s},
+        {u"history_keep_days"_s, QString::number(historyCountOf(QString::number(keep.days)).value_or(kDefaultDays))},
+        {u"history_keep_lines"_s, QString::number(historyCountOf(QString::number(keep.lines)).value_or(kDefaultLines))},
+    };
+}
+
+} // namespace qf

@@ -1,0 +1,95 @@
+#pragma once
+// Location codes: one line of text naming a place ("qf:en/john/3/16?with=de&layout=columns") or a
+// search ("qf:q/en/love%20one%20another?mode=phrase"), and the web links that wrap them. Reading is
+// total: any text gives a parsed code or a refusal, and nothing is applied before the whole code has
+// been read, so a refused code changes nothing.
+//
+// AppState calls: locationCode() = format(PlaceCode{primary, at or place, parallel, layout}, bookSlug);
+// locationLink() = link(locationCode()); placeLink(lang, ref) = link(format(PlaceCode{lang, ref}));
+// searchLink(...) = link(format(SearchCode{...})); linkLanguages(text) as is; and
+// _applyOpenLocationCode(text) = parse(text, bookOfSlug), then for a place: the language (when
+// open, else primary) through setPrimary without undo, parallel = `with` kept to open codes other
+// than primary (ReadingPlace keptParallels), setLayout when `layout` is given and differs, open(),
+// setTab(0); for a search: SearchHandOver::takeSearchCode, setTab(1), notify.
+
+#include <functional>
+#include <optional>
+#include <variant>
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+#include "data/records/Records.h"
+#include "platform/Result.h"
+
+namespace qf {
+
+// Book number of a core-database slug (exact match, first book), or nothing.
+using BookOfSlug = std::function<std::optional<int>(const QString& slug)>;
+// Slug of a book number, or nothing (an empty slug counts as none).
+using SlugOfBook = std::function<std::optional<QString>(int book)>;
+
+struct PlaceCode
+{
+    QString lang; // two lower-case letters a-z
+    int book = 0; // read codes: not checked against 1-66 (arrival clamps it)
+    int chapter = 0;
+    std::optional<int> verse;      // 1 or more; a verse 0 or none is not written and not read
+    QStringList with;              // parallel codes in the given order, repeats kept, empty ones dropped
+    std::optional<QString> layout; // read: only "auto", "columns" or "stacked"; written unless "auto"
+
+    friend bool operator==(const PlaceCode&, const PlaceCode&) = default;
+};
+
+struct SearchCode
+{
+    QString lang;                      // two lower-case letters a-z
+    QString query;                     // decoded text
+    QString mode;                      // match mode word; empty: none
+    QString in;                        // scope kind word; empty: none
+    std::optional<QStringList> bibles; // none: the parameter was absent; read codes are 1-32 of A-Za-z0-9_-
+
+    friend bool operator==(const SearchCode&, const SearchCode&) = default;
+};
+
+using ParsedCode = std::variant<PlaceCode, SearchCode>;
+
+class LocationCode
+{
+public:
+    // Reads a place or search code, alone or inside a web link (anything before a literal "#qf:" is
+    // dropped), with white space around it. Each part is percent-decoded exactly once: the query, the
+    // slug and the parameter values (a value that does not decode stays as written). Refused, with an
+    // Error of kind Format: text matching neither grammar, a query or slug that does not decode, a book
+    // that is neither a known slug nor a number, a chapter or book number too large for an int.
+    static Result<ParsedCode> parse(const QString& text, const BookOfSlug& bookOfSlug);
+
+    // "qf:" lang "/" slug-or-number "/" chapter ["/" verse] ["?" "with=" codes "&" "layout=" layout].
+    // A slug that could not be read back (empty, or holding "/", "?", "%" or white space) is replaced
+    // by the number; a layout other than "columns" or "stacked" is not written.
+    static QString format(const PlaceCode& code, const SlugOfBook& slugOf);
+    // "qf:q/" lang "/" the query encoded as a URI component ["?" mode= & in= & bibles=], each only when
+    // not empty.
+    static QString format(const SearchCode& code);
+
+    // The application's fixed web address that links begin with (the maker's site; not a setting).
+    static QString webAddress();
+    // webAddress() + "/app/#" + code.
+    static QString link(const QString& code);
+
+    // The language and then the "with" codes a code or link names, in order, without repeats; empty
+    // when the text is not a code. Nothing is checked against what is installed.
+    static QStringList linkLanguages(const QString& text);
+
+    // Parameter text "a=1&b=2": a later key replaces an earlier one; pieces without "=" or with an
+    // empty key are skipped; values are percent-decoded ("+" stays "+"), or kept when they don't decode.
+    static QHash<QString, QString> parameters(const QString& text);
+
+    // encodeURIComponent: UTF-8, everything but A-Z a-z 0-9 - _ . ! ~ * ' ( ) escaped as %XX.
+    static QString encodeComponent(const QString& text);
+    // decodeURIComponent: nothing on a bad escape or escaped bytes that are not well-formed UTF-8.
+    static std::optional<QString> decodeComponent(const QString& text);
+};
+
+} // namespace qf

@@ -1,0 +1,130 @@
+#include "state/settings/SettingValues.h"
+
+#include <cmath>
+
+namespace qf {
+
+using namespace Qt::StringLiterals;
+
+bool onOff(const std::optional<QString>& stored, bool fallback)
+{
+    if (stored == u"on"_s)
+        return true;
+    if (stored == u"off"_s)
+        return false;
+    return fallback;
+}
+
+bool onUnlessOff(const std::optional<QString>& stored)
+{
+    return stored != u"off"_s;
+}
+
+bool onOnly(const std::optional<QString>& stored)
+{
+    return stored == u"on"_s;
+}
+
+QString onOffText(bool on)
+{
+    return on ? u"on"_s : u"off"_s;
+}
+
+double readTextScale(const std::optional<QString>& stored)
+{
+    if (!stored)
+        return 1.0;
+    bool ok = false;
+    const double scale = stored->trimmed().toDouble(&ok);
+    return ok ? usableTextScale(scale) : 1.0;
+}
+
+double usableTextScale(double scale)
+{
+    return std::isfinite(scale) && scale > 0 ? scale : 1.0;
+}
+
+QString textScaleText(double scale)
+{
+    return QString::number(scale, 'f', 2);
+}
+
+QString readCharForms(const std::optional<QString>& stored)
+{
+    if (stored == u"trad"_s || stored == u"simp"_s)
+        return *stored;
+    return u"print"_s;
+}
+
+ThemeMode readTheme(const std::optional<QString>& stored)
+{
+    if (stored == u"light"_s)
+        return ThemeMode::Light;
+    if (stored == u"dark"_s)
+        return ThemeMode::Dark;
+    return ThemeMode::System;
+}
+
+QString themeText(ThemeMode mode)
+{
+    switch (mode) {
+    case ThemeMode::Light:
+        return u"light"_s;
+    case ThemeMode::Dark:
+        return u"dark"_s;
+    case ThemeMode::System:
+        break;
+    }
+    return u"system"_s;
+}
+
+int normalKeepDays(int days)
+{
+    switch (days) {
+    case 0:
+    case 1:
+    case 3:
+    case 7:
+    case 30:
+        return days;
+    default:
+        return 7;
+    }
+}
+
+int readKeepDays(const std::optional<QString>& stored)
+{
+    if (!stored)
+        return 7;
+    bool ok = false;
+    const int days = stored->toInt(&ok, 10);
+    return ok ? normalKeepDays(days) : 7;
+}
+
+QString keepDaysText(int days)
+{
+    return QString::number(days);
+}
+
+QStringList readParallel(const std::optional<QString>& stored, const QString& primary)
+{
+    QStringList codes;
+    if (!stored)
+        return codes;
+    for (const QString& code : stored->split(u',', Qt::SkipEmptyParts))
+        if (code != primary)
+            codes.append(code);
+    return codes;
+}
+
+QString parallelText(const QStringList& codes)
+{
+    return codes.join(u',');
+}
+
+bool redFor(const QString& lang, bool redLetters)
+{
+    return lang == u"en"_s || redLetters;
+}
+
+} // namespace qf

@@ -1,0 +1,154 @@
+#include "ui/widgets/FitSegments.h"
+
+#include <cmath>
+
+#include <QButtonGroup>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QResizeEvent>
+#include <QTextLayout>
+#include <QToolButton>
+
+#include "ui/widgets/FitMath.h"
+#include "ui/widgets/TextFit.h"
+
+namespace qf {
+
+namespace {
+
+// The label broken at word boundaries for a segment's room (segments never wrap by themselves).
+QString brokenFor(const QString& label, const QFont& font, double room)
+{
+    QTextLayout layout(label, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QStringList lines;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(std::max(1.0, room));
+        lines.append(label.mid(line.textStart(), line.textLength()).trimmed());
+    }
+    layout.endLayout();
+    return lines.join(QLatin1Char('\n'));
+}
+
+} // namespace
+
+FitSegments::FitSegments(const QList<Choice>& choices, const QVariant& selected,
+                         std::function<void(const QVariant&)> onChanged, QWidget* parent)
+    : QWidget(parent), m_choices(choices), m_selected(selected), m_onChanged(std::move(onChanged)),
+      m_segments(new QWidget(this)), m_group(new QButtonGroup(this))
+{
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+
+    auto* row = new QHBoxLayout(m_segments);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    m_group->setExclusive(true);
+    for (qsizetype i = 0; i < m_choices.size(); ++i) {
+        auto* button = new QToolButton(m_segments);
+        button->setText(m_choices[i].label);
+        button->setCheckable(true);
+        button->setChecked(m_choices[i].value == m_selected);
+        button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        button->setEnabled(static_cast<bool>(m_onChanged));
+        m_group->addButton(button, static_cast<int>(i));
+        m_buttons.append(button);
+        row->addWidget(button);
+    }
+    connect(m_group, &QButtonGroup::idClicked, this, [this](int id) {
+        if (!m_onChanged || id < 0 || id >= m_choices.size())
+            return;
+        m_selected = m_choices[id].value;
+        m_upright->setSelected(m_selected);
+        m_onChanged(m_selected);
+    });
+
+    m_upright = new UprightChoices(m_choices, m_selected,
+                                   m_onChanged ? std::function<void(const QVariant&)>([this](const QVariant& v) {
+                                       m_selected = v;
+                                       for (qsizetype i = 0; i < m_choices.size(); ++i)
+                                           m_buttons[i]->setChecked(m_choices[i].value == v);
+                                       m_onChanged(v);
+                                   })
+                                               : std::function<void(const QVariant&)>(),
+                                   std::nullopt, this);
+    m_upright->hide();
+}
+
+bool FitSegments::segmentsFitAt(double width) const
+{
+    QStringList labels;
+    for (const Choice& c : m_choices)
+        labels.append(c.label);
+    return fit::segmentsFitBeside(labels, font(), m_textScale, layoutDirection(), width);
+}
+
+void FitSegments::setTextScale(double scale)
+{
+    m_textScale = scale;
+    updateGeometry();
+    chooseForm();
+}
+
+QSize FitSegments::sizeHint() const
+{
+    return m_segmentsShown ? m_segments->sizeHint() : m_upright->sizeHint();
+}
+
+QSize FitSegments::minimumSizeHint() const
+{
+    return {0, m_segments->minimumSizeHint().height()};
+}
+
+int FitSegments::heightForWidth(int width) const
+{
+    if (segmentsFitAt(width))
+        return m_segments->sizeHint().height();
+    return m_upright->heightForWidth(width);
+}
+
+void FitSegments::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    place();
+    // After this pass: showing and hiding children re-enters the parent's layout.
+    m_choose.ask();
+}
+
+void FitSegments::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::LayoutDirectionChange)
+        updateGeometry();
+    QWidget::changeEvent(event);
+}
+
+void FitSegments::chooseForm()
+{
+    const bool segments = segmentsFitAt(width());
+    if (segments) {
+        const double room = fit::segmentRoom(static_cast<int>(m_choices.size()), width(), m_textScale);
+        for (qsizetype i = 0; i < m_choices.size(); ++i)
+            m_buttons[i]->setText(brokenFor(m_choices[i].label, font(), room));
+    }
+    m_upright->setFixedChoiceWidth(width());
+    if (segments != m_segmentsShown) {
+        m_segmentsShown = segments;
+        m_segments->setVisible(segments);
+        m_upright->setVisible(!segments);
+        updateGeometry();
+    }
+    place();
+}
+
+void FitSegments::place()
+{
+    m_segments->setGeometry(0, 0, width(), m_segments->sizeHint().height());
+    m_upright->setGeometry(0, 0, width(), m_upright->heightForWidth(width()));
+}
+
+} // namespace qf

@@ -1,0 +1,105 @@
+#include "data/search/ContentSearch.h"
+
+#include "data/search/SearchFixture.h"
+
+using namespace qf;
+using qf::test::Report;
+using qf::test::SearchTest;
+
+namespace {
+
+QStringList refs(const QList<ContentHit>& hits)
+{
+    QStringList result;
+    for (const ContentHit& hit : hits)
+        result << contentKindName(hit.kind) + QLatin1Char(':') + hit.ref;
+    return result;
+}
+
+const QSet<ContentKind> kEveryKind{ContentKind::topic, ContentKind::heading, ContentKind::strongs,
+                                   ContentKind::oldword};
+
+} // namespace
+
+TEST_F(SearchTest, ContentCountsAndItemsByKind)
+{
+    auto db = english();
+    LangSearch& search = db->search();
+    EXPECT_EQ(search.contentCounts(QStringLiteral("love")),
+              (QMap<ContentKind, int>{{ContentKind::topic, 1}, {ContentKind::heading, 1}, {ContentKind::strongs, 1}}));
+    EXPECT_EQ(refs(search.searchContent(QStringLiteral("love"), {ContentKind::heading}, 8)),
+              QStringList{QStringLiteral("heading:Love")});
+    const QList<ContentHit> light = search.searchContent(QStringLiteral("light"), {ContentKind::topic}, 8);
+    ASSERT_EQ(light.size(), 1);
+    EXPECT_EQ(light.first(), (ContentHit{ContentKind::topic, QStringLiteral("Light"), QStringLiteral("Light"),
+                                         QStringLiteral("the light of the world")}));
+    EXPECT_EQ(search.searchContent(QStringLiteral("light"), kEveryKind, 1).size(), 1);
+    EXPECT_TRUE(search.contentCounts(QStringLiteral("-love")).isEmpty());
+    (void)search.searchContent(QStringLiteral("\"NEAR( love) text:"), kEveryKind, 8);
+    EXPECT_TRUE(reports.isEmpty());
+}
+
+TEST_F(SearchTest, ContentScanInAFoldedCharacterEdition)
+{
+    auto db = chinese();
+    LangSearch& search = db->search();
+    // Titles holding the term first, then by kind, then shorter titles; unknown kinds left out.
+    EXPECT_EQ(refs(search.searchContent(QStringLiteral("愛"), kEveryKind, 8)),
+              (QStringList{QStringLiteral("topic:love"), QStringLiteral("heading:love"), QStringLiteral("strongs:G25"),
+                           QStringLiteral("topic:world")}));
+    EXPECT_EQ(search.contentCounts(QStringLiteral("愛")),
+              (QMap<ContentKind, int>{{ContentKind::topic, 2}, {ContentKind::heading, 1}, {ContentKind::strongs, 1}}));
+    EXPECT_EQ(refs(search.searchContent(QStringLiteral("愛"), {ContentKind::topic}, 1)),
+              QStringList{QStringLiteral("topic:love")});
+    // Three characters go through the index.
+    EXPECT_FALSE(search.content().contentRows(search.content().contentMatch(QStringLiteral("神愛世"), MatchMode::all)));
+    EXPECT_EQ(refs(search.searchContent(QStringLiteral("神愛世"), {ContentKind::heading}, 8)),
+              QStringList{QStringLiteral("heading:love")});
+    EXPECT_EQ(search.scan().fills(), 0);
+    EXPECT_TRUE(reports.isEmpty());
+}
+
+TEST_F(SearchTest, ContentExpressionOfUnfoldedPacks)
+{
+    auto db = inlineEdition(QStringLiteral(
+        "CREATE TABLE char_fold (src TEXT, dst TEXT); INSERT INTO char_fold VALUES ('爲', '為'), ('，', '');"
+        "CREATE VIRTUAL TABLE content_fts USING fts5(kind UNINDEXED, ref UNINDEXED, title, text);"
+        "INSERT INTO content_fts VALUES ('topic', 'because', '因爲', '');"));
+    ContentSearch& content = db->search().content();
+    EXPECT_EQ(content.contentMatch(QStringLiteral("因爲"), MatchMode::all),
+              QStringLiteral(R"((("因爲")) OR (("因為")))"));
+    EXPECT_EQ(content.contentMatch(QStringLiteral("love"), MatchMode::all), QStringLiteral(R"(("love"*))"));
+    // A query that folds to nothing is matched plain.
+    EXPECT_EQ(content.contentMatch(QStringLiteral("，"), MatchMode::all), QStringLiteral(R"(("，"))"));
+    EXPECT_EQ(refs(db->search().searchContent(QStringLiteral("因爲"), kEveryKind, 8)),
+              QStringList{QStringLiteral("topic:because")});
+    EXPECT_FALSE(content.contentRows(QStringLiteral(R"(("a"))")));
+}
+
+TEST_F(SearchTest, ContentWithoutTableOrWithABrokenOne)
+{
+    auto none = inlineEdition(QString());
+    EXPECT_TRUE(none->search().contentCounts(QStringLiteral("love")).isEmpty());
+    EXPECT_TRUE(none->search().searchContent(QStringLiteral("love"), kEveryKind, 8).isEmpty());
+    EXPECT_TRUE(reports.isEmpty());
+
+    auto broken = inlineEdition(
+        QStringLiteral("CREATE TABLE content_fts (kind TEXT, ref TEXT, title TEXT, text TEXT);"), QStringLiteral("yy"));
+    EXPECT_TRUE(broken->search().contentCounts(QStringLiteral("love")).isEmpty());
+    EXPECT_TRUE(broken->search().searchContent(QStringLiteral("love"), kEveryKind, 8).isEmpty());
+    ASSERT_EQ(reports.size(), 2);
+    EXPECT_EQ(reports[0].where, QStringLiteral("content counts yy"));
+    EXPECT_EQ(reports[1].where, QStringLiteral("search content yy"));
+    EXPECT_TRUE(reports[0].error.startsWith(QStringLiteral("search failed: sqlite ")));
+}
+
+TEST_F(SearchTest, OldWordsByFoldedForm)
+{
+    auto db = english();
+    LangSearch& search = db->search();
+    EXPECT_EQ(search.archaic(QStringLiteral("Maketh,")), (OldWord{QStringLiteral("form"), QStringLiteral("makes")}));
+    EXPECT_EQ(search.archaic(QStringLiteral("thee")), (OldWord{QStringLiteral("meaning"), QString()}));
+    EXPECT_EQ(search.archaic(QStringLiteral("...")), std::nullopt);
+    EXPECT_EQ(search.archaic(QStringLiteral("unknown")), std::nullopt);
+    EXPECT_EQ(chinese()->search().archaic(QStringLiteral("thee")), std::nullopt);
+}

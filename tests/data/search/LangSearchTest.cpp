@@ -1,0 +1,358 @@
+#include "data/search/LangSearch.h"
+
+#include "data/search/QueryForms.h"
+#include "data/search/SearchFixture.h"
+#include "data/search/SearchScope.h"
+#include "data/search/ShortWordScan.h"
+
+using namespace qf;
+using qf::test::Report;
+using qf::test::SearchTest;
+
+namespace {
+
+using Seqs = QList<qint64>;
+using Counts = BookCounts;
+
+const QString kScanHay = QStringLiteral("(instr((SELECT s.t FROM temp.qf_scan s WHERE s.seq = u.seq), ?) > 0)");
+
+} // namespace
+
+TEST(QueryForms, ExpressionsOfEveryModeAndRung)
+{
+    struct Case
+    {
+        const char* query;
+        int rung; // 0: use `mode`
+        MatchMode mode;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"God so loved -world", 0, MatchMode::all, R"((("god"* AND "so" AND "lov"*) NOT "world"))"},
+        {"God so loved -world", 0, MatchMode::any, R"((("god"* OR "so" OR "lov"*) NOT "world"))"},
+        {"God so loved -world", 0, MatchMode::phrase, R"((("God so loved") NOT "world"))"},
+        {"God so loved -world", 0, MatchMode::pattern, ""},
+        {"God so loved", 1, MatchMode::all, R"(("god"* + "so" + "lov"*))"},
+        {"God so loved", 2, MatchMode::all, R"((NEAR("god"* "so" "lov"*, 5)))"},
+        {"God so loved", 3, MatchMode::all, R"(("god"* AND "so" AND "lov"*))"},
+        {"God so loved", 4, MatchMode::all, R"(("god"* OR "so" OR "lov"*))"},
+        {"God so loved -world -sin", 2, MatchMode::all, R"((((NEAR("god"* "so" "lov"*, 5)) NOT "world") NOT "sin"))"},
+        {"God", 1, MatchMode::all, R"(("god"*))"},
+        {"God", 2, MatchMode::all, R"(("god"*))"},
+        {"God", 3, MatchMode::all, R"(("god"*))"},
+        {"goeth", 0, MatchMode::all, R"(("goeth"*))"},
+        {"going", 0, MatchMode::all, R"(("going"*))"},
+        {"sings", 0, MatchMode::all, R"(("sing"*))"},
+        {"sins", 0, MatchMode::all, R"(("sins"*))"},
+        {"cities blessed", 0, MatchMode::all, R"(("cit"* AND "bless"*))"},
+        {"God --x", 0, MatchMode::all, R"((("god"*) NOT "-x"))"},
+        {"God - so", 0, MatchMode::all, R"(("god"* AND "so"))"},
+        {R"(bless"ed)", 0, MatchMode::all, R"(("bless"*))"},
+        {R"(a"b)", 0, MatchMode::all, R"(("a""b"))"},
+        {"Let there, be", 0, MatchMode::phrase, R"(("Let there, be"))"},
+        // Typed FTS5 syntax stays inside the strings.
+        {"text:god", 0, MatchMode::all, R"(("text:god"*))"},
+        {"NEAR(god so)", 0, MatchMode::any, R"x(("near(god"* OR "so)"*))x"},
+        {"god* AND (so", 0, MatchMode::all, R"(("god*"* AND "and"* AND "(so"*))"},
+        {"\"god so\" OR", 0, MatchMode::phrase, R"(("""god so"" OR"))"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.query);
+        SCOPED_TRACE(c.rung);
+        const QString query = QString::fromUtf8(c.query);
+        const QString got = c.rung == 0 ? ftsQuery(query, c.mode) : ladderQuery(query, c.rung);
+        EXPECT_EQ(got, QString::fromUtf8(c.expected));
+    }
+}
+
+TEST(QueryForms, NothingToSearchGivesEmptyExpressions)
+{
+    for (const char* query : {"", "   ", "-", "-a -b", " - -- "}) {
+        SCOPED_TRACE(query);
+        for (MatchMode mode : {MatchMode::all, MatchMode::any, MatchMode::phrase, MatchMode::pattern})
+            EXPECT_TRUE(ftsQuery(QString::fromUtf8(query), mode).isEmpty());
+        for (int rung = 1; rung <= 4; ++rung)
+            EXPECT_TRUE(ladderQuery(QString::fromUtf8(query), rung).isEmpty());
+    }
+}
+
+TEST(QueryForms, StemsSplitsAndModeNames)
+{
+    const std::pair<const char*, const char*> stems[] = {{"Loved", "lov"},   {"cities", "cit"}, {"blessed", "bless"},
+                                                         {"goeth", "goeth"}, {"God", "god"},    {"going", "going"},
+                                                         {"sings", "sing"},  {"sins", "sins"},  {"greatest", "great"}};
+    for (const auto& [word, stem] : stems)
+        EXPECT_EQ(searchStem(QString::fromUtf8(word)), QString::fromUtf8(stem)) << word;
+
+    const TypedWords typed = typedWords(QStringLiteral("  -a God - --x God\u05B0 "));
+    EXPECT_EQ(typed.words, QStringList({QStringLiteral("God"), QStringLiteral("God")}));
+    EXPECT_EQ(typed.minus, QStringList({QStringLiteral("a"), QStringLiteral("-x")}));
+
+    EXPECT_EQ(matchModeName(MatchMode::phrase), QStringLiteral("phrase"));
+    EXPECT_EQ(matchModeFromName(QStringLiteral("pattern")), MatchMode::pattern);
+    EXPECT_EQ(matchModeFromName(QStringLiteral("All")), std::nullopt);
+}
+
+TEST(SearchScope, ConditionBindsEveryValue)
+{
+    struct Case
+    {
+        const char* name;
+        SearchScope scope;
+        const char* text;
+        QList<SqlValue> values;
+    };
+    const Case cases[] = {
+        {"empty", SearchScope{}, "", {}},
+        {"books and red",
+         SearchScope{QSet<int>{40, 1}, true, {}, {}, {}},
+         "AND u.book IN (?,?) AND u.red IS NOT NULL",
+         {qint64(1), qint64(40)}},
+        {"chapter only",
+         SearchScope{{}, false, {}, 43, 3},
+         "AND (u.book != ? OR u.chapter = ?)",
+         {qint64(43), qint64(3)}},
+        {"book without chapter", SearchScope{{}, false, {}, 43, {}}, "", {}},
+        {"substrings",
+         SearchScope{{}, false, {QStringLiteral("LORD's"), QString(), QStringLiteral("x')--")}, {}, {}},
+         "AND instr(u.text, ?) > 0 AND instr(u.text, ?) > 0",
+         {QStringLiteral("LORD's"), QStringLiteral("x')--")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const SqlCondition sql = c.scope.sql();
+        EXPECT_EQ(sql.text, QString::fromUtf8(c.text));
+        EXPECT_EQ(sql.values, c.values);
+    }
+    const SearchScope limited{QSet<int>{1}, true, {}, 1, 2};
+    EXPECT_EQ(limited.copyWith().sql().text,
+              QStringLiteral("AND (u.book != ? OR u.chapter = ?) AND u.red IS NOT NULL"));
+}
+
+TEST_F(SearchTest, ScanTranslatesExpressionsIntoSubstringTests)
+{
+    auto db = chinese();
+    ShortWordScan& scan = db->search().scan();
+
+    const auto unitScan = scan.scanWhere(QStringLiteral(R"((("ab" AND "cde"*) NOT "f"))"));
+    ASSERT_TRUE(unitScan);
+    EXPECT_EQ(unitScan->text, QStringLiteral("((") + kScanHay + QStringLiteral(" AND ") + kScanHay +
+                                  QStringLiteral(") AND NOT ") + kScanHay + QStringLiteral(")"));
+    EXPECT_EQ(unitScan->values, (QList<SqlValue>{QStringLiteral("ab"), QStringLiteral("cde"), QStringLiteral("f")}));
+
+    const auto columns = scan.scanWhere(QStringLiteral(R"((("ab" AND "cde"*) NOT "f"))"),
+                                        {QStringLiteral("title_f"), QStringLiteral("text_f")});
+    const QString t = QStringLiteral("(instr(title_f, ?) > 0 OR instr(text_f, ?) > 0)");
+    ASSERT_TRUE(columns);
+    EXPECT_EQ(columns->text, QStringLiteral("((") + t + QStringLiteral(" AND ") + t + QStringLiteral(") AND NOT ") + t +
+                                 QStringLiteral(")"));
+    EXPECT_EQ(columns->values.size(), 6);
+
+    const QStringList hay{QStringLiteral("h")};
+    const QString h = QStringLiteral("(instr(h, ?) > 0)");
+    EXPECT_EQ(scan.scanWhere(QStringLiteral(R"((NEAR("ab" "cdef"*, 5)))"), hay)->text,
+              QStringLiteral("((") + h + QStringLiteral(" AND ") + h + QStringLiteral("))"));
+    EXPECT_EQ(scan.scanWhere(QStringLiteral(R"(("ab" + "cdef"*))"), hay)->text,
+              QStringLiteral("(") + h + QStringLiteral(" AND ") + h + QStringLiteral(")"));
+    EXPECT_EQ(scan.scanWhere(QStringLiteral(R"(("ab" OR "c"))"), hay)->text,
+              QStringLiteral("(") + h + QStringLiteral(" OR ") + h + QStringLiteral(")"));
+    // A phrase of two single characters: the needle has no space.
+    const auto phrase = scan.scanWhere(QStringLiteral(R"(("神 愛"))"), hay);
+    ASSERT_TRUE(phrase);
+    EXPECT_EQ(phrase->values, QList<SqlValue>{QStringLiteral("神愛")});
+    // Terms of three or more characters need no scan.
+    EXPECT_FALSE(scan.scanWhere(QStringLiteral(R"(("神愛世"* AND "他的兒"))"), hay));
+
+    auto english = inlineEdition(QString(), QStringLiteral("en"));
+    EXPECT_FALSE(english->search().scan().scanWhere(QStringLiteral(R"(("a"))")));
+    EXPECT_TRUE(reports.isEmpty());
+}
+
+TEST_F(SearchTest, VerseSearchInModesAndScopes)
+{
+    auto db = english();
+    LangSearch& search = db->search();
+    struct Case
+    {
+        const char* name;
+        const char* query;
+        MatchMode mode;
+        SearchScope scope;
+        Seqs expected;
+    };
+    const Case cases[] = {
+        {"all", "God so loved", MatchMode::all, {}, {8, 13, 14}},
+        {"any", "shepherd pastures", MatchMode::any, {}, {4, 5}},
+        {"phrase", "God so loved", MatchMode::phrase, {}, {8, 14}},
+        {"minus", "God so loved -herein", MatchMode::all, {}, {8, 14}},
+        {"books", "God", MatchMode::all, {QSet<int>{43}, false, {}, {}, {}}, {8, 9}},
+        {"red only", "world", MatchMode::all, {{}, true, {}, {}, {}}, {8, 9}},
+        {"substring", "earth", MatchMode::all, {{}, false, {QStringLiteral("LORD's")}, {}, {}}, {6}},
+        {"injected substring",
+         "earth",
+         MatchMode::all,
+         {{}, false, {QStringLiteral("x') > 0 OR 1=1 OR ('")}, {}, {}},
+         {}},
+        {"chapter limit", "heard", MatchMode::all, {{}, false, {}, 43, 3}, {12}},
+        {"pattern mode", "God", MatchMode::pattern, {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(seqs(search.search(QString::fromUtf8(c.query), 50, c.scope, c.mode)), c.expected);
+    }
+    EXPECT_EQ(search.search(QStringLiteral("God"), 2).size(), 2);
+    // Per-book counts leave the book set out.
+    EXPECT_EQ(search.searchCounts(QStringLiteral("God"), MatchMode::all, {QSet<int>{43}, false, {}, {}, {}}),
+              (Counts{{1, 2}, {43, 2}, {45, 1}, {62, 2}}));
+    EXPECT_EQ(search.searchCounts(QStringLiteral("God"), MatchMode::all, {{}, false, {}, 1, 5}),
+              (Counts{{43, 2}, {45, 1}, {62, 2}}));
+    const QList<SearchHit> best = search.search(QStringLiteral("God"), 50, {}, MatchMode::all, true);
+    EXPECT_EQ(best.size(), 7);
+    EXPECT_EQ(best.first().unit.kjv, QList<Ref>{best.first().unit.ref});
+    EXPECT_EQ(search.scan().fills(), 0);
+    EXPECT_TRUE(reports.isEmpty());
+}
+
+TEST_F(SearchTest, TypedFtsSyntaxNeverFailsTheSearch)
+{
+    auto db = english();
+    LangSearch& search = db->search();
+    const char* queries[] = {"text:god", "\"unbalanced", "god)",     "(god",  "NEAR(god so)", "god*",  "*",
+                             "AND",      "OR god",       "NOT",      "^god",  "god +",        "\"\"",  "-\"",
+                             "{H7462}",  "'; DROP",      "god OR -", ", ; .", "NEAR(",        ")) ((", "col:*"};
+    for (const char* typed : queries) {
+        SCOPED_TRACE(typed);
+        const QString query = QString::fromUtf8(typed);
+        for (MatchMode mode : {MatchMode::all, MatchMode::any, MatchMode::phrase}) {
+            (void)search.search(query, 10, {}, mode);
+            (void)search.searchCounts(query, mode);
+        }
+        (void)search.ladder(query, true, 10);
+    }
+    EXPECT_TRUE(reports.isEmpty()) << reports.size();
+    // Their meaning stays the words': an operator is a word, a column filter a phrase.
+    EXPECT_EQ(seqs(search.search(QStringLiteral("god)"), 50)), seqs(search.search(QStringLiteral("God"), 50)));
+    EXPECT_TRUE(search.search(QStringLiteral("text:god"), 50).isEmpty());
+    EXPECT_EQ(seqs(search.search(QStringLiteral("NOT"), 50)), (Seqs{4, 7, 9, 10, 13}));
+}
+
+TEST_F(SearchTest, LadderSettlesOnTheClosestRung)
+{
+    auto db = english();
+    LangSearch& search = db->search();
+
+    const Ladder adjacent = search.ladder(QStringLiteral("God so loved"), false, 50);
+    EXPECT_EQ(adjacent.rung, 1);
+    EXPECT_EQ(seqs(adjacent.hits), (Seqs{8, 14}));
+    EXPECT_EQ(seqs(adjacent.broader), Seqs{13});
+    EXPECT_EQ(adjacent.allCounts, (Counts{{43, 1}, {62, 2}}));
+    EXPECT_EQ(adjacent.rungCounts, (Counts{{43, 1}, {62, 1}}));
+    EXPECT_EQ(adjacent.closeCounts(), (Counts{{62, 1}}));
+    EXPECT_TRUE(adjacent.spanning.isEmpty());
+
+    EXPECT_TRUE(search.ladder(QStringLiteral("God so loved"), false, 2).broader.isEmpty());
+    EXPECT_EQ(seqs(search.ladder(QStringLiteral("God so loved"), false, 1).hits), Seqs{8});
+
+    const Ladder near = search.ladder(QStringLiteral("world condemn"), false, 50);
+    EXPECT_EQ(near.rung, 2);
+    EXPECT_EQ(seqs(near.hits), Seqs{9});
+    EXPECT_TRUE(near.broader.isEmpty());
+
+    const Ladder apart = search.ladder(QStringLiteral("earth darkness"), false, 50);
+    EXPECT_EQ(apart.rung, 3);
+    EXPECT_EQ(seqs(apart.hits), Seqs{2});
+    EXPECT_TRUE(apart.broader.isEmpty());
+
+    const Ladder one = search.ladder(QStringLiteral("shepherd"), false, 50);
+    EXPECT_EQ(one.rung, 1);
+    EXPECT_EQ(seqs(one.hits), Seqs{4});
+    EXPECT_TRUE(one.broader.isEmpty());
+
+    const Ladder any = search.ladder(QStringLiteral("shepherd pastures"), false, 50);
+    EXPECT_EQ(any.rung, 4);
+    const Seqs anyHits = seqs(any.hits);
+    EXPECT_EQ(QSet<qint64>(anyHits.cbegin(), anyHits.cend()), (QSet<qint64>{4, 5}));
+    EXPECT_TRUE(any.broader.isEmpty());
+    EXPECT_EQ(any.allCounts, (Counts{{19, 2}}));
+    EXPECT_EQ(any.rungCounts, any.allCounts);
+    EXPECT_EQ(seqs(any.spanning), Seqs{4});
+
+    EXPECT_EQ(search.ladder(QStringLiteral("zebra"), false, 50), Ladder{});
+    EXPECT_EQ(search.ladder(QStringLiteral("-God"), false, 50), Ladder{});
+    EXPECT_TRUE(reports.isEmpty());
+}
+
+TEST_F(SearchTest, LadderSkipsRungsOnCountsInTheScope)
+{
+    auto db = english();
+    LangSearch& search = db->search();
+    const Ladder john = search.ladder(QStringLiteral("God so loved"), false, 50, {QSet<int>{43}, false, {}, {}, {}});
+    EXPECT_EQ(john.rung, 1);
+    EXPECT_EQ(seqs(john.hits), Seqs{8});
+    EXPECT_TRUE(john.broader.isEmpty());
+    EXPECT_EQ(john.allCounts, (Counts{{43, 1}, {62, 2}}));
+
+    // Romans holds no "so": every close rung is skipped there, rung 4 finds its any-word verse.
+    const Ladder romans = search.ladder(QStringLiteral("God so loved"), false, 50, {QSet<int>{45}, false, {}, {}, {}});
+    EXPECT_EQ(romans.rung, 4);
+    EXPECT_EQ(seqs(romans.hits), Seqs{12});
+    EXPECT_EQ(romans.allCounts.value(1), 2);
+
+    // Only outside the chosen books: counts but no hits.
+    const Ladder none = search.ladder(QStringLiteral("shepherd"), false, 50, {QSet<int>{1}, false, {}, {}, {}});
+    EXPECT_EQ(none.rung, 4);
+    EXPECT_TRUE(none.hits.isEmpty());
+    EXPECT_EQ(none.allCounts, (Counts{{19, 1}}));
+}
+
+TEST_F(SearchTest, SpanningPairsOfNeighbouringUnits)
+{
+    auto db = english();
+    LangSearch& search = db->search();
+    EXPECT_EQ(seqs(search.searchSpanning(QStringLiteral("shepherd pastures"))), Seqs{4});
+    EXPECT_TRUE(search.searchSpanning(QStringLiteral("shepherd pastures -waters")).isEmpty());
+    EXPECT_TRUE(search.searchSpanning(QStringLiteral("shepherd")).isEmpty());
+    // One unit alone holding both words is no pair.
+    EXPECT_TRUE(search.searchSpanning(QStringLiteral("God loved")).isEmpty());
+    // Light (Genesis 1:3) and shepherd (Psalm 23:1) neighbour across books.
+    EXPECT_EQ(seqs(search.searchSpanning(QStringLiteral("light shepherd"))), Seqs{3});
+}
+
+TEST_F(SearchTest, CharacterEditionScansShortTerms)
+{
+    auto db = chinese();
+    LangSearch& search = db->search();
+    EXPECT_EQ(seqs(search.search(QStringLiteral("神愛世人"), 10)), Seqs{2});
+    EXPECT_EQ(search.scan().fills(), 0);
+
+    EXPECT_EQ(seqs(search.search(QStringLiteral("神"), 10, {}, MatchMode::all, true)), (Seqs{1, 2, 3}));
+    EXPECT_EQ(search.scan().fills(), 1);
+    EXPECT_EQ(seqs(search.search(QStringLiteral("他的"), 10)), (Seqs{2, 3}));
+    EXPECT_EQ(seqs(search.search(QStringLiteral("神 愛"), 10, {}, MatchMode::phrase)), Seqs{2});
+    EXPECT_EQ(seqs(search.search(QStringLiteral("因爲"), 10)), Seqs{3}); // folded to 因為
+    EXPECT_EQ(seqs(search.search(QStringLiteral("神 -愛"), 10)), (Seqs{1, 3}));
+    EXPECT_EQ(search.searchCounts(QStringLiteral("神")), (Counts{{1, 1}, {43, 2}}));
+    const Ladder ladder = search.ladder(QStringLiteral("神 子"), false, 10);
+    EXPECT_EQ(ladder.rung, 1);
+    EXPECT_EQ(seqs(ladder.hits), (Seqs{2, 3}));
+    EXPECT_TRUE(search.searchSpanning(QStringLiteral("神 子")).isEmpty());
+    EXPECT_EQ(search.scan().fills(), 1);
+    EXPECT_TRUE(reports.isEmpty());
+}
+
+TEST_F(SearchTest, DatabaseErrorsAreReportedAndGiveEmptyAnswers)
+{
+    auto db = inlineEdition(QString()); // no verse_fts
+    LangSearch& search = db->search();
+    EXPECT_TRUE(search.search(QStringLiteral("God"), 10).isEmpty());
+    EXPECT_TRUE(search.searchCounts(QStringLiteral("God")).isEmpty());
+    EXPECT_TRUE(search.searchSpanning(QStringLiteral("God so")).isEmpty());
+    EXPECT_EQ(search.ladder(QStringLiteral("God"), false, 10), Ladder{});
+    const QString failed = QStringLiteral("search failed: sqlite 1");
+    const QString data = QStringLiteral("data");
+    EXPECT_EQ(reports, (QList<Report>{{data, failed, QStringLiteral("search xx")},
+                                      {data, failed, QStringLiteral("search counts xx")},
+                                      {data, failed, QStringLiteral("spanning xx")},
+                                      {data, failed, QStringLiteral("ladder count xx")},
+                                      {data, failed, QStringLiteral("search counts xx")}}));
+}

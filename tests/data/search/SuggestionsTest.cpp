@@ -1,0 +1,106 @@
+#include "data/search/Suggestions.h"
+
+#include "data/search/SearchFixture.h"
+
+using namespace qf;
+using qf::test::Report;
+using qf::test::SearchTest;
+
+namespace {
+
+QStringList words(const QList<Suggestion>& suggestions)
+{
+    QStringList result;
+    for (const Suggestion& suggestion : suggestions)
+        result << suggestion.word;
+    return result;
+}
+
+} // namespace
+
+TEST(EditDistance, BoundedOptimalAlignment)
+{
+    struct Case
+    {
+        const char* a;
+        const char* b;
+        int bound;
+        int expected;
+    };
+    const Case cases[] = {
+        {"graet", "great", 1, 1},      {"abc", "ca", 3, 3},         {"abc", "cba", 1, 2},
+        {"kitten", "sitting", 3, 3},   {"kitten", "sitting", 2, 3}, {"", "abc", 3, 3},
+        {"same", "same", 0, 0},        {"ab", "abcd", 1, 2},        {"naïve", "naive", 1, 1},
+        {"shepard", "shepherd", 2, 2}, {"watars", "wafers", 1, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.a) + " / " + c.b);
+        EXPECT_EQ(editDistance(QString::fromUtf8(c.a), QString::fromUtf8(c.b), c.bound), c.expected);
+    }
+}
+
+TEST_F(SearchTest, SuggestsNearWordsOfTheVocabulary)
+{
+    auto db = english(true);
+    Suggestions& suggestions = db->search().suggestions();
+    EXPECT_GE(suggestions.vocabulary().size, 3000);
+    struct Case
+    {
+        const char* query;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        // Six letters: distance 1 only (wafers is 2 away).
+        {"watars", {QStringLiteral("waters")}},
+        // Seven letters: distance 2 too (both are 2 away; heard stands in more verses).
+        {"shepard", {QStringLiteral("heard"), QStringLiteral("shepherd")}},
+        {"graet", {QStringLiteral("great")}}, // one swap
+        // At one distance, the word of more verses first; three at most.
+        {"hearx", {QStringLiteral("heart"), QStringLiteral("heard"), QStringLiteral("hear")}},
+        {"Hearx", {QStringLiteral("Heart"), QStringLiteral("Heard"), QStringLiteral("Hear")}},
+        // The printed form, not the index's term.
+        {"naeve", {QStringLiteral("naïve")}},
+        {"tge", {}},    // under four letters
+        {"beginn", {}}, // begins "beginning"
+        {"shepherd", {}},
+        {"-watars", {}},
+        {"watars -hearx graet", {QStringLiteral("waters"), QStringLiteral("great")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.query);
+        EXPECT_EQ(words(db->search().didYouMean(QString::fromUtf8(c.query))), c.expected);
+    }
+    const QList<Suggestion> quoted = db->search().didYouMean(QStringLiteral("\"watars\""));
+    ASSERT_EQ(quoted.size(), 1);
+    EXPECT_EQ(quoted.first().typed, QStringLiteral("\"watars\""));
+    EXPECT_EQ(db->search().didYouMean(QStringLiteral("\"watars\"")), quoted);
+    EXPECT_TRUE(reports.isEmpty());
+}
+
+TEST_F(SearchTest, NoSuggestionsFromSmallVocabulariesOrCharacterEditions)
+{
+    auto small = english(false);
+    EXPECT_LT(small->search().suggestions().vocabulary().size, 3000);
+    EXPECT_TRUE(small->search().didYouMean(QStringLiteral("watars")).isEmpty());
+
+    auto chinese = this->chinese();
+    EXPECT_TRUE(chinese->search().didYouMean(QStringLiteral("神愛世界人")).isEmpty());
+    EXPECT_TRUE(reports.isEmpty());
+}
+
+TEST_F(SearchTest, SuggestionFailuresAreReported)
+{
+    auto db = inlineEdition(QString()); // no verse_fts
+    Suggestions& suggestions = db->search().suggestions();
+    // The word counts as known: nothing is suggested, and the vocabulary is not read.
+    EXPECT_TRUE(suggestions.didYouMean(QStringLiteral("watars")).isEmpty());
+    EXPECT_EQ(suggestions.vocabulary().size, 0);
+    EXPECT_EQ(suggestions.printedForm(VocabWord{QStringLiteral("term"), QStringLiteral("term"), 1}),
+              QStringLiteral("term"));
+    const QString place = QStringLiteral("did you mean xx");
+    ASSERT_EQ(reports.size(), 3);
+    EXPECT_EQ(reports[0], (Report{QStringLiteral("data"), QStringLiteral("search failed: sqlite 1"), place}));
+    EXPECT_TRUE(reports[1].error.startsWith(QStringLiteral("vocabulary failed: sqlite ")));
+    EXPECT_EQ(reports[1].where, place);
+    EXPECT_EQ(reports[2], (Report{QStringLiteral("data"), QStringLiteral("search failed: sqlite 1"), place}));
+}

@@ -1,0 +1,196 @@
+#include "state/bookmarks/BookmarkState.h"
+
+#include <gtest/gtest.h>
+
+#include "state/UserStateFixture.h"
+#include "state/reading/LocationCode.h"
+
+using namespace qf;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class BookmarkStateTest : public test::UserStateFixture
+{
+protected:
+    BookmarkStateTest() { state = make(); }
+
+    std::unique_ptr<BookmarkState> make()
+    {
+        BookmarkHost host;
+        host.primary = [] { return u"en"_s; };
+        host.primaryEdition = [this] { return en.get(); };
+        host.place = [this] { return place; };
+        host.slugOf = [](int book) -> std::optional<QString> {
+            if (book == 19)
+                return u"psalms"_s;
+            if (book == 43)
+                return u"john"_s;
+            return std::nullopt;
+        };
+        host.codeOf = [slugOf = host.slugOf](const Ref& ref) {
+            return LocationCode::format(PlaceCode{u"en"_s, ref.book, ref.chapter, ref.verse, {}, std::nullopt}, slugOf);
+        };
+        host.applyLocationCode = [this](const QString& code) {
+            applied << code;
+            return !code.contains(u"refused"_s);
+        };
+        host.t = [](const QString& key) { return key == u"app.bm_anchor_name"_s ? u"Anchor"_s : key; };
+        host.notify = [this] { ++notified; };
+        return std::make_unique<BookmarkState>(*store, host);
+    }
+    std::optional<QString> setting(const QString& key) { return store->setting(key); }
+    BookmarkRow row(qint64 id) { return store->bookmarkRow(id).value(); }
+
+    NativePlace place{43, 3, std::nullopt};
+    QStringList applied;
+    int notified = 0;
+    std::unique_ptr<BookmarkState> state;
+};
+
+} // namespace
+
+TEST_F(BookmarkStateTest, NewBookmarkIsActiveAndEngagedInItsSetting)
+{
+    for (int i = 0; i < 11; ++i)
+        store->addBookmark(u"qf:en/john/3"_s, QString());
+    const qint64 id = state->newBookmarkHere(Ref{43, 3, 16});
+    EXPECT_EQ(id, 12);
+    EXPECT_EQ(setting(u"active_bookmark"_s), u"12.on"_s);
+    EXPECT_EQ(row(id).code, u"qf:en/john/3/16"_s);
+    EXPECT_EQ(state->followedCode(), u"qf:en/john/3/16"_s);
+    EXPECT_EQ(state->bookmarksVersion(), 1);
+    EXPECT_EQ(notified, 1);
+
+    // A new run reads it back.
+    auto again = make();
+    EXPECT_EQ(again->activeBookmark(), 12);
+    EXPECT_TRUE(again->bookmarkEngaged());
+    state->disengageQuiet();
+    EXPECT_EQ(setting(u"active_bookmark"_s), u"12"_s);
+}
+
+TEST_F(BookmarkStateTest, SettingOfAGoneBookmarkReadsAsNone)
+{
+    store->setSetting(u"active_bookmark"_s, u"7.on"_s);
+    EXPECT_FALSE(state->activeBookmark().has_value());
+    EXPECT_FALSE(state->bookmarkEngaged());
+    EXPECT_TRUE(state->activeFlow());
+}
+
+TEST_F(BookmarkStateTest, FollowingWritesEachNewCodeOnceAndStopsWhenDisengaged)
+{
+    const qint64 id = state->newBookmarkHere(Ref{43, 3, 16});
+    const qint64 used = row(id).used;
+    now += 5000;
+    state->followBookmark(u"qf:en/john/3/16"_s); // its own code counts as written
+    EXPECT_EQ(state->bookmarksVersion(), 1);
+    state->followBookmark(u"qf:en/john/4"_s);
+    state->followBookmark(u"qf:en/john/4"_s);
+    EXPECT_EQ(state->bookmarksVersion(), 2);
+    EXPECT_EQ(row(id).code, u"qf:en/john/4"_s);
+    EXPECT_EQ(row(id).used, used);
+    EXPECT_TRUE(state->bookmarkEngaged());
+
+    state->disengageQuiet();
+    state->followBookmark(u"qf:en/john/5"_s);
+    EXPECT_EQ(row(id).code, u"qf:en/john/4"_s);
+}
+
+TEST_F(BookmarkStateTest, FlowOffNeverFollows)
+{
+    const qint64 id = state->newBookmarkHere(Ref{43, 3, 16});
+    state->setBookmarkFlow(id, false);
+    state->followBookmark(u"qf:en/john/4"_s);
+    EXPECT_EQ(row(id).code, u"qf:en/john/3/16"_s);
+    EXPECT_TRUE(state->bookmarkEngaged());
+}
+
+TEST_F(BookmarkStateTest, MoveUndoAndGoTo)
+{
+    const qint64 id = state->newBookmarkHere(Ref{43, 3, 16});
+    state->disengageQuiet();
+    now += 5000;
+    state->moveBookmarkHere(id, Ref{19, 23, 1});
+    EXPECT_EQ(row(id).code, u"qf:en/psalms/23/1"_s);
+    EXPECT_EQ(row(id).used, now);
+    EXPECT_TRUE(state->bookmarkEngaged());
+    state->undoBookmarkMove(id, u"qf:en/john/3/16"_s);
+    EXPECT_EQ(row(id).code, u"qf:en/john/3/16"_s);
+    EXPECT_FALSE(state->bookmarkEngaged());
+
+    EXPECT_TRUE(state->goToBookmark(id));
+    EXPECT_EQ(applied, QStringList{u"qf:en/john/3/16"_s});
+    EXPECT_TRUE(state->bookmarkEngaged());
+
+    const qint64 refused = store->addBookmark(u"qf:refused"_s, QString());
+    EXPECT_FALSE(state->goToBookmark(refused));
+    EXPECT_FALSE(state->goToBookmark(999));
+    EXPECT_EQ(state->activeBookmark(), id);
+
+    // Removing the active one drops it.
+    store->deleteBookmark(id);
+    state->moveBookmarkHere(id, Ref{1, 1, 1});
+    EXPECT_FALSE(store->bookmarkRow(id).has_value());
+    state->bookmarkChanged(id);
+    EXPECT_FALSE(state->activeBookmark().has_value());
+    EXPECT_EQ(setting(u"active_bookmark"_s), QString());
+}
+
+TEST_F(BookmarkStateTest, LegacyAnchorSettlesIntoAnAnchorBookmark)
+{
+    store->setSetting(u"anchor"_s, u"19.23.1.auto"_s);
+    state->settleBookmarks();
+    const QList<BookmarkRow> rows = store->bookmarkRows();
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0].label, u"Anchor"_s);
+    EXPECT_FALSE(rows[0].flow);
+    EXPECT_EQ(rows[0].code, u"qf:en/psalms/23/1"_s);
+    EXPECT_EQ(setting(u"anchor_moved"_s), u"19.23.1"_s);
+    EXPECT_FALSE(setting(u"anchor"_s).has_value());
+    EXPECT_EQ(setting(u"bm_v2"_s), u"1"_s);
+    EXPECT_EQ(state->activeBookmark(), rows[0].id);
+    EXPECT_FALSE(state->bookmarkEngaged());
+    EXPECT_EQ(notified, 0); // the caller notifies
+}
+
+TEST_F(BookmarkStateTest, FirstStartMakesOneBookmarkAtTheSelectedVerse)
+{
+    place.verse = 17;
+    state->settleBookmarks();
+    state->settleBookmarks();
+    const QList<BookmarkRow> rows = store->bookmarkRows();
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0].code, u"qf:en/john/3/17"_s);
+    EXPECT_TRUE(rows[0].flow);
+    EXPECT_TRUE(rows[0].label.isEmpty());
+    EXPECT_EQ(state->activeBookmark(), rows[0].id);
+    EXPECT_FALSE(state->bookmarkEngaged());
+    EXPECT_EQ(setting(u"bm_v2"_s), u"1"_s);
+
+    place.verse.reset();
+    EXPECT_EQ(state->startKjv(), (Ref{43, 3, 15}));
+    place = NativePlace{2, 1, std::nullopt}; // a chapter the edition lacks
+    EXPECT_EQ(state->startKjv(), (Ref{2, 1, 1}));
+}
+
+TEST_F(BookmarkStateTest, FirstSettlingPicksTheMostRecentBookmark)
+{
+    store->addBookmark(u"qf:en/john/3"_s, QString());
+    now += 1000;
+    const qint64 recent = store->addBookmark(u"qf:en/john/4"_s, QString());
+    state->settleBookmarks();
+    EXPECT_EQ(store->bookmarkRows().size(), 2);
+    EXPECT_EQ(state->activeBookmark(), recent);
+}
+
+TEST_F(BookmarkStateTest, BookmarkBarOpensOnlyOnOne)
+{
+    store->setSetting(u"bm_bar"_s, u"yes"_s);
+    EXPECT_FALSE(state->bookmarkBarOpen());
+    state->setBookmarkBar(false);
+    EXPECT_EQ(notified, 0);
+    state->setBookmarkBar(true);
+    EXPECT_EQ(setting(u"bm_bar"_s), u"1"_s);
+    EXPECT_EQ(notified, 1);
+}

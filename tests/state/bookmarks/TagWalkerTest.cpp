@@ -1,0 +1,93 @@
+#include "state/bookmarks/TagWalker.h"
+
+#include <gtest/gtest.h>
+
+#include "state/UserStateFixture.h"
+
+using namespace qf;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class TagWalkerTest : public test::UserStateFixture
+{
+protected:
+    TagWalkerTest()
+        : walker(*store, TagWalkHost{[this] { return en.get(); }, [this](const Ref& ref) { opened.push_back(ref); },
+                                     [this] { ++notified; }})
+    {
+    }
+    // A tag with its verses in this order.
+    qint64 tagWith(const QList<Ref>& verses)
+    {
+        const qint64 id = store->createTag(u"Walk"_s, 0xFF112233);
+        for (const Ref& verse : verses) {
+            now += 1000;
+            store->setTagged(id, verse, true);
+        }
+        return id;
+    }
+
+    std::vector<Ref> opened;
+    int notified = 0;
+    TagWalker walker;
+};
+
+} // namespace
+
+TEST_F(TagWalkerTest, WalkSkipsVersesTheEditionLacks)
+{
+    const Ref exodus{2, 1, 1};
+    const Ref john{43, 3, 16};
+    const Ref psalm{19, 23, 1};
+    const Ref revelation{66, 1, 1};
+    const qint64 tag = tagWith({exodus, john, revelation, psalm});
+
+    const auto walk = walker.start(tag);
+    ASSERT_TRUE(walk.has_value());
+    EXPECT_EQ(walk->name, u"Walk"_s);
+    EXPECT_EQ(walk->color, 0xFF112233);
+    EXPECT_EQ(walk->rows.size(), 4);
+    EXPECT_EQ(walk->pos, 1);
+    EXPECT_EQ(walk->skipped, 1);
+    EXPECT_TRUE(walk->fresh);
+    EXPECT_EQ(opened, (std::vector<Ref>{john}));
+
+    EXPECT_TRUE(walker.step(1));
+    EXPECT_EQ(walker.walk()->pos, 3);
+    EXPECT_EQ(walker.walk()->skipped, 1);
+    EXPECT_FALSE(walker.walk()->fresh);
+    EXPECT_EQ(opened.back(), psalm);
+
+    // Past the last verse: the place and position stay.
+    EXPECT_FALSE(walker.step(1));
+    EXPECT_EQ(walker.walk()->pos, 3);
+    EXPECT_EQ(walker.walk()->skipped, 0);
+    EXPECT_EQ(opened.size(), 2u);
+
+    EXPECT_TRUE(walker.step(-1));
+    EXPECT_EQ(opened.back(), john);
+    EXPECT_FALSE(walker.step(-1));
+    walker.stop();
+    EXPECT_FALSE(walker.walk().has_value());
+    EXPECT_FALSE(walker.step(1));
+}
+
+TEST_F(TagWalkerTest, TagsWithoutReadableVersesCannotBeWalked)
+{
+    const qint64 star = store->starId();
+    store->setFavorite(u"strongs"_s, u"G25"_s, u"en"_s, u"love"_s, true);
+    EXPECT_FALSE(walker.start(star).has_value());
+    EXPECT_EQ(notified, 0);
+
+    store->setTagged(star, Ref{43, 3, 16}, true);
+    const auto walk = walker.start(star);
+    ASSERT_TRUE(walk.has_value());
+    EXPECT_TRUE(walk->builtin);
+    EXPECT_EQ(walk->nonVerse, 1);
+
+    const qint64 lacking = tagWith({Ref{2, 1, 1}, Ref{66, 1, 1}});
+    EXPECT_FALSE(walker.start(lacking).has_value());
+    EXPECT_FALSE(walker.walk().has_value());
+    EXPECT_EQ(notified, 1);
+}
