@@ -5,6 +5,7 @@
 #include <typeinfo>
 
 #include <QGuiApplication>
+#include <QSignalBlocker>
 
 #include <cxxabi.h>
 
@@ -474,6 +475,7 @@ void AppState::setTab(int tab)
         if (m_tab == 0)
             from = SearchFrom{m_primary, m_book, m_chapter};
         m_search.handOverFrom(from, QString());
+        m_search.searchEntered = true;
     }
     if (tab == 5)
         m_moreTab = 2;
@@ -482,6 +484,29 @@ void AppState::setTab(int tab)
     else if (tab == 0)
         trailBack();
     m_tab = tab;
+    notifyListeners();
+}
+
+void AppState::openSearch(std::optional<SearchFrom> from, const QString& scope)
+{
+    m_search.handOverFrom(from ? std::move(from) : SearchFrom{m_primary, m_book, m_chapter}, scope);
+    m_search.searchFocus = true;
+    m_searchTabOpened = true;
+    if (m_tab == 0)
+        trailLeave(true);
+    m_tab = 1;
+    notifyListeners();
+}
+
+void AppState::replaySearch(const HistoryEntry& entry, const QString& lang)
+{
+    const bool langOpen = m_keeper.lang(lang) != nullptr;
+    if (m_tab != 1) {
+        // Quietly: the tab change and the replay are one change.
+        const QSignalBlocker quiet(this);
+        setTab(1);
+    }
+    m_search.replay(entry.extra, entry.lang, entry.scope, lang, langOpen);
     notifyListeners();
 }
 

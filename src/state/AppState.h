@@ -357,6 +357,11 @@ public:
     Status applyLocationCode(const QString& text);
     const SearchHandOver& search() const { return m_search; }
     SearchHandOver& search() { return m_search; }
+    // Shows the search tab for a search from a place (the reader's when none) with a scope word
+    // ("book", "chapter" or empty); the query box takes the focus. Notifies.
+    void openSearch(std::optional<SearchFrom> from = std::nullopt, const QString& scope = {});
+    // Reopens a search history line, in `lang` when that edition is open. Notifies.
+    void replaySearch(const HistoryEntry& entry, const QString& lang);
 
     // --- Settings operations ---
     // Each stores first and changes its field only once stored; a failing store throws to the caller.

@@ -95,6 +95,9 @@ public:
     // Reports a database error of a search: kind "data", "search failed: sqlite <code>", the place
     // word followed by the language code.
     void reportFailure(const SqlError& error, const QString& placeWord) const;
+    // How many database errors have been reported so far, so a caller can tell an empty answer
+    // from a failed one.
+    int failures() const { return m_failures; }
 
 private:
     QList<SearchHit> hitsOf(SqlStatement& rows);
@@ -109,6 +112,7 @@ private:
     // Kept prepared: every hit reads its King James places, 300 per page.
     std::optional<SqlStatement> m_covStatement;
     std::optional<SqlStatement> m_unitStatement;
+    mutable int m_failures = 0;
 };
 
 } // namespace qf

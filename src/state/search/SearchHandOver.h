@@ -37,11 +37,12 @@ size_t qHash(const SearchFrom& from, size_t seed = 0) noexcept;
 struct SearchHandOver
 {
     std::optional<SearchFrom> searchFrom;
-    QString searchScope;       // comes with searchFrom: empty, "book" or "chapter"
-    int searchFromVersion = 0; // rises at every hand-over of searchFrom
-    bool searchFocus = false;  // the query box takes the focus once
-    QString searchQuery;       // empty: no query to run
-    QString searchLang;        // empty: the search screen's own choice
+    QString searchScope;        // comes with searchFrom: empty, "book" or "chapter"
+    int searchFromVersion = 0;  // rises at every hand-over of searchFrom
+    bool searchFocus = false;   // the query box takes the focus once
+    bool searchEntered = false; // the search tab was just entered from another tab
+    QString searchQuery;        // empty: no query to run
+    QString searchLang;         // empty: the search screen's own choice
     std::optional<QStringList> searchBibles;
     QString searchMode;
     QString searchIn; // scope kind word; "picked" goes with searchPicked

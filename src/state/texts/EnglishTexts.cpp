@@ -743,6 +743,7 @@ const Row kRows[] = {
     {"app.search_copy_results", "Copy the results"},
     {"app.search_head_type", "Search type"},
     {"app.search_head_where", "Where"},
+    {"app.search_failed", "The search could not be finished. What is shown may be incomplete."},
     {"app.search_hint", "Words, a reference, or a Strong's number (G26)"},
     {"app.search_in", "Search in {place}"},
     {"app.search_label_bible", "Bible:"},

@@ -1,0 +1,306 @@
+#include "state/search/SearchScreenState.h"
+
+#include <QRegularExpression>
+
+#include "data/user/UserStore.h"
+#include "platform/ErrorReport.h"
+#include "platform/Errors.h"
+#include "state/AppState.h"
+#include "state/search/QueryRecognition.h"
+#include "state/search/SearchRun.h"
+#include "state/search/SearchScopes.h"
+
+namespace qf {
+
+using namespace Qt::StringLiterals;
+
+SearchScreenState::SearchScreenState(AppState& state) : m_state(state) {}
+
+void SearchScreenState::remember()
+{
+    if (m_remembered)
+        return;
+    m_remembered = true;
+    Width width = widthFromName(m_state.setting(u"search_width"_s).value_or(QString())).value_or(Width::all);
+    if (width == Width::picked)
+        width = Width::all;
+    if (width == Width::chapter)
+        width = Width::book;
+    m_fields.width = width;
+    MatchMode mode = matchModeFromName(m_state.setting(u"search_mode"_s).value_or(QString())).value_or(MatchMode::all);
+    m_fields.mode = mode == MatchMode::phrase ? MatchMode::all : mode;
+    m_fields.bestFirst = m_state.setting(u"search_order"_s) == std::optional<QString>(u"best"_s);
+}
+
+SearchScreenState::TakeOver SearchScreenState::takeOver()
+{
+    remember();
+    TakeOver taken;
+    SearchHandOver& handOver = m_state.search();
+
+    bool tookScope = false;
+    if (handOver.searchFromVersion != m_handoverSeen) {
+        m_handoverSeen = handOver.searchFromVersion;
+        const QString scope = handOver.searchScope;
+        handOver.searchScope.clear();
+        if (scope == u"book"_s || scope == u"chapter"_s) {
+            m_fields.width = scope == u"book"_s ? Width::book : Width::chapter;
+            m_fields.pickedBooks.clear();
+            m_fields.pages = 1;
+            if (handOver.searchFrom && m_state.databases().lang(handOver.searchFrom->lang))
+                narrowTo(handOver.searchFrom->lang);
+            tookScope = true;
+        }
+    }
+
+    taken.focusQuery = handOver.searchFocus ||
+                       (handOver.searchEntered && m_fields.query.trimmed().isEmpty() && handOver.searchQuery.isEmpty());
+    handOver.searchFocus = false;
+    handOver.searchEntered = false;
+
+    if (handOver.searchQuery.isEmpty())
+        return taken;
+    m_fields.query = handOver.searchQuery;
+    taken.queryChanged = true;
+    if (!handOver.searchMode.isEmpty()) {
+        if (const std::optional<MatchMode> mode = matchModeFromName(handOver.searchMode)) {
+            if (*mode == MatchMode::phrase) {
+                m_fields.mode = MatchMode::all;
+                const QString trimmed = m_fields.query.trimmed();
+                if (!trimmed.isEmpty() && !quotedPhrase(trimmed))
+                    m_fields.query = u'"' + trimmed + u'"';
+            } else {
+                m_fields.mode = *mode;
+            }
+        }
+    }
+    if (handOver.searchIn == u"picked"_s && !handOver.searchPicked.isEmpty()) {
+        m_fields.width = Width::picked;
+        m_fields.pickedBooks = QSet<int>(handOver.searchPicked.cbegin(), handOver.searchPicked.cend());
+    } else if (!handOver.searchIn.isEmpty()) {
+        const std::optional<Width> width = widthFromName(handOver.searchIn);
+        if (width && *width != Width::picked && *width != Width::chapter)
+            m_fields.width = *width;
+    } else if (!tookScope && m_fields.width == Width::chapter) {
+        m_fields.width = Width::book;
+    }
+    if (m_fields.width != Width::picked)
+        m_fields.pickedBooks.clear();
+
+    const QStringList readable = m_state.databases().readableLangs();
+    const QString& primary = m_state.primary();
+    if (handOver.searchBibles) {
+        QSet<QString> chosen;
+        for (const QString& code : *handOver.searchBibles) {
+            if (readable.contains(code))
+                chosen.insert(code);
+        }
+        if (chosen.isEmpty() || (chosen.size() == 1 && chosen.contains(primary)))
+            m_fields.bibles.reset();
+        else
+            m_fields.bibles = chosen;
+    } else if (!handOver.searchLang.isEmpty()) {
+        if (handOver.searchLang == primary) {
+            if (readable.size() >= 2)
+                m_fields.bibles = QSet<QString>(readable.cbegin(), readable.cend());
+            else
+                m_fields.bibles.reset();
+        } else {
+            m_fields.bibles = QSet<QString>{handOver.searchLang};
+        }
+    }
+    handOver.clearQuery();
+    m_fields.pages = 1;
+    m_fields.kind.reset();
+    return taken;
+}
+
+SearchPlace SearchScreenState::place() const
+{
+    SearchPlace place;
+    place.primary = m_state.primary();
+    place.parallel = m_state.parallel();
+    place.readable = m_state.databases().readableLangs();
+    place.from = m_state.search().searchFrom;
+    place.readerBook = m_state.book();
+    return place;
+}
+
+QStringList SearchScreenState::searched() const
+{
+    return searchedEditions(m_fields, place());
+}
+
+LangDb* SearchScreenState::mainEdition() const
+{
+    for (const QString& code : searched()) {
+        if (LangDb* db = m_state.databases().lang(code))
+            return db;
+    }
+    return m_state.lang();
+}
+
+bool SearchScreenState::setQuery(const QString& text)
+{
+    if (text == m_fields.query)
+        return false;
+    m_fields.query = text;
+    m_fields.pages = 1;
+    m_fields.kind.reset();
+    return true;
+}
+
+void SearchScreenState::clear()
+{
+    m_fields.query.clear();
+    m_fields.narrow.clear();
+    m_fields.pages = 1;
+    m_fields.kind.reset();
+}
+
+bool SearchScreenState::setNarrow(const QString& text)
+{
+    if (text == m_fields.narrow)
+        return false;
+    m_fields.narrow = text;
+    return true;
+}
+
+void SearchScreenState::setComposing(bool composing)
+{
+    m_fields.composing = composing;
+}
+
+void SearchScreenState::setWidth(Width width)
+{
+    m_fields.width = width;
+    m_fields.pages = 1;
+    if (width != Width::picked)
+        m_fields.pickedBooks.clear();
+    storeSetting(u"search_width"_s, widthName(width));
+}
+
+void SearchScreenState::setPickedBooks(const QSet<int>& books)
+{
+    m_fields.pickedBooks = books;
+    m_fields.pages = 1;
+}
+
+void SearchScreenState::setOrder(bool bestFirst)
+{
+    m_fields.bestFirst = bestFirst;
+    m_fields.pages = 1;
+    storeSetting(u"search_order"_s, bestFirst ? u"best"_s : u"bible"_s);
+}
+
+void SearchScreenState::setMode(MatchMode mode)
+{
+    m_fields.mode = mode;
+    m_fields.pages = 1;
+    storeSetting(u"search_mode"_s, matchModeName(mode));
+}
+
+void SearchScreenState::setRedOnly(bool on)
+{
+    m_fields.redOnly = on;
+    m_fields.pages = 1;
+}
+
+void SearchScreenState::setFavoritesOnly(bool on)
+{
+    m_fields.favoritesOnly = on;
+    m_fields.pages = 1;
+}
+
+void SearchScreenState::setTaggedOnly(bool on)
+{
+    m_fields.taggedOnly = on;
+    m_fields.pages = 1;
+}
+
+void SearchScreenState::setMatchCase(bool on)
+{
+    m_fields.matchCase = on;
+    m_fields.pages = 1;
+}
+
+void SearchScreenState::setBibles(std::optional<QSet<QString>> bibles)
+{
+    m_fields.bibles = std::move(bibles);
+    m_fields.pages = 1;
+}
+
+void SearchScreenState::setKind(std::optional<ContentKind> kind)
+{
+    m_fields.kind = kind;
+}
+
+void SearchScreenState::narrowTo(const QString& code)
+{
+    if (code == m_state.primary())
+        m_fields.bibles.reset();
+    else
+        m_fields.bibles = QSet<QString>{code};
+}
+
+void SearchScreenState::more()
+{
+    ++m_fields.pages;
+}
+
+void SearchScreenState::record(LangDb& db, const QString& text)
+{
+    UserStore* user = m_state.user();
+    if (!user || text.trimmed().isEmpty())
+        return;
+    const SearchPlace now = place();
+    const SearchScopes scopes{m_fields, now, [this](const QString& code) { return m_state.databases().lang(code); }};
+    try {
+        const QString scope = scopes.scopeKey(db) + u";b="_s + searched().join(u',');
+        user->addOther(u"search"_s, db.lang(), text, scope);
+    } catch (const QfError& error) {
+        reportError(u"data"_s, error.message(), u"search history"_s);
+    }
+}
+
+void SearchScreenState::submit()
+{
+    if (LangDb* db = mainEdition())
+        record(*db, m_fields.query.trimmed());
+}
+
+void SearchScreenState::goTo(LangDb& db, const QString& target)
+{
+    if (!m_fields.query.trimmed().isEmpty())
+        record(db, m_fields.query.trimmed());
+    record(db, target);
+    m_fields.query = target;
+    m_fields.pages = 1;
+    m_fields.kind.reset();
+}
+
+void SearchScreenState::useSuggestion(const Suggestion& suggestion)
+{
+    static const QRegularExpression spaces(u"\\s+"_s);
+    QStringList words = m_fields.query.trimmed().split(spaces, Qt::SkipEmptyParts);
+    for (QString& word : words) {
+        if (word == suggestion.typed) {
+            word = suggestion.word;
+            break;
+        }
+    }
+    m_fields.query = words.join(u' ');
+    m_fields.pages = 1;
+    m_fields.kind.reset();
+}
+
+void SearchScreenState::storeSetting(const QString& key, const QString& value)
+{
+    try {
+        m_state.setSetting(key, value);
+    } catch (const QfError& error) {
+        reportError(u"data"_s, error.message(), u"search settings"_s);
+    }
+}
+
+} // namespace qf

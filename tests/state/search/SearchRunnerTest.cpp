@@ -1,0 +1,80 @@
+#include "state/search/SearchRunner.h"
+
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+#include "state/AppStateFixture.h"
+
+namespace qf {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+class SearchRunnerTest : public test::AppStateWiring
+{
+protected:
+    void SetUp() override
+    {
+        AppStateWiring::SetUp();
+        QFile file(test::buildSearchEdition(m_scratch.path()));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        install(u"lang_en.sqlite"_s, file.readAll());
+        QDir().mkpath(m_scratch.path(u"core"_s));
+        QFile coreFile(test::buildCoreDb(m_scratch.path(u"core"_s)));
+        ASSERT_TRUE(coreFile.open(QIODevice::ReadOnly));
+        install(u"core.sqlite"_s, coreFile.readAll());
+    }
+
+    SearchPlace placeOf(AppState& state)
+    {
+        return SearchPlace{state.primary(), state.parallel(), state.databases().readableLangs(), std::nullopt,
+                           state.book()};
+    }
+};
+
+TEST_F(SearchRunnerTest, OnlyTheNewestRunIsAnswered)
+{
+    AppState& state = start(false);
+    SearchRunner runner;
+    QSignalSpy answers(&runner, &SearchRunner::answered);
+    SearchFields fields;
+    fields.query = u"earth"_s;
+    runner.run(SearchRunner::requestFor(state, fields, placeOf(state)));
+    fields.query = u"light"_s;
+    const quint64 second = runner.run(SearchRunner::requestFor(state, fields, placeOf(state)));
+    EXPECT_TRUE(runner.busy());
+    ASSERT_TRUE(answers.wait(5000));
+    EXPECT_EQ(runner.generation(), second);
+    const auto results = answers.takeFirst().at(0).value<SearchResults>();
+    EXPECT_EQ(results.query, u"light"_s);
+    EXPECT_EQ(results.hits.size(), 1);
+    EXPECT_FALSE(results.failed);
+    EXPECT_FALSE(runner.busy());
+    // The first run's answer, if it was made at all, never arrives.
+    fields.query = u"heart"_s;
+    runner.run(SearchRunner::requestFor(state, fields, placeOf(state)));
+    ASSERT_TRUE(answers.wait(5000));
+    EXPECT_EQ(answers.takeFirst().at(0).value<SearchResults>().query, u"heart"_s);
+    EXPECT_TRUE(answers.isEmpty());
+}
+
+TEST_F(SearchRunnerTest, RequestsReadNotesOnlyWhenTheyCanMatch)
+{
+    AppState& state = start(false);
+    state.user()->addNote(Ref{43, 3, 16}, u"en"_s, u"light of love"_s, u"v"_s, u"verse"_s);
+    SearchFields fields;
+    fields.query = u"love"_s;
+    EXPECT_EQ(SearchRunner::requestFor(state, fields, placeOf(state)).user.notes.size(), 1);
+    fields.mode = MatchMode::pattern;
+    EXPECT_TRUE(SearchRunner::requestFor(state, fields, placeOf(state)).user.notes.isEmpty());
+    fields.mode = MatchMode::all;
+    fields.query = u"  "_s;
+    const SearchRequest request = SearchRunner::requestFor(state, fields, placeOf(state));
+    EXPECT_TRUE(request.user.notes.isEmpty());
+    EXPECT_TRUE(request.editionFiles.contains(u"en"_s));
+    EXPECT_FALSE(request.coreFile.isEmpty());
+}
+
+} // namespace
+} // namespace qf
