@@ -53,6 +53,25 @@ TEST(SignedStrings, CleaningMatchesIndependentVectors)
     }
 }
 
+TEST(SignedStrings, AuthorIsCutAtFortyCodePointsNotUnits)
+{
+    const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");
+    const QString letters(39, QLatin1Char('a'));
+    const struct
+    {
+        const char* name;
+        QString input;
+        QString author;
+    } cases[] = {
+        {"a pair as the fortieth point stays whole", letters + emoji + QLatin1Char('b'), letters + emoji},
+        {"only pairs", emoji.repeated(45), emoji.repeated(40)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(cleanAuthor(c.input), c.author);
+    }
+}
+
 TEST(SignedStrings, StampsInUtcWithoutFractions)
 {
     for (const Json& v : communityVectors()["stamps"]) {

@@ -95,12 +95,14 @@ TEST(TypedId, RefusesMistypedIdsWithTheirKeys)
          withChar(typed, 59, bare.at(59) == QLatin1Char('A') ? QLatin1Char('B') : QLatin1Char('A')),
          "app.sig_in_check"},
         {"52nd digit with low bits", withChar(typed, 51, QLatin1Char('B')), "app.sig_in_check"},
+        {"52nd digit differing only in its padding bits", withChar(typed, 51, QLatin1Char('T')), "app.sig_in_check"},
         {"52nd digit S is allowed but breaks the check",
          withChar(typed, 51, bare.at(51) == QLatin1Char('S') ? QLatin1Char('A') : QLatin1Char('S')),
          "app.sig_in_check"},
         {"no valid key", idToTypedText(curveOrder), "app.sig_in_check"},
         {"zero key", idToTypedText(QStringLiteral("0")), "app.sig_in_check"},
     };
+    ASSERT_EQ(bare.at(51), QLatin1Char('S')); // the key's last bit is 1, so "T" differs in padding alone
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(keyOf(c.text), QStringLiteral("BadTypedId ") + QString::fromLatin1(c.key));

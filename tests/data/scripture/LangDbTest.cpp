@@ -465,3 +465,18 @@ TEST_F(LangDbTest, UnitColumnsServeOtherQueries)
     const Unit unit = db->unitFromRow(row, {Ref{43, 3, 16}}, 1);
     EXPECT_EQ(unit, *db->unitBySeq(7));
 }
+
+TEST_F(LangDbTest, ChapterCacheKeepsBooksAndChaptersWithTheSameDigitsApart)
+{
+    auto db =
+        inlineEdition(QStringLiteral("INSERT INTO unit VALUES (43, 3, 16, 1, 'v', NULL, 'John', NULL, NULL, NULL);"
+                                     "INSERT INTO unit VALUES (4, 33, 1, 2, 'v', NULL, 'Numbers', NULL, NULL, "
+                                     "NULL);"));
+    const QList<Unit> john = db->chapter(43, 3);
+    const QList<Unit> numbers = db->chapter(4, 33);
+    ASSERT_EQ(john.size(), 1);
+    ASSERT_EQ(numbers.size(), 1);
+    EXPECT_EQ(john.first().text, QStringLiteral("John"));
+    EXPECT_EQ(numbers.first().text, QStringLiteral("Numbers"));
+    EXPECT_EQ(db->chapter(43, 3).first().text, QStringLiteral("John"));
+}

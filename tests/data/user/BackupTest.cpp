@@ -352,6 +352,20 @@ TEST(BackupImport, BadRowsAreSkippedAndGoodOnesImported)
     EXPECT_FALSE(marks.next());
 }
 
+TEST(BackupImport, BookmarkColoursPastTheLastSlotTakeAFreshOne)
+{
+    Store store;
+    const Json members = Json::parse(R"({
+        "bookmarks": [{"ts": 20, "code": "qf:en/john/1", "color": 7}, {"ts": 21, "code": "qf:en/john/2", "color": 8}]
+    })");
+    store->importJson(backupOf(members));
+    SqlStatement marks = store.db().prepare(QStringLiteral("SELECT color FROM bookmark ORDER BY ts"));
+    ASSERT_TRUE(marks.next());
+    EXPECT_EQ(marks.integer(0), 7); // the last slot is kept
+    ASSERT_TRUE(marks.next());
+    EXPECT_EQ(marks.integer(0), 0); // one past it is refused: the least used slot
+}
+
 TEST(BackupImport, AnErrorInTheMiddleLeavesTheDatabaseAsItWas)
 {
     Store source;

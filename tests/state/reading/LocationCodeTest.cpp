@@ -99,6 +99,17 @@ TEST(LocationCode, LeavesOutWhatCannotBeReadBack)
     EXPECT_EQ(LocationCode::format(PlaceCode{u"en"_s, 4, 2, std::nullopt, {}, std::nullopt}, oddSlugs), u"qf:en/4/2"_s);
 }
 
+TEST(LocationCode, ASlugHoldingAPercentIsWrittenAsTheBookNumber)
+{
+    const SlugOfBook percentSlug = [](int book) -> std::optional<QString> {
+        return book == 5 ? std::optional<QString>(u"deut%20"_s) : std::nullopt;
+    };
+    const PlaceCode place{u"en"_s, 5, 4, 2, {}, std::nullopt};
+    const QString text = LocationCode::format(place, percentSlug);
+    EXPECT_EQ(text, u"qf:en/5/4/2"_s);
+    EXPECT_EQ(placeOf(text), place);
+}
+
 TEST(LocationCode, ReadsPlaceCodesAsUsersAndLinksWriteThem)
 {
     struct Case
@@ -191,6 +202,8 @@ TEST(LocationCode, RefusesWhatIsNotACode)
         {"a lone percent in the query", u"qf:q/en/100%"_s},
         {"a cut escape", u"qf:q/en/%E2%82"_s},
         {"an overlong form", u"qf:q/en/%C0%AF"_s},
+        {"an overlong three-byte form", u"qf:q/en/%E0%80%AF"_s},
+        {"an overlong four-byte form", u"qf:q/en/%F0%80%80%AF"_s},
         {"an escaped surrogate", u"qf:q/en/%ED%A0%80"_s},
         {"a bad hex digit", u"qf:q/en/%G1"_s},
         {"an escaped scheme in a link", u"https://example.org/app/#qf%3Aen/john/3"_s},
