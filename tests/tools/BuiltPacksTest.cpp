@@ -291,7 +291,8 @@ TEST(BuiltPacks, CoreHoldsTheDictionaryEntriesAndTopics)
          "SELECT COUNT(*) FROM strongs_occ WHERE strongs='H430' AND book=1 AND chapter=1 AND verse=1", 1},
         {"Nave's topic over John 3:16",
          "SELECT COUNT(*) FROM topic_ref WHERE source='Nave' AND book=43 AND chapter=3 AND vs<=16 AND ve>=16", 1},
-        {"original words", "SELECT COUNT(*) FROM orig_word", 0},
+        {"H853 (untranslated) in Genesis 1:1",
+         "SELECT COUNT(*) FROM strongs_occ WHERE strongs='H853' AND book=1 AND chapter=1 AND verse=1", 1},
         {"cross references", "SELECT COUNT(*) FROM xref", 0},
         {"built_at", "SELECT COUNT(*) FROM meta WHERE key='built_at'", 1},
     };
@@ -304,6 +305,168 @@ TEST(BuiltPacks, CoreHoldsTheDictionaryEntriesAndTopics)
         else
             EXPECT_EQ(q.integer(0), c.expected);
     }
+}
+
+struct StoredWord
+{
+    QString text;
+    QString strongs;
+    QString morph;
+    QString translit;
+    QString gloss;
+};
+
+QList<StoredWord> storedWords(SqlDatabase& db, int book, int chapter, int verse, const char* table = "orig_word")
+{
+    SqlStatement s =
+        db.prepare(QStringLiteral("SELECT text, strongs, morph, translit, gloss FROM ") + QLatin1String(table) +
+                       QStringLiteral(" WHERE book=?1 AND chapter=?2 AND verse=?3 ORDER BY pos"),
+                   book, chapter, verse);
+    QList<StoredWord> words;
+    while (s.next())
+        words.append({s.text(0), s.textOr(1), s.textOr(2), s.textOr(3), s.textOr(4)});
+    return words;
+}
+
+QStringList idsOf(const QList<StoredWord>& words)
+{
+    QStringList ids;
+    for (const StoredWord& w : words)
+        ids << w.strongs;
+    return ids;
+}
+
+TEST(BuiltPacks, CoreHoldsTheOriginalWordsOfKnownVerses)
+{
+    REQUIRE_PACK("core.sqlite");
+    SqlDatabase db = SqlDatabase::openReadOnly(packPath(QStringLiteral("core.sqlite")));
+
+    const QList<StoredWord> genesis = storedWords(db, 1, 1, 1);
+    EXPECT_EQ(idsOf(genesis), (QStringList{"H7225", "H1254", "H430", "H853", "H8064", "H853", "H776"}));
+    ASSERT_EQ(genesis.size(), 7);
+    EXPECT_EQ(genesis[0].text, QStringLiteral("בְּרֵאשִׁ֖ית")); // the source's order of points
+    EXPECT_EQ(genesis[0].morph, QStringLiteral("HR/Ncfsa"));
+    EXPECT_EQ(genesis[0].translit, QStringLiteral("berēʾshît"));
+    EXPECT_EQ(genesis[2].gloss, QStringLiteral("gods"));
+    EXPECT_EQ(genesis[6].gloss, QStringLiteral("earth"));
+
+    const QList<StoredWord> john = storedWords(db, 43, 3, 16);
+    ASSERT_GT(john.size(), 7);
+    EXPECT_EQ(idsOf(john).mid(0, 7), (QStringList{"G3779", "G1063", "G25", "G3588", "G2316", "G3588", "G2889"}));
+    EXPECT_EQ(john[0].text, QStringLiteral("Οὕτως"));
+    EXPECT_EQ(john[2].text, QStringLiteral("ἠγάπησεν"));
+    EXPECT_EQ(john[2].morph, QStringLiteral("V-AAI-3S"));
+    EXPECT_EQ(john[2].gloss, QStringLiteral("to love"));
+
+    // Hebrew Malachi 3:19-24 is King James 4:1-6; the King James chapter 3 ends at verse 18.
+    const QList<StoredWord> malachi = storedWords(db, 39, 4, 1);
+    ASSERT_FALSE(malachi.isEmpty());
+    EXPECT_EQ(malachi[0].text, QStringLiteral("כִּֽי"));
+    EXPECT_EQ(malachi[0].strongs, QStringLiteral("H3588"));
+    SqlStatement past =
+        db.prepare(QStringLiteral("SELECT COUNT(*) FROM orig_word WHERE book=39 AND chapter=3 AND verse>18"));
+    ASSERT_TRUE(past.next());
+    EXPECT_EQ(past.integer(0), 0);
+    SqlStatement running =
+        db.prepare(QStringLiteral("SELECT text FROM orig_verse WHERE book=39 AND chapter=4 AND verse=1"));
+    ASSERT_TRUE(running.next());
+    EXPECT_TRUE(running.text(0).startsWith(QStringLiteral("כִּֽי־הִנֵּ֤ה הַיּוֹם֙ בָּ֔א"))) << qPrintable(running.text(0));
+
+    // A psalm title stands at verse 0, as superscription words.
+    const QList<StoredWord> title = storedWords(db, 19, 3, 0, "il_page");
+    EXPECT_EQ(idsOf(title), idsOf(storedWords(db, 19, 3, 0)));
+    ASSERT_FALSE(title.isEmpty());
+    EXPECT_EQ(title[0].strongs, QStringLiteral("H4210"));
+    SqlStatement kinds = db.prepare(QStringLiteral("SELECT COUNT(*), COUNT(DISTINCT book * 1000 + chapter), "
+                                                   "SUM(kind = 's') FROM il_page WHERE verse = 0"));
+    ASSERT_TRUE(kinds.next());
+    EXPECT_EQ(kinds.integer(0), kinds.integer(2));
+    EXPECT_GT(kinds.integer(1), 100);
+    EXPECT_EQ(storedWords(db, 19, 3, 1).value(0).strongs, QStringLiteral("H3068"));
+    EXPECT_EQ(storedWords(db, 19, 23, 0).size(), 2); // its title shares Hebrew verse 1
+
+    // Romans' closing doxology, which the Byzantine text prints after 14:23.
+    EXPECT_EQ(storedWords(db, 45, 16, 25).value(0).text, QStringLiteral("Τῷ"));
+    EXPECT_TRUE(storedWords(db, 45, 14, 24).isEmpty());
+}
+
+TEST(BuiltPacks, EveryKingJamesVerseHasOriginalWordsButWhereTheSourcesLackIt)
+{
+    REQUIRE_PACK("core.sqlite");
+    SqlDatabase db = SqlDatabase::openReadOnly(packPath(QStringLiteral("core.sqlite")));
+    // Each is a King James verse with no counterpart in the source, not a reading failure.
+    const std::pair<const char*, const char*> lacking[] = {
+        {"16.7.68", "Nehemiah 7:68: not in the Leningrad Codex (Hebrew 7:68 is King James 7:69)"},
+        {"42.17.36", "Luke 17:36: not in the Byzantine text"},
+        {"44.8.37", "Acts 8:37: not in the Byzantine text"},
+        {"44.15.34", "Acts 15:34: not in the Byzantine text"},
+        {"44.24.7", "Acts 24:7: not in the Byzantine text, which prints 24:6b-8a apart without Strong's numbers"},
+    };
+    SqlStatement s = db.prepare(QStringLiteral(
+        "SELECT k.book, k.chapter, k.verse FROM kjv k WHERE NOT EXISTS (SELECT 1 FROM orig_word o WHERE "
+        "o.book=k.book AND o.chapter=k.chapter AND o.verse=k.verse) ORDER BY k.book, k.chapter, k.verse"));
+    QStringList missing;
+    while (s.next())
+        missing << QStringLiteral("%1.%2.%3").arg(s.integer(0)).arg(s.integer(1)).arg(s.integer(2));
+    QStringList expected;
+    for (const auto& [place, reason] : lacking)
+        expected << QString::fromLatin1(place);
+    EXPECT_EQ(missing, expected);
+
+    const struct
+    {
+        const char* what;
+        const char* sql;
+        qint64 expected;
+    } counts[] = {
+        {"Hebrew words", "SELECT COUNT(*) FROM orig_word WHERE book <= 39", 305507},
+        {"Greek words", "SELECT COUNT(*) FROM orig_word WHERE book >= 40", 140149},
+        {"words outside King James verses and titles",
+         "SELECT COUNT(*) FROM orig_word o WHERE o.verse > 0 AND NOT EXISTS (SELECT 1 FROM kjv k WHERE "
+         "k.book=o.book AND k.chapter=o.chapter AND k.verse=o.verse)",
+         0},
+        {"verses whose positions do not run 0, 1, ...",
+         "SELECT COUNT(*) FROM (SELECT book, chapter, verse FROM orig_word GROUP BY book, chapter, verse "
+         "HAVING MIN(pos) <> 0 OR MAX(pos) <> COUNT(*) - 1)",
+         0},
+        {"running texts without words",
+         "SELECT COUNT(*) FROM orig_verse v WHERE NOT EXISTS (SELECT 1 FROM orig_word o WHERE o.book=v.book AND "
+         "o.chapter=v.chapter AND o.verse=v.verse)",
+         0},
+        {"ids the lexicon lacks",
+         "SELECT COUNT(*) FROM orig_word o WHERE o.strongs IS NOT NULL AND o.strongs NOT LIKE '% %' AND NOT "
+         "EXISTS (SELECT 1 FROM strongs s WHERE s.id=o.strongs)",
+         0},
+        {"lexicon entries without lemma",
+         "SELECT COUNT(*) FROM strongs WHERE lemma IS NULL AND id IN "
+         "(SELECT strongs FROM orig_word)",
+         0},
+        {"malformed ids",
+         "SELECT COUNT(*) FROM orig_word WHERE strongs IS NOT NULL AND "
+         "(strongs GLOB '*[^HG0-9 ]*' OR strongs GLOB '*[0-9][HG]*')",
+         0},
+        {"words without transliteration", "SELECT COUNT(*) FROM orig_word WHERE translit IS NULL", 0},
+    };
+    for (const auto& c : counts) {
+        SCOPED_TRACE(c.what);
+        SqlStatement q = db.prepare(QString::fromUtf8(c.sql));
+        ASSERT_TRUE(q.next());
+        EXPECT_EQ(q.integer(0), c.expected);
+    }
+}
+
+TEST(BuiltPacks, CoreCreditsTheOriginalSources)
+{
+    REQUIRE_PACK("core.sqlite");
+    SqlDatabase db = SqlDatabase::openReadOnly(packPath(QStringLiteral("core.sqlite")));
+    SqlStatement s =
+        db.prepare(QStringLiteral("SELECT text, licence_url FROM credit WHERE kind='original' ORDER BY ord"));
+    QStringList lines;
+    while (s.next())
+        lines << s.text(0);
+    EXPECT_EQ(lines, (QStringList{QStringLiteral("Original work of the Open Scriptures Hebrew Bible available at "
+                                                 "https://github.com/openscriptures/morphhb"),
+                                  QStringLiteral("Robinson–Pierpont Byzantine Textform 2018, public domain")}));
 }
 
 TEST(BuiltPacks, ManifestListsThePackedFilesWithTheirDigests)
@@ -343,7 +506,8 @@ TEST(BuiltPacks, RebuildingGivesTheSameContent)
     builder.start(QStringLiteral(QF_PACKBUILDER),
                   {QStringLiteral("--sword"), QStringLiteral(QF_SWORD_DIR), QStringLiteral("--work"),
                    dir.path(QStringLiteral("work")), QStringLiteral("--out"), dir.path(QStringLiteral("out")),
-                   QStringLiteral("--built-at"), QStringLiteral("2031-05-06T07:08:09Z")});
+                   QStringLiteral("--originals"), QStringLiteral(QF_ORIGINALS_DIR), QStringLiteral("--built-at"),
+                   QStringLiteral("2031-05-06T07:08:09Z")});
     ASSERT_TRUE(builder.waitForFinished(600000));
     ASSERT_EQ(builder.exitCode(), 0);
     for (const QString& name :

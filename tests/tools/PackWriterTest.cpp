@@ -23,7 +23,8 @@ EditionInfo smallEdition()
     e.lang = QStringLiteral("en");
     e.meta = {{QStringLiteral("label"), QStringLiteral("English")}, {QStringLiteral("version"), QStringLiteral("KJV")}};
     e.bookNames = {{1, QStringLiteral("Genesis")}, {43, QStringLiteral("John")}};
-    e.credits = {{QStringLiteral("King James Version"), {}, QStringLiteral("Public Domain"), QStringLiteral("text")}};
+    e.credits = {
+        {QStringLiteral("King James Version"), {}, QStringLiteral("Public Domain"), QStringLiteral("text"), {}}};
     e.builtAt = QStringLiteral("2026-01-02T03:04:05Z");
     return e;
 }

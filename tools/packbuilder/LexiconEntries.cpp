@@ -104,11 +104,12 @@ std::optional<LexiconEntry> parseStrongsEntry(const QString& raw, QChar letter)
                 entry.id = letter + QString::number(n);
             } else if (name == u"orth" && kind == MarkupReader::Kind::Start) {
                 const QString type = r.attr(QStringLiteral("type"));
-                into = type == u"trans"                          ? &entry.translit
-                       : type.isEmpty() && entry.lemma.isEmpty() ? &entry.lemma
-                                                                 : nullptr;
+                // Later forms (a variant, the word it derives from) keep neither field.
+                into = type == u"trans" && entry.translit.isEmpty() ? &entry.translit
+                       : type.isEmpty() && entry.lemma.isEmpty()    ? &entry.lemma
+                                                                    : nullptr;
             } else if (name == u"pron" && kind == MarkupReader::Kind::Start) {
-                into = &entry.pron;
+                into = entry.pron.isEmpty() ? &entry.pron : nullptr;
             } else if (name == u"def" && kind == MarkupReader::Kind::Start) {
                 ++defDepth;
             } else if (name == u"orig" && kind == MarkupReader::Kind::Start) {

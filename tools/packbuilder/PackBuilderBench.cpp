@@ -34,9 +34,11 @@ void BM_BuildAllPacks(benchmark::State& state)
     for (auto _ : state) {
         QTemporaryDir dir;
         QProcess builder;
-        builder.start(QStringLiteral(QF_PACKBUILDER), {QStringLiteral("--sword"), QStringLiteral(QF_SWORD_DIR),
-                                                       QStringLiteral("--work"), dir.filePath(QStringLiteral("work")),
-                                                       QStringLiteral("--out"), dir.filePath(QStringLiteral("out"))});
+        builder.start(QStringLiteral(QF_PACKBUILDER),
+                      {QStringLiteral("--sword"), QStringLiteral(QF_SWORD_DIR), QStringLiteral("--work"),
+                       dir.filePath(QStringLiteral("work")), QStringLiteral("--out"),
+                       dir.filePath(QStringLiteral("out")), QStringLiteral("--originals"),
+                       QStringLiteral(QF_ORIGINALS_DIR)});
         if (!builder.waitForFinished(600000) || builder.exitCode() != 0)
             state.SkipWithError("the pack builder failed");
     }

@@ -6,6 +6,7 @@
 #include <QFile>
 
 #include "Books.h"
+#include "OriginalTables.h"
 #include "data/records/TaggedText.h"
 #include "platform/Errors.h"
 #include "platform/sql/SqlDatabase.h"
@@ -52,6 +53,10 @@ CREATE TABLE kjv(book INTEGER NOT NULL, chapter INTEGER NOT NULL, verse INTEGER 
 CREATE TABLE orig_word(book INTEGER NOT NULL, chapter INTEGER NOT NULL, verse INTEGER NOT NULL,
     pos INTEGER NOT NULL, text TEXT NOT NULL, translit TEXT, strongs TEXT, morph TEXT, gloss TEXT);
 CREATE INDEX orig_word_place ON orig_word(book, chapter, verse, pos);
+CREATE TABLE il_page(book INTEGER NOT NULL, chapter INTEGER NOT NULL, verse INTEGER NOT NULL,
+    pos INTEGER NOT NULL, kind TEXT, text TEXT, translit TEXT, strongs TEXT, strongs_qere TEXT,
+    morph TEXT, gloss TEXT, kq INTEGER);
+CREATE INDEX il_page_place ON il_page(book, chapter, verse, pos);
 CREATE TABLE orig_verse(book INTEGER NOT NULL, chapter INTEGER NOT NULL, verse INTEGER NOT NULL,
     text TEXT NOT NULL);
 CREATE INDEX orig_verse_place ON orig_verse(book, chapter, verse);
@@ -109,7 +114,7 @@ void finishPack(SqlDatabase& db, const QString& tempPath, const QString& path)
 void writeCredits(SqlDatabase& db, const QList<SourceCredit>& credits)
 {
     SqlStatement insert = db.prepare(QStringLiteral(
-        "INSERT INTO credit(text, url, licence, licence_url, kind, book, ord) VALUES(?1, ?2, ?3, NULL, ?4, NULL, ?5)"));
+        "INSERT INTO credit(text, url, licence, licence_url, kind, book, ord) VALUES(?1, ?2, ?3, ?6, ?4, NULL, ?5)"));
     int ord = 0;
     for (const SourceCredit& credit : credits) {
         insert.reset();
@@ -118,6 +123,7 @@ void writeCredits(SqlDatabase& db, const QList<SourceCredit>& credits)
         insert.bind(3, orNull(credit.licence));
         insert.bind(4, orNull(credit.kind));
         insert.bind(5, ord++);
+        insert.bind(6, orNull(credit.licenceUrl));
         insert.runToEnd();
     }
 }
@@ -260,6 +266,7 @@ void writeCorePack(const QString& path, const CoreSources& sources)
         SqlStatement kjv = db.prepare(QStringLiteral("INSERT INTO kjv(book, chapter, verse) VALUES(?1, ?2, ?3)"));
         SqlStatement occ =
             db.prepare(QStringLiteral("INSERT INTO strongs_occ(strongs, book, chapter, verse) VALUES(?1, ?2, ?3, ?4)"));
+        const QHash<qint64, QStringList> originalIds = originalIdsByVerse(sources.originalWords);
         for (const PackVerse& v : sources.kjv) {
             kjv.reset();
             kjv.bind(1, v.book);
@@ -269,7 +276,12 @@ void writeCorePack(const QString& path, const CoreSources& sources)
             QList<Word> words = parseTagged(v.body.text);
             if (!v.body.sup.isEmpty())
                 words += parseTagged(v.body.sup);
-            for (const QString& id : tagsOf(words)) {
+            QStringList ids = tagsOf(words);
+            for (const QString& id : originalIds.value(verseKey(v.book, v.chapter, v.verse))) {
+                if (!ids.contains(id))
+                    ids << id;
+            }
+            for (const QString& id : std::as_const(ids)) {
                 occ.reset();
                 occ.bind(1, id);
                 occ.bind(2, v.book);
@@ -330,6 +342,7 @@ void writeCorePack(const QString& path, const CoreSources& sources)
                 topic.runToEnd();
             }
         }
+        writeOriginalTables(db, sources.originalWords, sources.originalVerses);
         writeCredits(db, sources.credits);
     });
     finishPack(db, tempPath, path);

@@ -1,7 +1,7 @@
 #pragma once
 // Writes the carried data packs: a language edition ("lang_xx.sqlite") from rendered verses, and
-// the shared core ("core.sqlite") from the King James verse list, its tags, the Strong's
-// dictionaries and Nave's topics. Every value reaches SQL bound; nothing is pasted into it.
+// the shared core ("core.sqlite") from the King James verse list, its tags, the original words,
+// the Strong's dictionaries and Nave's topics. Every value reaches SQL bound; nothing is pasted into it.
 #include <utility>
 #include <vector>
 
@@ -9,16 +9,18 @@
 #include <QString>
 
 #include "LexiconEntries.h"
+#include "OriginalText.h"
 #include "OsisVerse.h"
 
 namespace qf {
 
 struct SourceCredit
 {
-    QString text;    // the source's name
-    QString url;     // where it comes from; empty when unknown
-    QString licence; // such as "Public Domain"
-    QString kind;    // "text", "lexicon", "topics"
+    QString text;       // the source's name
+    QString url;        // where it comes from; empty when unknown
+    QString licence;    // such as "Public Domain"
+    QString kind;       // "text", "lexicon", "topics", "original"
+    QString licenceUrl; // empty when none
 };
 
 struct PackVerse
@@ -45,6 +47,8 @@ struct CoreSources
     std::vector<PackVerse> kjv;                              // the King James verses in reading order
     QList<LexiconEntry> lexicon;                             // Hebrew then Greek, by number
     QList<std::pair<QString, QList<TopicRange>>> naveTopics; // in the dictionary's order
+    std::vector<OriginalWord> originalWords;                 // by book, chapter, verse, position
+    std::vector<OriginalVerse> originalVerses;
     QList<SourceCredit> credits;
     QString builtAt;
 };

@@ -1,7 +1,8 @@
 // Builds the carried data packs from Debian's public-domain SWORD modules: the King James Version
 // and the Reina-Valera 1909 as language editions, and the shared core with the Strong's
-// dictionaries and Nave's topics. Usage:
-//   qf-packbuilder --sword DIR --work DIR --out DIR [--built-at YYYY-MM-DDTHH:MM:SSZ]
+// dictionaries and Nave's topics, and with the original words of the sources under --originals.
+// Usage:
+//   qf-packbuilder --sword DIR --work DIR --out DIR [--originals DIR] [--built-at YYYY-MM-DDTHH:MM:SSZ]
 // Without --built-at the stamp comes from SOURCE_DATE_EPOCH, else a fixed date, so that two
 // builds of the same sources give equal packs.
 #include <cstdio>
@@ -17,9 +18,11 @@
 
 #include "Books.h"
 #include "LexiconEntries.h"
+#include "OriginalSources.h"
 #include "OsisVerse.h"
 #include "PackFiles.h"
 #include "PackWriter.h"
+#include "StrongsGloss.h"
 #include "SwordSource.h"
 #include "platform/Errors.h"
 
@@ -41,6 +44,7 @@ struct Options
     QString sword = QStringLiteral("/usr/share/sword");
     QString work;
     QString out;
+    QString originals; // empty: the core pack gets no original words
     QString builtAt;
 };
 
@@ -78,6 +82,8 @@ std::optional<Options> parseArgs(const QStringList& args)
             o.work = args[++i];
         else if (a == u"--out")
             o.out = args[++i];
+        else if (a == u"--originals")
+            o.originals = args[++i];
         else if (a == u"--built-at")
             o.builtAt = args[++i];
         else
@@ -188,6 +194,36 @@ EditionInfo edition(const SwordSource& sword, const QString& module, const QStri
     return e;
 }
 
+// The King James verses without original words, as "book.chapter.verse" texts.
+QStringList versesWithoutWords(const CoreSources& core)
+{
+    QSet<qint64> filled;
+    for (const OriginalWord& w : core.originalWords)
+        filled.insert((static_cast<qint64>(w.book) * 1000 + w.chapter) * 1000 + w.verse);
+    QStringList missing;
+    for (const PackVerse& v : core.kjv) {
+        if (!filled.contains((static_cast<qint64>(v.book) * 1000 + v.chapter) * 1000 + v.verse))
+            missing << QString::fromLatin1(bookInfo(v.book).osis) + u'.' + QString::number(v.chapter) + u'.' +
+                           QString::number(v.verse);
+    }
+    return missing;
+}
+
+void takeOriginals(OriginalSources originals, CoreSources& core)
+{
+    fillLexiconGaps(core.lexicon, originals.words);
+    core.originalWords = std::move(originals.words);
+    core.originalVerses = std::move(originals.verses);
+    core.credits += originals.credits;
+    const QStringList missing = versesWithoutWords(core);
+    say(QStringLiteral("%1 original words in %2 verses; %3 Greek verses matched by alignment; "
+                       "King James verses without original words: %4")
+            .arg(core.originalWords.size())
+            .arg(core.originalVerses.size())
+            .arg(originals.unaligned)
+            .arg(missing.isEmpty() ? QStringLiteral("none") : missing.join(QStringLiteral(", "))));
+}
+
 int run(const Options& o)
 {
     QElapsedTimer timer;
@@ -218,6 +254,15 @@ int run(const Options& o)
                     creditOf(sword, kGreek, QStringLiteral("lexicon")),
                     creditOf(sword, kNave, QStringLiteral("topics"))};
     say(QStringLiteral("modules read in %1 ms").arg(timer.elapsed()));
+
+    std::future<OriginalSources> originalsFuture;
+    if (!o.originals.isEmpty()) {
+        originalsFuture = std::async(std::launch::async, [&] {
+            QHash<QString, QString> glosses = strongsGlosses(hebrew, u'H');
+            glosses.insert(strongsGlosses(greek, u'G'));
+            return readOriginalSources(o.originals, glosses);
+        });
+    }
 
     // The three packs are independent: each is rendered, written and packed on its own thread.
     const CarriedPack enPack{QStringLiteral("lang_en.sqlite"),
@@ -277,6 +322,8 @@ int run(const Options& o)
         return packCarried(o.work, o.out, enPack);
     });
     lexiconFuture.get();
+    if (originalsFuture.valid())
+        takeOriginals(originalsFuture.get(), core);
     writeCorePack(o.work + u'/' + corePack.name, core);
     const Json coreEntry = packCarried(o.work, o.out, corePack);
     writeManifest(o.out, {coreEntry, enFuture.get(), esFuture.get()});
@@ -302,8 +349,8 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     const std::optional<qf::Options> options = qf::parseArgs(QCoreApplication::arguments());
     if (!options) {
-        std::fprintf(stderr, "usage: qf-packbuilder --sword DIR --work DIR --out DIR [--built-at "
-                             "YYYY-MM-DDTHH:MM:SSZ]\n");
+        std::fprintf(stderr, "usage: qf-packbuilder --sword DIR --work DIR --out DIR [--originals DIR] "
+                             "[--built-at YYYY-MM-DDTHH:MM:SSZ]\n");
         return 64;
     }
     try {
