@@ -550,7 +550,7 @@ void AppState::stepChapter(int n)
     // A chapter step keeps the bookmark engaged, so that it follows below.
     m_stepping = true;
     try {
-        const std::optional<BookChapter> next = neighbourChapter(*edition, m_book, m_chapter, n);
+        const std::optional<BookChapter> next = qf::neighbourChapter(*edition, m_book, m_chapter, n);
         if (next)
             open(next->book, next->chapter);
     } catch (...) {
@@ -566,6 +566,17 @@ bool AppState::canStep(int n)
 {
     LangDb* edition = m_keeper.lang(m_primary);
     return edition && qf::canStep(*edition, m_book, m_chapter, n);
+}
+
+std::optional<BookChapter> AppState::neighbourChapter(int book, int chapter, int n)
+{
+    LangDb* edition = m_keeper.lang(m_primary);
+    return edition ? qf::neighbourChapter(*edition, book, chapter, n) : std::nullopt;
+}
+
+std::optional<Unit> AppState::restUnit() const
+{
+    return m_visits ? m_visits->restUnit() : std::nullopt;
 }
 
 bool AppState::setPrimary(const QString& code, bool offerUndo)

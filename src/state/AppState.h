@@ -35,6 +35,7 @@
 #include "state/packs/PackInstaller.h"
 #include "state/reading/ChapterAlignment.h"
 #include "state/reading/LanguageUndo.h"
+#include "state/reading/ReadingPlace.h"
 #include "state/reading/ReadingRun.h"
 #include "state/reading/WordSelection.h"
 #include "state/search/SearchHandOver.h"
@@ -229,6 +230,11 @@ public:
     // bookmark engaged; it then follows to the new chapter.
     void stepChapter(int n);
     bool canStep(int n);
+    // The chapter n steps from (book, chapter) in the primary edition, across books; nothing
+    // without one or without the primary open.
+    std::optional<BookChapter> neighbourChapter(int book, int chapter, int n);
+    // The unit the reader last came to rest on (notePlace); nothing since an arrival.
+    std::optional<Unit> restUnit() const;
     // Switches the primary language to an installed edition; false when it cannot be opened or is
     // already primary. With `offerUndo` the former language is offered back for 30 seconds.
     bool setPrimary(const QString& code, bool offerUndo = false);

@@ -6,6 +6,7 @@
 
 #include "data/scripture/LangDb.h"
 #include "state/AppState.h"
+#include "ui/reader/ReaderScreen.h"
 
 using namespace Qt::StringLiterals;
 
@@ -27,7 +28,8 @@ QLabel* plainLabel(const QString& key, QWidget* parent)
 
 PlainHome::PlainHome(QWidget* parent)
     : QWidget(parent), m_title(plainLabel(u"home-title"_s, this)), m_status(plainLabel(u"home-status"_s, this)),
-      m_edition(plainLabel(u"home-edition"_s, this)), m_error(new QPlainTextEdit(this))
+      m_edition(plainLabel(u"home-edition"_s, this)), m_error(new QPlainTextEdit(this)),
+      m_reader(new ReaderScreen(this))
 {
     setObjectName(u"home"_s);
     QFont big = m_title->font();
@@ -47,6 +49,26 @@ PlainHome::PlainHome(QWidget* parent)
     layout->addWidget(m_edition);
     layout->addWidget(m_error, 4);
     layout->addStretch(1);
+    layout->addWidget(m_reader, 100);
+    m_reader->hide();
+}
+
+void PlainHome::showReader(bool shown)
+{
+    for (QWidget* plain :
+         {static_cast<QWidget*>(m_title), static_cast<QWidget*>(m_status), static_cast<QWidget*>(m_edition)})
+        plain->setVisible(!shown);
+    if (m_reader->isVisible() != shown) {
+        m_reader->setVisible(shown);
+        if (shown)
+            m_reader->setFocus();
+    }
+    if (auto* box = qobject_cast<QBoxLayout*>(layout())) {
+        // The stretches around the plain view give way to the reader.
+        box->setStretch(0, shown ? 0 : 1);
+        box->setStretch(6, shown ? 0 : 1);
+        box->setContentsMargins(shown ? QMargins() : QMargins(9, 9, 9, 9));
+    }
 }
 
 void PlainHome::rebuild()
@@ -55,6 +77,13 @@ void PlainHome::rebuild()
     m_title->setText(state.t(u"app.name"_s));
     m_error->setVisible(false);
     m_edition->clear();
+    const bool reading =
+        state.ready() && !state.startError() && state.hasData() && state.databases().lang(state.primary());
+    showReader(reading);
+    if (reading) {
+        m_reader->rebuild();
+        return;
+    }
     if (!state.ready()) {
         m_status->setText(state.t(u"app.start_opening"_s));
         return;
@@ -66,18 +95,8 @@ void PlainHome::rebuild()
         m_error->setVisible(true);
         return;
     }
-    LangDb* edition = state.hasData() ? state.databases().lang(state.primary()) : nullptr;
-    if (!edition) {
-        m_status->setText(state.t(u"app.library"_s));
-        m_edition->setText(state.t(u"app.need_data"_s));
-        return;
-    }
-    const QString book = edition->names().value(state.book(), QString::number(state.book()));
-    QString place = book + u" "_s + QString::number(state.chapter());
-    if (state.verse())
-        place += u":"_s + QString::number(*state.verse());
-    m_status->setText(place);
-    m_edition->setText(edition->editionName());
+    m_status->setText(state.t(u"app.library"_s));
+    m_edition->setText(state.t(u"app.need_data"_s));
 }
 
 } // namespace qf

@@ -1,7 +1,7 @@
 #pragma once
 // The home page until the shell with its tabs takes its place: the start view while the start
 // runs, the start error (selectable) when it failed, a notice when no Bible is open, and otherwise
-// the reading place with the edition's name.
+// the reading screen.
 
 #include <QWidget>
 
@@ -11,6 +11,8 @@ class QLabel;
 class QPlainTextEdit;
 
 namespace qf {
+
+class ReaderScreen;
 
 class PlainHome : public QWidget, public Rebuildable
 {
@@ -23,10 +25,13 @@ public:
     void rebuild() override;
 
 private:
+    void showReader(bool shown);
+
     QLabel* m_title;
     QLabel* m_status;
     QLabel* m_edition;
     QPlainTextEdit* m_error;
+    ReaderScreen* m_reader;
 };
 
 } // namespace qf

@@ -1,0 +1,152 @@
+// The reading screen's frame budget on the carried King James (and Reina-Valera beside it):
+// opening Psalm 119 (loading it with its neighbours, laying out, aiming and the first paint) and
+// one scroll step of a screen (layout and paint of what comes into view), offscreen into a QImage
+// at 1280×800. The counter "rows" is the most rows alive at once while scrolling.
+//
+// Needs the packs of the build (build/packs). Run from the build folder:
+//   bench/qf_reader_bench
+#include <memory>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <benchmark/benchmark.h>
+
+#include "platform/net/NetGate.h"
+#include "state/AppState.h"
+#include "support/FakePlatform.h"
+#include "ui/reader/PositionedList.h"
+#include "ui/reader/ReaderScreen.h"
+#include "ui/shell/AppScope.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int kWidth = 1280;
+constexpr int kHeight = 800;
+
+struct ReaderRig
+{
+    QTemporaryDir home;
+    std::unique_ptr<qf::AppState> state;
+    std::unique_ptr<qf::AppScope> scope;
+    qf::ReaderScreen* screen = nullptr;
+    QImage frame{kWidth, kHeight, QImage::Format_ARGB32_Premultiplied};
+
+    bool start(bool withSpanish)
+    {
+        const QString datasets = home.filePath(u"root/datasets"_s);
+        QDir().mkpath(datasets);
+        for (const QString& name : {u"core.sqlite"_s, u"lang_en.sqlite"_s, u"lang_es.sqlite"_s})
+            if (!QFile::copy(QStringLiteral(QF_PACKS_WORK) + u'/' + name, datasets + u'/' + name))
+                return false;
+        qf::AppState::Options options;
+        options.fontRegistrar = [](const QByteArray&) { return true; };
+        options.lull = [](QObject* context, std::function<void()> then) {
+            QTimer::singleShot(0, context, std::move(then));
+        };
+        state = std::make_unique<qf::AppState>(std::make_unique<qf::test::FakePlatform>(home.filePath(u"root"_s)),
+                                               home.filePath(u"assets"_s), std::move(options));
+        bool done = false;
+        state->init(false, false, [&done] { done = true; });
+        if (!QTest::qWaitFor([&done] { return done; }, 20000) || !state->hasData())
+            return false;
+        if (withSpanish)
+            state->toggleParallel(u"es"_s);
+        scope = std::make_unique<qf::AppScope>(*state);
+        screen = new qf::ReaderScreen;
+        scope->setChild(screen);
+        scope->resize(kWidth, kHeight);
+        scope->show();
+        screen->rebuild();
+        drain();
+        return true;
+    }
+
+    static void drain()
+    {
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+    }
+
+    void paint()
+    {
+        frame.fill(Qt::white);
+        scope->render(&frame);
+    }
+
+    bool inPsalm119() const
+    {
+        const qf::PositionedList* list = screen->list();
+        if (list->positions().empty())
+            return false;
+        const int index = list->positions().back().index;
+        if (index >= int(screen->items().size()))
+            return false;
+        const auto& chapter = *screen->items().at(size_t(index)).chapter;
+        return chapter.book == 19 && chapter.chapter == 119;
+    }
+};
+
+void openPsalm119(benchmark::State& run)
+{
+    ReaderRig rig;
+    if (!rig.start(run.range(0) == 2)) {
+        run.SkipWithError("the carried packs were not built");
+        return;
+    }
+    for (auto _ : run) {
+        rig.state->open(19, 119);
+        rig.paint();
+    }
+}
+BENCHMARK(openPsalm119)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+void scrollOneScreen(benchmark::State& run)
+{
+    ReaderRig rig;
+    if (!rig.start(run.range(0) == 2)) {
+        run.SkipWithError("the carried packs were not built");
+        return;
+    }
+    rig.state->open(19, 119);
+    rig.paint();
+    qf::PositionedList* list = rig.screen->list();
+    const int step = list->viewport()->height();
+    int peak = 0;
+    for (auto _ : run) {
+        list->scrollByUser(step);
+        ReaderRig::drain();
+        rig.paint();
+        peak = std::max(peak, list->peakLiveRows());
+        if (!rig.inPsalm119()) {
+            run.PauseTiming();
+            rig.state->open(19, 119);
+            ReaderRig::drain();
+            rig.paint();
+            run.ResumeTiming();
+        }
+    }
+    run.counters["rows"] = peak;
+}
+BENCHMARK(scrollOneScreen)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    qf::NetGate::instance().resetForTests();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

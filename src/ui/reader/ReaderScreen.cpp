@@ -1,0 +1,593 @@
+#include "ui/reader/ReaderScreen.h"
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+
+#include <QDebug>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "data/scripture/LangDb.h"
+#include "platform/ErrorReport.h"
+#include "state/AppState.h"
+#include "ui/reader/ChapterHeadingRow.h"
+#include "ui/reader/LanguageLine.h"
+#include "ui/reader/PositionedList.h"
+#include "ui/reader/ReaderFooter.h"
+#include "ui/reader/VerseItemRow.h"
+#include "ui/shell/FocusJump.h"
+
+using namespace Qt::StringLiterals;
+
+namespace qf {
+
+namespace {
+
+constexpr double kBaseFontSize = 18;
+constexpr double kColumnShare = 300;
+constexpr int kColumnMax = 520;
+constexpr int kSingleMax = 760;
+constexpr int kSidePadding = 12;
+constexpr int kNarrowWidth = 600;
+// Items this many pixels or less inside the view count neither as rested on nor as read.
+constexpr double kRestMargin = 12;
+
+QString langsKeyOf(const AppState& state)
+{
+    return state.primary() + u'|' + state.parallel().join(u',');
+}
+
+// Runs a reading operation of the state; a store that fails is reported, never thrown into the
+// event loop.
+template <typename Call> void guarded(const QString& where, Call&& call)
+{
+    try {
+        call();
+    } catch (const std::exception& error) {
+        reportError(u"data"_s, QString::fromUtf8(error.what()), where);
+    }
+}
+
+} // namespace
+
+ReaderScreen::ReaderScreen(QWidget* parent)
+    : QWidget(parent), m_list(new PositionedList(this)), m_languageLine(new LanguageLine(this))
+{
+    setObjectName(u"reader"_s);
+    m_list->setObjectName(u"reader-list"_s);
+    m_list->setPadding(QMargins(kSidePadding, 8, kSidePadding, 48));
+    m_languageLine->hide();
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(m_languageLine);
+    column->addWidget(m_list, 1);
+    setFocusProxy(m_list);
+
+    connect(m_list, &PositionedList::positionsChanged, this, &ReaderScreen::onPositions);
+    connect(m_list, &PositionedList::scrollStarted, this, [this] {
+        m_moved = true;
+        m_userScrolled = true;
+    });
+    connect(m_list, &PositionedList::userScrolled, this, &ReaderScreen::onUserScroll);
+    connect(m_list, &PositionedList::scrollEnded, this, &ReaderScreen::onScrollEnded);
+    connect(m_list, &PositionedList::swiped, this,
+            [this](double velocity) { step(swipeStep(velocity, layoutDirection() == Qt::RightToLeft)); });
+}
+
+ReaderScreen::~ReaderScreen() = default;
+
+int ReaderScreen::swipeStep(double velocity, bool rightToLeft)
+{
+    if (std::abs(velocity) < PositionedList::kSwipeSpeed)
+        return 0;
+    const int step = velocity < 0 ? 1 : -1;
+    return rightToLeft ? -step : step;
+}
+
+QList<std::pair<int, int>> ReaderScreen::loadedChapters() const
+{
+    QList<std::pair<int, int>> loaded;
+    for (const ChapterPtr& chapter : m_chapters)
+        loaded.append({chapter->book, chapter->chapter});
+    return loaded;
+}
+
+void ReaderScreen::rebuild()
+{
+    AppState& state = AppScope::of(this);
+    if (!state.ready() || !state.hasData() || !state.databases().lang(state.primary())) {
+        if (!m_items.empty() || m_builtGen != -1) {
+            m_chapters.clear();
+            m_items.clear();
+            m_builtGen = -1;
+            m_list->reset(0, {});
+        }
+        return;
+    }
+    const bool lookChanged = updateLook(state);
+    if (state.placeVersion() != m_builtGen)
+        openPlace(state);
+    else if (langsKeyOf(state) != m_langsKey)
+        reloadLanguages(state);
+    else if (state.prose() != m_prose)
+        changeProse(state);
+    else if (lookChanged)
+        m_list->itemsChanged(footerIndex() + 1);
+    updateLanguageLine(state);
+    updateFooter(state);
+}
+
+ChapterPtr ReaderScreen::loadChapter(AppState& state, int book, int chapter)
+{
+    auto loaded = std::make_shared<LoadedChapter>();
+    loaded->book = book;
+    loaded->chapter = chapter;
+    guarded(u"reader load"_s, [&] {
+        loaded->rows = state.rowsFor(book, chapter);
+        loaded->otherChapters = otherChaptersOf(loaded->rows, state.parallel());
+        if (LangDb* primary = state.databases().lang(state.primary()))
+            loaded->paras = primary->paragraphs(book, chapter);
+    });
+    return loaded;
+}
+
+void ReaderScreen::openPlace(AppState& state)
+{
+    const qint64 generation = state.placeVersion();
+    m_builtGen = generation;
+    m_langsKey = langsKeyOf(state);
+    m_look.parasOf = {};
+    m_parasCache.clear();
+    updateLook(state);
+
+    m_chapters.clear();
+    const int book = state.book();
+    const int chapter = state.chapter();
+    std::optional<BookChapter> previous;
+    std::optional<BookChapter> next;
+    guarded(u"reader open"_s, [&] {
+        previous = state.neighbourChapter(book, chapter, -1);
+        next = state.neighbourChapter(book, chapter, 1);
+    });
+    if (previous)
+        m_chapters.push_back(loadChapter(state, previous->book, previous->chapter));
+    m_chapters.push_back(loadChapter(state, book, chapter));
+    if (next)
+        m_chapters.push_back(loadChapter(state, next->book, next->chapter));
+
+    m_prose = state.prose();
+    remakeItems();
+    m_jumpWhy = u"open"_s;
+    m_moved = false;
+    m_userScrolled = false;
+    m_lastWidth = width();
+
+    std::optional<Ref> aim = state.aim();
+    if (!aim && state.verse())
+        aim = Ref{book, chapter, *state.verse()};
+    m_startIndex = std::max(0, aimIndex(m_items, currentChapter(state), aim));
+    m_startEdge = 0;
+    startList();
+
+    // Two turns later, once the list has settled, the opening view counts for the trail.
+    QTimer::singleShot(0, this, [this, generation] {
+        QTimer::singleShot(0, this, [this, generation] {
+            if (AppScope::read(this).placeVersion() == generation && !m_userScrolled)
+                trailRest(true);
+        });
+    });
+}
+
+void ReaderScreen::reloadLanguages(AppState& state)
+{
+    m_langsKey = langsKeyOf(state);
+    m_parasCache.clear();
+    for (ChapterPtr& chapter : m_chapters)
+        chapter = loadChapter(state, chapter->book, chapter->chapter);
+    remakeItems();
+    m_list->itemsChanged(footerIndex() + 1);
+}
+
+void ReaderScreen::changeProse(AppState& state)
+{
+    m_prose = state.prose();
+    remakeItems();
+    std::optional<Ref> aim;
+    if (state.verse())
+        aim = Ref{state.book(), state.chapter(), *state.verse()};
+    m_startIndex = std::max(0, aimIndex(m_items, currentChapter(state), aim));
+    m_startEdge = 0;
+    m_jumpWhy = u"open"_s;
+    m_moved = false;
+    startList();
+}
+
+void ReaderScreen::remakeItems()
+{
+    m_items = makeItems(m_chapters, m_prose);
+}
+
+void ReaderScreen::startList()
+{
+    m_list->reset(
+        footerIndex() + 1, [this](int index) { return makeRow(index); }, m_startIndex, m_startEdge);
+}
+
+ChapterPtr ReaderScreen::currentChapter(const AppState& state) const
+{
+    for (const ChapterPtr& chapter : m_chapters)
+        if (chapter->book == state.book() && chapter->chapter == state.chapter())
+            return chapter;
+    return m_chapters.empty() ? nullptr : m_chapters.back();
+}
+
+std::unique_ptr<ListRow> ReaderScreen::makeRow(int index)
+{
+    if (index == footerIndex()) {
+        AppState& state = AppScope::read(this);
+        ReaderFooter::Setup setup;
+        setup.notesText = state.t(u"app.place_notes"_s);
+        setup.previousText = state.t(u"app.prev_chapter"_s);
+        setup.nextText = state.t(u"app.next_chapter"_s);
+        setup.canPrevious = state.canStep(-1);
+        setup.canNext = state.canStep(1);
+        setup.onNotes = [this] { showNotBuilt(AppScope::read(this).t(u"app.place_notes"_s)); };
+        setup.onStep = [this](int n) { step(n); };
+        auto row = std::make_unique<ReaderFooterRow>(std::move(setup));
+        row->widget()->setLayoutDirection(layoutDirection());
+        return row;
+    }
+    if (index < 0 || index > footerIndex())
+        return nullptr;
+    const ReaderItem& item = m_items[size_t(index)];
+    if (item.heading())
+        return std::make_unique<ChapterHeadingRow>(m_look, item.chapter->book, item.chapter->chapter, index == 0);
+    bool marked = false;
+    for (const ParaMark& mark : item.chapter->paras.value(item.chapter->rows.at(item.rows.first()).unit.ref.verse))
+        marked = marked || (mark.word < 0 && (mark.kind == u"para"_s || mark.kind == u"section"_s));
+    const bool spaced = marked && index > 0 && !m_items[size_t(index - 1)].heading();
+    return std::make_unique<VerseItemRow>(m_look, item, m_prose, spaced);
+}
+
+bool ReaderScreen::updateLook(AppState& state)
+{
+    const int width = this->width();
+    const int languages = 1 + int(state.parallel().size());
+    const double scale = state.textScale();
+    const QString& layout = state.layout();
+    const bool side = languages > 1 && (layout == u"columns"_s ||
+                                        (layout == u"auto"_s && width / double(languages) >= scale * kColumnShare));
+    m_narrow = width < kNarrowWidth;
+
+    m_look.fontSize = kBaseFontSize * scale;
+    m_look.bible = font();
+    m_look.bible.setFamilies(state.fontsFor(state.primary()) + font().families());
+    m_look.bible.setPixelSize(std::max(1, int(std::lround(m_look.fontSize))));
+    m_look.label = font();
+    m_look.label.setPointSizeF(font().pointSizeF() * 0.85);
+    m_look.label.setWeight(QFont::Medium);
+    m_look.label.setLetterSpacing(QFont::AbsoluteSpacing, 0.5);
+    m_look.sideBySide = side;
+    m_look.languages = languages;
+    m_look.primary = state.primary();
+    m_look.parallels.clear();
+    m_look.rtl.clear();
+    m_look.wordJoin.clear();
+    for (const QString& code : QStringList{state.primary()} + state.parallel()) {
+        LangDb* edition = state.databases().lang(code);
+        if (!edition)
+            continue;
+        if (code != state.primary() && !m_look.parallels.contains(code))
+            m_look.parallels.append(code);
+        m_look.rtl.insert(code, edition->rtl());
+        m_look.wordJoin.insert(code, edition->wordJoin());
+    }
+    m_look.current.reset();
+    if (state.verse())
+        m_look.current = Ref{state.book(), state.chapter(), *state.verse()};
+    const QPalette& colours = palette();
+    m_look.text = colours.color(QPalette::Text);
+    m_look.muted = colours.color(QPalette::PlaceholderText);
+    m_look.outline = colours.color(QPalette::PlaceholderText);
+    m_look.accent = colours.color(QPalette::Highlight);
+    m_look.currentFill = colours.color(QPalette::AlternateBase);
+    m_look.bookName = [&state](int book) {
+        LangDb* primary = state.databases().lang(state.primary());
+        return primary ? primary->names().value(book) : QString();
+    };
+    m_look.versionOf = [&state](const QString& code, int book) {
+        LangDb* edition = state.databases().lang(code);
+        return edition ? edition->versionOf(book) : code.toUpper();
+    };
+    m_look.parasOf = [this, &state](const QString& code, int book, int chapter) {
+        const QString key = code + u'.' + QString::number(book) + u'.' + QString::number(chapter);
+        if (const auto found = m_parasCache.constFind(key); found != m_parasCache.cend())
+            return *found;
+        QMap<int, QList<ParaMark>> marks;
+        guarded(u"reader paragraphs"_s, [&] {
+            if (LangDb* edition = state.databases().lang(code))
+                marks = edition->paragraphs(book, chapter);
+        });
+        m_parasCache.insert(key, marks);
+        return marks;
+    };
+
+    const int maxWidth = (side ? languages * kColumnMax : kSingleMax) - 2 * kSidePadding;
+    m_list->setMaxContentWidth(maxWidth);
+    const QString key = QStringList{QString::number(m_look.fontSize),
+                                    side ? u"side"_s : u"stack"_s,
+                                    QString::number(languages),
+                                    m_look.primary,
+                                    m_look.parallels.join(u','),
+                                    m_look.current ? m_look.current->toString() : QString(),
+                                    m_look.text.name(),
+                                    m_look.accent.name(),
+                                    m_look.bible.family(),
+                                    layoutDirection() == Qt::RightToLeft ? u"rtl"_s : u"ltr"_s}
+                            .join(u'|');
+    const bool changed = key != m_lookKey;
+    m_lookKey = key;
+    return changed;
+}
+
+void ReaderScreen::updateLanguageLine(AppState& state)
+{
+    if (!m_look.sideBySide) {
+        m_languageLine->hide();
+        return;
+    }
+    const ChapterPtr current = currentChapter(state);
+    QStringList labels;
+    for (const QString& code : QStringList{state.primary()} + state.parallel()) {
+        LangDb* edition = state.databases().lang(code);
+        if (!edition) {
+            labels.append(code);
+            continue;
+        }
+        QString label = edition->bookEditionName(state.book());
+        if (label.isEmpty())
+            label = edition->editionName();
+        if (code != state.primary() && current && current->otherChapters.contains(code)) {
+            const int other = current->otherChapters.value(code);
+            if (other != state.chapter())
+                label += u" · "_s + edition->names().value(state.book(), QString::number(state.book())) + u' ' +
+                         QString::number(other);
+        }
+        labels.append(label);
+    }
+    m_languageLine->setLabels(labels);
+    m_languageLine->setSpan(m_list->contentWidth() + 2 * kSidePadding);
+    m_languageLine->show();
+}
+
+void ReaderScreen::updateFooter(AppState& state)
+{
+    if (ListRow* row = m_list->rowAt(footerIndex())) {
+        if (QWidget* footer = row->widget()) {
+            if (auto* previous = footer->findChild<QWidget*>(u"reader-prev-chapter"_s))
+                previous->setEnabled(state.canStep(-1));
+            if (auto* next = footer->findChild<QWidget*>(u"reader-next-chapter"_s))
+                next->setEnabled(state.canStep(1));
+        }
+    }
+}
+
+// --- The list's movement ---
+
+double ReaderScreen::listMargin() const
+{
+    const int height = m_list->viewport()->height();
+    return height > 0 ? kRestMargin / height : 0;
+}
+
+void ReaderScreen::onPositions()
+{
+    const std::vector<ItemPosition>& shown = m_list->positions();
+    if (shown.empty() || m_items.empty() || m_chapters.empty())
+        return;
+    AppState& state = AppScope::read(this);
+    const auto [low, high] =
+        std::minmax_element(shown.begin(), shown.end(), [](const auto& a, const auto& b) { return a.index < b.index; });
+    const ItemPosition top = *low;
+    const ItemPosition bottom = *high;
+
+    guard(shown);
+
+    const int footer = footerIndex();
+    const std::optional<ItemPosition> resting = restingItem(shown, listMargin());
+    if (resting && resting->index != footer) {
+        const ReaderItem& item = m_items[size_t(resting->index)];
+        if (m_userScrolled && state.placeVersion() == m_builtGen)
+            if (const std::optional<Unit> unit = topVerse(item, *resting))
+                guarded(u"reader note place"_s, [&] { state.notePlace(*unit); });
+        const int book = item.chapter->book;
+        const int chapter = item.chapter->chapter;
+        if (book != state.book() || chapter != state.chapter()) {
+            QTimer::singleShot(0, this, [this, generation = m_builtGen, book, chapter] {
+                AppState& now = AppScope::read(this);
+                if (now.placeVersion() == generation)
+                    guarded(u"reader reading at"_s, [&] { now.readingAt(book, chapter); });
+            });
+        }
+    }
+
+    if (bottom.index >= int(m_items.size()) - 3) {
+        const ChapterPtr last = m_chapters.back();
+        std::optional<BookChapter> next;
+        guarded(u"reader append"_s, [&] { next = state.neighbourChapter(last->book, last->chapter, 1); });
+        if (next) {
+            QTimer::singleShot(0, this, [this, last, next = *next] {
+                if (m_chapters.empty() || m_chapters.back() != last)
+                    return;
+                m_chapters.push_back(loadChapter(AppScope::read(this), next.book, next.chapter));
+                remakeItems();
+                m_list->itemsChanged(footerIndex() + 1);
+                if (!m_moved)
+                    m_jumpWhy = u"append"_s;
+            });
+        }
+    }
+
+    if (top.index <= 1) {
+        const ChapterPtr first = m_chapters.front();
+        std::optional<BookChapter> previous;
+        guarded(u"reader prepend"_s, [&] { previous = state.neighbourChapter(first->book, first->chapter, -1); });
+        if (previous) {
+            QTimer::singleShot(0, this, [this, first, previous = *previous, index = top.index, edge = top.leading] {
+                if (m_chapters.empty() || m_chapters.front() != first)
+                    return;
+                const ChapterPtr added = loadChapter(AppScope::read(this), previous.book, previous.chapter);
+                m_chapters.insert(m_chapters.begin(), added);
+                remakeItems();
+                const auto k = std::count_if(m_items.begin(), m_items.end(),
+                                             [&added](const ReaderItem& item) { return item.chapter == added; });
+                m_startIndex = int(k) + index;
+                m_startEdge = edge;
+                m_jumpWhy = u"prepend"_s;
+                m_moved = false;
+                startList();
+            });
+        }
+    }
+}
+
+void ReaderScreen::guard(const std::vector<ItemPosition>& shown)
+{
+    if (m_jumpWhy.isEmpty() || m_moved)
+        return;
+    const std::optional<QString> reason = focusJumpReason(m_startIndex, footerIndex(), shown, m_startEdge);
+    if (!reason)
+        return;
+    qDebug().noquote() << u"reader guard: item "_s + QString::number(m_startIndex) + u' ' + *reason + u" after "_s +
+                              m_jumpWhy + u", jumping to it"_s;
+    m_jumpWhy.clear();
+    QTimer::singleShot(0, this, [this] {
+        if (!m_moved)
+            m_list->jumpTo(m_startIndex, m_startEdge);
+    });
+}
+
+void ReaderScreen::onUserScroll(int dy)
+{
+    AppState& state = AppScope::read(this);
+    m_moved = true;
+    m_userScrolled = true;
+    if (dy != 0)
+        state.setBarHidden(dy > 0);
+}
+
+void ReaderScreen::onScrollEnded()
+{
+    if (!m_userScrolled)
+        return;
+    QTimer::singleShot(0, this, [this] { restReports(); });
+}
+
+void ReaderScreen::restReports()
+{
+    AppState& state = AppScope::read(this);
+    guarded(u"reader rest"_s, [&] {
+        state.flushPlace();
+        state.restReading();
+    });
+    noteRest();
+    trailRest();
+}
+
+void ReaderScreen::noteRest(bool again)
+{
+    const AppState& state = AppScope::read(this);
+    const std::optional<Unit> unit = state.restUnit();
+    if (!unit)
+        return;
+    if (unit->ref.book == state.book() && unit->ref.chapter == state.chapter()) {
+        if (m_restGen != state.placeVersion() || m_restVerse != unit->ref.verse) {
+            m_restGen = state.placeVersion();
+            m_restVerse = unit->ref.verse;
+            rebuild();
+        }
+    } else if (again) {
+        // The chapter in view may be reported to the state right after this.
+        QTimer::singleShot(0, this, [this] { noteRest(false); });
+    }
+}
+
+void ReaderScreen::trailRest(bool opened)
+{
+    if (m_items.empty())
+        return;
+    AppState& state = AppScope::read(this);
+    const std::vector<ItemPosition> shown = inViewItems(m_list->positions(), footerIndex(), listMargin());
+    if (shown.empty())
+        return;
+    const ItemPosition& top = shown.front();
+    const ItemPosition& bottom = shown.back();
+    std::optional<Unit> first = state.restUnit();
+    if (opened || !first)
+        first = topVerse(m_items[size_t(top.index)], top);
+    const std::optional<Unit> last = footVerse(m_items[size_t(bottom.index)], bottom);
+    if (first && last)
+        guarded(u"reader trail"_s, [&] { state.trailShow(*first, *last); });
+}
+
+void ReaderScreen::step(int n)
+{
+    if (n == 0)
+        return;
+    guarded(u"reader step"_s, [&] { AppScope::read(this).stepChapter(n); });
+}
+
+void ReaderScreen::showNotBuilt(const QString& what)
+{
+    auto* box = new QMessageBox(QMessageBox::Information, what, what + u": not built yet."_s, QMessageBox::Ok, this);
+    box->setObjectName(u"not-built-yet"_s);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
+}
+
+// --- Events ---
+
+void ReaderScreen::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (std::abs(width() - m_lastWidth) < 1)
+        return;
+    m_lastWidth = width();
+    if (m_builtGen < 0)
+        return;
+    AppState& state = AppScope::read(this);
+    if (updateLook(state))
+        m_list->itemsChanged(footerIndex() + 1);
+    updateLanguageLine(state);
+}
+
+void ReaderScreen::keyPressEvent(QKeyEvent* event)
+{
+    if (event->modifiers() == Qt::ControlModifier && (event->key() == Qt::Key_Right || event->key() == Qt::Key_Left)) {
+        const bool rightToLeft = layoutDirection() == Qt::RightToLeft;
+        const int onward = event->key() == Qt::Key_Right ? 1 : -1;
+        step(rightToLeft ? -onward : onward);
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void ReaderScreen::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    const QEvent::Type type = event->type();
+    if (m_builtGen >= 0 &&
+        (type == QEvent::PaletteChange || type == QEvent::FontChange || type == QEvent::LayoutDirectionChange)) {
+        AppState& state = AppScope::read(this);
+        if (updateLook(state))
+            m_list->itemsChanged(footerIndex() + 1);
+    }
+}
+
+} // namespace qf

@@ -1,0 +1,108 @@
+#pragma once
+// The reading tab: the current place of the application state as one endless list of chapters,
+// each opened by a heading, with the neighbouring chapters loaded around it and more loaded as the
+// reader scrolls near either end, so the view never jumps. While the reader scrolls it tells the
+// state which chapter is in view (readingAt) and which verse sits at the top (notePlace), and when
+// the reader rests it reports the rest to the history visit, the reading trail and the mark.
+
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include <QHash>
+#include <QString>
+#include <QWidget>
+
+#include "ui/reader/ReaderItems.h"
+#include "ui/reader/ReaderLook.h"
+#include "ui/shell/AppScope.h"
+
+namespace qf {
+
+class AppState;
+class LanguageLine;
+class ListRow;
+class PositionedList;
+class ReaderFooter;
+
+class ReaderScreen : public QWidget, public Rebuildable
+{
+    Q_OBJECT
+
+public:
+    // Must be placed under an AppScope before rebuild() runs.
+    explicit ReaderScreen(QWidget* parent = nullptr);
+    ~ReaderScreen() override;
+
+    void rebuild() override;
+
+    PositionedList* list() const { return m_list; }
+    // The loaded chapters in reading order, as (book, chapter).
+    QList<std::pair<int, int>> loadedChapters() const;
+    const std::vector<ReaderItem>& items() const { return m_items; }
+    // The footer's item index (one past the last item).
+    int footerIndex() const { return int(m_items.size()); }
+    const ReaderLook& look() const { return m_look; }
+    bool narrow() const { return m_narrow; }
+    // The verse the reader rests on in the current chapter, for the place trail.
+    std::optional<int> restVerse() const { return m_restVerse; }
+
+    // A chapter step of a horizontal swipe at this speed (pixels per second, negative leftwards):
+    // +1, -1 or 0 below 500 px/s; leftwards reads on unless the text runs right to left.
+    static int swipeStep(double velocity, bool rightToLeft);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void openPlace(AppState& state);
+    void reloadLanguages(AppState& state);
+    void changeProse(AppState& state);
+    ChapterPtr loadChapter(AppState& state, int book, int chapter);
+    void remakeItems();
+    void startList();
+    std::unique_ptr<ListRow> makeRow(int index);
+    ChapterPtr currentChapter(const AppState& state) const;
+    // Remakes the shared look for the width; true when the rows must be made anew.
+    bool updateLook(AppState& state);
+    void updateLanguageLine(AppState& state);
+    void updateFooter(AppState& state);
+
+    // What the list's movement drives.
+    void onPositions();
+    void guard(const std::vector<ItemPosition>& shown);
+    void onUserScroll(int dy);
+    void onScrollEnded();
+    void restReports();
+    void noteRest(bool again = true);
+    void trailRest(bool opened = false);
+    double listMargin() const;
+    void step(int n);
+    void showNotBuilt(const QString& what);
+
+    PositionedList* m_list;
+    LanguageLine* m_languageLine;
+    ReaderLook m_look;
+    QString m_lookKey;
+
+    qint64 m_builtGen = -1;
+    int m_startIndex = 0;
+    double m_startEdge = 0;
+    QString m_langsKey;
+    QString m_jumpWhy;
+    bool m_moved = false;
+    bool m_userScrolled = false;
+    std::vector<ChapterPtr> m_chapters;
+    std::vector<ReaderItem> m_items;
+    bool m_prose = false;
+    bool m_narrow = false;
+    int m_lastWidth = -1;
+    std::optional<int> m_restVerse;
+    QHash<QString, QMap<int, QList<ParaMark>>> m_parasCache; // by "code.book.chapter"
+    qint64 m_restGen = -1;
+};
+
+} // namespace qf

@@ -1,0 +1,229 @@
+// The reading screen on the carried King James and Reina-Valera packs: what an opening loads,
+// chapters appended as the reader scrolls, the chapter in view told to the state without a history
+// line, the footer at the end of the Bible, keys and swipes, and the parallel layouts.
+
+#include "ui/reader/ReaderScreen.h"
+
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "ReaderFixture.h"
+#include "data/user/UserStore.h"
+#include "state/AppState.h"
+#include "ui/reader/LanguageLine.h"
+#include "ui/reader/PositionedList.h"
+#include "ui/reader/VerseItemRow.h"
+
+using namespace Qt::StringLiterals;
+
+namespace qf {
+namespace {
+
+using Loaded = QList<std::pair<int, int>>;
+
+class ReaderScreenTest : public test::ReaderFixture
+{
+protected:
+    void SetUp() override
+    {
+        ReaderFixture::SetUp();
+        if (!start())
+            GTEST_SKIP() << "the carried packs were not built";
+    }
+
+    // The lowest shown item.
+    ItemPosition top() { return screen().list()->positions().front(); }
+    // The verse key at the top of the view ("en.19.119.5"), empty on a heading or the footer.
+    QString topVerseKey()
+    {
+        for (const ItemPosition& position : screen().list()->positions()) {
+            if (position.trailing <= 0.02)
+                continue;
+            if (auto* row = dynamic_cast<VerseItemRow*>(screen().list()->rowAt(position.index)))
+                return row->keys().value(0);
+            return {};
+        }
+        return {};
+    }
+    bool footerShown()
+    {
+        for (const ItemPosition& position : screen().list()->positions())
+            if (position.index == screen().footerIndex())
+                return true;
+        return false;
+    }
+};
+
+TEST_F(ReaderScreenTest, OpeningLoadsThePlaceWithItsNeighbours)
+{
+    state().open(1, 1);
+    show(1280, 800);
+    EXPECT_EQ(screen().loadedChapters(), (Loaded{{1, 1}, {1, 2}}));
+    state().open(43, 3, 16);
+    drain();
+    EXPECT_EQ(screen().loadedChapters(), (Loaded{{43, 2}, {43, 3}, {43, 4}}));
+    // The list starts at the selected verse.
+    EXPECT_EQ(topVerseKey(), u"en.43.3.16"_s);
+}
+
+TEST_F(ReaderScreenTest, ScrollingToTheEndOfGenesisTwoAppendsGenesisThreeOnce)
+{
+    state().open(1, 1);
+    show(1280, 800);
+    ASSERT_TRUE(waitFor([&] {
+        wheel(2);
+        drain();
+        return screen().loadedChapters().size() > 2;
+    }));
+    EXPECT_EQ(screen().loadedChapters(), (Loaded{{1, 1}, {1, 2}, {1, 3}}));
+    wheel();
+    drain();
+    EXPECT_EQ(screen().loadedChapters(), (Loaded{{1, 1}, {1, 2}, {1, 3}}));
+}
+
+TEST_F(ReaderScreenTest, ScrollingIntoTheNextChapterMovesThePlaceWithoutAHistoryLine)
+{
+    state().open(43, 3);
+    show(1280, 800);
+    ASSERT_NE(state().user(), nullptr);
+    const auto lines = state().user()->history(1000).size();
+    ASSERT_TRUE(waitFor(
+        [&] {
+            wheel(3);
+            drain();
+            return state().chapter() == 4;
+        },
+        5000));
+    EXPECT_EQ(state().setting(u"last_loc"_s), u"43.4"_s);
+    QSignalSpy ended(screen().list(), &PositionedList::scrollEnded);
+    ASSERT_TRUE(ended.wait(2000));
+    drain();
+    EXPECT_EQ(state().user()->history(1000).size(), lines);
+    // Still no new place version: the list was not replaced.
+    EXPECT_EQ(screen().loadedChapters().front(), (std::pair{43, 2}));
+}
+
+TEST_F(ReaderScreenTest, TheLastChapterOfTheBibleOffersNoNextChapter)
+{
+    state().open(66, 22);
+    show(1280, 800);
+    EXPECT_EQ(screen().loadedChapters(), (Loaded{{66, 21}, {66, 22}}));
+    ASSERT_TRUE(waitFor([&] {
+        wheel(3);
+        drain();
+        return footerShown();
+    }));
+    auto* next = screen().findChild<QPushButton*>(u"reader-next-chapter"_s);
+    auto* previous = screen().findChild<QPushButton*>(u"reader-prev-chapter"_s);
+    ASSERT_TRUE(next && previous);
+    EXPECT_FALSE(next->isEnabled());
+    EXPECT_TRUE(previous->isEnabled());
+    QTest::mouseClick(previous, Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return state().chapter() == 21; }));
+}
+
+TEST_F(ReaderScreenTest, PsalmOneHundredNineteenScrollsTopToBottomWithTheWheel)
+{
+    state().open(19, 119);
+    show(1280, 800);
+    int lastVerse = 0;
+    bool reachedEnd = false;
+    for (int i = 0; i < 400 && !reachedEnd; ++i) {
+        wheel();
+        drain();
+        const QString key = topVerseKey();
+        if (!key.startsWith(u"en.19.119."_s))
+            continue;
+        const int verse = key.section(u'.', 3).toInt();
+        ASSERT_GE(verse, lastVerse) << "the view jumped back at step " << i;
+        lastVerse = verse;
+        reachedEnd = verse >= 170;
+    }
+    EXPECT_TRUE(reachedEnd) << lastVerse;
+    EXPECT_GT(screen().loadedChapters().size(), 3);
+    EXPECT_EQ(screen().loadedChapters().at(1), (std::pair{19, 119}));
+    EXPECT_LE(screen().list()->peakLiveRows(), 80);
+}
+
+TEST_F(ReaderScreenTest, PageAndArrowKeysScrollAndControlArrowsStepChapters)
+{
+    state().open(43, 3);
+    show(1280, 800);
+    screen().list()->setFocus();
+    const int start = top().index;
+    QTest::keyClick(screen().list(), Qt::Key_PageDown);
+    drain();
+    EXPECT_GT(top().index, start + 3);
+    QTest::keyClick(screen().list(), Qt::Key_PageUp);
+    drain();
+    EXPECT_EQ(top().index, start);
+    QTest::keyClick(screen().list(), Qt::Key_Down);
+    drain();
+    EXPECT_LT(top().leading, 0.0);
+
+    QTest::keyClick(screen().list(), Qt::Key_Right, Qt::ControlModifier);
+    drain();
+    EXPECT_EQ(state().chapter(), 4);
+    QTest::keyClick(screen().list(), Qt::Key_Left, Qt::ControlModifier);
+    drain();
+    EXPECT_EQ(state().chapter(), 3);
+    // Right to left, the arrows change sides.
+    screen().setLayoutDirection(Qt::RightToLeft);
+    QTest::keyClick(screen().list(), Qt::Key_Right, Qt::ControlModifier);
+    drain();
+    EXPECT_EQ(state().chapter(), 2);
+}
+
+TEST_F(ReaderScreenTest, AParallelStandsBesideWhenThereIsRoomElseBelow)
+{
+    state().open(43, 3);
+    show(1280, 800);
+    const int before = top().index;
+    state().toggleParallel(u"es"_s);
+    drain();
+    // Reloaded in place: the same item stays at the top.
+    EXPECT_EQ(top().index, before);
+    EXPECT_TRUE(screen().look().sideBySide);
+    auto* line = screen().findChild<LanguageLine*>(u"reader-lang-line"_s);
+    ASSERT_NE(line, nullptr);
+    EXPECT_TRUE(line->isVisible());
+    ASSERT_EQ(line->labels().size(), 2);
+    EXPECT_TRUE(line->labels().at(0).contains(u"King James"_s)) << line->labels().at(0).toStdString();
+    shoot(u"reader-john3-es-1280"_s);
+
+    show(480, 800);
+    EXPECT_FALSE(screen().look().sideBySide);
+    EXPECT_FALSE(line->isVisible());
+    auto* row = dynamic_cast<VerseItemRow*>(screen().list()->rowAt(top().index + 1));
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->partTexts().size(), 2);
+    EXPECT_EQ(row->keys().value(1).left(3), u"es."_s);
+    shoot(u"reader-john3-es-480"_s);
+}
+
+TEST_F(ReaderScreenTest, ProseStartsANewListAtTheSelectedVerse)
+{
+    state().open(43, 3, 16);
+    show(1280, 800);
+    state().setProse(true);
+    drain();
+    const QString key = [&] {
+        for (const ItemPosition& position : screen().list()->positions())
+            if (auto* row = dynamic_cast<VerseItemRow*>(screen().list()->rowAt(position.index)))
+                return row->keys().value(0);
+        return QString();
+    }();
+    EXPECT_TRUE(key.startsWith(u"p.en.43.3."_s)) << key.toStdString();
+    const ReaderItem& item = screen().items().at(size_t(top().index));
+    bool holds = false;
+    for (const Unit& unit : item.primaryUnits())
+        holds = holds || unit.ref == Ref{43, 3, 16};
+    EXPECT_TRUE(holds);
+    shoot(u"reader-john3-prose-1280"_s);
+}
+
+} // namespace
+} // namespace qf
