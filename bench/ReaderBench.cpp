@@ -19,6 +19,11 @@
 
 #include "platform/net/NetGate.h"
 #include "state/AppState.h"
+#include "state/history/History.h"
+#include "state/packs/DatabaseKeeper.h"
+#include "state/packs/PackFonts.h"
+#include "state/reading/Reading.h"
+#include "state/view/ViewState.h"
 #include "support/FakePlatform.h"
 #include "ui/reader/PositionedList.h"
 #include "ui/reader/ReaderScreen.h"
@@ -55,10 +60,10 @@ struct ReaderRig
                                                home.filePath(u"assets"_s), std::move(options));
         bool done = false;
         state->init(false, false, [&done] { done = true; });
-        if (!QTest::qWaitFor([&done] { return done; }, 20000) || !state->hasData())
+        if (!QTest::qWaitFor([&done] { return done; }, 20000) || !state->databases().hasData())
             return false;
         if (withSpanish)
-            state->toggleParallel(u"es"_s);
+            state->reading().toggleParallel(u"es"_s);
         scope = std::make_unique<qf::AppScope>(*state);
         screen = new qf::ReaderScreen;
         scope->setChild(screen);
@@ -102,7 +107,7 @@ void openPsalm119(benchmark::State& run)
         return;
     }
     for (auto _ : run) {
-        rig.state->open(19, 119);
+        rig.state->reading().open(19, 119);
         rig.paint();
     }
 }
@@ -115,7 +120,7 @@ void scrollOneScreen(benchmark::State& run)
         run.SkipWithError("the carried packs were not built");
         return;
     }
-    rig.state->open(19, 119);
+    rig.state->reading().open(19, 119);
     rig.paint();
     qf::PositionedList* list = rig.screen->list();
     const int step = list->viewport()->height();
@@ -127,7 +132,7 @@ void scrollOneScreen(benchmark::State& run)
         peak = std::max(peak, list->peakLiveRows());
         if (!rig.inPsalm119()) {
             run.PauseTiming();
-            rig.state->open(19, 119);
+            rig.state->reading().open(19, 119);
             ReaderRig::drain();
             rig.paint();
             run.ResumeTiming();

@@ -17,6 +17,7 @@
 
 #include "platform/SqlPlatform.h"
 #include "state/AppState.h"
+#include "state/packs/DatabaseKeeper.h"
 #include "support/LangFixtures.h"
 #include "support/SqlFixture.h"
 
@@ -85,7 +86,7 @@ void BM_Init(benchmark::State& bench)
         auto state = std::make_unique<qf::AppState>(qf::createPlatform(), root.assets);
         bool done = false;
         state->init(true, true, [&done] { done = true; });
-        if (!done || state->startError() || !state->hasData()) {
+        if (!done || state->startError() || !state->databases().hasData()) {
             bench.SkipWithError("the start did not end with data");
             break;
         }

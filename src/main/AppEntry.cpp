@@ -25,6 +25,10 @@
 #include "platform/diagnostics/SessionLog.h"
 #include "platform/diagnostics/SessionLogStore.h"
 #include "state/AppState.h"
+#include "state/chores/Chores.h"
+#include "state/notes/Notes.h"
+#include "state/packs/DatabaseKeeper.h"
+#include "state/reading/Reading.h"
 #include "state/reading/StartLink.h"
 
 using namespace Qt::StringLiterals;
@@ -34,9 +38,9 @@ namespace {
 void startBackgroundWork(qf::AppState& state)
 {
     state.platform().flushUserDb();
-    state.keepDataFresh();
-    state.dailyNotesCheck();
-    state.tidyProblemRecordLater();
+    state.chores().keepDataFresh();
+    state.notes().dailyNotesCheck();
+    state.chores().tidyProblemRecordLater();
 }
 
 } // namespace
@@ -59,7 +63,7 @@ extern "C" __attribute__((visibility("default"))) int quillfold_app_start(qf::en
     QPointer<qf::AppState> watched(state);
     qf::installProblemRecord(
         [watched]() -> std::optional<QString> {
-            if (watched && watched->hasData())
+            if (watched && watched->databases().hasData())
                 return watched->primary();
             return std::nullopt;
         },
@@ -97,7 +101,7 @@ extern "C" __attribute__((visibility("default"))) int quillfold_app_start(qf::en
                 // A link start opened the core and the named languages in init; a refused code
                 // leaves the last place.
                 qf::sessionLog().note(u"start link given"_s);
-                const qf::Status opened = state->applyLocationCode(fragment);
+                const qf::Status opened = state->reading().applyLocationCode(fragment);
                 if (!opened.isOk())
                     qf::sessionLog().note(u"start link refused: "_s + opened.error().key);
             }

@@ -11,6 +11,7 @@
 
 #include "data/scripture/LangDb.h"
 #include "state/AppState.h"
+#include "state/packs/DatabaseKeeper.h"
 #include "ui/shell/PlainHome.h"
 
 using namespace Qt::StringLiterals;
@@ -111,8 +112,8 @@ void QuillfoldApp::rebuild()
     const AppState& state = *m_state;
     if (QWidget* top = window(); top && top != this)
         top->setWindowTitle(u"Quillfold"_s);
-    setLocale(uiLocale(state.hasData() ? state.primary() : u"en"_s));
-    const LangDb* primary = state.hasData() ? state.databases().lang(state.primary()) : nullptr;
+    setLocale(uiLocale(state.databases().hasData() ? state.primary() : u"en"_s));
+    const LangDb* primary = state.databases().hasData() ? state.databases().lang(state.primary()) : nullptr;
     setLayoutDirection(primary && primary->rtlFrame() ? Qt::RightToLeft : Qt::LeftToRight);
     const AppState::Theme theme = state.themeMode();
     if (!m_themeSet || theme != m_theme) {

@@ -54,17 +54,17 @@ TEST_F(AppStateChoresTest, TheDailyCheckRunsOncePerDayAndAStampInTheFutureMakesI
         preset({{u"update_check_last"_s, c.stamp}});
         AppState& state = start(false);
         const int before = server.requestCount(kManifest);
-        run([&](auto done) { state.checkUpdatesNow(done); });
+        run([&](auto done) { state.chores().checkUpdatesNow(done); });
         EXPECT_EQ(server.requestCount(kManifest) - before, c.due ? 1 : 0);
-        EXPECT_EQ(state.setting(u"update_check_last"_s), c.due ? u"2026-12-19T12:00:00.000Z"_s : c.stamp);
-        EXPECT_EQ(state.siteDatasets().has_value(), c.due);
-        EXPECT_EQ(state.contactOk(), c.due);
-        EXPECT_EQ(state.latestAppBuild(), c.due ? std::optional(u"202612020000"_s) : std::nullopt);
-        EXPECT_FALSE(state.checkingUpdates());
+        EXPECT_EQ(state.settings().setting(u"update_check_last"_s), c.due ? u"2026-12-19T12:00:00.000Z"_s : c.stamp);
+        EXPECT_EQ(state.chores().siteDatasets().has_value(), c.due);
+        EXPECT_EQ(state.chores().contactOk(), c.due);
+        EXPECT_EQ(state.chores().latestAppBuild(), c.due ? std::optional(u"202612020000"_s) : std::nullopt);
+        EXPECT_FALSE(state.chores().checkingUpdates());
         // Due or not, a second check the same day asks nothing.
         const int after = server.requestCount(kManifest);
-        EXPECT_FALSE(state.takeDailyCheck());
-        run([&](auto done) { state.checkUpdatesNow(done); });
+        EXPECT_FALSE(state.chores().takeDailyCheck());
+        run([&](auto done) { state.chores().checkUpdatesNow(done); });
         EXPECT_EQ(server.requestCount(kManifest), after);
     }
 }
@@ -73,18 +73,18 @@ TEST_F(AppStateChoresTest, OfflineWritesNoStampAndSendsNothing)
 {
     preset({{u"offline_mode"_s, u"on"_s}, {u"notes_daily_pull"_s, u"on"_s}});
     AppState& state = start(false);
-    run([&](auto done) { state.keepDataFresh(done); });
-    run([&](auto done) { state.checkUpdatesNow(done); });
-    run([&](auto done) { state.dailyNotesCheck(done); });
+    run([&](auto done) { state.chores().keepDataFresh(done); });
+    run([&](auto done) { state.chores().checkUpdatesNow(done); });
+    run([&](auto done) { state.notes().dailyNotesCheck(done); });
     state.resume();
-    state.pullNotesOnFirstOpen(u"en"_s);
-    EXPECT_FALSE(state.takeDailyCheck());
-    EXPECT_FALSE(state.takeDailyNotes());
+    state.notes().pullNotesOnFirstOpen(u"en"_s);
+    EXPECT_FALSE(state.chores().takeDailyCheck());
+    EXPECT_FALSE(state.notes().takeDailyNotes());
     QTest::qWait(50);
     EXPECT_EQ(server.totalRequests(), 0);
-    EXPECT_FALSE(state.setting(u"update_check_last"_s));
-    EXPECT_FALSE(state.setting(u"notes_daily_last"_s));
-    EXPECT_TRUE(state.notesPulled().isEmpty());
+    EXPECT_FALSE(state.settings().setting(u"update_check_last"_s));
+    EXPECT_FALSE(state.settings().setting(u"notes_daily_last"_s));
+    EXPECT_TRUE(state.notes().notesPulled().isEmpty());
 }
 
 TEST_F(AppStateChoresTest, TheCheckAtStartWaitsForThePutOffCoreAndSkipsAReturnStart)
@@ -92,7 +92,7 @@ TEST_F(AppStateChoresTest, TheCheckAtStartWaitsForThePutOffCoreAndSkipsAReturnSt
     AppState& state = start(true);
     ASSERT_TRUE(state.databases().coreDeferred());
     bool checked = false;
-    state.keepDataFresh([&checked] { checked = true; });
+    state.chores().keepDataFresh([&checked] { checked = true; });
     // The check does not pull the core in front of the first page.
     QTest::qWait(50);
     EXPECT_TRUE(state.databases().coreDeferred());
@@ -101,18 +101,18 @@ TEST_F(AppStateChoresTest, TheCheckAtStartWaitsForThePutOffCoreAndSkipsAReturnSt
     ASSERT_TRUE(waitFor([&checked] { return checked; }));
     EXPECT_NE(state.databases().core(), nullptr);
     EXPECT_EQ(server.requestCount(kManifest), 1);
-    EXPECT_EQ(state.lastUpdateCheck(), now);
+    EXPECT_EQ(state.chores().lastUpdateCheck(), now);
 
     restart();
     preset({{u"last_alive"_s, u"2026-12-19T11:50:00.000Z"_s}});
     AppState& again = start(true);
     ASSERT_TRUE(again.returnStart());
-    run([&](auto done) { again.keepDataFresh(done); });
+    run([&](auto done) { again.chores().keepDataFresh(done); });
     EXPECT_EQ(server.requestCount(kManifest), 1);
-    EXPECT_FALSE(again.setting(u"update_check_last"_s));
+    EXPECT_FALSE(again.settings().setting(u"update_check_last"_s));
     // Coming to the front still runs the daily check.
     again.resume();
-    ASSERT_TRUE(waitFor([&] { return again.latestAppBuild().has_value(); }));
+    ASSERT_TRUE(waitFor([&] { return again.chores().latestAppBuild().has_value(); }));
     EXPECT_EQ(server.requestCount(kManifest), 2);
 }
 
@@ -147,12 +147,12 @@ TEST_F(AppStateChoresTest, TheReleaseEntryKeepsOnlyATwelveDigitBuildAndAnHttpsAd
     const QString base = state.library()->base();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        state.noteLatestApp(u"000000000000"_s, u"https://old.example/"_s);
+        state.chores().noteLatestApp(u"000000000000"_s, u"https://old.example/"_s);
         server.route(kLatest, c.status, QByteArray(c.body));
         state.library()->setBase(c.baseWithoutSlash ? base.chopped(1) : base);
-        run([&](auto done) { state.askAppVersion(done); });
-        EXPECT_EQ(state.latestAppBuild(), c.build);
-        EXPECT_EQ(state.latestAppUrl(), c.url);
+        run([&](auto done) { state.chores().askAppVersion(done); });
+        EXPECT_EQ(state.chores().latestAppBuild(), c.build);
+        EXPECT_EQ(state.chores().latestAppUrl(), c.url);
     }
 }
 
@@ -170,17 +170,17 @@ TEST_F(AppStateChoresTest, ACommentsRefreshRecordsTheContactItMade)
         {"no connection", 0, false},
     };
     AppState& state = start(false);
-    ASSERT_NE(state.community(), nullptr);
+    ASSERT_NE(state.notes().community(), nullptr);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         server.route(kIndex, c.status == 0 ? 200 : c.status, R"({"books":{}})");
-        state.community()->setSite(c.status == 0 ? u"http://127.0.0.1:1"_s : server.baseUrl());
+        state.notes().community()->setSite(c.status == 0 ? u"http://127.0.0.1:1"_s : server.baseUrl());
         std::optional<std::optional<PullReport>> answer;
-        state.refreshComments([&](std::optional<PullReport> report) { answer = std::move(report); });
+        state.notes().refreshComments([&](std::optional<PullReport> report) { answer = std::move(report); });
         ASSERT_TRUE(waitFor([&] { return answer.has_value(); }));
         ASSERT_TRUE(answer->has_value());
-        EXPECT_EQ(state.contactOk(), c.contactOk);
-        EXPECT_EQ(state.contactAt(), now.toLocalTime());
+        EXPECT_EQ(state.chores().contactOk(), c.contactOk);
+        EXPECT_EQ(state.chores().contactAt(), now.toLocalTime());
     }
     EXPECT_EQ(server.requestCount(kIndex), 2);
 }
@@ -189,26 +189,26 @@ TEST_F(AppStateChoresTest, TheDailyNotesPullReachesTheCommunitySiteOncePerDay)
 {
     preset({{u"notes_daily_pull"_s, u"on"_s}});
     AppState& state = start(false);
-    EXPECT_TRUE(state.dailyNotesPull());
-    run([&](auto done) { state.dailyNotesCheck(done); });
+    EXPECT_TRUE(state.notes().dailyNotesPull());
+    run([&](auto done) { state.notes().dailyNotesCheck(done); });
     EXPECT_EQ(server.requestCount(kIndex), 1);
-    EXPECT_EQ(state.setting(u"notes_daily_last"_s), u"2026-12-19T12:00:00.000Z"_s);
-    EXPECT_TRUE(state.contactOk());
-    run([&](auto done) { state.dailyNotesCheck(done); });
+    EXPECT_EQ(state.settings().setting(u"notes_daily_last"_s), u"2026-12-19T12:00:00.000Z"_s);
+    EXPECT_TRUE(state.chores().contactOk());
+    run([&](auto done) { state.notes().dailyNotesCheck(done); });
     EXPECT_EQ(server.requestCount(kIndex), 1);
 
-    state.setDailyNotesPull(false);
-    EXPECT_EQ(state.setting(u"notes_daily_pull"_s), u"off"_s);
-    state.setAutoPublishNotes(true);
-    EXPECT_TRUE(state.autoPublishNotes());
+    state.notes().setDailyNotesPull(false);
+    EXPECT_EQ(state.settings().setting(u"notes_daily_pull"_s), u"off"_s);
+    state.notes().setAutoPublishNotes(true);
+    EXPECT_TRUE(state.notes().autoPublishNotes());
 }
 
 TEST_F(AppStateChoresTest, NotesOfALanguageArePulledOnceAndNotWhileOthersAreHidden)
 {
     AppState& state = start(false);
-    state.pullNotesOnFirstOpen(u"en"_s);
-    state.pullNotesOnFirstOpen(u"en"_s);
-    EXPECT_EQ(state.notesPulled(), QSet<QString>{u"en"_s});
+    state.notes().pullNotesOnFirstOpen(u"en"_s);
+    state.notes().pullNotesOnFirstOpen(u"en"_s);
+    EXPECT_EQ(state.notes().notesPulled(), QSet<QString>{u"en"_s});
     ASSERT_TRUE(waitFor([&] { return server.requestCount(kIndex) == 1; }));
     QTest::qWait(50);
     EXPECT_EQ(server.requestCount(kIndex), 1);
@@ -216,8 +216,8 @@ TEST_F(AppStateChoresTest, NotesOfALanguageArePulledOnceAndNotWhileOthersAreHidd
     restart();
     preset({{u"show_others_notes"_s, u"off"_s}});
     AppState& hidden = start(false);
-    hidden.pullNotesOnFirstOpen(u"en"_s);
-    EXPECT_TRUE(hidden.notesPulled().isEmpty());
+    hidden.notes().pullNotesOnFirstOpen(u"en"_s);
+    EXPECT_TRUE(hidden.notes().notesPulled().isEmpty());
     QTest::qWait(50);
     EXPECT_EQ(server.requestCount(kIndex), 1);
 }
@@ -229,7 +229,8 @@ TEST_F(AppStateChoresTest, SendingWhileOfflineMarksTheDraftsReadyAndGivesNothing
     const qint64 draft = state.user()->addNote(Ref{43, 3, 16}, u"en"_s, u"So loved"_s, u"overview"_s, u"verse"_s);
     const qint64 other = state.user()->addNote(Ref{43, 3, 17}, u"en"_s, u"Not chosen"_s, u"overview"_s, u"verse"_s);
     std::optional<Result<std::optional<PublishReport>>> answer;
-    state.sendNotesNow({draft}, [&](Result<std::optional<PublishReport>> result) { answer = std::move(result); });
+    state.notes().sendNotesNow({draft},
+                               [&](Result<std::optional<PublishReport>> result) { answer = std::move(result); });
     ASSERT_TRUE(waitFor([&] { return answer.has_value(); }));
     ASSERT_TRUE(answer->isOk());
     EXPECT_FALSE(answer->value().has_value());
@@ -242,11 +243,11 @@ TEST_F(AppStateChoresTest, TheTidyingDropsObsoleteSettingsAndPreparesTheCommunit
 {
     preset({{u"errors_waiting"_s, u"[]"_s}, {u"diag_range"_s, u"7"_s}});
     AppState& state = start(false);
-    state.tidyProblemRecordLater();
+    state.chores().tidyProblemRecordLater();
     EXPECT_TRUE(state.chores().tidyRunning());
     state.chores().tidyNow();
-    EXPECT_FALSE(state.setting(u"errors_waiting"_s));
-    EXPECT_FALSE(state.setting(u"diag_range"_s));
+    EXPECT_FALSE(state.settings().setting(u"errors_waiting"_s));
+    EXPECT_FALSE(state.settings().setting(u"diag_range"_s));
     EXPECT_TRUE(state.user()->db().hasTable(u"author_id"_s));
 }
 

@@ -20,11 +20,13 @@ protected:
     // Waits for the first-run pages and the website list, then answers with `chosen`.
     void answerPages(AppState& state, const QString& chosen)
     {
-        ASSERT_TRUE(waitFor(
-            [&] { return state.firstRun() && (state.firstRun()->websiteList() || state.firstRun()->listFailed()); }));
-        state.firstRun()->choose(chosen);
-        ASSERT_EQ(state.firstRun()->chosen(), chosen);
-        state.firstRun()->start();
+        ASSERT_TRUE(waitFor([&] {
+            return state.packs().firstRun() &&
+                   (state.packs().firstRun()->websiteList() || state.packs().firstRun()->listFailed());
+        }));
+        state.packs().firstRun()->choose(chosen);
+        ASSERT_EQ(state.packs().firstRun()->chosen(), chosen);
+        state.packs().firstRun()->start();
     }
 
     // Starts with the first-run pages allowed and answers them.
@@ -56,10 +58,10 @@ TEST_F(AppStateInstallsTest, CarriedPacksInstallAtStartAndTheCoreGoesBehindOnlyW
         carry({{u"core.sqlite"_s, core()}, {u"lang_en.sqlite"_s, english()}});
         AppState& state = start(c.coreLater);
         EXPECT_TRUE(installed(u"lang_en.sqlite"_s));
-        EXPECT_TRUE(state.hasData());
+        EXPECT_TRUE(state.databases().hasData());
         EXPECT_EQ(state.databases().openLangs(), QStringList{u"en"_s});
-        EXPECT_FALSE(state.baseInstalling());
-        EXPECT_FALSE(state.baseFailure());
+        EXPECT_FALSE(state.packs().baseInstalling());
+        EXPECT_FALSE(state.packs().baseFailure());
         const QStringList front = notes(u"base data: installed"_s);
         ASSERT_FALSE(front.isEmpty());
         const QString carried = c.coreLater ? u"lang_en.sqlite"_s : u"lang_en.sqlite core.sqlite"_s;
@@ -87,16 +89,16 @@ TEST_F(AppStateInstallsTest, ABatchWithAnOutdatedCoreFetchesTheCoreOnceAndReopen
     AppState& state = start(false);
 
     QList<double> overall;
-    QObject::connect(&state.downloads(), &DatasetDownloads::changed, &state,
-                     [&] { overall << state.downloads().overall(); });
+    QObject::connect(&state.packs().downloads(), &DatasetDownloads::changed, &state,
+                     [&] { overall << state.packs().downloads().overall(); });
     QStringList done;
     QStringList queuedAfterFirst;
     bool finished = false;
-    ASSERT_TRUE(state.installDatasets(
+    ASSERT_TRUE(state.packs().installDatasets(
         {sv, he}, {siteCore, sv, he},
         [&](const DatasetInfo& entry) {
             if (done.isEmpty())
-                queuedAfterFirst = state.unfinishedDownloads();
+                queuedAfterFirst = state.packs().unfinishedDownloads();
             done << entry.name;
         },
         [&](const DatasetInfo& entry, const Error& error) {
@@ -112,9 +114,9 @@ TEST_F(AppStateInstallsTest, ABatchWithAnOutdatedCoreFetchesTheCoreOnceAndReopen
     EXPECT_EQ(server.requestCount(gzPath(u"lang_sv.sqlite"_s)), 1);
     EXPECT_EQ(server.requestCount(gzPath(u"lang_he.sqlite"_s)), 1);
     EXPECT_TRUE(std::any_of(overall.begin(), overall.end(), [](double f) { return f > 0 && f < 1; }));
-    EXPECT_FALSE(state.downloads().busy());
+    EXPECT_FALSE(state.packs().downloads().busy());
     EXPECT_EQ(queuedAfterFirst, QStringList{u"lang_he.sqlite"_s});
-    EXPECT_TRUE(state.unfinishedDownloads().isEmpty());
+    EXPECT_TRUE(state.packs().unfinishedDownloads().isEmpty());
     ASSERT_NE(state.databases().core(), nullptr);
     EXPECT_EQ(state.databases().core()->builtAt(), QString::fromLatin1(kSiteBuild));
     EXPECT_EQ(state.databases().readableLangs(), (QStringList{u"en"_s, u"he"_s, u"sv"_s}));
@@ -129,7 +131,7 @@ TEST_F(AppStateInstallsTest, RemovingKeepsTheLastLanguageAndTheCoreAndRecordsWha
     AppState& state = start(false);
     auto remove = [&](const QString& name) {
         std::optional<bool> answer;
-        state.removeDataset(name, [&](bool ok) { answer = ok; });
+        state.packs().removeDataset(name, [&](bool ok) { answer = ok; });
         EXPECT_TRUE(waitFor([&] { return answer.has_value(); }));
         return answer.value_or(false);
     };
@@ -139,15 +141,15 @@ TEST_F(AppStateInstallsTest, RemovingKeepsTheLastLanguageAndTheCoreAndRecordsWha
     }
     EXPECT_TRUE(installed(u"lang_en.sqlite"_s));
     EXPECT_TRUE(installed(u"core.sqlite"_s));
-    EXPECT_TRUE(state.removedOnPurpose().isEmpty());
+    EXPECT_TRUE(state.packs().removedOnPurpose().isEmpty());
     EXPECT_EQ(state.databases().openLangs(), QStringList{u"en"_s});
 
     // With a second language the first one can go; a carried copy is then not put back.
     install(u"lang_sv.sqlite"_s, swedish());
-    state.reloadDatasets();
+    state.packs().reloadDatasets();
     EXPECT_TRUE(remove(u"lang_en.sqlite"_s));
     EXPECT_FALSE(installed(u"lang_en.sqlite"_s));
-    EXPECT_EQ(state.removedOnPurpose(), QSet<QString>{u"lang_en.sqlite"_s});
+    EXPECT_EQ(state.packs().removedOnPurpose(), QSet<QString>{u"lang_en.sqlite"_s});
     EXPECT_EQ(state.databases().readableLangs(), QStringList{u"sv"_s});
     EXPECT_EQ(state.primary(), u"sv"_s);
 }
@@ -159,40 +161,40 @@ TEST_F(AppStateInstallsTest, AnsweredPagesMakeThePendingLanguageTheReadingLangua
     site.publish();
     AppState& state = startWithPages(u"sv"_s);
 
-    EXPECT_EQ(state.firstRun(), nullptr);
-    EXPECT_EQ(state.setting(u"first_run"_s), u"pending:sv"_s);
-    EXPECT_EQ(state.firstRunRecord(), u"pending:sv"_s);
-    EXPECT_EQ(state.setting(u"primary"_s), u"sv"_s);
+    EXPECT_EQ(state.packs().firstRun(), nullptr);
+    EXPECT_EQ(state.settings().setting(u"first_run"_s), u"pending:sv"_s);
+    EXPECT_EQ(state.packs().firstRunRecord(), u"pending:sv"_s);
+    EXPECT_EQ(state.settings().setting(u"primary"_s), u"sv"_s);
     // English, carried with the build, is shown until the chosen language arrives.
     EXPECT_EQ(state.primary(), u"en"_s);
-    EXPECT_TRUE(state.hasData());
+    EXPECT_TRUE(state.databases().hasData());
 
     state.afterFirstPage();
     ASSERT_TRUE(waitFor([&] { return state.primary() == u"sv"_s; }));
-    EXPECT_EQ(state.firstRunRecord(), u"done"_s);
-    EXPECT_EQ(state.setting(u"first_run"_s), u"done"_s);
+    EXPECT_EQ(state.packs().firstRunRecord(), u"done"_s);
+    EXPECT_EQ(state.settings().setting(u"first_run"_s), u"done"_s);
     EXPECT_TRUE(installed(u"lang_sv.sqlite"_s));
     // The list fetched while the pages showed served the download too.
     EXPECT_EQ(server.requestCount(u"/appdata/v1/manifest.json"_s), 1);
-    EXPECT_EQ(state.langUndo().pending(), u"en"_s);
+    EXPECT_EQ(state.reading().langUndo().pending(), u"en"_s);
 }
 
 TEST_F(AppStateInstallsTest, AStartThatShowedThePagesAndEndsWithoutDataOffersThemAgain)
 {
     site.publish();
     AppState& state = startWithPages(u"en"_s);
-    EXPECT_FALSE(state.hasData());
-    EXPECT_FALSE(state.setting(u"first_run"_s));
-    EXPECT_FALSE(state.setting(u"primary"_s));
-    EXPECT_FALSE(state.firstRunRecord());
+    EXPECT_FALSE(state.databases().hasData());
+    EXPECT_FALSE(state.settings().setting(u"first_run"_s));
+    EXPECT_FALSE(state.settings().setting(u"primary"_s));
+    EXPECT_FALSE(state.packs().firstRunRecord());
 
     // A device that was used before is not asked at all.
     restart();
     install(u"lang_en.sqlite"_s, english());
     install(u"core.sqlite"_s, core());
     AppState& used = start(true, true);
-    EXPECT_EQ(used.firstRun(), nullptr);
-    EXPECT_EQ(used.setting(u"first_run"_s), u"before"_s);
+    EXPECT_EQ(used.packs().firstRun(), nullptr);
+    EXPECT_EQ(used.settings().setting(u"first_run"_s), u"before"_s);
 }
 
 TEST_F(AppStateInstallsTest, RemovingAPendingFirstRunLanguageDropsItAndThePrimaryFallsBack)
@@ -204,22 +206,22 @@ TEST_F(AppStateInstallsTest, RemovingAPendingFirstRunLanguageDropsItAndThePrimar
     AppState& state = start(false, true);
     ASSERT_EQ(state.primary(), u"sv"_s);
     std::optional<bool> answer;
-    state.removeDataset(u"lang_sv.sqlite"_s, [&](bool ok) { answer = ok; });
+    state.packs().removeDataset(u"lang_sv.sqlite"_s, [&](bool ok) { answer = ok; });
     ASSERT_TRUE(waitFor([&] { return answer.has_value(); }));
     EXPECT_TRUE(*answer);
-    EXPECT_EQ(state.firstRunRecord(), u"pending:he"_s);
-    EXPECT_FALSE(state.setting(u"first_run_tries"_s));
+    EXPECT_EQ(state.packs().firstRunRecord(), u"pending:he"_s);
+    EXPECT_FALSE(state.settings().setting(u"first_run_tries"_s));
     EXPECT_EQ(state.primary(), u"en"_s);
 
-    state.stopFirstRunDownloads();
-    EXPECT_EQ(state.setting(u"first_run"_s), u"done"_s);
+    state.packs().stopFirstRunDownloads();
+    EXPECT_EQ(state.settings().setting(u"first_run"_s), u"done"_s);
 }
 
 TEST_F(AppStateInstallsTest, FirstRunTextsSpeakThePrimaryLanguageBeforeAnyPackIsOpen)
 {
     preset({{u"primary"_s, u"de"_s}});
     AppState& state = start(false);
-    EXPECT_FALSE(state.hasData());
+    EXPECT_FALSE(state.databases().hasData());
     EXPECT_EQ(state.t(u"app.first_run_continue"_s), u"Weiter"_s);
 }
 
@@ -230,16 +232,16 @@ TEST_F(AppStateInstallsTest, AnAnswerThatCannotBeStoredFailsTheStartWithoutLeavi
     AppState& state = make();
     bool done = false;
     state.init(true, true, [&done] { done = true; });
-    ASSERT_TRUE(waitFor([&] { return state.firstRun() != nullptr; }));
+    ASSERT_TRUE(waitFor([&] { return state.packs().firstRun() != nullptr; }));
 
     SqlDatabase side = SqlDatabase::openReadWrite(root() + u"/user.sqlite"_s);
     side.exec(uR"sql(CREATE TRIGGER refuse_primary BEFORE INSERT ON setting WHEN NEW.key = 'primary'
                      BEGIN SELECT RAISE(ABORT, 'refused for the test'); END;)sql"_s);
-    state.firstRun()->start();
+    state.packs().firstRun()->start();
     ASSERT_TRUE(waitFor([&done] { return done; }));
 
     EXPECT_TRUE(state.startError());
-    EXPECT_EQ(state.firstRun(), nullptr) << "the home shows the error, not the pages";
+    EXPECT_EQ(state.packs().firstRun(), nullptr) << "the home shows the error, not the pages";
 }
 
 } // namespace

@@ -15,6 +15,16 @@
 #include "platform/sql/SqlDatabase.h"
 #include "platform/sql/SqlStatement.h"
 #include "state/AppState.h"
+#include "state/bookmarks/Bookmarks.h"
+#include "state/chores/Chores.h"
+#include "state/history/History.h"
+#include "state/notes/Notes.h"
+#include "state/packs/DatabaseKeeper.h"
+#include "state/packs/Packs.h"
+#include "state/reading/Reading.h"
+#include "state/search/SearchHandOver.h"
+#include "state/settings/Settings.h"
+#include "state/view/ViewState.h"
 #include "support/FakePlatform.h"
 #include "support/LangFixtures.h"
 #include "support/SqlFixture.h"
@@ -106,27 +116,27 @@ TEST_F(AppStateReadingTest, ArrivalsWriteOneReadLinePerPlaceAndSelectingMarksIt)
 {
     installData();
     AppState& state = start();
-    const qint64 before = state.placeVersion();
+    const qint64 before = state.reading().placeVersion();
 
-    state.open(43, 3, 16);
+    state.reading().open(43, 3, 16);
     advance(5000);
-    state.open(43, 3, 16);
+    state.reading().open(43, 3, 16);
     EXPECT_EQ(count(u"SELECT count(*) FROM history WHERE kind = 'read'"_s), 1);
     EXPECT_EQ(count(u"SELECT ts FROM history"_s), nowMs()) << "the second arrival refreshes the line";
-    EXPECT_EQ(state.placeVersion(), before + 2);
-    EXPECT_EQ(state.visitId(), count(u"SELECT id FROM history"_s));
+    EXPECT_EQ(state.reading().placeVersion(), before + 2);
+    EXPECT_EQ(state.history().visitId(), count(u"SELECT id FROM history"_s));
 
     // Another verse is another line; selecting the verse of that line refreshes it with "v".
-    state.open(43, 4);
+    state.reading().open(43, 4);
     EXPECT_EQ(text(u"SELECT extra FROM history ORDER BY id DESC"_s), u""_s);
-    state.selectVerse(1);
+    state.reading().selectVerse(1);
     EXPECT_EQ(count(u"SELECT count(*) FROM history"_s), 2);
     EXPECT_EQ(text(u"SELECT extra FROM history ORDER BY id DESC"_s), u"v"_s);
-    EXPECT_EQ(state.setting(u"last_loc"_s), u"43.4.1"_s);
-    EXPECT_EQ(state.placeVersion(), before + 3) << "selecting a verse is no arrival";
+    EXPECT_EQ(state.settings().setting(u"last_loc"_s), u"43.4.1"_s);
+    EXPECT_EQ(state.reading().placeVersion(), before + 3) << "selecting a verse is no arrival";
 
     // The left-off place reaches the line when the user data is saved.
-    state.notePlace(unit(43, 4, 1));
+    state.history().notePlace(unit(43, 4, 1));
     EXPECT_EQ(count(u"SELECT count(*) FROM history WHERE left_kverse IS NOT NULL"_s), 0);
     state.away();
     EXPECT_EQ(count(u"SELECT left_kchapter FROM history ORDER BY id DESC"_s), 4);
@@ -136,38 +146,38 @@ TEST_F(AppStateReadingTest, HistoryStepsFollowTheLinesAndANewLineEndsStepping)
 {
     installData();
     AppState& state = start();
-    state.open(1, 1);
-    state.open(19, 23);
-    state.open(43, 3);
+    state.reading().open(1, 1);
+    state.reading().open(19, 23);
+    state.reading().open(43, 3);
     const QList<HistoryEntry> lines = state.user()->history(3); // newest first
     ASSERT_EQ(lines.size(), 3);
     const qint64 genesis = lines.at(2).id, psalm = lines.at(1).id, john = lines.at(0).id;
 
     // The newest line is on screen, so one step back is the one before it.
-    ASSERT_TRUE(state.viewIs(lines.at(0)));
-    EXPECT_EQ(state.histTarget(-1).value().id, psalm);
-    EXPECT_FALSE(state.histTarget(1));
-    state.histMoved(lines.at(1));
-    EXPECT_EQ(state.historyPos(), psalm);
-    EXPECT_EQ(state.histTarget(-1).value().id, genesis);
-    EXPECT_EQ(state.histTarget(1).value().id, john);
-    state.histMoved(lines.at(2));
-    EXPECT_FALSE(state.histTarget(-1));
+    ASSERT_TRUE(state.history().viewIs(lines.at(0)));
+    EXPECT_EQ(state.history().histTarget(-1).value().id, psalm);
+    EXPECT_FALSE(state.history().histTarget(1));
+    state.history().histMoved(lines.at(1));
+    EXPECT_EQ(state.history().historyPos(), psalm);
+    EXPECT_EQ(state.history().histTarget(-1).value().id, genesis);
+    EXPECT_EQ(state.history().histTarget(1).value().id, john);
+    state.history().histMoved(lines.at(2));
+    EXPECT_FALSE(state.history().histTarget(-1));
 
     // Off the reader tab the newest line is not on screen: back opens it.
-    state.setTab(3);
-    state.histMoved(lines.at(0));
-    EXPECT_EQ(state.historyPos(), std::nullopt);
-    EXPECT_EQ(state.histTarget(-1).value().id, john);
-    state.setTab(0);
+    state.view().setTab(3);
+    state.history().histMoved(lines.at(0));
+    EXPECT_EQ(state.history().historyPos(), std::nullopt);
+    EXPECT_EQ(state.history().histTarget(-1).value().id, john);
+    state.view().setTab(0);
 
-    state.histMoved(lines.at(1));
-    state.open(43, 4);
-    EXPECT_EQ(state.historyPos(), std::nullopt) << "a new line ends stepping";
+    state.history().histMoved(lines.at(1));
+    state.reading().open(43, 4);
+    EXPECT_EQ(state.history().historyPos(), std::nullopt) << "a new line ends stepping";
     QSignalSpy spy(&state, &AppState::deviceBackChanged);
-    EXPECT_TRUE(QTest::qWaitFor([&state] { return state.deviceBack(); }, 2000));
-    state.forgetBackSteps();
-    EXPECT_TRUE(QTest::qWaitFor([&state] { return !state.deviceBack(); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&state] { return state.history().deviceBack(); }, 2000));
+    state.history().forgetBackSteps();
+    EXPECT_TRUE(QTest::qWaitFor([&state] { return !state.history().deviceBack(); }, 2000));
     EXPECT_GE(spy.count(), 1);
 }
 
@@ -175,30 +185,30 @@ TEST_F(AppStateReadingTest, TrailCountsAViewOnlyFromFourSecondsWhenTheTabChanges
 {
     installData();
     AppState& state = start();
-    state.open(43, 3);
+    state.reading().open(43, 3);
     const QString spans = u"SELECT count(*) FROM reading_trail"_s;
 
-    state.trailShow(unit(43, 3, 15), unit(43, 3, 18));
+    state.reading().trailShow(unit(43, 3, 15), unit(43, 3, 18));
     advance(3900);
-    state.setTab(3);
+    state.view().setTab(3);
     EXPECT_EQ(count(spans), 0);
 
     // Back on the reader the parked view counts from the return, not across the time away.
     advance(60'000);
-    state.setTab(0);
+    state.view().setTab(0);
     advance(4000);
-    state.setTab(3);
+    state.view().setTab(3);
     EXPECT_EQ(count(spans), 1);
     EXPECT_EQ(count(u"SELECT secs FROM reading_trail"_s), 4);
     EXPECT_EQ(count(u"SELECT nverse_to FROM reading_trail"_s), 18);
 
     // An arrival closes the view; going to the background parks it on any tab.
-    state.setTab(0);
-    state.trailShow(unit(43, 3, 20), unit(43, 3, 22));
+    state.view().setTab(0);
+    state.reading().trailShow(unit(43, 3, 20), unit(43, 3, 22));
     advance(10'000);
-    state.open(1, 1);
+    state.reading().open(1, 1);
     EXPECT_EQ(count(u"SELECT max(secs) FROM reading_trail"_s), 10);
-    state.trailShow(unit(1, 1, 1), unit(1, 1, 3));
+    state.reading().trailShow(unit(1, 1, 1), unit(1, 1, 3));
     advance(6000);
     state.away();
     EXPECT_EQ(count(u"SELECT secs FROM reading_trail WHERE book = 1"_s), 6);
@@ -209,10 +219,10 @@ TEST_F(AppStateReadingTest, TrailCountsAViewOnlyFromFourSecondsWhenTheTabChanges
     EXPECT_EQ(count(u"SELECT secs FROM reading_trail WHERE book = 1"_s), 11) << "the parked view resumed";
 
     // With history off nothing is written.
-    state.setHistoryKeep(state.historyKeep().copyWith(false));
+    state.history().setHistoryKeep(state.history().historyKeep().copyWith(false));
     state.resume();
     const qint64 before = count(u"SELECT sum(secs) FROM reading_trail"_s);
-    state.trailShow(unit(1, 1, 2), unit(1, 1, 3));
+    state.reading().trailShow(unit(1, 1, 2), unit(1, 1, 3));
     advance(20'000);
     state.away();
     EXPECT_EQ(count(u"SELECT sum(secs) FROM reading_trail"_s), before);
@@ -222,40 +232,40 @@ TEST_F(AppStateReadingTest, TabChangesHandTheReaderPlaceToSearchAndOpenMoreOnSet
 {
     installData();
     AppState& state = start();
-    state.open(43, 3);
+    state.reading().open(43, 3);
     QSignalSpy changes(&state, &AppState::changed);
 
-    state.setTab(0);
+    state.view().setTab(0);
     EXPECT_EQ(changes.count(), 0) << "the tab already shown notifies nobody";
 
-    state.setTab(1);
-    EXPECT_TRUE(state.searchTabOpened());
+    state.view().setTab(1);
+    EXPECT_TRUE(state.view().searchTabOpened());
     EXPECT_EQ(state.search().searchFrom, (SearchFrom{u"en"_s, 43, 3}));
     const int version = state.search().searchFromVersion;
 
-    state.setTab(3);
-    state.setTab(1);
+    state.view().setTab(3);
+    state.view().setTab(1);
     EXPECT_FALSE(state.search().searchFrom) << "no origin from the history tab";
     EXPECT_EQ(state.search().searchFromVersion, version + 1);
 
-    state.setTab(5);
-    EXPECT_EQ(state.moreTab(), 2);
-    state.openLibrary();
-    EXPECT_EQ(state.tab(), 5);
-    EXPECT_EQ(state.moreTab(), 0);
-    state.setTab(0);
-    state.setMoreTab(1);
-    EXPECT_EQ(state.tab(), 5);
-    EXPECT_EQ(state.moreTab(), 1);
+    state.view().setTab(5);
+    EXPECT_EQ(state.view().moreTab(), 2);
+    state.view().openLibrary();
+    EXPECT_EQ(state.view().tab(), 5);
+    EXPECT_EQ(state.view().moreTab(), 0);
+    state.view().setTab(0);
+    state.view().setMoreTab(1);
+    EXPECT_EQ(state.view().tab(), 5);
+    EXPECT_EQ(state.view().moreTab(), 1);
 }
 
 TEST_F(AppStateReadingTest, ReadingMarkMovesOnlyAfterElevenUnitsAndEngagedBookmarkFollowsTheRest)
 {
     installData();
     AppState& state = start();
-    state.open(43, 3, 26);
-    EXPECT_EQ(state.goToReadingMark(), u"none"_s);
-    const qint64 id = state.newBookmarkHere(Ref{43, 3, 26});
+    state.reading().open(43, 3, 26);
+    EXPECT_EQ(state.reading().goToReadingMark(), u"none"_s);
+    const qint64 id = state.bookmarks().newBookmarkHere(Ref{43, 3, 26});
 
     struct Rest
     {
@@ -270,24 +280,25 @@ TEST_F(AppStateReadingTest, ReadingMarkMovesOnlyAfterElevenUnitsAndEngagedBookma
     };
     for (const Rest& rest : rests) {
         SCOPED_TRACE(rest.verse);
-        state.notePlace(unit(43, 3, rest.verse));
-        state.restReading();
-        EXPECT_EQ(state.setting(u"reading_mark"_s), rest.mark);
+        state.history().notePlace(unit(43, 3, rest.verse));
+        state.reading().restReading();
+        EXPECT_EQ(state.settings().setting(u"reading_mark"_s), rest.mark);
         EXPECT_EQ(bookmarkCode(id), u"qf:en/john/3/"_s + QString::number(rest.verse));
     }
-    EXPECT_EQ(state.readingMark(), (Ref{43, 3, 20}));
+    EXPECT_EQ(state.reading().readingMark(), (Ref{43, 3, 20}));
 
     // A new arrival starts a new run; the mark stays until the reader has gone on again.
-    state.open(43, 3, 30);
-    state.notePlace(unit(43, 3, 30));
-    state.restReading();
-    EXPECT_EQ(state.setting(u"reading_mark"_s), u"43.3.20"_s);
+    state.reading().open(43, 3, 30);
+    state.history().notePlace(unit(43, 3, 30));
+    state.reading().restReading();
+    EXPECT_EQ(state.settings().setting(u"reading_mark"_s), u"43.3.20"_s);
 
-    EXPECT_EQ(state.goToReadingMark(), u"ok"_s);
-    EXPECT_EQ(std::tuple(state.book(), state.chapter(), state.verse()), std::tuple(43, 3, std::optional(20)));
+    EXPECT_EQ(state.reading().goToReadingMark(), u"ok"_s);
+    EXPECT_EQ(std::tuple(state.reading().book(), state.reading().chapter(), state.reading().verse()),
+              std::tuple(43, 3, std::optional(20)));
     state.user()->setSetting(u"reading_mark"_s, u"2.1.1"_s);
-    EXPECT_EQ(state.goToReadingMark(), u"absent"_s);
-    EXPECT_EQ(state.verse(), 20);
+    EXPECT_EQ(state.reading().goToReadingMark(), u"absent"_s);
+    EXPECT_EQ(state.reading().verse(), 20);
 }
 
 TEST_F(AppStateReadingTest, StartReadsTheActiveBookmarkAndSettlesOlderState)
@@ -323,34 +334,34 @@ TEST_F(AppStateReadingTest, StartReadsTheActiveBookmarkAndSettlesOlderState)
         preset(c.fill);
         AppState& state = start();
         EXPECT_EQ(count(u"SELECT count(*) FROM bookmark"_s), c.bookmarks);
-        const std::optional<qint64> active = state.activeBookmark();
+        const std::optional<qint64> active = state.bookmarks().activeBookmark();
         ASSERT_TRUE(active);
         const BookmarkRow row = state.user()->bookmarkRow(*active).value();
         EXPECT_EQ(row.code, c.code);
         EXPECT_EQ(row.label, c.label);
         EXPECT_EQ(row.flow, c.flow);
-        EXPECT_EQ(state.bookmarkEngaged(), c.engaged);
-        EXPECT_EQ(state.setting(u"bm_v2"_s), u"1"_s);
-        EXPECT_EQ(state.setting(u"anchor"_s), std::nullopt);
+        EXPECT_EQ(state.bookmarks().bookmarkEngaged(), c.engaged);
+        EXPECT_EQ(state.settings().setting(u"bm_v2"_s), u"1"_s);
+        EXPECT_EQ(state.settings().setting(u"anchor"_s), std::nullopt);
 
         // A second start settles nothing more.
         start();
         EXPECT_EQ(count(u"SELECT count(*) FROM bookmark"_s), c.bookmarks);
     }
-    EXPECT_EQ(m_state->setting(u"anchor_moved"_s), std::nullopt) << "only the anchor case writes it";
+    EXPECT_EQ(m_state->settings().setting(u"anchor_moved"_s), std::nullopt) << "only the anchor case writes it";
 }
 
 TEST_F(AppStateReadingTest, LegacyAnchorIsKeptAsMovedAndAStartWithoutDataSettlesNothing)
 {
     preset([](UserStore& store) { store.setSetting(u"anchor"_s, u"19.23.1.auto"_s); });
     AppState& empty = start();
-    EXPECT_FALSE(empty.hasData());
+    EXPECT_FALSE(empty.databases().hasData());
     EXPECT_EQ(count(u"SELECT count(*) FROM bookmark"_s), 0);
-    EXPECT_EQ(empty.setting(u"anchor"_s), u"19.23.1.auto"_s);
+    EXPECT_EQ(empty.settings().setting(u"anchor"_s), u"19.23.1.auto"_s);
 
     installData();
     AppState& state = start();
-    EXPECT_EQ(state.setting(u"anchor_moved"_s), u"19.23.1"_s);
+    EXPECT_EQ(state.settings().setting(u"anchor_moved"_s), u"19.23.1"_s);
     EXPECT_EQ(count(u"SELECT count(*) FROM bookmark"_s), 1);
 }
 
@@ -358,31 +369,31 @@ TEST_F(AppStateReadingTest, ChapterStepsKeepAnEngagedBookmarkFollowingAndJumpsDi
 {
     installData();
     AppState& state = start();
-    state.open(43, 3, 16);
-    const qint64 id = state.newBookmarkHere(Ref{43, 3, 16});
-    ASSERT_TRUE(state.bookmarkEngaged());
+    state.reading().open(43, 3, 16);
+    const qint64 id = state.bookmarks().newBookmarkHere(Ref{43, 3, 16});
+    ASSERT_TRUE(state.bookmarks().bookmarkEngaged());
     EXPECT_EQ(bookmarkCode(id), u"qf:en/john/3/16"_s);
 
-    state.stepChapter(1);
-    EXPECT_EQ(std::pair(state.book(), state.chapter()), std::pair(43, 4));
+    state.reading().stepChapter(1);
+    EXPECT_EQ(std::pair(state.reading().book(), state.reading().chapter()), std::pair(43, 4));
     EXPECT_EQ(bookmarkCode(id), u"qf:en/john/4"_s);
-    EXPECT_TRUE(state.bookmarkEngaged());
-    state.readingAt(43, 3);
+    EXPECT_TRUE(state.bookmarks().bookmarkEngaged());
+    state.reading().readingAt(43, 3);
     EXPECT_EQ(bookmarkCode(id), u"qf:en/john/3"_s) << "scrolling to a chapter follows too";
 
-    state.open(19, 23);
-    EXPECT_FALSE(state.bookmarkEngaged());
-    EXPECT_EQ(state.activeBookmark(), id);
-    EXPECT_EQ(state.setting(u"active_bookmark"_s), QString::number(id));
-    state.stepChapter(-1);
+    state.reading().open(19, 23);
+    EXPECT_FALSE(state.bookmarks().bookmarkEngaged());
+    EXPECT_EQ(state.bookmarks().activeBookmark(), id);
+    EXPECT_EQ(state.settings().setting(u"active_bookmark"_s), QString::number(id));
+    state.reading().stepChapter(-1);
     EXPECT_EQ(bookmarkCode(id), u"qf:en/john/3"_s) << "a disengaged bookmark stays";
 
     // Going to the bookmark engages it again; a flow that is off never moves it.
-    ASSERT_TRUE(state.goToBookmark(id));
-    EXPECT_TRUE(state.bookmarkEngaged());
-    EXPECT_EQ(std::pair(state.book(), state.chapter()), std::pair(43, 3));
-    state.setBookmarkFlow(id, false);
-    state.stepChapter(1);
+    ASSERT_TRUE(state.bookmarks().goToBookmark(id));
+    EXPECT_TRUE(state.bookmarks().bookmarkEngaged());
+    EXPECT_EQ(std::pair(state.reading().book(), state.reading().chapter()), std::pair(43, 3));
+    state.bookmarks().setBookmarkFlow(id, false);
+    state.reading().stepChapter(1);
     EXPECT_EQ(bookmarkCode(id), u"qf:en/john/3"_s);
 }
 
@@ -397,67 +408,72 @@ TEST_F(AppStateReadingTest, TagWalkPassesOverVersesTheEditionLacks)
     user.setTagged(tag, Ref{2, 20, 4}, true);
     user.setTagged(tag, Ref{19, 23, 1}, true);
 
-    const std::optional<TagWalk> walk = state.startWalk(tag);
+    const std::optional<TagWalk> walk = state.bookmarks().startWalk(tag);
     ASSERT_TRUE(walk);
     EXPECT_EQ(walk->pos, 1);
     EXPECT_EQ(walk->skipped, 1);
-    EXPECT_EQ(std::tuple(state.book(), state.chapter(), state.verse()), std::tuple(43, 3, std::optional(16)));
+    EXPECT_EQ(std::tuple(state.reading().book(), state.reading().chapter(), state.reading().verse()),
+              std::tuple(43, 3, std::optional(16)));
 
-    ASSERT_TRUE(state.walkStep(1));
-    EXPECT_EQ(state.walk()->pos, 3);
-    EXPECT_EQ(state.walk()->skipped, 1);
-    EXPECT_EQ(std::pair(state.book(), state.chapter()), std::pair(19, 23));
+    ASSERT_TRUE(state.bookmarks().walkStep(1));
+    EXPECT_EQ(state.bookmarks().walk()->pos, 3);
+    EXPECT_EQ(state.bookmarks().walk()->skipped, 1);
+    EXPECT_EQ(std::pair(state.reading().book(), state.reading().chapter()), std::pair(19, 23));
 
-    EXPECT_FALSE(state.walkStep(1));
-    EXPECT_EQ(std::pair(state.book(), state.chapter()), std::pair(19, 23));
-    state.open(1, 1);
-    EXPECT_TRUE(state.walk()) << "an arrival does not end the walk";
-    state.stopWalk();
-    EXPECT_FALSE(state.walk());
+    EXPECT_FALSE(state.bookmarks().walkStep(1));
+    EXPECT_EQ(std::pair(state.reading().book(), state.reading().chapter()), std::pair(19, 23));
+    state.reading().open(1, 1);
+    EXPECT_TRUE(state.bookmarks().walk()) << "an arrival does not end the walk";
+    state.bookmarks().stopWalk();
+    EXPECT_FALSE(state.bookmarks().walk());
 }
 
 TEST_F(AppStateReadingTest, FailedStoreInOpenLeavesThePlaceAsItWas)
 {
     installData();
     AppState& state = start();
-    state.open(43, 3, 16);
-    const qint64 version = state.placeVersion();
+    state.reading().open(43, 3, 16);
+    const qint64 version = state.reading().placeVersion();
     const qint64 lines = count(u"SELECT count(*) FROM history"_s);
     state.user()->db().exec(u"CREATE TEMP TRIGGER full BEFORE INSERT ON setting WHEN NEW.key = 'last_loc' "
                             "BEGIN SELECT RAISE(ABORT, 'disk full'); END"_s);
 
-    EXPECT_THROW(state.open(19, 23, 1), SqlError);
-    EXPECT_EQ(std::tuple(state.book(), state.chapter(), state.verse()), std::tuple(43, 3, std::optional(16)));
-    EXPECT_EQ(state.placeVersion(), version);
+    EXPECT_THROW(state.reading().open(19, 23, 1), SqlError);
+    EXPECT_EQ(std::tuple(state.reading().book(), state.reading().chapter(), state.reading().verse()),
+              std::tuple(43, 3, std::optional(16)));
+    EXPECT_EQ(state.reading().placeVersion(), version);
     EXPECT_EQ(count(u"SELECT count(*) FROM history"_s), lines);
-    EXPECT_EQ(state.setting(u"last_loc"_s), u"43.3.16"_s);
+    EXPECT_EQ(state.settings().setting(u"last_loc"_s), u"43.3.16"_s);
 }
 
 TEST_F(AppStateReadingTest, KingJamesAndWordArrivalsSetTheAimAndTheWord)
 {
     installData();
     AppState& state = start();
-    state.openKjv(Ref{43, 3, 16}, Ref{43, 4, 1});
-    EXPECT_EQ(std::tuple(state.book(), state.chapter(), state.verse()), std::tuple(43, 4, std::optional<int>()));
-    EXPECT_EQ(state.aim(), (Ref{43, 4, 1}));
-    const qint64 version = state.placeVersion();
-    state.openKjv(Ref{2, 1, 1});
-    EXPECT_EQ(state.placeVersion(), version) << "a verse the edition lacks opens nothing";
+    state.reading().openKjv(Ref{43, 3, 16}, Ref{43, 4, 1});
+    EXPECT_EQ(std::tuple(state.reading().book(), state.reading().chapter(), state.reading().verse()),
+              std::tuple(43, 4, std::optional<int>()));
+    EXPECT_EQ(state.reading().aim(), (Ref{43, 4, 1}));
+    const qint64 version = state.reading().placeVersion();
+    state.reading().openKjv(Ref{2, 1, 1});
+    EXPECT_EQ(state.reading().placeVersion(), version) << "a verse the edition lacks opens nothing";
 
-    state.openWord(u"xx"_s, Ref{43, 3, 16}, 3, {u"G2316"_s}, u"God"_s);
-    EXPECT_EQ(std::tuple(state.book(), state.chapter(), state.verse()), std::tuple(43, 3, std::optional(16)));
-    EXPECT_EQ(state.aim(), std::nullopt);
-    ASSERT_TRUE(state.selectedWord());
-    EXPECT_EQ(state.selectedWord()->lang, u"en"_s);
+    state.reading().openWord(u"xx"_s, Ref{43, 3, 16}, 3, {u"G2316"_s}, u"God"_s);
+    EXPECT_EQ(std::tuple(state.reading().book(), state.reading().chapter(), state.reading().verse()),
+              std::tuple(43, 3, std::optional(16)));
+    EXPECT_EQ(state.reading().aim(), std::nullopt);
+    ASSERT_TRUE(state.reading().selectedWord());
+    EXPECT_EQ(state.reading().selectedWord()->lang, u"en"_s);
     EXPECT_EQ(count(u"SELECT count(*) FROM history WHERE kind = 'strongs'"_s), 0);
 
-    state.selectWord(WordSelection{u"en"_s, Ref{43, 3, 16}, 3, {u"G2316"_s, u"G3588"_s}, u"God"_s, u"God,"_s});
+    state.reading().selectWord(
+        WordSelection{u"en"_s, Ref{43, 3, 16}, 3, {u"G2316"_s, u"G3588"_s}, u"God"_s, u"God,"_s});
     EXPECT_EQ(text(u"SELECT extra FROM history WHERE kind = 'strongs'"_s), u"G2316;G3588|3|God,"_s);
-    state.selectWord(std::nullopt);
-    state.selectWord(WordSelection{u"en"_s, Ref{43, 3, 16}, 5, {}, u"so"_s, u"so"_s});
+    state.reading().selectWord(std::nullopt);
+    state.reading().selectWord(WordSelection{u"en"_s, Ref{43, 3, 16}, 5, {}, u"so"_s, u"so"_s});
     EXPECT_EQ(count(u"SELECT count(*) FROM history WHERE kind = 'strongs'"_s), 1);
-    state.open(43, 3, 17);
-    EXPECT_FALSE(state.selectedWord()) << "an arrival clears the word";
+    state.reading().open(43, 3, 17);
+    EXPECT_FALSE(state.reading().selectedWord()) << "an arrival clears the word";
 }
 
 TEST_F(AppStateReadingTest, ArrivalInAParallelLanguageSwapsItWithThePrimary)
@@ -465,26 +481,28 @@ TEST_F(AppStateReadingTest, ArrivalInAParallelLanguageSwapsItWithThePrimary)
     installData();
     test::buildRenumberedEdition(datasets());
     AppState& state = start();
-    state.toggleParallel(u"sv"_s);
+    state.reading().toggleParallel(u"sv"_s);
     ASSERT_EQ(state.parallel(), QStringList{u"sv"_s});
 
     // King James John 3:18 is John 4:1 in this edition.
-    state.openKjv(Ref{43, 3, 18}, std::nullopt, u"sv"_s);
+    state.reading().openKjv(Ref{43, 3, 18}, std::nullopt, u"sv"_s);
     EXPECT_EQ(state.primary(), u"sv"_s);
     EXPECT_EQ(state.parallel(), QStringList{u"en"_s});
-    EXPECT_EQ(std::tuple(state.book(), state.chapter(), state.verse()), std::tuple(43, 4, std::optional(1)));
-    EXPECT_EQ(state.setting(u"parallel"_s), u"en"_s);
+    EXPECT_EQ(std::tuple(state.reading().book(), state.reading().chapter(), state.reading().verse()),
+              std::tuple(43, 4, std::optional(1)));
+    EXPECT_EQ(state.settings().setting(u"parallel"_s), u"en"_s);
     EXPECT_EQ(text(u"SELECT lang || ' ' || kchapter || ':' || kverse || ' ' || nchapter || ':' || nverse "
                    "FROM history ORDER BY id DESC"_s),
               u"sv 3:18 4:1"_s);
 
     // A primary switch is no visit but does start a new run of the reading place.
-    const qint64 version = state.placeVersion();
+    const qint64 version = state.reading().placeVersion();
     const qint64 lines = count(u"SELECT count(*) FROM history"_s);
-    ASSERT_TRUE(state.setPrimary(u"en"_s, false));
-    EXPECT_EQ(state.placeVersion(), version + 1);
+    ASSERT_TRUE(state.reading().setPrimary(u"en"_s, false));
+    EXPECT_EQ(state.reading().placeVersion(), version + 1);
     EXPECT_EQ(count(u"SELECT count(*) FROM history"_s), lines);
-    EXPECT_EQ(std::tuple(state.book(), state.chapter(), state.verse()), std::tuple(43, 3, std::optional(18)));
+    EXPECT_EQ(std::tuple(state.reading().book(), state.reading().chapter(), state.reading().verse()),
+              std::tuple(43, 3, std::optional(18)));
 }
 
 TEST_F(AppStateReadingTest, ChoosingAClosedLanguageShowsItOpeningThenSwitches)
@@ -494,16 +512,17 @@ TEST_F(AppStateReadingTest, ChoosingAClosedLanguageShowsItOpeningThenSwitches)
     AppState& state = start();
     ASSERT_TRUE(state.databases().closedLangs().contains(u"sv"_s));
     QStringList opening;
-    QObject::connect(&state, &AppState::changed, &state, [&] { opening.append(state.openingLang().value_or(u"-"_s)); });
+    QObject::connect(&state, &AppState::changed, &state,
+                     [&] { opening.append(state.reading().openingLang().value_or(u"-"_s)); });
 
-    state.choosePrimary(u"sv"_s);
+    state.reading().choosePrimary(u"sv"_s);
     EXPECT_EQ(opening.value(0), u"sv"_s) << "the shell can show the language opening";
     EXPECT_EQ(opening.last(), u"-"_s);
     EXPECT_EQ(state.primary(), u"sv"_s);
-    EXPECT_EQ(state.langUndo().pending(), u"en"_s);
+    EXPECT_EQ(state.reading().langUndo().pending(), u"en"_s);
 
     opening.clear();
-    state.chooseParallel(u"en"_s);
+    state.reading().chooseParallel(u"en"_s);
     EXPECT_EQ(state.parallel(), QStringList{u"en"_s});
     EXPECT_FALSE(opening.contains(u"en"_s)) << "an open language needs no opening";
 }

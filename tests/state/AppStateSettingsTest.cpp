@@ -32,12 +32,12 @@ TEST_F(AppStateSettings, OfflineTurnsTheGateAndARefusedStoreTurnsItBack)
 {
     install(u"lang_en.sqlite"_s, english());
     AppState& state = start(false);
-    state.setOfflineMode(true);
+    state.settings().setOfflineMode(true);
     EXPECT_TRUE(NetGate::instance().offline());
-    EXPECT_EQ(state.setting(u"offline_mode"_s), u"on"_s);
+    EXPECT_EQ(state.settings().setting(u"offline_mode"_s), u"on"_s);
 
     refuse(u"offline_mode"_s);
-    EXPECT_THROW(state.setOfflineMode(false), QfError);
+    EXPECT_THROW(state.settings().setOfflineMode(false), QfError);
     EXPECT_TRUE(NetGate::instance().offline()) << "gate, field and setting keep agreeing";
     EXPECT_TRUE(state.offline());
 }
@@ -48,36 +48,36 @@ TEST_F(AppStateSettings, TheBarHidesOnlyWhileAutoHideIsOnAndShowsWhenLeft)
     AppState& state = start(false);
     QSignalSpy changes(&state, &AppState::changed);
 
-    state.setBarHidden(true);
-    EXPECT_FALSE(state.barHidden()) << "auto-hide is off";
+    state.view().setBarHidden(true);
+    EXPECT_FALSE(state.view().barHidden()) << "auto-hide is off";
     EXPECT_EQ(changes.count(), 0);
 
-    state.setBarAutoHide(true);
-    state.setBarHidden(true);
-    EXPECT_TRUE(state.barHidden());
-    state.setBarAutoHide(false);
-    EXPECT_FALSE(state.barHidden()) << "turning auto-hide off shows the bar";
+    state.settings().setBarAutoHide(true);
+    state.view().setBarHidden(true);
+    EXPECT_TRUE(state.view().barHidden());
+    state.settings().setBarAutoHide(false);
+    EXPECT_FALSE(state.view().barHidden()) << "turning auto-hide off shows the bar";
 
-    state.setBarAutoHide(true);
-    state.setImmersive(true);
-    state.setBarHidden(true);
+    state.settings().setBarAutoHide(true);
+    state.view().setImmersive(true);
+    state.view().setBarHidden(true);
     const int before = changes.count();
-    state.setImmersive(true);
+    state.view().setImmersive(true);
     EXPECT_EQ(changes.count(), before) << "unchanged: nothing";
-    state.setImmersive(false);
-    EXPECT_FALSE(state.immersive());
-    EXPECT_FALSE(state.barHidden()) << "leaving immersive reading shows the bar";
+    state.view().setImmersive(false);
+    EXPECT_FALSE(state.view().immersive());
+    EXPECT_FALSE(state.view().barHidden()) << "leaving immersive reading shows the bar";
 }
 
 TEST_F(AppStateSettings, RedLettersStayInEnglishWhateverTheSwitch)
 {
     install(u"lang_en.sqlite"_s, english());
     AppState& state = start(false);
-    state.setRedLetters(false);
-    EXPECT_TRUE(state.redFor(u"en"_s));
-    EXPECT_FALSE(state.redFor(u"sv"_s));
-    state.setRedLetters(true);
-    EXPECT_TRUE(state.redFor(u"sv"_s));
+    state.settings().setRedLetters(false);
+    EXPECT_TRUE(state.settings().redFor(u"en"_s));
+    EXPECT_FALSE(state.settings().redFor(u"sv"_s));
+    state.settings().setRedLetters(true);
+    EXPECT_TRUE(state.settings().redFor(u"sv"_s));
 }
 
 TEST_F(AppStateSettings, KeepingLanguagesOpenOpensTheClosedOnes)
@@ -87,7 +87,7 @@ TEST_F(AppStateSettings, KeepingLanguagesOpenOpensTheClosedOnes)
     AppState& state = start(false);
     ASSERT_EQ(state.databases().closedLangs(), QStringList{u"sv"_s});
 
-    state.setKeepLangsOpen(true);
+    state.settings().setKeepLangsOpen(true);
     EXPECT_TRUE(waitFor([&state] { return state.databases().lang(u"sv"_s) != nullptr; }, 2000));
     EXPECT_TRUE(state.databases().closedLangs().isEmpty());
 }
@@ -96,26 +96,26 @@ TEST_F(AppStateSettings, DeletingTheProblemRecordEmptiesTheStoredRecord)
 {
     install(u"lang_en.sqlite"_s, english());
     AppState& state = start(false);
-    state.setSetting(u"problem_record"_s, u"[{\"kind\":\"data\"}]"_s);
-    state.deleteProblemRecord();
-    EXPECT_EQ(state.setting(u"problem_record"_s), QString());
+    state.settings().setSetting(u"problem_record"_s, u"[{\"kind\":\"data\"}]"_s);
+    state.settings().deleteProblemRecord();
+    EXPECT_EQ(state.settings().setting(u"problem_record"_s), QString());
 }
 
 TEST_F(AppStateSettings, AnImportNamingALanguageNotInstalledKeepsThePrimary)
 {
     install(u"lang_en.sqlite"_s, english());
     AppState& state = start(false);
-    ASSERT_FALSE(state.setting(u"primary"_s));
+    ASSERT_FALSE(state.settings().setting(u"primary"_s));
 
     const QString backup = uR"({"format": "quillfold-user-1",
         "settings": {"primary": "fr", "parallel": "sv,de", "theme": "dark", "check_on_start": "off"}})"_s;
     state.user()->importJson(backup);
     ASSERT_TRUE(state.user()->importedKeys().contains(u"primary"_s));
-    state.applyImportedSettings();
+    state.settings().applyImportedSettings();
 
     EXPECT_EQ(state.primary(), u"en"_s);
-    EXPECT_EQ(state.setting(u"primary"_s), u"en"_s) << "written back";
-    EXPECT_EQ(state.setting(u"parallel"_s), u"sv,de"_s) << "the imported list stays stored";
+    EXPECT_EQ(state.settings().setting(u"primary"_s), u"en"_s) << "written back";
+    EXPECT_EQ(state.settings().setting(u"parallel"_s), u"sv,de"_s) << "the imported list stays stored";
     EXPECT_TRUE(state.parallel().isEmpty()) << "none of them is open";
     EXPECT_EQ(state.themeMode(), AppState::Theme::Dark);
     EXPECT_FALSE(state.checkOnStart());

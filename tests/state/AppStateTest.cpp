@@ -12,9 +12,18 @@
 #include "data/user/UserStore.h"
 #include "platform/net/NetGate.h"
 #include "platform/sql/SqlDatabase.h"
+#include "state/bookmarks/Bookmarks.h"
+#include "state/chores/Chores.h"
+#include "state/history/History.h"
+#include "state/notes/Notes.h"
 #include "state/packs/DatabaseKeeper.h"
 #include "state/packs/FirstRun.h"
+#include "state/packs/Packs.h"
+#include "state/reading/Reading.h"
 #include "state/reading/StartLink.h"
+#include "state/search/SearchHandOver.h"
+#include "state/settings/Settings.h"
+#include "state/view/ViewState.h"
 #include "support/FakePlatform.h"
 #include "support/LangFixtures.h"
 #include "support/SqlFixture.h"
@@ -68,7 +77,7 @@ protected:
         bool done = false;
         // On an empty device the start waits for the first-run pages: the reader picks English.
         QObject::connect(m_state.get(), &AppState::changed, m_state.get(), [this] {
-            if (FirstRun* pages = m_state->firstRun(); pages && !pages->answer()) {
+            if (FirstRun* pages = m_state->packs().firstRun(); pages && !pages->answer()) {
                 pages->choose(u"en"_s);
                 pages->start();
             }
@@ -89,15 +98,15 @@ TEST_F(AppStateTest, EmptyDataRootStartsReadyInEnglishAndNotesTheOpen)
     EXPECT_TRUE(state.ready());
     EXPECT_FALSE(state.startError());
     EXPECT_EQ(state.primary(), u"en"_s);
-    EXPECT_FALSE(state.hasData());
-    EXPECT_TRUE(state.datasetsClosed());
+    EXPECT_FALSE(state.databases().hasData());
+    EXPECT_TRUE(state.databases().datasetsClosed());
     EXPECT_FALSE(state.returnStart());
     EXPECT_TRUE(state.firstRunPagesAllowed());
-    EXPECT_EQ(state.book(), 43);
-    EXPECT_EQ(state.chapter(), 1);
-    EXPECT_EQ(state.setting(u"last_open"_s), u"2026-12-19T03:00:00.250Z"_s);
+    EXPECT_EQ(state.reading().book(), 43);
+    EXPECT_EQ(state.reading().chapter(), 1);
+    EXPECT_EQ(state.settings().setting(u"last_open"_s), u"2026-12-19T03:00:00.250Z"_s);
     EXPECT_EQ(state.errorPlace(), u"reader (no datasets)"_s);
-    state.setTab(1);
+    state.view().setTab(1);
     EXPECT_EQ(state.errorPlace(), u"search (no datasets)"_s);
 }
 
@@ -128,7 +137,7 @@ TEST_F(AppStateTest, ReturnStartsLeaveLastOpenAlone)
         presetSettings(c.settings);
         AppState& state = start(true, now);
         EXPECT_EQ(state.returnStart(), c.returnStart);
-        const std::optional<QString> lastOpen = state.setting(u"last_open"_s);
+        const std::optional<QString> lastOpen = state.settings().setting(u"last_open"_s);
         if (c.returnStart) {
             const std::optional<QString> before =
                 c.settings.first().first == u"last_open"_s ? std::optional(c.settings.first().second) : std::nullopt;
@@ -150,15 +159,15 @@ TEST_F(AppStateTest, UnopenableUserDatabaseEndsTheStartWithItsErrorAndLaterDutie
     EXPECT_TRUE(state.startError()->contains(u'\n'));
     EXPECT_EQ(state.user(), nullptr);
     EXPECT_EQ(state.primary(), u"en"_s);
-    EXPECT_EQ(state.book(), 43);
+    EXPECT_EQ(state.reading().book(), 43);
     // What the lifecycle does after such a start must not touch the missing stores.
     state.resume();
     state.aliveTick();
     state.away();
     state.saveUserData(true);
     state.recordAlive();
-    state.setSetting(u"theme"_s, u"dark"_s);
-    EXPECT_FALSE(state.setting(u"theme"_s));
+    state.settings().setSetting(u"theme"_s, u"dark"_s);
+    EXPECT_FALSE(state.settings().setting(u"theme"_s));
     EXPECT_EQ(state.errorPlace(), u"reader (no datasets)"_s);
 }
 
@@ -175,12 +184,12 @@ TEST_F(AppStateTest, AliveTickWritesOnlyWhileInFront)
     const QDateTime now = QDateTime::fromString(u"2026-12-19T12:00:00.000Z"_s, Qt::ISODateWithMs);
     AppState& state = start(true, now);
     state.away();
-    state.clearSetting(u"last_alive"_s);
+    state.settings().clearSetting(u"last_alive"_s);
     state.aliveTick();
-    EXPECT_FALSE(state.setting(u"last_alive"_s));
+    EXPECT_FALSE(state.settings().setting(u"last_alive"_s));
     state.resume();
     state.aliveTick();
-    EXPECT_EQ(state.setting(u"last_alive"_s), u"2026-12-19T12:00:00.000Z"_s);
+    EXPECT_EQ(state.settings().setting(u"last_alive"_s), u"2026-12-19T12:00:00.000Z"_s);
 }
 
 TEST_F(AppStateTest, LifecycleStatesMoveTheStateInAndOutOfFront)
@@ -190,18 +199,18 @@ TEST_F(AppStateTest, LifecycleStatesMoveTheStateInAndOutOfFront)
     state.onApplicationState(Qt::ApplicationActive);
     EXPECT_TRUE(state.inFront());
     for (Qt::ApplicationState away : {Qt::ApplicationInactive, Qt::ApplicationHidden, Qt::ApplicationSuspended}) {
-        state.clearSetting(u"last_alive"_s);
+        state.settings().clearSetting(u"last_alive"_s);
         state.onApplicationState(away);
         EXPECT_FALSE(state.inFront());
-        EXPECT_EQ(state.setting(u"last_alive"_s), u"2026-12-19T12:00:00.000Z"_s) << away;
+        EXPECT_EQ(state.settings().setting(u"last_alive"_s), u"2026-12-19T12:00:00.000Z"_s) << away;
         state.onApplicationState(Qt::ApplicationActive);
     }
     // Being shown without focus is not yet being in front: the tick writes nothing.
     state.away();
-    state.clearSetting(u"last_alive"_s);
+    state.settings().clearSetting(u"last_alive"_s);
     state.shown();
     state.aliveTick();
-    EXPECT_FALSE(state.setting(u"last_alive"_s));
+    EXPECT_FALSE(state.settings().setting(u"last_alive"_s));
 }
 
 TEST_F(AppStateTest, StartMirrorKeepsTheFourteenKeysInOrderAndFollowsChanges)
@@ -211,19 +220,19 @@ TEST_F(AppStateTest, StartMirrorKeepsTheFourteenKeysInOrderAndFollowsChanges)
                     {u"last_loc"_s, u"19.23"_s},
                     {u"offline_mode"_s, u"on"_s}});
     AppState& state = start();
-    ASSERT_TRUE(state.mirrorText());
-    EXPECT_EQ(*state.mirrorText(),
+    ASSERT_TRUE(state.settings().mirrorText());
+    EXPECT_EQ(*state.settings().mirrorText(),
               uR"({"v":1,"s":{"primary":"en","last_loc":"19.23","theme":"dark","char_forms":"trad"}})"_s);
-    state.setSetting(u"theme"_s, u"light"_s);
-    EXPECT_EQ(*state.mirrorText(),
+    state.settings().setSetting(u"theme"_s, u"light"_s);
+    EXPECT_EQ(*state.settings().mirrorText(),
               uR"({"v":1,"s":{"primary":"en","last_loc":"19.23","theme":"light","char_forms":"trad"}})"_s);
-    state.setSetting(u"primary"_s, u"de"_s);
-    const QString withPrimary = *state.mirrorText();
+    state.settings().setSetting(u"primary"_s, u"de"_s);
+    const QString withPrimary = *state.settings().mirrorText();
     EXPECT_TRUE(withPrimary.contains(uR"("primary":"de")"_s));
-    state.clearSetting(u"primary"_s);
-    EXPECT_EQ(*state.mirrorText(), withPrimary);
-    state.setSetting(u"history_on"_s, u"off"_s);
-    EXPECT_EQ(*state.mirrorText(), withPrimary);
+    state.settings().clearSetting(u"primary"_s);
+    EXPECT_EQ(*state.settings().mirrorText(), withPrimary);
+    state.settings().setSetting(u"history_on"_s, u"off"_s);
+    EXPECT_EQ(*state.settings().mirrorText(), withPrimary);
 }
 
 TEST_F(AppStateTest, ReadsTheSettingsIntoTheMirrorFields)
@@ -270,9 +279,9 @@ TEST_F(AppStateTest, LastPlaceIsReadFromItsParts)
         QFile::remove(root() + u"/user.sqlite"_s);
         presetSettings({{u"last_loc"_s, QString::fromLatin1(c.stored)}});
         AppState& state = start();
-        EXPECT_EQ(state.book(), c.book);
-        EXPECT_EQ(state.chapter(), c.chapter);
-        EXPECT_EQ(state.verse(), c.verse);
+        EXPECT_EQ(state.reading().book(), c.book);
+        EXPECT_EQ(state.reading().chapter(), c.chapter);
+        EXPECT_EQ(state.reading().verse(), c.verse);
         m_state.reset();
     }
 }
@@ -283,7 +292,7 @@ TEST_F(AppStateTest, OpensThePrimaryAtStartAndPutsTheCoreBehindTheFirstPage)
     installSwedish();
     installCore();
     AppState& state = start(true);
-    EXPECT_TRUE(state.hasData());
+    EXPECT_TRUE(state.databases().hasData());
     EXPECT_TRUE(state.databases().coreDeferred());
     EXPECT_EQ(state.databases().openLangs(), QStringList{u"en"_s});
     EXPECT_EQ(state.databases().closedLangs(), QStringList{u"sv"_s});
@@ -293,12 +302,13 @@ TEST_F(AppStateTest, OpensThePrimaryAtStartAndPutsTheCoreBehindTheFirstPage)
     EXPECT_FALSE(state.databases().coreDeferred());
     ASSERT_NE(state.databases().core(), nullptr);
     EXPECT_EQ(state.errorPlace(), u"reader en john 3"_s);
-    EXPECT_TRUE(state.setting(u"core_small"_s)->startsWith(uR"({"built_at":"2026-11-01T10:00:00Z","books":[[1,)"_s));
+    EXPECT_TRUE(
+        state.settings().setting(u"core_small"_s)->startsWith(uR"({"built_at":"2026-11-01T10:00:00Z","books":[[1,)"_s));
     // A second later, the remaining language opens at a quiet moment.
     EXPECT_TRUE(QTest::qWaitFor([&] { return spy.count() >= 2; }, 5000));
     EXPECT_TRUE(state.databases().closedLangs().isEmpty());
     EXPECT_EQ(state.databases().openLangs(), (QStringList{u"en"_s, u"sv"_s}));
-    EXPECT_TRUE(state.setting(u"lang_names"_s)->contains(uR"("sv":[)"_s));
+    EXPECT_TRUE(state.settings().setting(u"lang_names"_s)->contains(uR"("sv":[)"_s));
 }
 
 TEST(StartLinkTest, OnlyAQfFragmentMakesALinkStart)
@@ -358,7 +368,7 @@ TEST_F(AppStateTest, PrimaryFallsBackToAnOpenEditionAndParallelKeepsOpenOnes)
     AppState& state = start(true);
     EXPECT_EQ(state.primary(), u"en"_s);
     EXPECT_EQ(state.parallel(), QStringList{u"sv"_s});
-    EXPECT_EQ(state.setting(u"primary"_s), u"fr"_s);
+    EXPECT_EQ(state.settings().setting(u"primary"_s), u"fr"_s);
 }
 
 TEST_F(AppStateTest, EnsureOpenOpensOnlyInstalledLanguages)
@@ -367,9 +377,9 @@ TEST_F(AppStateTest, EnsureOpenOpensOnlyInstalledLanguages)
     installSwedish();
     installCore();
     AppState& state = start(true);
-    EXPECT_FALSE(state.ensureOpen(u"xx"_s));
-    EXPECT_TRUE(state.ensureOpen(u"sv"_s));
-    EXPECT_TRUE(state.ensureOpen(u"sv"_s));
+    EXPECT_FALSE(state.packs().ensureOpen(u"xx"_s));
+    EXPECT_TRUE(state.packs().ensureOpen(u"sv"_s));
+    EXPECT_TRUE(state.packs().ensureOpen(u"sv"_s));
     EXPECT_TRUE(state.databases().closedLangs().isEmpty());
 }
 
@@ -386,7 +396,7 @@ TEST_F(AppStateTest, BrokenLanguagePackIsDroppedAndTheOthersOpen)
     EXPECT_FALSE(state.startError());
     EXPECT_EQ(state.databases().openLangs(), QStringList{u"en"_s});
     EXPECT_EQ(state.primary(), u"en"_s);
-    EXPECT_FALSE(state.ensureOpen(u"de"_s));
+    EXPECT_FALSE(state.packs().ensureOpen(u"de"_s));
 }
 
 TEST_F(AppStateTest, TextsComeFromTheTablesWithPlaceholdersFilled)
@@ -419,15 +429,15 @@ TEST_F(AppStateTest, OpenClampsThePlaceAndStoresItAsLastLoc)
     installCore();
     AppState& state = start(false);
 
-    state.open(43, 3, 16);
-    EXPECT_EQ(state.setting(u"last_loc"_s), u"43.3.16"_s);
-    EXPECT_EQ(state.verse(), 16);
+    state.reading().open(43, 3, 16);
+    EXPECT_EQ(state.settings().setting(u"last_loc"_s), u"43.3.16"_s);
+    EXPECT_EQ(state.reading().verse(), 16);
 
     // John has chapters 3 and 4 here: a missing chapter lands on the first, dropping the verse.
-    state.open(43, 30, 2);
-    EXPECT_EQ(std::pair(state.book(), state.chapter()), std::pair(43, 3));
-    EXPECT_EQ(state.verse(), std::nullopt);
-    EXPECT_EQ(state.setting(u"last_loc"_s), u"43.3"_s);
+    state.reading().open(43, 30, 2);
+    EXPECT_EQ(std::pair(state.reading().book(), state.reading().chapter()), std::pair(43, 3));
+    EXPECT_EQ(state.reading().verse(), std::nullopt);
+    EXPECT_EQ(state.settings().setting(u"last_loc"_s), u"43.3"_s);
 }
 
 TEST_F(AppStateTest, SteppingCrossesBookEndsAndStopsAtTheEdges)
@@ -436,20 +446,20 @@ TEST_F(AppStateTest, SteppingCrossesBookEndsAndStopsAtTheEdges)
     installSwedish();
     installCore();
     AppState& state = start(false);
-    ASSERT_TRUE(state.setPrimary(u"sv"_s, false));
+    ASSERT_TRUE(state.reading().setPrimary(u"sv"_s, false));
 
-    state.open(19, 4);
-    EXPECT_TRUE(state.canStep(1));
-    state.stepChapter(1);
-    EXPECT_EQ(std::pair(state.book(), state.chapter()), std::pair(43, 1));
-    EXPECT_EQ(state.setting(u"last_loc"_s), u"43.1"_s);
-    state.stepChapter(-1);
-    EXPECT_EQ(std::pair(state.book(), state.chapter()), std::pair(19, 4));
+    state.reading().open(19, 4);
+    EXPECT_TRUE(state.reading().canStep(1));
+    state.reading().stepChapter(1);
+    EXPECT_EQ(std::pair(state.reading().book(), state.reading().chapter()), std::pair(43, 1));
+    EXPECT_EQ(state.settings().setting(u"last_loc"_s), u"43.1"_s);
+    state.reading().stepChapter(-1);
+    EXPECT_EQ(std::pair(state.reading().book(), state.reading().chapter()), std::pair(19, 4));
 
-    state.open(43, 5);
-    EXPECT_FALSE(state.canStep(1));
-    state.stepChapter(1);
-    EXPECT_EQ(std::pair(state.book(), state.chapter()), std::pair(43, 5));
+    state.reading().open(43, 5);
+    EXPECT_FALSE(state.reading().canStep(1));
+    state.reading().stepChapter(1);
+    EXPECT_EQ(std::pair(state.reading().book(), state.reading().chapter()), std::pair(43, 5));
 }
 
 TEST_F(AppStateTest, PrimarySwitchOffersTheFormerLanguageForThirtySeconds)
@@ -471,27 +481,27 @@ TEST_F(AppStateTest, PrimarySwitchOffersTheFormerLanguageForThirtySeconds)
     m_state->init(false, false, [&done] { done = true; });
     ASSERT_TRUE(QTest::qWaitFor([&done] { return done; }, 5000));
     AppState& state = *m_state;
-    state.toggleParallel(u"sv"_s);
+    state.reading().toggleParallel(u"sv"_s);
     ASSERT_EQ(state.parallel(), QStringList{u"sv"_s});
 
-    ASSERT_TRUE(state.setPrimary(u"sv"_s, true));
+    ASSERT_TRUE(state.reading().setPrimary(u"sv"_s, true));
     EXPECT_EQ(state.primary(), u"sv"_s);
     EXPECT_EQ(state.parallel(), QStringList{u"en"_s});
-    EXPECT_EQ(state.setting(u"primary"_s), u"sv"_s);
-    EXPECT_EQ(state.setting(u"parallel"_s), u"en"_s);
-    EXPECT_EQ(state.langUndo().pending(), u"en"_s);
+    EXPECT_EQ(state.settings().setting(u"primary"_s), u"sv"_s);
+    EXPECT_EQ(state.settings().setting(u"parallel"_s), u"en"_s);
+    EXPECT_EQ(state.reading().langUndo().pending(), u"en"_s);
 
     clock += 29000;
-    EXPECT_FALSE(state.langUndo().poll());
-    ASSERT_TRUE(state.undoPrimary());
+    EXPECT_FALSE(state.reading().langUndo().poll());
+    ASSERT_TRUE(state.reading().undoPrimary());
     EXPECT_EQ(state.primary(), u"en"_s);
     EXPECT_EQ(state.parallel(), QStringList{u"sv"_s});
-    EXPECT_EQ(state.langUndo().pending(), std::nullopt);
+    EXPECT_EQ(state.reading().langUndo().pending(), std::nullopt);
 
-    ASSERT_TRUE(state.setPrimary(u"sv"_s, true));
+    ASSERT_TRUE(state.reading().setPrimary(u"sv"_s, true));
     clock += 30001;
-    EXPECT_TRUE(state.langUndo().poll());
-    EXPECT_FALSE(state.undoPrimary());
+    EXPECT_TRUE(state.reading().langUndo().poll());
+    EXPECT_FALSE(state.reading().undoPrimary());
     EXPECT_EQ(state.primary(), u"sv"_s);
 }
 
@@ -503,25 +513,25 @@ TEST_F(AppStateTest, LocationCodesApplyAndARefusedOneChangesNothing)
     AppState& state = start(false);
 
     const QString code = u"qf:sv/john/3/16?with=en&layout=columns"_s;
-    ASSERT_TRUE(state.applyLocationCode(code).isOk());
+    ASSERT_TRUE(state.reading().applyLocationCode(code).isOk());
     EXPECT_EQ(state.primary(), u"sv"_s);
     EXPECT_EQ(state.parallel(), QStringList{u"en"_s});
     EXPECT_EQ(state.layout(), u"columns"_s);
-    EXPECT_EQ(state.verse(), 16);
-    EXPECT_EQ(state.tab(), 0);
-    EXPECT_EQ(state.locationCode(), code);
-    EXPECT_TRUE(state.locationLink().endsWith(u"/app/#"_s + code));
+    EXPECT_EQ(state.reading().verse(), 16);
+    EXPECT_EQ(state.view().tab(), 0);
+    EXPECT_EQ(state.reading().locationCode(), code);
+    EXPECT_TRUE(state.reading().locationLink().endsWith(u"/app/#"_s + code));
 
     for (const QString& refused : {u"qf:en/nosuchbook/3"_s, u"qf:en/john/x"_s, u"hello"_s}) {
-        EXPECT_FALSE(state.applyLocationCode(refused).isOk()) << refused.toStdString();
+        EXPECT_FALSE(state.reading().applyLocationCode(refused).isOk()) << refused.toStdString();
         EXPECT_EQ(state.primary(), u"sv"_s);
         EXPECT_EQ(state.parallel(), QStringList{u"en"_s});
         EXPECT_EQ(state.layout(), u"columns"_s);
-        EXPECT_EQ(state.setting(u"primary"_s), u"sv"_s);
+        EXPECT_EQ(state.settings().setting(u"primary"_s), u"sv"_s);
     }
 
-    ASSERT_TRUE(state.applyLocationCode(u"qf:q/en/love%20%25%20%D0%BB%D1%8E%D0%B1?mode=phrase"_s).isOk());
-    EXPECT_EQ(state.tab(), 1);
+    ASSERT_TRUE(state.reading().applyLocationCode(u"qf:q/en/love%20%25%20%D0%BB%D1%8E%D0%B1?mode=phrase"_s).isOk());
+    EXPECT_EQ(state.view().tab(), 1);
     EXPECT_EQ(state.search().searchQuery, u"love % люб"_s);
     EXPECT_EQ(state.search().searchMode, u"phrase"_s);
 }
@@ -532,9 +542,9 @@ TEST_F(AppStateTest, RowsForLinesUpTheOpenParallels)
     installSwedish();
     installCore();
     AppState& state = start(false);
-    EXPECT_TRUE(state.rowsFor(43, 3).size() > 0);
-    state.toggleParallel(u"sv"_s);
-    const QList<AlignedRow> rows = state.rowsFor(43, 3);
+    EXPECT_TRUE(state.reading().rowsFor(43, 3).size() > 0);
+    state.reading().toggleParallel(u"sv"_s);
+    const QList<AlignedRow> rows = state.reading().rowsFor(43, 3);
     ASSERT_FALSE(rows.isEmpty());
     for (const AlignedRow& row : rows)
         EXPECT_TRUE(row.parallels.contains(u"sv"_s));
@@ -545,22 +555,22 @@ TEST_F(AppStateTest, SettersStoreTheirFormatsAndThenTheField)
     installEnglish();
     AppState& state = start(false);
 
-    state.setTextScale(1.5);
-    state.setProblemKeepDays(14);
-    state.setTheme(AppState::Theme::Dark);
-    state.setTagMarks(false);
-    state.setLayout(u"stacked"_s);
-    EXPECT_EQ(state.setting(u"text_scale"_s), u"1.50"_s);
+    state.settings().setTextScale(1.5);
+    state.settings().setProblemKeepDays(14);
+    state.settings().setTheme(AppState::Theme::Dark);
+    state.settings().setTagMarks(false);
+    state.settings().setLayout(u"stacked"_s);
+    EXPECT_EQ(state.settings().setting(u"text_scale"_s), u"1.50"_s);
     EXPECT_EQ(state.textScale(), 1.5);
-    EXPECT_EQ(state.setting(u"problem_keep_days"_s), u"7"_s);
+    EXPECT_EQ(state.settings().setting(u"problem_keep_days"_s), u"7"_s);
     EXPECT_EQ(state.problemKeepDays(), 7);
-    EXPECT_EQ(state.setting(u"theme"_s), u"dark"_s);
-    EXPECT_EQ(state.setting(u"tag_marks"_s), u"off"_s);
+    EXPECT_EQ(state.settings().setting(u"theme"_s), u"dark"_s);
+    EXPECT_EQ(state.settings().setting(u"tag_marks"_s), u"off"_s);
     EXPECT_FALSE(state.tagMarks());
-    EXPECT_EQ(state.setting(u"layout"_s), u"stacked"_s);
+    EXPECT_EQ(state.settings().setting(u"layout"_s), u"stacked"_s);
 
-    state.setTextScale(0.0);
-    EXPECT_EQ(state.setting(u"text_scale"_s), u"1.00"_s);
+    state.settings().setTextScale(0.0);
+    EXPECT_EQ(state.settings().setting(u"text_scale"_s), u"1.00"_s);
 }
 
 TEST(DatabaseKeeperTest, FirstLanguages)
@@ -594,9 +604,9 @@ TEST_F(AppStateTest, RefusedStoreLeavesTheSettingAndItsFieldAsTheyWere)
 {
     installEnglish();
     AppState& state = start(false);
-    state.setLayout(u"stacked"_s);
-    state.setTextScale(1.25);
-    state.setCharForms(u"trad"_s);
+    state.settings().setLayout(u"stacked"_s);
+    state.settings().setTextScale(1.25);
+    state.settings().setCharForms(u"trad"_s);
 
     SqlDatabase side = SqlDatabase::openReadWrite(root() + u"/user.sqlite"_s);
     side.exec(uR"sql(
@@ -611,54 +621,58 @@ TEST_F(AppStateTest, RefusedStoreLeavesTheSettingAndItsFieldAsTheyWere)
         std::function<void(AppState&)> change;
         std::function<QString(const AppState&)> field;
     };
-    const auto onOff = [](const char* key, void (AppState::*set)(bool), bool (AppState::*get)() const) {
-        return Case{QString::fromLatin1(key), [set, get](AppState& s) { (s.*set)(!(s.*get)()); },
+    const auto onOff = [](const char* key, void (Settings::*set)(bool), bool (AppState::*get)() const) {
+        return Case{QString::fromLatin1(key), [set, get](AppState& s) { (s.settings().*set)(!(s.*get)()); },
                     [get](const AppState& s) { return QString::number((s.*get)()); }};
     };
     const Case cases[] = {
-        {u"layout"_s, [](AppState& s) { s.setLayout(s.layout() == u"stacked"_s ? u"columns"_s : u"stacked"_s); },
+        {u"layout"_s,
+         [](AppState& s) { s.settings().setLayout(s.layout() == u"stacked"_s ? u"columns"_s : u"stacked"_s); },
          [](const AppState& s) { return s.layout(); }},
-        {u"text_scale"_s, [](AppState& s) { s.setTextScale(s.textScale() + 0.5); },
+        {u"text_scale"_s, [](AppState& s) { s.settings().setTextScale(s.textScale() + 0.5); },
          [](const AppState& s) { return QString::number(s.textScale()); }},
         {u"theme"_s,
          [](AppState& s) {
-             s.setTheme(s.themeMode() == AppState::Theme::Dark ? AppState::Theme::Light : AppState::Theme::Dark);
+             s.settings().setTheme(s.themeMode() == AppState::Theme::Dark ? AppState::Theme::Light
+                                                                          : AppState::Theme::Dark);
          },
          [](const AppState& s) { return QString::number(int(s.themeMode())); }},
-        {u"problem_keep_days"_s, [](AppState& s) { s.setProblemKeepDays(s.problemKeepDays() == 30 ? 1 : 30); },
+        {u"problem_keep_days"_s,
+         [](AppState& s) { s.settings().setProblemKeepDays(s.problemKeepDays() == 30 ? 1 : 30); },
          [](const AppState& s) { return QString::number(s.problemKeepDays()); }},
-        {u"char_forms"_s, [](AppState& s) { s.setCharForms(s.charForms() == u"trad"_s ? u"simp"_s : u"trad"_s); },
+        {u"char_forms"_s,
+         [](AppState& s) { s.settings().setCharForms(s.charForms() == u"trad"_s ? u"simp"_s : u"trad"_s); },
          [](const AppState& s) { return s.charForms(); }},
-        onOff("offline_mode", &AppState::setOfflineMode, &AppState::offline),
-        onOff("keep_langs_open", &AppState::setKeepLangsOpen, &AppState::keepLangsOpen),
-        onOff("tag_marks", &AppState::setTagMarks, &AppState::tagMarks),
-        onOff("heat_map", &AppState::setHeatMap, &AppState::heatMap),
-        onOff("help_icons", &AppState::setHelpIcons, &AppState::helpIcons),
-        onOff("paragraph_mode", &AppState::setProse, &AppState::prose),
-        onOff("bar_autohide", &AppState::setBarAutoHide, &AppState::barAutoHide),
-        onOff("time_utc", &AppState::setTimesInUtc, &AppState::timesInUtc),
-        onOff("feedback_mode", &AppState::setFeedbackMode, &AppState::feedbackMode),
-        onOff("check_on_start", &AppState::setCheckOnStart, &AppState::checkOnStart),
-        onOff("red_letters", &AppState::setRedLetters, &AppState::redLetters),
-        onOff("problem_record_on", &AppState::setProblemRecord, &AppState::problemRecordOn),
+        onOff("offline_mode", &Settings::setOfflineMode, &AppState::offline),
+        onOff("keep_langs_open", &Settings::setKeepLangsOpen, &AppState::keepLangsOpen),
+        onOff("tag_marks", &Settings::setTagMarks, &AppState::tagMarks),
+        onOff("heat_map", &Settings::setHeatMap, &AppState::heatMap),
+        onOff("help_icons", &Settings::setHelpIcons, &AppState::helpIcons),
+        onOff("paragraph_mode", &Settings::setProse, &AppState::prose),
+        onOff("bar_autohide", &Settings::setBarAutoHide, &AppState::barAutoHide),
+        onOff("time_utc", &Settings::setTimesInUtc, &AppState::timesInUtc),
+        onOff("feedback_mode", &Settings::setFeedbackMode, &AppState::feedbackMode),
+        onOff("check_on_start", &Settings::setCheckOnStart, &AppState::checkOnStart),
+        onOff("red_letters", &Settings::setRedLetters, &AppState::redLetters),
+        onOff("problem_record_on", &Settings::setProblemRecord, &AppState::problemRecordOn),
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key.toStdString());
         side.run(u"DELETE FROM refused"_s);
         side.run(u"INSERT INTO refused(key) VALUES (?)"_s, c.key);
         const QString field = c.field(state);
-        const std::optional<QString> stored = state.setting(c.key);
-        const std::optional<QString> mirror = state.mirrorText();
+        const std::optional<QString> stored = state.settings().setting(c.key);
+        const std::optional<QString> mirror = state.settings().mirrorText();
 
         EXPECT_THROW(c.change(state), QfError);
         EXPECT_EQ(c.field(state), field);
-        EXPECT_EQ(state.setting(c.key), stored);
-        EXPECT_EQ(state.mirrorText(), mirror);
+        EXPECT_EQ(state.settings().setting(c.key), stored);
+        EXPECT_EQ(state.settings().mirrorText(), mirror);
 
         side.run(u"DELETE FROM refused"_s);
         EXPECT_NO_THROW(c.change(state));
         EXPECT_NE(c.field(state), field);
-        EXPECT_NE(state.setting(c.key), stored);
+        EXPECT_NE(state.settings().setting(c.key), stored);
     }
     NetGate::instance().resetForTests();
 }

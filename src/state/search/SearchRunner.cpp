@@ -16,7 +16,10 @@
 #include "platform/sql/SqlDatabase.h"
 #include "state/AppState.h"
 #include "state/packs/CoreLink.h"
+#include "state/packs/DatabaseKeeper.h"
+#include "state/reading/Reading.h"
 #include "state/search/NoteMatch.h"
+#include "state/settings/Settings.h"
 
 namespace qf {
 

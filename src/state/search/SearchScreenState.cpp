@@ -6,9 +6,13 @@
 #include "platform/ErrorReport.h"
 #include "platform/Errors.h"
 #include "state/AppState.h"
+#include "state/packs/DatabaseKeeper.h"
+#include "state/reading/Reading.h"
 #include "state/search/QueryRecognition.h"
+#include "state/search/SearchHandOver.h"
 #include "state/search/SearchRun.h"
 #include "state/search/SearchScopes.h"
+#include "state/settings/Settings.h"
 
 namespace qf {
 
@@ -21,15 +25,16 @@ void SearchScreenState::remember()
     if (m_remembered)
         return;
     m_remembered = true;
-    Width width = widthFromName(m_state.setting(u"search_width"_s).value_or(QString())).value_or(Width::all);
+    Width width = widthFromName(m_state.settings().setting(u"search_width"_s).value_or(QString())).value_or(Width::all);
     if (width == Width::picked)
         width = Width::all;
     if (width == Width::chapter)
         width = Width::book;
     m_fields.width = width;
-    MatchMode mode = matchModeFromName(m_state.setting(u"search_mode"_s).value_or(QString())).value_or(MatchMode::all);
+    MatchMode mode =
+        matchModeFromName(m_state.settings().setting(u"search_mode"_s).value_or(QString())).value_or(MatchMode::all);
     m_fields.mode = mode == MatchMode::phrase ? MatchMode::all : mode;
-    m_fields.bestFirst = m_state.setting(u"search_order"_s) == std::optional<QString>(u"best"_s);
+    m_fields.bestFirst = m_state.settings().setting(u"search_order"_s) == std::optional<QString>(u"best"_s);
 }
 
 SearchScreenState::TakeOver SearchScreenState::takeOver()
@@ -122,7 +127,7 @@ SearchPlace SearchScreenState::place() const
     place.parallel = m_state.parallel();
     place.readable = m_state.databases().readableLangs();
     place.from = m_state.search().searchFrom;
-    place.readerBook = m_state.book();
+    place.readerBook = m_state.reading().book();
     return place;
 }
 
@@ -137,7 +142,7 @@ LangDb* SearchScreenState::mainEdition() const
         if (LangDb* db = m_state.databases().lang(code))
             return db;
     }
-    return m_state.lang();
+    return m_state.reading().lang();
 }
 
 bool SearchScreenState::setQuery(const QString& text)
@@ -297,7 +302,7 @@ void SearchScreenState::useSuggestion(const Suggestion& suggestion)
 void SearchScreenState::storeSetting(const QString& key, const QString& value)
 {
     try {
-        m_state.setSetting(key, value);
+        m_state.settings().setSetting(key, value);
     } catch (const QfError& error) {
         reportError(u"data"_s, error.message(), u"search settings"_s);
     }

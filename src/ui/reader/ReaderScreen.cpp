@@ -14,6 +14,11 @@
 #include "data/scripture/LangDb.h"
 #include "platform/ErrorReport.h"
 #include "state/AppState.h"
+#include "state/history/History.h"
+#include "state/packs/DatabaseKeeper.h"
+#include "state/packs/PackFonts.h"
+#include "state/reading/Reading.h"
+#include "state/view/ViewState.h"
 #include "ui/reader/ChapterHeadingRow.h"
 #include "ui/reader/LanguageLine.h"
 #include "ui/reader/PositionedList.h"
@@ -100,7 +105,7 @@ QList<std::pair<int, int>> ReaderScreen::loadedChapters() const
 void ReaderScreen::rebuild()
 {
     AppState& state = AppScope::of(this);
-    if (!state.ready() || !state.hasData() || !state.databases().lang(state.primary())) {
+    if (!state.ready() || !state.databases().hasData() || !state.databases().lang(state.primary())) {
         if (!m_items.empty() || m_builtGen != -1) {
             m_chapters.clear();
             m_items.clear();
@@ -110,7 +115,7 @@ void ReaderScreen::rebuild()
         return;
     }
     const bool lookChanged = updateLook(state);
-    if (state.placeVersion() != m_builtGen)
+    if (state.reading().placeVersion() != m_builtGen)
         openPlace(state);
     else if (langsKeyOf(state) != m_langsKey)
         reloadLanguages(state);
@@ -128,7 +133,7 @@ ChapterPtr ReaderScreen::loadChapter(AppState& state, int book, int chapter)
     loaded->book = book;
     loaded->chapter = chapter;
     guarded(u"reader load"_s, [&] {
-        loaded->rows = state.rowsFor(book, chapter);
+        loaded->rows = state.reading().rowsFor(book, chapter);
         loaded->otherChapters = otherChaptersOf(loaded->rows, state.parallel());
         if (LangDb* primary = state.databases().lang(state.primary()))
             loaded->paras = primary->paragraphs(book, chapter);
@@ -138,7 +143,7 @@ ChapterPtr ReaderScreen::loadChapter(AppState& state, int book, int chapter)
 
 void ReaderScreen::openPlace(AppState& state)
 {
-    const qint64 generation = state.placeVersion();
+    const qint64 generation = state.reading().placeVersion();
     m_builtGen = generation;
     m_langsKey = langsKeyOf(state);
     m_look.parasOf = {};
@@ -146,13 +151,13 @@ void ReaderScreen::openPlace(AppState& state)
     updateLook(state);
 
     m_chapters.clear();
-    const int book = state.book();
-    const int chapter = state.chapter();
+    const int book = state.reading().book();
+    const int chapter = state.reading().chapter();
     std::optional<BookChapter> previous;
     std::optional<BookChapter> next;
     guarded(u"reader open"_s, [&] {
-        previous = state.neighbourChapter(book, chapter, -1);
-        next = state.neighbourChapter(book, chapter, 1);
+        previous = state.reading().neighbourChapter(book, chapter, -1);
+        next = state.reading().neighbourChapter(book, chapter, 1);
     });
     if (previous)
         m_chapters.push_back(loadChapter(state, previous->book, previous->chapter));
@@ -167,9 +172,9 @@ void ReaderScreen::openPlace(AppState& state)
     m_userScrolled = false;
     m_lastWidth = width();
 
-    std::optional<Ref> aim = state.aim();
-    if (!aim && state.verse())
-        aim = Ref{book, chapter, *state.verse()};
+    std::optional<Ref> aim = state.reading().aim();
+    if (!aim && state.reading().verse())
+        aim = Ref{book, chapter, *state.reading().verse()};
     m_startIndex = std::max(0, aimIndex(m_items, currentChapter(state), aim));
     m_startEdge = 0;
     startList();
@@ -177,7 +182,7 @@ void ReaderScreen::openPlace(AppState& state)
     // Two turns later, once the list has settled, the opening view counts for the trail.
     QTimer::singleShot(0, this, [this, generation] {
         QTimer::singleShot(0, this, [this, generation] {
-            if (AppScope::read(this).placeVersion() == generation && !m_userScrolled)
+            if (AppScope::read(this).reading().placeVersion() == generation && !m_userScrolled)
                 trailRest(true);
         });
     });
@@ -198,8 +203,8 @@ void ReaderScreen::changeProse(AppState& state)
     m_prose = state.prose();
     remakeItems();
     std::optional<Ref> aim;
-    if (state.verse())
-        aim = Ref{state.book(), state.chapter(), *state.verse()};
+    if (state.reading().verse())
+        aim = Ref{state.reading().book(), state.reading().chapter(), *state.reading().verse()};
     m_startIndex = std::max(0, aimIndex(m_items, currentChapter(state), aim));
     m_startEdge = 0;
     m_jumpWhy = u"open"_s;
@@ -221,7 +226,7 @@ void ReaderScreen::startList()
 ChapterPtr ReaderScreen::currentChapter(const AppState& state) const
 {
     for (const ChapterPtr& chapter : m_chapters)
-        if (chapter->book == state.book() && chapter->chapter == state.chapter())
+        if (chapter->book == state.reading().book() && chapter->chapter == state.reading().chapter())
             return chapter;
     return m_chapters.empty() ? nullptr : m_chapters.back();
 }
@@ -234,8 +239,8 @@ std::unique_ptr<ListRow> ReaderScreen::makeRow(int index)
         setup.notesText = state.t(u"app.place_notes"_s);
         setup.previousText = state.t(u"app.prev_chapter"_s);
         setup.nextText = state.t(u"app.next_chapter"_s);
-        setup.canPrevious = state.canStep(-1);
-        setup.canNext = state.canStep(1);
+        setup.canPrevious = state.reading().canStep(-1);
+        setup.canNext = state.reading().canStep(1);
         setup.onNotes = [this] { showNotBuilt(AppScope::read(this).t(u"app.place_notes"_s)); };
         setup.onStep = [this](int n) { step(n); };
         auto row = std::make_unique<ReaderFooterRow>(std::move(setup));
@@ -266,7 +271,7 @@ bool ReaderScreen::updateLook(AppState& state)
 
     m_look.fontSize = kBaseFontSize * scale;
     m_look.bible = font();
-    m_look.bible.setFamilies(state.fontsFor(state.primary()) + font().families());
+    m_look.bible.setFamilies(state.fonts().fontsFor(state.primary()) + font().families());
     m_look.bible.setPixelSize(std::max(1, int(std::lround(m_look.fontSize))));
     m_look.label = font();
     m_look.label.setPointSizeF(font().pointSizeF() * 0.85);
@@ -288,8 +293,8 @@ bool ReaderScreen::updateLook(AppState& state)
         m_look.wordJoin.insert(code, edition->wordJoin());
     }
     m_look.current.reset();
-    if (state.verse())
-        m_look.current = Ref{state.book(), state.chapter(), *state.verse()};
+    if (state.reading().verse())
+        m_look.current = Ref{state.reading().book(), state.reading().chapter(), *state.reading().verse()};
     const QPalette& colours = palette();
     m_look.text = colours.color(QPalette::Text);
     m_look.muted = colours.color(QPalette::PlaceholderText);
@@ -349,14 +354,15 @@ void ReaderScreen::updateLanguageLine(AppState& state)
             labels.append(code);
             continue;
         }
-        QString label = edition->bookEditionName(state.book());
+        QString label = edition->bookEditionName(state.reading().book());
         if (label.isEmpty())
             label = edition->editionName();
         if (code != state.primary() && current && current->otherChapters.contains(code)) {
             const int other = current->otherChapters.value(code);
-            if (other != state.chapter())
-                label += u" · "_s + edition->names().value(state.book(), QString::number(state.book())) + u' ' +
-                         QString::number(other);
+            if (other != state.reading().chapter())
+                label += u" · "_s +
+                         edition->names().value(state.reading().book(), QString::number(state.reading().book())) +
+                         u' ' + QString::number(other);
         }
         labels.append(label);
     }
@@ -370,9 +376,9 @@ void ReaderScreen::updateFooter(AppState& state)
     if (ListRow* row = m_list->rowAt(footerIndex())) {
         if (QWidget* footer = row->widget()) {
             if (auto* previous = footer->findChild<QWidget*>(u"reader-prev-chapter"_s))
-                previous->setEnabled(state.canStep(-1));
+                previous->setEnabled(state.reading().canStep(-1));
             if (auto* next = footer->findChild<QWidget*>(u"reader-next-chapter"_s))
-                next->setEnabled(state.canStep(1));
+                next->setEnabled(state.reading().canStep(1));
         }
     }
 }
@@ -402,16 +408,16 @@ void ReaderScreen::onPositions()
     const std::optional<ItemPosition> resting = restingItem(shown, listMargin());
     if (resting && resting->index != footer) {
         const ReaderItem& item = m_items[size_t(resting->index)];
-        if (m_userScrolled && state.placeVersion() == m_builtGen)
+        if (m_userScrolled && state.reading().placeVersion() == m_builtGen)
             if (const std::optional<Unit> unit = topVerse(item, *resting))
-                guarded(u"reader note place"_s, [&] { state.notePlace(*unit); });
+                guarded(u"reader note place"_s, [&] { state.history().notePlace(*unit); });
         const int book = item.chapter->book;
         const int chapter = item.chapter->chapter;
-        if (book != state.book() || chapter != state.chapter()) {
+        if (book != state.reading().book() || chapter != state.reading().chapter()) {
             QTimer::singleShot(0, this, [this, generation = m_builtGen, book, chapter] {
                 AppState& now = AppScope::read(this);
-                if (now.placeVersion() == generation)
-                    guarded(u"reader reading at"_s, [&] { now.readingAt(book, chapter); });
+                if (now.reading().placeVersion() == generation)
+                    guarded(u"reader reading at"_s, [&] { now.reading().readingAt(book, chapter); });
             });
         }
     }
@@ -419,7 +425,7 @@ void ReaderScreen::onPositions()
     if (bottom.index >= int(m_items.size()) - 3) {
         const ChapterPtr last = m_chapters.back();
         std::optional<BookChapter> next;
-        guarded(u"reader append"_s, [&] { next = state.neighbourChapter(last->book, last->chapter, 1); });
+        guarded(u"reader append"_s, [&] { next = state.reading().neighbourChapter(last->book, last->chapter, 1); });
         if (next) {
             QTimer::singleShot(0, this, [this, last, next = *next] {
                 if (m_chapters.empty() || m_chapters.back() != last)
@@ -436,7 +442,8 @@ void ReaderScreen::onPositions()
     if (top.index <= 1) {
         const ChapterPtr first = m_chapters.front();
         std::optional<BookChapter> previous;
-        guarded(u"reader prepend"_s, [&] { previous = state.neighbourChapter(first->book, first->chapter, -1); });
+        guarded(u"reader prepend"_s,
+                [&] { previous = state.reading().neighbourChapter(first->book, first->chapter, -1); });
         if (previous) {
             QTimer::singleShot(0, this, [this, first, previous = *previous, index = top.index, edge = top.leading] {
                 if (m_chapters.empty() || m_chapters.front() != first)
@@ -478,7 +485,7 @@ void ReaderScreen::onUserScroll(int dy)
     m_moved = true;
     m_userScrolled = true;
     if (dy != 0)
-        state.setBarHidden(dy > 0);
+        state.view().setBarHidden(dy > 0);
 }
 
 void ReaderScreen::onScrollEnded()
@@ -492,8 +499,8 @@ void ReaderScreen::restReports()
 {
     AppState& state = AppScope::read(this);
     guarded(u"reader rest"_s, [&] {
-        state.flushPlace();
-        state.restReading();
+        state.history().flushPlace();
+        state.reading().restReading();
     });
     noteRest();
     trailRest();
@@ -502,12 +509,12 @@ void ReaderScreen::restReports()
 void ReaderScreen::noteRest(bool again)
 {
     const AppState& state = AppScope::read(this);
-    const std::optional<Unit> unit = state.restUnit();
+    const std::optional<Unit> unit = state.history().restUnit();
     if (!unit)
         return;
-    if (unit->ref.book == state.book() && unit->ref.chapter == state.chapter()) {
-        if (m_restGen != state.placeVersion() || m_restVerse != unit->ref.verse) {
-            m_restGen = state.placeVersion();
+    if (unit->ref.book == state.reading().book() && unit->ref.chapter == state.reading().chapter()) {
+        if (m_restGen != state.reading().placeVersion() || m_restVerse != unit->ref.verse) {
+            m_restGen = state.reading().placeVersion();
             m_restVerse = unit->ref.verse;
             rebuild();
         }
@@ -527,19 +534,19 @@ void ReaderScreen::trailRest(bool opened)
         return;
     const ItemPosition& top = shown.front();
     const ItemPosition& bottom = shown.back();
-    std::optional<Unit> first = state.restUnit();
+    std::optional<Unit> first = state.history().restUnit();
     if (opened || !first)
         first = topVerse(m_items[size_t(top.index)], top);
     const std::optional<Unit> last = footVerse(m_items[size_t(bottom.index)], bottom);
     if (first && last)
-        guarded(u"reader trail"_s, [&] { state.trailShow(*first, *last); });
+        guarded(u"reader trail"_s, [&] { state.reading().trailShow(*first, *last); });
 }
 
 void ReaderScreen::step(int n)
 {
     if (n == 0)
         return;
-    guarded(u"reader step"_s, [&] { AppScope::read(this).stepChapter(n); });
+    guarded(u"reader step"_s, [&] { AppScope::read(this).reading().stepChapter(n); });
 }
 
 void ReaderScreen::showNotBuilt(const QString& what)

@@ -14,6 +14,12 @@
 #include "platform/ErrorReport.h"
 #include "platform/Errors.h"
 #include "state/AppState.h"
+#include "state/history/History.h"
+#include "state/packs/DatabaseKeeper.h"
+#include "state/reading/Reading.h"
+#include "state/search/SearchHandOver.h"
+#include "state/settings/Settings.h"
+#include "state/view/ViewState.h"
 #include "ui/search/SearchResultRows.h"
 #include "ui/search/SearchResultsModel.h"
 
@@ -91,9 +97,9 @@ void SearchScreen::rebuild()
     if (taken.focusQuery) {
         QTimer::singleShot(0, this, [this] { m_query->setFocus(); });
     }
-    if (state.tab() != 1 && (m_query->hasFocus()))
+    if (state.view().tab() != 1 && (m_query->hasFocus()))
         QTimer::singleShot(0, this, [this] { m_query->clearFocus(); });
-    state.setSearchShown(m_search->fields().query.trimmed());
+    state.history().setSearchShown(m_search->fields().query.trimmed());
     requestRun();
 }
 
@@ -105,7 +111,7 @@ void SearchScreen::queryEdited(const QString& text)
     const QString trimmed = text.trimmed();
     if (trimmed.startsWith(u"qf:"_s) || text.contains(u"#qf:"_s)) {
         // A pasted location code opens its place or search; any other text is searched.
-        const Status applied = state.applyLocationCode(text);
+        const Status applied = state.reading().applyLocationCode(text);
         if (applied.isOk()) {
             if (state.search().searchQuery.isEmpty() && m_query->text() == text) {
                 m_query->clear();
@@ -118,7 +124,7 @@ void SearchScreen::queryEdited(const QString& text)
     if (m_query->text() != text)
         return;
     if (m_search->setQuery(text)) {
-        state.setSearchShown(text.trimmed());
+        state.history().setSearchShown(text.trimmed());
         requestRun();
     }
 }
@@ -167,23 +173,24 @@ void SearchScreen::activateRow(const SearchResultRow& row)
                 if (LangDb* db = m_search->mainEdition())
                     m_search->record(*db, m_search->fields().query.trimmed());
                 const Ref kjv = row.unit->kjv.isEmpty() ? row.unit->ref : row.unit->kjv.front();
-                state.setTab(0);
-                state.openKjv(kjv, std::nullopt, row.lang);
+                state.view().setTab(0);
+                state.reading().openKjv(kjv, std::nullopt, row.lang);
             }
             break;
         case SearchResultRow::Kind::note:
             if (row.kjv) {
-                state.setTab(0);
-                state.openKjv(*row.kjv, std::nullopt, row.lang);
+                state.view().setTab(0);
+                state.reading().openKjv(*row.kjv, std::nullopt, row.lang);
             }
             break;
         case SearchResultRow::Kind::reference:
             if (row.reference) {
                 if (row.lang != state.primary())
-                    state.setPrimary(row.lang);
-                state.setTab(0);
-                state.open(row.reference->book, row.reference->chapter,
-                           row.reference->verse >= 1 ? std::optional<int>(row.reference->verse) : std::nullopt);
+                    state.reading().setPrimary(row.lang);
+                state.view().setTab(0);
+                state.reading().open(row.reference->book, row.reference->chapter,
+                                     row.reference->verse >= 1 ? std::optional<int>(row.reference->verse)
+                                                               : std::nullopt);
             }
             break;
         case SearchResultRow::Kind::message:

@@ -6,6 +6,7 @@
 
 #include "data/scripture/LangDb.h"
 #include "state/AppState.h"
+#include "state/packs/DatabaseKeeper.h"
 #include "ui/reader/ReaderScreen.h"
 
 using namespace Qt::StringLiterals;
@@ -78,7 +79,7 @@ void PlainHome::rebuild()
     m_error->setVisible(false);
     m_edition->clear();
     const bool reading =
-        state.ready() && !state.startError() && state.hasData() && state.databases().lang(state.primary());
+        state.ready() && !state.startError() && state.databases().hasData() && state.databases().lang(state.primary());
     showReader(reading);
     if (reading) {
         m_reader->rebuild();

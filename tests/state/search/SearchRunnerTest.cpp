@@ -29,7 +29,7 @@ protected:
     SearchPlace placeOf(AppState& state)
     {
         return SearchPlace{state.primary(), state.parallel(), state.databases().readableLangs(), std::nullopt,
-                           state.book()};
+                           state.reading().book()};
     }
 };
 

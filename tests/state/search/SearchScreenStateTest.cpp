@@ -140,15 +140,15 @@ TEST_F(SearchScreenStateTest, AnOriginWithAScopeNarrowsWidthAndEditions)
     screen.setBibles(QSet<QString>{u"en"_s, u"sv"_s});
     screen.takeOver();
 
-    state.openSearch(SearchFrom{u"sv"_s, 19, 23}, u"chapter"_s);
+    state.view().openSearch(SearchFrom{u"sv"_s, 19, 23}, u"chapter"_s);
     const SearchScreenState::TakeOver taken = screen.takeOver();
     EXPECT_TRUE(taken.focusQuery);
     EXPECT_EQ(screen.fields().width, Width::chapter);
     EXPECT_EQ(screen.fields().bibles, QSet<QString>{u"sv"_s});
     EXPECT_TRUE(state.search().searchScope.isEmpty());
-    EXPECT_EQ(state.tab(), 1);
+    EXPECT_EQ(state.view().tab(), 1);
 
-    state.openSearch(SearchFrom{u"en"_s, 43, std::nullopt}, u"book"_s);
+    state.view().openSearch(SearchFrom{u"en"_s, 43, std::nullopt}, u"book"_s);
     screen.takeOver();
     EXPECT_EQ(screen.fields().width, Width::book);
     EXPECT_FALSE(screen.fields().bibles); // the primary alone
@@ -174,9 +174,9 @@ TEST_F(SearchScreenStateTest, SavedSettingsRestoreOnceWithTheirFallbacks)
     AppState& state = start(false);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        state.setSetting(u"search_width"_s, c.width);
-        state.setSetting(u"search_mode"_s, c.mode);
-        state.setSetting(u"search_order"_s, c.order);
+        state.settings().setSetting(u"search_width"_s, c.width);
+        state.settings().setSetting(u"search_mode"_s, c.mode);
+        state.settings().setSetting(u"search_order"_s, c.order);
         SearchScreenState screen(state);
         screen.takeOver();
         EXPECT_EQ(screen.fields().width, c.expectWidth);
@@ -185,7 +185,7 @@ TEST_F(SearchScreenStateTest, SavedSettingsRestoreOnceWithTheirFallbacks)
         screen.setWidth(Width::nt);
         screen.takeOver(); // not restored again
         EXPECT_EQ(screen.fields().width, Width::nt);
-        EXPECT_EQ(state.setting(u"search_width"_s), std::optional<QString>(u"nt"_s));
+        EXPECT_EQ(state.settings().setting(u"search_width"_s), std::optional<QString>(u"nt"_s));
     }
 }
 

@@ -9,6 +9,11 @@
 
 #include "platform/net/NetGate.h"
 #include "state/AppState.h"
+#include "state/history/History.h"
+#include "state/packs/DatabaseKeeper.h"
+#include "state/packs/PackFonts.h"
+#include "state/reading/Reading.h"
+#include "state/view/ViewState.h"
 #include "support/FakePlatform.h"
 #include "ui/reader/PositionedList.h"
 #include "ui/reader/ReaderScreen.h"
@@ -47,7 +52,7 @@ bool ReaderFixture::start()
                                          std::move(options));
     bool done = false;
     m_state->init(false, false, [&done] { done = true; });
-    return QTest::qWaitFor([&done] { return done; }, 10000) && !m_state->startError() && m_state->hasData();
+    return QTest::qWaitFor([&done] { return done; }, 10000) && !m_state->startError() && m_state->databases().hasData();
 #else
     return false;
 #endif

@@ -13,6 +13,12 @@
 #include "ReaderFixture.h"
 #include "data/user/UserStore.h"
 #include "state/AppState.h"
+#include "state/history/History.h"
+#include "state/packs/DatabaseKeeper.h"
+#include "state/packs/PackFonts.h"
+#include "state/reading/Reading.h"
+#include "state/settings/Settings.h"
+#include "state/view/ViewState.h"
 #include "ui/reader/LanguageLine.h"
 #include "ui/reader/PositionedList.h"
 #include "ui/reader/VerseItemRow.h"
@@ -59,10 +65,10 @@ protected:
 
 TEST_F(ReaderScreenTest, OpeningLoadsThePlaceWithItsNeighbours)
 {
-    state().open(1, 1);
+    state().reading().open(1, 1);
     show(1280, 800);
     EXPECT_EQ(screen().loadedChapters(), (Loaded{{1, 1}, {1, 2}}));
-    state().open(43, 3, 16);
+    state().reading().open(43, 3, 16);
     drain();
     EXPECT_EQ(screen().loadedChapters(), (Loaded{{43, 2}, {43, 3}, {43, 4}}));
     // The list starts at the selected verse.
@@ -71,7 +77,7 @@ TEST_F(ReaderScreenTest, OpeningLoadsThePlaceWithItsNeighbours)
 
 TEST_F(ReaderScreenTest, ScrollingToTheEndOfGenesisTwoAppendsGenesisThreeOnce)
 {
-    state().open(1, 1);
+    state().reading().open(1, 1);
     show(1280, 800);
     ASSERT_TRUE(waitFor([&] {
         wheel(2);
@@ -86,7 +92,7 @@ TEST_F(ReaderScreenTest, ScrollingToTheEndOfGenesisTwoAppendsGenesisThreeOnce)
 
 TEST_F(ReaderScreenTest, ScrollingIntoTheNextChapterMovesThePlaceWithoutAHistoryLine)
 {
-    state().open(43, 3);
+    state().reading().open(43, 3);
     show(1280, 800);
     ASSERT_NE(state().user(), nullptr);
     const auto lines = state().user()->history(1000).size();
@@ -94,10 +100,10 @@ TEST_F(ReaderScreenTest, ScrollingIntoTheNextChapterMovesThePlaceWithoutAHistory
         [&] {
             wheel(3);
             drain();
-            return state().chapter() == 4;
+            return state().reading().chapter() == 4;
         },
         5000));
-    EXPECT_EQ(state().setting(u"last_loc"_s), u"43.4"_s);
+    EXPECT_EQ(state().settings().setting(u"last_loc"_s), u"43.4"_s);
     QSignalSpy ended(screen().list(), &PositionedList::scrollEnded);
     ASSERT_TRUE(ended.wait(2000));
     drain();
@@ -108,7 +114,7 @@ TEST_F(ReaderScreenTest, ScrollingIntoTheNextChapterMovesThePlaceWithoutAHistory
 
 TEST_F(ReaderScreenTest, TheLastChapterOfTheBibleOffersNoNextChapter)
 {
-    state().open(66, 22);
+    state().reading().open(66, 22);
     show(1280, 800);
     EXPECT_EQ(screen().loadedChapters(), (Loaded{{66, 21}, {66, 22}}));
     ASSERT_TRUE(waitFor([&] {
@@ -122,12 +128,12 @@ TEST_F(ReaderScreenTest, TheLastChapterOfTheBibleOffersNoNextChapter)
     EXPECT_FALSE(next->isEnabled());
     EXPECT_TRUE(previous->isEnabled());
     QTest::mouseClick(previous, Qt::LeftButton);
-    ASSERT_TRUE(waitFor([&] { return state().chapter() == 21; }));
+    ASSERT_TRUE(waitFor([&] { return state().reading().chapter() == 21; }));
 }
 
 TEST_F(ReaderScreenTest, PsalmOneHundredNineteenScrollsTopToBottomWithTheWheel)
 {
-    state().open(19, 119);
+    state().reading().open(19, 119);
     show(1280, 800);
     int lastVerse = 0;
     bool reachedEnd = false;
@@ -150,7 +156,7 @@ TEST_F(ReaderScreenTest, PsalmOneHundredNineteenScrollsTopToBottomWithTheWheel)
 
 TEST_F(ReaderScreenTest, PageAndArrowKeysScrollAndControlArrowsStepChapters)
 {
-    state().open(43, 3);
+    state().reading().open(43, 3);
     show(1280, 800);
     screen().list()->setFocus();
     const int start = top().index;
@@ -166,23 +172,23 @@ TEST_F(ReaderScreenTest, PageAndArrowKeysScrollAndControlArrowsStepChapters)
 
     QTest::keyClick(screen().list(), Qt::Key_Right, Qt::ControlModifier);
     drain();
-    EXPECT_EQ(state().chapter(), 4);
+    EXPECT_EQ(state().reading().chapter(), 4);
     QTest::keyClick(screen().list(), Qt::Key_Left, Qt::ControlModifier);
     drain();
-    EXPECT_EQ(state().chapter(), 3);
+    EXPECT_EQ(state().reading().chapter(), 3);
     // Right to left, the arrows change sides.
     screen().setLayoutDirection(Qt::RightToLeft);
     QTest::keyClick(screen().list(), Qt::Key_Right, Qt::ControlModifier);
     drain();
-    EXPECT_EQ(state().chapter(), 2);
+    EXPECT_EQ(state().reading().chapter(), 2);
 }
 
 TEST_F(ReaderScreenTest, AParallelStandsBesideWhenThereIsRoomElseBelow)
 {
-    state().open(43, 3);
+    state().reading().open(43, 3);
     show(1280, 800);
     const int before = top().index;
-    state().toggleParallel(u"es"_s);
+    state().reading().toggleParallel(u"es"_s);
     drain();
     // Reloaded in place: the same item stays at the top.
     EXPECT_EQ(top().index, before);
@@ -206,9 +212,9 @@ TEST_F(ReaderScreenTest, AParallelStandsBesideWhenThereIsRoomElseBelow)
 
 TEST_F(ReaderScreenTest, ProseStartsANewListAtTheSelectedVerse)
 {
-    state().open(43, 3, 16);
+    state().reading().open(43, 3, 16);
     show(1280, 800);
-    state().setProse(true);
+    state().settings().setProse(true);
     drain();
     const QString key = [&] {
         for (const ItemPosition& position : screen().list()->positions())

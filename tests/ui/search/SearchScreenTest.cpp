@@ -87,9 +87,9 @@ TEST_F(SearchScreenTest, TypingShowsHitsAndAClickOpensTheReader)
     list->scrollTo(hit);
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(hit).center());
     AppState& state = *m_state;
-    EXPECT_EQ(state.tab(), 0);
-    EXPECT_EQ(state.book(), 1);
-    EXPECT_EQ(state.chapter(), 1);
+    EXPECT_EQ(state.view().tab(), 0);
+    EXPECT_EQ(state.reading().book(), 1);
+    EXPECT_EQ(state.reading().chapter(), 1);
     const QList<HistoryEntry> lines = state.user()->history(5);
     ASSERT_FALSE(lines.isEmpty());
     EXPECT_TRUE(std::any_of(lines.cbegin(), lines.cend(),
@@ -107,9 +107,9 @@ TEST_F(SearchScreenTest, NothingFoundAndTheReferenceRow)
     type(screen, u"John 3"_s);
     EXPECT_EQ(keys(screen).first(), u"search-reference"_s);
     screen.activateRow(screen.model().rows().first());
-    EXPECT_EQ(m_state->tab(), 0);
-    EXPECT_EQ(m_state->book(), 43);
-    EXPECT_EQ(m_state->chapter(), 3);
+    EXPECT_EQ(m_state->view().tab(), 0);
+    EXPECT_EQ(m_state->reading().book(), 43);
+    EXPECT_EQ(m_state->reading().chapter(), 3);
 }
 
 TEST_F(SearchScreenTest, AHandedOverSearchFillsTheBox)
@@ -121,12 +121,12 @@ TEST_F(SearchScreenTest, AHandedOverSearchFillsTheBox)
     line.lang = u"en"_s;
     line.extra = u"earth"_s;
     line.scope = u"all;b=en"_s;
-    state.replaySearch(line, u"en"_s);
+    state.view().replaySearch(line, u"en"_s);
     auto* field = screen.findChild<QLineEdit*>(u"search-field"_s);
     EXPECT_EQ(field->text(), u"earth"_s);
     ASSERT_TRUE(QTest::qWaitFor([&] { return screen.results() && screen.results()->query == u"earth"_s; }, 5000));
     EXPECT_EQ(screen.results()->hits.size(), 3);
-    EXPECT_EQ(state.tab(), 1);
+    EXPECT_EQ(state.view().tab(), 1);
 }
 
 } // namespace

@@ -1,0 +1,15 @@
+#pragma once
+// What the state reports of an exception it caught at a component boundary.
+
+#include <exception>
+
+#include <QString>
+
+namespace qf {
+
+// The message of the error.
+QString caughtText(const std::exception& error);
+// The error's demangled type; C++ errors carry no stack, so it stands in for one.
+QString caughtType(const std::exception& error);
+
+} // namespace qf

@@ -1,0 +1,134 @@
+#include "state/history/History.h"
+
+#include "state/AppState.h"
+#include "state/history/HistoryVisits.h"
+#include "state/packs/DatabaseKeeper.h"
+#include "state/reading/Reading.h"
+#include "state/reading/ReadingPlace.h"
+#include "state/view/ViewState.h"
+
+namespace qf {
+
+History::History(AppState& state) : m_state(state) {}
+
+History::~History() = default;
+
+void History::attach(UserStore& user)
+{
+    Reading& reading = m_state.reading();
+    HistoryHost host;
+    host.primary = [this] { return m_state.primary(); };
+    host.primaryEdition = [&reading] { return reading.lang(); };
+    host.edition = [this](const QString& code) { return m_state.databases().lang(code); };
+    host.place = [&reading] { return NativePlace{reading.book(), reading.chapter(), reading.verse()}; };
+    host.tab = [this] { return m_state.view().tab(); };
+    host.openKjv = [&reading](const QString& lang, const Ref& kjv, const std::optional<Ref>& aimKjv) {
+        reading.openKjv(kjv, aimKjv, lang);
+    };
+    host.seen = [&reading](qint64 seq) { reading.readingRun().seen(reading.placeVersion(), seq); };
+    host.notify = [this] { m_state.notifyListeners(); };
+    host.clock = [this] { return m_state.now().toMSecsSinceEpoch(); };
+    m_visits = std::make_unique<HistoryVisits>(user, std::move(host));
+    QObject::connect(m_visits.get(), &HistoryVisits::deviceBackChanged, &m_state, &AppState::deviceBackChanged);
+    m_visits->start();
+}
+
+void History::notePlace(const Unit& unit)
+{
+    if (m_visits)
+        m_visits->notePlace(unit);
+}
+
+void History::flushPlace()
+{
+    if (m_visits)
+        m_visits->flushPlace();
+}
+
+std::optional<qint64> History::recordVerse(const QString& lang, const Unit& unit)
+{
+    return m_visits ? m_visits->recordVerse(lang, unit) : std::nullopt;
+}
+
+void History::replayRead(const HistoryEntry& entry, const QString& lang)
+{
+    if (m_visits)
+        m_visits->replayRead(entry, lang);
+}
+
+std::optional<HistoryEntry> History::histTarget(int direction)
+{
+    return m_visits ? m_visits->histTarget(direction) : std::nullopt;
+}
+
+void History::histMoved(const HistoryEntry& entry)
+{
+    if (m_visits)
+        m_visits->histMoved(entry);
+}
+
+void History::forgetBackSteps(bool cleared)
+{
+    if (m_visits)
+        m_visits->forgetBackSteps(cleared);
+}
+
+bool History::viewIs(const HistoryEntry& entry) const
+{
+    return m_visits && m_visits->viewIs(entry);
+}
+
+HistoryKeep History::historyKeep() const
+{
+    return m_visits ? m_visits->historyKeep() : HistoryKeep{};
+}
+
+void History::setHistoryKeep(const HistoryKeep& keep)
+{
+    if (m_visits)
+        m_visits->setHistoryKeep(keep);
+}
+
+int History::historyCutCount(const HistoryKeep& keep) const
+{
+    return m_visits ? m_visits->historyCutCount(keep) : 0;
+}
+
+int History::cutHistoryOnce()
+{
+    return m_visits ? m_visits->cutHistoryOnce() : 0;
+}
+
+void History::clearHistory()
+{
+    if (m_visits)
+        m_visits->clearHistory();
+}
+
+std::optional<qint64> History::historyPos() const
+{
+    return m_visits ? m_visits->historyPos() : std::nullopt;
+}
+
+std::optional<qint64> History::visitId() const
+{
+    return m_visits ? m_visits->visitId() : std::nullopt;
+}
+
+std::optional<Unit> History::restUnit() const
+{
+    return m_visits ? m_visits->restUnit() : std::nullopt;
+}
+
+bool History::deviceBack() const
+{
+    return m_visits && m_visits->deviceBack();
+}
+
+void History::setSearchShown(const QString& query)
+{
+    if (m_visits)
+        m_visits->setSearchShown(query);
+}
+
+} // namespace qf

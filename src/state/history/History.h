@@ -1,0 +1,74 @@
+#pragma once
+// The history facet of the application state: the reading visit and its left-off place, read
+// lines, replaying, stepping back and forward, the device back and the keeping choice. Before the
+// start made the user store every operation does nothing or answers empty; store errors pass to the
+// caller.
+
+#include <memory>
+#include <optional>
+
+#include <QString>
+
+#include "data/records/Records.h"
+#include "data/user/UserRecords.h"
+#include "state/history/HistoryKeep.h"
+
+namespace qf {
+
+class AppState;
+class HistoryVisits;
+class UserStore;
+
+class History
+{
+public:
+    explicit History(AppState& state);
+    ~History();
+
+    // The reader rests on a unit: its pending left-off place; starts the reading run.
+    void notePlace(const Unit& unit);
+    // Writes the pending left-off place into the visit's line.
+    void flushPlace();
+    // A selected verse read in a language; the line id, nothing while history is not recorded.
+    std::optional<qint64> recordVerse(const QString& lang, const Unit& unit);
+    // Reopens a read line in a language and continues that visit.
+    void replayRead(const HistoryEntry& entry, const QString& lang);
+    // The line one history step back (direction < 0) or forward would open.
+    std::optional<HistoryEntry> histTarget(int direction);
+    // History stepping opened the line. Notifies.
+    void histMoved(const HistoryEntry& entry);
+    void forgetBackSteps(bool cleared = false);
+    // Whether the screen shows what the line stands for.
+    bool viewIs(const HistoryEntry& entry) const;
+    HistoryKeep historyKeep() const;
+    // Stores the choice, cuts once at once and notifies.
+    void setHistoryKeep(const HistoryKeep& keep);
+    // Lines and spans a cut by `keep` would remove now.
+    int historyCutCount(const HistoryKeep& keep) const;
+    // The keeping rule, once per run; the number of lines and spans removed.
+    int cutHistoryOnce();
+    // Every line and span; the visit fields stay and nothing is notified.
+    void clearHistory();
+    // The line history stepping moved to; nothing at the newest line.
+    std::optional<qint64> historyPos() const;
+    std::optional<qint64> visitId() const;
+    // The unit the reader last came to rest on (notePlace); nothing since an arrival.
+    std::optional<Unit> restUnit() const;
+    // Whether the device back steps back in history; AppState::deviceBackChanged follows it.
+    bool deviceBack() const;
+    // The search screen's trimmed query, for viewIs of search lines.
+    void setSearchShown(const QString& query);
+
+    // --- For the start and the arrivals ---
+
+    // Makes the visits on the new user store and starts them.
+    void attach(UserStore& user);
+    // Null before the start made the user store.
+    HistoryVisits* visits() const { return m_visits.get(); }
+
+private:
+    AppState& m_state;
+    std::unique_ptr<HistoryVisits> m_visits;
+};
+
+} // namespace qf

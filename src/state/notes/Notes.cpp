@@ -1,0 +1,254 @@
+#include "state/notes/Notes.h"
+
+#include <exception>
+#include <memory>
+#include <stdexcept>
+
+#include <QTimer>
+
+#include "community/Community.h"
+#include "community/CommunityStore.h"
+#include "community/CredentialStore.h"
+#include "community/KeyVault.h"
+#include "community/KeychainCredentialStore.h"
+#include "community/MessageBox.h"
+#include "data/user/UserDbSaver.h"
+#include "data/user/UserStore.h"
+#include "platform/ErrorReport.h"
+#include "platform/Errors.h"
+#include "state/AppState.h"
+#include "state/chores/Chores.h"
+#include "state/packs/DatabaseKeeper.h"
+#include "state/packs/Packs.h"
+#include "state/reading/Reading.h"
+#include "state/reading/ReadingPlace.h"
+#include "state/settings/SettingValues.h"
+#include "state/settings/Settings.h"
+
+using namespace Qt::StringLiterals;
+
+namespace qf {
+
+namespace {
+
+constexpr int kNotesDelayMs = 10 * 1000;
+
+QStringList sortedCodes(QStringList codes)
+{
+    codes.sort();
+    return codes;
+}
+
+} // namespace
+
+Notes::Notes(AppState& state) : m_state(state) {}
+
+Notes::~Notes() = default;
+
+void Notes::attach()
+{
+    const StateOptions& options = m_state.options();
+    m_credentials = options.credentials ? options.credentials() : std::make_unique<KeychainCredentialStore>();
+    m_vault = std::make_unique<KeyVault>(*m_credentials);
+    UserDbSaver* saver = m_state.saver();
+    UserStore& user = *m_state.user();
+    m_communityStore = std::make_unique<CommunityStore>(user.db(), *m_vault, [saver] { (void)saver->changed(); });
+    const QString site = m_state.settings().setting(u"community_site"_s).value_or(Community::defaultSite());
+    Reading& reading = m_state.reading();
+    m_community = std::make_unique<Community>(
+        user, *m_communityStore,
+        [this](int book) {
+            const DatabaseKeeper& keeper = m_state.databases();
+            return qf::bookSlug(keeper.core() ? keeper.core()->books() : keeper.cachedBooks(), book);
+        },
+        [&reading](const QString& slug) { return reading.bookOfSlug(slug); }, site);
+}
+
+// --- Switches ---
+
+bool Notes::dailyNotesPull() const
+{
+    return m_state.settings().setting(u"notes_daily_pull"_s) == u"on"_s;
+}
+
+void Notes::setDailyNotesPull(bool on)
+{
+    m_state.settings().setSetting(u"notes_daily_pull"_s, onOffText(on));
+    m_state.notifyListeners();
+}
+
+bool Notes::autoPublishNotes() const
+{
+    return m_state.settings().setting(u"notes_auto_publish"_s) == u"on"_s;
+}
+
+void Notes::setAutoPublishNotes(bool on)
+{
+    m_state.settings().setSetting(u"notes_auto_publish"_s, onOffText(on));
+    m_state.notifyListeners();
+}
+
+void Notes::setShowOthersNotes(bool on)
+{
+    if (!m_community)
+        return;
+    m_community->setShowOthers(on);
+    m_state.notifyListeners();
+}
+
+bool Notes::showOthersNotes() const
+{
+    return m_community ? m_community->showOthers() : true;
+}
+
+// --- Sending and pulling ---
+
+MessageBox Notes::messages()
+{
+    UserStore* user = m_state.user();
+    if (!user)
+        throw std::logic_error("the user store is made by init");
+    return MessageBox(*user);
+}
+
+void Notes::sendNotesNow(const QSet<qint64>& ids, std::function<void(Result<std::optional<PublishReport>>)> done)
+{
+    auto give = [done](Result<std::optional<PublishReport>> result) {
+        if (done)
+            done(std::move(result));
+    };
+    UserStore* user = m_state.user();
+    if (!user || !m_community) {
+        give(Error{ErrorKind::Other, u"the start has not ended"_s, {}});
+        return;
+    }
+    try {
+        for (const qint64 id : ids) {
+            const std::optional<OutboxNote> note = user->note(id);
+            if (note && note->status == u"draft"_s) {
+                NoteChange change;
+                change.status = u"ready"_s;
+                user->updateNote(id, change);
+            }
+        }
+    } catch (const QfError& error) {
+        give(error.toError());
+        return;
+    } catch (const std::exception& error) {
+        give(Error{ErrorKind::Sql, QString::fromUtf8(error.what()), {}});
+        return;
+    }
+    m_state.notifyListeners();
+    if (m_state.offline()) {
+        give(std::optional<PublishReport>());
+        return;
+    }
+    m_community->publishTicked(ids, std::nullopt, [this, give](Result<PublishReport> report) {
+        m_state.notifyListeners();
+        if (!report)
+            give(report.error());
+        else
+            give(std::optional<PublishReport>(*report));
+    });
+}
+
+void Notes::refreshComments(std::function<void(std::optional<PullReport>)> done)
+{
+    auto give = [done](std::optional<PullReport> report) {
+        if (done)
+            done(std::move(report));
+    };
+    m_state.packs().coreReady([this, give] {
+        if (!m_state.databases().hasData() || !m_community) {
+            give(std::nullopt);
+            return;
+        }
+        auto failed = [this, give](const QString& error, const QString& stack) {
+            reportError(u"data"_s, error, u"comments refresh"_s, stack);
+            m_state.chores().contact(false);
+            m_state.notifyListeners();
+            give(std::nullopt);
+        };
+        try {
+            m_community->check(sortedCodes(m_state.databases().readableLangs()),
+                               [this, give, failed](Result<PullReport> checked) {
+                                   if (!checked) {
+                                       failed(checked.error().toString(), {});
+                                       return;
+                                   }
+                                   const PullReport& report = *checked;
+                                   if (report.skipped) {
+                                       give(report);
+                                       return;
+                                   }
+                                   m_state.chores().contact(!report.error && (report.indexOk || report.pages > 0));
+                                   m_state.notifyListeners();
+                                   give(report);
+                               });
+        } catch (const std::exception& error) {
+            failed(QString::fromUtf8(error.what()), {});
+        }
+    });
+}
+
+void Notes::pullNotesOnFirstOpen(const QString& lang)
+{
+    try {
+        if (!m_state.databases().hasData() || !m_community || m_state.offline() || !m_community->showOthers())
+            return;
+        if (m_notesPulled.contains(lang))
+            return;
+        m_notesPulled.insert(lang);
+        m_community->pull({lang}, [this](const Result<PullReport>&) { m_state.notifyListeners(); });
+    } catch (const std::exception&) {
+        // A pull on first sight is a courtesy; the daily check pulls again.
+    }
+}
+
+void Notes::dailyNotesCheck(std::function<void()> done)
+{
+    auto finish = std::make_shared<std::function<void()>>([done] {
+        if (done)
+            done();
+    });
+    if (m_state.returnStart() || !dailyNotesPull() || m_state.offline()) {
+        (*finish)();
+        return;
+    }
+    auto check = [this, finish] {
+        try {
+            if (!takeDailyNotes()) {
+                (*finish)();
+                return;
+            }
+            refreshComments([this, finish](std::optional<PullReport>) {
+                try {
+                    if (!m_community) {
+                        (*finish)();
+                        return;
+                    }
+                    messages().fetch(*m_community, [this, finish](bool) {
+                        m_state.notifyListeners();
+                        (*finish)();
+                    });
+                } catch (const std::exception&) {
+                    (*finish)();
+                }
+            });
+        } catch (const std::exception&) {
+            (*finish)();
+        }
+    };
+    if (m_state.databases().coreDeferred())
+        QTimer::singleShot(kNotesDelayMs, &m_state, check);
+    else
+        check();
+}
+
+bool Notes::takeDailyNotes()
+{
+    Chores& chores = m_state.chores();
+    return chores.takeDailyNotes(chores.allowed());
+}
+
+} // namespace qf

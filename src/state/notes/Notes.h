@@ -1,0 +1,80 @@
+#pragma once
+// The notes facet of the application state: the community engine and its store on the user
+// connection, sending the user's notes, pulling other readers' notes and the daily notes check.
+// The engine is made by the start; before it every operation does nothing or fails.
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include <QSet>
+#include <QString>
+
+#include "community/CommentPull.h"
+#include "platform/Result.h"
+
+namespace qf {
+
+class AppState;
+class Community;
+class CommunityStore;
+class CredentialStore;
+class KeyVault;
+class MessageBox;
+struct PublishReport;
+
+class Notes
+{
+public:
+    explicit Notes(AppState& state);
+    ~Notes();
+
+    // The community engine and its store; null before the start made them.
+    Community* community() const { return m_community.get(); }
+    CommunityStore* communityStore() const { return m_communityStore.get(); }
+
+    // "notes_daily_pull" and "notes_auto_publish": on only when stored "on". The setters store
+    // "on" or "off" (throwing what the store throws) and notify.
+    bool dailyNotesPull() const;
+    void setDailyNotesPull(bool on);
+    bool autoPublishNotes() const;
+    void setAutoPublishNotes(bool on);
+    // Other readers' notes shown (true before the engine exists); the engine stores the choice.
+    void setShowOthersNotes(bool on);
+    bool showOthersNotes() const;
+    // A new message box over the user store. Throws std::logic_error before the user store exists.
+    MessageBox messages();
+    // Marks the drafts among the ids ready, then publishes those ids. Gives nothing while Offline
+    // (the ready notes wait), else the report; a keyring that does not answer or an unexpected
+    // error comes back as the failure.
+    void sendNotesNow(const QSet<qint64>& ids, std::function<void(Result<std::optional<PublishReport>>)> done = {});
+    // Checks the comments of every readable language once the core is ready. Gives the report;
+    // nothing without data or on a failure (reported as "data", "comments refresh", with a failed
+    // contact). A skipped check records no contact.
+    void refreshComments(std::function<void(std::optional<PullReport>)> done = {});
+    // Pulls other readers' notes of a language the first time it is shown in this run, when there
+    // is data, their notes are shown and Offline is off. Failures are ignored.
+    void pullNotesOnFirstOpen(const QString& lang);
+    const QSet<QString>& notesPulled() const { return m_notesPulled; }
+    // The daily pull of other readers' notes and of the moderation messages: nothing on a return
+    // start, with the daily pull off or while Offline; 10 s later while the core is put off.
+    // Failures end it quietly. `done` runs once at the end.
+    void dailyNotesCheck(std::function<void()> done = {});
+    // As Chores::takeDailyCheck for the daily notes pull ("notes_daily_last").
+    bool takeDailyNotes();
+
+    // --- For the start ---
+
+    // Makes the community tables and engine on the user connection.
+    void attach();
+
+private:
+    AppState& m_state;
+    QSet<QString> m_notesPulled;
+    std::unique_ptr<CredentialStore> m_credentials;
+    std::unique_ptr<KeyVault> m_vault;
+    std::unique_ptr<CommunityStore> m_communityStore;
+    std::unique_ptr<Community> m_community;
+};
+
+} // namespace qf

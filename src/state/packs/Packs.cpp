@@ -1,0 +1,448 @@
+#include "state/packs/Packs.h"
+
+#include <exception>
+#include <memory>
+
+#include <QPointer>
+#include <QTimer>
+
+#include "data/packs/BaseBundle.h"
+#include "data/packs/Library.h"
+#include "data/scripture/LangDb.h"
+#include "data/user/UserStore.h"
+#include "platform/ErrorReport.h"
+#include "platform/SqlPlatform.h"
+#include "state/AppState.h"
+#include "state/packs/BaseInstaller.h"
+#include "state/packs/DatabaseKeeper.h"
+#include "state/packs/DatasetDownloads.h"
+#include "state/packs/FirstRun.h"
+#include "state/packs/FirstRunDownloads.h"
+#include "state/packs/PackFonts.h"
+#include "state/packs/PackSettings.h"
+#include "state/reading/Reading.h"
+#include "state/settings/MirrorFields.h"
+#include "state/settings/Settings.h"
+#include "state/settings/SettingsAccess.h"
+#include "state/texts/EditionLabels.h"
+
+using namespace Qt::StringLiterals;
+
+namespace qf {
+
+// The website list fetched while the first-run pages show, until the downloads take it.
+struct Packs::FirstRunList
+{
+    bool came = false;
+    std::optional<QList<DatasetInfo>> list;
+    std::function<void(std::optional<QList<DatasetInfo>>)> waiter;
+
+    void give(std::optional<QList<DatasetInfo>> value)
+    {
+        came = true;
+        list = std::move(value);
+        if (auto waiting = std::exchange(waiter, {}))
+            waiting(list);
+    }
+};
+
+Packs::Packs(AppState& state, MirrorFields& fields)
+    : m_state(state), m_fields(fields), m_downloads(std::make_unique<DatasetDownloads>())
+{
+}
+
+Packs::~Packs() = default;
+
+// --- Making the parts (init) ---
+
+void Packs::attach()
+{
+    UserStore& user = *m_state.user();
+    Library& library = *m_state.library();
+    SqlPlatform& platform = m_state.platform();
+    const DatabaseKeeper& keeper = m_state.databases();
+    m_packSettings = std::make_unique<PackSettings>(settingsAccessOf(user));
+
+    PackInstaller::Hooks packHooks;
+    packHooks.coreReady = [this](std::function<void()> then) { coreReady(std::move(then)); };
+    packHooks.coreBuiltAt = [&keeper]() -> std::optional<QString> {
+        if (const CoreData* core = keeper.core())
+            return core->builtAt();
+        return std::nullopt;
+    };
+    packHooks.closeDatasets = [this] { closeDatasets(); };
+    packHooks.reloadDatasets = [this](std::function<void()> then) {
+        reloadDatasets();
+        then();
+    };
+    packHooks.readableFiles = [&keeper] {
+        QStringList files;
+        for (const QString& code : keeper.readableLangs())
+            files << u"lang_"_s + code + u".sqlite"_s;
+        return files;
+    };
+    packHooks.rememberListedName = [this](const DatasetInfo& entry) { rememberListedName(entry); };
+    packHooks.languageRemoved = [this](const QString& code) {
+        if (m_firstRunDownloads && m_firstRunDownloads->pending(code))
+            m_firstRunDownloads->drop(code, true);
+    };
+    m_packInstaller =
+        std::make_unique<PackInstaller>(platform, library, user, *m_packSettings, *m_downloads, packHooks);
+
+    m_baseInstaller = std::make_unique<BaseInstaller>(m_state.assetsDir(), platform, library, user, *m_packSettings,
+                                                      [this](const DatasetInfo& entry) { rememberListedName(entry); });
+    QObject::connect(m_baseInstaller.get(), &BaseInstaller::changed, &m_state, &AppState::notifyListeners);
+
+    FirstRunDownloads::Hooks runHooks;
+    runHooks.readable = [&keeper](const QString& code) { return keeper.readableLangs().contains(code); };
+    runHooks.hasCore = [&keeper] { return keeper.core() != nullptr || keeper.coreDeferred(); };
+    runHooks.anyLanguageOpen = [&keeper] { return !keeper.openLangs().isEmpty(); };
+    runHooks.coreReady = [this](std::function<void()> then) { coreReady(std::move(then)); };
+    runHooks.primary = [this] { return m_fields.primary; };
+    runHooks.choosePrimary = [this](const QString& code) { m_state.reading().setPrimary(code, true); };
+    runHooks.pause = [this](std::function<void()> then) {
+        const StateOptions& options = m_state.options();
+        if (options.firstRunPause) {
+            options.firstRunPause(&m_state, std::move(then));
+            return;
+        }
+        QTimer::singleShot(2000, &m_state, [this, then] { m_state.options().lull(&m_state, then); });
+    };
+    runHooks.takeList = [this](FirstRunDownloads::ListDone done) { takeFirstRunList(std::move(done)); };
+    m_firstRunDownloads =
+        std::make_unique<FirstRunDownloads>(settingsAccessOf(user), library, *m_packInstaller, runHooks);
+    QObject::connect(m_firstRunDownloads.get(), &FirstRunDownloads::changed, &m_state, &AppState::notifyListeners);
+    // Every start continues what an earlier first run left pending.
+    m_firstRunDownloads->load();
+}
+
+// --- Opening ---
+
+void Packs::loadFonts()
+{
+    const DatabaseKeeper& keeper = m_state.databases();
+    QList<LangDb*> editions;
+    for (const QString& code : keeper.openLangs())
+        editions.append(keeper.lang(code));
+    m_state.fonts().load(editions);
+}
+
+bool Packs::ensureOpen(const QString& code, bool notify)
+{
+    DatabaseKeeper& keeper = m_state.databases();
+    const bool wasOpen = keeper.lang(code) != nullptr;
+    const bool open = keeper.ensureOpen(code);
+    if (open && !wasOpen)
+        loadFonts();
+    if (notify && !wasOpen)
+        m_state.notifyListeners();
+    return open;
+}
+
+void Packs::openCoreNow()
+{
+    DatabaseKeeper& keeper = m_state.databases();
+    if (!keeper.coreDeferred()) {
+        releaseCoreWaiters();
+        return;
+    }
+    // A core installed behind the first page opens once that install has ended.
+    if (m_baseInstaller && m_baseInstaller->behindRunning()) {
+        if (!m_coreWaitsForBase) {
+            m_coreWaitsForBase = true;
+            QObject::connect(
+                m_baseInstaller.get(), &BaseInstaller::behindFinished, &m_state,
+                [this] {
+                    m_coreWaitsForBase = false;
+                    openCoreNow();
+                },
+                Qt::SingleShotConnection);
+        }
+        return;
+    }
+    keeper.openCoreNow();
+    m_state.notifyListeners();
+    releaseCoreWaiters();
+}
+
+void Packs::coreReady(std::function<void()> then)
+{
+    if (!m_state.databases().coreDeferred()) {
+        then();
+        return;
+    }
+    m_coreWaiters.push_back(std::move(then));
+    openCoreNow();
+}
+
+void Packs::afterCoreOpened(std::function<void()> then)
+{
+    if (!m_state.databases().coreDeferred()) {
+        then();
+        return;
+    }
+    m_coreWaiters.push_back(std::move(then));
+}
+
+void Packs::releaseCoreWaiters()
+{
+    std::vector<std::function<void()>> waiting;
+    waiting.swap(m_coreWaiters);
+    for (const std::function<void()>& then : waiting) {
+        try {
+            then();
+        } catch (const std::exception& error) {
+            reportError(u"data"_s, QString::fromUtf8(error.what()), u"open core"_s);
+        }
+    }
+}
+
+void Packs::closeDatasets()
+{
+    m_state.databases().closeAll();
+    // Whoever waits for a put-off core goes on: there is none now.
+    releaseCoreWaiters();
+}
+
+void Packs::reloadDatasets()
+{
+    try {
+        m_state.databases().reloadAll();
+    } catch (const std::exception& error) {
+        reportError(u"data"_s, QString::fromUtf8(error.what()), u"open datasets"_s);
+    }
+    m_state.reading().afterOpen();
+    loadFonts();
+    m_state.notifyListeners();
+}
+
+void Packs::openRemainingLanguages()
+{
+    openRemaining(m_state.options().lull);
+}
+
+void Packs::openRemainingSoon()
+{
+    openRemaining(
+        [](QObject* context, std::function<void()> then) { QTimer::singleShot(30, context, std::move(then)); });
+}
+
+void Packs::openRemaining(StateOptions::Wait wait)
+{
+    if (m_openingRemaining)
+        return;
+    m_openingRemaining = true;
+    DatabaseKeeper& keeper = m_state.databases();
+    const int generation = keeper.generation();
+    auto step = std::make_shared<std::function<void()>>();
+    *step = [this, &keeper, generation, wait, weak = std::weak_ptr<std::function<void()>>(step)] {
+        if (keeper.generation() != generation || keeper.closedLangs().isEmpty()) {
+            m_openingRemaining = false;
+            if (keeper.generation() == generation)
+                m_state.notifyListeners();
+            return;
+        }
+        ensureOpen(keeper.closedLangs().first(), false);
+        if (auto next = weak.lock())
+            wait(&m_state, [next] { (*next)(); });
+    };
+    // The step holds itself through the pending wait until the last language is open.
+    wait(&m_state, [step] { (*step)(); });
+}
+
+// --- Packs ---
+
+bool Packs::baseInstalling() const
+{
+    return m_baseInstaller && m_baseInstaller->baseInstalling();
+}
+
+qint64 Packs::baseBytesDone() const
+{
+    return m_baseInstaller ? m_baseInstaller->baseBytesDone() : 0;
+}
+
+qint64 Packs::baseBytesTotal() const
+{
+    return m_baseInstaller ? m_baseInstaller->baseBytesTotal() : 0;
+}
+
+std::optional<QString> Packs::baseFailure() const
+{
+    return m_baseInstaller ? m_baseInstaller->baseFailure() : std::nullopt;
+}
+
+bool Packs::installDatasets(const QList<DatasetInfo>& entries, const QList<DatasetInfo>& websiteList,
+                            PackInstaller::OnDone onDone, PackInstaller::OnFail onFail, std::function<void()> finished)
+{
+    if (!m_packInstaller)
+        return false;
+    return m_packInstaller->installDatasets(entries, websiteList, std::move(onDone), std::move(onFail),
+                                            std::move(finished));
+}
+
+void Packs::replaceDataset(const QString& name, const QByteArray& bytes, std::function<void(Status)> done)
+{
+    if (!m_packInstaller) {
+        done(Status::failure(ErrorKind::Other, u"the start has not ended"_s));
+        return;
+    }
+    m_packInstaller->replaceDataset(name, bytes, std::move(done));
+}
+
+void Packs::removeDataset(const QString& name, std::function<void(bool)> done)
+{
+    if (!m_packInstaller) {
+        done(false);
+        return;
+    }
+    m_packInstaller->removeDataset(name, std::move(done));
+}
+
+QSet<QString> Packs::removedOnPurpose() const
+{
+    return m_packSettings ? m_packSettings->removedOnPurpose() : QSet<QString>();
+}
+
+void Packs::queueDownloads(const QStringList& names)
+{
+    if (m_packSettings)
+        m_packSettings->queueDownloads(names);
+}
+
+void Packs::unqueueDownload(const QString& name)
+{
+    if (m_packSettings)
+        m_packSettings->unqueueDownload(name);
+}
+
+QStringList Packs::unfinishedDownloads() const
+{
+    return m_packSettings ? m_packSettings->unfinishedDownloads() : QStringList();
+}
+
+void Packs::clearUnfinishedDownloads()
+{
+    if (m_packSettings)
+        m_packSettings->clearUnfinishedDownloads();
+}
+
+void Packs::rememberListedName(const DatasetInfo& entry)
+{
+    if (entry.kind == u"lang"_s && entry.lang && !entry.lang->isEmpty())
+        m_state.labels().rememberListed(*entry.lang, entry.label.value_or(QString()),
+                                        entry.version.value_or(QString()));
+}
+
+// --- First run ---
+
+std::optional<QString> Packs::firstRunRecord() const
+{
+    return m_firstRunDownloads ? m_firstRunDownloads->record() : std::nullopt;
+}
+
+void Packs::showFirstRunPages(std::function<void()> then, StartStep runStep)
+{
+    // A record means the pages were considered at an earlier start.
+    m_firstRunDownloads->load();
+    if (m_firstRunDownloads->record()) {
+        then();
+        return;
+    }
+    UserStore& user = *m_state.user();
+    const Settings& settings = m_state.settings();
+    if (!FirstRun::wanted(m_state.platform().listDatasets(), user.installedBuilds().keys(), user.highestHistoryId(),
+                          settings.setting(u"last_loc"_s), settings.setting(u"primary"_s))) {
+        m_firstRunDownloads->setRecord(u"before"_s);
+        then();
+        return;
+    }
+    const bool hasBase = BaseBundle::load(m_state.assetsDir(), {}).has_value();
+    m_firstRun = std::make_unique<FirstRun>(hasBase, FirstRun::systemLanguages());
+    m_firstRunShown = true;
+    QObject::connect(
+        m_firstRun.get(), &FirstRun::answered, &m_state,
+        [this, then, runStep](const FirstRunChoice& choice) {
+            // The start goes on after the page has finished handling the tap.
+            QTimer::singleShot(0, &m_state, [this, then, runStep, choice] {
+                if (runStep([this, &choice] { firstRunAnswered(choice); }))
+                    then();
+            });
+        },
+        Qt::SingleShotConnection);
+    m_state.notifyListeners();
+
+    // The website list comes while the pages show; it may re-order the offer.
+    auto list = std::make_shared<FirstRunList>();
+    m_firstRunList = list;
+    QPointer<FirstRun> model(m_firstRun.get());
+    m_state.library()->fetchManifest(&m_state, [model, list](Result<QList<DatasetInfo>> fetched) {
+        if (fetched) {
+            if (model)
+                model->listCame(*fetched);
+            list->give(*fetched);
+        } else {
+            if (model)
+                model->listFailedNow();
+            list->give(std::nullopt);
+        }
+    });
+}
+
+void Packs::firstRunAnswered(const FirstRunChoice& choice)
+{
+    m_fields.primary = choice.chosen;
+    m_state.settings().setSetting(u"primary"_s, choice.chosen);
+    const bool hasBase = m_firstRun && m_firstRun->hasBase();
+    m_firstRunDownloads->setRecord(FirstRun::recordOf(FirstRun::pendingFor(choice, hasBase)));
+    // A page may still hold the model until its next event.
+    dropFirstRunPages();
+    m_state.notifyListeners();
+}
+
+void Packs::dropFirstRunPages()
+{
+    if (m_firstRun)
+        m_firstRun.release()->deleteLater();
+}
+
+void Packs::takeFirstRunList(std::function<void(std::optional<QList<DatasetInfo>>)> done)
+{
+    const std::shared_ptr<FirstRunList> list = std::exchange(m_firstRunList, nullptr);
+    if (!list) {
+        done(std::nullopt);
+        return;
+    }
+    if (list->came)
+        done(list->list);
+    else
+        list->waiter = std::move(done);
+}
+
+void Packs::forgetFirstRun()
+{
+    Settings& settings = m_state.settings();
+    settings.clearSetting(u"first_run"_s);
+    settings.clearSetting(u"primary"_s);
+    m_firstRunDownloads->load();
+}
+
+void Packs::firstRunDownloads(std::function<void()> done)
+{
+    if (!m_firstRunDownloads) {
+        if (done)
+            done();
+        return;
+    }
+    m_firstRunDownloads->run(std::move(done));
+}
+
+void Packs::stopFirstRunDownloads()
+{
+    if (!m_firstRunDownloads)
+        return;
+    m_firstRunDownloads->stop();
+    m_state.notifyListeners();
+}
+
+} // namespace qf

@@ -1,0 +1,137 @@
+#pragma once
+// The packs facet of the application state: opening installed languages and the put-off core,
+// installing, replacing and removing packs, the download queue, the carried-pack install of the
+// start, and the first run with its downloads. Before the start made the library every install
+// fails at once and every query answers empty.
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include <QByteArray>
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include "data/packs/DatasetInfo.h"
+#include "platform/Result.h"
+#include "state/StateOptions.h"
+#include "state/packs/PackInstaller.h"
+
+namespace qf {
+
+class AppState;
+class BaseInstaller;
+class DatasetDownloads;
+class FirstRun;
+class FirstRunDownloads;
+class PackSettings;
+struct FirstRunChoice;
+struct MirrorFields;
+
+class Packs
+{
+public:
+    Packs(AppState& state, MirrorFields& fields);
+    ~Packs();
+
+    // Opens an installed language on demand; true when open afterwards. Notifies when `notify`.
+    bool ensureOpen(const QString& code, bool notify = true);
+    // Opens a put-off core now.
+    void openCoreNow();
+    // Calls back once the core is as open as it will get: at once when nothing is put off, else
+    // after the put-off core opened (waiting for a core installed behind the first page), or after
+    // the databases were closed meanwhile.
+    void coreReady(std::function<void()> then);
+    // Calls back once a put-off core has opened (or the databases were closed), without opening it.
+    void afterCoreOpened(std::function<void()> then);
+    // Closes everything, then opens the core and every installed language; notifies.
+    void reloadDatasets();
+    // Opens the closed languages one by one, each after the state's lull; stops quietly when the
+    // databases are reopened meanwhile; notifies once at the end.
+    void openRemainingLanguages();
+    // As openRemainingLanguages, 30 ms apart.
+    void openRemainingSoon();
+
+    // Progress of the running download of website packs (its own notifier).
+    DatasetDownloads& downloads() { return *m_downloads; }
+    // The carried-pack install of this start, for the start screen and the library.
+    bool baseInstalling() const;
+    qint64 baseBytesDone() const;
+    qint64 baseBytesTotal() const;
+    // "damaged", "no_room" or "other" once a carried install failed.
+    std::optional<QString> baseFailure() const;
+    // Installs website packs one after another (see PackInstaller::installDatasets). False at once,
+    // changing nothing, while a batch runs, for an empty list, or before the start made the library.
+    bool installDatasets(const QList<DatasetInfo>& entries, const QList<DatasetInfo>& websiteList,
+                         PackInstaller::OnDone onDone, PackInstaller::OnFail onFail,
+                         std::function<void()> finished = {});
+    // Closes every database, installs the bytes under the name, reopens all, then gives the outcome.
+    void replaceDataset(const QString& name, const QByteArray& bytes, std::function<void(Status)> done);
+    // Removes an installed language pack; false, touching nothing, for the core, another file or
+    // the last readable language.
+    void removeDataset(const QString& name, std::function<void(bool)> done);
+    // The packs the user removed, so a carried copy is not put back.
+    QSet<QString> removedOnPurpose() const;
+    // The queue of downloads asked for and not yet tried ("download_queue"); best effort.
+    void queueDownloads(const QStringList& names);
+    void unqueueDownload(const QString& name);
+    QStringList unfinishedDownloads() const;
+    void clearUnfinishedDownloads();
+
+    // The first-run model while the pages show; null otherwise.
+    FirstRun* firstRun() const { return m_firstRun.get(); }
+    // "pending:…", "done" or "before" as last read or written; nothing at first.
+    std::optional<QString> firstRunRecord() const;
+    // Downloads the languages the first run still owes, one at a time after a pause; `done` runs
+    // once it stops. Called after the first page.
+    void firstRunDownloads(std::function<void()> done = {});
+    // Gives up every pending first-run download and records "done"; a running download goes on.
+    void stopFirstRunDownloads();
+
+    // --- For the start ---
+
+    // Makes the installers and the first-run downloads on the new library and user store.
+    void attach();
+    // Null before attach.
+    BaseInstaller* baseInstaller() const { return m_baseInstaller.get(); }
+    using StartStep = std::function<bool(const std::function<void()>& step)>;
+    // Shows the first-run pages when they are owed, else calls `then` at once. The answer is taken
+    // as a step of the start through `runStep`; `then` follows when it gives true.
+    void showFirstRunPages(std::function<void()> then, StartStep runStep);
+    // Whether this start showed the first-run pages.
+    bool firstRunShown() const { return m_firstRunShown; }
+    // Offers the first-run pages again at the next start.
+    void forgetFirstRun();
+    // A failed start: the home shows the error, not first-run pages over it.
+    void dropFirstRunPages();
+    // Registers the fonts of the open editions.
+    void loadFonts();
+
+private:
+    struct FirstRunList;
+    void closeDatasets();
+    void releaseCoreWaiters();
+    void rememberListedName(const DatasetInfo& entry);
+    void openRemaining(StateOptions::Wait wait);
+    void firstRunAnswered(const FirstRunChoice& choice);
+    void takeFirstRunList(std::function<void(std::optional<QList<DatasetInfo>>)> done);
+
+    AppState& m_state;
+    MirrorFields& m_fields;
+    std::unique_ptr<DatasetDownloads> m_downloads;
+    std::unique_ptr<PackSettings> m_packSettings;
+    std::unique_ptr<PackInstaller> m_packInstaller;
+    std::unique_ptr<BaseInstaller> m_baseInstaller;
+    std::vector<std::function<void()>> m_coreWaiters;
+    bool m_coreWaitsForBase = false;
+    bool m_openingRemaining = false;
+    std::unique_ptr<FirstRunDownloads> m_firstRunDownloads;
+    std::unique_ptr<FirstRun> m_firstRun;
+    std::shared_ptr<FirstRunList> m_firstRunList;
+    bool m_firstRunShown = false;
+};
+
+} // namespace qf

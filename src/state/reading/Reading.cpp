@@ -1,0 +1,518 @@
+#include "state/reading/Reading.h"
+
+#include <exception>
+
+#include "data/scripture/LangDb.h"
+#include "data/user/UserStore.h"
+#include "platform/ErrorReport.h"
+#include "state/AppState.h"
+#include "state/CaughtError.h"
+#include "state/bookmarks/BookmarkState.h"
+#include "state/bookmarks/Bookmarks.h"
+#include "state/history/History.h"
+#include "state/history/HistoryVisits.h"
+#include "state/packs/DatabaseKeeper.h"
+#include "state/packs/Packs.h"
+#include "state/reading/LanguageUndo.h"
+#include "state/reading/LocationCode.h"
+#include "state/reading/ReadingMark.h"
+#include "state/reading/ReadingPlace.h"
+#include "state/reading/ReadingTrail.h"
+#include "state/search/SearchHandOver.h"
+#include "state/settings/MirrorFields.h"
+#include "state/settings/Settings.h"
+#include "state/view/ViewState.h"
+
+using namespace Qt::StringLiterals;
+
+namespace qf {
+
+namespace {
+
+const QList<Book>& coreBooks(const DatabaseKeeper& keeper)
+{
+    return keeper.core() ? keeper.core()->books() : keeper.cachedBooks();
+}
+
+} // namespace
+
+Reading::Reading(AppState& state, MirrorFields& fields)
+    : m_state(state), m_fields(fields), m_langUndo(std::make_unique<LanguageUndo>(state.options().undoClock))
+{
+    QObject::connect(m_langUndo.get(), &LanguageUndo::expired, &m_state, &AppState::notifyListeners);
+}
+
+Reading::~Reading() = default;
+
+void Reading::store(const QString& key, const QString& value)
+{
+    m_state.settings().setSetting(key, value);
+}
+
+void Reading::attach(UserStore& user)
+{
+    m_readingMark = std::make_unique<ReadingMark>(user);
+}
+
+LangDb* Reading::lang() const
+{
+    const DatabaseKeeper& keeper = m_state.databases();
+    if (LangDb* primary = keeper.lang(m_fields.primary))
+        return primary;
+    const QStringList& open = keeper.openLangs();
+    return open.isEmpty() ? nullptr : keeper.lang(open.first());
+}
+
+// --- Languages and the place at the start ---
+
+void Reading::readLanguages()
+{
+    Settings& settings = m_state.settings();
+    if (const std::optional<QString> stored = settings.setting(u"primary"_s))
+        m_fields.primary = *stored;
+    m_fields.parallel.clear();
+    for (const QString& code : settings.setting(u"parallel"_s).value_or(QString()).split(u','))
+        if (!code.isEmpty() && code != m_fields.primary && !m_fields.parallel.contains(code))
+            m_fields.parallel.append(code);
+}
+
+void Reading::settleLanguages()
+{
+    const QStringList open = m_state.databases().openLangs();
+    if (!open.isEmpty() && !open.contains(m_fields.primary))
+        m_fields.primary = open.contains(u"en"_s) ? u"en"_s : open.first();
+    m_fields.parallel.clear();
+    for (const QString& code : m_state.settings().setting(u"parallel"_s).value_or(QString()).split(u','))
+        if (!code.isEmpty() && code != m_fields.primary && open.contains(code) && !m_fields.parallel.contains(code))
+            m_fields.parallel.append(code);
+}
+
+void Reading::afterOpen()
+{
+    const DatabaseKeeper& keeper = m_state.databases();
+    const QStringList open = keeper.openLangs();
+    if (!open.isEmpty() && !open.contains(m_fields.primary))
+        m_fields.primary = open.contains(u"en"_s) ? u"en"_s : open.first();
+    const QStringList readable = keeper.readableLangs();
+    QStringList kept;
+    for (const QString& code : m_fields.parallel)
+        if (code != m_fields.primary && readable.contains(code))
+            kept.append(code);
+    m_fields.parallel = kept;
+    if (keeper.hasData())
+        clampLocation();
+}
+
+void Reading::clampLocation()
+{
+    LangDb* edition = m_state.databases().lang(m_fields.primary);
+    if (!edition)
+        return;
+    try {
+        const BookChapter place = clampPlace(*edition, m_book, m_chapter);
+        if (place.book != m_book || place.chapter != m_chapter)
+            m_verse.reset();
+        m_book = place.book;
+        m_chapter = place.chapter;
+    } catch (const std::exception& error) {
+        reportError(u"data"_s, QString::fromUtf8(error.what()), u"clamp place"_s, caughtType(error));
+    }
+}
+
+void Reading::readLastPlace()
+{
+    const QMap<QString, QString> pair = m_state.user()->settingPair();
+    const auto it = pair.find(u"last_loc"_s);
+    if (it == pair.end())
+        return;
+    const NativePlace place = readLastLoc(*it, NativePlace{m_book, m_chapter, m_verse});
+    m_book = place.book;
+    m_chapter = place.chapter;
+    m_verse = place.verse;
+}
+
+// --- The trail ---
+
+ReadingTrail& Reading::trail()
+{
+    if (!m_trail) {
+        // Spans are written only while history is recorded; before the start there is no store.
+        m_trail = std::make_unique<ReadingTrail>(
+            [this]() -> UserStore* {
+                UserStore* user = m_state.user();
+                return user && user->keeping() ? user : nullptr;
+            },
+            [this] { return m_state.now().toMSecsSinceEpoch(); });
+    }
+    return *m_trail;
+}
+
+void Reading::trailLeave(bool away)
+{
+    try {
+        trail().leave(away);
+    } catch (const std::exception& error) {
+        reportError(u"data"_s, QString::fromUtf8(error.what()), u"reading trail"_s);
+    }
+}
+
+void Reading::trailBack()
+{
+    trail().back();
+}
+
+void Reading::trailShow(const Unit& first, const Unit& last)
+{
+    UserStore* user = m_state.user();
+    if (!user || !user->keeping())
+        return;
+    if (const std::optional<TrailView> view = TrailView::of(m_fields.primary, first, last))
+        trail().show(*view);
+}
+
+void Reading::restReading()
+{
+    HistoryVisits* visits = m_state.history().visits();
+    if (!visits || !visits->restUnit() || visits->restUnit()->kjv.isEmpty())
+        return;
+    const Unit rest = *visits->restUnit();
+    if (BookmarkState* bookmarks = m_state.bookmarks().active())
+        bookmarks->followBookmark(locationCodeAt(rest.ref));
+    m_readingMark->rest(m_readingRun, m_placeVersion, rest);
+}
+
+std::optional<Ref> Reading::readingMark() const
+{
+    return m_readingMark ? m_readingMark->mark() : std::nullopt;
+}
+
+QString Reading::goToReadingMark()
+{
+    if (!m_readingMark)
+        return u"none"_s;
+    return m_readingMark->goTo(lang(), [this](const Ref& kjv) { openKjv(kjv); });
+}
+
+// --- Place and languages ---
+
+QList<AlignedRow> Reading::rowsFor(int book, int chapter)
+{
+    const DatabaseKeeper& keeper = m_state.databases();
+    LangDb* primary = keeper.lang(m_fields.primary);
+    if (!primary)
+        return {};
+    QList<LangDb*> parallels;
+    for (const QString& code : m_fields.parallel)
+        if (LangDb* edition = keeper.lang(code))
+            parallels.append(edition);
+    return ChapterAlignment::rowsFor(*primary, parallels, book, chapter);
+}
+
+void Reading::open(int book, int chapter, std::optional<int> verse)
+{
+    apply(ReaderLoc{m_fields.primary, book, chapter, verse});
+}
+
+void Reading::stepChapter(int n)
+{
+    LangDb* edition = m_state.databases().lang(m_fields.primary);
+    if (!edition)
+        return;
+    // A chapter step keeps the bookmark engaged, so that it follows below.
+    m_stepping = true;
+    try {
+        const std::optional<BookChapter> next = qf::neighbourChapter(*edition, m_book, m_chapter, n);
+        if (next)
+            open(next->book, next->chapter);
+    } catch (...) {
+        m_stepping = false;
+        throw;
+    }
+    m_stepping = false;
+    if (BookmarkState* bookmarks = m_state.bookmarks().active())
+        bookmarks->followBookmark(locationCode());
+}
+
+bool Reading::canStep(int n)
+{
+    LangDb* edition = m_state.databases().lang(m_fields.primary);
+    return edition && qf::canStep(*edition, m_book, m_chapter, n);
+}
+
+std::optional<BookChapter> Reading::neighbourChapter(int book, int chapter, int n)
+{
+    LangDb* edition = m_state.databases().lang(m_fields.primary);
+    return edition ? qf::neighbourChapter(*edition, book, chapter, n) : std::nullopt;
+}
+
+bool Reading::setPrimary(const QString& code, bool offerUndo)
+{
+    if (code.isEmpty() || code == m_fields.primary || !m_state.packs().ensureOpen(code, false))
+        return false;
+    const QString former = m_fields.primary;
+    const DatabaseKeeper& keeper = m_state.databases();
+    LangDb* next = keeper.lang(code);
+    LangDb* before = keeper.lang(former);
+    NativePlace place{m_book, m_chapter, m_verse};
+    if (before)
+        place = placeAfterSwitch(*before, *next, place);
+    else {
+        const BookChapter clamped = clampPlace(*next, m_book, m_chapter);
+        place = NativePlace{clamped.book, clamped.chapter, std::nullopt};
+    }
+    const QStringList parallel = keptParallels(swapIntoParallel(m_fields.parallel, code, former), code);
+    // The view on screen is counted before anything moves.
+    trail().leave();
+    store(u"primary"_s, code);
+    store(u"parallel"_s, parallelText(parallel));
+    store(u"last_loc"_s, lastLocText(place.book, place.chapter, place.verse));
+    m_fields.primary = code;
+    m_fields.parallel = parallel;
+    m_book = place.book;
+    m_chapter = place.chapter;
+    m_verse = place.verse;
+    m_selectedWord.reset();
+    m_aim.reset();
+    ++m_placeVersion;
+    if (offerUndo)
+        m_langUndo->offer(former);
+    else
+        m_langUndo->dismiss();
+    m_state.notifyListeners();
+    return true;
+}
+
+void Reading::toggleParallel(const QString& code)
+{
+    if (code.isEmpty() || code == m_fields.primary)
+        return;
+    const bool adding = !m_fields.parallel.contains(code);
+    if (adding && !m_state.packs().ensureOpen(code, false))
+        return;
+    const QStringList parallel = toggledParallel(m_fields.parallel, code);
+    store(u"parallel"_s, parallelText(parallel));
+    m_fields.parallel = parallel;
+    m_state.notifyListeners();
+}
+
+bool Reading::undoPrimary()
+{
+    const std::optional<QString> former = m_langUndo->pending();
+    if (!former)
+        return false;
+    m_langUndo->dismiss();
+    return setPrimary(*former, false);
+}
+
+void Reading::dismissLangUndo()
+{
+    m_langUndo->dismiss();
+    m_state.notifyListeners();
+}
+
+void Reading::languageSheetOpened()
+{
+    m_langUndo->sheetOpened();
+}
+
+void Reading::languageSheetClosed()
+{
+    m_langUndo->sheetClosed();
+}
+
+// --- Arrivals ---
+
+void Reading::apply(const ReaderLoc& place, const std::optional<Ref>& aim)
+{
+    const DatabaseKeeper& keeper = m_state.databases();
+    // A language that is not open is ignored: the place opens in the current primary.
+    const QString code = place.lang != m_fields.primary && keeper.lang(place.lang) ? place.lang : m_fields.primary;
+    BookChapter at{place.book, place.chapter};
+    std::optional<int> verse = place.verse;
+    if (LangDb* target = keeper.lang(code) ? keeper.lang(code) : lang()) {
+        at = clampPlace(*target, place.book, place.chapter);
+        // A verse number means nothing in the chapter the clamp moved to.
+        if (at.book != place.book || at.chapter != place.chapter)
+            verse.reset();
+    }
+    // Stored before anything changes, so that a failing store leaves the place as it was.
+    store(u"last_loc"_s, lastLocText(at.book, at.chapter, verse));
+
+    BookmarkState* bookmarks = m_state.bookmarks().active();
+    if (bookmarks && !m_stepping)
+        bookmarks->disengageQuiet();
+    HistoryVisits* visits = m_state.history().visits();
+    if (visits) {
+        visits->endVisit();
+        visits->clearRestUnit();
+    }
+    if (code != m_fields.primary) {
+        const QString former = m_fields.primary;
+        const QStringList parallel = swapIntoParallel(m_fields.parallel, code, former);
+        store(u"primary"_s, code);
+        store(u"parallel"_s, parallelText(parallel));
+        m_fields.primary = code;
+        m_fields.parallel = parallel;
+    }
+    m_book = at.book;
+    m_chapter = at.chapter;
+    m_verse = verse;
+    m_aim = aim && aim->book == at.book && aim->chapter == at.chapter ? aim : std::nullopt;
+    m_selectedWord.reset();
+    m_state.view().arriveInReader();
+    trail().leave();
+    ++m_placeVersion;
+    if (visits)
+        visits->recordVisit(true);
+    m_state.notifyListeners();
+}
+
+void Reading::selectVerse(std::optional<int> verse)
+{
+    store(u"last_loc"_s, lastLocText(m_book, m_chapter, verse));
+    m_verse = verse;
+    if (HistoryVisits* visits = m_state.history().visits())
+        visits->recordVisit(false);
+    m_state.notifyListeners();
+}
+
+void Reading::readingAt(int book, int chapter)
+{
+    if (book == m_book && chapter == m_chapter)
+        return;
+    store(u"last_loc"_s, lastLocText(book, chapter, std::nullopt));
+    m_book = book;
+    m_chapter = chapter;
+    m_verse.reset();
+    if (BookmarkState* bookmarks = m_state.bookmarks().active())
+        bookmarks->followBookmark(locationCode());
+    m_state.notifyListeners();
+}
+
+void Reading::openKjv(const Ref& kjv, const std::optional<Ref>& aimKjv, const std::optional<QString>& inLang)
+{
+    const DatabaseKeeper& keeper = m_state.databases();
+    const QString code = inLang && keeper.lang(*inLang) ? *inLang : m_fields.primary;
+    LangDb* target = keeper.lang(code);
+    if (!target)
+        return;
+    const std::optional<KjvArrival> arrival = kjvArrival(*target, kjv, aimKjv);
+    if (!arrival)
+        return;
+    apply(ReaderLoc{code, arrival->place.book, arrival->place.chapter, arrival->place.verse}, arrival->aim);
+}
+
+void Reading::openWord(const QString& lang, const Ref& ref, int index, const QStringList& ids, const QString& surface)
+{
+    const DatabaseKeeper& keeper = m_state.databases();
+    const QString code = keeper.lang(lang) ? lang : m_fields.primary;
+    apply(ReaderLoc{code, ref.book, ref.chapter, ref.verse});
+    QString shown = surface;
+    if (LangDb* target = keeper.lang(code))
+        shown = shownWord(surface, target->wordJoin());
+    m_selectedWord = WordSelection{code, ref, index, ids, shown, surface};
+    m_state.notifyListeners();
+}
+
+void Reading::selectWord(const std::optional<WordSelection>& selection)
+{
+    m_selectedWord = selection;
+    UserStore* user = m_state.user();
+    if (selection && !selection->ids.isEmpty() && user)
+        user->addWord(selection->lang, selection->ref,
+                      selection->ids.join(u';') + u'|' + QString::number(selection->index) + u'|' + selection->surface);
+    m_state.notifyListeners();
+}
+
+void Reading::openForChoice(const QString& code)
+{
+    const DatabaseKeeper& keeper = m_state.databases();
+    if (keeper.lang(code) || !keeper.closedLangs().contains(code))
+        return;
+    // The shell says which language is opening meanwhile.
+    m_openingLang = code;
+    m_state.notifyListeners();
+    m_state.packs().ensureOpen(code, false);
+    m_openingLang.reset();
+}
+
+void Reading::choosePrimary(const QString& code)
+{
+    openForChoice(code);
+    setPrimary(code, true);
+    m_state.notifyListeners();
+}
+
+void Reading::chooseParallel(const QString& code)
+{
+    openForChoice(code);
+    toggleParallel(code);
+    m_state.notifyListeners();
+}
+
+// --- Location codes ---
+
+QString Reading::bookSlug(int book) const
+{
+    return qf::bookSlug(coreBooks(m_state.databases()), book).value_or(QString::number(book));
+}
+
+std::optional<int> Reading::bookOfSlug(const QString& slug) const
+{
+    return qf::bookOfSlug(coreBooks(m_state.databases()), slug);
+}
+
+QString Reading::locationCode() const
+{
+    PlaceCode code{m_fields.primary, m_book, m_chapter, m_verse, m_fields.parallel, m_fields.layout};
+    const QList<Book>& books = coreBooks(m_state.databases());
+    return LocationCode::format(code, [&books](int book) { return qf::bookSlug(books, book); });
+}
+
+QString Reading::locationCodeAt(const Ref& at) const
+{
+    PlaceCode code{m_fields.primary, at.book, at.chapter, at.verse, m_fields.parallel, m_fields.layout};
+    const QList<Book>& books = coreBooks(m_state.databases());
+    return LocationCode::format(code, [&books](int book) { return qf::bookSlug(books, book); });
+}
+
+QString Reading::locationLink() const
+{
+    return LocationCode::link(locationCode());
+}
+
+Status Reading::applyLocationCode(const QString& text)
+{
+    const Result<ParsedCode> parsed =
+        LocationCode::parse(text, [this](const QString& slug) { return bookOfSlug(slug); });
+    if (!parsed)
+        return parsed.status();
+    Packs& packs = m_state.packs();
+    if (const auto* search = std::get_if<SearchCode>(&parsed.value())) {
+        const bool langOpen = packs.ensureOpen(search->lang, false);
+        m_state.search().takeSearchCode(*search, langOpen);
+        m_state.view().setTab(1);
+        return Status::ok();
+    }
+    const PlaceCode& place = std::get<PlaceCode>(parsed.value());
+    if (place.lang != m_fields.primary && packs.ensureOpen(place.lang, false))
+        setPrimary(place.lang, false);
+    QStringList wanted;
+    for (const QString& code : place.with)
+        if (code != m_fields.primary && packs.ensureOpen(code, false))
+            wanted.append(code);
+    const DatabaseKeeper& keeper = m_state.databases();
+    const QStringList parallel = keptParallels(wanted, m_fields.primary,
+                                               [&keeper](const QString& code) { return keeper.lang(code) != nullptr; });
+    if (parallel != m_fields.parallel) {
+        store(u"parallel"_s, parallelText(parallel));
+        m_fields.parallel = parallel;
+    }
+    if (place.layout && *place.layout != m_fields.layout)
+        m_state.settings().setLayout(*place.layout);
+    open(place.book, place.chapter, place.verse);
+    m_state.view().setTab(0);
+    return Status::ok();
+}
+
+} // namespace qf

@@ -1,0 +1,169 @@
+#pragma once
+// The reading facet of the application state: the place (book, chapter, selected verse), the
+// primary and parallel languages, every arrival at a place, the selected word, the reading trail
+// and mark, and the place and search codes. Every arrival ends the visit, closes the trail view,
+// raises placeVersion, stores "last_loc" first (a failing store throws and leaves the place as it
+// was), records the visit and notifies.
+
+#include <memory>
+#include <optional>
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include "data/records/Records.h"
+#include "platform/Result.h"
+#include "state/reading/ChapterAlignment.h"
+#include "state/reading/ReadingPlace.h"
+#include "state/reading/ReadingRun.h"
+#include "state/reading/WordSelection.h"
+
+namespace qf {
+
+class AppState;
+class LangDb;
+class LanguageUndo;
+class ReadingMark;
+class ReadingTrail;
+class UserStore;
+struct MirrorFields;
+
+class Reading
+{
+public:
+    Reading(AppState& state, MirrorFields& fields);
+    ~Reading();
+
+    int book() const { return m_book; }
+    int chapter() const { return m_chapter; }
+    std::optional<int> verse() const { return m_verse; }
+
+    // The primary chapter lined up with the open parallel editions; empty without the primary open.
+    QList<AlignedRow> rowsFor(int book, int chapter);
+    // Arrives at a place of the primary edition, clamped to what it holds.
+    void open(int book, int chapter, std::optional<int> verse = std::nullopt);
+    // Opens the chapter n steps away, across books (nothing when there is none), keeping an engaged
+    // bookmark engaged; it then follows to the new chapter.
+    void stepChapter(int n);
+    bool canStep(int n);
+    // The chapter n steps from (book, chapter) in the primary edition, across books; nothing
+    // without one or without the primary open.
+    std::optional<BookChapter> neighbourChapter(int book, int chapter, int n);
+    // Switches the primary language to an installed edition; false when it cannot be opened or is
+    // already primary. With `offerUndo` the former language is offered back for 30 seconds.
+    bool setPrimary(const QString& code, bool offerUndo = false);
+    // Adds or removes a parallel language (opening it first when added).
+    void toggleParallel(const QString& code);
+    // Switches back to the offered former language; false when there is no offer.
+    bool undoPrimary();
+    void dismissLangUndo();
+    void languageSheetOpened();
+    void languageSheetClosed();
+    LanguageUndo& langUndo() { return *m_langUndo; }
+
+    // Selects a verse of the current chapter (or none), stores "last_loc", refreshes the visit's
+    // line and notifies.
+    void selectVerse(std::optional<int> verse);
+    // The reading screen scrolled to another chapter: the place follows without a visit or trail
+    // change; an engaged bookmark follows. Nothing for the current chapter.
+    void readingAt(int book, int chapter);
+    // Arrives at the unit holding a King James verse in `inLang` (when open, else the primary); with
+    // `aimKjv` held in another chapter, at that chapter with no verse and the aim set. Nothing when
+    // the edition does not hold the verse.
+    void openKjv(const Ref& kjv, const std::optional<Ref>& aimKjv = std::nullopt,
+                 const std::optional<QString>& inLang = std::nullopt);
+    // Arrives at a word's verse (in `lang` when open, else the primary) and selects the word.
+    void openWord(const QString& lang, const Ref& ref, int index, const QStringList& ids, const QString& surface);
+    // Selects a word (or none); a word with Strong's ids writes a word-study history line. Notifies.
+    void selectWord(const std::optional<WordSelection>& selection);
+    // setPrimary with the undo offer, opening an installed edition first (openingLang() meanwhile).
+    void choosePrimary(const QString& code);
+    // toggleParallel, opening an installed edition first (openingLang() meanwhile).
+    void chooseParallel(const QString& code);
+    // Raised by one at every arrival and primary switch.
+    qint64 placeVersion() const { return m_placeVersion; }
+    // A native verse of the current chapter to scroll to on arrival, instead of the selected verse.
+    const std::optional<Ref>& aim() const { return m_aim; }
+    const std::optional<WordSelection>& selectedWord() const { return m_selectedWord; }
+    // The language being opened for choosePrimary or chooseParallel; nothing otherwise.
+    const std::optional<QString>& openingLang() const { return m_openingLang; }
+    // The primary edition, else the first open one; null when none is open.
+    LangDb* lang() const;
+
+    // --- Trail and reading mark ---
+
+    // The units at the top and the foot of the view at rest; nothing while history is not recorded.
+    void trailShow(const Unit& first, const Unit& last);
+    // The view came to rest: the engaged bookmark follows the resting unit's verse, and the reading
+    // mark moves once the reader has read on since the arrival.
+    void restReading();
+    // The stored mark; nothing when unset or malformed.
+    std::optional<Ref> readingMark() const;
+    // "none" without a mark, "absent" when the primary edition lacks it, else arrives and "ok".
+    QString goToReadingMark();
+
+    // --- Location codes ---
+
+    QString locationCode() const;
+    // The code of a native verse in the primary language (with the parallels and layout).
+    QString locationCodeAt(const Ref& at) const;
+    QString locationLink() const;
+    // Applies a place or search code; a refused code changes nothing and comes back as the error.
+    Status applyLocationCode(const QString& text);
+    // The slug of a book of the core (the number when it has none).
+    QString bookSlug(int book) const;
+    std::optional<int> bookOfSlug(const QString& slug) const;
+
+    // --- For the start, the lifecycle and the other facets ---
+
+    // Makes the reading mark on the new user store.
+    void attach(UserStore& user);
+    // After databases opened: keeps the primary open, drops closed parallels, clamps the place.
+    void afterOpen();
+    void clampLocation();
+    // The place "last_loc" holds, when it does.
+    void readLastPlace();
+    // Reads the stored primary and parallel languages (before any edition is open).
+    void readLanguages();
+    // After the first databases opened: the primary falls back to an open one, the parallels to the
+    // open ones.
+    void settleLanguages();
+    // The reading trail, made at its first use (also before the start has ended).
+    ReadingTrail& trail();
+    // Trail calls of the lifecycle and tab changes, which must not throw out of a handler.
+    void trailLeave(bool away);
+    void trailBack();
+    ReadingRun& readingRun() { return m_readingRun; }
+
+private:
+    struct ReaderLoc
+    {
+        QString lang;
+        int book = 0;
+        int chapter = 0;
+        std::optional<int> verse;
+    };
+    // The one arrival at a place.
+    void apply(const ReaderLoc& place, const std::optional<Ref>& aim = std::nullopt);
+    // Opens an installed, closed language before a choice takes it, with openingLang set meanwhile.
+    void openForChoice(const QString& code);
+    void store(const QString& key, const QString& value);
+
+    AppState& m_state;
+    MirrorFields& m_fields;
+    int m_book = 43;
+    int m_chapter = 1;
+    std::optional<int> m_verse;
+    qint64 m_placeVersion = 0;
+    bool m_stepping = false;
+    std::optional<Ref> m_aim;
+    std::optional<WordSelection> m_selectedWord;
+    std::optional<QString> m_openingLang;
+    ReadingRun m_readingRun;
+    std::unique_ptr<LanguageUndo> m_langUndo;
+    std::unique_ptr<ReadingTrail> m_trail;
+    std::unique_ptr<ReadingMark> m_readingMark;
+};
+
+} // namespace qf

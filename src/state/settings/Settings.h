@@ -1,0 +1,89 @@
+#pragma once
+// The settings facet of the application state: reading and writing user settings, the settings
+// operations behind the mirror fields, the problem record's switches and the start mirror. Each
+// setter stores first and changes its field only once stored, so a refused store leaves both as
+// they were and goes to the caller.
+
+#include <optional>
+
+#include <QString>
+
+#include "data/quote/CopyFormat.h"
+#include "platform/StartMirror.h"
+#include "state/settings/SettingValues.h"
+
+namespace qf {
+
+class AppState;
+struct MirrorFields;
+
+class Settings : public CopyFormatHost
+{
+public:
+    Settings(AppState& state, MirrorFields& fields);
+
+    // Nothing before the user store exists.
+    std::optional<QString> setting(const QString& key) const override;
+    // Ignored before the user store exists.
+    void setSetting(const QString& key, const QString& value) override;
+    void clearSetting(const QString& key);
+    // "on" true, "off" false, anything else the default.
+    bool onOff(const QString& key, bool fallback) const;
+    QString t(const QString& key) const override;
+
+    void setLayout(const QString& layout);
+    void setTextScale(double scale);
+    void setTheme(ThemeMode theme);
+    void setProblemKeepDays(int days);
+    void setCharForms(const QString& forms);
+    // Turns the process-wide Offline gate first (cutting running transfers when on).
+    void setOfflineMode(bool on);
+    // Turned on, opens the closed languages one after another, 30 ms apart.
+    void setKeepLangsOpen(bool on);
+    void setTagMarks(bool on);
+    void setHeatMap(bool on);
+    void setHelpIcons(bool on);
+    void setProse(bool on);
+    // Turned off, the hidden bar shows again.
+    void setBarAutoHide(bool on);
+    void setTimesInUtc(bool on);
+    void setFeedbackMode(bool on);
+    void setCheckOnStart(bool on);
+    void setRedLetters(bool on);
+    // Wires the session log and the problem record to the switch again.
+    void setProblemRecord(bool on);
+
+    // Words of Jesus in red: always in English, elsewhere as the switch says.
+    bool redFor(const QString& lang) const;
+    // Empties the problem record, the session log and the stored record.
+    void deleteProblemRecord();
+    // After a settings import: settles the bookmarks, then takes in what the import wrote.
+    void applyImportedSettings();
+
+    // The start mirror text last written; nothing before the mirror started.
+    const std::optional<QString>& mirrorText() const { return m_mirrorText; }
+
+    // --- For the start ---
+
+    // Fills the mirror from the store and follows every later change of its keys.
+    void startMirror();
+    // Layout, text scale and the view switches.
+    void readShowChoices();
+    // The daily check, letters, the problem record and its keep days, and the theme.
+    void readRecordChoices();
+
+private:
+    void storeSwitch(const QString& key, bool on, bool& field);
+    void readLetterChoices();
+    void readTheme();
+    void wireProblemRecord();
+    void onSetting(const QString& key, const QString& value);
+    void writeMirror();
+
+    AppState& m_state;
+    MirrorFields& m_fields;
+    StartMirror m_mirror;
+    std::optional<QString> m_mirrorText;
+};
+
+} // namespace qf

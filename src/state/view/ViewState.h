@@ -1,0 +1,62 @@
+#pragma once
+// The view facet of the application state: which tab and which more page show, immersive reading
+// and the hidden bar.
+
+#include <optional>
+
+#include <QString>
+
+#include "data/user/UserRecords.h"
+#include "state/search/SearchHandOver.h"
+
+namespace qf {
+
+class AppState;
+
+class ViewState
+{
+public:
+    explicit ViewState(AppState& state);
+
+    int tab() const { return m_tab; }
+    int moreTab() const { return m_moreTab; }
+    // Switching to search hands over the reader's place as the origin (none from another tab);
+    // switching to more opens its settings page; leaving and returning to the reader parks and
+    // resumes the reading trail. The tab already shown changes nothing.
+    void setTab(int tab);
+    // Shows the search tab for a search from a place (the reader's when none) with a scope word
+    // ("book", "chapter" or empty); the query box takes the focus. Notifies.
+    void openSearch(std::optional<SearchFrom> from = std::nullopt, const QString& scope = {});
+    // Reopens a search history line, in `lang` when that edition is open. Notifies.
+    void replaySearch(const HistoryEntry& entry, const QString& lang);
+    // The more tab on that page, without the steps of a tab change.
+    void setMoreTab(int page);
+    // The more tab's languages and data packs page.
+    void openLibrary();
+    // The search tab has been opened in this run.
+    bool searchTabOpened() const { return m_searchTabOpened; }
+
+    // Immersive reading; leaving it shows the bar again. Unchanged: nothing.
+    void setImmersive(bool on);
+    // Hiding only while auto-hide is on; showing always. Unchanged: nothing.
+    void setBarHidden(bool hidden);
+    bool immersive() const { return m_immersive; }
+    bool barHidden() const { return m_barHidden; }
+
+    // --- For the arrivals and the settings ---
+
+    // An arrival shows the reader, without the steps of a tab change; does not notify.
+    void arriveInReader() { m_tab = 0; }
+    // Auto-hide was turned off; does not notify.
+    void showBar() { m_barHidden = false; }
+
+private:
+    AppState& m_state;
+    int m_tab = 0;
+    int m_moreTab = 0;
+    bool m_searchTabOpened = false;
+    bool m_immersive = false;
+    bool m_barHidden = false;
+};
+
+} // namespace qf
