@@ -30,6 +30,7 @@
 #include "state/packs/DatabaseKeeper.h"
 #include "state/reading/Reading.h"
 #include "state/reading/StartLink.h"
+#include "ui/shell/Lull.h"
 
 using namespace Qt::StringLiterals;
 
@@ -58,7 +59,10 @@ extern "C" __attribute__((visibility("default"))) int quillfold_app_start(qf::en
     std::shared_ptr<qf::SessionLogStore> logStore = qf::openSessionLogStore(qf::applicationSupportFolder());
     qf::sessionLog().begin(logStore, QSysInfo::productType());
 
-    auto owned = std::make_unique<qf::AppState>(qf::createPlatform(), engine->assets().root());
+    qf::AppState::Options options;
+    // Start-up chores wait for the user to leave the pointer alone.
+    options.lull = [](QObject* context, std::function<void()> then) { qf::Lull::quiet(context, std::move(then)); };
+    auto owned = std::make_unique<qf::AppState>(qf::createPlatform(), engine->assets().root(), std::move(options));
     qf::AppState* state = owned.get();
     QPointer<qf::AppState> watched(state);
     qf::installProblemRecord(

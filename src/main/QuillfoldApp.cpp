@@ -4,15 +4,18 @@
 
 #include <QApplication>
 #include <QEvent>
-#include <QPalette>
-#include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "data/packs/Library.h"
 #include "data/scripture/LangDb.h"
+#include "main/AppPages.h"
 #include "state/AppState.h"
 #include "state/packs/DatabaseKeeper.h"
-#include "ui/shell/PlainHome.h"
+#include "state/view/ViewState.h"
+#include "ui/shell/HomeShell.h"
+#include "ui/shell/TestChip.h"
+#include "ui/shell/Theme.h"
 
 using namespace Qt::StringLiterals;
 
@@ -34,33 +37,6 @@ const QStringList& labelledCodes()
 double appliedScale(double userScale)
 {
     return userScale > 1.0 ? std::min(1.0 + (userScale - 1.0) / 2.0, 1.4) : 1.0;
-}
-
-// The dark theme's colours around the seed colour 0xFF2E5E8C.
-QPalette darkPalette()
-{
-    QPalette palette;
-    const QColor window(0x1b, 0x1f, 0x24);
-    const QColor base(0x14, 0x17, 0x1b);
-    const QColor text(0xe3, 0xe6, 0xea);
-    palette.setColor(QPalette::Window, window);
-    palette.setColor(QPalette::WindowText, text);
-    palette.setColor(QPalette::Base, base);
-    palette.setColor(QPalette::AlternateBase, window);
-    palette.setColor(QPalette::Text, text);
-    palette.setColor(QPalette::Button, window);
-    palette.setColor(QPalette::ButtonText, text);
-    palette.setColor(QPalette::Highlight, QColor(0x9f, 0xc4, 0xf0));
-    palette.setColor(QPalette::HighlightedText, QColor(0x0a, 0x2f, 0x52));
-    return palette;
-}
-
-QPalette lightPalette()
-{
-    QPalette palette = QApplication::style()->standardPalette();
-    palette.setColor(QPalette::Highlight, QColor(0x2e, 0x5e, 0x8c));
-    palette.setColor(QPalette::HighlightedText, Qt::white);
-    return palette;
 }
 
 } // namespace
@@ -94,8 +70,10 @@ QuillfoldApp::QuillfoldApp(std::unique_ptr<AppState> state, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_scope);
-    auto* home = new PlainHome(m_scope);
+    auto* home = new HomeShell(appPages(), m_scope);
     m_scope->setChild(home);
+    if (TestChip::isTestSite(Library::defaultBase()))
+        m_chip = new TestChip(this);
     connect(m_state.get(), &AppState::changed, this, &QuillfoldApp::rebuild);
     rebuild();
     home->rebuild();
@@ -119,9 +97,9 @@ void QuillfoldApp::rebuild()
     if (!m_themeSet || theme != m_theme) {
         m_themeSet = true;
         m_theme = theme;
-        setPalette(theme == AppState::Theme::Dark    ? darkPalette()
-                   : theme == AppState::Theme::Light ? lightPalette()
-                                                     : QApplication::palette());
+        setPalette(paletteFor(theme == AppState::Theme::Dark    ? ThemeChoice::Dark
+                              : theme == AppState::Theme::Light ? ThemeChoice::Light
+                                                                : ThemeChoice::System));
         setAutoFillBackground(true);
     }
     const double scale = appliedScale(state.textScale());
@@ -131,6 +109,19 @@ void QuillfoldApp::rebuild()
         font.setPointSizeF(font.pointSizeF() * scale);
         setFont(font);
     }
+    placeChip();
+}
+
+void QuillfoldApp::placeChip()
+{
+    if (m_chip)
+        m_chip->setDistances(0, width() >= 600 || m_state->view().immersive() ? 44 : 4);
+}
+
+void QuillfoldApp::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    placeChip();
 }
 
 void QuillfoldApp::afterNextFrame(std::function<void()> then)

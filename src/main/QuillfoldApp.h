@@ -15,6 +15,7 @@
 namespace qf {
 
 class AppState;
+class TestChip;
 
 class QuillfoldApp : public QWidget, public Rebuildable
 {
@@ -32,10 +33,14 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void placeChip();
+
     std::unique_ptr<AppState> m_state;
     AppScope* m_scope;
+    TestChip* m_chip = nullptr;
     std::function<void()> m_afterFrame;
     bool m_themeSet = false;
     AppState::Theme m_theme = AppState::Theme::System;

@@ -85,11 +85,13 @@ TEST(Program, OneWindowTitledQuillfoldHoldsTheApplication)
         for (QWidget* top : QApplication::topLevelWidgets())
             windows += top->isWindow() && top->isVisible() ? 1 : 0;
         EXPECT_EQ(windows, 1);
-        // The start ends on its own and the home page says there is no Bible yet.
-        auto* status = window.findChild<QWidget*>(u"home-status"_s);
-        ASSERT_NE(status, nullptr);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return status->property("text").toString().contains(u"Library"_s); }, 5000))
-            << status->property("text").toString().toStdString();
+        // The start ends on its own and, with no Bible yet, the Library is the whole window.
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                auto* library = window.findChild<QWidget*>(u"library-only"_s);
+                return library && library->isVisible();
+            },
+            5000));
         window.grab().save(u"/tmp/quillfold-home-empty.png"_s);
     }
 }

@@ -33,6 +33,8 @@ public:
     void setMoreTab(int page);
     // The more tab's languages and data packs page.
     void openLibrary();
+    // The More tab's own strip chose a page: kept without an announcement.
+    void noteMoreTab(int page) { m_moreTab = page; }
     // The search tab has been opened in this run.
     bool searchTabOpened() const { return m_searchTabOpened; }
 

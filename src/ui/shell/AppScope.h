@@ -34,9 +34,14 @@ public:
     // (connected once). Throws std::logic_error when no scope is above it (a programming error).
     static AppState& of(QWidget* widget);
     static AppState& read(QWidget* widget);
+    // As of() and read(), but null when no scope is above (pages built outside the root).
+    static AppState* maybeOf(QWidget* widget);
+    static AppState* maybeRead(QWidget* widget);
 
 private:
+    static AppScope* findScope(QWidget* widget);
     static AppScope* scopeOf(QWidget* widget);
+    static void follow(AppScope& scope, QWidget* widget);
 
     AppState& m_state;
     QWidget* m_child = nullptr;

@@ -1,0 +1,468 @@
+#include "ui/shell/HomeShell.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QShortcut>
+#include <QStackedLayout>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "state/AppState.h"
+#include "state/bookmarks/Bookmarks.h"
+#include "state/history/History.h"
+#include "state/packs/DatabaseKeeper.h"
+#include "state/packs/Packs.h"
+#include "state/reading/Reading.h"
+#include "state/view/ViewState.h"
+#include "ui/shell/BarLabels.h"
+#include "ui/shell/CoreGate.h"
+#include "ui/shell/LangStrips.h"
+#include "ui/shell/Messenger.h"
+#include "ui/shell/MoreScreen.h"
+#include "ui/shell/NavBars.h"
+#include "ui/shell/NotBuiltPage.h"
+#include "ui/shell/PageBar.h"
+#include "ui/shell/PageStack.h"
+#include "ui/shell/QuietTimer.h"
+#include "ui/shell/ShellIcons.h"
+#include "ui/shell/ShellTabs.h"
+#include "ui/shell/StartErrorText.h"
+#include "ui/shell/StartWaiting.h"
+#include "ui/shell/Theme.h"
+#include "ui/shell/WindowRules.h"
+
+using namespace Qt::StringLiterals;
+
+namespace qf {
+
+namespace {
+
+// Building in quiet moments: search, history, tags, topics, more.
+const QList<int> kQuietOrder = {1, 3, 4, 2, 5};
+
+QWidget* rebuilt(QWidget* page)
+{
+    if (auto* screen = dynamic_cast<Rebuildable*>(page))
+        screen->rebuild();
+    return page;
+}
+
+QFrame* hairline(QWidget* parent, bool vertical)
+{
+    auto* line = new QFrame(parent);
+    line->setFrameShape(vertical ? QFrame::VLine : QFrame::HLine);
+    line->setFrameShadow(QFrame::Plain);
+    line->setFixedSize(vertical ? QSize(1, QWIDGETSIZE_MAX) : QSize(QWIDGETSIZE_MAX, 1));
+    if (vertical)
+        line->setMinimumHeight(0);
+    else
+        line->setMinimumWidth(0);
+    QPalette p = line->palette();
+    p.setColor(QPalette::WindowText, colorsOf(parent).outlineVariant);
+    line->setPalette(p);
+    return line;
+}
+
+// A word panel while the word-study view is not mounted: the word and a close button.
+class PlainWordPanel : public QWidget
+{
+public:
+    PlainWordPanel(const AppState& state, const WordSelection& word, std::function<void()> close, QWidget* parent)
+        : QWidget(parent)
+    {
+        setObjectName(u"word-panel"_s);
+        auto* layout = new QVBoxLayout(this);
+        auto* bar = new QHBoxLayout;
+        auto* title = new QLabel(word.shown.isEmpty() ? word.surface : word.shown, this);
+        title->setTextFormat(Qt::PlainText);
+        QFont big = title->font();
+        big.setPointSizeF(big.pointSizeF() * 1.5);
+        title->setFont(big);
+        auto* closeButton = new QToolButton(this);
+        closeButton->setObjectName(u"word-panel-close"_s);
+        closeButton->setAutoRaise(true);
+        closeButton->setIcon(shellIcon(ShellIcon::Close, colorsOf(this).onSurfaceVariant));
+        closeButton->setToolTip(state.t(u"app.close"_s));
+        connect(closeButton, &QToolButton::clicked, this, [close = std::move(close)] { close(); });
+        bar->addWidget(title, 1);
+        bar->addWidget(closeButton);
+        layout->addLayout(bar);
+        auto* ids = new QLabel(word.ids.join(u" "_s), this);
+        ids->setTextFormat(Qt::PlainText);
+        ids->setWordWrap(true);
+        layout->addWidget(ids);
+        auto* line = new QLabel(state.t(u"app.not_built_yet"_s), this);
+        line->setTextFormat(Qt::PlainText);
+        line->setWordWrap(true);
+        layout->addWidget(line);
+        layout->addStretch(1);
+    }
+};
+
+// One history step while the history screens are not mounted: read lines reopen their place.
+bool plainHistoryStep(QWidget* context, AppState& state, int step)
+{
+    const std::optional<HistoryEntry> target = state.history().histTarget(step);
+    if (!target || target->kind != u"read"_s)
+        return false;
+    if (PageStack* stack = PageStack::of(context))
+        stack->popToFirst();
+    state.history().replayRead(*target, target->lang);
+    state.history().histMoved(*target);
+    return true;
+}
+
+} // namespace
+
+HomeShell::HomeShell(ShellPages pages, Options options, QWidget* parent)
+    : QWidget(parent), m_pages(std::move(pages)), m_options(std::move(options)), m_cases(new QStackedLayout(this))
+{
+    setObjectName(u"home"_s);
+    auto* backKey = new QShortcut(QKeySequence::Back, this);
+    connect(backKey, &QShortcut::activated, this, [this] { back(); });
+    auto* forwardKey = new QShortcut(QKeySequence::Forward, this);
+    connect(forwardKey, &QShortcut::activated, this, [this] { forward(); });
+    qApp->installEventFilter(this);
+}
+
+HomeShell::HomeShell(ShellPages pages, QWidget* parent) : HomeShell(std::move(pages), Options{}, parent) {}
+
+HomeShell::~HomeShell()
+{
+    qApp->removeEventFilter(this);
+}
+
+MoreScreen* HomeShell::more() const
+{
+    return m_tabs ? m_tabs->findChild<MoreScreen*>() : nullptr;
+}
+
+void HomeShell::rebuild()
+{
+    AppState& state = AppScope::of(this);
+    Case wanted = Case::Tabs;
+    if (state.packs().firstRun())
+        wanted = Case::FirstRun;
+    else if (!state.ready())
+        wanted = Case::Starting;
+    else if (state.startError())
+        wanted = Case::StartError;
+    else if (!state.databases().hasData())
+        wanted = Case::Library;
+    showCase(wanted, state);
+    if (wanted == Case::Tabs)
+        layoutFrame(state);
+}
+
+void HomeShell::showCase(Case wanted, AppState& state)
+{
+    QWidget*& widget = m_caseWidgets[int(wanted)];
+    if (!widget) {
+        widget = makeCase(wanted, state);
+        m_cases->addWidget(widget);
+        if (wanted != Case::Tabs)
+            rebuilt(widget);
+    }
+    m_case = wanted;
+    m_cases->setCurrentWidget(widget);
+}
+
+QWidget* HomeShell::makeCase(Case wanted, AppState& state)
+{
+    switch (wanted) {
+    case Case::FirstRun:
+        if (m_pages.firstRun)
+            if (QWidget* page = m_pages.firstRun(this))
+                return page;
+        return new StartWaiting(m_options.startDelayMs, this);
+    case Case::Starting:
+        return new StartWaiting(m_options.startDelayMs, this);
+    case Case::StartError: {
+        const QString error = state.startError().value_or(QString());
+        if (m_pages.startError)
+            if (QWidget* page = m_pages.startError(this, error))
+                return page;
+        return new StartErrorText(error, this);
+    }
+    case Case::Library: {
+        auto* page = new QWidget(this);
+        page->setObjectName(u"library-only"_s);
+        auto* layout = new QVBoxLayout(page);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(0);
+        layout->addWidget(new PageBar(state.t(u"app.name"_s), page));
+        QWidget* library = m_pages.library ? m_pages.library(page) : nullptr;
+        if (!library)
+            library = new NotBuiltPage(u"app.library"_s, page);
+        layout->addWidget(library, 1);
+        rebuilt(library);
+        return page;
+    }
+    case Case::Tabs:
+        buildFrame(state);
+        return m_frame;
+    }
+    return new QWidget(this);
+}
+
+QWidget* HomeShell::tabPage(int tab, QWidget* parent)
+{
+    const ShellPages::Builder builders[5] = {m_pages.reader, m_pages.search, m_pages.topics, m_pages.history,
+                                             m_pages.tags};
+    const QString title = shellTabs()[tab].labelKey;
+    QWidget* first = nullptr;
+    if (tab == 0) {
+        first = builders[0] ? builders[0](parent) : nullptr;
+        if (!first)
+            first = new NotBuiltPage(title, parent);
+    } else {
+        CoreGate::PageBuilder inner;
+        if (tab == 5) {
+            const ShellPages pages = m_pages;
+            inner = [pages](QWidget* gate) -> QWidget* { return new MoreScreen(pages, gate); };
+        } else {
+            const ShellPages::Builder builder = builders[tab];
+            inner = [builder, title](QWidget* gate) -> QWidget* {
+                QWidget* page = builder ? builder(gate) : nullptr;
+                return page ? page : new NotBuiltPage(title, gate);
+            };
+        }
+        first = new CoreGate(false, inner, parent);
+    }
+    auto* stack = new PageStack(first, parent);
+    rebuilt(first);
+    return stack;
+}
+
+void HomeShell::buildFrame(AppState& state)
+{
+    m_frame = new QWidget(this);
+    m_frame->setObjectName(u"home-frame"_s);
+    auto* column = new QVBoxLayout(m_frame);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    column->addLayout(row, 1);
+
+    m_railStrip = new NavStrip(railDestinations(), true, u"rail-"_s, m_frame);
+    m_railStrip->setObjectName(u"home-rail"_s);
+    m_railLine = hairline(m_frame, true);
+    connect(m_railStrip, &NavStrip::chosen, this, [this](int index) {
+        AppState& s = AppScope::read(this);
+        const RailAction action = railActionFor(index);
+        if (action.morePage)
+            s.view().setMoreTab(action.value);
+        else
+            s.view().setTab(action.value);
+    });
+
+    m_main = new QWidget(m_frame);
+    m_main->setObjectName(u"home-main"_s);
+    auto* mainColumn = new QVBoxLayout(m_main);
+    mainColumn->setContentsMargins(0, 0, 0, 0);
+    mainColumn->setSpacing(0);
+    m_opening = new OpeningStrip(m_main);
+    mainColumn->addWidget(m_opening);
+    QList<LazyTabs::PageBuilder> builders;
+    for (int tab = 0; tab < 6; ++tab)
+        builders.append([this, tab](QWidget* parent) { return tabPage(tab, parent); });
+    std::unique_ptr<QuietTimer> timer = m_options.timer ? m_options.timer() : nullptr;
+    m_tabs = new LazyTabs(builders, kQuietOrder, std::clamp(state.view().tab(), 0, 5), m_options.waits,
+                          std::move(timer), m_main);
+    mainColumn->addWidget(m_tabs, 1);
+    m_undo = new LangUndoStrip(m_main);
+    m_main->installEventFilter(this);
+    m_messenger = new Messenger(m_main);
+
+    m_panelLine = hairline(m_frame, true);
+    m_panelHolder = new QWidget(m_frame);
+    m_panelHolder->setObjectName(u"word-panel-holder"_s);
+    m_panelHolder->setFixedWidth(spacing::wordPanelWidth);
+    auto* panelLayout = new QVBoxLayout(m_panelHolder);
+    panelLayout->setContentsMargins(0, 0, 0, 0);
+
+    row->addWidget(m_railStrip);
+    row->addWidget(m_railLine);
+    row->addWidget(m_main, 1);
+    row->addWidget(m_panelLine);
+    row->addWidget(m_panelHolder);
+
+    m_bar = new NavStrip(shellTabs(), false, u"nav-"_s, m_frame);
+    m_bar->setObjectName(u"home-bar"_s);
+    // The bar keeps the system's text size whatever the reading scale.
+    m_bar->setFont(QApplication::font());
+    connect(m_bar, &NavStrip::chosen, this, [this](int tab) { AppScope::read(this).view().setTab(tab); });
+    column->addWidget(m_bar);
+}
+
+void HomeShell::layoutFrame(AppState& state)
+{
+    if (!m_frame)
+        return;
+    const QSizeF window = windowSizeOf(this);
+    const int tab = std::clamp(state.view().tab(), 0, 5);
+    m_railShown = railShown(window);
+    m_tabs->select(tab);
+
+    QStringList tabLabels;
+    for (const NavEntry& entry : shellTabs())
+        tabLabels << state.t(entry.labelKey);
+    QStringList railLabels;
+    for (const NavEntry& entry : railDestinations())
+        railLabels << state.t(entry.labelKey);
+
+    const bool reader = tab == 0;
+    const bool railHidden = !m_railShown || (reader && state.view().immersive());
+    m_railStrip->setVisible(!railHidden);
+    m_railLine->setVisible(!railHidden);
+    if (!railHidden) {
+        m_railStrip->setLabels(railLabels);
+        m_railStrip->setSelected(railIndexFor(tab, state.view().moreTab()));
+        const bool labels = railLabelsShown(window);
+        m_railStrip->setLabelMode(labels, labels);
+    }
+
+    const bool barShown = !m_railShown && !(reader && (state.view().immersive() || state.view().barHidden()));
+    m_bar->setVisible(barShown);
+    if (barShown) {
+        m_bar->setLabels(tabLabels);
+        m_bar->setSelected(tab);
+        if (window.width() < 480) {
+            QFont font = m_bar->font();
+            font.setPixelSize(12);
+            font.setWeight(QFont::Medium);
+            const BarLabelPlan plan = barLabelPlan(tabLabels, tab, window.width() / 6.0, font, 1.0);
+            m_bar->setLabelMode(false, plan.shown, plan);
+        } else {
+            m_bar->setLabelMode(false, true);
+        }
+    }
+
+    if (MoreScreen* screen = more())
+        screen->setStripShown(!m_railShown);
+
+    m_opening->follow(state);
+    placeUndoStrip(state, m_undo->follow(state));
+    followWord(state, m_railShown && reader && state.reading().selectedWord() && isWide(window));
+}
+
+void HomeShell::placeUndoStrip(AppState& state, bool applies)
+{
+    auto* column = static_cast<QVBoxLayout*>(m_main->layout());
+    const bool inline_ = applies && state.view().tab() == 0 && !state.view().immersive() &&
+                         (state.bookmarks().walk().has_value() || state.bookmarks().bookmarkBarOpen());
+    if (inline_ != m_undoInline) {
+        if (inline_)
+            column->addWidget(m_undo);
+        else
+            column->removeWidget(m_undo);
+        m_undoInline = inline_;
+    }
+    m_undo->setVisible(applies);
+    if (applies && !inline_)
+        placeOverlay();
+}
+
+void HomeShell::placeOverlay()
+{
+    if (!m_undo || m_undoInline || !m_undo->isVisible())
+        return;
+    const int height = m_undo->sizeHint().height();
+    m_undo->setGeometry(0, m_main->height() - height, m_main->width(), height);
+    m_undo->raise();
+}
+
+void HomeShell::followWord(AppState& state, bool applies)
+{
+    const std::optional<WordSelection>& word = state.reading().selectedWord();
+    if (!applies || word != m_panelWord) {
+        if (m_panel)
+            m_panel->deleteLater();
+        m_panel = nullptr;
+        m_panelWord.reset();
+    }
+    if (applies && !m_panel) {
+        auto close = [this] { AppScope::read(this).reading().selectWord(std::nullopt); };
+        m_panel = m_pages.wordPanel ? m_pages.wordPanel(m_panelHolder, *word, close) : nullptr;
+        if (!m_panel)
+            m_panel = new PlainWordPanel(state, *word, close, m_panelHolder);
+        m_panelHolder->layout()->addWidget(rebuilt(m_panel));
+        m_panelWord = word;
+    }
+    m_panelHolder->setVisible(applies);
+    m_panelLine->setVisible(applies);
+}
+
+bool HomeShell::historyStep(AppState& state, int step)
+{
+    QWidget* context = m_tabs ? m_tabs->currentWidget() : this;
+    if (m_pages.historyStep)
+        return m_pages.historyStep(context, state, step);
+    return plainHistoryStep(context, state, step);
+}
+
+bool HomeShell::back()
+{
+    AppState* state = AppScope::maybeRead(this);
+    if (!state || m_case != Case::Tabs)
+        return false;
+    if (state->history().deviceBack() && historyStep(*state, -1))
+        return true;
+    state->history().forgetBackSteps();
+    // Let through: the tab's pushed page goes back.
+    if (QWidget* page = m_tabs->page(m_tabs->selected()))
+        if (auto* stack = qobject_cast<PageStack*>(page))
+            return stack->pop();
+    return false;
+}
+
+bool HomeShell::forward()
+{
+    AppState* state = AppScope::maybeRead(this);
+    if (!state || m_case != Case::Tabs)
+        return false;
+    return historyStep(*state, 1);
+}
+
+void HomeShell::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (m_case == Case::Tabs)
+        if (AppState* state = AppScope::maybeRead(this))
+            layoutFrame(*state);
+}
+
+bool HomeShell::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_main && event->type() == QEvent::Resize)
+        placeOverlay();
+    if (event->type() == QEvent::MouseButtonPress && watched->isWidgetType()) {
+        auto* widget = static_cast<QWidget*>(watched);
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if ((mouse->button() == Qt::BackButton || mouse->button() == Qt::ForwardButton) && isAncestorOf(widget)) {
+            if (mouse->button() == Qt::BackButton)
+                back();
+            else
+                forward();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void HomeShell::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange && m_frame) {
+        m_railStrip->refreshIcons();
+        m_bar->refreshIcons();
+    }
+}
+
+} // namespace qf

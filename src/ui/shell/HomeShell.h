@@ -1,0 +1,115 @@
+#pragma once
+// The one element that decides what the window shows: the first-run pages or the start page while
+// the start runs, the failure when it failed, the Library while no Bible is open, and otherwise the
+// six tabs, reached through a bottom bar on narrow windows or a side rail on wide ones, with the
+// word panel beside the reader on very wide windows and the strips about the primary language.
+// It keeps no state of its own: the tab, the More page and every flag are AppState's. Switching
+// between bar and rail keeps the tab pages and what they hold.
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include <QWidget>
+
+#include "state/reading/WordSelection.h"
+#include "ui/shell/AppScope.h"
+#include "ui/shell/LazyTabs.h"
+#include "ui/shell/ShellPages.h"
+
+class QFrame;
+class QStackedLayout;
+
+namespace qf {
+
+class LangUndoStrip;
+class Messenger;
+class MoreScreen;
+class NavStrip;
+class OpeningStrip;
+class PageBar;
+class QuietTimer;
+
+class HomeShell : public QWidget, public Rebuildable
+{
+    Q_OBJECT
+
+public:
+    enum class Case
+    {
+        FirstRun,
+        Starting,
+        StartError,
+        Library,
+        Tabs,
+    };
+
+    struct Options
+    {
+        LazyTabs::Waits waits;
+        // The quiet-moment timer of the tab container; default: a real timer.
+        std::function<std::unique_ptr<QuietTimer>()> timer;
+        int startDelayMs = 700;
+    };
+
+    // Must be placed under an AppScope before rebuild() runs.
+    explicit HomeShell(ShellPages pages, Options options, QWidget* parent = nullptr);
+    explicit HomeShell(ShellPages pages, QWidget* parent = nullptr);
+    ~HomeShell() override;
+
+    void rebuild() override;
+
+    Case shownCase() const { return m_case; }
+    // Null until the tabs were first shown.
+    LazyTabs* tabs() const { return m_tabs; }
+    MoreScreen* more() const;
+    bool railLayout() const { return m_railShown; }
+
+    // The back request (Alt+Left, the mouse's back button): closes the open lower sheet, else steps
+    // back through history while that is possible, else forgets the back steps and pops the tab's
+    // page stack. True when something was done.
+    bool back();
+    // Alt+Right, the mouse's forward button: one history step forward.
+    bool forward();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void showCase(Case wanted, AppState& state);
+    QWidget* makeCase(Case wanted, AppState& state);
+    void buildFrame(AppState& state);
+    QWidget* tabPage(int tab, QWidget* parent);
+    void layoutFrame(AppState& state);
+    void placeUndoStrip(AppState& state, bool applies);
+    void placeOverlay();
+    void followWord(AppState& state, bool applies);
+    bool historyStep(AppState& state, int step);
+
+    ShellPages m_pages;
+    Options m_options;
+    QStackedLayout* m_cases;
+    Case m_case = Case::Starting;
+    QWidget* m_caseWidgets[5] = {nullptr, nullptr, nullptr, nullptr, nullptr};
+
+    // The tabs frame, made once at the first Tabs case.
+    QWidget* m_frame = nullptr;
+    NavStrip* m_railStrip = nullptr;
+    QFrame* m_railLine = nullptr;
+    QWidget* m_main = nullptr;
+    OpeningStrip* m_opening = nullptr;
+    LazyTabs* m_tabs = nullptr;
+    LangUndoStrip* m_undo = nullptr;
+    bool m_undoInline = false;
+    QFrame* m_panelLine = nullptr;
+    QWidget* m_panelHolder = nullptr;
+    QWidget* m_panel = nullptr;
+    std::optional<WordSelection> m_panelWord;
+    NavStrip* m_bar = nullptr;
+    Messenger* m_messenger = nullptr;
+    bool m_railShown = false;
+};
+
+} // namespace qf

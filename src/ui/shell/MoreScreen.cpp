@@ -1,0 +1,101 @@
+#include "ui/shell/MoreScreen.h"
+
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "state/AppState.h"
+#include "state/view/ViewState.h"
+#include "ui/shell/NotBuiltPage.h"
+#include "ui/shell/ShellIcons.h"
+#include "ui/shell/Theme.h"
+
+using namespace Qt::StringLiterals;
+
+namespace qf {
+
+namespace {
+
+const QString kTitles[3] = {u"app.library"_s, u"app.comments"_s, u"app.settings"_s};
+
+} // namespace
+
+MoreScreen::MoreScreen(const ShellPages& pages, QWidget* parent)
+    : QWidget(parent), m_builders{pages.library, pages.comments, pages.settings}, m_strip(new QTabBar(this)),
+      m_stack(new QStackedWidget(this))
+{
+    setObjectName(u"more-screen"_s);
+    m_strip->setObjectName(u"more-strip"_s);
+    m_strip->setExpanding(true);
+    m_strip->setDrawBase(true);
+    m_strip->setDocumentMode(true);
+    const ThemeColors& colors = colorsOf(this);
+    m_strip->addTab(shellIcon(ShellIcon::Translate, colors.onSurfaceVariant), QString());
+    m_strip->addTab(shellIcon(ShellIcon::Comments, colors.onSurfaceVariant), QString());
+    m_strip->addTab(shellIcon(ShellIcon::Gear, colors.onSurfaceVariant), QString());
+    for (int i = 0; i < 3; ++i)
+        m_stack->addWidget(new QWidget(m_stack));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_strip);
+    layout->addWidget(m_stack, 1);
+    connect(m_strip, &QTabBar::currentChanged, this, [this](int index) {
+        showPage(index);
+        if (m_following)
+            return;
+        if (AppState* state = AppScope::maybeRead(this))
+            state->view().noteMoreTab(index);
+    });
+}
+
+void MoreScreen::rebuild()
+{
+    const AppState& state = AppScope::of(this);
+    for (int i = 0; i < 3; ++i)
+        m_strip->setTabText(i, state.t(kTitles[i]));
+    const int wanted = std::clamp(state.view().moreTab(), 0, 2);
+    showPage(wanted);
+    if (m_strip->currentIndex() != wanted) {
+        m_following = true;
+        m_strip->setCurrentIndex(wanted);
+        m_following = false;
+    }
+}
+
+void MoreScreen::setStripShown(bool shown)
+{
+    m_strip->setVisible(shown);
+}
+
+int MoreScreen::shownPage() const
+{
+    return m_stack->currentIndex();
+}
+
+QWidget* MoreScreen::page(int index) const
+{
+    return index >= 0 && index < 3 ? m_pages[index] : nullptr;
+}
+
+void MoreScreen::showPage(int index)
+{
+    if (index < 0 || index > 2)
+        return;
+    if (!m_pages[index]) {
+        QWidget* holder = m_stack->widget(index);
+        auto* layout = new QVBoxLayout(holder);
+        layout->setContentsMargins(0, 0, 0, 0);
+        QWidget* page = m_builders[index] ? m_builders[index](holder) : nullptr;
+        if (!page)
+            page = new NotBuiltPage(kTitles[index], holder);
+        layout->addWidget(page);
+        m_pages[index] = page;
+        if (auto* screen = dynamic_cast<Rebuildable*>(page))
+            screen->rebuild();
+    }
+    m_stack->setCurrentIndex(index);
+}
+
+} // namespace qf

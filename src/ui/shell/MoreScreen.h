@@ -1,0 +1,40 @@
+#pragma once
+// The page of the sixth tab: Library, Comments and Settings under a tab strip. The strip follows
+// AppState::moreTab (set from the rail or by opening the library) and writes the reader's own
+// choice back to it. In the rail layout the rail chooses the page and the strip is hidden.
+
+#include <QWidget>
+
+#include "ui/shell/AppScope.h"
+#include "ui/shell/ShellPages.h"
+
+class QStackedWidget;
+class QTabBar;
+
+namespace qf {
+
+class MoreScreen : public QWidget, public Rebuildable
+{
+    Q_OBJECT
+
+public:
+    // Must be placed under an AppScope before rebuild() runs.
+    explicit MoreScreen(const ShellPages& pages, QWidget* parent = nullptr);
+
+    void rebuild() override;
+    void setStripShown(bool shown);
+    int shownPage() const;
+    // The page built for the index; null before it was first shown.
+    QWidget* page(int index) const;
+
+private:
+    void showPage(int index);
+
+    ShellPages::Builder m_builders[3];
+    QTabBar* m_strip;
+    QStackedWidget* m_stack;
+    QWidget* m_pages[3] = {nullptr, nullptr, nullptr};
+    bool m_following = false;
+};
+
+} // namespace qf

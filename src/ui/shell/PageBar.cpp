@@ -1,0 +1,60 @@
+#include "ui/shell/PageBar.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QStyle>
+#include <QToolButton>
+
+#include "state/AppState.h"
+#include "ui/shell/AppScope.h"
+#include "ui/shell/PageStack.h"
+#include "ui/shell/Theme.h"
+
+using namespace Qt::StringLiterals;
+
+namespace qf {
+
+PageBar::PageBar(const QString& title, QWidget* parent)
+    : QWidget(parent), m_back(new QToolButton(this)), m_title(new QLabel(title, this))
+{
+    setObjectName(u"page-bar"_s);
+    m_back->setObjectName(u"page-back"_s);
+    m_back->setAutoRaise(true);
+    m_back->setIcon(style()->standardIcon(QStyle::SP_ArrowBack));
+    m_back->setIconSize(QSize(24, 24));
+    m_back->setShortcut(QKeySequence::Back);
+    m_back->hide();
+    m_title->setTextFormat(Qt::PlainText);
+    QFont font = m_title->font();
+    font.setPointSizeF(font.pointSizeF() * 1.35);
+    m_title->setFont(font);
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(spacing::tiny, spacing::tiny, spacing::page, spacing::tiny);
+    layout->addWidget(m_back);
+    layout->addWidget(m_title, 1);
+    setMinimumHeight(48);
+    connect(m_back, &QToolButton::clicked, this, [this] {
+        if (PageStack* stack = PageStack::of(this))
+            stack->pop();
+    });
+}
+
+void PageBar::setTitle(const QString& title)
+{
+    m_title->setText(title);
+}
+
+void PageBar::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // The page is the stack's child that holds this bar; it can go back unless it is the first.
+    PageStack* stack = PageStack::of(this);
+    QWidget* page = this;
+    while (stack && page && page->parentWidget() != stack)
+        page = page->parentWidget();
+    m_back->setVisible(stack && page && stack->indexOf(page) > 0);
+    if (AppState* state = AppScope::maybeRead(this))
+        m_back->setToolTip(state->t(u"app.back"_s));
+}
+
+} // namespace qf

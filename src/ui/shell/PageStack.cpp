@@ -1,0 +1,46 @@
+#include "ui/shell/PageStack.h"
+
+using namespace Qt::StringLiterals;
+
+namespace qf {
+
+PageStack::PageStack(QWidget* first, QWidget* parent) : QStackedWidget(parent)
+{
+    setObjectName(u"page-stack"_s);
+    addWidget(first);
+}
+
+PageStack* PageStack::of(QWidget* widget)
+{
+    for (QWidget* w = widget ? widget->parentWidget() : nullptr; w; w = w->parentWidget())
+        if (auto* stack = qobject_cast<PageStack*>(w))
+            return stack;
+    return nullptr;
+}
+
+void PageStack::push(QWidget* page)
+{
+    addWidget(page);
+    setCurrentWidget(page);
+    Q_EMIT depthChanged(count());
+}
+
+bool PageStack::pop()
+{
+    if (!canPop())
+        return false;
+    QWidget* top = widget(count() - 1);
+    removeWidget(top);
+    top->deleteLater();
+    setCurrentIndex(count() - 1);
+    Q_EMIT depthChanged(count());
+    return true;
+}
+
+void PageStack::popToFirst()
+{
+    while (pop()) {
+    }
+}
+
+} // namespace qf

@@ -1,0 +1,32 @@
+#pragma once
+// The pages of one tab, one above the other: a page pushed from a screen covers it until it is
+// popped. The first page is never popped.
+
+#include <QStackedWidget>
+
+namespace qf {
+
+class PageStack : public QStackedWidget
+{
+    Q_OBJECT
+
+public:
+    // Takes `first` as the bottom page.
+    explicit PageStack(QWidget* first, QWidget* parent = nullptr);
+
+    // The stack the widget lies in (the nearest above it); null outside any.
+    static PageStack* of(QWidget* widget);
+
+    // Takes ownership and shows the page on top.
+    void push(QWidget* page);
+    // Drops the top page (deleted later); false on the first page.
+    bool pop();
+    // Back to the first page.
+    void popToFirst();
+    bool canPop() const { return count() > 1; }
+
+Q_SIGNALS:
+    void depthChanged(int depth);
+};
+
+} // namespace qf

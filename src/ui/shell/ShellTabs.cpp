@@ -1,0 +1,57 @@
+#include "ui/shell/ShellTabs.h"
+
+using namespace Qt::StringLiterals;
+
+namespace qf {
+
+const QList<NavEntry>& shellTabs()
+{
+    static const QList<NavEntry> tabs = {
+        {u"app.read"_s, ShellIcon::Book, ShellIcon::BookFilled},
+        {u"search.button"_s, ShellIcon::Search, ShellIcon::Search},
+        {u"breadcrumb.topics"_s, ShellIcon::Topics, ShellIcon::Topics},
+        {u"app.history"_s, ShellIcon::History, ShellIcon::History},
+        {u"app.tags"_s, ShellIcon::Label, ShellIcon::LabelFilled},
+        {u"app.more"_s, ShellIcon::Dots, ShellIcon::Dots},
+    };
+    return tabs;
+}
+
+const QList<NavEntry>& railDestinations()
+{
+    static const QList<NavEntry> rail = {
+        {u"app.read"_s, ShellIcon::Book, ShellIcon::BookFilled},
+        {u"breadcrumb.topics"_s, ShellIcon::Topics, ShellIcon::Topics},
+        {u"app.tags"_s, ShellIcon::Label, ShellIcon::LabelFilled},
+        {u"app.languages"_s, ShellIcon::Translate, ShellIcon::Translate},
+        {u"app.comments"_s, ShellIcon::Comments, ShellIcon::CommentsFilled},
+        {u"app.settings"_s, ShellIcon::Gear, ShellIcon::GearFilled},
+    };
+    return rail;
+}
+
+std::optional<int> railIndexFor(int tab, int moreTab)
+{
+    switch (tab) {
+    case 0:
+        return 0;
+    case 2:
+        return 1;
+    case 4:
+        return 2;
+    case 5:
+        return std::clamp(moreTab, 0, 2) + 3;
+    default:
+        return std::nullopt;
+    }
+}
+
+RailAction railActionFor(int index)
+{
+    static const int tabs[] = {0, 2, 4};
+    if (index >= 0 && index < 3)
+        return {false, tabs[index]};
+    return {true, std::clamp(index - 3, 0, 2)};
+}
+
+} // namespace qf

@@ -1,0 +1,135 @@
+#include "ui/shell/Theme.h"
+
+#include <QApplication>
+#include <QStyle>
+#include <QWidget>
+
+namespace qf {
+
+namespace {
+
+// Both schemes grow from the seed colour 0xFF2E5E8C.
+ThemeColors makeLight()
+{
+    ThemeColors c;
+    c.primary = QColor(0x2e, 0x5e, 0x8c);
+    c.onPrimary = QColor(0xff, 0xff, 0xff);
+    c.primaryContainer = QColor(0xd2, 0xe4, 0xff);
+    c.onPrimaryContainer = QColor(0x00, 0x1c, 0x37);
+    c.secondaryContainer = QColor(0xd7, 0xe3, 0xf7);
+    c.onSecondaryContainer = QColor(0x10, 0x1c, 0x2b);
+    c.surface = QColor(0xf8, 0xf9, 0xff);
+    c.onSurface = QColor(0x19, 0x1c, 0x20);
+    c.onSurfaceVariant = QColor(0x43, 0x47, 0x4e);
+    c.surfaceContainer = QColor(0xec, 0xee, 0xf4);
+    c.surfaceContainerHighest = QColor(0xe0, 0xe2, 0xe8);
+    c.outline = QColor(0x73, 0x77, 0x7f);
+    c.outlineVariant = QColor(0xc3, 0xc6, 0xcf);
+    c.error = QColor(0xba, 0x1a, 0x1a);
+    c.shadow = QColor(0, 0, 0, 60);
+    c.scrim = QColor(0, 0, 0, 80);
+    c.testBadge = QColor(230, 81, 0, 204);
+    c.testBadgeText = QColor(0xff, 0xff, 0xff);
+    return c;
+}
+
+ThemeColors makeDark()
+{
+    ThemeColors c;
+    c.primary = QColor(0x9f, 0xc4, 0xf0);
+    c.onPrimary = QColor(0x0a, 0x2f, 0x52);
+    c.primaryContainer = QColor(0x21, 0x47, 0x6d);
+    c.onPrimaryContainer = QColor(0xd2, 0xe4, 0xff);
+    c.secondaryContainer = QColor(0x3b, 0x48, 0x58);
+    c.onSecondaryContainer = QColor(0xd7, 0xe3, 0xf7);
+    c.surface = QColor(0x11, 0x14, 0x18);
+    c.onSurface = QColor(0xe1, 0xe2, 0xe8);
+    c.onSurfaceVariant = QColor(0xc3, 0xc6, 0xcf);
+    c.surfaceContainer = QColor(0x1d, 0x20, 0x24);
+    c.surfaceContainerHighest = QColor(0x32, 0x35, 0x3a);
+    c.outline = QColor(0x8d, 0x91, 0x99);
+    c.outlineVariant = QColor(0x43, 0x47, 0x4e);
+    c.error = QColor(0xff, 0xb4, 0xab);
+    c.shadow = QColor(0, 0, 0, 120);
+    c.scrim = QColor(0, 0, 0, 120);
+    c.testBadge = QColor(230, 81, 0, 204);
+    c.testBadgeText = QColor(0xff, 0xff, 0xff);
+    return c;
+}
+
+QPalette schemePalette(const ThemeColors& c)
+{
+    QPalette palette;
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        palette.setColor(group, QPalette::Window, c.surface);
+        palette.setColor(group, QPalette::WindowText, c.onSurface);
+        palette.setColor(group, QPalette::Base, c.surface);
+        palette.setColor(group, QPalette::AlternateBase, c.surfaceContainer);
+        palette.setColor(group, QPalette::Text, c.onSurface);
+        palette.setColor(group, QPalette::Button, c.surfaceContainer);
+        palette.setColor(group, QPalette::ButtonText, c.onSurface);
+        palette.setColor(group, QPalette::Highlight, c.primary);
+        palette.setColor(group, QPalette::HighlightedText, c.onPrimary);
+        palette.setColor(group, QPalette::PlaceholderText, c.onSurfaceVariant);
+        palette.setColor(group, QPalette::ToolTipBase, c.surfaceContainerHighest);
+        palette.setColor(group, QPalette::ToolTipText, c.onSurface);
+        palette.setColor(group, QPalette::Link, c.primary);
+        palette.setColor(group, QPalette::Mid, c.outline);
+        palette.setColor(group, QPalette::Midlight, c.outlineVariant);
+        palette.setColor(group, QPalette::Light, c.surfaceContainerHighest);
+        palette.setColor(group, QPalette::Dark, c.outline);
+        palette.setColor(group, QPalette::Shadow, c.shadow);
+    }
+    QColor muted = c.onSurface;
+    muted.setAlpha(97);
+    palette.setColor(QPalette::Disabled, QPalette::Window, c.surface);
+    palette.setColor(QPalette::Disabled, QPalette::Base, c.surface);
+    palette.setColor(QPalette::Disabled, QPalette::Button, c.surfaceContainer);
+    palette.setColor(QPalette::Disabled, QPalette::WindowText, muted);
+    palette.setColor(QPalette::Disabled, QPalette::Text, muted);
+    palette.setColor(QPalette::Disabled, QPalette::ButtonText, muted);
+    return palette;
+}
+
+bool isDark(const QPalette& palette)
+{
+    return palette.color(QPalette::Window).lightness() < 128;
+}
+
+} // namespace
+
+const ThemeColors& lightColors()
+{
+    static const ThemeColors colors = makeLight();
+    return colors;
+}
+
+const ThemeColors& darkColors()
+{
+    static const ThemeColors colors = makeDark();
+    return colors;
+}
+
+const ThemeColors& colorsOf(const QWidget* widget)
+{
+    const QPalette palette = widget ? widget->palette() : QApplication::palette();
+    return isDark(palette) ? darkColors() : lightColors();
+}
+
+QPalette paletteFor(ThemeChoice choice)
+{
+    switch (choice) {
+    case ThemeChoice::Light:
+        return schemePalette(lightColors());
+    case ThemeChoice::Dark:
+        return schemePalette(darkColors());
+    case ThemeChoice::System:
+        break;
+    }
+    // Follow the device: its light or dark, in our colours.
+    return schemePalette(isDark(QApplication::style()->standardPalette()) || isDark(QApplication::palette())
+                             ? darkColors()
+                             : lightColors());
+}
+
+} // namespace qf

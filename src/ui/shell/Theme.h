@@ -1,0 +1,75 @@
+#pragma once
+// The one place for the interface's colours, corner radii and spacings, for light and dark, and
+// the step that puts the chosen theme into the palette of the window. Widgets ask for a role
+// (colorsOf(this).primary) instead of writing colours of their own.
+
+#include <QColor>
+#include <QPalette>
+
+class QWidget;
+
+namespace qf {
+
+// The colour roles the screens use, one set per light or dark theme.
+struct ThemeColors
+{
+    QColor primary;
+    QColor onPrimary;
+    QColor primaryContainer;
+    QColor onPrimaryContainer;
+    QColor secondaryContainer;
+    QColor onSecondaryContainer;
+    QColor surface;
+    QColor onSurface;
+    QColor onSurfaceVariant;
+    QColor surfaceContainer;
+    QColor surfaceContainerHighest;
+    QColor outline;
+    QColor outlineVariant;
+    QColor error;
+    QColor shadow;
+    QColor scrim;         // dims what lies under a sheet or dialog
+    QColor testBadge;     // the deep orange plate of test builds, the same in both themes
+    QColor testBadgeText; // its white letters
+};
+
+// Corner radii, in logical pixels.
+namespace radius {
+inline constexpr int bar = 2;
+inline constexpr int badge = 3;
+inline constexpr int field = 4;
+inline constexpr int box = 8;
+inline constexpr int indicator = 16;
+inline constexpr int sheet = 16;
+} // namespace radius
+
+// Spacings and fixed sizes, in logical pixels.
+namespace spacing {
+inline constexpr int tiny = 4;
+inline constexpr int small = 8;
+inline constexpr int medium = 12;
+inline constexpr int page = 16;
+inline constexpr int wide = 24;
+inline constexpr int start = 32;
+inline constexpr int navBarHeight = 60;
+inline constexpr int railWidth = 80;
+inline constexpr int wordPanelWidth = 360;
+inline constexpr int sheetElevation = 8;
+} // namespace spacing
+
+enum class ThemeChoice
+{
+    System,
+    Light,
+    Dark,
+};
+
+const ThemeColors& lightColors();
+const ThemeColors& darkColors();
+// The set that matches the widget's palette (dark when its window colour is dark).
+const ThemeColors& colorsOf(const QWidget* widget);
+
+// The palette of a theme; System gives the platform's own palette with our accent colours.
+QPalette paletteFor(ThemeChoice choice);
+
+} // namespace qf
