@@ -98,9 +98,10 @@ void BM_LongestStallWhileTyping(benchmark::State& state)
             sinceTick.restart();
         });
         QObject::connect(&runner, &SearchRunner::answered, [&](const SearchResults& results) {
-            const QList<SearchResultRow> rows = searchResultRows(
-                results, [&](const QString&) { return packs.english.get(); },
-                [](const QString& key, const QList<std::pair<QString, QVariant>>&) { return key; });
+            RowContext context;
+            context.edition = [&](const QString&) { return packs.english.get(); };
+            context.text = [](const QString& key, const QList<std::pair<QString, QVariant>>&) { return key; };
+            const QList<SearchResultRow> rows = searchResultRows(results, context);
             benchmark::DoNotOptimize(rows.size());
         });
         int typed = 0;

@@ -4,11 +4,32 @@ namespace qf {
 
 SearchResultsModel::SearchResultsModel(QObject* parent) : QAbstractListModel(parent) {}
 
-void SearchResultsModel::setRows(QList<SearchResultRow> rows)
+QString pickIdOf(const SearchResultRow& row)
+{
+    return row.unit ? row.lang + QLatin1Char(':') + QString::number(row.unit->seq) : QString();
+}
+
+void SearchResultsModel::setRows(QList<SearchResultRow> rows, HitMarks marks, QHash<QString, VerseSpanSource> sources)
 {
     beginResetModel();
     m_rows = std::move(rows);
+    m_marks = std::move(marks);
+    m_sources = std::move(sources);
     endResetModel();
+}
+
+void SearchResultsModel::setPicked(const QSet<QString>& ids)
+{
+    if (ids == m_picked)
+        return;
+    m_picked = ids;
+    if (!m_rows.isEmpty())
+        Q_EMIT dataChanged(index(0), index(int(m_rows.size()) - 1));
+}
+
+bool SearchResultsModel::isPicked(const SearchResultRow& row) const
+{
+    return row.kind == SearchResultRow::Kind::verse && m_picked.contains(pickIdOf(row));
 }
 
 const SearchResultRow* SearchResultsModel::rowAt(const QModelIndex& index) const
@@ -54,8 +75,8 @@ Qt::ItemFlags SearchResultsModel::flags(const QModelIndex& index) const
     const SearchResultRow* row = rowAt(index);
     if (!row)
         return Qt::NoItemFlags;
-    if (row->kind == SearchResultRow::Kind::heading ||
-        (row->kind == SearchResultRow::Kind::message && row->key != QLatin1String("search-more")))
+    using Kind = SearchResultRow::Kind;
+    if (row->kind == Kind::heading || row->kind == Kind::message || row->kind == Kind::countLine)
         return Qt::ItemIsEnabled;
     return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
 }

@@ -3,11 +3,25 @@
 // answer arrives. The display role is the row's title and text; RowRole gives the row itself.
 
 #include <QAbstractListModel>
+#include <QHash>
 #include <QList>
+#include <QSet>
 
+#include "ui/search/HitMarks.h"
 #include "ui/search/SearchResultRows.h"
 
 namespace qf {
+
+// How the verse rows of one edition are painted.
+struct VerseSpanSource
+{
+    QString joiner = QStringLiteral(" ");
+    bool redLetters = false;
+    bool rtl = false;
+};
+
+// A verse row's pick id: its edition's code, ":" and the unit's sequence number.
+QString pickIdOf(const SearchResultRow& row);
 
 class SearchResultsModel : public QAbstractListModel
 {
@@ -22,7 +36,12 @@ public:
 
     explicit SearchResultsModel(QObject* parent = nullptr);
 
-    void setRows(QList<SearchResultRow> rows);
+    void setRows(QList<SearchResultRow> rows, HitMarks marks = {}, QHash<QString, VerseSpanSource> sources = {});
+    const HitMarks& marks() const { return m_marks; }
+    VerseSpanSource spanSource(const QString& lang) const { return m_sources.value(lang); }
+    // The picked rows are shaded.
+    void setPicked(const QSet<QString>& ids);
+    bool isPicked(const SearchResultRow& row) const;
     const QList<SearchResultRow>& rows() const { return m_rows; }
     // The row of a model index; null for an invalid index.
     const SearchResultRow* rowAt(const QModelIndex& index) const;
@@ -35,6 +54,9 @@ public:
 
 private:
     QList<SearchResultRow> m_rows;
+    HitMarks m_marks;
+    QHash<QString, VerseSpanSource> m_sources;
+    QSet<QString> m_picked;
 };
 
 } // namespace qf

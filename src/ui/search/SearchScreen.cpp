@@ -5,12 +5,19 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QMouseEvent>
 #include <QPointer>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QScrollBar>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "data/quote/CopyFormat.h"
+#include "data/records/RefLabels.h"
 #include "data/scripture/LangDb.h"
+#include "platform/Clipboard.h"
 #include "platform/ErrorReport.h"
 #include "platform/Errors.h"
 #include "state/AppState.h"
@@ -20,8 +27,11 @@
 #include "state/search/SearchHandOver.h"
 #include "state/settings/Settings.h"
 #include "state/view/ViewState.h"
+#include "ui/search/SearchPick.h"
 #include "ui/search/SearchResultRows.h"
 #include "ui/search/SearchResultsModel.h"
+#include "ui/search/SearchRowDelegate.h"
+#include "ui/widgets/ReadingWidth.h"
 
 namespace qf {
 
@@ -30,7 +40,9 @@ using namespace Qt::StringLiterals;
 SearchScreen::SearchScreen(QWidget* parent)
     : QWidget(parent), m_runner(std::make_unique<SearchRunner>()), m_query(new QLineEdit(this)),
       m_clear(new QToolButton(this)), m_status(new QLabel(this)), m_list(new QListView(this)),
-      m_model(new SearchResultsModel(this))
+      m_model(new SearchResultsModel(this)), m_delegate(new SearchRowDelegate(*m_model, *m_list)),
+      m_pick(new SearchPick(this)), m_pickBar(new QWidget(this)), m_pickCount(new QLabel(m_pickBar)),
+      m_pickCopy(new QPushButton(m_pickBar)), m_select(new QPushButton(this)), m_hold(new QTimer(this))
 {
     setObjectName(u"search-screen"_s);
     m_query->setObjectName(u"search-field"_s);
@@ -48,15 +60,71 @@ SearchScreen::SearchScreen(QWidget* parent)
     m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     m_list->setFrameShape(QFrame::NoFrame);
+    m_list->setItemDelegate(m_delegate);
+    m_list->setMouseTracking(true);
+    m_list->viewport()->installEventFilter(this);
+    m_list->installEventFilter(this);
+    m_hold->setSingleShot(true);
+    m_hold->setInterval(500);
+    m_select->setObjectName(u"search-select"_s);
+    m_select->setFlat(true);
+    m_select->setVisible(false);
+
+    m_pickBar->setObjectName(u"search-pick-bar"_s);
+    m_pickBar->setVisible(false);
+    auto* done = new QToolButton(m_pickBar);
+    done->setObjectName(u"search-select-done"_s);
+    done->setText(u"✕"_s);
+    done->setAutoRaise(true);
+    m_pickCount->setObjectName(u"search-select-count"_s);
+    m_pickCount->setTextFormat(Qt::PlainText);
+    m_pickCount->setWordWrap(true);
+    m_pickCopy->setObjectName(u"search-pick-copy"_s);
+    auto* bar = new QHBoxLayout(m_pickBar);
+    bar->setContentsMargins(0, 0, 0, 0);
+    bar->addWidget(done);
+    bar->addWidget(m_pickCount, 1);
+    bar->addWidget(m_pickCopy);
+    connect(done, &QToolButton::clicked, m_pick, &SearchPick::leave);
+    connect(m_select, &QPushButton::clicked, this, [this] {
+        m_query->clearFocus();
+        m_pick->start();
+    });
+    connect(m_pickCopy, &QPushButton::clicked, this, [this] {
+        AppState& state = AppScope::read(this);
+        const QString text = pickedCopyText();
+        if (text.isEmpty())
+            return;
+        m_pickCount->setText(copyPlain(text) ? state.t(u"app.copied"_s) : state.t(u"app.copy_failed"_s));
+    });
+    connect(m_pick, &SearchPick::changed, this, &SearchScreen::pickChanged);
+    connect(m_hold, &QTimer::timeout, this, [this] {
+        if (const SearchResultRow* row = m_model->rowAt(m_pressed)) {
+            m_heldDown = true;
+            pressRow(*row);
+        }
+    });
 
     auto* box = new QHBoxLayout;
     box->setContentsMargins(0, 0, 0, 0);
     box->addWidget(m_query, 1);
     box->addWidget(m_clear);
-    auto* layout = new QVBoxLayout(this);
+    auto* line = new QHBoxLayout;
+    line->setContentsMargins(0, 0, 0, 0);
+    line->addWidget(m_status, 1);
+    line->addStretch();
+    line->addWidget(m_select);
+    auto* page = new QWidget;
+    page->setObjectName(u"search-page"_s);
+    page->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(new ReadingWidth(page, this));
+    auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(12, 12, 12, 0);
     layout->addLayout(box);
-    layout->addWidget(m_status);
+    layout->addLayout(line);
+    layout->addWidget(m_pickBar);
     layout->addWidget(m_list, 1);
 
     connect(m_query, &QLineEdit::textEdited, this, &SearchScreen::queryEdited);
@@ -74,10 +142,6 @@ SearchScreen::SearchScreen(QWidget* parent)
         if (const SearchResultRow* row = m_model->rowAt(index))
             activateRow(*row);
     });
-    connect(m_list, &QListView::clicked, this, [this](const QModelIndex& index) {
-        if (const SearchResultRow* row = m_model->rowAt(index))
-            activateRow(*row);
-    });
     connect(m_runner.get(), &SearchRunner::answered, this, &SearchScreen::showResults);
 }
 
@@ -91,6 +155,8 @@ void SearchScreen::rebuild()
     m_query->setPlaceholderText(state.t(u"app.search_hint"_s));
     m_clear->setText(u"✕"_s);
     m_clear->setToolTip(state.t(u"app.clear"_s));
+    m_select->setText(state.t(u"app.select"_s));
+    m_pickCopy->setText(state.t(u"app.copy"_s));
     const SearchScreenState::TakeOver taken = m_search->takeOver();
     if (taken.queryChanged && m_query->text() != m_search->fields().query)
         m_query->setText(m_search->fields().query);
@@ -145,14 +211,87 @@ void SearchScreen::requestRun()
 
 void SearchScreen::showResults(const SearchResults& results)
 {
-    AppState& state = AppScope::read(this);
     m_results = results;
-    DatabaseKeeper& keeper = state.databases();
-    m_model->setRows(searchResultRows(
-        results, [&keeper](const QString& code) { return keeper.lang(code); },
-        [&state](const QString& key, const TextParams& values) { return state.t(key, values); }));
+    const QString signature = results.searching ? results.query + u'|' + matchModeName(m_search->fields().mode) + u'|' +
+                                                      results.searched.join(u',')
+                                                : QString();
+    m_pick->beginBuild(signature);
+    layRows();
     updateStatus();
+    pickChanged();
     Q_EMIT resultsShown();
+}
+
+void SearchScreen::layRows()
+{
+    if (!m_results)
+        return;
+    AppState& state = AppScope::read(this);
+    DatabaseKeeper& keeper = state.databases();
+    RowContext context;
+    context.edition = [&keeper](const QString& code) { return keeper.lang(code); };
+    context.text = [&state](const QString& key, const TextParams& values) { return state.t(key, values); };
+    context.langName = [&state](const QString& code) {
+        LangDb* db = state.databases().lang(code);
+        return db ? db->editionName() : code.toUpper();
+    };
+    context.collapsed = m_collapsed;
+    QList<SearchResultRow> rows = searchResultRows(*m_results, context);
+    QHash<QString, VerseSpanSource> sources;
+    for (const SearchResultRow& row : rows) {
+        if (row.kind != SearchResultRow::Kind::verse)
+            continue;
+        m_pick->add(row.lang, *row.unit);
+        if (!sources.contains(row.lang)) {
+            if (LangDb* db = keeper.lang(row.lang)) {
+                const QString join = db->meta().value(u"word_join"_s);
+                sources.insert(row.lang,
+                               VerseSpanSource{join.isEmpty() ? u" "_s : join, state.settings().redFor(row.lang), db->rtl()});
+            }
+        }
+    }
+    const int scroll = m_list->verticalScrollBar() ? m_list->verticalScrollBar()->value() : 0;
+    m_delegate->forget();
+    m_model->setRows(std::move(rows), HitMarks::of(*m_results), std::move(sources));
+    m_list->verticalScrollBar()->setValue(scroll);
+}
+
+void SearchScreen::pickChanged()
+{
+    AppState& state = AppScope::read(this);
+    m_model->setPicked(m_pick->active() ? m_pick->pickedIds() : QSet<QString>());
+    m_pickBar->setVisible(m_pick->active());
+    m_select->setVisible(!m_pick->active() && m_results && m_results->canCopy);
+    m_pickCopy->setEnabled(m_pick->count() > 0);
+    if (m_pick->hasAnchor())
+        m_pickCount->setText(state.t(u"app.select_range_hint"_s));
+    else if (m_pick->count() > 0)
+        m_pickCount->setText(state.t(u"app.selected_count"_s, TextParams{{u"count"_s, int(m_pick->count())}}));
+    else
+        m_pickCount->setText(state.t(u"app.select_verses_hint"_s));
+}
+
+QString SearchScreen::pickedCopyText() const
+{
+    AppState& state = AppScope::read(const_cast<SearchScreen*>(this));
+    QStringList texts;
+    for (const SearchPick::Picked& picked : m_pick->chosen()) {
+        LangDb* db = state.databases().lang(picked.lang);
+        if (!db)
+            continue;
+        QuoteLang lang;
+        lang.lang = db->lang();
+        lang.bookName = [db](int book) { return db->names().value(book, u"?"_s); };
+        lang.version = db->versionOf(picked.unit.ref.book);
+        lang.rtl = db->rtl();
+        lang.wordJoin = db->wordJoin();
+        lang.units = {picked.unit};
+        lang.redLetters = state.settings().redFor(db->lang());
+        const QString text = formatQuote(state.settings(), {lang}).text.trimmed();
+        if (!text.isEmpty())
+            texts.append(text);
+    }
+    return texts.join(u"\n\n"_s);
 }
 
 void SearchScreen::updateStatus()
@@ -169,7 +308,9 @@ void SearchScreen::activateRow(const SearchResultRow& row)
     try {
         switch (row.kind) {
         case SearchResultRow::Kind::verse:
-            if (row.unit) {
+            if (row.unit && m_pick->active()) {
+                m_pick->tap(pickIdOf(row));
+            } else if (row.unit) {
                 if (LangDb* db = m_search->mainEdition())
                     m_search->record(*db, m_search->fields().query.trimmed());
                 const Ref kjv = row.unit->kjv.isEmpty() ? row.unit->ref : row.unit->kjv.front();
@@ -193,12 +334,21 @@ void SearchScreen::activateRow(const SearchResultRow& row)
                                                                : std::nullopt);
             }
             break;
-        case SearchResultRow::Kind::message:
-            if (row.key == u"search-more"_s) {
-                m_search->more();
-                requestRun();
-            }
+        case SearchResultRow::Kind::more:
+            m_search->more();
+            requestRun();
             break;
+        case SearchResultRow::Kind::onlyLang:
+            m_search->setBibles(QSet<QString>{row.lang});
+            requestRun();
+            break;
+        case SearchResultRow::Kind::bookHeader:
+            if (!m_collapsed.remove(row.collapseKey))
+                m_collapsed.insert(row.collapseKey);
+            layRows();
+            break;
+        case SearchResultRow::Kind::message:
+        case SearchResultRow::Kind::countLine:
         case SearchResultRow::Kind::heading:
         case SearchResultRow::Kind::strongs:
             break;
@@ -208,8 +358,52 @@ void SearchScreen::activateRow(const SearchResultRow& row)
     }
 }
 
+void SearchScreen::pressRow(const SearchResultRow& row)
+{
+    if (row.kind != SearchResultRow::Kind::verse || !row.unit)
+        return;
+    m_query->clearFocus();
+    m_pick->longPress(pickIdOf(row));
+}
+
 bool SearchScreen::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_list->viewport()) {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress: {
+            const auto* mouse = static_cast<QMouseEvent*>(event);
+            m_pressed = m_list->indexAt(mouse->position().toPoint());
+            m_heldDown = false;
+            if (mouse->button() == Qt::LeftButton && m_pressed.isValid())
+                m_hold->start();
+            break;
+        }
+        case QEvent::MouseMove:
+            if (m_hold->isActive() &&
+                m_list->indexAt(static_cast<QMouseEvent*>(event)->position().toPoint()) != m_pressed)
+                m_hold->stop();
+            break;
+        case QEvent::MouseButtonRelease: {
+            m_hold->stop();
+            const auto* mouse = static_cast<QMouseEvent*>(event);
+            const QModelIndex index = m_list->indexAt(mouse->position().toPoint());
+            // A long press has done its work; a click opens (or picks) the row it began on.
+            if (!m_heldDown && mouse->button() == Qt::LeftButton && index.isValid() && index == m_pressed) {
+                if (const SearchResultRow* row = m_model->rowAt(index)) {
+                    const SearchResultRow copy = *row;
+                    QTimer::singleShot(0, this, [this, copy] { activateRow(copy); });
+                }
+            }
+            m_heldDown = false;
+            break;
+        }
+        case QEvent::Resize:
+            m_delegate->forget();
+            break;
+        default:
+            break;
+        }
+    }
     if (watched == m_query && event->type() == QEvent::InputMethod && m_search) {
         const auto* input = static_cast<QInputMethodEvent*>(event);
         const bool composing = !input->preeditString().isEmpty();

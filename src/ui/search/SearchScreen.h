@@ -6,6 +6,8 @@
 #include <memory>
 #include <optional>
 
+#include <QPersistentModelIndex>
+#include <QSet>
 #include <QWidget>
 
 #include "state/search/SearchRunner.h"
@@ -15,11 +17,15 @@
 class QLabel;
 class QLineEdit;
 class QListView;
+class QPushButton;
+class QTimer;
 class QToolButton;
 
 namespace qf {
 
+class SearchPick;
 class SearchResultsModel;
+class SearchRowDelegate;
 struct SearchResultRow;
 
 class SearchScreen : public QWidget, public Rebuildable
@@ -37,8 +43,13 @@ public:
     const std::optional<SearchResults>& results() const { return m_results; }
     SearchResultsModel& model() { return *m_model; }
     SearchRunner& runner() { return *m_runner; }
-    // Opens what the row stands for, as a click does.
+    SearchPick& pick() { return *m_pick; }
+    // Opens what the row stands for, as a click does (picks it while picking).
     void activateRow(const SearchResultRow& row);
+    // A long press on a row: starts picking with it.
+    void pressRow(const SearchResultRow& row);
+    // The picked verses quoted one by one in the saved copy format, in the shown order.
+    QString pickedCopyText() const;
 
 Q_SIGNALS:
     // An answer was shown.
@@ -52,6 +63,8 @@ private:
     void requestRun();
     void showResults(const SearchResults& results);
     void updateStatus();
+    void layRows();
+    void pickChanged();
 
     std::unique_ptr<SearchScreenState> m_search;
     std::unique_ptr<SearchRunner> m_runner;
@@ -62,6 +75,16 @@ private:
     QLabel* m_status;
     QListView* m_list;
     SearchResultsModel* m_model;
+    SearchRowDelegate* m_delegate;
+    SearchPick* m_pick;
+    QWidget* m_pickBar;
+    QLabel* m_pickCount;
+    QPushButton* m_pickCopy;
+    QPushButton* m_select;
+    QTimer* m_hold;
+    QPersistentModelIndex m_pressed;
+    bool m_heldDown = false;
+    QSet<int> m_collapsed;
 };
 
 } // namespace qf

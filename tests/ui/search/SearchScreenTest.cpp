@@ -39,6 +39,7 @@ protected:
     SearchScreen& mount(QSize size = {1280, 800})
     {
         AppState& state = start(false);
+        state.view().setTab(1);
         scope = std::make_unique<AppScope>(state);
         auto* screen = new SearchScreen(scope.get());
         scope->setChild(screen);
@@ -78,17 +79,17 @@ TEST_F(SearchScreenTest, TypingShowsHitsAndAClickOpensTheReader)
 {
     SearchScreen& screen = mount();
     type(screen, u"light"_s);
-    EXPECT_TRUE(keys(screen).contains(u"search-hit-3"_s)) << keys(screen).join(u' ').toStdString();
+    EXPECT_TRUE(keys(screen).contains(u"verse-hit-3"_s)) << keys(screen).join(u' ').toStdString();
     EXPECT_TRUE(keys(screen).contains(u"search-count"_s));
     EXPECT_FALSE(keys(screen).contains(u"search-nothing"_s));
 
     auto* list = screen.findChild<QListView*>(u"search-results"_s);
-    const QModelIndex hit = screen.model().indexOfKey(u"search-hit-3"_s);
+    const QModelIndex hit = screen.model().indexOfKey(u"verse-hit-3"_s);
     list->scrollTo(hit);
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(hit).center());
     AppState& state = *m_state;
+    ASSERT_TRUE(waitFor([&] { return state.reading().book() == 1; }, 2000));
     EXPECT_EQ(state.view().tab(), 0);
-    EXPECT_EQ(state.reading().book(), 1);
     EXPECT_EQ(state.reading().chapter(), 1);
     const QList<HistoryEntry> lines = state.user()->history(5);
     ASSERT_FALSE(lines.isEmpty());
@@ -128,6 +129,62 @@ TEST_F(SearchScreenTest, AHandedOverSearchFillsTheBox)
     EXPECT_EQ(screen.results()->hits.size(), 3);
     EXPECT_EQ(state.view().tab(), 1);
 }
+
+#ifdef QF_PACKS_WORK
+// The carried English and Spanish packs, searched together; with QF_SHOTS set to a folder the
+// screen is saved there at a wide and a narrow size, to be looked at.
+class SearchScreenPacksTest : public SearchScreenTest
+{
+protected:
+    void SetUp() override
+    {
+        AppStateWiring::SetUp();
+        const QString packs = QString::fromUtf8(QF_PACKS_WORK);
+        for (const QString& name : {u"lang_en.sqlite"_s, u"lang_es.sqlite"_s, u"core.sqlite"_s}) {
+            QFile file(packs + u'/' + name);
+            if (!file.open(QIODevice::ReadOnly))
+                GTEST_SKIP() << "the carried packs are not built";
+            install(name, file.readAll());
+        }
+    }
+};
+
+TEST_F(SearchScreenPacksTest, LoveOverEnglishAndSpanish)
+{
+    for (const QSize size : {QSize(1280, 800), QSize(480, 800)}) {
+        SCOPED_TRACE(size.width());
+        SearchScreen& screen = mount(size);
+        AppState& state = *m_state;
+        state.search().searchQuery = u"love"_s;
+        state.search().searchBibles = QStringList{u"en"_s, u"es"_s};
+        state.databases().ensureOpen(u"es"_s);
+        state.notifyListeners();
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return screen.results() && screen.results()->query == u"love"_s && !screen.runner().busy(); },
+            10000));
+        EXPECT_GT(screen.results()->total, 100);
+        EXPECT_TRUE(screen.results()->severalSearched);
+        QTest::qWait(100); // the list lays its rows out after the answer
+        const QByteArray shots = qgetenv("QF_SHOTS");
+        const QString width = QString::number(size.width());
+        if (!shots.isEmpty())
+            scope->grab().save(QString::fromLocal8Bit(shots) + u"/search-love-"_s + width + u".png"_s);
+
+        auto* field = screen.findChild<QLineEdit*>(u"search-field"_s);
+        field->selectAll();
+        type(screen, u"amor"_s);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return keys(screen).contains(u"lang-group-es"_s); }, 10000))
+            << keys(screen).join(u' ').toStdString();
+        EXPECT_TRUE(keys(screen).contains(u"lang-only-es"_s));
+        QTest::qWait(100);
+        if (!shots.isEmpty())
+            scope->grab().save(QString::fromLocal8Bit(shots) + u"/search-amor-"_s + width + u".png"_s);
+        scope.reset();
+        m_state.reset();
+        QFile::remove(root() + u"/user.sqlite"_s);
+    }
+}
+#endif
 
 } // namespace
 } // namespace qf
