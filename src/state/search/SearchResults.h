@@ -59,6 +59,7 @@ struct SearchResults
     // Scope
     SearchScope scope;
     Width width = Width::all;
+    int scopeBook = 0; // the origin's book, else the reader's
     std::optional<int> scopeChapter;
     QString scopeKey;
     bool searching = false;

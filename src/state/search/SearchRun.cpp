@@ -488,6 +488,7 @@ SearchResults runSearch(const SearchFields& fields, const SearchPlace& place, Se
         r.scopeKey = scopes.scopeKey(*main);
     });
     const int scopeBook = scopes.scopeBook();
+    r.scopeBook = scopeBook;
     r.bookName = main->names().value(scopeBook, sources.scopeBookText);
     const QString shortName = main->abbrevs().value(scopeBook);
     r.bookShort = shortName.trimmed().isEmpty() ? r.bookName : shortName;

@@ -27,6 +27,7 @@
 #include "state/search/SearchHandOver.h"
 #include "state/settings/Settings.h"
 #include "state/view/ViewState.h"
+#include "ui/search/SearchOptionsPanel.h"
 #include "ui/search/SearchPick.h"
 #include "ui/search/SearchResultRows.h"
 #include "ui/search/SearchResultsModel.h"
@@ -42,8 +43,25 @@ SearchScreen::SearchScreen(QWidget* parent)
       m_clear(new QToolButton(this)), m_status(new QLabel(this)), m_list(new QListView(this)),
       m_model(new SearchResultsModel(this)), m_delegate(new SearchRowDelegate(*m_model, *m_list)),
       m_pick(new SearchPick(this)), m_pickBar(new QWidget(this)), m_pickCount(new QLabel(m_pickBar)),
-      m_pickCopy(new QPushButton(m_pickBar)), m_select(new QPushButton(this)), m_hold(new QTimer(this))
+      m_pickCopy(new QPushButton(m_pickBar)), m_select(new QPushButton(this)), m_hold(new QTimer(this)),
+      m_optionsButton(new QToolButton(this)), m_summary(new QLabel(this)), m_options(new SearchOptionsPanel(this))
 {
+    m_optionsButton->setObjectName(u"search-options"_s);
+    m_optionsButton->setCheckable(true);
+    m_optionsButton->setAutoRaise(true);
+    m_summary->setObjectName(u"search-summary"_s);
+    m_summary->setTextFormat(Qt::PlainText);
+    m_summary->setWordWrap(true);
+    m_summary->setMinimumHeight(32);
+    m_summary->setCursor(Qt::PointingHandCursor);
+    m_summary->installEventFilter(this);
+    m_summary->setVisible(false);
+    m_options->setVisible(false);
+    connect(m_options, &SearchOptionsPanel::chipPressed, this, &SearchScreen::applyOption);
+    connect(m_optionsButton, &QToolButton::clicked, this, [this] {
+        m_optionsOpen = !m_optionsOpen;
+        layOptions();
+    });
     setObjectName(u"search-screen"_s);
     m_query->setObjectName(u"search-field"_s);
     m_query->installEventFilter(this);
@@ -109,6 +127,7 @@ SearchScreen::SearchScreen(QWidget* parent)
     box->setContentsMargins(0, 0, 0, 0);
     box->addWidget(m_query, 1);
     box->addWidget(m_clear);
+    box->addWidget(m_optionsButton);
     auto* line = new QHBoxLayout;
     line->setContentsMargins(0, 0, 0, 0);
     line->addWidget(m_status, 1);
@@ -123,6 +142,8 @@ SearchScreen::SearchScreen(QWidget* parent)
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(12, 12, 12, 0);
     layout->addLayout(box);
+    layout->addWidget(m_summary);
+    layout->addWidget(m_options);
     layout->addLayout(line);
     layout->addWidget(m_pickBar);
     layout->addWidget(m_list, 1);
@@ -157,6 +178,8 @@ void SearchScreen::rebuild()
     m_clear->setToolTip(state.t(u"app.clear"_s));
     m_select->setText(state.t(u"app.select"_s));
     m_pickCopy->setText(state.t(u"app.copy"_s));
+    m_optionsButton->setText(state.t(u"app.search_options"_s));
+    m_optionsButton->setToolTip(state.t(u"app.search_options"_s));
     const SearchScreenState::TakeOver taken = m_search->takeOver();
     if (taken.queryChanged && m_query->text() != m_search->fields().query)
         m_query->setText(m_search->fields().query);
@@ -217,6 +240,7 @@ void SearchScreen::showResults(const SearchResults& results)
                                                 : QString();
     m_pick->beginBuild(signature);
     layRows();
+    layOptions();
     updateStatus();
     pickChanged();
     Q_EMIT resultsShown();
@@ -245,8 +269,8 @@ void SearchScreen::layRows()
         if (!sources.contains(row.lang)) {
             if (LangDb* db = keeper.lang(row.lang)) {
                 const QString join = db->meta().value(u"word_join"_s);
-                sources.insert(row.lang,
-                               VerseSpanSource{join.isEmpty() ? u" "_s : join, state.settings().redFor(row.lang), db->rtl()});
+                sources.insert(row.lang, VerseSpanSource{join.isEmpty() ? u" "_s : join,
+                                                         state.settings().redFor(row.lang), db->rtl()});
             }
         }
     }
@@ -254,6 +278,73 @@ void SearchScreen::layRows()
     m_delegate->forget();
     m_model->setRows(std::move(rows), HitMarks::of(*m_results), std::move(sources));
     m_list->verticalScrollBar()->setValue(scroll);
+}
+
+void SearchScreen::layOptions()
+{
+    m_optionsButton->setChecked(m_optionsOpen);
+    if (!m_results || m_results->mainLang.isEmpty()) {
+        m_options->setVisible(false);
+        m_summary->setVisible(false);
+        return;
+    }
+    AppState& state = AppScope::read(this);
+    LangDb* main = state.databases().lang(m_results->mainLang);
+    OptionTexts texts;
+    texts.text = [&state](const QString& key) { return state.t(key); };
+    texts.langWords = [&state](const QString& code) {
+        LangDb* db = state.databases().lang(code);
+        return db ? db->editionName() : code.toUpper();
+    };
+    texts.bookName = [main](int book) { return main ? main->names().value(book) : QString(); };
+    if (m_optionsOpen) {
+        m_options->setLines(optionLines(m_search->fields(), *m_results, texts));
+        m_options->setMaximumHeight(std::max(120, int(height() * 0.55)));
+    }
+    m_options->setVisible(m_optionsOpen);
+    const bool summary = !m_optionsOpen && !m_results->plainSearch;
+    if (summary) {
+        m_summary->setText(summaryOf(m_search->fields(), *m_results, texts, true, state.primary()).join(u" · "_s));
+        m_summary->setAccessibleName(
+            summaryOf(m_search->fields(), *m_results, texts, false, state.primary()).join(u", "_s));
+    }
+    m_summary->setVisible(summary);
+}
+
+void SearchScreen::applyOption(const QString& key)
+{
+    AppState& state = AppScope::read(this);
+    const SearchFields& fields = m_search->fields();
+    if (key.startsWith(u"mode-"_s)) {
+        if (const std::optional<MatchMode> mode = matchModeFromName(key.mid(5)))
+            m_search->setMode(*mode);
+    } else if (key == u"scope-picked"_s) {
+        m_search->setWidth(Width::all);
+    } else if (key.startsWith(u"scope-"_s)) {
+        if (const std::optional<Width> width = widthFromName(key.mid(6)))
+            m_search->setWidth(*width);
+    } else if (key == u"opt-red"_s) {
+        m_search->setRedOnly(!fields.redOnly);
+    } else if (key == u"opt-favorites"_s) {
+        m_search->setFavoritesOnly(!fields.favoritesOnly);
+    } else if (key == u"opt-tagged"_s) {
+        m_search->setTaggedOnly(!fields.taggedOnly);
+    } else if (key == u"opt-case"_s) {
+        m_search->setMatchCase(!fields.matchCase);
+    } else if (key.startsWith(u"bible-"_s) && m_results) {
+        const QString code = key.mid(6);
+        const auto bibles = toggledBibles(m_results->searched, code, state.primary());
+        if (!bibles) {
+            layOptions(); // the last Bible stays chosen
+            return;
+        }
+        if (!state.databases().lang(code))
+            state.databases().ensureOpen(code);
+        m_search->setBibles(*bibles);
+    } else if (key == u"sort-bible"_s || key == u"sort-best"_s) {
+        m_search->setOrder(key == u"sort-best"_s);
+    }
+    requestRun();
 }
 
 void SearchScreen::pickChanged()
@@ -368,6 +459,11 @@ void SearchScreen::pressRow(const SearchResultRow& row)
 
 bool SearchScreen::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_summary && event->type() == QEvent::MouseButtonRelease) {
+        m_optionsOpen = true;
+        layOptions();
+        return true;
+    }
     if (watched == m_list->viewport()) {
         switch (event->type()) {
         case QEvent::MouseButtonPress: {

@@ -23,6 +23,7 @@ class QToolButton;
 
 namespace qf {
 
+class SearchOptionsPanel;
 class SearchPick;
 class SearchResultsModel;
 class SearchRowDelegate;
@@ -64,6 +65,8 @@ private:
     void showResults(const SearchResults& results);
     void updateStatus();
     void layRows();
+    void layOptions();
+    void applyOption(const QString& key);
     void pickChanged();
 
     std::unique_ptr<SearchScreenState> m_search;
@@ -85,6 +88,10 @@ private:
     QPersistentModelIndex m_pressed;
     bool m_heldDown = false;
     QSet<int> m_collapsed;
+    QToolButton* m_optionsButton;
+    QLabel* m_summary;
+    SearchOptionsPanel* m_options;
+    bool m_optionsOpen = false;
 };
 
 } // namespace qf

@@ -4,6 +4,7 @@
 #include <QListView>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -179,6 +180,23 @@ TEST_F(SearchScreenPacksTest, LoveOverEnglishAndSpanish)
         QTest::qWait(100);
         if (!shots.isEmpty())
             scope->grab().save(QString::fromLocal8Bit(shots) + u"/search-amor-"_s + width + u".png"_s);
+
+        // The options panel, and the last Bible that cannot be turned off.
+        auto* options = screen.findChild<QToolButton*>(u"search-options"_s);
+        ASSERT_TRUE(options);
+        options->click();
+        auto* spanish = screen.findChild<QToolButton*>(u"bible-es"_s);
+        ASSERT_TRUE(spanish);
+        EXPECT_TRUE(spanish->isChecked());
+        spanish->click();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return screen.results()->searched == QStringList{u"en"_s}; }, 5000));
+        QTest::qWait(100);
+        if (!shots.isEmpty())
+            scope->grab().save(QString::fromLocal8Bit(shots) + u"/search-options-"_s + width + u".png"_s);
+        screen.findChild<QToolButton*>(u"bible-en"_s)->click();
+        QTest::qWait(50);
+        EXPECT_EQ(screen.results()->searched, QStringList{u"en"_s});
+        EXPECT_TRUE(screen.findChild<QToolButton*>(u"bible-en"_s)->isChecked());
         scope.reset();
         m_state.reset();
         QFile::remove(root() + u"/user.sqlite"_s);
