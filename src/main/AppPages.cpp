@@ -1,6 +1,7 @@
 #include "main/AppPages.h"
 
 #include "ui/reader/ReaderScreen.h"
+#include "ui/search/SearchScreen.h"
 
 namespace qf {
 
@@ -8,6 +9,7 @@ ShellPages appPages()
 {
     ShellPages pages;
     pages.reader = [](QWidget* parent) -> QWidget* { return new ReaderScreen(parent); };
+    pages.search = [](QWidget* parent) -> QWidget* { return new SearchScreen(parent); };
     return pages;
 }
 
