@@ -19,6 +19,7 @@
 
 #include "platform/net/NetGate.h"
 #include "state/AppState.h"
+#include "state/StartSequence.h"
 #include "state/history/History.h"
 #include "state/packs/DatabaseKeeper.h"
 #include "state/packs/PackFonts.h"
@@ -59,7 +60,7 @@ struct ReaderRig
         state = std::make_unique<qf::AppState>(std::make_unique<qf::test::FakePlatform>(home.filePath(u"root"_s)),
                                                home.filePath(u"assets"_s), std::move(options));
         bool done = false;
-        state->init(false, false, [&done] { done = true; });
+        state->start().init(false, false, [&done] { done = true; });
         if (!QTest::qWaitFor([&done] { return done; }, 20000) || !state->databases().hasData())
             return false;
         if (withSpanish)

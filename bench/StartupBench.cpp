@@ -17,6 +17,7 @@
 
 #include "platform/SqlPlatform.h"
 #include "state/AppState.h"
+#include "state/StartSequence.h"
 #include "state/packs/DatabaseKeeper.h"
 #include "support/LangFixtures.h"
 #include "support/SqlFixture.h"
@@ -68,7 +69,7 @@ const DataRoot& dataRoot()
         // A first start installs what else the build carries; the runs measure the starts after it.
         qf::AppState first(qf::createPlatform(), r->assets);
         bool done = false;
-        first.init(true, true, [&done] { done = true; });
+        first.start().init(true, true, [&done] { done = true; });
         QElapsedTimer wait;
         wait.start();
         while (!done && wait.elapsed() < 120000)
@@ -85,7 +86,7 @@ void BM_Init(benchmark::State& bench)
     for (auto _ : bench) {
         auto state = std::make_unique<qf::AppState>(qf::createPlatform(), root.assets);
         bool done = false;
-        state->init(true, true, [&done] { done = true; });
+        state->start().init(true, true, [&done] { done = true; });
         if (!done || state->startError() || !state->databases().hasData()) {
             bench.SkipWithError("the start did not end with data");
             break;

@@ -25,6 +25,8 @@
 #include "platform/diagnostics/SessionLog.h"
 #include "platform/diagnostics/SessionLogStore.h"
 #include "state/AppState.h"
+#include "state/Lifecycle.h"
+#include "state/StartSequence.h"
 #include "state/chores/Chores.h"
 #include "state/notes/Notes.h"
 #include "state/packs/DatabaseKeeper.h"
@@ -93,14 +95,14 @@ extern "C" __attribute__((visibility("default"))) int quillfold_app_start(qf::en
     layout->addWidget(root);
     QPointer<qf::QuillfoldApp> app(root);
 
-    state->startLifecycle();
-    state->shown();
+    state->lifecycle().startLifecycle();
+    state->lifecycle().shown();
     // The start runs after this first frame of the start view.
     QTimer::singleShot(0, state, [state, app, link, fragment, quitAfterFrame] {
         // No screen shows the first-run pages yet: a fresh device would wait for an answer nobody
         // can give, so the pages stay off until that screen exists.
         const bool firstRunPages = false;
-        state->init(!link, firstRunPages, [state, app, link, fragment, quitAfterFrame] {
+        state->start().init(!link, firstRunPages, [state, app, link, fragment, quitAfterFrame] {
             if (link && !state->startError()) {
                 // A link start opened the core and the named languages in init; a refused code
                 // leaves the last place.
@@ -111,7 +113,7 @@ extern "C" __attribute__((visibility("default"))) int quillfold_app_start(qf::en
             }
             if (app) {
                 app->afterNextFrame([state, app, quitAfterFrame] {
-                    state->afterFirstPage();
+                    state->start().afterFirstPage();
                     if (quitAfterFrame && app) {
                         std::fputs("first frame\n", stdout);
                         std::fflush(stdout);

@@ -1,32 +1,26 @@
 #include "state/AppState.h"
 
-#include <exception>
-
-#include <QGuiApplication>
+#include <QTimer>
 
 #include "data/packs/Library.h"
 #include "data/scripture/LangDb.h"
 #include "data/user/UserDbSaver.h"
 #include "data/user/UserStore.h"
-#include "platform/ErrorReport.h"
 #include "platform/SmallServices.h"
 #include "platform/SqlPlatform.h"
 #include "platform/diagnostics/GlyphGuard.h"
 #include "platform/diagnostics/ProblemRecord.h"
 #include "platform/diagnostics/SessionLog.h"
-#include "platform/net/NetGate.h"
-#include "state/CaughtError.h"
+#include "state/Lifecycle.h"
+#include "state/StartSequence.h"
 #include "state/bookmarks/Bookmarks.h"
 #include "state/chores/Chores.h"
 #include "state/history/History.h"
-#include "state/history/HistoryVisits.h"
 #include "state/notes/Notes.h"
-#include "state/packs/BaseInstaller.h"
 #include "state/packs/DatabaseKeeper.h"
 #include "state/packs/PackFonts.h"
 #include "state/packs/Packs.h"
 #include "state/reading/Reading.h"
-#include "state/reading/ReadingPlace.h"
 #include "state/search/SearchHandOver.h"
 #include "state/settings/Settings.h"
 #include "state/texts/EditionLabels.h"
@@ -36,19 +30,6 @@
 using namespace Qt::StringLiterals;
 
 namespace qf {
-
-namespace {
-
-constexpr int kAliveMs = 60 * 1000;
-constexpr int kFlushMs = 900 * 1000;
-
-// ISO 8601 UTC with milliseconds and "Z", as "last_alive" and "last_open" hold it.
-QString isoMs(const QDateTime& time)
-{
-    return time.toUTC().toString(Qt::ISODateWithMs);
-}
-
-} // namespace
 
 AppState::AppState(std::unique_ptr<SqlPlatform> platform, QString assetsDir, Options options, QObject* parent)
     : QObject(parent), m_platform(std::move(platform)), m_assetsDir(std::move(assetsDir)), m_options(std::move(options))
@@ -89,10 +70,8 @@ AppState::AppState(std::unique_ptr<SqlPlatform> platform, QString assetsDir, Opt
     m_notes = std::make_unique<Notes>(*this);
     m_packs = std::make_unique<Packs>(*this, m_fields);
 
-    m_aliveTimer.setInterval(kAliveMs);
-    m_flushTimer.setInterval(kFlushMs);
-    connect(&m_aliveTimer, &QTimer::timeout, this, &AppState::aliveTick);
-    connect(&m_flushTimer, &QTimer::timeout, this, [this] { m_platform->flushUserDb(); });
+    m_start = std::make_unique<StartSequence>(*this, m_fields);
+    m_lifecycle = std::make_unique<Lifecycle>(*this);
     connect(m_chores.get(), &BackgroundChores::changed, this, &AppState::notifyListeners);
 }
 
@@ -101,167 +80,6 @@ AppState::~AppState() = default;
 QDateTime AppState::now() const
 {
     return m_options.clock();
-}
-
-// --- The start sequence ---
-
-void AppState::init(bool coreLater, bool firstRunPages, std::function<void()> done)
-{
-    if (m_initStarted)
-        return;
-    m_initStarted = true;
-    m_initDone = std::move(done);
-    if (!startStep([this, firstRunPages] { stepsBeforeInstall(firstRunPages); }))
-        return;
-    // 9. The carried packs; their core may go behind the first page.
-    auto installBase = [this, coreLater] {
-        bool behind = false;
-        if (!startStep([this, coreLater, &behind] {
-                behind = coreLater && m_settings->setting(u"keep_langs_open"_s) != u"on"_s;
-            }))
-            return;
-        m_packs->baseInstaller()->run(behind, [this, coreLater] {
-            if (startStep([this, coreLater] { stepsAfterInstall(coreLater); }))
-                finishInit();
-        });
-    };
-    if (!firstRunPages) {
-        installBase();
-        return;
-    }
-    startStep([this, installBase] {
-        m_packs->showFirstRunPages(installBase, [this](const std::function<void()>& step) { return startStep(step); });
-    });
-}
-
-bool AppState::startStep(const std::function<void()>& step)
-{
-    try {
-        step();
-        return true;
-    } catch (const std::exception& error) {
-        failStart(caughtText(error), caughtType(error));
-    } catch (...) {
-        failStart(u"unknown error"_s, {});
-    }
-    return false;
-}
-
-void AppState::stepsBeforeInstall(bool firstRunPages)
-{
-    // 1. The data root and its "datasets" folder.
-    m_platform->init();
-    // 2. The saver; its flush does nothing on this desktop.
-    m_saver = std::make_unique<UserDbSaver>(
-        [this] {
-            m_platform->flushUserDb();
-            return Status::ok();
-        },
-        std::chrono::milliseconds(0),
-        [](const Error& error) { reportError(u"data"_s, error.toString(), u"save reader data"_s); });
-    // 3. The user database and its store.
-    UserDbSaver* saver = m_saver.get();
-    m_user = std::make_unique<UserStore>(
-        m_platform->openUserDb(), [saver] { (void)saver->changed(); }, [this] { return now().toMSecsSinceEpoch(); });
-    // 4. The visit counts fill on their own timer.
-    m_chores->countHeatLater();
-    // 4.-5. The history floor and hooks, with the trail, mark, bookmarks and walk beside them.
-    m_history->attach(*m_user);
-    m_reading->attach(*m_user);
-    m_bookmarks->attach(*m_user);
-    // 6. The Offline switch before any network use.
-    m_fields.offline = m_settings->setting(u"offline_mode"_s) == u"on"_s;
-    NetGate::instance().setOffline(m_fields.offline);
-    // 7. The data library.
-    m_library = std::make_unique<Library>(*m_platform, Library::baseFromSetting(m_settings->setting(u"data_base"_s)),
-                                          HttpClientFactory{}, this);
-    m_packs->attach();
-    // 8. Whether the first-run pages may show; init waits for them when they are owed.
-    m_firstRunPages = firstRunPages;
-}
-
-void AppState::stepsAfterInstall(bool coreLater)
-{
-    // 10. The community tables and engine on the user connection.
-    m_notes->attach();
-    // 11.-12. Languages.
-    m_fields.keepLangsOpen = m_settings->setting(u"keep_langs_open"_s) == u"on"_s;
-    m_reading->readLanguages();
-    // 13.-14. The cached core summary, then the first databases.
-    m_keeper->readCoreSmall();
-    if (m_fields.keepLangsOpen)
-        m_keeper->reloadAll();
-    else
-        m_keeper->openFirst(m_fields.primary, m_fields.parallel, coreLater, m_packs->baseInstaller()->behindRunning());
-    m_reading->afterOpen();
-    m_packs->loadFonts();
-    // 15.-16. The primary must be open when anything is; the parallel languages that are open.
-    m_reading->settleLanguages();
-    // 17.-18.
-    m_settings->startMirror();
-    m_settings->readShowChoices();
-    m_fields.feedbackMode = m_settings->onOff(u"feedback_mode"_s, true);
-    // 19.
-    readReturnStart();
-    // 20.
-    m_settings->readRecordChoices();
-    // 21.-22.
-    m_reading->readLastPlace();
-    if (m_keeper->hasData()) {
-        m_reading->clampLocation();
-        if (m_settings->setting(u"anchor"_s) || !m_settings->setting(u"bm_v2"_s))
-            m_bookmarks->settleBookmarks();
-    }
-    // 23. The visit continues the newest line when it is in this chapter.
-    m_history->visits()->seedVisit();
-    // 24. A start that showed the first-run pages and ends without data offers them again next time.
-    if (m_packs->firstRunShown() && !m_keeper->hasData())
-        m_packs->forgetFirstRun();
-    // 25.
-    m_ready = true;
-}
-
-void AppState::failStart(const QString& error, const QString& stack)
-{
-    m_startError = error + u"\n"_s + stack;
-    m_ready = true;
-    m_packs->dropFirstRunPages();
-    reportError(u"data"_s, error, u"start"_s, stack);
-    finishInit();
-}
-
-void AppState::finishInit()
-{
-    notifyListeners();
-    if (auto done = std::exchange(m_initDone, {}))
-        done();
-}
-
-void AppState::readReturnStart()
-{
-    const QDateTime current = now().toUTC();
-    auto parsed = [this](const QString& key) -> std::optional<QDateTime> {
-        const std::optional<QString> text = m_settings->setting(key);
-        return text ? parseIsoTime(*text) : std::nullopt;
-    };
-    m_returnStart = isReturnStart(parsed(u"last_alive"_s), current, parsed(u"last_open"_s));
-    if (m_returnStart)
-        return;
-    try {
-        m_settings->setSetting(u"last_open"_s, isoMs(current));
-    } catch (const std::exception&) {
-        // Only the next start's return test depends on it.
-    }
-}
-
-void AppState::afterFirstPage()
-{
-    if (m_afterFirstPageStarted)
-        return;
-    m_afterFirstPageStarted = true;
-    // The put-off core first, then the languages the first run still owes.
-    m_packs->coreReady([this] { m_packs->firstRunDownloads(); });
-    QTimer::singleShot(1000, this, [this] { m_packs->openRemainingLanguages(); });
 }
 
 // --- Notification and place ---
@@ -295,87 +113,6 @@ QString AppState::errorPlace() const
         return u"more "_s + page + u" "_s + m_fields.primary;
     }
     return tabName + u" "_s + m_fields.primary;
-}
-
-// --- Lifecycle ---
-
-void AppState::startLifecycle()
-{
-    if (m_lifecycleStarted)
-        return;
-    m_lifecycleStarted = true;
-    if (auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
-        connect(gui, &QGuiApplication::applicationStateChanged, this, &AppState::onApplicationState);
-    m_aliveTimer.start();
-    m_flushTimer.start();
-}
-
-void AppState::onApplicationState(Qt::ApplicationState state)
-{
-    if (state == Qt::ApplicationActive)
-        resume();
-    else
-        away();
-}
-
-void AppState::resume()
-{
-    m_inFront = true;
-    sessionLog().front(true);
-    if (m_view->tab() == 0)
-        m_reading->trailBack();
-    // The flush does nothing on this desktop.
-    m_platform->flushUserDb();
-    m_chores->checkUpdatesNow();
-}
-
-void AppState::shown()
-{
-    sessionLog().front(true);
-}
-
-void AppState::away()
-{
-    m_inFront = false;
-    sessionLog().front(false);
-    m_reading->trailLeave(true);
-    recordAlive();
-    saveUserData(true);
-}
-
-void AppState::aliveTick()
-{
-    if (!m_inFront)
-        return;
-    recordAlive();
-    sessionLog().alive();
-}
-
-void AppState::recordAlive()
-{
-    // After a failed start there may be no user store at all.
-    if (!m_ready || !m_user)
-        return;
-    try {
-        m_user->setSetting(u"last_alive"_s, isoMs(now()));
-    } catch (...) {
-        // Only the next start's return test depends on it.
-    }
-}
-
-void AppState::saveUserData(bool always)
-{
-    if (!m_saver)
-        return;
-    // The visit's left-off place would be lost at quit otherwise.
-    try {
-        m_history->flushPlace();
-    } catch (const std::exception& error) {
-        reportError(u"data"_s, caughtText(error), u"save reader data"_s, caughtType(error));
-    }
-    const Status saved = m_saver->saveNow(always);
-    if (!saved.isOk())
-        reportError(u"data"_s, saved.error().toString(), u"save reader data"_s);
 }
 
 // --- Texts ---

@@ -15,7 +15,6 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
-#include <QTimer>
 
 #include "state/StateOptions.h"
 #include "state/StateServices.h"
@@ -29,6 +28,7 @@ class Chores;
 class DatabaseKeeper;
 class EditionLabels;
 class History;
+class Lifecycle;
 class Library;
 class Notes;
 class Packs;
@@ -37,6 +37,7 @@ class Reading;
 class SearchHandOver;
 class Settings;
 class SqlPlatform;
+class StartSequence;
 class UserDbSaver;
 class UserStore;
 class ViewState;
@@ -54,37 +55,10 @@ public:
     AppState(std::unique_ptr<SqlPlatform> platform, QString assetsDir, Options options = {}, QObject* parent = nullptr);
     ~AppState() override;
 
-    // The start sequence; `done` runs once it has ended, with or without success. Never throws: a
-    // failing step sets startError, ready, reports kind "data" at "start" and notifies. Both
-    // switches are false for a start with a "qf:" link.
-    void init(bool coreLater, bool firstRunPages, std::function<void()> done = {});
-    // After the first drawn frame: opens the put-off core, then a second later the other
-    // installed languages one at a time at quiet moments.
-    void afterFirstPage();
-
     // Tells every listener, then notes errorPlace() in the session log.
     void notifyListeners();
     // "start" before ready, else the tab with the place ("reader en john 3", "search (no datasets)").
     QString errorPlace() const override;
-
-    // --- Lifecycle (the toolkit's application-state changes) ---
-
-    // Connects QGuiApplication::applicationStateChanged and starts the 60 s and 900 s timers.
-    void startLifecycle();
-    void onApplicationState(Qt::ApplicationState state);
-    // The window came to the front with focus.
-    void resume();
-    // The window was shown (not yet focused).
-    void shown();
-    // Inactive, hidden or suspended: the session log records "away", the alive stamp is written
-    // and user data saved. Harmless before or after a failed start.
-    void away();
-    // The 60 s tick: only while in front, the alive stamp and the session log's "seen".
-    void aliveTick();
-    // Stores "last_alive" (UTC, milliseconds, "Z") when ready and the user store exists.
-    void recordAlive();
-    void saveUserData(bool always);
-    bool inFront() const { return m_inFront; }
 
     // --- Texts ---
 
@@ -118,6 +92,10 @@ public:
     const QString& assetsDir() const { return m_assetsDir; }
 
     // --- Facets ---
+
+    // The start sequence (init, afterFirstPage) and the lifecycle duties.
+    StartSequence& start() const { return *m_start; }
+    Lifecycle& lifecycle() const { return *m_lifecycle; }
 
     Reading& reading() const { return *m_reading; }
     History& history() const { return *m_history; }
@@ -157,13 +135,8 @@ Q_SIGNALS:
     void deviceBackChanged(bool deviceBack);
 
 private:
-    void stepsBeforeInstall(bool firstRunPages);
-    void stepsAfterInstall(bool coreLater);
-    // Runs one part of the start; a throw ends the start (failStart) and gives false.
-    bool startStep(const std::function<void()>& step);
-    void failStart(const QString& error, const QString& stack);
-    void finishInit();
-    void readReturnStart();
+    // The start makes the stores and sets the start state.
+    friend class StartSequence;
 
     std::unique_ptr<SqlPlatform> m_platform;
     QString m_assetsDir;
@@ -177,17 +150,9 @@ private:
     std::unique_ptr<PackFonts> m_fonts;
 
     bool m_ready = false;
-    bool m_initStarted = false;
     bool m_firstRunPages = false;
     std::optional<QString> m_startError;
     bool m_returnStart = false;
-    std::function<void()> m_initDone;
-    bool m_afterFirstPageStarted = false;
-
-    bool m_inFront = false;
-    bool m_lifecycleStarted = false;
-    QTimer m_aliveTimer;
-    QTimer m_flushTimer;
 
     // Destroyed in reverse: the packs and the community engine first, while the stores they use live.
     std::unique_ptr<SearchHandOver> m_search;
@@ -199,6 +164,8 @@ private:
     std::unique_ptr<Chores> m_chores;
     std::unique_ptr<Notes> m_notes;
     std::unique_ptr<Packs> m_packs;
+    std::unique_ptr<StartSequence> m_start;
+    std::unique_ptr<Lifecycle> m_lifecycle;
 };
 
 } // namespace qf

@@ -76,7 +76,7 @@ TEST_F(AppStateChoresTest, OfflineWritesNoStampAndSendsNothing)
     run([&](auto done) { state.chores().keepDataFresh(done); });
     run([&](auto done) { state.chores().checkUpdatesNow(done); });
     run([&](auto done) { state.notes().dailyNotesCheck(done); });
-    state.resume();
+    state.lifecycle().resume();
     state.notes().pullNotesOnFirstOpen(u"en"_s);
     EXPECT_FALSE(state.chores().takeDailyCheck());
     EXPECT_FALSE(state.notes().takeDailyNotes());
@@ -97,7 +97,7 @@ TEST_F(AppStateChoresTest, TheCheckAtStartWaitsForThePutOffCoreAndSkipsAReturnSt
     QTest::qWait(50);
     EXPECT_TRUE(state.databases().coreDeferred());
     EXPECT_EQ(server.requestCount(kManifest), 0);
-    state.afterFirstPage();
+    state.start().afterFirstPage();
     ASSERT_TRUE(waitFor([&checked] { return checked; }));
     EXPECT_NE(state.databases().core(), nullptr);
     EXPECT_EQ(server.requestCount(kManifest), 1);
@@ -111,7 +111,7 @@ TEST_F(AppStateChoresTest, TheCheckAtStartWaitsForThePutOffCoreAndSkipsAReturnSt
     EXPECT_EQ(server.requestCount(kManifest), 1);
     EXPECT_FALSE(again.settings().setting(u"update_check_last"_s));
     // Coming to the front still runs the daily check.
-    again.resume();
+    again.lifecycle().resume();
     ASSERT_TRUE(waitFor([&] { return again.chores().latestAppBuild().has_value(); }));
     EXPECT_EQ(server.requestCount(kManifest), 2);
 }

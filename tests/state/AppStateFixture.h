@@ -23,6 +23,8 @@
 #include "platform/net/RequestList.h"
 #include "platform/sql/SqlDatabase.h"
 #include "state/AppState.h"
+#include "state/Lifecycle.h"
+#include "state/StartSequence.h"
 #include "state/bookmarks/Bookmarks.h"
 #include "state/chores/Chores.h"
 #include "state/history/History.h"
@@ -140,7 +142,7 @@ protected:
     {
         AppState& state = m_state ? *m_state : make();
         bool done = false;
-        state.init(coreLater, firstRunPages, [&done] { done = true; });
+        state.start().init(coreLater, firstRunPages, [&done] { done = true; });
         EXPECT_TRUE(QTest::qWaitFor([&done] { return done; }, 10000));
         EXPECT_FALSE(state.startError()) << state.startError().value_or(QString()).toStdString();
         return state;

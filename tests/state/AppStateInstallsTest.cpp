@@ -34,7 +34,7 @@ protected:
     {
         AppState& state = make();
         bool done = false;
-        state.init(true, true, [&done] { done = true; });
+        state.start().init(true, true, [&done] { done = true; });
         answerPages(state, chosen);
         EXPECT_TRUE(waitFor([&done] { return done; }));
         EXPECT_FALSE(state.startError());
@@ -70,7 +70,7 @@ TEST_F(AppStateInstallsTest, CarriedPacksInstallAtStartAndTheCoreGoesBehindOnlyW
                         .hasMatch())
             << front.first().toStdString();
         EXPECT_EQ(state.databases().coreDeferred(), c.coreLater);
-        state.afterFirstPage();
+        state.start().afterFirstPage();
         ASSERT_TRUE(waitFor([&] { return state.databases().core() != nullptr; }));
         EXPECT_EQ(state.databases().core()->builtAt(), QString::fromLatin1(kSiteBuild));
         EXPECT_EQ(notes(u"base data: installed core.sqlite behind the first page"_s).size(), c.coreLater ? 1 : 0);
@@ -169,7 +169,7 @@ TEST_F(AppStateInstallsTest, AnsweredPagesMakeThePendingLanguageTheReadingLangua
     EXPECT_EQ(state.primary(), u"en"_s);
     EXPECT_TRUE(state.databases().hasData());
 
-    state.afterFirstPage();
+    state.start().afterFirstPage();
     ASSERT_TRUE(waitFor([&] { return state.primary() == u"sv"_s; }));
     EXPECT_EQ(state.packs().firstRunRecord(), u"done"_s);
     EXPECT_EQ(state.settings().setting(u"first_run"_s), u"done"_s);
@@ -231,7 +231,7 @@ TEST_F(AppStateInstallsTest, AnAnswerThatCannotBeStoredFailsTheStartWithoutLeavi
     site.publish();
     AppState& state = make();
     bool done = false;
-    state.init(true, true, [&done] { done = true; });
+    state.start().init(true, true, [&done] { done = true; });
     ASSERT_TRUE(waitFor([&] { return state.packs().firstRun() != nullptr; }));
 
     SqlDatabase side = SqlDatabase::openReadWrite(root() + u"/user.sqlite"_s);

@@ -15,6 +15,8 @@
 #include "platform/sql/SqlDatabase.h"
 #include "platform/sql/SqlStatement.h"
 #include "state/AppState.h"
+#include "state/Lifecycle.h"
+#include "state/StartSequence.h"
 #include "state/bookmarks/Bookmarks.h"
 #include "state/chores/Chores.h"
 #include "state/history/History.h"
@@ -82,7 +84,7 @@ protected:
         m_state = std::make_unique<AppState>(std::make_unique<test::FakePlatform>(root()), m_dir.path(u"assets"_s),
                                              std::move(options));
         bool done = false;
-        m_state->init(false, false, [&done] { done = true; });
+        m_state->start().init(false, false, [&done] { done = true; });
         EXPECT_TRUE(QTest::qWaitFor([&done] { return done; }, 5000));
         EXPECT_FALSE(m_state->startError()) << m_state->startError().value_or(QString()).toStdString();
         return *m_state;
@@ -138,7 +140,7 @@ TEST_F(AppStateReadingTest, ArrivalsWriteOneReadLinePerPlaceAndSelectingMarksIt)
     // The left-off place reaches the line when the user data is saved.
     state.history().notePlace(unit(43, 4, 1));
     EXPECT_EQ(count(u"SELECT count(*) FROM history WHERE left_kverse IS NOT NULL"_s), 0);
-    state.away();
+    state.lifecycle().away();
     EXPECT_EQ(count(u"SELECT left_kchapter FROM history ORDER BY id DESC"_s), 4);
 }
 
@@ -210,21 +212,21 @@ TEST_F(AppStateReadingTest, TrailCountsAViewOnlyFromFourSecondsWhenTheTabChanges
     EXPECT_EQ(count(u"SELECT max(secs) FROM reading_trail"_s), 10);
     state.reading().trailShow(unit(1, 1, 1), unit(1, 1, 3));
     advance(6000);
-    state.away();
+    state.lifecycle().away();
     EXPECT_EQ(count(u"SELECT secs FROM reading_trail WHERE book = 1"_s), 6);
     advance(6000);
-    state.resume();
+    state.lifecycle().resume();
     advance(5000);
-    state.away();
+    state.lifecycle().away();
     EXPECT_EQ(count(u"SELECT secs FROM reading_trail WHERE book = 1"_s), 11) << "the parked view resumed";
 
     // With history off nothing is written.
     state.history().setHistoryKeep(state.history().historyKeep().copyWith(false));
-    state.resume();
+    state.lifecycle().resume();
     const qint64 before = count(u"SELECT sum(secs) FROM reading_trail"_s);
     state.reading().trailShow(unit(1, 1, 2), unit(1, 1, 3));
     advance(20'000);
-    state.away();
+    state.lifecycle().away();
     EXPECT_EQ(count(u"SELECT sum(secs) FROM reading_trail"_s), before);
 }
 

@@ -12,6 +12,8 @@
 #include "data/user/UserStore.h"
 #include "platform/net/NetGate.h"
 #include "platform/sql/SqlDatabase.h"
+#include "state/Lifecycle.h"
+#include "state/StartSequence.h"
 #include "state/bookmarks/Bookmarks.h"
 #include "state/chores/Chores.h"
 #include "state/history/History.h"
@@ -82,7 +84,7 @@ protected:
                 pages->start();
             }
         });
-        m_state->init(coreLater, coreLater, [&done] { done = true; });
+        m_state->start().init(coreLater, coreLater, [&done] { done = true; });
         EXPECT_TRUE(QTest::qWaitFor([&done] { return done; }, 5000));
         return *m_state;
     }
@@ -161,11 +163,11 @@ TEST_F(AppStateTest, UnopenableUserDatabaseEndsTheStartWithItsErrorAndLaterDutie
     EXPECT_EQ(state.primary(), u"en"_s);
     EXPECT_EQ(state.reading().book(), 43);
     // What the lifecycle does after such a start must not touch the missing stores.
-    state.resume();
-    state.aliveTick();
-    state.away();
-    state.saveUserData(true);
-    state.recordAlive();
+    state.lifecycle().resume();
+    state.lifecycle().aliveTick();
+    state.lifecycle().away();
+    state.lifecycle().saveUserData(true);
+    state.lifecycle().recordAlive();
     state.settings().setSetting(u"theme"_s, u"dark"_s);
     EXPECT_FALSE(state.settings().setting(u"theme"_s));
     EXPECT_EQ(state.errorPlace(), u"reader (no datasets)"_s);
@@ -174,8 +176,8 @@ TEST_F(AppStateTest, UnopenableUserDatabaseEndsTheStartWithItsErrorAndLaterDutie
 TEST_F(AppStateTest, AwayBeforeTheStartEndsWritesNoAliveStamp)
 {
     AppState state(std::make_unique<test::FakePlatform>(root()), {});
-    state.away();
-    state.aliveTick();
+    state.lifecycle().away();
+    state.lifecycle().aliveTick();
     EXPECT_FALSE(state.ready());
 }
 
@@ -183,12 +185,12 @@ TEST_F(AppStateTest, AliveTickWritesOnlyWhileInFront)
 {
     const QDateTime now = QDateTime::fromString(u"2026-12-19T12:00:00.000Z"_s, Qt::ISODateWithMs);
     AppState& state = start(true, now);
-    state.away();
+    state.lifecycle().away();
     state.settings().clearSetting(u"last_alive"_s);
-    state.aliveTick();
+    state.lifecycle().aliveTick();
     EXPECT_FALSE(state.settings().setting(u"last_alive"_s));
-    state.resume();
-    state.aliveTick();
+    state.lifecycle().resume();
+    state.lifecycle().aliveTick();
     EXPECT_EQ(state.settings().setting(u"last_alive"_s), u"2026-12-19T12:00:00.000Z"_s);
 }
 
@@ -196,20 +198,20 @@ TEST_F(AppStateTest, LifecycleStatesMoveTheStateInAndOutOfFront)
 {
     const QDateTime now = QDateTime::fromString(u"2026-12-19T12:00:00.000Z"_s, Qt::ISODateWithMs);
     AppState& state = start(true, now);
-    state.onApplicationState(Qt::ApplicationActive);
-    EXPECT_TRUE(state.inFront());
+    state.lifecycle().onApplicationState(Qt::ApplicationActive);
+    EXPECT_TRUE(state.lifecycle().inFront());
     for (Qt::ApplicationState away : {Qt::ApplicationInactive, Qt::ApplicationHidden, Qt::ApplicationSuspended}) {
         state.settings().clearSetting(u"last_alive"_s);
-        state.onApplicationState(away);
-        EXPECT_FALSE(state.inFront());
+        state.lifecycle().onApplicationState(away);
+        EXPECT_FALSE(state.lifecycle().inFront());
         EXPECT_EQ(state.settings().setting(u"last_alive"_s), u"2026-12-19T12:00:00.000Z"_s) << away;
-        state.onApplicationState(Qt::ApplicationActive);
+        state.lifecycle().onApplicationState(Qt::ApplicationActive);
     }
     // Being shown without focus is not yet being in front: the tick writes nothing.
-    state.away();
+    state.lifecycle().away();
     state.settings().clearSetting(u"last_alive"_s);
-    state.shown();
-    state.aliveTick();
+    state.lifecycle().shown();
+    state.lifecycle().aliveTick();
     EXPECT_FALSE(state.settings().setting(u"last_alive"_s));
 }
 
@@ -298,7 +300,7 @@ TEST_F(AppStateTest, OpensThePrimaryAtStartAndPutsTheCoreBehindTheFirstPage)
     EXPECT_EQ(state.databases().closedLangs(), QStringList{u"sv"_s});
     EXPECT_EQ(state.errorPlace(), u"reader en 43 3"_s); // no slugs before the core opens; John 1 is not in the pack
     QSignalSpy spy(&state, &AppState::changed);
-    state.afterFirstPage();
+    state.start().afterFirstPage();
     EXPECT_FALSE(state.databases().coreDeferred());
     ASSERT_NE(state.databases().core(), nullptr);
     EXPECT_EQ(state.errorPlace(), u"reader en john 3"_s);
@@ -478,7 +480,7 @@ TEST_F(AppStateTest, PrimarySwitchOffersTheFormerLanguageForThirtySeconds)
     m_state = std::make_unique<AppState>(std::make_unique<test::FakePlatform>(root()), m_dir.path(u"assets"_s),
                                          std::move(options));
     bool done = false;
-    m_state->init(false, false, [&done] { done = true; });
+    m_state->start().init(false, false, [&done] { done = true; });
     ASSERT_TRUE(QTest::qWaitFor([&done] { return done; }, 5000));
     AppState& state = *m_state;
     state.reading().toggleParallel(u"sv"_s);

@@ -9,6 +9,7 @@
 
 #include "platform/net/NetGate.h"
 #include "state/AppState.h"
+#include "state/StartSequence.h"
 #include "state/history/History.h"
 #include "state/packs/DatabaseKeeper.h"
 #include "state/packs/PackFonts.h"
@@ -51,7 +52,7 @@ bool ReaderFixture::start()
     m_state = std::make_unique<AppState>(std::make_unique<FakePlatform>(m_dir.path(u"root"_s)), m_dir.path(u"assets"_s),
                                          std::move(options));
     bool done = false;
-    m_state->init(false, false, [&done] { done = true; });
+    m_state->start().init(false, false, [&done] { done = true; });
     return QTest::qWaitFor([&done] { return done; }, 10000) && !m_state->startError() && m_state->databases().hasData();
 #else
     return false;

@@ -14,6 +14,7 @@
 
 #include "platform/net/NetGate.h"
 #include "state/AppState.h"
+#include "state/StartSequence.h"
 #include "state/bookmarks/Bookmarks.h"
 #include "state/history/History.h"
 #include "state/packs/DatabaseKeeper.h"
@@ -93,7 +94,7 @@ protected:
     void init(bool coreLater = false)
     {
         bool done = false;
-        m_state->init(coreLater, false, [&done] { done = true; });
+        m_state->start().init(coreLater, false, [&done] { done = true; });
         ASSERT_TRUE(QTest::qWaitFor([&done] { return done; }, 5000));
     }
 

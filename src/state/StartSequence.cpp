@@ -1,0 +1,280 @@
+#include "state/StartSequence.h"
+
+#include <exception>
+
+#include <QTimer>
+
+#include "data/packs/Library.h"
+#include "data/user/UserDbSaver.h"
+#include "data/user/UserStore.h"
+#include "platform/ErrorReport.h"
+#include "platform/SmallServices.h"
+#include "platform/SqlPlatform.h"
+#include "platform/net/NetGate.h"
+#include "state/AppState.h"
+#include "state/CaughtError.h"
+#include "state/bookmarks/Bookmarks.h"
+#include "state/chores/Chores.h"
+#include "state/history/History.h"
+#include "state/history/HistoryVisits.h"
+#include "state/notes/Notes.h"
+#include "state/packs/BaseInstaller.h"
+#include "state/packs/DatabaseKeeper.h"
+#include "state/packs/Packs.h"
+#include "state/reading/Reading.h"
+#include "state/reading/ReadingPlace.h"
+#include "state/settings/MirrorFields.h"
+#include "state/settings/Settings.h"
+
+using namespace Qt::StringLiterals;
+
+namespace qf {
+
+StartSequence::StartSequence(AppState& state, MirrorFields& fields) : m_state(state), m_fields(fields) {}
+
+void StartSequence::init(bool coreLater, bool firstRunPages, std::function<void()> done)
+{
+    if (m_started)
+        return;
+    m_started = true;
+    m_done = std::move(done);
+    if (!startStep([this, firstRunPages] { stepsBeforeInstall(firstRunPages); }))
+        return;
+    if (!firstRunPages) {
+        installCarriedPacks(coreLater);
+        return;
+    }
+    // The first-run pages, when owed, come before the carried packs.
+    startStep([this, coreLater] {
+        m_state.packs().showFirstRunPages([this, coreLater] { installCarriedPacks(coreLater); },
+                                          [this](const std::function<void()>& step) { return startStep(step); });
+    });
+}
+
+bool StartSequence::startStep(const std::function<void()>& step)
+{
+    try {
+        step();
+        return true;
+    } catch (const std::exception& error) {
+        failStart(caughtText(error), caughtType(error));
+    } catch (...) {
+        failStart(u"unknown error"_s, {});
+    }
+    return false;
+}
+
+void StartSequence::failStart(const QString& error, const QString& stack)
+{
+    m_state.m_startError = error + u"\n"_s + stack;
+    m_state.m_ready = true;
+    m_state.packs().dropFirstRunPages();
+    reportError(u"data"_s, error, u"start"_s, stack);
+    finish();
+}
+
+void StartSequence::finish()
+{
+    m_state.notifyListeners();
+    if (auto done = std::exchange(m_done, {}))
+        done();
+}
+
+void StartSequence::stepsBeforeInstall(bool firstRunPages)
+{
+    makeDataRoot();
+    makeSaver();
+    openUserStore();
+    countVisitsLater();
+    makeReadingParts();
+    readOffline();
+    makeLibrary();
+    // Whether the first-run pages may show; init waits for them when they are owed.
+    m_state.m_firstRunPages = firstRunPages;
+}
+
+void StartSequence::installCarriedPacks(bool coreLater)
+{
+    bool behind = false;
+    if (!startStep([this, coreLater, &behind] {
+            // The carried core may go behind the first page.
+            behind = coreLater && m_state.settings().setting(u"keep_langs_open"_s) != u"on"_s;
+        }))
+        return;
+    m_state.packs().baseInstaller()->run(behind, [this, coreLater] {
+        if (startStep([this, coreLater] { stepsAfterInstall(coreLater); }))
+            finish();
+    });
+}
+
+void StartSequence::stepsAfterInstall(bool coreLater)
+{
+    makeCommunity();
+    readLanguages();
+    openFirstDatabases(coreLater);
+    readShownChoices();
+    readReturnStart();
+    readRecordChoices();
+    readLastPlace();
+    seedVisit();
+    forgetUnusedFirstRun();
+    m_state.m_ready = true;
+}
+
+// --- The steps ---
+
+void StartSequence::makeDataRoot()
+{
+    // The data root and its "datasets" folder.
+    m_state.platform().init();
+}
+
+void StartSequence::makeSaver()
+{
+    // Its flush does nothing on this desktop.
+    SqlPlatform& platform = m_state.platform();
+    m_state.m_saver = std::make_unique<UserDbSaver>(
+        [&platform] {
+            platform.flushUserDb();
+            return Status::ok();
+        },
+        std::chrono::milliseconds(0),
+        [](const Error& error) { reportError(u"data"_s, error.toString(), u"save reader data"_s); });
+}
+
+void StartSequence::openUserStore()
+{
+    UserDbSaver* saver = m_state.saver();
+    m_state.m_user = std::make_unique<UserStore>(
+        m_state.platform().openUserDb(), [saver] { (void)saver->changed(); },
+        [this] { return m_state.now().toMSecsSinceEpoch(); });
+}
+
+void StartSequence::countVisitsLater()
+{
+    m_state.chores().countHeatLater();
+}
+
+void StartSequence::makeReadingParts()
+{
+    // The history floor and hooks, with the mark, bookmarks and walk beside them.
+    UserStore& user = *m_state.user();
+    m_state.history().attach(user);
+    m_state.reading().attach(user);
+    m_state.bookmarks().attach(user);
+}
+
+void StartSequence::readOffline()
+{
+    // Before any network use.
+    m_fields.offline = m_state.settings().setting(u"offline_mode"_s) == u"on"_s;
+    NetGate::instance().setOffline(m_fields.offline);
+}
+
+void StartSequence::makeLibrary()
+{
+    m_state.m_library = std::make_unique<Library>(m_state.platform(),
+                                                  Library::baseFromSetting(m_state.settings().setting(u"data_base"_s)),
+                                                  HttpClientFactory{}, &m_state);
+    m_state.packs().attach();
+}
+
+void StartSequence::makeCommunity()
+{
+    // The community tables and engine on the user connection.
+    m_state.notes().attach();
+}
+
+void StartSequence::readLanguages()
+{
+    m_fields.keepLangsOpen = m_state.settings().setting(u"keep_langs_open"_s) == u"on"_s;
+    m_state.reading().readLanguages();
+}
+
+void StartSequence::openFirstDatabases(bool coreLater)
+{
+    // The cached core summary, then the first databases.
+    DatabaseKeeper& keeper = m_state.databases();
+    keeper.readCoreSmall();
+    if (m_fields.keepLangsOpen)
+        keeper.reloadAll();
+    else
+        keeper.openFirst(m_fields.primary, m_fields.parallel, coreLater,
+                         m_state.packs().baseInstaller()->behindRunning());
+    m_state.reading().afterOpen();
+    m_state.packs().loadFonts();
+    // The primary must be open when anything is; the parallel languages that are open.
+    m_state.reading().settleLanguages();
+}
+
+void StartSequence::readShownChoices()
+{
+    Settings& settings = m_state.settings();
+    settings.startMirror();
+    settings.readShowChoices();
+    m_fields.feedbackMode = settings.onOff(u"feedback_mode"_s, true);
+}
+
+void StartSequence::readReturnStart()
+{
+    const QDateTime current = m_state.now().toUTC();
+    const Settings& settings = m_state.settings();
+    auto parsed = [&settings](const QString& key) -> std::optional<QDateTime> {
+        const std::optional<QString> text = settings.setting(key);
+        return text ? parseIsoTime(*text) : std::nullopt;
+    };
+    m_state.m_returnStart = isReturnStart(parsed(u"last_alive"_s), current, parsed(u"last_open"_s));
+    if (m_state.m_returnStart)
+        return;
+    try {
+        m_state.settings().setSetting(u"last_open"_s, settingTime(current));
+    } catch (const std::exception&) {
+        // Only the next start's return test depends on it.
+    }
+}
+
+void StartSequence::readRecordChoices()
+{
+    m_state.settings().readRecordChoices();
+}
+
+void StartSequence::readLastPlace()
+{
+    Reading& reading = m_state.reading();
+    reading.readLastPlace();
+    if (!m_state.databases().hasData())
+        return;
+    reading.clampLocation();
+    const Settings& settings = m_state.settings();
+    if (settings.setting(u"anchor"_s) || !settings.setting(u"bm_v2"_s))
+        m_state.bookmarks().settleBookmarks();
+}
+
+void StartSequence::seedVisit()
+{
+    // The visit continues the newest line when it is in this chapter.
+    m_state.history().visits()->seedVisit();
+}
+
+void StartSequence::forgetUnusedFirstRun()
+{
+    // A start that showed the first-run pages and ends without data offers them again next time.
+    Packs& packs = m_state.packs();
+    if (packs.firstRunShown() && !m_state.databases().hasData())
+        packs.forgetFirstRun();
+}
+
+// --- After the first page ---
+
+void StartSequence::afterFirstPage()
+{
+    if (m_afterFirstPageStarted)
+        return;
+    m_afterFirstPageStarted = true;
+    Packs& packs = m_state.packs();
+    // The put-off core first, then the languages the first run still owes.
+    packs.coreReady([&packs] { packs.firstRunDownloads(); });
+    QTimer::singleShot(1000, &m_state, [&packs] { packs.openRemainingLanguages(); });
+}
+
+} // namespace qf
