@@ -131,6 +131,14 @@ ListRow* PositionedList::rowAt(int index) const
     return found == m_rows.end() ? nullptr : found->second.get();
 }
 
+QRect PositionedList::itemRect(int index) const
+{
+    for (const Laid& item : m_laid)
+        if (item.index == index)
+            return rowRect(item);
+    return {};
+}
+
 int PositionedList::viewHeight() const
 {
     return viewport()->height();

@@ -64,6 +64,8 @@ public:
     const std::vector<ItemPosition>& positions() const { return m_positions; }
     // The live row of a laid-out item; null when it is not near the viewport.
     ListRow* rowAt(int index) const;
+    // The viewport rectangle of a laid-out item; empty when it is not laid out.
+    QRect itemRect(int index) const;
     // Rows alive now and the most alive at once since the last reset (rows hold the only widgets).
     int liveRows() const { return int(m_rows.size()); }
     int peakLiveRows() const { return m_peakRows; }

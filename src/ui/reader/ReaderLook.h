@@ -11,10 +11,13 @@
 #include <QHash>
 #include <QList>
 #include <QMap>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
 #include "data/records/Records.h"
+#include "state/reading/WordSelection.h"
+#include "ui/reader/VerseSpans.h"
 
 namespace qf {
 
@@ -30,18 +33,39 @@ struct ReaderLook
     QHash<QString, bool> rtl;
     QHash<QString, QString> wordJoin; // text between words; empty for editions without spaces
     std::optional<Ref> current;       // the selected verse of the primary edition
+    bool mirrored = false;            // the screen runs right to left: columns from the right
+    bool tagMarks = true;
+    QSet<QString> favorites; // favourite Strong's numbers
+    std::optional<WordSelection> selectedWord;
+    QHash<QString, bool> redLetters;
+    QHash<QString, bool> printedBrackets;
+    QHash<QString, bool> phraseSpans;
 
     QColor text;
     QColor muted;   // section lines
     QColor outline; // headings, rules and version labels
     QColor accent;  // verse numbers
     QColor currentFill;
+    QColor chosenFill;  // the chosen word and a picked range
+    QColor strongsFill; // words with the chosen word's Strong's numbers
+    QColor familyFill;  // words of the chosen word's family
+    QColor red;         // words of Jesus
+    QColor litFill;     // what is being read aloud
+    QColor gold;        // favourites and the star tag
+    QColor editionMark;
 
     // The primary edition's name of a book; an edition's version label for a book.
     std::function<QString(int book)> bookName;
     std::function<QString(const QString& lang, int book)> versionOf;
     // An edition's paragraph marks of a chapter by verse (empty when it has none).
     std::function<QMap<int, QList<ParaMark>>(const QString& lang, int book, int chapter)> parasOf;
+
+    std::function<QSet<int>(const QString& lang, const Ref& at)> spanHold;
+    std::function<QString(const QString& key)> t;
+    std::function<QString(const QString& lang, const Unit& unit)> absentLine;
+
+    // A tap on a verse: on a span (its tap says what it asks for) and the word it names, if any.
+    std::function<void(const QString& lang, const Unit& unit, SpanTap tap, int index, const Word* word)> onTap;
 
     // The Bible text's line height: 1.55 × the font size.
     double lineHeight() const { return fontSize * 1.55; }

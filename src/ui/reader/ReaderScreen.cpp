@@ -7,20 +7,23 @@
 #include <QDebug>
 #include <QEvent>
 #include <QKeyEvent>
-#include <QMessageBox>
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "data/records/Folding.h"
 #include "data/scripture/LangDb.h"
+#include "data/user/UserStore.h"
 #include "platform/ErrorReport.h"
 #include "state/AppState.h"
 #include "state/history/History.h"
 #include "state/packs/DatabaseKeeper.h"
 #include "state/packs/PackFonts.h"
 #include "state/reading/Reading.h"
+#include "state/settings/Settings.h"
 #include "state/view/ViewState.h"
 #include "ui/reader/ChapterHeadingRow.h"
 #include "ui/reader/LanguageLine.h"
+#include "ui/reader/NeighbourScreens.h"
 #include "ui/reader/PositionedList.h"
 #include "ui/reader/ReaderFooter.h"
 #include "ui/reader/VerseItemRow.h"
@@ -38,6 +41,8 @@ constexpr int kColumnMax = 520;
 constexpr int kSingleMax = 760;
 constexpr int kSidePadding = 12;
 constexpr int kNarrowWidth = 600;
+// From this window width the word study stands beside the text.
+constexpr int kWideWindow = 1000;
 // Items this many pixels or less inside the view count neither as rested on nor as read.
 constexpr double kRestMargin = 12;
 
@@ -241,7 +246,7 @@ std::unique_ptr<ListRow> ReaderScreen::makeRow(int index)
         setup.nextText = state.t(u"app.next_chapter"_s);
         setup.canPrevious = state.reading().canStep(-1);
         setup.canNext = state.reading().canStep(1);
-        setup.onNotes = [this] { showNotBuilt(AppScope::read(this).t(u"app.place_notes"_s)); };
+        setup.onNotes = [this] { showNotBuiltYet(this, AppScope::read(this).t(u"app.place_notes"_s)); };
         setup.onStep = [this](int n) { step(n); };
         auto row = std::make_unique<ReaderFooterRow>(std::move(setup));
         row->widget()->setLayoutDirection(layoutDirection());
@@ -295,12 +300,53 @@ bool ReaderScreen::updateLook(AppState& state)
     m_look.current.reset();
     if (state.reading().verse())
         m_look.current = Ref{state.reading().book(), state.reading().chapter(), *state.reading().verse()};
+    m_look.mirrored = layoutDirection() == Qt::RightToLeft;
+    m_look.tagMarks = state.tagMarks();
+    m_look.favorites.clear();
+    if (UserStore* user = state.user())
+        guarded(u"reader favourites"_s, [&] { m_look.favorites = user->favoriteKeys(); });
+    m_look.selectedWord = state.reading().selectedWord();
+    m_look.redLetters.clear();
+    m_look.printedBrackets.clear();
+    m_look.phraseSpans.clear();
+    for (const QString& code : QStringList{state.primary()} + state.parallel()) {
+        if (LangDb* edition = state.databases().lang(code)) {
+            m_look.redLetters.insert(code, state.settings().redFor(code));
+            m_look.printedBrackets.insert(code, edition->meta().value(u"brackets"_s) == u"printed"_s);
+            m_look.phraseSpans.insert(code, edition->phraseSpans());
+        }
+    }
+    m_look.spanHold = [&state](const QString& code, const Ref& at) {
+        LangDb* edition = state.databases().lang(code);
+        QSet<int> hold;
+        if (edition)
+            guarded(u"reader span hold"_s, [&] { hold = edition->spanHold(at); });
+        return hold;
+    };
+    m_look.t = [&state](const QString& key) { return state.t(key); };
+    m_look.absentLine = [&state](const QString& code, const Unit& unit) {
+        LangDb* edition = state.databases().lang(code);
+        const QString ref = edition ? absentRef(*edition, unit) : unit.ref.toString();
+        return state.t(u"edlabel.absent_line"_s, QMap<QString, QString>{{u"ref"_s, ref}});
+    };
+    m_look.onTap = [this](const QString& lang, const Unit& unit, SpanTap tap, int index, const Word* word) {
+        onVerseTap(lang, unit, tap, index, word);
+    };
     const QPalette& colours = palette();
+    const bool dark = colours.color(QPalette::Window).lightness() < 128;
     m_look.text = colours.color(QPalette::Text);
     m_look.muted = colours.color(QPalette::PlaceholderText);
     m_look.outline = colours.color(QPalette::PlaceholderText);
     m_look.accent = colours.color(QPalette::Highlight);
     m_look.currentFill = colours.color(QPalette::AlternateBase);
+    m_look.chosenFill = colours.color(QPalette::Highlight).lighter(dark ? 60 : 170);
+    m_look.strongsFill = colours.color(QPalette::Link).lighter(dark ? 50 : 180);
+    m_look.familyFill = colours.color(QPalette::Mid);
+    // Colours that mean the same on every screen.
+    m_look.red = dark ? QColor(0xFF, 0x8A, 0x80) : QColor(0xB7, 0x1C, 0x1C);
+    m_look.litFill = dark ? QColor(0x4A, 0x3F, 0x00) : QColor(0xFD, 0xE6, 0x8A);
+    m_look.gold = QColor(0xF9, 0xA8, 0x25);
+    m_look.editionMark = QColor(0x9A, 0x5B, 0x00);
     m_look.bookName = [&state](int book) {
         LangDb* primary = state.databases().lang(state.primary());
         return primary ? primary->names().value(book) : QString();
@@ -323,6 +369,9 @@ bool ReaderScreen::updateLook(AppState& state)
     };
 
     const int maxWidth = (side ? languages * kColumnMax : kSingleMax) - 2 * kSidePadding;
+    QStringList favourites = m_look.favorites.values();
+    favourites.sort();
+    const QString favouriteKey = favourites.join(u',');
     m_list->setMaxContentWidth(maxWidth);
     const QString key = QStringList{QString::number(m_look.fontSize),
                                     side ? u"side"_s : u"stack"_s,
@@ -360,9 +409,8 @@ void ReaderScreen::updateLanguageLine(AppState& state)
         if (code != state.primary() && current && current->otherChapters.contains(code)) {
             const int other = current->otherChapters.value(code);
             if (other != state.reading().chapter())
-                label += u" · "_s +
-                         edition->names().value(state.reading().book(), QString::number(state.reading().book())) +
-                         u' ' + QString::number(other);
+                label += u" · "_s + edition->names().value(state.reading().book(), QString::number(state.reading().book())) + u' ' +
+                         QString::number(other);
         }
         labels.append(label);
     }
@@ -442,8 +490,7 @@ void ReaderScreen::onPositions()
     if (top.index <= 1) {
         const ChapterPtr first = m_chapters.front();
         std::optional<BookChapter> previous;
-        guarded(u"reader prepend"_s,
-                [&] { previous = state.reading().neighbourChapter(first->book, first->chapter, -1); });
+        guarded(u"reader prepend"_s, [&] { previous = state.reading().neighbourChapter(first->book, first->chapter, -1); });
         if (previous) {
             QTimer::singleShot(0, this, [this, first, previous = *previous, index = top.index, edge = top.leading] {
                 if (m_chapters.empty() || m_chapters.front() != first)
@@ -549,12 +596,43 @@ void ReaderScreen::step(int n)
     guarded(u"reader step"_s, [&] { AppScope::read(this).reading().stepChapter(n); });
 }
 
-void ReaderScreen::showNotBuilt(const QString& what)
+void ReaderScreen::onVerseTap(const QString& lang, const Unit& unit, SpanTap tap, int index, const Word* word)
 {
-    auto* box = new QMessageBox(QMessageBox::Information, what, what + u": not built yet."_s, QMessageBox::Ok, this);
-    box->setObjectName(u"not-built-yet"_s);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->open();
+    AppState& state = AppScope::read(this);
+    switch (tap) {
+    case SpanTap::Word:
+    case SpanTap::PlainWord: {
+        if (!word)
+            return;
+        const bool tagged = tap == SpanTap::Word;
+        LangDb* edition = state.databases().lang(lang);
+        const QString shown = tagged && edition ? tappedWordText(*edition, unit, index, *word) : word->text;
+        const auto& chosen = state.reading().selectedWord();
+        if (chosen && chosen->lang == lang && chosen->ref == unit.ref && chosen->index == index) {
+            guarded(u"reader word"_s, [&] { state.reading().selectWord(std::nullopt); });
+            return;
+        }
+        WordSelection selection{lang, unit.ref, index, tagged ? word->tags : QStringList{}, word->text, shown};
+        guarded(u"reader word"_s, [&] { state.reading().selectWord(selection); });
+        // A wide window shows the study beside the text; a narrower one opens it.
+        if (window()->width() >= kWideWindow)
+            return;
+        if (tagged)
+            showStrongsSheet(this, word->tags, lang, shown, unit.ref);
+        else
+            showNoStrongsSheet(this, lang, unit, word->text);
+        return;
+    }
+    case SpanTap::Number:
+    case SpanTap::None:
+        if (lang == state.primary() && unit.ref.book == state.reading().book() && unit.ref.chapter == state.reading().chapter())
+            guarded(u"reader verse"_s, [&] { state.reading().selectVerse(unit.ref.verse); });
+        openVersePage(this, lang, unit);
+        return;
+    case SpanTap::Toggle:
+    case SpanTap::Pick:
+        return;
+    }
 }
 
 // --- Events ---

@@ -81,7 +81,7 @@ private:
     void trailRest(bool opened = false);
     double listMargin() const;
     void step(int n);
-    void showNotBuilt(const QString& what);
+    void onVerseTap(const QString& lang, const Unit& unit, SpanTap tap, int index, const Word* word);
 
     PositionedList* m_list;
     LanguageLine* m_languageLine;

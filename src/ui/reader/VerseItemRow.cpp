@@ -4,9 +4,10 @@
 #include <cmath>
 
 #include <QFontMetrics>
+#include <QMouseEvent>
 #include <QPainter>
 
-#include "data/records/TaggedText.h"
+#include "data/records/Folding.h"
 #include "ui/reader/ReaderLook.h"
 
 using namespace Qt::StringLiterals;
@@ -21,6 +22,8 @@ constexpr int kBelow = 2;
 constexpr int kColumnGap = 12;
 constexpr int kStackGap = 6;
 constexpr int kSectionGap = 6;
+// A press that moves further than this is a drag, not a tap.
+constexpr int kTapSlop = 8;
 
 QFont sectionFont(const ReaderLook& look)
 {
@@ -52,22 +55,48 @@ VerseItemRow::VerseItemRow(const ReaderLook& look, ReaderItem item, bool prose, 
     }
 }
 
-PlainVerseText::Piece VerseItemRow::pieceOf(const QString& lang, const Unit& unit, bool primary, bool withLeading) const
+VerseSetup VerseItemRow::setupOf(const QString& lang, const Unit& unit, bool primary, bool withLeading) const
 {
     const LoadedChapter& chapter = *m_item.chapter;
-    PlainVerseText::Piece piece;
-    piece.number = QString::number(unit.ref.verse);
+    VerseSetup setup;
+    setup.unit = unit;
+    setup.lang = lang;
+    setup.rtl = m_look.rtl.value(lang);
+    setup.wordJoin = m_look.wordJoin.value(lang, u" "_s);
+    setup.current = primary && m_look.current && *m_look.current == unit.ref;
     if (!primary) {
         // A parallel verse from another chapter shows where it is from.
         const int expected = m_look.sideBySide ? chapter.otherChapters.value(lang, unit.ref.chapter) : chapter.chapter;
         if (unit.ref.chapter != expected)
-            piece.number = QString::number(unit.ref.chapter) + u':' + QString::number(unit.ref.verse);
+            setup.numberLabel = QString::number(unit.ref.chapter) + u':' + QString::number(unit.ref.verse);
     }
     if (withLeading && !m_look.sideBySide && m_look.languages > 1 && m_look.versionOf)
-        piece.leading = m_look.versionOf(lang, chapter.book);
-    piece.text = plainJoined(unit.text, m_look.wordJoin.value(lang, u" "_s));
-    piece.current = primary && m_look.current && *m_look.current == unit.ref;
-    return piece;
+        setup.leading = m_look.versionOf(lang, chapter.book);
+    if (const auto& chosen = m_look.selectedWord) {
+        if (chosen->lang == lang && chosen->ref == unit.ref)
+            setup.chosenWord = chosen->index;
+        setup.chosenIds = QSet<QString>(chosen->ids.begin(), chosen->ids.end());
+        if (chosen->lang == lang)
+            setup.chosenFold = foldWord(chosen->surface, lang);
+        setup.canPlainWord = true;
+    }
+    setup.fold = [lang](const QString& word) { return foldWord(word, lang); };
+    setup.tagMarks = m_look.tagMarks;
+    setup.favorites = m_look.favorites;
+    setup.redLetters = m_look.redLetters.value(lang, true);
+    setup.printedBrackets = m_look.printedBrackets.value(lang);
+    setup.phraseSpans = m_look.phraseSpans.value(lang);
+    if (setup.phraseSpans && m_look.spanHold)
+        setup.spanHold = m_look.spanHold(lang, unit.ref);
+    if (primary) {
+        for (const ParaMark& mark : chapter.paras.value(unit.ref.verse))
+            if (mark.word >= 0)
+                setup.paraMarks.insert(mark.word, mark.kind);
+    }
+    setup.editionMarks = editionMarkItems(unit, m_look.t);
+    if (unit.absent() && m_look.absentLine)
+        setup.absentLine = m_look.absentLine(lang, unit);
+    return setup;
 }
 
 void VerseItemRow::addPart(const QString& lang, const QList<Unit>& units, bool primary)
@@ -78,33 +107,26 @@ void VerseItemRow::addPart(const QString& lang, const QList<Unit>& units, bool p
     if (m_prose) {
         // Primary verses after a poetry mark, parallel ones after any paragraph mark, start a line.
         const LoadedChapter& chapter = *m_item.chapter;
-        QList<PlainVerseText::Piece> pieces;
+        QList<VerseSetup> verses;
+        QSet<Ref> lines;
         for (int i = 0; i < units.size(); ++i) {
             const Unit& unit = units.at(i);
-            PlainVerseText::Piece piece = pieceOf(lang, unit, primary, i == 0);
-            if (i > 0) {
-                if (primary) {
-                    for (const ParaMark& mark : chapter.paras.value(unit.ref.verse))
-                        piece.newLine = piece.newLine || (mark.word < 0 && mark.kind == u"poetry"_s);
-                } else if (m_look.parasOf) {
-                    const auto marks = m_look.parasOf(lang, chapter.book, unit.ref.chapter).value(unit.ref.verse);
-                    for (const ParaMark& mark : marks)
-                        piece.newLine =
-                            piece.newLine || (mark.word < 0 && (startsParagraph(mark) || mark.kind == u"poetry"_s));
-                }
+            verses.append(setupOf(lang, unit, primary, i == 0));
+            if (primary) {
+                for (const ParaMark& mark : chapter.paras.value(unit.ref.verse))
+                    if (mark.word < 0 && mark.kind == u"poetry"_s)
+                        lines.insert(unit.ref);
+            } else if (i > 0 && m_look.parasOf) {
+                for (const ParaMark& mark : m_look.parasOf(lang, chapter.book, unit.ref.chapter).value(unit.ref.verse))
+                    if (mark.word < 0 && (startsParagraph(mark) || mark.kind == u"poetry"_s))
+                        lines.insert(unit.ref);
             }
-            pieces.append(piece);
         }
-        if (!units.isEmpty()) {
-            m_keys.append(u"p."_s + lang + u'.' + units.first().ref.toString());
-            part.blocks.push_back(std::make_unique<PlainVerseText>(m_look, pieces, rtl));
-        }
+        if (!verses.isEmpty())
+            part.blocks.push_back({std::make_unique<ParagraphText>(m_look, verses, lines, rtl), {}});
     } else {
-        for (const Unit& unit : units) {
-            m_keys.append(lang + u'.' + unit.ref.toString());
-            part.blocks.push_back(std::make_unique<PlainVerseText>(
-                m_look, QList<PlainVerseText::Piece>{pieceOf(lang, unit, primary, true)}, rtl));
-        }
+        for (const Unit& unit : units)
+            part.blocks.push_back({std::make_unique<VerseText>(m_look, setupOf(lang, unit, primary, true)), {}});
     }
     m_parts.push_back(std::move(part));
 }
@@ -114,46 +136,54 @@ int VerseItemRow::heightForWidth(int width)
     if (width == m_width)
         return m_height;
     m_width = width;
-    m_sectionHeight = 0;
+    int y = m_above;
     if (!m_sections.isEmpty()) {
         const QFontMetrics metrics(sectionFont(m_look));
         for (const QString& line : m_sections)
-            m_sectionHeight +=
-                metrics.boundingRect(QRect(0, 0, width, 10000), Qt::TextWordWrap, line).height() + kSectionGap;
+            y += metrics.boundingRect(QRect(0, 0, width, 10000), Qt::TextWordWrap, line).height() + kSectionGap;
     }
     const int parts = int(m_parts.size());
     int body = 0;
     if (m_look.sideBySide && parts > 1) {
         const int column = std::max(1, (width - kColumnGap * (parts - 1)) / parts);
-        for (Part& part : m_parts) {
+        for (int i = 0; i < parts; ++i) {
+            Part& part = m_parts[size_t(i)];
+            const int slot = m_look.mirrored ? parts - 1 - i : i;
+            const int x = slot * (column + kColumnGap);
             part.height = 0;
-            for (auto& block : part.blocks)
-                part.height += block->layout(column);
+            for (Block& block : part.blocks) {
+                const int h = block.text->layout(column);
+                block.box = QRect(x, y + part.height, column, h);
+                part.height += h;
+            }
             body = std::max(body, part.height);
         }
     } else {
         for (Part& part : m_parts) {
             part.height = 0;
-            for (auto& block : part.blocks)
-                part.height += block->layout(width);
-            body += part.height;
+            for (Block& block : part.blocks) {
+                const int h = block.text->layout(width);
+                block.box = QRect(0, y + body, width, h);
+                part.height += h;
+                body += h;
+            }
         }
         if (parts > 1)
             body += kStackGap;
     }
-    m_height = m_above + m_sectionHeight + body + kBelow;
+    m_height = y + body + kBelow;
     return m_height;
 }
 
 void VerseItemRow::paint(QPainter& painter, const QRect& rect)
 {
     heightForWidth(rect.width());
-    int y = rect.top() + m_above;
     if (!m_sections.isEmpty()) {
         const QFont font = sectionFont(m_look);
         const QFontMetrics metrics(font);
         painter.setFont(font);
         painter.setPen(m_look.muted);
+        int y = rect.top() + m_above;
         for (const QString& line : m_sections) {
             const QRect box = metrics.boundingRect(QRect(0, 0, rect.width(), 10000), Qt::TextWordWrap, line);
             painter.drawText(QRect(rect.left(), y, rect.width(), box.height()), Qt::AlignHCenter | Qt::TextWordWrap,
@@ -161,28 +191,109 @@ void VerseItemRow::paint(QPainter& painter, const QRect& rect)
             y += box.height() + kSectionGap;
         }
     }
-    const int parts = int(m_parts.size());
-    if (m_look.sideBySide && parts > 1) {
-        const int column = std::max(1, (rect.width() - kColumnGap * (parts - 1)) / parts);
-        // Columns run from the reading direction's start edge.
-        const bool mirrored = painter.layoutDirection() == Qt::RightToLeft;
-        for (int i = 0; i < parts; ++i) {
-            const int slot = mirrored ? parts - 1 - i : i;
-            int top = y;
-            const double x = rect.left() + slot * (column + kColumnGap);
-            for (const auto& block : m_parts[i].blocks) {
-                block->paint(painter, QPointF(x, top));
-                top += block->height();
+    for (const Part& part : m_parts)
+        for (const Block& block : part.blocks)
+            block.text->paint(painter, rect.topLeft() + block.box.topLeft());
+}
+
+const VerseItemRow::Block* VerseItemRow::blockAt(const QPoint& local, QPointF* inside) const
+{
+    for (const Part& part : m_parts) {
+        for (const Block& block : part.blocks) {
+            if (block.box.contains(local)) {
+                *inside = QPointF(local - block.box.topLeft());
+                return &block;
             }
         }
-        return;
     }
+    return nullptr;
+}
+
+bool VerseItemRow::mouseEvent(QMouseEvent* event, const QPoint& local)
+{
+    if (event->type() == QEvent::MouseButtonPress && event->button() == Qt::LeftButton) {
+        m_pressAt = local;
+        return true;
+    }
+    if (event->type() != QEvent::MouseButtonRelease || event->button() != Qt::LeftButton || !m_pressAt)
+        return false;
+    const QPoint pressed = *m_pressAt;
+    m_pressAt.reset();
+    if ((local - pressed).manhattanLength() > kTapSlop || !m_look.onTap)
+        return false;
+    QPointF inside;
+    const Block* block = blockAt(local, &inside);
+    if (!block)
+        return false;
+    const SpanLayout::Piece* piece = block->text->hit(inside);
+    if (!piece) {
+        // Blank room of a single verse still belongs to it.
+        if (block->text->verseCount() == 1) {
+            const VerseSetup& setup = block->text->verse(0);
+            m_look.onTap(setup.lang, setup.unit, SpanTap::None, -1, nullptr);
+        }
+        return true;
+    }
+    const VerseSetup& setup = block->text->verse(piece->verse);
+    const SpanTap tap = piece->span.tap;
+    const int index = piece->span.index;
+    const Word* word =
+        tap == SpanTap::Word || tap == SpanTap::PlainWord ? block->text->word(piece->verse, index) : nullptr;
+    // Copies: the tap may rebuild the list and with it this row.
+    const QString lang = setup.lang;
+    const Unit unit = setup.unit;
+    const std::optional<Word> named = word ? std::optional<Word>(*word) : std::nullopt;
+    m_look.onTap(lang, unit, tap, index, named ? &*named : nullptr);
+    return true;
+}
+
+Qt::CursorShape VerseItemRow::cursorAt(const QPoint& local)
+{
+    QPointF inside;
+    const Block* block = blockAt(local, &inside);
+    const SpanLayout::Piece* piece = block ? block->text->hit(inside) : nullptr;
+    if (!piece)
+        return Qt::ArrowCursor;
+    switch (piece->span.tap) {
+    case SpanTap::Word:
+    case SpanTap::PlainWord:
+    case SpanTap::Number:
+    case SpanTap::Pick:
+        return Qt::PointingHandCursor;
+    default:
+        return Qt::ArrowCursor;
+    }
+}
+
+QString VerseItemRow::toolTipAt(const QPoint& local)
+{
+    QPointF inside;
+    const Block* block = blockAt(local, &inside);
+    const SpanLayout::Piece* piece = block ? block->text->hit(inside) : nullptr;
+    return piece ? piece->span.tip : QString();
+}
+
+QStringList VerseItemRow::keys() const
+{
+    QStringList keys;
+    for (const Part& part : m_parts)
+        for (const Block& block : part.blocks)
+            keys.append(block.text->key());
+    return keys;
+}
+
+const VerseText* VerseItemRow::block(const QString& key, QRect* box) const
+{
     for (const Part& part : m_parts) {
-        for (const auto& block : part.blocks) {
-            block->paint(painter, QPointF(rect.left(), y));
-            y += block->height();
+        for (const Block& block : part.blocks) {
+            if (block.text->key() == key) {
+                if (box)
+                    *box = block.box;
+                return block.text.get();
+            }
         }
     }
+    return nullptr;
 }
 
 QStringList VerseItemRow::partTexts() const
@@ -190,8 +301,8 @@ QStringList VerseItemRow::partTexts() const
     QStringList texts;
     for (const Part& part : m_parts) {
         QStringList blocks;
-        for (const auto& block : part.blocks)
-            blocks.append(block->text());
+        for (const Block& block : part.blocks)
+            blocks.append(block.text->spans().text());
         texts.append(blocks.join(u'\n'));
     }
     return texts;

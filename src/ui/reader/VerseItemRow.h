@@ -1,17 +1,20 @@
 #pragma once
 // One item of verses in the reading list: a single aligned row, or in prose layout a paragraph of
 // rows, with the section lines that head it. The primary edition's part comes first, then one part
-// per open parallel edition, side by side in equal columns or stacked.
+// per open parallel edition, side by side in equal columns or stacked. Each verse is a VerseText
+// (a paragraph one ParagraphText); taps and the pointer are resolved through their layouts.
 
 #include <memory>
 #include <vector>
 
+#include <QPoint>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 
 #include "ui/reader/ListRow.h"
-#include "ui/reader/PlainVerseText.h"
 #include "ui/reader/ReaderItems.h"
+#include "ui/reader/VerseText.h"
 
 namespace qf {
 
@@ -25,35 +28,46 @@ public:
 
     int heightForWidth(int width) override;
     void paint(QPainter& painter, const QRect& rect) override;
+    bool mouseEvent(QMouseEvent* event, const QPoint& local) override;
+    Qt::CursorShape cursorAt(const QPoint& local) override;
+    QString toolTipAt(const QPoint& local) override;
 
     const ReaderItem& item() const { return m_item; }
-    // The element keys of the shown verses ("en.43.3.16"; "p." before the first in prose).
-    const QStringList& keys() const { return m_keys; }
+    // The element keys of the shown verses ("en.43.3.16"; "p.en.43.3.16" in prose).
+    QStringList keys() const;
     const QStringList& sections() const { return m_sections; }
     // The plain text of each part, primary first.
     QStringList partTexts() const;
+    // The verse block with that key and its box in the row; null when the row has none.
+    const VerseText* block(const QString& key, QRect* box = nullptr) const;
 
 private:
+    struct Block
+    {
+        std::unique_ptr<VerseText> text;
+        QRect box; // in row coordinates, after the last layout
+    };
     struct Part
     {
         QString lang;
-        std::vector<std::unique_ptr<PlainVerseText>> blocks;
+        std::vector<Block> blocks;
         int height = 0;
     };
 
     void addPart(const QString& lang, const QList<Unit>& units, bool primary);
-    PlainVerseText::Piece pieceOf(const QString& lang, const Unit& unit, bool primary, bool withLeading) const;
+    VerseSetup setupOf(const QString& lang, const Unit& unit, bool primary, bool withLeading) const;
+    // The block under a point and the point in its coordinates.
+    const Block* blockAt(const QPoint& local, QPointF* inside) const;
 
     const ReaderLook& m_look;
     ReaderItem m_item;
     bool m_prose = false;
     int m_above = 2;
     QStringList m_sections;
-    QStringList m_keys;
     std::vector<Part> m_parts;
     int m_width = -1;
     int m_height = 0;
-    int m_sectionHeight = 0;
+    std::optional<QPoint> m_pressAt;
 };
 
 } // namespace qf

@@ -4,6 +4,7 @@
 
 #include "ui/reader/ReaderScreen.h"
 
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -22,6 +23,7 @@
 #include "ui/reader/LanguageLine.h"
 #include "ui/reader/PositionedList.h"
 #include "ui/reader/VerseItemRow.h"
+#include "ui/reader/VerseText.h"
 
 using namespace Qt::StringLiterals;
 
@@ -229,6 +231,130 @@ TEST_F(ReaderScreenTest, ProseStartsANewListAtTheSelectedVerse)
         holds = holds || unit.ref == Ref{43, 3, 16};
     EXPECT_TRUE(holds);
     shoot(u"reader-john3-prose-1280"_s);
+}
+
+} // namespace
+} // namespace qf
+
+namespace qf {
+namespace {
+
+class VerseTapTest : public ReaderScreenTest
+{
+protected:
+    // The item index, row and box (viewport coordinates) of the verse with that key.
+    struct Found
+    {
+        const VerseText* verse = nullptr;
+        QRect box;
+    };
+    Found find(const QString& key)
+    {
+        for (const ItemPosition& position : screen().list()->positions()) {
+            if (auto* row = dynamic_cast<VerseItemRow*>(screen().list()->rowAt(position.index))) {
+                QRect box;
+                if (const VerseText* verse = row->block(key, &box))
+                    return {verse, box.translated(screen().list()->itemRect(position.index).topLeft())};
+            }
+        }
+        return {};
+    }
+    QPoint wordPoint(const Found& found, int index)
+    {
+        return found.box.topLeft() + found.verse->wordRect(index).center().toPoint();
+    }
+    void click(const QPoint& at)
+    {
+        QTest::mouseClick(screen().list()->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+        drain();
+    }
+    QList<QMessageBox*> messages() { return screen().findChildren<QMessageBox*>(u"not-built-yet"_s); }
+};
+
+TEST_F(VerseTapTest, JohnThreeSixteenShowsRedLettersAndTaggedWords)
+{
+    state().reading().open(43, 3, 16);
+    show(800, 800);
+    const Found found = find(u"en.43.3.16"_s);
+    ASSERT_NE(found.verse, nullptr);
+    int words = 0;
+    for (const SpanLayout::Piece& piece : found.verse->spans().pieces()) {
+        if (piece.span.role != SpanRole::Word)
+            continue;
+        ++words;
+        EXPECT_TRUE(piece.span.red) << piece.span.text.toStdString();
+        if (piece.span.text == u"loved"_s) {
+            EXPECT_TRUE(piece.span.underline);
+            EXPECT_EQ(piece.span.tap, SpanTap::Word);
+        }
+    }
+    EXPECT_GT(words, 20);
+    // Supplied words of the chapter are in italics: "of" in verse 5.
+    state().reading().open(43, 3, 5);
+    drain();
+    const Found five = find(u"en.43.3.5"_s);
+    ASSERT_NE(five.verse, nullptr);
+    bool italicOf = false;
+    for (const SpanLayout::Piece& piece : five.verse->spans().pieces())
+        italicOf = italicOf || (piece.span.text == u"of"_s && piece.span.italic);
+    EXPECT_TRUE(italicOf);
+}
+
+TEST_F(VerseTapTest, AWordOpensItsStudyInANarrowWindowAndOnlySelectsInAWideOne)
+{
+    state().reading().open(43, 3, 16);
+    show(800, 800);
+    Found found = find(u"en.43.3.16"_s);
+    ASSERT_NE(found.verse, nullptr);
+    const QPoint loved = wordPoint(found, 3);
+    QMouseEvent hover(QEvent::MouseMove, loved, screen().list()->viewport()->mapToGlobal(loved), Qt::NoButton,
+                      Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(screen().list()->viewport(), &hover);
+    EXPECT_EQ(screen().list()->viewport()->cursor().shape(), Qt::PointingHandCursor);
+
+    click(loved);
+    ASSERT_TRUE(state().reading().selectedWord());
+    EXPECT_EQ(state().reading().selectedWord()->ids, QStringList{u"G25"_s});
+    EXPECT_EQ(state().reading().selectedWord()->index, 3);
+    ASSERT_EQ(messages().size(), 1);
+    EXPECT_TRUE(messages().first()->text().contains(u"G25"_s)) << messages().first()->text().toStdString();
+    messages().first()->close();
+    state().reading().selectWord(std::nullopt);
+    ASSERT_TRUE(waitFor([&] { return messages().isEmpty(); }));
+
+    show(1280, 800);
+    found = find(u"en.43.3.16"_s);
+    ASSERT_NE(found.verse, nullptr);
+    click(wordPoint(found, 3));
+    ASSERT_TRUE(state().reading().selectedWord());
+    EXPECT_EQ(state().reading().selectedWord()->ids, QStringList{u"G25"_s});
+    EXPECT_TRUE(messages().isEmpty());
+    // The same word again clears the selection.
+    found = find(u"en.43.3.16"_s);
+    click(wordPoint(found, 3));
+    EXPECT_FALSE(state().reading().selectedWord());
+    shoot(u"reader-john3-16-1280"_s);
+}
+
+TEST_F(VerseTapTest, APlainTapSelectsTheVerseAndProseKeysNameTheParagraph)
+{
+    state().reading().open(43, 3, 16);
+    show(1280, 800);
+    const Found found = find(u"en.43.3.16"_s);
+    ASSERT_NE(found.verse, nullptr);
+    // "For" carries a number too; the verse number opens the verse page.
+    click(found.box.topLeft() + found.verse->spans().rectOf(found.verse->spans().pieces().first()).center().toPoint());
+    EXPECT_EQ(state().reading().verse(), 16);
+    ASSERT_EQ(messages().size(), 1);
+    EXPECT_TRUE(messages().first()->text().contains(u"en.43.3.16"_s));
+    messages().first()->close();
+
+    state().settings().setProse(true);
+    drain();
+    EXPECT_NE(find(u"p.en.43.3.16"_s).verse, nullptr);
+    shoot(u"reader-john3-prose-1280"_s);
+    show(480, 800);
+    shoot(u"reader-john3-prose-480"_s);
 }
 
 } // namespace

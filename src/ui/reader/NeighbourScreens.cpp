@@ -1,0 +1,35 @@
+#include "ui/reader/NeighbourScreens.h"
+
+#include <QMessageBox>
+#include <QWidget>
+
+using namespace Qt::StringLiterals;
+
+namespace qf {
+
+void showNotBuiltYet(QWidget* context, const QString& what)
+{
+    auto* box = new QMessageBox(QMessageBox::Information, what, what + u": not built yet."_s, QMessageBox::Ok, context);
+    box->setObjectName(u"not-built-yet"_s);
+    box->setTextFormat(Qt::PlainText);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
+}
+
+void showStrongsSheet(QWidget* context, const QStringList& numbers, const QString& lang, const QString& word,
+                      const Ref& verse)
+{
+    showNotBuiltYet(context, u"Word study %1 (%2, %3 %4)"_s.arg(numbers.join(u' '), word, lang, verse.toString()));
+}
+
+void showNoStrongsSheet(QWidget* context, const QString& lang, const Unit& unit, const QString& word)
+{
+    showNotBuiltYet(context, u"Word %1 (%2 %3)"_s.arg(word, lang, unit.ref.toString()));
+}
+
+void openVersePage(QWidget* context, const QString& lang, const Unit& unit)
+{
+    showNotBuiltYet(context, u"Verse page %1.%2"_s.arg(lang, unit.ref.toString()));
+}
+
+} // namespace qf

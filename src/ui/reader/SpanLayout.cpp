@@ -1,0 +1,209 @@
+#include "ui/reader/SpanLayout.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <QPainter>
+#include <QTextOption>
+
+#include "ui/reader/ReaderLook.h"
+
+using namespace Qt::StringLiterals;
+
+namespace qf {
+
+namespace {
+
+QColor withAlpha(QColor colour, double alpha)
+{
+    colour.setAlphaF(float(alpha));
+    return colour;
+}
+
+} // namespace
+
+SpanLayout::SpanLayout(const ReaderLook& look, bool rtl) : m_look(look), m_rtl(rtl) {}
+
+QTextCharFormat SpanLayout::formatOf(const VerseSpan& span) const
+{
+    QTextCharFormat format;
+    if (span.size != 1) {
+        QFont font = m_look.bible;
+        font.setPixelSize(std::max(1, int(std::lround(m_look.fontSize * span.size))));
+        format.setFont(font, QTextCharFormat::FontPropertiesSpecifiedOnly);
+    }
+    if (span.bold)
+        format.setFontWeight(QFont::Bold);
+    if (span.italic)
+        format.setFontItalic(true);
+    switch (span.role) {
+    case SpanRole::Number:
+        format.setForeground(span.color.value_or(m_look.accent));
+        break;
+    case SpanRole::Leading:
+        format.setForeground(m_look.outline);
+        format.setFontLetterSpacingType(QFont::AbsoluteSpacing);
+        format.setFontLetterSpacing(0.4);
+        break;
+    case SpanRole::Mark:
+        format.setForeground(span.color.value_or(m_look.accent));
+        break;
+    case SpanRole::Comments:
+        format.setForeground(m_look.accent);
+        break;
+    case SpanRole::EditionMarks:
+        format.setForeground(m_look.editionMark);
+        format.setVerticalAlignment(QTextCharFormat::AlignSuperScript);
+        break;
+    case SpanRole::Absent:
+        format.setForeground(m_look.muted);
+        break;
+    default:
+        if (span.red)
+            format.setForeground(m_look.red);
+        else if (span.muted)
+            format.setForeground(m_look.muted);
+        break;
+    }
+    if (span.underline) {
+        format.setUnderlineStyle(QTextCharFormat::DotLine);
+        format.setUnderlineColor(span.favourite ? m_look.gold : withAlpha(m_look.accent, 0.6));
+    }
+    if (span.lit)
+        format.setBackground(m_look.litFill);
+    else {
+        switch (span.highlight) {
+        case WordHighlight::Picked:
+        case WordHighlight::Chosen:
+            format.setBackground(m_look.chosenFill);
+            break;
+        case WordHighlight::Strongs:
+            format.setBackground(m_look.strongsFill);
+            break;
+        case WordHighlight::Family:
+            format.setBackground(withAlpha(m_look.familyFill, 0.55));
+            break;
+        case WordHighlight::None:
+            break;
+        }
+    }
+    return format;
+}
+
+void SpanLayout::append(const QList<VerseSpan>& spans, int verse)
+{
+    for (const VerseSpan& span : spans) {
+        if (span.text.isEmpty())
+            continue;
+        QString text = span.text;
+        if (span.role == SpanRole::Number && text.size() >= 2) {
+            // The number never ends a line apart from the first word.
+            text[text.size() - 2] = QChar(0x202F);
+            text[text.size() - 1] = QChar(0x00A0);
+        }
+        Piece piece{int(m_text.size()), int(text.size()), verse, span};
+        m_text += text;
+        m_formats.append({piece.start, piece.length, formatOf(span)});
+        m_pieces.append(std::move(piece));
+    }
+    m_dirty = true;
+}
+
+void SpanLayout::appendText(const QString& text, int verse)
+{
+    if (text.isEmpty())
+        return;
+    VerseSpan span;
+    span.role = SpanRole::Joiner;
+    span.text = text;
+    m_pieces.append({int(m_text.size()), int(text.size()), verse, span});
+    m_text += QString(text).replace(u'\n', QChar(0x2028));
+    m_dirty = true;
+}
+
+void SpanLayout::fill(int start, int end, const QColor& colour)
+{
+    if (end <= start)
+        return;
+    QTextCharFormat format;
+    format.setBackground(colour);
+    m_fills.append({start, end - start, format});
+}
+
+int SpanLayout::layout(int width)
+{
+    if (width == m_width && !m_dirty)
+        return m_height;
+    if (m_dirty) {
+        // Line breaks inside spans become line separators, which the layout honours.
+        QString text = m_text;
+        text.replace(u'\n', QChar(0x2028));
+        m_layout.setText(text);
+        m_layout.setFont(m_look.bible);
+        QTextOption option;
+        option.setTextDirection(m_rtl ? Qt::RightToLeft : Qt::LeftToRight);
+        option.setAlignment(Qt::AlignLeft);
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        m_layout.setTextOption(option);
+        m_layout.setFormats(m_formats);
+        m_dirty = false;
+    }
+    m_width = width;
+    const double lineHeight = m_look.lineHeight();
+    m_layout.beginLayout();
+    int lines = 0;
+    for (QTextLine line = m_layout.createLine(); line.isValid(); line = m_layout.createLine()) {
+        line.setLineWidth(width);
+        line.setPosition(QPointF(0, lines * lineHeight + (lineHeight - line.height()) / 2));
+        ++lines;
+    }
+    m_layout.endLayout();
+    m_height = int(std::ceil(lines * lineHeight));
+    return m_height;
+}
+
+void SpanLayout::paint(QPainter& painter, const QPointF& topLeft) const
+{
+    painter.setPen(m_look.text);
+    m_layout.draw(&painter, topLeft, m_fills);
+}
+
+int SpanLayout::offsetAt(const QPointF& point) const
+{
+    const double lineHeight = m_look.lineHeight();
+    const int index = lineHeight > 0 ? int(std::floor(point.y() / lineHeight)) : -1;
+    if (index < 0 || index >= m_layout.lineCount())
+        return -1;
+    const QTextLine line = m_layout.lineAt(index);
+    const QRectF box = line.naturalTextRect();
+    if (point.x() < box.left() || point.x() > box.right())
+        return -1;
+    return line.xToCursor(point.x(), QTextLine::CursorOnCharacter);
+}
+
+const SpanLayout::Piece* SpanLayout::pieceAt(const QPointF& point) const
+{
+    const int offset = offsetAt(point);
+    if (offset < 0)
+        return nullptr;
+    // Pieces are in text order: the last one starting at or before the offset.
+    auto found = std::upper_bound(m_pieces.begin(), m_pieces.end(), offset,
+                                  [](int at, const Piece& piece) { return at < piece.start; });
+    if (found == m_pieces.begin())
+        return nullptr;
+    --found;
+    return offset < found->start + found->length ? &*found : nullptr;
+}
+
+QRectF SpanLayout::rectOf(const Piece& piece) const
+{
+    const QTextLine line = m_layout.lineForTextPosition(piece.start);
+    if (!line.isValid())
+        return {};
+    const double a = line.cursorToX(piece.start);
+    const double b = line.cursorToX(std::min(piece.start + piece.length, line.textStart() + line.textLength()));
+    const double lineHeight = m_look.lineHeight();
+    return QRectF(std::min(a, b), line.lineNumber() * lineHeight, std::abs(b - a), lineHeight);
+}
+
+} // namespace qf
