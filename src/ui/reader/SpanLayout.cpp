@@ -24,7 +24,7 @@ QColor withAlpha(QColor colour, double alpha)
 
 SpanLayout::SpanLayout(const ReaderLook& look, bool rtl) : m_look(look), m_rtl(rtl) {}
 
-QTextCharFormat SpanLayout::formatOf(const VerseSpan& span) const
+QTextCharFormat SpanLayout::formatOf(const VerseTextSpan& span) const
 {
     QTextCharFormat format;
     if (span.size != 1) {
@@ -90,9 +90,9 @@ QTextCharFormat SpanLayout::formatOf(const VerseSpan& span) const
     return format;
 }
 
-void SpanLayout::append(const QList<VerseSpan>& spans, int verse)
+void SpanLayout::append(const QList<VerseTextSpan>& spans, int verse)
 {
-    for (const VerseSpan& span : spans) {
+    for (const VerseTextSpan& span : spans) {
         if (span.text.isEmpty())
             continue;
         QString text = span.text;
@@ -113,7 +113,7 @@ void SpanLayout::appendText(const QString& text, int verse)
 {
     if (text.isEmpty())
         return;
-    VerseSpan span;
+    VerseTextSpan span;
     span.role = SpanRole::Joiner;
     span.text = text;
     m_pieces.append({int(m_text.size()), int(text.size()), verse, span});

@@ -25,12 +25,12 @@ public:
         int start = 0;
         int length = 0;
         int verse = 0; // which verse of a paragraph the piece belongs to
-        VerseSpan span;
+        VerseTextSpan span;
     };
 
     SpanLayout(const ReaderLook& look, bool rtl);
 
-    void append(const QList<VerseSpan>& spans, int verse);
+    void append(const QList<VerseTextSpan>& spans, int verse);
     // Plain text between spans (separators, line breaks) that belongs to `verse`.
     void appendText(const QString& text, int verse);
     // A background across [start, end) of the text (the chosen or current verse).
@@ -53,7 +53,7 @@ public:
     const QList<QTextLayout::FormatRange>& formats() const { return m_formats; }
 
 private:
-    QTextCharFormat formatOf(const VerseSpan& span) const;
+    QTextCharFormat formatOf(const VerseTextSpan& span) const;
 
     const ReaderLook& m_look;
     bool m_rtl = false;

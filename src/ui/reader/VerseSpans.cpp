@@ -26,9 +26,9 @@ QString shownText(const VerseSetup& setup, const QString& text)
     return setup.forms ? setup.forms(text) : text;
 }
 
-VerseSpan styled(const VerseSpan& base, bool supplied)
+VerseTextSpan styled(const VerseTextSpan& base, bool supplied)
 {
-    VerseSpan span = base;
+    VerseTextSpan span = base;
     span.italic = supplied || base.italic;
     span.muted = supplied && !base.red;
     return span;
@@ -49,7 +49,7 @@ std::optional<QList<Word>> superscriptionWords(const VerseSetup& setup)
     return parseTagged(*setup.unit.sup);
 }
 
-QList<VerseSpan> litPieces(const VerseSetup& setup, const Word& word, int from, int to, const VerseSpan& style)
+QList<VerseTextSpan> litPieces(const VerseSetup& setup, const Word& word, int from, int to, const VerseTextSpan& style)
 {
     struct Segment
     {
@@ -70,7 +70,7 @@ QList<VerseSpan> litPieces(const VerseSetup& setup, const Word& word, int from, 
     } else {
         segments.append({0, length, word.supplied});
     }
-    QList<VerseSpan> pieces;
+    QList<VerseTextSpan> pieces;
     for (const Segment& segment : segments) {
         QList<int> cuts{segment.start};
         for (int cut : {from, to})
@@ -83,7 +83,7 @@ QList<VerseSpan> litPieces(const VerseSetup& setup, const Word& word, int from, 
             const int d = cuts.at(i + 1);
             if (c >= d)
                 continue;
-            VerseSpan piece = styled(style, segment.supplied);
+            VerseTextSpan piece = styled(style, segment.supplied);
             piece.text = shownText(setup, word.text.mid(c, d - c));
             piece.lit = from <= c && d <= to;
             pieces.append(piece);
@@ -92,9 +92,9 @@ QList<VerseSpan> litPieces(const VerseSetup& setup, const Word& word, int from, 
     return pieces;
 }
 
-QList<VerseSpan> wordSpans(const VerseSetup& setup, const QList<Word>& words, int offset, bool title)
+QList<VerseTextSpan> wordSpans(const VerseSetup& setup, const QList<Word>& words, int offset, bool title)
 {
-    QList<VerseSpan> spans;
+    QList<VerseTextSpan> spans;
     const std::optional<QList<WordRange>> runs = runsOf(setup, words, title);
     const int count = int(words.size());
     // The superscription is never read aloud.
@@ -104,7 +104,7 @@ QList<VerseSpan> wordSpans(const VerseSetup& setup, const QList<Word>& words, in
     for (int i = 0; i < count; ++i) {
         const Word& word = words.at(i);
         if (offset == 0 && i >= 1 && setup.paraMarks.contains(i)) {
-            VerseSpan brk;
+            VerseTextSpan brk;
             brk.role = SpanRole::Break;
             brk.text = setup.paraMarks.value(i) == u"para_closed"_s ? u"\u2003\u2003"_s : u"\n"_s;
             spans.append(brk);
@@ -119,7 +119,7 @@ QList<VerseSpan> wordSpans(const VerseSetup& setup, const QList<Word>& words, in
         const int head = runs ? runs->at(i).second : i;
         const Word& headWord = words.at(head);
 
-        VerseSpan style;
+        VerseTextSpan style;
         style.role = SpanRole::Word;
         style.italic = title;
         style.red = word.red;
@@ -154,7 +154,7 @@ QList<VerseSpan> wordSpans(const VerseSetup& setup, const QList<Word>& words, in
         }
 
         if (offset == 0 && !title && setup.lightKey && (light.token == i || (light.whole && i == 0))) {
-            VerseSpan anchor;
+            VerseTextSpan anchor;
             anchor.role = SpanRole::Anchor;
             spans.append(anchor);
         }
@@ -166,12 +166,12 @@ QList<VerseSpan> wordSpans(const VerseSetup& setup, const QList<Word>& words, in
                      {std::pair{word.before, false}, std::pair{middle, true}, std::pair{word.after, false}}) {
                     if (text.isEmpty())
                         continue;
-                    VerseSpan part = styled(style, supplied);
+                    VerseTextSpan part = styled(style, supplied);
                     part.text = shownText(setup, text);
                     spans.append(part);
                 }
             } else {
-                VerseSpan whole = styled(style, word.supplied);
+                VerseTextSpan whole = styled(style, word.supplied);
                 whole.text = shownText(setup, word.text);
                 spans.append(whole);
             }
@@ -181,7 +181,7 @@ QList<VerseSpan> wordSpans(const VerseSetup& setup, const QList<Word>& words, in
             spans += litPieces(setup, word, from, to, style);
         }
         if (i < count - 1 && !setup.wordJoin.isEmpty()) {
-            VerseSpan joiner;
+            VerseTextSpan joiner;
             joiner.role = SpanRole::Joiner;
             joiner.text = setup.wordJoin;
             joiner.tap = setup.selecting && !setup.wordsMode && setup.canToggle ? SpanTap::Toggle : SpanTap::None;
@@ -199,7 +199,7 @@ VerseSpanList verseSpans(const VerseSetup& setup, const QList<Word>& words, cons
         result.superscription = wordSpans(setup, *supWords, kSuperscriptionOffset, true);
     const SpanTap numberTap = setup.selecting ? SpanTap::Toggle : SpanTap::Number;
     if (setup.leading) {
-        VerseSpan leading;
+        VerseTextSpan leading;
         leading.role = SpanRole::Leading;
         leading.text = *setup.leading + u' ';
         leading.size = 0.62;
@@ -208,7 +208,7 @@ VerseSpanList verseSpans(const VerseSetup& setup, const QList<Word>& words, cons
     QString number = setup.numberLabel.value_or(QString::number(setup.unit.ref.verse));
     if (setup.unit.renumbered())
         number += u'°';
-    VerseSpan numberSpan;
+    VerseTextSpan numberSpan;
     numberSpan.role = SpanRole::Number;
     numberSpan.text = u"\u2009"_s + number + u"\u2009 "_s;
     numberSpan.size = 0.72;
@@ -216,7 +216,7 @@ VerseSpanList verseSpans(const VerseSetup& setup, const QList<Word>& words, cons
     numberSpan.tap = numberTap;
     result.body.append(numberSpan);
     for (int i = 0; i < setup.markColors.size(); ++i) {
-        VerseSpan mark;
+        VerseTextSpan mark;
         mark.role = SpanRole::Mark;
         mark.color = setup.markColors.at(i);
         const bool star = i < setup.markStars.size() && setup.markStars.at(i);
@@ -225,7 +225,7 @@ VerseSpanList verseSpans(const VerseSetup& setup, const QList<Word>& words, cons
         result.body.append(mark);
     }
     if (setup.commentCount > 0) {
-        VerseSpan comments;
+        VerseTextSpan comments;
         comments.role = SpanRole::Comments;
         comments.text = u"💬"_s + QString::number(setup.commentCount) + u' ';
         comments.size = 0.6;
@@ -234,7 +234,7 @@ VerseSpanList verseSpans(const VerseSetup& setup, const QList<Word>& words, cons
     }
     result.body += wordSpans(setup, words, 0, false);
     if (setup.unit.absent() && setup.absentLine) {
-        VerseSpan absent;
+        VerseTextSpan absent;
         absent.role = SpanRole::Absent;
         absent.text = *setup.absentLine;
         absent.italic = true;
@@ -245,7 +245,7 @@ VerseSpanList verseSpans(const VerseSetup& setup, const QList<Word>& words, cons
     const bool anySymbol = std::any_of(setup.editionMarks.begin(), setup.editionMarks.end(),
                                        [](const auto& item) { return !item.first.isEmpty(); });
     if (anySymbol) {
-        VerseSpan marks;
+        VerseTextSpan marks;
         marks.role = SpanRole::EditionMarks;
         marks.size = 0.7;
         QStringList lines;

@@ -69,7 +69,7 @@ enum class SpanTap
     Pick,      // selecting words
 };
 
-struct VerseSpan
+struct VerseTextSpan
 {
     QString text;
     SpanRole role = SpanRole::Word;
@@ -87,7 +87,7 @@ struct VerseSpan
     int index = -1; // the word handed to the tap (offset included)
     QString tip;    // edition marks: one line per mark
 
-    friend bool operator==(const VerseSpan&, const VerseSpan&) = default;
+    friend bool operator==(const VerseTextSpan&, const VerseTextSpan&) = default;
 };
 
 // What a verse shows and how; the reader fills it (the verse page leaves most of it empty).
@@ -130,8 +130,8 @@ struct VerseSetup
 
 struct VerseSpanList
 {
-    QList<VerseSpan> body;
-    QList<VerseSpan> superscription;
+    QList<VerseTextSpan> body;
+    QList<VerseTextSpan> superscription;
 };
 
 // The words of a unit as the verse shows them (red ranges only when red letters are on).
@@ -140,11 +140,11 @@ std::optional<QList<Word>> superscriptionWords(const VerseSetup& setup);
 
 // The spans of one list of words; `offset` is 0 for the verse text and kSuperscriptionOffset for
 // the superscription (`title`).
-QList<VerseSpan> wordSpans(const VerseSetup& setup, const QList<Word>& words, int offset, bool title);
+QList<VerseTextSpan> wordSpans(const VerseSetup& setup, const QList<Word>& words, int offset, bool title);
 // The spans of a whole verse.
 VerseSpanList verseSpans(const VerseSetup& setup, const QList<Word>& words, const std::optional<QList<Word>>& supWords);
 // A word cut where the heard characters [from, to) begin and end; only the heard pieces are lit.
-QList<VerseSpan> litPieces(const VerseSetup& setup, const Word& word, int from, int to, const VerseSpan& style);
+QList<VerseTextSpan> litPieces(const VerseSetup& setup, const Word& word, int from, int to, const VerseTextSpan& style);
 
 // (symbol, label) of each mark of the unit; an unknown mark shows "*".
 QList<std::pair<QString, QString>> editionMarkItems(const Unit& unit, const std::function<QString(const QString&)>& t);

@@ -23,10 +23,10 @@ VerseSetup setupOf(const QString& text)
     return setup;
 }
 
-QList<VerseSpan> wordsOnly(const QList<VerseSpan>& spans)
+QList<VerseTextSpan> wordsOnly(const QList<VerseTextSpan>& spans)
 {
-    QList<VerseSpan> words;
-    for (const VerseSpan& span : spans)
+    QList<VerseTextSpan> words;
+    for (const VerseTextSpan& span : spans)
         if (span.role == SpanRole::Word)
             words.append(span);
     return words;
@@ -84,7 +84,7 @@ TEST(VerseSpans, HighlightsFollowTheirPriority)
         setup.chosenIds = c.ids;
         setup.chosenFold = c.fold;
         QList<WordHighlight> shown;
-        for (const VerseSpan& span : wordsOnly(wordSpans(setup, verseWords(setup), 0, false)))
+        for (const VerseTextSpan& span : wordsOnly(wordSpans(setup, verseWords(setup), 0, false)))
             shown.append(span.highlight);
         EXPECT_EQ(shown, c.expected);
     }
@@ -93,10 +93,10 @@ TEST(VerseSpans, HighlightsFollowTheirPriority)
 TEST(VerseSpans, ASuppliedWordKeepsItsPunctuationUpright)
 {
     const VerseSetup setup = setupOf(u"and [it was] good."_s);
-    const QList<VerseSpan> spans = wordsOnly(wordSpans(setup, verseWords(setup), 0, false));
+    const QList<VerseTextSpan> spans = wordsOnly(wordSpans(setup, verseWords(setup), 0, false));
     QStringList texts;
     QList<bool> italics;
-    for (const VerseSpan& span : spans) {
+    for (const VerseTextSpan& span : spans) {
         texts.append(span.text);
         italics.append(span.italic);
     }
@@ -104,7 +104,7 @@ TEST(VerseSpans, ASuppliedWordKeepsItsPunctuationUpright)
     EXPECT_EQ(italics, (QList<bool>{false, true, true, false}));
 
     const VerseSetup comma = setupOf(u"[is]{H1961}, said"_s);
-    const QList<VerseSpan> parts = wordsOnly(wordSpans(comma, verseWords(comma), 0, false));
+    const QList<VerseTextSpan> parts = wordsOnly(wordSpans(comma, verseWords(comma), 0, false));
     ASSERT_GE(parts.size(), 2);
     EXPECT_EQ(parts.at(0).text, u"is"_s);
     EXPECT_TRUE(parts.at(0).italic);
@@ -113,7 +113,7 @@ TEST(VerseSpans, ASuppliedWordKeepsItsPunctuationUpright)
     // Printed brackets: nothing is supplied.
     VerseSetup printed = setupOf(u"[is], said"_s);
     printed.printedBrackets = true;
-    for (const VerseSpan& span : wordsOnly(wordSpans(printed, verseWords(printed), 0, false))) {
+    for (const VerseTextSpan& span : wordsOnly(wordSpans(printed, verseWords(printed), 0, false))) {
         EXPECT_FALSE(span.italic);
     }
 }
@@ -123,10 +123,10 @@ TEST(VerseSpans, OnlyTheHeardPiecesOfAWordAreLit)
     VerseSetup setup = setupOf(u"the world"_s);
     setup.light = VerseLight{1, 2, 4, false};
     setup.lightKey = true;
-    const QList<VerseSpan> spans = wordSpans(setup, verseWords(setup), 0, false);
+    const QList<VerseTextSpan> spans = wordSpans(setup, verseWords(setup), 0, false);
     QStringList texts;
     QList<bool> lit;
-    for (const VerseSpan& span : spans) {
+    for (const VerseTextSpan& span : spans) {
         texts.append(span.role == SpanRole::Anchor ? u"^"_s : span.text);
         lit.append(span.lit);
     }
@@ -134,9 +134,9 @@ TEST(VerseSpans, OnlyTheHeardPiecesOfAWordAreLit)
     EXPECT_EQ(lit, (QList<bool>{false, false, false, false, true, false}));
 
     setup.light = VerseLight{-1, 0, 0, true};
-    const QList<VerseSpan> whole = wordSpans(setup, verseWords(setup), 0, false);
+    const QList<VerseTextSpan> whole = wordSpans(setup, verseWords(setup), 0, false);
     EXPECT_EQ(whole.first().role, SpanRole::Anchor);
-    for (const VerseSpan& span : whole) {
+    for (const VerseTextSpan& span : whole) {
         if (span.role != SpanRole::Anchor) {
             EXPECT_TRUE(span.lit) << span.text.toStdString();
         }
@@ -151,11 +151,11 @@ TEST(VerseSpans, TheNumberMarksARenumberedVerseAndTheSuperscriptionCountsFromIts
     setup.unit.sup = u"A Psalm{H4210} of David{H1732}."_s;
     const VerseSpanList spans = verseSpans(setup, verseWords(setup), superscriptionWords(setup));
     const auto number = std::find_if(spans.body.begin(), spans.body.end(),
-                                     [](const VerseSpan& span) { return span.role == SpanRole::Number; });
+                                     [](const VerseTextSpan& span) { return span.role == SpanRole::Number; });
     ASSERT_NE(number, spans.body.end());
     EXPECT_EQ(number->text, QString(u"\u20091°\u2009 "_s)) << number->text.toStdString();
     QList<int> taps;
-    for (const VerseSpan& span : wordsOnly(spans.superscription)) {
+    for (const VerseTextSpan& span : wordsOnly(spans.superscription)) {
         EXPECT_TRUE(span.italic);
         taps.append(span.index);
     }
@@ -164,7 +164,7 @@ TEST(VerseSpans, TheNumberMarksARenumberedVerseAndTheSuperscriptionCountsFromIts
     setup.chosenWord = kSuperscriptionOffset + 3;
     const VerseSpanList chosen = verseSpans(setup, verseWords(setup), superscriptionWords(setup));
     EXPECT_EQ(wordsOnly(chosen.superscription).at(3).highlight, WordHighlight::Chosen);
-    for (const VerseSpan& span : wordsOnly(chosen.body)) {
+    for (const VerseTextSpan& span : wordsOnly(chosen.body)) {
         EXPECT_EQ(span.highlight, WordHighlight::None);
     }
 }
@@ -208,7 +208,7 @@ TEST(VerseSpans, EditionMarksNameTheirSymbolsAndOnlyShowWithOne)
 TEST(VerseSpans, TapsNameTheRunHeadAndFollowTheSelection)
 {
     VerseSetup setup = setupOf(u"For God{H430} so"_s);
-    const QList<VerseSpan> spans = wordsOnly(wordSpans(setup, verseWords(setup), 0, false));
+    const QList<VerseTextSpan> spans = wordsOnly(wordSpans(setup, verseWords(setup), 0, false));
     EXPECT_EQ(spans.at(0).tap, SpanTap::None);
     EXPECT_EQ(spans.at(1).tap, SpanTap::Word);
     EXPECT_EQ(spans.at(1).index, 1);
@@ -221,7 +221,7 @@ TEST(VerseSpans, TapsNameTheRunHeadAndFollowTheSelection)
     // Without a word joiner, equally tagged neighbours open their run's last word.
     VerseSetup joined = setupOf(u"神{G2316} 爱{G25} 世{G2889} 人{G2889}"_s);
     joined.wordJoin = QString();
-    const QList<VerseSpan> run = wordsOnly(wordSpans(joined, verseWords(joined), 0, false));
+    const QList<VerseTextSpan> run = wordsOnly(wordSpans(joined, verseWords(joined), 0, false));
     EXPECT_EQ(run.at(2).index, 3);
     EXPECT_EQ(run.at(3).index, 3);
 }
