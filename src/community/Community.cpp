@@ -88,106 +88,11 @@ Community::~Community()
     m_user.ownTagOf = {};
 }
 
-void Community::pull(const QStringList& langs, std::function<void(Result<PullReport>)> done, const QSet<QString>& force,
-                     bool mine)
-{
-    m_pull->pull(langs, force, mine, std::move(done));
-}
-
-void Community::refreshPlace(const QString& lang, const QString& page, const QStringList& books,
-                             const QStringList& further, bool mine, std::function<void(Result<bool>)> done)
-{
-    m_pull->refreshPlace(lang, page, books, further, mine, std::move(done));
-}
-
-void Community::pullPage(const QString& lang, const QString& page, std::function<void(Result<bool>)> done)
-{
-    m_pull->pullPage(lang, page, std::move(done));
-}
-
-void Community::check(const QStringList& langs, std::function<void(Result<PullReport>)> done)
-{
-    m_pull->check(langs, std::move(done));
-}
-
-bool Community::repairDone()
-{
-    return m_pull->repairDone();
-}
-void Community::reconcile()
-{
-    m_pull->reconcile();
-}
-void Community::rememberSentNotes()
-{
-    m_pull->rememberSentNotes();
-}
-void Community::linkImportedNotes()
-{
-    m_pull->linkImportedNotes();
-}
-void Community::carryHiddenPeople()
-{
-    m_pull->carryHiddenPeople();
-}
-
-bool Community::showOthers()
-{
-    return m_hiding->showOthers();
-}
-void Community::setShowOthers(bool on)
-{
-    m_hiding->setShowOthers(on);
-}
-void Community::forgetShowOthers()
-{
-    m_hiding->forgetShowOthers();
-}
-int Community::hiddenCount()
-{
-    return m_hiding->hiddenCount();
-}
-void Community::showHiddenAgain()
-{
-    m_hiding->showHiddenAgain();
-}
-void Community::hideCommentHere(const Comment& comment)
-{
-    m_hiding->hideCommentHere(comment);
-}
-void Community::hidePersonHere(const Comment& comment)
-{
-    m_hiding->hidePersonHere(comment);
-}
-bool Community::isHiddenPerson(const Comment& comment)
-{
-    return m_hiding->isHiddenPerson(comment);
-}
-bool Community::isHidden(const Comment& comment, const QString& poolKey)
-{
-    return m_hiding->isHidden(comment, poolKey);
-}
-
-QList<PooledComment> Community::shownComments(const QStringList& prefer)
-{
-    return m_hiding->shownComments(prefer);
-}
-
-QList<Pool> Community::poolsOfUnit(const Unit& unit, const QList<Ref>& covered)
-{
-    return m_hiding->poolsOfUnit(unit, covered);
-}
-
-int Community::commentCount(const Unit& unit, const QString& lang, const QList<Ref>& covered)
-{
-    return m_hiding->commentCount(unit, lang, covered);
-}
-
 void Community::sendNote(const QString& kind, const QString& lang, const QString& page, const QString& text,
                          std::function<void(bool)> done)
 {
     m_queue->queue(m_queue->noteBody(kind, lang, page, text));
-    sendWaitingReports(std::nullopt, [done = std::move(done)](int left) { done(left == 0); });
+    m_queue->send(std::nullopt, [done = std::move(done)](int left) { done(left == 0); });
 }
 
 void Community::reportComment(const Comment& comment, const QString& page, const QString& lang, const QString& reason,
@@ -195,7 +100,7 @@ void Community::reportComment(const Comment& comment, const QString& page, const
 {
     m_hiding->hideCommentHere(comment);
     m_queue->queue(SendQueue::reportBody(comment, page, lang, reason));
-    sendWaitingReports(std::nullopt, [done = std::move(done)](int left) { done(left == 0); });
+    m_queue->send(std::nullopt, [done = std::move(done)](int left) { done(left == 0); });
 }
 
 void Community::blockPerson(const Comment& comment, const QString& page, const QString& lang,
@@ -203,40 +108,7 @@ void Community::blockPerson(const Comment& comment, const QString& page, const Q
 {
     m_hiding->hidePersonHere(comment);
     m_queue->queue(SendQueue::blockBody(comment, page, lang));
-    sendWaitingReports(std::nullopt, [done = std::move(done)](int left) { done(left == 0); });
-}
-
-Json Community::noteBody(const QString& kind, const QString& lang, const QString& page, const QString& text) const
-{
-    return m_queue->noteBody(kind, lang, page, text);
-}
-
-Json Community::reportBody(const Comment& comment, const QString& page, const QString& lang, const QString& reason)
-{
-    return SendQueue::reportBody(comment, page, lang, reason);
-}
-
-Json Community::blockBody(const Comment& comment, const QString& page, const QString& lang)
-{
-    return SendQueue::blockBody(comment, page, lang);
-}
-
-int Community::waitingReportCount()
-{
-    return m_queue->waitingCount();
-}
-bool Community::isWaiting(const Json& body)
-{
-    return m_queue->isWaiting(body);
-}
-const std::optional<Json>& Community::lastQueued() const
-{
-    return m_queue->lastQueued();
-}
-
-void Community::sendWaitingReports(std::optional<Json> only, std::function<void(int)> done)
-{
-    m_queue->send(std::move(only), std::move(done));
+    m_queue->send(std::nullopt, [done = std::move(done)](int left) { done(left == 0); });
 }
 
 QString Community::defaultSite()

@@ -87,32 +87,11 @@ public:
     const QString& site() const { return m_site; }
 
     // Pulling other readers' comments and bringing the outbox in line with them.
-    void pull(const QStringList& langs, std::function<void(Result<PullReport>)> done, const QSet<QString>& force = {},
-              bool mine = false);
-    void refreshPlace(const QString& lang, const QString& page, const QStringList& books, const QStringList& further,
-                      bool mine, std::function<void(Result<bool>)> done);
-    void pullPage(const QString& lang, const QString& page, std::function<void(Result<bool>)> done);
-    void check(const QStringList& langs, std::function<void(Result<PullReport>)> done);
-    bool repairDone();
-    void reconcile();
-    void rememberSentNotes();
-    void linkImportedNotes();
-    void carryHiddenPeople();
     CommentPull& comments() { return *m_pull; }
-
-    // Hiding of other readers' comments and people.
-    bool showOthers();
-    void setShowOthers(bool on);
-    void forgetShowOthers();
-    int hiddenCount();
-    void showHiddenAgain();
-    void hideCommentHere(const Comment& comment);
-    void hidePersonHere(const Comment& comment);
-    bool isHiddenPerson(const Comment& comment);
-    bool isHidden(const Comment& comment, const QString& poolKey);
-    QList<PooledComment> shownComments(const QStringList& prefer);
-    QList<Pool> poolsOfUnit(const Unit& unit, const QList<Ref>& covered);
-    int commentCount(const Unit& unit, const QString& lang, const QList<Ref>& covered);
+    // Hiding other readers' comments and people, and whether others' comments show at all.
+    Hiding& hiding() { return *m_hiding; }
+    // Feedback, reports and block notices waiting to be sent.
+    SendQueue& queue() { return *m_queue; }
 
     // Feedback, reports and block notices; each hides first (reports and blocks), queues, then
     // sends the queue; `done` gets true when nothing is left waiting.
@@ -121,13 +100,6 @@ public:
     void reportComment(const Comment& comment, const QString& page, const QString& lang, const QString& reason,
                        std::function<void(bool)> done);
     void blockPerson(const Comment& comment, const QString& page, const QString& lang, std::function<void(bool)> done);
-    Json noteBody(const QString& kind, const QString& lang, const QString& page, const QString& text) const;
-    static Json reportBody(const Comment& comment, const QString& page, const QString& lang, const QString& reason);
-    static Json blockBody(const Comment& comment, const QString& page, const QString& lang);
-    int waitingReportCount();
-    bool isWaiting(const Json& body);
-    const std::optional<Json>& lastQueued() const;
-    void sendWaitingReports(std::optional<Json> only, std::function<void(int)> done);
 
     CommunityStore& store() { return m_store; }
     std::unique_ptr<HttpClient> newClient();

@@ -4,6 +4,8 @@
 
 #include "CommunityFixture.h"
 #include "community/Community.h"
+#include "community/Hiding.h"
+#include "community/SendQueue.h"
 #include "platform/ErrorReport.h"
 #include "platform/Json.h"
 #include "platform/net/NetGate.h"
@@ -289,8 +291,8 @@ TEST_F(CommentPullTest, RefreshPlaceForcesItsBooksAndDropsPoolsWithoutAFile)
     f.store->putPools(u"en"_s, {{u"Bible/acts/1/1#notes"_s, entry(u"2222222222222222"_s, u"Old"_s)}});
 
     std::optional<Result<bool>> result;
-    community->refreshPlace(u"en"_s, u"john/3/16"_s, {u"john"_s, u"acts"_s}, {}, false,
-                            [&](Result<bool> r) { result = std::move(r); });
+    community->comments().refreshPlace(u"en"_s, u"john/3/16"_s, {u"john"_s, u"acts"_s}, {}, false,
+                                       [&](Result<bool> r) { result = std::move(r); });
     ASSERT_TRUE(QTest::qWaitFor([&] { return result.has_value(); }, 20000));
     ASSERT_TRUE(result->isOk());
     EXPECT_TRUE(**result);
@@ -330,8 +332,8 @@ TEST_F(CommentPullTest, CommunityReportHidesQueuesAndSends)
     community->reportComment(comment, kPoolKey, u"en"_s, {}, [&](bool ok) { done = ok; });
     ASSERT_TRUE(QTest::qWaitFor([&] { return done.has_value(); }, 20000));
     EXPECT_FALSE(*done);
-    EXPECT_TRUE(community->isHidden(comment, kPoolKey));
-    EXPECT_EQ(community->waitingReportCount(), 1);
+    EXPECT_TRUE(community->hiding().isHidden(comment, kPoolKey));
+    EXPECT_EQ(community->queue().waitingCount(), 1);
     EXPECT_EQ(server.requestCount(u"/_fb"_s), 1);
 }
 

@@ -72,7 +72,7 @@ TEST(LinkImportedNotesTest, BackupNotesGetTheFingerprintOfTheLiveIdWhoseKeyMadeT
     ASSERT_FALSE(before[1].ownTag.isEmpty());
     ASSERT_FALSE(before[1].nid.isEmpty());
 
-    communityOn(to)->linkImportedNotes();
+    communityOn(to)->comments().linkImportedNotes();
 
     const struct
     {
@@ -101,11 +101,11 @@ TEST(LinkImportedNotesTest, LockedVaultLinksNothingAndTheNextRunAfterUnlockingDo
     f.user->restoreNote(imported);
 
     f.open(false);
-    communityOn(f)->linkImportedNotes();
+    communityOn(f)->comments().linkImportedNotes();
     EXPECT_EQ(noteAt(f, 16).keyFp, QString());
 
     ASSERT_TRUE(f.unlockVault().isOk());
-    communityOn(f)->linkImportedNotes();
+    communityOn(f)->comments().linkImportedNotes();
     EXPECT_EQ(noteAt(f, 16).keyFp, signer.fingerprint);
 }
 

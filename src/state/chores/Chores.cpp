@@ -4,6 +4,7 @@
 
 #include "community/Community.h"
 #include "community/CommunityStore.h"
+#include "community/SendQueue.h"
 #include "data/packs/Library.h"
 #include "data/user/UserStore.h"
 #include "platform/Errors.h"
@@ -51,7 +52,7 @@ Chores::Chores(AppState& state)
               [&state] {
                   // Reading the queue cleans it of old forms and stores it again when that changed it.
                   if (Community* community = state.notes().community())
-                      (void)community->waitingReportCount();
+                      (void)community->queue().waitingCount();
               },
               [&state] {
                   if (CommunityStore* store = state.notes().communityStore())

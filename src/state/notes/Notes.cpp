@@ -9,6 +9,7 @@
 #include "community/Community.h"
 #include "community/CommunityStore.h"
 #include "community/CredentialStore.h"
+#include "community/Hiding.h"
 #include "community/KeyVault.h"
 #include "community/KeychainCredentialStore.h"
 #include "community/MessageBox.h"
@@ -92,13 +93,13 @@ void Notes::setShowOthersNotes(bool on)
 {
     if (!m_community)
         return;
-    m_community->setShowOthers(on);
+    m_community->hiding().setShowOthers(on);
     m_state.notifyListeners();
 }
 
 bool Notes::showOthersNotes() const
 {
-    return m_community ? m_community->showOthers() : true;
+    return m_community ? m_community->hiding().showOthers() : true;
 }
 
 // --- Sending and pulling ---
@@ -170,21 +171,21 @@ void Notes::refreshComments(std::function<void(std::optional<PullReport>)> done)
             give(std::nullopt);
         };
         try {
-            m_community->check(sortedCodes(m_state.databases().readableLangs()),
-                               [this, give, failed](Result<PullReport> checked) {
-                                   if (!checked) {
-                                       failed(checked.error().toString(), {});
-                                       return;
-                                   }
-                                   const PullReport& report = *checked;
-                                   if (report.skipped) {
-                                       give(report);
-                                       return;
-                                   }
-                                   m_state.chores().contact(!report.error && (report.indexOk || report.pages > 0));
-                                   m_state.notifyListeners();
-                                   give(report);
-                               });
+            m_community->comments().check(
+                sortedCodes(m_state.databases().readableLangs()), [this, give, failed](Result<PullReport> checked) {
+                    if (!checked) {
+                        failed(checked.error().toString(), {});
+                        return;
+                    }
+                    const PullReport& report = *checked;
+                    if (report.skipped) {
+                        give(report);
+                        return;
+                    }
+                    m_state.chores().contact(!report.error && (report.indexOk || report.pages > 0));
+                    m_state.notifyListeners();
+                    give(report);
+                });
         } catch (const std::exception& error) {
             failed(QString::fromUtf8(error.what()), {});
         }
@@ -194,12 +195,13 @@ void Notes::refreshComments(std::function<void(std::optional<PullReport>)> done)
 void Notes::pullNotesOnFirstOpen(const QString& lang)
 {
     try {
-        if (!m_state.databases().hasData() || !m_community || m_state.offline() || !m_community->showOthers())
+        if (!m_state.databases().hasData() || !m_community || m_state.offline() || !m_community->hiding().showOthers())
             return;
         if (m_notesPulled.contains(lang))
             return;
         m_notesPulled.insert(lang);
-        m_community->pull({lang}, [this](const Result<PullReport>&) { m_state.notifyListeners(); });
+        m_community->comments().pull({lang}, {}, false,
+                                     [this](const Result<PullReport>&) { m_state.notifyListeners(); });
     } catch (const std::exception&) {
         // A pull on first sight is a courtesy; the daily check pulls again.
     }

@@ -5,6 +5,7 @@
 #include <QSet>
 
 #include "community/Community.h"
+#include "community/Hiding.h"
 #include "data/user/UserStore.h"
 #include "platform/diagnostics/ProblemRecord.h"
 #include "platform/diagnostics/SessionLog.h"
@@ -326,7 +327,7 @@ void Settings::applyImportedSettings()
         setCheckOnStart(setting(u"check_on_start"_s) != u"off"_s);
     if (imported.contains(u"show_others_notes"_s))
         if (Community* community = m_state.notes().community())
-            community->forgetShowOthers();
+            community->hiding().forgetShowOthers();
     if (imported.contains(u"problem_keep_days"_s)) {
         bool isNumber = false;
         const int days = setting(u"problem_keep_days"_s).value_or(QString()).toInt(&isNumber);
