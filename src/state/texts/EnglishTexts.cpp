@@ -877,6 +877,7 @@ const Row kRows[] = {
     {"app.spanning_verses", "Across a verse and the next"},
     {"app.spot_saved", "Saved under History › Bookmarks."},
     {"app.star", "Star"},
+    {"app.star_failed", "The star could not be saved. Nothing was changed."},
     {"app.start_loading", "Loading the Bible text: {done} of {total} MB"},
     {"app.start_opening", "Opening the Bible…"},
     {"app.storage", "Space on this device"},

@@ -1,6 +1,29 @@
 #include "ui/search/SearchPick.h"
 
+#include <algorithm>
+
 namespace qf {
+
+QList<Span> pickedSpans(const QList<SearchPick::Picked>& picks)
+{
+    QList<Ref> refs;
+    for (const SearchPick::Picked& picked : picks)
+        refs += picked.unit.kjv;
+    std::sort(refs.begin(), refs.end());
+    refs.erase(std::unique(refs.begin(), refs.end()), refs.end());
+    QList<Span> spans;
+    for (const Ref& ref : refs) {
+        if (!spans.isEmpty()) {
+            Ref& end = spans.last().to;
+            if (end.book == ref.book && end.chapter == ref.chapter && end.verse + 1 == ref.verse) {
+                end = ref;
+                continue;
+            }
+        }
+        spans.append(Span{ref, ref});
+    }
+    return spans;
+}
 
 SearchPick::SearchPick(QObject* parent) : QObject(parent) {}
 

@@ -10,6 +10,7 @@
 #include <QString>
 
 #include "data/records/Records.h"
+#include "data/user/UserRecords.h"
 #include "ui/widgets/ListSelection.h"
 
 namespace qf {
@@ -57,5 +58,8 @@ private:
     QSet<QString> m_registered;
     QHash<QString, Picked> m_rows;
 };
+
+// The King James verses of the picks as sorted spans, neighbouring verses of a chapter joined.
+QList<Span> pickedSpans(const QList<SearchPick::Picked>& picks);
 
 } // namespace qf

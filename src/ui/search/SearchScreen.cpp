@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -17,6 +18,7 @@
 #include "data/quote/CopyFormat.h"
 #include "data/records/RefLabels.h"
 #include "data/scripture/LangDb.h"
+#include "data/user/UserStore.h"
 #include "platform/Clipboard.h"
 #include "platform/ErrorReport.h"
 #include "platform/Errors.h"
@@ -43,8 +45,9 @@ SearchScreen::SearchScreen(QWidget* parent)
       m_clear(new QToolButton(this)), m_status(new QLabel(this)), m_list(new QListView(this)),
       m_model(new SearchResultsModel(this)), m_delegate(new SearchRowDelegate(*m_model, *m_list)),
       m_pick(new SearchPick(this)), m_pickBar(new QWidget(this)), m_pickCount(new QLabel(m_pickBar)),
-      m_pickCopy(new QPushButton(m_pickBar)), m_select(new QPushButton(this)), m_hold(new QTimer(this)),
-      m_optionsButton(new QToolButton(this)), m_summary(new QLabel(this)), m_options(new SearchOptionsPanel(this))
+      m_pickCopy(new QPushButton(m_pickBar)), m_pickFavorite(new QPushButton(m_pickBar)),
+      m_select(new QPushButton(this)), m_hold(new QTimer(this)), m_optionsButton(new QToolButton(this)),
+      m_summary(new QLabel(this)), m_options(new SearchOptionsPanel(this))
 {
     m_optionsButton->setObjectName(u"search-options"_s);
     m_optionsButton->setCheckable(true);
@@ -98,10 +101,13 @@ SearchScreen::SearchScreen(QWidget* parent)
     m_pickCount->setTextFormat(Qt::PlainText);
     m_pickCount->setWordWrap(true);
     m_pickCopy->setObjectName(u"search-pick-copy"_s);
+    m_pickFavorite->setObjectName(u"search-pick-favorite"_s);
+    connect(m_pickFavorite, &QPushButton::clicked, this, &SearchScreen::favoritePicked);
     auto* bar = new QHBoxLayout(m_pickBar);
     bar->setContentsMargins(0, 0, 0, 0);
     bar->addWidget(done);
     bar->addWidget(m_pickCount, 1);
+    bar->addWidget(m_pickFavorite);
     bar->addWidget(m_pickCopy);
     connect(done, &QToolButton::clicked, m_pick, &SearchPick::leave);
     connect(m_select, &QPushButton::clicked, this, [this] {
@@ -166,18 +172,36 @@ SearchScreen::SearchScreen(QWidget* parent)
     connect(m_runner.get(), &SearchRunner::answered, this, &SearchScreen::showResults);
 }
 
-SearchScreen::~SearchScreen() = default;
+SearchScreen::~SearchScreen()
+{
+    delete m_find.data();
+}
 
 void SearchScreen::rebuild()
 {
     AppState& state = AppScope::of(this);
     if (!m_search)
         m_search = std::make_unique<SearchScreenState>(state);
+    if (!m_find && window() != this) {
+        // The desktop's find key brings the search tab forward with the query box focused, from any
+        // tab; it belongs to the window, since this page may be hidden.
+        m_find = new QShortcut(QKeySequence::Find, window());
+        connect(m_find, &QShortcut::activated, this, [this] {
+            AppState& now = AppScope::read(this);
+            if (now.view().tab() == 1) {
+                m_query->setFocus();
+                m_query->selectAll();
+            } else {
+                now.view().openSearch();
+            }
+        });
+    }
     m_query->setPlaceholderText(state.t(u"app.search_hint"_s));
     m_clear->setText(u"✕"_s);
     m_clear->setToolTip(state.t(u"app.clear"_s));
     m_select->setText(state.t(u"app.select"_s));
     m_pickCopy->setText(state.t(u"app.copy"_s));
+    m_pickFavorite->setText(state.t(u"app.select_favorite"_s));
     m_optionsButton->setText(state.t(u"app.search_options"_s));
     m_optionsButton->setToolTip(state.t(u"app.search_options"_s));
     const SearchScreenState::TakeOver taken = m_search->takeOver();
@@ -354,12 +378,41 @@ void SearchScreen::pickChanged()
     m_pickBar->setVisible(m_pick->active());
     m_select->setVisible(!m_pick->active() && m_results && m_results->canCopy);
     m_pickCopy->setEnabled(m_pick->count() > 0);
+    m_pickFavorite->setEnabled(m_pick->count() > 0);
     if (m_pick->hasAnchor())
         m_pickCount->setText(state.t(u"app.select_range_hint"_s));
     else if (m_pick->count() > 0)
         m_pickCount->setText(state.t(u"app.selected_count"_s, TextParams{{u"count"_s, int(m_pick->count())}}));
     else
         m_pickCount->setText(state.t(u"app.select_verses_hint"_s));
+}
+
+void SearchScreen::favoritePicked()
+{
+    AppState& state = AppScope::read(this);
+    UserStore* user = state.user();
+    const QList<Span> spans = pickedSpans(m_pick->chosen());
+    if (!user || spans.isEmpty())
+        return;
+    LangDb* main = m_search ? m_search->mainEdition() : nullptr;
+    QStringList labels;
+    for (const Span& span : spans) {
+        const QString from = main ? main->labels().refLabel(span.from) : span.from.toString();
+        labels << (span.to == span.from ? from : from + u'-' + QString::number(span.to.verse));
+    }
+    const QString label = labels.join(u", "_s);
+    try {
+        const qint64 star = user->starId();
+        const bool starred = user->tagsOfSpans(spans).contains(star);
+        user->setTaggedSpans(star, spans, !starred);
+        state.notifyListeners();
+        m_pickCount->setText(
+            state.t(starred ? u"app.range_unstarred"_s : u"app.range_starred"_s, TextParams{{u"ref"_s, label}}));
+    } catch (const std::exception& error) {
+        // The store refused: say so rather than leave the reader thinking the star was set.
+        reportError(u"data"_s, QString::fromUtf8(error.what()), u"search favourite"_s);
+        m_pickCount->setText(state.t(u"app.star_failed"_s));
+    }
 }
 
 QString SearchScreen::pickedCopyText() const

@@ -7,7 +7,9 @@
 #include <optional>
 
 #include <QPersistentModelIndex>
+#include <QPointer>
 #include <QSet>
+#include <QShortcut>
 #include <QWidget>
 
 #include "state/search/SearchRunner.h"
@@ -51,6 +53,9 @@ public:
     void pressRow(const SearchResultRow& row);
     // The picked verses quoted one by one in the saved copy format, in the shown order.
     QString pickedCopyText() const;
+    // Stars the picked verses, or takes the star off when every one carries it; a store that
+    // refuses is shown and reported.
+    void favoritePicked();
 
 Q_SIGNALS:
     // An answer was shown.
@@ -83,6 +88,7 @@ private:
     QWidget* m_pickBar;
     QLabel* m_pickCount;
     QPushButton* m_pickCopy;
+    QPushButton* m_pickFavorite;
     QPushButton* m_select;
     QTimer* m_hold;
     QPersistentModelIndex m_pressed;
@@ -92,6 +98,7 @@ private:
     QLabel* m_summary;
     SearchOptionsPanel* m_options;
     bool m_optionsOpen = false;
+    QPointer<QShortcut> m_find; // owned by the window
 };
 
 } // namespace qf

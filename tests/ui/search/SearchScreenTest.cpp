@@ -1,7 +1,9 @@
 #include "ui/search/SearchScreen.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
@@ -9,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "state/AppStateFixture.h"
+#include "ui/search/SearchPick.h"
 #include "ui/search/SearchResultsModel.h"
 
 namespace qf {
@@ -129,6 +132,46 @@ TEST_F(SearchScreenTest, AHandedOverSearchFillsTheBox)
     ASSERT_TRUE(QTest::qWaitFor([&] { return screen.results() && screen.results()->query == u"earth"_s; }, 5000));
     EXPECT_EQ(screen.results()->hits.size(), 3);
     EXPECT_EQ(state.view().tab(), 1);
+}
+
+TEST_F(SearchScreenTest, PickedVersesAreStarredAndARefusedStarIsShown)
+{
+    SearchScreen& screen = mount();
+    type(screen, u"earth"_s);
+    const QList<SearchResultRow> rows = screen.model().rows();
+    const auto first =
+        std::find_if(rows.cbegin(), rows.cend(), [](const auto& r) { return r.key == u"verse-hit-1"_s; });
+    const auto second =
+        std::find_if(rows.cbegin(), rows.cend(), [](const auto& r) { return r.key == u"verse-hit-2"_s; });
+    ASSERT_TRUE(first != rows.cend() && second != rows.cend());
+    screen.pressRow(*first);
+    screen.activateRow(*second);
+    EXPECT_EQ(screen.pick().count(), 2);
+    EXPECT_TRUE(screen.findChild<QWidget*>(u"search-pick-bar"_s)->isVisibleTo(&screen));
+
+    AppState& state = *m_state;
+    auto* favorite = screen.findChild<QPushButton*>(u"search-pick-favorite"_s);
+    ASSERT_TRUE(favorite && favorite->isEnabled());
+    favorite->click();
+    const qint64 star = state.user()->starId();
+    EXPECT_TRUE(state.user()->tagsOfSpans({Span{{1, 1, 1}, {1, 1, 2}}}).contains(star));
+    auto* count = screen.findChild<QLabel*>(u"search-select-count"_s);
+    EXPECT_TRUE(count->text().startsWith(u"Star"_s)) << count->text().toStdString();
+
+    // Another connection makes the store refuse every change of a tag.
+    SqlDatabase::openReadWrite(root() + u"/user.sqlite"_s)
+        .exec(u"CREATE TRIGGER refuse BEFORE DELETE ON tagged BEGIN SELECT RAISE(ABORT, 'refused'); END;"_s);
+    reports.clear();
+    favorite->click();
+    EXPECT_EQ(count->text(), state.t(u"app.star_failed"_s));
+    EXPECT_FALSE(reports.isEmpty());
+    EXPECT_TRUE(state.user()->tagsOfSpans({Span{{1, 1, 1}, {1, 1, 2}}}).contains(star)); // nothing changed
+
+    // A new search ends picking.
+    auto* field = screen.findChild<QLineEdit*>(u"search-field"_s);
+    field->selectAll();
+    type(screen, u"light"_s);
+    EXPECT_FALSE(screen.pick().active());
 }
 
 #ifdef QF_PACKS_WORK
