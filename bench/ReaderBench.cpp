@@ -1,7 +1,8 @@
 // The reading screen's frame budget on the carried King James (and Reina-Valera beside it):
 // opening Psalm 119 (loading it with its neighbours, laying out, aiming and the first paint) and
 // one scroll step of a screen (layout and paint of what comes into view), offscreen into a QImage
-// at 1280×800. The counter "rows" is the most rows alive at once while scrolling.
+// at 1280×800; and John 3's verse texts laid out and painted, and hit-testing a word. The counter "rows" is the most
+// rows alive at once while scrolling.
 //
 // Needs the packs of the build (build/packs). Run from the build folder:
 //   bench/qf_reader_bench
@@ -11,12 +12,15 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
 #include <benchmark/benchmark.h>
 
+#include "data/records/Folding.h"
+#include "data/scripture/LangDb.h"
 #include "platform/net/NetGate.h"
 #include "state/AppState.h"
 #include "state/StartSequence.h"
@@ -28,6 +32,7 @@
 #include "support/FakePlatform.h"
 #include "ui/reader/PositionedList.h"
 #include "ui/reader/ReaderScreen.h"
+#include "ui/reader/VerseText.h"
 #include "ui/shell/AppScope.h"
 
 using namespace Qt::StringLiterals;
@@ -142,6 +147,64 @@ void scrollOneScreen(benchmark::State& run)
     run.counters["rows"] = peak;
 }
 BENCHMARK(scrollOneScreen)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+// John 3's verse texts as the reader makes them (red letters, tagged words, supplied words).
+QList<qf::VerseSetup> johnThree(ReaderRig& rig)
+{
+    QList<qf::VerseSetup> setups;
+    qf::LangDb* english = rig.state->databases().lang(u"en"_s);
+    for (const qf::Unit& unit : english->chapter(43, 3)) {
+        qf::VerseSetup setup;
+        setup.unit = unit;
+        setup.lang = u"en"_s;
+        setup.wordJoin = english->wordJoin();
+        setup.fold = [](const QString& word) { return qf::foldWord(word, u"en"_s); };
+        setups.append(setup);
+    }
+    return setups;
+}
+
+void verseTextJohn3(benchmark::State& run)
+{
+    ReaderRig rig;
+    if (!rig.start(false)) {
+        run.SkipWithError("the carried packs were not built");
+        return;
+    }
+    const QList<qf::VerseSetup> setups = johnThree(rig);
+    const qf::ReaderLook& look = rig.screen->look();
+    QImage page(760, 4000, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : run) {
+        QPainter painter(&page);
+        double y = 0;
+        for (const qf::VerseSetup& setup : setups) {
+            qf::VerseText verse(look, setup);
+            verse.layout(736);
+            verse.paint(painter, QPointF(0, y));
+            y += verse.height();
+            if (y > page.height() - 200)
+                y = 0;
+        }
+    }
+    run.counters["verses"] = double(setups.size());
+}
+BENCHMARK(verseTextJohn3)->Unit(benchmark::kMillisecond);
+
+void verseTextHit(benchmark::State& run)
+{
+    ReaderRig rig;
+    if (!rig.start(false)) {
+        run.SkipWithError("the carried packs were not built");
+        return;
+    }
+    const QList<qf::VerseSetup> setups = johnThree(rig);
+    qf::VerseText verse(rig.screen->look(), setups.at(15));
+    verse.layout(736);
+    const QPointF at = verse.wordRect(3).center();
+    for (auto _ : run)
+        benchmark::DoNotOptimize(verse.hit(at));
+}
+BENCHMARK(verseTextHit)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -28,6 +28,7 @@
 #include "ui/reader/ReaderFooter.h"
 #include "ui/reader/VerseItemRow.h"
 #include "ui/shell/FocusJump.h"
+#include "ui/shell/Theme.h"
 
 using namespace Qt::StringLiterals;
 
@@ -332,21 +333,19 @@ bool ReaderScreen::updateLook(AppState& state)
     m_look.onTap = [this](const QString& lang, const Unit& unit, SpanTap tap, int index, const Word* word) {
         onVerseTap(lang, unit, tap, index, word);
     };
-    const QPalette& colours = palette();
-    const bool dark = colours.color(QPalette::Window).lightness() < 128;
-    m_look.text = colours.color(QPalette::Text);
-    m_look.muted = colours.color(QPalette::PlaceholderText);
-    m_look.outline = colours.color(QPalette::PlaceholderText);
-    m_look.accent = colours.color(QPalette::Highlight);
-    m_look.currentFill = colours.color(QPalette::AlternateBase);
-    m_look.chosenFill = colours.color(QPalette::Highlight).lighter(dark ? 60 : 170);
-    m_look.strongsFill = colours.color(QPalette::Link).lighter(dark ? 50 : 180);
-    m_look.familyFill = colours.color(QPalette::Mid);
-    // Colours that mean the same on every screen.
-    m_look.red = dark ? QColor(0xFF, 0x8A, 0x80) : QColor(0xB7, 0x1C, 0x1C);
-    m_look.litFill = dark ? QColor(0x4A, 0x3F, 0x00) : QColor(0xFD, 0xE6, 0x8A);
-    m_look.gold = QColor(0xF9, 0xA8, 0x25);
-    m_look.editionMark = QColor(0x9A, 0x5B, 0x00);
+    const ThemeColors& colours = colorsOf(this);
+    m_look.text = colours.onSurface;
+    m_look.muted = colours.onSurfaceVariant;
+    m_look.outline = colours.outline;
+    m_look.accent = colours.primary;
+    m_look.currentFill = colours.surfaceContainerHighest;
+    m_look.chosenFill = colours.primaryContainer;
+    m_look.strongsFill = colours.tertiaryContainer;
+    m_look.familyFill = colours.secondaryContainer;
+    m_look.red = colours.wordsOfJesus;
+    m_look.litFill = colours.readAloud;
+    m_look.gold = colours.gold;
+    m_look.editionMark = colours.editionMark;
     m_look.bookName = [&state](int book) {
         LangDb* primary = state.databases().lang(state.primary());
         return primary ? primary->names().value(book) : QString();
@@ -409,8 +408,9 @@ void ReaderScreen::updateLanguageLine(AppState& state)
         if (code != state.primary() && current && current->otherChapters.contains(code)) {
             const int other = current->otherChapters.value(code);
             if (other != state.reading().chapter())
-                label += u" · "_s + edition->names().value(state.reading().book(), QString::number(state.reading().book())) + u' ' +
-                         QString::number(other);
+                label += u" · "_s +
+                         edition->names().value(state.reading().book(), QString::number(state.reading().book())) +
+                         u' ' + QString::number(other);
         }
         labels.append(label);
     }
@@ -490,7 +490,8 @@ void ReaderScreen::onPositions()
     if (top.index <= 1) {
         const ChapterPtr first = m_chapters.front();
         std::optional<BookChapter> previous;
-        guarded(u"reader prepend"_s, [&] { previous = state.reading().neighbourChapter(first->book, first->chapter, -1); });
+        guarded(u"reader prepend"_s,
+                [&] { previous = state.reading().neighbourChapter(first->book, first->chapter, -1); });
         if (previous) {
             QTimer::singleShot(0, this, [this, first, previous = *previous, index = top.index, edge = top.leading] {
                 if (m_chapters.empty() || m_chapters.front() != first)
@@ -625,7 +626,8 @@ void ReaderScreen::onVerseTap(const QString& lang, const Unit& unit, SpanTap tap
     }
     case SpanTap::Number:
     case SpanTap::None:
-        if (lang == state.primary() && unit.ref.book == state.reading().book() && unit.ref.chapter == state.reading().chapter())
+        if (lang == state.primary() && unit.ref.book == state.reading().book() &&
+            unit.ref.chapter == state.reading().chapter())
             guarded(u"reader verse"_s, [&] { state.reading().selectVerse(unit.ref.verse); });
         openVersePage(this, lang, unit);
         return;

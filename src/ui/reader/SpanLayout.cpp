@@ -65,10 +65,6 @@ QTextCharFormat SpanLayout::formatOf(const VerseTextSpan& span) const
             format.setForeground(m_look.muted);
         break;
     }
-    if (span.underline) {
-        format.setUnderlineStyle(QTextCharFormat::DotLine);
-        format.setUnderlineColor(span.favourite ? m_look.gold : withAlpha(m_look.accent, 0.6));
-    }
     if (span.lit)
         format.setBackground(m_look.litFill);
     else {
@@ -103,7 +99,15 @@ void SpanLayout::append(const QList<VerseTextSpan>& spans, int verse)
         }
         Piece piece{int(m_text.size()), int(text.size()), verse, span};
         m_text += text;
-        m_formats.append({piece.start, piece.length, formatOf(span)});
+        // A plain joiner takes the look of the word before it, so that runs of one look stay one
+        // range: every range is shaped on its own, which is what laying out costs.
+        const bool plainJoiner = span.role == SpanRole::Joiner && !span.lit;
+        const QTextCharFormat format = plainJoiner && !m_formats.isEmpty() ? m_formats.last().format : formatOf(span);
+        if (!m_formats.isEmpty() && m_formats.last().start + m_formats.last().length == piece.start &&
+            m_formats.last().format == format)
+            m_formats.last().length += piece.length;
+        else
+            m_formats.append({piece.start, piece.length, format});
         m_pieces.append(std::move(piece));
     }
     m_dirty = true;
@@ -159,6 +163,19 @@ int SpanLayout::layout(int width)
     }
     m_layout.endLayout();
     m_height = int(std::ceil(lines * lineHeight));
+    // Dotted underlines are drawn apart from the text, so they do not split its ranges.
+    m_underlines.clear();
+    for (const Piece& piece : m_pieces) {
+        if (!piece.span.underline)
+            continue;
+        const QTextLine line = m_layout.lineForTextPosition(piece.start);
+        if (!line.isValid())
+            continue;
+        const double a = line.cursorToX(piece.start);
+        const double b = line.cursorToX(std::min(piece.start + piece.length, line.textStart() + line.textLength()));
+        const double y = line.y() + line.ascent() + 2.5;
+        m_underlines.append({QLineF(std::min(a, b), y, std::max(a, b), y), piece.span.favourite});
+    }
     return m_height;
 }
 
@@ -166,6 +183,14 @@ void SpanLayout::paint(QPainter& painter, const QPointF& topLeft) const
 {
     painter.setPen(m_look.text);
     m_layout.draw(&painter, topLeft, m_fills);
+    if (m_underlines.isEmpty())
+        return;
+    QPen plain(withAlpha(m_look.accent, 0.6), 1.6, Qt::DotLine);
+    QPen gold(m_look.gold, 1.6, Qt::DotLine);
+    for (const auto& [line, favourite] : m_underlines) {
+        painter.setPen(favourite ? gold : plain);
+        painter.drawLine(line.translated(topLeft));
+    }
 }
 
 int SpanLayout::offsetAt(const QPointF& point) const

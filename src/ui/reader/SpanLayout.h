@@ -3,6 +3,7 @@
 // each span's look as a text format, and hit-testing of a point back to its span through the
 // layout (never a widget per word). VerseText and ParagraphText are built on it.
 
+#include <QLineF>
 #include <QList>
 #include <QPointF>
 #include <QRectF>
@@ -61,6 +62,7 @@ private:
     QList<Piece> m_pieces;
     QList<QTextLayout::FormatRange> m_formats;
     QList<QTextLayout::FormatRange> m_fills;
+    QList<std::pair<QLineF, bool>> m_underlines; // favourite: gold
     QTextLayout m_layout;
     int m_width = -1;
     int m_height = 0;

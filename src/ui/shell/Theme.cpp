@@ -30,6 +30,11 @@ ThemeColors makeLight()
     c.scrim = QColor(0, 0, 0, 80);
     c.testBadge = QColor(230, 81, 0, 204);
     c.testBadgeText = QColor(0xff, 0xff, 0xff);
+    c.tertiaryContainer = QColor(0xf2, 0xda, 0xff);
+    c.wordsOfJesus = QColor(0xb7, 0x1c, 0x1c);
+    c.readAloud = QColor(0xfd, 0xe6, 0x8a);
+    c.gold = QColor(0xf9, 0xa8, 0x25);
+    c.editionMark = QColor(0x9a, 0x5b, 0x00);
     return c;
 }
 
@@ -54,6 +59,11 @@ ThemeColors makeDark()
     c.scrim = QColor(0, 0, 0, 120);
     c.testBadge = QColor(230, 81, 0, 204);
     c.testBadgeText = QColor(0xff, 0xff, 0xff);
+    c.tertiaryContainer = QColor(0x55, 0x3f, 0x5d);
+    c.wordsOfJesus = QColor(0xff, 0x8a, 0x80);
+    c.readAloud = QColor(0x4a, 0x3f, 0x00);
+    c.gold = QColor(0xf9, 0xa8, 0x25);
+    c.editionMark = QColor(0x9a, 0x5b, 0x00);
     return c;
 }
 

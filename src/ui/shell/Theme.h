@@ -31,6 +31,11 @@ struct ThemeColors
     QColor scrim;         // dims what lies under a sheet or dialog
     QColor testBadge;     // the deep orange plate of test builds, the same in both themes
     QColor testBadgeText; // its white letters
+    QColor tertiaryContainer;
+    QColor wordsOfJesus; // red letters
+    QColor readAloud;    // the background of what is being read aloud
+    QColor gold;         // the star tag, favourites and their underline, the same in both themes
+    QColor editionMark;  // the marks of a verse the print has otherwise, the same in both themes
 };
 
 // Corner radii, in logical pixels.
