@@ -16,6 +16,7 @@
 
 #include "PackFiles.h"
 #include "data/records/TaggedText.h"
+#include "data/scripture/CoreDb.h"
 #include "platform/Json.h"
 #include "platform/sql/SqlDatabase.h"
 #include "support/TempDir.h"
@@ -357,6 +358,9 @@ TEST(BuiltPacks, CoreHoldsTheOriginalWordsOfKnownVerses)
     EXPECT_EQ(john[2].text, QStringLiteral("ἠγάπησεν"));
     EXPECT_EQ(john[2].morph, QStringLiteral("V-AAI-3S"));
     EXPECT_EQ(john[2].gloss, QStringLiteral("to love"));
+    SqlStatement lemma = db.prepare(QStringLiteral("SELECT translit FROM strongs WHERE id='G25'"));
+    ASSERT_TRUE(lemma.next());
+    EXPECT_EQ(lemma.text(0), QStringLiteral("agapáō"));
 
     // Hebrew Malachi 3:19-24 is King James 4:1-6; the King James chapter 3 ends at verse 18.
     const QList<StoredWord> malachi = storedWords(db, 39, 4, 1);
@@ -383,6 +387,21 @@ TEST(BuiltPacks, CoreHoldsTheOriginalWordsOfKnownVerses)
     EXPECT_EQ(kinds.integer(0), kinds.integer(2));
     EXPECT_GT(kinds.integer(1), 100);
     EXPECT_EQ(storedWords(db, 19, 3, 1).value(0).strongs, QStringLiteral("H3068"));
+
+    // As the reader sees them: verse 1 opens with the title's words where no unit holds verse 0.
+    CoreDb core(SqlDatabase::openReadOnly(packPath(QStringLiteral("core.sqlite"))));
+    const QList<OrigWord> psalm = core.origWords(Ref{19, 3, 1});
+    ASSERT_EQ(psalm.size(), title.size() + storedWords(db, 19, 3, 1).size());
+    QStringList psalmKinds;
+    for (const OrigWord& w : psalm)
+        psalmKinds << w.kind;
+    EXPECT_EQ(psalmKinds.count(QStringLiteral("s")), title.size());
+    EXPECT_EQ(psalmKinds.mid(0, title.size()), QStringList(title.size(), QStringLiteral("s")));
+    EXPECT_EQ(psalm[title.size()].strongs, QStringLiteral("H3068"));
+    const ChapterWords chapter = core.origWordsOfChapter(19, 3);
+    EXPECT_EQ(chapter.verses, (QList<int>{0, 1, 2, 3, 4, 5, 6, 7, 8})); // il_page holds the title and verse 1
+    EXPECT_EQ(core.origWords(Ref{1, 1, 1}).size(), 7);
+    EXPECT_TRUE(core.origVerse(Ref{19, 3, 0}).has_value());
     EXPECT_EQ(storedWords(db, 19, 23, 0).size(), 2); // its title shares Hebrew verse 1
 
     // Romans' closing doxology, which the Byzantine text prints after 14:23.

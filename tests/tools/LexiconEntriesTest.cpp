@@ -44,6 +44,22 @@ TEST(LexiconEntries, ReadsAGreekEntry)
     EXPECT_EQ(e->related, QStringList{QStringLiteral("G25")});
 }
 
+TEST(LexiconEntries, KeepsTheHeadwordsOwnTransliterationAndPronunciation)
+{
+    // The second form and the word of the derivation carry theirs too; they are not the headword's.
+    const std::optional<LexiconEntry> e = parseStrongsEntry(
+        QStringLiteral(
+            "<entryFree n=\"00025\"><orth>ἀγαπάω</orth><orth rend=\"bold\" type=\"trans\">agapáō</orth> "
+            "<pron rend=\"italic\">ag-ap-ah'-o</pron><lb/> perhaps from <orth>ἄγαν</orth> <orth rend=\"bold\" "
+            "type=\"trans\">ágan</orth> <pron rend=\"italic\">ag'-an</pron> (much);<lb/><def>to love:--love."
+            "</def></entryFree>"),
+        u'G');
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->lemma, QStringLiteral("ἀγαπάω"));
+    EXPECT_EQ(e->translit, QStringLiteral("agapáō"));
+    EXPECT_EQ(e->pron, QStringLiteral("ag-ap-ah'-o"));
+}
+
 TEST(LexiconEntries, KeepsALineBreakInsideTheMeaningInTheDefinition)
 {
     const std::optional<LexiconEntry> e = parseStrongsEntry(

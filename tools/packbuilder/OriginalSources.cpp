@@ -129,22 +129,30 @@ OriginalSources readOriginalSources(const QString& folder, const QHash<QString, 
 void fillLexiconGaps(QList<LexiconEntry>& lexicon, const std::vector<OriginalWord>& words)
 {
     // Forms per id in order of first appearance, with their counts.
-    std::map<QString, std::vector<std::pair<QString, int>>> forms;
+    struct Forms
+    {
+        QHash<QString, qsizetype> index;
+        std::vector<std::pair<QString, int>> list;
+    };
+    std::map<QString, Forms> forms;
     for (const OriginalWord& w : words) {
         for (const QStringView id : QStringView(w.strongs).split(u' ', Qt::SkipEmptyParts)) {
-            std::vector<std::pair<QString, int>>& list = forms[id.toString()];
-            auto it = std::find_if(list.begin(), list.end(), [&](const auto& f) { return f.first == w.text; });
-            if (it == list.end())
-                list.emplace_back(w.text, 1);
-            else
-                ++it->second;
+            Forms& f = forms[id.toString()];
+            const auto it = f.index.constFind(w.text);
+            if (it == f.index.cend()) {
+                f.index.insert(w.text, static_cast<qsizetype>(f.list.size()));
+                f.list.emplace_back(w.text, 1);
+            } else {
+                ++f.list[static_cast<size_t>(*it)].second;
+            }
         }
     }
     auto commonest = [&](const QString& id) -> QString {
         const auto found = forms.find(id);
         if (found == forms.end())
             return {};
-        const auto best = std::max_element(found->second.begin(), found->second.end(),
+        const auto& list = found->second.list;
+        const auto best = std::max_element(list.begin(), list.end(),
                                            [](const auto& a, const auto& b) { return a.second < b.second; });
         return best->first;
     };
@@ -164,7 +172,7 @@ void fillLexiconGaps(QList<LexiconEntry>& lexicon, const std::vector<OriginalWor
         if (e.translit.isEmpty())
             e.translit = translitOf(e.id, e.lemma);
     }
-    for (const auto& [id, list] : forms) {
+    for (const auto& [id, unused] : forms) {
         if (known.contains(id))
             continue;
         LexiconEntry e;

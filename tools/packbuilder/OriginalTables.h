@@ -1,7 +1,8 @@
 #pragma once
 // Writes the original-language tables of the core pack: every word in "orig_word", the words of
-// psalm titles (verse 0) also in "il_page" as superscription words (kind "s"), and the running
-// text of each verse in "orig_verse".
+// psalm titles (verse 0) also in "il_page" as superscription words (kind "s"), there followed by
+// their verse 1 (the title's words, then its own), and the running text of each verse in
+// "orig_verse".
 #include <vector>
 
 #include <QHash>

@@ -260,7 +260,9 @@ int run(const Options& o)
         originalsFuture = std::async(std::launch::async, [&] {
             QHash<QString, QString> glosses = strongsGlosses(hebrew, u'H');
             glosses.insert(strongsGlosses(greek, u'G'));
-            return readOriginalSources(o.originals, glosses);
+            OriginalSources originals = readOriginalSources(o.originals, glosses);
+            say(QStringLiteral("original words read at %1 ms").arg(timer.elapsed()));
+            return originals;
         });
     }
 
@@ -324,6 +326,7 @@ int run(const Options& o)
     lexiconFuture.get();
     if (originalsFuture.valid())
         takeOriginals(originalsFuture.get(), core);
+    say(QStringLiteral("writing the core at %1 ms").arg(timer.elapsed()));
     writeCorePack(o.work + u'/' + corePack.name, core);
     const Json coreEntry = packCarried(o.work, o.out, corePack);
     writeManifest(o.out, {coreEntry, enFuture.get(), esFuture.get()});
