@@ -18,6 +18,7 @@
 #include "platform/Errors.h"
 #include "platform/Json.h"
 #include "platform/net/HttpClient.h"
+#include "platform/net/SiteAddresses.h"
 
 namespace qf {
 
@@ -100,6 +101,10 @@ void CommentPull::pull(const QStringList& langs, const QSet<QString>& force, boo
         PullReport skipped;
         skipped.skipped = true;
         done(skipped);
+        return;
+    }
+    if (!m_community.hasSite()) {
+        done(Result<PullReport>(noCommunitySiteError()));
         return;
     }
     struct Run
@@ -296,7 +301,7 @@ void CommentPull::refreshPlace(const QString& lang, const QString& page, const Q
 void CommentPull::pullPage(const QString& lang, const QString& page, std::function<void(Result<bool>)> done)
 {
     const Result<SiteRequest> request = placePageRequest(page);
-    if (!request) {
+    if (!request || !m_community.hasSite()) {
         done(false);
         return;
     }

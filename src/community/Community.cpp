@@ -15,6 +15,7 @@
 #include "data/user/UserStore.h"
 #include "platform/ErrorReport.h"
 #include "platform/Errors.h"
+#include "platform/net/SiteAddresses.h"
 
 namespace qf {
 
@@ -113,7 +114,7 @@ void Community::blockPerson(const Comment& comment, const QString& page, const Q
 
 QString Community::defaultSite()
 {
-    return QStringLiteral("https://community.quillfold.app");
+    return builtInCommunitySite();
 }
 
 std::unique_ptr<HttpClient> Community::newClient()
@@ -297,6 +298,19 @@ void Community::startRun(const std::shared_ptr<Run>& run)
         finish(run->report);
         return;
     }
+    if (!hasSite()) {
+        // Nothing is signed or sent; the notes wait with the reason.
+        const QString stopKey = noCommunitySiteError().key;
+        try {
+            stopRest(run, stopKey);
+        } catch (const std::exception& error) {
+            finish(errorOf(error));
+            return;
+        }
+        run->report.stopKey = stopKey;
+        finish(run->report);
+        return;
+    }
     QPointer<Community> self(this);
     m_store.vault().unlock([self, run, finish](Status unlocked) {
         if (!self) {
@@ -447,6 +461,11 @@ void Community::stopRest(const std::shared_ptr<Run>& run, const QString& stopKey
 
 void Community::send(const Request& request, std::function<void(Answer)> done)
 {
+    if (!hasSite()) {
+        QTimer::singleShot(0, this,
+                           [done = std::move(done)] { done(answerOf(Outcome::failed, noCommunitySiteError().key)); });
+        return;
+    }
     struct Exchange
     {
         std::unique_ptr<HttpClient> client;

@@ -40,7 +40,7 @@ struct PublishReport
     int sent = 0;
     int refused = 0;
     int failed = 0;
-    std::optional<QString> stopKey; // "app.pub_offline" or "app.pub_slow_down"
+    std::optional<QString> stopKey; // "app.pub_offline", "app.pub_slow_down" or "app.no_community_site"
 
     bool operator==(const PublishReport&) const = default;
 };
@@ -85,6 +85,9 @@ public:
     // Trimmed, trailing "/" removed; a different address empties the comment cache.
     void setSite(const QString& address);
     const QString& site() const { return m_site; }
+    // False when no community site is set: publishing, pulls, messages and the report queue then
+    // end at once with "app.no_community_site" and send nothing.
+    bool hasSite() const { return !m_site.isEmpty(); }
 
     // Pulling other readers' comments and bringing the outbox in line with them.
     CommentPull& comments() { return *m_pull; }

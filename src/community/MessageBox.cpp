@@ -118,7 +118,8 @@ void MessageBox::fetch(const QStringList& fingerprints, const QString& site, con
         if (!boxes.contains(box))
             boxes.append(box);
     }
-    if (boxes.isEmpty()) {
+    // Without a site nothing is asked; the stored messages stay as they are.
+    if (boxes.isEmpty() || site.isEmpty()) {
         done(false);
         return;
     }

@@ -199,7 +199,8 @@ void SendQueue::sendNow(const Run& run)
             bodies->append(body);
     }
     const std::function<void(int)> done = run.done;
-    if (bodies->isEmpty()) {
+    // Without a site the reports wait in the queue.
+    if (bodies->isEmpty() || m_site().isEmpty()) {
         finishRun({}, done);
         return;
     }

@@ -59,7 +59,7 @@ extern "C" __attribute__((visibility("default"))) int quillfold_app_start(qf::en
         [engine](const QStringList& packages, const QString& text) { engine->licences().add(packages, text); },
         [engine](const QString& key) { return engine->assets().load(key); });
     std::shared_ptr<qf::SessionLogStore> logStore = qf::openSessionLogStore(qf::applicationSupportFolder());
-    qf::sessionLog().begin(logStore, QSysInfo::productType());
+    qf::sessionLog().begin(logStore, QSysInfo::kernelType());
 
     qf::AppState::Options options;
     // Start-up chores wait for the user to leave the pointer alone.

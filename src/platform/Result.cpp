@@ -29,6 +29,8 @@ QString errorKindName(ErrorKind kind)
         return QStringLiteral("bad-pack");
     case ErrorKind::Keychain:
         return QStringLiteral("keychain");
+    case ErrorKind::NoSite:
+        return QStringLiteral("no-site");
     case ErrorKind::Other:
         break;
     }

@@ -24,6 +24,7 @@ enum class ErrorKind
     DamagedDownload,
     BadPack,
     Keychain,
+    NoSite, // the site an operation needs is not set
     Other,
 };
 

@@ -184,7 +184,8 @@ bool BackgroundChores::takeDailyNotes(const Allowed& allowed)
 
 void BackgroundChores::checkUpdatesNow(const Allowed& allowed, Library& library, std::function<void()> done)
 {
-    if (!takeDailyCheck(allowed)) {
+    // Without a data site there is nothing to ask: no stamp, no contact, no error.
+    if (!library.hasSite() || !takeDailyCheck(allowed)) {
         if (done)
             done();
         return;

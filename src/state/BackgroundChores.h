@@ -102,8 +102,8 @@ public:
     bool takeDailyCheck(const Allowed& allowed);
     // As takeDailyCheck with dailyNotesPull and "notes_daily_last".
     bool takeDailyNotes(const Allowed& allowed);
-    // The daily update check when due: fetches the catalogue into siteDatasets (checkingUpdates
-    // while it runs), records the contact, keeps the error in updateError, then asks for the newest
+    // The daily update check when due (never without a data site): fetches the catalogue into siteDatasets
+    // (checkingUpdates while it runs), records the contact, keeps the error in updateError, then asks for the newest
     // release. `done` runs once at the end (also when nothing was due); emits changed().
     void checkUpdatesNow(const Allowed& allowed, Library& library, std::function<void()> done = {});
     // The release query alone: keeps its answer through noteLatestApp, then emits changed().

@@ -2,6 +2,7 @@
 #include "AppStateFixture.h"
 #include "data/packs/Library.h"
 #include "data/user/UserStore.h"
+#include "platform/net/SiteAddresses.h"
 
 using namespace Qt::StringLiterals;
 
@@ -85,6 +86,54 @@ TEST_F(AppStateChoresTest, OfflineWritesNoStampAndSendsNothing)
     EXPECT_FALSE(state.settings().setting(u"update_check_last"_s));
     EXPECT_FALSE(state.settings().setting(u"notes_daily_last"_s));
     EXPECT_TRUE(state.notes().notesPulled().isEmpty());
+}
+
+TEST_F(AppStateChoresTest, WithoutSitesNothingIsAskedOrSentAndTheMessagesSayWhy)
+{
+    if (!builtInDataSite().isEmpty() || !builtInCommunitySite().isEmpty())
+        GTEST_SKIP() << "this build names its own sites";
+    noSites = true;
+    preset({{u"notes_daily_pull"_s, u"on"_s}, {u"show_others_notes"_s, u"on"_s}});
+    AppState& state = start(false);
+    ASSERT_TRUE(state.databases().hasData());
+    ASSERT_NE(state.library(), nullptr);
+    EXPECT_FALSE(state.library()->hasSite());
+
+    // The start's background work and the daily checks.
+    run([&](auto done) { state.chores().keepDataFresh(done); });
+    run([&](auto done) { state.chores().checkUpdatesNow(done); });
+    run([&](auto done) { state.notes().dailyNotesCheck(done); });
+    state.lifecycle().resume();
+    EXPECT_FALSE(state.settings().setting(u"update_check_last"_s));
+    EXPECT_FALSE(state.settings().setting(u"notes_daily_last"_s));
+    EXPECT_FALSE(state.chores().updateError());
+    EXPECT_FALSE(state.chores().contactAt());
+
+    // The library's catalogue.
+    std::optional<Result<QList<DatasetInfo>>> listed;
+    state.library()->fetchManifest(&state, [&](Result<QList<DatasetInfo>> list) { listed = std::move(list); });
+    ASSERT_TRUE(waitFor([&] { return listed.has_value(); }));
+    ASSERT_FALSE(listed->isOk());
+    EXPECT_EQ(listed->error().kind, ErrorKind::NoSite);
+    EXPECT_EQ(state.t(listed->error().key), u"No data site is set"_s);
+
+    // Publishing and pulling comments.
+    const qint64 draft = state.user()->addNote(Ref{43, 3, 16}, u"en"_s, u"So loved"_s, u"overview"_s, u"verse"_s);
+    std::optional<Result<std::optional<PublishReport>>> answer;
+    state.notes().sendNotesNow({draft}, [&](Result<std::optional<PublishReport>> result) { answer = std::move(result); });
+    ASSERT_TRUE(waitFor([&] { return answer.has_value(); }));
+    ASSERT_TRUE(answer->isOk());
+    ASSERT_TRUE(answer->value().has_value());
+    EXPECT_EQ(answer->value()->stopKey, u"app.no_community_site"_s);
+    EXPECT_EQ(state.t(u"app.no_community_site"_s), u"No community site is set"_s);
+    EXPECT_EQ(state.user()->note(draft)->text, u"So loved"_s);
+    EXPECT_EQ(state.user()->note(draft)->server, u"app.no_community_site"_s);
+    bool pulled = false;
+    state.notes().refreshComments([&](std::optional<PullReport>) { pulled = true; });
+    ASSERT_TRUE(waitFor([&] { return pulled; }));
+
+    EXPECT_TRUE(RequestList::instance().lines().isEmpty());
+    EXPECT_EQ(server.totalRequests(), 0);
 }
 
 TEST_F(AppStateChoresTest, TheCheckAtStartWaitsForThePutOffCoreAndSkipsAReturnStart)

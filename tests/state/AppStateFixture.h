@@ -116,12 +116,14 @@ protected:
 
     AppState& make()
     {
-        // Both sites are the local server unless a test set them.
-        UserStore store(SqlDatabase::openReadWrite(root() + u"/user.sqlite"_s), [] {});
-        if (!store.setting(u"data_base"_s))
-            store.setSetting(u"data_base"_s, site.base());
-        if (!store.setting(u"community_site"_s))
-            store.setSetting(u"community_site"_s, server.baseUrl());
+        // Both sites are the local server unless a test set them or wants none.
+        if (!noSites) {
+            UserStore store(SqlDatabase::openReadWrite(root() + u"/user.sqlite"_s), [] {});
+            if (!store.setting(u"data_base"_s))
+                store.setSetting(u"data_base"_s, site.base());
+            if (!store.setting(u"community_site"_s))
+                store.setSetting(u"community_site"_s, server.baseUrl());
+        }
 
         AppState::Options options;
         options.clock = [this] { return now; };
@@ -180,6 +182,9 @@ protected:
     LocalHttpServer server;
     Site site{server};
     QStringList reports;
+    // The start leaves both site settings unset (and the user database untouched), so only the
+    // built-in addresses count.
+    bool noSites = false;
     std::unique_ptr<AppState> m_state;
 
 private:

@@ -12,6 +12,7 @@
 #include "platform/Errors.h"
 #include "platform/SqlPlatform.h"
 #include "platform/net/NetGate.h"
+#include "platform/net/SiteAddresses.h"
 
 using namespace Qt::StringLiterals;
 
@@ -90,17 +91,22 @@ Library::Library(SqlPlatform& platform, QString base, HttpClientFactory client, 
 
 QString Library::defaultSite()
 {
-    return u"https://quillfold.app"_s;
+    return builtInDataSite();
 }
 
 QString Library::defaultBase()
 {
-    return defaultSite() + u"/appdata/v1/"_s;
+    const QString site = defaultSite();
+    return site.isEmpty() ? QString() : site + u"/appdata/v1/"_s;
 }
 
 QString Library::siteBase(const QString& configured)
 {
-    return configured.startsWith(u"/appdata/"_s) ? defaultSite() + configured : configured;
+    if (!configured.startsWith(u"/appdata/"_s))
+        return configured;
+    // A path on the built-in site means nothing when the build names none.
+    const QString site = defaultSite();
+    return site.isEmpty() ? QString() : site + configured;
 }
 
 QString Library::baseFromSetting(const std::optional<QString>& setting)
@@ -125,6 +131,10 @@ void Library::get(const QString& name, Progress progress, int withinMs, QObject*
                   std::function<void(Result<QByteArray>)> done)
 {
     auto reply = guarded(context, std::move(done));
+    if (!hasSite()) {
+        QTimer::singleShot(0, this, [reply] { reply(noDataSiteError()); });
+        return;
+    }
     if (isLocal()) {
         // A pack from a local folder can be large: it is read on a worker.
         const QString path = joined(name);

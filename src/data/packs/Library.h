@@ -50,17 +50,21 @@ public:
     // "file://" address. An empty factory gives quietClient() per transfer.
     Library(SqlPlatform& platform, QString base, HttpClientFactory client = {}, QObject* parent = nullptr);
 
-    // The data site's address (https); a setting default, changed only through "data_base".
+    // The data site built into this copy (the build option QF_DATA_SITE); empty when none.
     static QString defaultSite();
-    // defaultSite() + "/appdata/v1/".
+    // defaultSite() + "/appdata/v1/"; empty when the build names no site.
     static QString defaultBase();
-    // A configured base beginning with "/appdata/" is put after the data site; others are unchanged.
+    // A configured base beginning with "/appdata/" is put after the data site (empty without one);
+    // others are unchanged.
     static QString siteBase(const QString& configured);
     // The base for the "data_base" setting: defaultBase() when absent, else siteBase(value).
     static QString baseFromSetting(const std::optional<QString>& setting);
 
     const QString& base() const { return m_base; }
     void setBase(QString base) { m_base = std::move(base); }
+    // False when no base is set: every fetch from the site then fails at once with NoSite
+    // ("app.no_data_site") and sends nothing. Carried packs install all the same.
+    bool hasSite() const { return !m_base.isEmpty(); }
     // True for a base beginning with "/" or "file://".
     bool isLocal() const;
     // The base (less "file://") joined with a file name by one "/".

@@ -351,6 +351,7 @@ QString failureKind(ErrorKind kind)
     case ErrorKind::Offline:
     case ErrorKind::Network:
     case ErrorKind::Keychain:
+    case ErrorKind::NoSite:
     case ErrorKind::Other:
         break;
     }

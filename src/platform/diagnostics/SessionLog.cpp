@@ -1,11 +1,8 @@
 #include "platform/diagnostics/SessionLog.h"
 
+#include "BuildStamp.inc"
 #include "platform/diagnostics/Scrub.h"
 #include "platform/diagnostics/SessionLogStore.h"
-
-#ifndef QF_BUILD_STAMP
-#define QF_BUILD_STAMP "000000000000"
-#endif
 
 namespace qf {
 
@@ -66,7 +63,7 @@ SessionLog::SessionLog(Clock clock, QString buildStamp)
 
 QString SessionLog::builtStamp()
 {
-    return QStringLiteral(QF_BUILD_STAMP);
+    return QString::fromLatin1(kBuildStamp);
 }
 
 QString SessionLog::now() const

@@ -213,7 +213,8 @@ void Notes::dailyNotesCheck(std::function<void()> done)
         if (done)
             done();
     });
-    if (m_state.returnStart() || !dailyNotesPull() || m_state.offline()) {
+    // Without a community site the daily pull has nothing to ask and takes no daily stamp.
+    if (m_state.returnStart() || !dailyNotesPull() || m_state.offline() || !m_community || !m_community->hasSite()) {
         (*finish)();
         return;
     }

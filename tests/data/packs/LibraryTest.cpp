@@ -116,12 +116,16 @@ protected:
     QByteArray pack;
 };
 
-TEST_F(LibraryTest, DefaultsAreHttpsAndSiteBasesJoinTheDataSite)
+TEST_F(LibraryTest, SiteBasesJoinTheBuiltInDataSiteOrStayUnsetWithoutOne)
 {
-    EXPECT_TRUE(Library::defaultSite().startsWith(u"https://"_s));
-    EXPECT_EQ(Library::defaultBase(), Library::defaultSite() + u"/appdata/v1/"_s);
+    if (Library::defaultSite().isEmpty()) {
+        EXPECT_EQ(Library::defaultBase(), QString());
+        EXPECT_EQ(Library::baseFromSetting(u"/appdata/v2/"_s), QString());
+    } else {
+        EXPECT_EQ(Library::defaultBase(), Library::defaultSite() + u"/appdata/v1/"_s);
+        EXPECT_EQ(Library::baseFromSetting(u"/appdata/v2/"_s), Library::defaultSite() + u"/appdata/v2/"_s);
+    }
     EXPECT_EQ(Library::baseFromSetting(std::nullopt), Library::defaultBase());
-    EXPECT_EQ(Library::baseFromSetting(u"/appdata/v2/"_s), Library::defaultSite() + u"/appdata/v2/"_s);
     EXPECT_EQ(Library::baseFromSetting(u"/Users/x/packs"_s), u"/Users/x/packs"_s);
 
     const struct
