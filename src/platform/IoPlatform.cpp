@@ -201,16 +201,23 @@ IoPlatform::IoPlatform(Options options) : m_options(std::move(options)), m_insta
         m_options.rename = renameOnDisk;
 }
 
+QString IoPlatform::rootToBe() const
+{
+    if (!m_root.isEmpty())
+        return m_root;
+    QString base = qEnvironmentVariable("QF_HOME");
+    if (base.isEmpty())
+        base = m_options.appSupportFolder();
+    return base.isEmpty() ? QString() : QDir(QDir(base).absolutePath()).filePath(QStringLiteral("quillfold"));
+}
+
 void IoPlatform::init()
 {
     if (!m_root.isEmpty())
         throw QfError(ErrorKind::Other, QStringLiteral("the data root is already set"));
-    QString base = qEnvironmentVariable("QF_HOME");
-    if (base.isEmpty())
-        base = m_options.appSupportFolder();
-    if (base.isEmpty())
+    const QString root = rootToBe();
+    if (root.isEmpty())
         throw QfError(ErrorKind::Io, QStringLiteral("no application-support folder"));
-    const QString root = QDir(QDir(base).absolutePath()).filePath(QStringLiteral("quillfold"));
     const QString datasets = QDir(root).filePath(QStringLiteral("datasets"));
     if (!QDir().mkpath(datasets))
         throw QfError(ErrorKind::Io, QStringLiteral("could not create %1").arg(datasets));

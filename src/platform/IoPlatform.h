@@ -35,6 +35,7 @@ public:
 
     void init() override;
     QString root() const override { return m_root; }
+    QString rootToBe() const override;
 
     SqlDatabase openUserDb() override;
     SqlDatabase openDataset(const QString& name) override;

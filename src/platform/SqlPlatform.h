@@ -8,6 +8,7 @@
 #include <optional>
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QFuture>
 #include <QObject>
 #include <QString>
@@ -32,6 +33,8 @@ public:
     virtual void init() = 0;
     // The data root; empty before init().
     virtual QString root() const = 0;
+    // The folder init() makes or made the data root; empty when none can be found.
+    virtual QString rootToBe() const { return root(); }
 
     // root/"user.sqlite" read-write, created when missing. Throws SqlError.
     virtual SqlDatabase openUserDb() = 0;
@@ -53,6 +56,19 @@ public:
     virtual std::optional<qint64> datasetBytes(const QString& name) = 0;
     // Whole file; nothing when no file is there. Throws QfError(Io) on a read error.
     virtual std::optional<QByteArray> readLocalFile(const QString& path) = 0;
+    // The first `count` bytes of an installed pack (fewer when it is shorter); nothing for a
+    // refused name or a file that cannot be read.
+    virtual std::optional<QByteArray> datasetHead(const QString& name, qint64 count);
+    // Renames a damaged pack to name + ".damaged" (replacing an older one there), so it is no longer
+    // listed but nothing of it is lost. Fails (Argument, Io) for a refused name or a failed rename.
+    virtual Status setDatasetAside(const QString& name);
+    // root/"user.sqlite"; empty before init().
+    QString userDbPath() const;
+    // Renames the user database and its journal files to "user.sqlite.damaged-<date>" (a number
+    // added when that name is taken) and gives the new path. Used only after the reader agreed to
+    // start with a fresh one; the file itself is never written. Fails (Io) when it cannot be renamed.
+    virtual Result<QString> moveUserDbAside(const QDateTime& now);
+
     // Nothing to do on this desktop; kept for callers that rely on it completing.
     virtual void flushUserDb() {}
     virtual void fullScreen(bool on) { (void)on; }

@@ -293,6 +293,8 @@ public:
 
     // File name to the build stamp of the installed copy ("" when none was recorded).
     QHash<QString, QString> installedBuilds();
+    // File name to the recorded size of the installed copy in bytes (0 when none was recorded).
+    QHash<QString, qint64> installedSizes();
     // Records the pack, replacing any record of that name.
     void markInstalled(const QString& name, const QString& builtAt, qint64 bytes);
     // Deletes the pack's record; nothing when there is none.

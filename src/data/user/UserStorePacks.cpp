@@ -13,6 +13,16 @@ QHash<QString, QString> UserStore::installedBuilds()
     return builds;
 }
 
+QHash<QString, qint64> UserStore::installedSizes()
+{
+    SqlStatement rows = m_db.prepare(QStringLiteral("SELECT name, bytes FROM dataset"));
+    QHash<QString, qint64> sizes;
+    while (rows.next())
+        if (const auto name = rows.maybeText(0))
+            sizes.insert(*name, rows.maybeInteger(1).value_or(0));
+    return sizes;
+}
+
 void UserStore::markInstalled(const QString& name, const QString& builtAt, qint64 bytes)
 {
     m_db.run(QStringLiteral("INSERT OR REPLACE INTO dataset(name, built_at, source_commit, bytes) VALUES (?,?,'',?)"),

@@ -3,12 +3,15 @@
 #include <exception>
 
 #include <QDebug>
+#include <QFutureWatcher>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include "data/packs/Library.h"
 #include "data/user/UserStore.h"
 #include "platform/ErrorReport.h"
 #include "platform/SqlPlatform.h"
 #include "platform/diagnostics/SessionLog.h"
+#include "platform/sql/SqlStatement.h"
 #include "state/packs/PackInstaller.h"
 #include "state/packs/PackSettings.h"
 
@@ -24,6 +27,31 @@ QString namesOf(const QList<DatasetInfo>& entries)
     for (const DatasetInfo& entry : entries)
         names << entry.name;
     return names.join(u' ');
+}
+
+const QByteArray kSqliteHeader("SQLite format 3\0", 16);
+
+bool carries(const std::optional<BaseBundle>& bundle, const QString& name)
+{
+    if (!bundle)
+        return false;
+    for (const DatasetInfo& entry : bundle->files())
+        if (entry.name == name)
+            return true;
+    return false;
+}
+
+// The first open after an install: a file that SQLite finds damaged is no installed pack.
+Status quickCheck(SqlPlatform& platform, const QString& name)
+{
+    try {
+        SqlDatabase db = platform.openDataset(name);
+        SqlStatement check = db.prepare(u"PRAGMA quick_check"_s);
+        if (check.next() && check.textOr(0) == u"ok"_s)
+            return Status::ok();
+    } catch (const std::exception&) {
+    }
+    return Status(Error{ErrorKind::DamagedDownload, u"the installed pack is damaged"_s, name});
 }
 
 bool anyLanguage(const QStringList& files)
@@ -44,6 +72,53 @@ BaseInstaller::BaseInstaller(QString assetsDir, SqlPlatform& platform, Library& 
 {
 }
 
+bool BaseInstaller::looksWhole(SqlPlatform& platform, const QString& name, qint64 recordedBytes)
+{
+    const std::optional<QByteArray> head = platform.datasetHead(name, kSqliteHeader.size());
+    if (!head || *head != kSqliteHeader)
+        return false;
+    if (recordedBytes > 0 && platform.datasetBytes(name) != std::optional<qint64>(recordedBytes))
+        return false;
+    // Its schema must read: that costs the first page, not a walk through the whole file.
+    try {
+        SqlDatabase db = platform.openDataset(name);
+        SqlStatement tables = db.prepare(u"SELECT count(*) FROM sqlite_master"_s);
+        return tables.next();
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+void BaseInstaller::setDamagedAside()
+{
+    QStringList installed;
+    QHash<QString, qint64> sizes;
+    try {
+        installed = m_platform.listDatasets();
+        sizes = m_records.installedSizes();
+    } catch (const std::exception& error) {
+        reportError(u"data"_s, QString::fromUtf8(error.what()), u"pack check"_s);
+        return;
+    }
+    for (const QString& name : installed) {
+        if (looksWhole(m_platform, name, sizes.value(name, 0)))
+            continue;
+        if (const Status aside = m_platform.setDatasetAside(name); !aside.isOk()) {
+            reportError(u"data"_s, aside.error().toString(), u"pack check"_s);
+            continue;
+        }
+        try {
+            m_records.markRemoved(name);
+        } catch (const std::exception& error) {
+            reportError(u"data"_s, QString::fromUtf8(error.what()), u"pack check"_s);
+        }
+        const bool carried = carries(m_bundle, name);
+        reportError(u"data"_s, name + u" was damaged and has been set aside"_s, u"pack check"_s);
+        sessionLog().note(u"base data: "_s + name + (carried ? u" damaged, installing it again"_s : u" damaged"_s));
+        (carried ? m_restoring : m_setAside).append(name);
+    }
+}
+
 void BaseInstaller::run(bool behind, std::function<void()> done)
 {
     m_done = std::move(done);
@@ -54,6 +129,7 @@ void BaseInstaller::run(bool behind, std::function<void()> done)
     m_bundle = BaseBundle::load(m_assetsDir, [](const QString& problem) {
         reportError(u"data"_s, u"base bundle manifest: "_s + problem, u"base bundle"_s);
     });
+    setDamagedAside();
     if (!m_bundle) {
         sessionLog().note(u"base data: none in this build"_s);
         qInfo("No Bible is carried in this build; a first run downloads it from the website.");
@@ -157,17 +233,41 @@ void BaseInstaller::installCarried(const DatasetInfo& entry, std::function<void(
     if (m_remember)
         m_remember(entry);
     m_library.install(entry, {}, m_bundle->reader(), this, [this, entry, done](Status status) {
-        if (status.isOk()) {
-            try {
-                m_records.markInstalled(entry.name, entry.builtAt, entry.bytes);
-                m_packSettings.setRemovedOnPurpose(entry.name, false);
-            } catch (const std::exception& error) {
-                done(Status::failure(ErrorKind::Sql, QString::fromUtf8(error.what())));
-                return;
-            }
+        if (!status.isOk()) {
+            done(status);
+            return;
         }
-        done(status);
+        // A whole pack is read through: that runs on a worker, not on the interface thread.
+        SqlPlatform* platform = &m_platform;
+        auto* watcher = new QFutureWatcher<Status>(this);
+        connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, entry, done] {
+            const Status checked = watcher->future().resultCount() > 0 ? watcher->result() : Status::ok();
+            watcher->deleteLater();
+            recordCarried(entry, checked, done);
+        });
+        watcher->setFuture(QtConcurrent::run([platform, name = entry.name] { return quickCheck(*platform, name); }));
     });
+}
+
+void BaseInstaller::recordCarried(const DatasetInfo& entry, Status status, const std::function<void(Status)>& done)
+{
+    if (!status.isOk()) {
+        // Not left where the next start would open it.
+        (void)m_platform.setDatasetAside(entry.name);
+        done(status);
+        return;
+    }
+    try {
+        // The size on disk is what the next start's check compares with.
+        m_records.markInstalled(entry.name, entry.builtAt, m_platform.datasetBytes(entry.name).value_or(entry.bytes));
+        m_packSettings.setRemovedOnPurpose(entry.name, false);
+    } catch (const std::exception& error) {
+        done(Status::failure(ErrorKind::Sql, QString::fromUtf8(error.what())));
+        return;
+    }
+    if (m_restoring.removeAll(entry.name) > 0)
+        m_restored.append(entry.name);
+    done(status);
 }
 
 void BaseInstaller::failed(const Error& error)

@@ -7,6 +7,12 @@
 // "no_room" or "other") for the library screen. Session-log notes say what was installed and how
 // long it took.
 //
+// Before that it checks every installed pack (an SQLite header and the size recorded at install):
+// a damaged one is set aside and its record dropped, so a carried pack is installed again from the
+// bundle (listed in restored() once it is back) and any other is offered again by the library
+// (listed in setAside()). A carried pack is checked with "PRAGMA quick_check" right after its
+// install, when it is opened for the first time.
+//
 // AppState owns one and calls run() once from init (behind = not a link start and "keep_langs_open"
 // is not "on"); it mirrors baseInstalling/baseBytesDone/baseBytesTotal/baseFailure from it, and its
 // core opening waits for behindRunning() to end (behindFinished()).
@@ -48,6 +54,14 @@ public:
     // "damaged", "no_room" or "other"; nothing until a carried install fails.
     const std::optional<QString>& baseFailure() const { return m_failure; }
     bool behindRunning() const { return m_behindRunning; }
+    // Carried packs found damaged in this run and installed again from the bundle, in order.
+    const QStringList& restored() const { return m_restored; }
+    // Packs found damaged in this run that the build does not carry; set aside, not installed.
+    const QStringList& setAside() const { return m_setAside; }
+
+    // True when the installed pack starts with the SQLite header, has the size recorded at its
+    // install (when one above 0 was), and its schema can be read.
+    static bool looksWhole(SqlPlatform& platform, const QString& name, qint64 recordedBytes);
 
 Q_SIGNALS:
     void changed();
@@ -58,7 +72,9 @@ private:
     void installFront(int index, std::function<void()> finished);
     void installBehind(int index);
     void installCarried(const DatasetInfo& entry, std::function<void(Status)> done);
+    void recordCarried(const DatasetInfo& entry, Status status, const std::function<void(Status)>& done);
     void failed(const Error& error);
+    void setDamagedAside();
     void finish();
 
     QString m_assetsDir;
@@ -77,6 +93,9 @@ private:
     qint64 m_bytesTotal = 0;
     std::optional<QString> m_failure;
     bool m_behindRunning = false;
+    QStringList m_restoring;
+    QStringList m_restored;
+    QStringList m_setAside;
 };
 
 } // namespace qf

@@ -155,21 +155,24 @@ void PackInstaller::fetchPlanFile(std::shared_ptr<Batch> batch, const DatasetInf
             }
             if (m_hooks.rememberListedName)
                 m_hooks.rememberListedName(file);
-            replaceDataset(file.name, bytes.value(),
-                           [this, batch, entry, plan, index, done, total, size, file, finished, fail](Status status) {
-                               if (!status.isOk()) {
-                                   fail(status.error());
-                                   return;
-                               }
-                               try {
-                                   m_records.markInstalled(file.name, file.builtAt, file.bytes);
-                                   m_packSettings.setRemovedOnPurpose(file.name, false);
-                               } catch (const std::exception& error) {
-                                   fail(Error{ErrorKind::Sql, QString::fromUtf8(error.what()), {}});
-                                   return;
-                               }
-                               fetchPlanFile(batch, entry, plan, index + 1, done + size, total, finished);
-                           });
+            // The size written is what the next start's pack check compares with.
+            const qint64 written = bytes.value().size();
+            replaceDataset(
+                file.name, bytes.value(),
+                [this, batch, entry, plan, index, done, total, size, file, finished, fail, written](Status status) {
+                    if (!status.isOk()) {
+                        fail(status.error());
+                        return;
+                    }
+                    try {
+                        m_records.markInstalled(file.name, file.builtAt, written);
+                        m_packSettings.setRemovedOnPurpose(file.name, false);
+                    } catch (const std::exception& error) {
+                        fail(Error{ErrorKind::Sql, QString::fromUtf8(error.what()), {}});
+                        return;
+                    }
+                    fetchPlanFile(batch, entry, plan, index + 1, done + size, total, finished);
+                });
         });
 }
 

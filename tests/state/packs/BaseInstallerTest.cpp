@@ -1,5 +1,6 @@
 #include "state/packs/BaseInstaller.h"
 
+#include <QFile>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
@@ -125,6 +126,65 @@ TEST_F(BaseInstallerTest, CarriedPacksInstallWithANoteOfHowLongItTook)
     QSignalSpy changed(&again, &BaseInstaller::changed);
     run(again, false);
     EXPECT_EQ(changed.count(), 0);
+}
+
+TEST_F(BaseInstallerTest, ADamagedPackIsSetAsideAndACarriedOneInstalledAgain)
+{
+    carry({u"core.sqlite"_s, u"lang_en.sqlite"_s});
+    BaseInstaller first(assets.path(), platform, library, records, packSettings);
+    run(first, false);
+    const QString en = platform.datasetPath(u"lang_en.sqlite"_s);
+    const QByteArray whole = root.read(u"datasets/lang_en.sqlite"_s);
+    ASSERT_FALSE(whole.isEmpty());
+
+    const struct
+    {
+        const char* name;
+        std::function<void(QFile&)> damage;
+    } cases[] = {
+        {"first bytes overwritten", [](QFile& file) { file.write(QByteArray(64, 'x')); }},
+        {"truncated", [](QFile& file) { ASSERT_TRUE(file.resize(file.size() / 2)); }},
+        {"emptied", [](QFile& file) { ASSERT_TRUE(file.resize(0)); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        reports.clear();
+        {
+            QFile file(en);
+            ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+            c.damage(file);
+        }
+        BaseInstaller again(assets.path(), platform, library, records, packSettings);
+        run(again, false);
+        EXPECT_EQ(again.restored(), QStringList{u"lang_en.sqlite"_s});
+        EXPECT_TRUE(again.setAside().isEmpty());
+        EXPECT_EQ(root.read(u"datasets/lang_en.sqlite"_s), whole);
+        EXPECT_TRUE(QFile::exists(en + u".damaged"_s));
+        EXPECT_FALSE(again.baseFailure().has_value());
+        EXPECT_EQ(reports, QStringList{u"data pack check"_s});
+    }
+
+    // A pack the build does not carry is set aside and its record dropped, so it is offered again.
+    const QByteArray sv = test::packBytes(scratch, u"sv"_s);
+    root.write(u"datasets/lang_sv.sqlite"_s, sv.left(sv.size() - 100));
+    records.markInstalled(u"lang_sv.sqlite"_s, u"2026-02-01T00:00:00Z"_s, sv.size());
+    BaseInstaller third(assets.path(), platform, library, records, packSettings);
+    run(third, false);
+    EXPECT_EQ(third.setAside(), QStringList{u"lang_sv.sqlite"_s});
+    EXPECT_TRUE(third.restored().isEmpty());
+    EXPECT_FALSE(QFile::exists(platform.datasetPath(u"lang_sv.sqlite"_s)));
+    EXPECT_FALSE(records.installedBuilds().contains(u"lang_sv.sqlite"_s));
+    EXPECT_EQ(platform.listDatasets(), (QStringList{u"core.sqlite"_s, u"lang_en.sqlite"_s}));
+}
+
+TEST_F(BaseInstallerTest, WholePacksPassTheCheckWithOrWithoutARecordedSize)
+{
+    const QByteArray pack = test::packBytes(scratch, u"en"_s);
+    root.write(u"datasets/lang_en.sqlite"_s, pack);
+    EXPECT_TRUE(BaseInstaller::looksWhole(platform, u"lang_en.sqlite"_s, 0));
+    EXPECT_TRUE(BaseInstaller::looksWhole(platform, u"lang_en.sqlite"_s, pack.size()));
+    EXPECT_FALSE(BaseInstaller::looksWhole(platform, u"lang_en.sqlite"_s, pack.size() + 1));
+    EXPECT_FALSE(BaseInstaller::looksWhole(platform, u"lang_xx.sqlite"_s, 0)) << "no such file";
 }
 
 TEST_F(BaseInstallerTest, TheCoreGoesBehindTheFirstPageWhenALanguageIsThere)
