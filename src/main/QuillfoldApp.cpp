@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QTimer>
+#include <QTranslator>
 #include <QVBoxLayout>
 
 #include "data/packs/Library.h"
@@ -16,6 +17,7 @@
 #include "ui/shell/HomeShell.h"
 #include "ui/shell/TestChip.h"
 #include "ui/shell/Theme.h"
+#include "ui/shell/ZhLabels.h"
 
 using namespace Qt::StringLiterals;
 
@@ -90,7 +92,19 @@ void QuillfoldApp::rebuild()
     const AppState& state = *m_state;
     if (QWidget* top = window(); top && top != this)
         top->setWindowTitle(u"Quillfold"_s);
-    setLocale(uiLocale(state.databases().hasData() ? state.primary() : u"en"_s));
+    const QString code = state.databases().hasData() ? state.primary() : u"en"_s;
+    setLocale(uiLocale(code));
+    // Traditional Chinese labels of the toolkit answer first: the last translator installed is
+    // asked first.
+    const bool zh = code == u"zh"_s && ZhLabels::isSupported(u"zh_Hant"_s);
+    if (zh != m_zhLabels) {
+        QTranslator* labels = ZhLabels::load(u"zh_Hant"_s).translator;
+        if (zh)
+            QCoreApplication::installTranslator(labels);
+        else
+            QCoreApplication::removeTranslator(labels);
+        m_zhLabels = zh;
+    }
     const LangDb* primary = state.databases().hasData() ? state.databases().lang(state.primary()) : nullptr;
     setLayoutDirection(primary && primary->rtlFrame() ? Qt::RightToLeft : Qt::LeftToRight);
     const AppState::Theme theme = state.themeMode();

@@ -41,6 +41,7 @@ private:
     std::unique_ptr<AppState> m_state;
     AppScope* m_scope;
     TestChip* m_chip = nullptr;
+    bool m_zhLabels = false;
     std::function<void()> m_afterFrame;
     bool m_themeSet = false;
     AppState::Theme m_theme = AppState::Theme::System;

@@ -2,7 +2,6 @@
 
 #include <QStackedWidget>
 #include <QTabBar>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include "state/AppState.h"
@@ -30,6 +29,10 @@ MoreScreen::MoreScreen(const ShellPages& pages, QWidget* parent)
     m_strip->setExpanding(true);
     m_strip->setDrawBase(true);
     m_strip->setDocumentMode(true);
+    // Flat tabs with a line under the chosen one, in the palette's colours.
+    m_strip->setStyleSheet(u"QTabBar::tab { border: none; padding: 12px 16px; background: palette(window); }"
+                           u"QTabBar::tab:selected { border-bottom: 2px solid palette(highlight); }"
+                           u"QTabBar::tab:hover:!selected { background: palette(alternate-base); }"_s);
     const ThemeColors& colors = colorsOf(this);
     m_strip->addTab(shellIcon(ShellIcon::Translate, colors.onSurfaceVariant), QString());
     m_strip->addTab(shellIcon(ShellIcon::Comments, colors.onSurfaceVariant), QString());

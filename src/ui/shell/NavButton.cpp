@@ -1,5 +1,6 @@
 #include "ui/shell/NavButton.h"
 
+#include <QFocusEvent>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -91,10 +92,11 @@ void NavButton::paintEvent(QPaintEvent*)
     const int pillWidth = std::min(kPillWidth, width() - 4);
     const int top = std::max(0, (height() - kPillHeight - labelHeight) / 2);
     const QRectF pill((width() - pillWidth) / 2.0, top, pillWidth, kPillHeight);
-    if (isChecked() || m_hover || hasFocus()) {
+    const bool keyFocus = m_keyFocus && hasFocus();
+    if (isChecked() || m_hover || keyFocus) {
         QColor fill = isChecked() ? colors.secondaryContainer : colors.onSurface;
         if (!isChecked())
-            fill.setAlpha(hasFocus() ? 40 : 20);
+            fill.setAlpha(keyFocus ? 40 : 20);
         QPainterPath path;
         path.addRoundedRect(pill, radius::indicator, radius::indicator);
         painter.fillPath(path, fill);
@@ -117,6 +119,18 @@ void NavButton::enterEvent(QEnterEvent* event)
     m_hover = true;
     update();
     QAbstractButton::enterEvent(event);
+}
+
+void NavButton::focusInEvent(QFocusEvent* event)
+{
+    m_keyFocus = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
+    QAbstractButton::focusInEvent(event);
+}
+
+void NavButton::focusOutEvent(QFocusEvent* event)
+{
+    m_keyFocus = false;
+    QAbstractButton::focusOutEvent(event);
 }
 
 void NavButton::leaveEvent(QEvent* event)

@@ -28,6 +28,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     QFont labelFont() const;
@@ -37,6 +39,7 @@ private:
     bool m_labelShown = true;
     double m_labelSize = 0;
     bool m_hover = false;
+    bool m_keyFocus = false; // focus reached by the keyboard shows on the pill
 };
 
 } // namespace qf

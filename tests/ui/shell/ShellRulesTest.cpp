@@ -10,6 +10,7 @@
 #include "ui/shell/ShellTabs.h"
 #include "ui/shell/TextDirection.h"
 #include "ui/shell/WindowRules.h"
+#include "ui/shell/ZhLabels.h"
 
 using namespace Qt::StringLiterals;
 
@@ -173,6 +174,30 @@ TEST(BarLabels, LabelsShrinkToTheirSlotAndVanishWhenTooSmall)
     EXPECT_FALSE(tight.shown);
     // The scale is held at 1.3.
     EXPECT_EQ(barLabelPlan(labels, 0, 70, font, 2.0, tenPerChar), barLabelPlan(labels, 0, 70, font, 1.3, tenPerChar));
+}
+
+TEST(ZhLabels, AnswerOnlyTraditionalChineseWithoutARegion)
+{
+    struct Case
+    {
+        const char* name;
+        bool supported;
+    };
+    const Case cases[] = {
+        {"zh_Hant", true}, {"zh-hant", true},     {"zh_Hans", false},    {"zh", false},
+        {"zh_TW", false},  {"zh_Hant_TW", false}, {"zh_Hant_HK", false}, {"en", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ZhLabels::isSupported(QString::fromLatin1(c.name)), c.supported);
+    }
+    EXPECT_EQ(ZhLabels::canonical(u"iw-il"_s), u"he_IL"_s);
+    const ZhLabels::Labels& first = ZhLabels::load(u"zh_Hant"_s);
+    EXPECT_EQ(&first, &ZhLabels::load(u"zh-hant"_s));
+    EXPECT_EQ(first.localeName, u"zh_Hant"_s);
+    EXPECT_EQ(first.longDate, u"yMMMMEEEEd"_s);
+    EXPECT_EQ(first.dateLocale.script(), QLocale::TraditionalHanScript);
+    EXPECT_NE(first.translator, nullptr);
 }
 
 } // namespace
