@@ -16,6 +16,7 @@
 #include "state/view/ViewState.h"
 #include "ui/shell/HomeShell.h"
 #include "ui/shell/TestChip.h"
+#include "ui/shell/TextScale.h"
 #include "ui/shell/Theme.h"
 #include "ui/shell/ZhLabels.h"
 
@@ -33,12 +34,6 @@ const QStringList& labelledCodes()
                                       u"hu"_s, u"it"_s, u"ja"_s, u"ko"_s, u"lv"_s, u"nl"_s, u"nn"_s,
                                       u"pl"_s, u"pt"_s, u"ru"_s, u"sk"_s, u"tr"_s, u"uk"_s, u"zh"_s};
     return codes;
-}
-
-// The user's text scale on top of the system's: above 1 it takes effect half-way, at most 1.4.
-double appliedScale(double userScale)
-{
-    return userScale > 1.0 ? std::min(1.0 + (userScale - 1.0) / 2.0, 1.4) : 1.0;
 }
 
 } // namespace
@@ -66,7 +61,8 @@ const QList<QLocale>& uiLocales()
 }
 
 QuillfoldApp::QuillfoldApp(std::unique_ptr<AppState> state, QWidget* parent)
-    : QWidget(parent), m_state(std::move(state)), m_scope(new AppScope(*m_state, this))
+    : QWidget(parent), m_state(std::move(state)), m_scope(new AppScope(*m_state, this)),
+      m_textScaling(new AppTextScaling(this))
 {
     setObjectName(u"quillfold-app"_s);
     auto* layout = new QVBoxLayout(this);
@@ -116,7 +112,8 @@ void QuillfoldApp::rebuild()
                                                                 : ThemeChoice::System));
         setAutoFillBackground(true);
     }
-    const double scale = appliedScale(state.textScale());
+    m_textScaling->set(state.textScale());
+    const double scale = m_textScaling->scaler().textScaleFactor();
     if (scale != m_scale) {
         m_scale = scale;
         QFont font = QApplication::font();

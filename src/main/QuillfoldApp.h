@@ -15,6 +15,7 @@
 namespace qf {
 
 class AppState;
+class AppTextScaling;
 class TestChip;
 
 class QuillfoldApp : public QWidget, public Rebuildable
@@ -40,6 +41,7 @@ private:
 
     std::unique_ptr<AppState> m_state;
     AppScope* m_scope;
+    AppTextScaling* m_textScaling;
     TestChip* m_chip = nullptr;
     bool m_zhLabels = false;
     std::function<void()> m_afterFrame;

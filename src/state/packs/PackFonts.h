@@ -34,6 +34,8 @@ public:
     // The families tied to the language in loading order, then every other loaded family.
     QStringList fontsFor(const QString& code) const;
     const QSet<QString>& loaded() const { return m_loaded; }
+    // Every loaded family with the language of the pack that brought it, in loading order.
+    const QList<std::pair<QString, QString>>& fontLangs() const { return m_fontLangs; }
 
     // QFontDatabase::addApplicationFontFromData; false without a QGuiApplication.
     static bool registerWithQt(const QByteArray& font);

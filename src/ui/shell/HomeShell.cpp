@@ -21,6 +21,7 @@
 #include "ui/shell/BarLabels.h"
 #include "ui/shell/CoreGate.h"
 #include "ui/shell/LangStrips.h"
+#include "ui/shell/LowerSheet.h"
 #include "ui/shell/Messenger.h"
 #include "ui/shell/MoreScreen.h"
 #include "ui/shell/NavBars.h"
@@ -32,6 +33,7 @@
 #include "ui/shell/ShellTabs.h"
 #include "ui/shell/StartErrorText.h"
 #include "ui/shell/StartWaiting.h"
+#include "ui/shell/TextScale.h"
 #include "ui/shell/Theme.h"
 #include "ui/shell/WindowRules.h"
 
@@ -111,6 +113,7 @@ bool plainHistoryStep(QWidget* context, AppState& state, int step)
         return false;
     if (PageStack* stack = PageStack::of(context))
         stack->popToFirst();
+    closeLowerSheet();
     state.history().replayRead(*target, target->lang);
     state.history().histMoved(*target);
     return true;
@@ -134,6 +137,8 @@ HomeShell::HomeShell(ShellPages pages, QWidget* parent) : HomeShell(std::move(pa
 HomeShell::~HomeShell()
 {
     qApp->removeEventFilter(this);
+    if (m_main && lowerSheetHost() == m_main)
+        setLowerSheetHost(nullptr);
 }
 
 MoreScreen* HomeShell::more() const
@@ -279,6 +284,7 @@ void HomeShell::buildFrame(AppState& state)
     m_undo = new LangUndoStrip(m_main);
     m_main->installEventFilter(this);
     m_messenger = new Messenger(m_main);
+    setLowerSheetHost(m_main);
 
     m_panelLine = hairline(m_frame, true);
     m_panelHolder = new QWidget(m_frame);
@@ -296,7 +302,7 @@ void HomeShell::buildFrame(AppState& state)
     m_bar = new NavStrip(shellTabs(), false, u"nav-"_s, m_frame);
     m_bar->setObjectName(u"home-bar"_s);
     // The bar keeps the system's text size whatever the reading scale.
-    m_bar->setFont(QApplication::font());
+    systemTextOnly(m_bar);
     connect(m_bar, &NavStrip::chosen, this, [this](int tab) { AppScope::read(this).view().setTab(tab); });
     column->addWidget(m_bar);
 }
@@ -412,6 +418,8 @@ bool HomeShell::back()
     AppState* state = AppScope::maybeRead(this);
     if (!state || m_case != Case::Tabs)
         return false;
+    if (closeLowerSheet())
+        return true;
     if (state->history().deviceBack() && historyStep(*state, -1))
         return true;
     state->history().forgetBackSteps();

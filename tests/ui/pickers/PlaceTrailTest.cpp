@@ -1,0 +1,134 @@
+// The place trail's planning with a measurer of a fixed advance per character, so that every
+// number of the plan is exact, and the trail's boxes as they are built.
+
+#include "ui/pickers/PlaceTrail.h"
+
+#include <cmath>
+#include <limits>
+
+#include <QAbstractButton>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace qf {
+namespace {
+
+// 10 pixels a character at 14 pixels, in proportion at other sizes.
+TrailMeasure fixedAdvance()
+{
+    TrailMeasure m;
+    m.width = [](const QString& text, const QFont& font) {
+        return text.size() * 10.0 * PlaceTrail::fontSize(font) / 14.0;
+    };
+    m.tag = u"fixed-10"_s;
+    return m;
+}
+
+QFont font14()
+{
+    QFont font;
+    font.setPixelSize(14);
+    return font;
+}
+
+TEST(PlaceTrail, MeasuresFollowTheSampleTexts)
+{
+    const TrailMeasure m = fixedAdvance();
+    EXPECT_DOUBLE_EQ(PlaceTrail::numberWidthFor(m, font14()), 42);    // "888" 30 + 12
+    EXPECT_DOUBLE_EQ(PlaceTrail::colonWidthFor(m, font14()), 14);     // ":" 10 + 4
+    EXPECT_DOUBLE_EQ(PlaceTrail::bookBoxFor(m, font14()), 154);       // "1 Thessalonians" 150 + 4
+    EXPECT_DOUBLE_EQ(PlaceTrail::numbersExtentFor(m, font14()), 112); // 14 + 84 + 14
+}
+
+TEST(PlaceTrail, PlansTheFullTrailDropsTheVerseOrShrinksEverything)
+{
+    const TrailMeasure m = fixedAdvance();
+    // Full: 300 − 28 − 84 = 188 for the book; a given box of 120 caps it.
+    EXPECT_EQ(PlaceTrail::planFor(m, font14(), std::nullopt, false, 300), (TrailPlan{188, 14, 42, 1.0, 6, true}));
+    EXPECT_EQ(PlaceTrail::planFor(m, font14(), 120.0, false, 300), (TrailPlan{120, 14, 42, 1.0, 6, true}));
+    // 140: full leaves 28 < 36; without the verse 140 − 14 − 42 = 84.
+    EXPECT_EQ(PlaceTrail::planFor(m, font14(), std::nullopt, false, 140), (TrailPlan{84, 14, 42, 1.0, 6, false}));
+    // Compact keeps the verse and shrinks: s = 140 / (2 × 56 + 36).
+    const double s = 140.0 / 148.0;
+    const TrailPlan compact = PlaceTrail::planFor(m, font14(), std::nullopt, true, 140);
+    EXPECT_TRUE(compact.verse);
+    EXPECT_DOUBLE_EQ(compact.book, 36 * s);
+    EXPECT_DOUBLE_EQ(compact.gap, 14 * s);
+    EXPECT_DOUBLE_EQ(compact.number, 42 * s);
+    EXPECT_DOUBLE_EQ(compact.numberSide, 6 * s);
+    // "888" (30) into 42s − 12s − 1.5 ≈ 26.9: the largest hundredth that fits, 0.89.
+    EXPECT_DOUBLE_EQ(compact.numberScale, 0.89);
+    // Not compact and too narrow even without the verse: s = 60 / 92.
+    const TrailPlan tiny = PlaceTrail::planFor(m, font14(), std::nullopt, false, 60);
+    EXPECT_FALSE(tiny.verse);
+    EXPECT_DOUBLE_EQ(tiny.book, 36 * 60.0 / 92.0);
+    // No width at all: the full trail with the book box.
+    const TrailPlan open =
+        PlaceTrail::planFor(m, font14(), std::nullopt, false, std::numeric_limits<double>::infinity());
+    EXPECT_EQ(open, (TrailPlan{154, 14, 42, 1.0, 6, true}));
+    // Asked again, the cached plan is the same.
+    EXPECT_EQ(PlaceTrail::planFor(m, font14(), std::nullopt, true, 140), compact);
+}
+
+TEST(PlaceTrail, FitsTheNameThenAnAlternateThenTheShrunkFallback)
+{
+    const TrailMeasure m = fixedAdvance();
+    struct Case
+    {
+        const char* name;
+        QString book;
+        QStringList alternates;
+        QString fallback;
+        double width;
+        TrailFit fit;
+    };
+    // Room is width − 4, fitting into room − 1.5.
+    const Case cases[] = {
+        {"fits whole", u"John"_s, {}, u"Jn"_s, 60, {u"John"_s, 1.0}},
+        // 100 into 94.5: 0.94.
+        {"a tenth too wide", QString(10, u'x'), {}, u"Fb"_s, 100, {QString(10, u'x'), 0.94}},
+        // 120 needs 0.78: the alternate (80) fits whole.
+        {"an alternate",
+         QString(12, u'x'),
+         {u"Revel"_s + QString(3, u'x')},
+         u"Re"_s,
+         100,
+         {u"Revel"_s + QString(3, u'x'), 1.0}},
+        // Neither fits at 0.85: the fallback shrinks as far as it must.
+        {"the fallback", QString(12, u'x'), {QString(12, u'y')}, QString(20, u'z'), 100, {QString(20, u'z'), 0.47}},
+        {"no room at all", QString(12, u'x'), {}, u"Jn"_s, 3, {u"Jn"_s, 0.01}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(PlaceTrail::fitBook(m, c.book, c.alternates, c.fallback, font14(), c.width), c.fit);
+    }
+    EXPECT_EQ(PlaceTrail::sizeFor(m, u"John"_s, font14(), 60, 0.85), 1.0);
+    EXPECT_EQ(PlaceTrail::sizeFor(m, QString(12, u'x'), font14(), 100, 0.85), std::nullopt);
+}
+
+TEST(PlaceTrail, BuildsItsBoxesWithColonsGapsAndKeys)
+{
+    int taps = 0;
+    PlaceTrail::Look look;
+    look.font = font14();
+    look.bookWidth = 120;
+    look.numberWidth = 42;
+    PlaceTrail trail({{u"John"_s, [&taps] { ++taps; }, u"reader-trail-book"_s, u"Choose another book"_s, true},
+                      {u"3"_s, {}, u"reader-trail-chapter"_s, {}},
+                      {u"1"_s, {}, u"reader-trail-verse"_s, {}, false, true, true}},
+                     look);
+    auto* book = trail.findChild<QAbstractButton*>(u"reader-trail-book"_s);
+    ASSERT_NE(book, nullptr);
+    EXPECT_EQ(book->toolTip(), u"Choose another book"_s);
+    EXPECT_EQ(book->width(), 120);
+    book->click();
+    EXPECT_EQ(taps, 1);
+    EXPECT_NE(trail.findChild<QWidget*>(u"trail-gap-1"_s), nullptr);
+    EXPECT_NE(trail.findChild<QWidget*>(u"trail-colon-2"_s), nullptr);
+    EXPECT_GE(book->minimumHeight(), 44);
+}
+
+} // namespace
+} // namespace qf
