@@ -35,6 +35,7 @@
 #include "ui/shell/StartWaiting.h"
 #include "ui/shell/TextScale.h"
 #include "ui/shell/Theme.h"
+#include "ui/shell/Typing.h"
 #include "ui/shell/WindowRules.h"
 
 using namespace Qt::StringLiterals;
@@ -130,6 +131,12 @@ HomeShell::HomeShell(ShellPages pages, Options options, QWidget* parent)
     auto* forwardKey = new QShortcut(QKeySequence::Forward, this);
     connect(forwardKey, &QShortcut::activated, this, [this] { forward(); });
     qApp->installEventFilter(this);
+    // Typing on a short window hides the rail.
+    connect(qApp, &QApplication::focusChanged, this, [this] {
+        if (m_case == Case::Tabs)
+            if (AppState* state = AppScope::maybeRead(this))
+                layoutFrame(*state);
+    });
 }
 
 HomeShell::HomeShell(ShellPages pages, QWidget* parent) : HomeShell(std::move(pages), Options{}, parent) {}
@@ -324,7 +331,7 @@ void HomeShell::layoutFrame(AppState& state)
         railLabels << state.t(entry.labelKey);
 
     const bool reader = tab == 0;
-    const bool railHidden = !m_railShown || (reader && state.view().immersive());
+    const bool railHidden = !m_railShown || (reader && state.view().immersive()) || typingOnShortScreen(this);
     m_railStrip->setVisible(!railHidden);
     m_railLine->setVisible(!railHidden);
     if (!railHidden) {
