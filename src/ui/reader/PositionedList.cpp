@@ -36,7 +36,8 @@ PositionedList::PositionedList(QWidget* parent) : QAbstractScrollArea(parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     viewport()->setMouseTracking(true);
-    viewport()->setAutoFillBackground(false);
+    viewport()->setBackgroundRole(QPalette::Base);
+    viewport()->setAutoFillBackground(true);
     m_endTimer.setSingleShot(true);
     m_endTimer.setInterval(kScrollEndMs);
     connect(&m_endTimer, &QTimer::timeout, this, [this] {

@@ -24,6 +24,7 @@
 #include "ui/reader/PositionedList.h"
 #include "ui/reader/VerseItemRow.h"
 #include "ui/reader/VerseText.h"
+#include "ui/shell/Theme.h"
 
 using namespace Qt::StringLiterals;
 
@@ -201,6 +202,11 @@ TEST_F(ReaderScreenTest, AParallelStandsBesideWhenThereIsRoomElseBelow)
     ASSERT_EQ(line->labels().size(), 2);
     EXPECT_TRUE(line->labels().at(0).contains(u"King James"_s)) << line->labels().at(0).toStdString();
     shoot(u"reader-john3-es-1280"_s);
+    // The dark theme recolours the rows in place.
+    screen().setPalette(paletteFor(ThemeChoice::Dark));
+    drain();
+    EXPECT_EQ(screen().look().text, darkColors().onSurface);
+    shoot(u"reader-john3-es-1280-dark"_s);
 
     show(480, 800);
     EXPECT_FALSE(screen().look().sideBySide);
