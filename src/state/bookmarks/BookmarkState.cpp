@@ -19,7 +19,10 @@ const QString kAnchorKey = u"anchor"_s;
 
 } // namespace
 
-BookmarkState::BookmarkState(UserStore& store, BookmarkHost host) : m_store(store), m_host(std::move(host)) {}
+BookmarkState::BookmarkState(UserStore& store, PlaceSource& places, BookmarkHost host)
+    : m_store(store), m_places(places), m_host(std::move(host))
+{
+}
 
 std::optional<qint64> BookmarkState::activeBookmark()
 {
@@ -78,7 +81,7 @@ void BookmarkState::followBookmark(const QString& code)
 
 qint64 BookmarkState::newBookmarkHere(const Ref& ref)
 {
-    const qint64 id = m_store.addBookmark(m_host.codeOf(ref), QString(), true);
+    const qint64 id = m_store.addBookmark(m_places.locationCodeAt(ref), QString(), true);
     setActiveBm(id, true);
     changed();
     return id;
@@ -88,7 +91,7 @@ void BookmarkState::moveBookmarkHere(qint64 id, const Ref& ref)
 {
     if (!m_store.bookmarkRow(id))
         return;
-    m_store.setBookmarkCode(id, m_host.codeOf(ref), true);
+    m_store.setBookmarkCode(id, m_places.locationCodeAt(ref), true);
     setActiveBm(id, true);
     changed();
 }
@@ -105,7 +108,7 @@ void BookmarkState::undoBookmarkMove(qint64 id, const QString& code)
 bool BookmarkState::goToBookmark(qint64 id)
 {
     const std::optional<BookmarkRow> row = m_store.bookmarkRow(id);
-    if (!row || !m_host.applyLocationCode(row->code))
+    if (!row || !m_places.goToCode(row->code))
         return false;
     m_store.touchBookmark(id);
     setActiveBm(id, true);
@@ -188,8 +191,8 @@ void BookmarkState::settleBookmarks()
 
 Ref BookmarkState::startKjv()
 {
-    const NativePlace place = m_host.place();
-    if (LangDb* edition = m_host.primaryEdition()) {
+    const NativePlace place = m_places.place();
+    if (LangDb* edition = m_places.lang()) {
         const QList<Unit> units = edition->chapter(place.book, place.chapter);
         if (!units.isEmpty()) {
             const Unit* unit = &units.first();
@@ -211,16 +214,17 @@ Ref BookmarkState::startKjv()
 qint64 BookmarkState::bookmarkAtKjv(const Ref& ref, const QString& label, bool flow)
 {
     Ref native = ref;
-    if (LangDb* edition = m_host.primaryEdition()) {
+    if (LangDb* edition = m_places.lang()) {
         if (const auto holder = edition->holder(ref))
             native = holder->ref;
     }
     // Always with the verse, also verse 0, and without parameters.
     PlaceCode place;
-    place.lang = m_host.primary();
+    place.lang = m_places.primaryLang();
     place.book = native.book;
     place.chapter = native.chapter;
-    const QString code = LocationCode::format(place, m_host.slugOf) + u'/' + QString::number(native.verse);
+    const QString code = LocationCode::format(place, [this](int book) { return m_places.slugOf(book); }) + u'/' +
+                         QString::number(native.verse);
     return m_store.addBookmark(code, label, flow);
 }
 

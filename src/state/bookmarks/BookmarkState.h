@@ -18,6 +18,7 @@
 #include <QString>
 
 #include "data/records/Records.h"
+#include "state/reading/PlaceSource.h"
 #include "state/reading/ReadingPlace.h"
 
 namespace qf {
@@ -25,23 +26,17 @@ namespace qf {
 class LangDb;
 class UserStore;
 
-// What the bookmarks read of the application state.
+// What the bookmarks read of the application state beside the place.
 struct BookmarkHost
 {
-    std::function<QString()> primary;
-    std::function<LangDb*()> primaryEdition; // null when not open
-    std::function<NativePlace()> place;
-    std::function<QString(const Ref&)> codeOf;             // locationCode of a native verse
-    std::function<std::optional<QString>(int)> slugOf;     // book slug, or nothing
-    std::function<bool(const QString&)> applyLocationCode; // arrives at a code; false when refused
-    std::function<QString(const QString&)> t;              // interface text of a key
+    std::function<QString(const QString&)> t; // interface text of a key
     std::function<void()> notify;
 };
 
 class BookmarkState
 {
 public:
-    BookmarkState(UserStore& store, BookmarkHost host);
+    BookmarkState(UserStore& store, PlaceSource& places, BookmarkHost host);
 
     // The active bookmark's id; nothing when none (also when its id is gone). Reads the setting once.
     std::optional<qint64> activeBookmark();
@@ -93,6 +88,7 @@ private:
     void changed();
 
     UserStore& m_store;
+    PlaceSource& m_places;
     BookmarkHost m_host;
     std::optional<qint64> m_activeBm;
     bool m_activeFlow = true;

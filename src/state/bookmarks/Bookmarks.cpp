@@ -1,12 +1,9 @@
 #include "state/bookmarks/Bookmarks.h"
 
-#include "data/scripture/LangDb.h"
 #include "state/AppState.h"
 #include "state/bookmarks/BookmarkState.h"
 #include "state/bookmarks/TagWalker.h"
-#include "state/packs/DatabaseKeeper.h"
 #include "state/reading/Reading.h"
-#include "state/reading/ReadingPlace.h"
 
 namespace qf {
 
@@ -24,24 +21,11 @@ void Bookmarks::attach(UserStore& user)
 {
     Reading& reading = m_state.reading();
     BookmarkHost host;
-    host.primary = [this] { return m_state.primary(); };
-    host.primaryEdition = [&reading] { return reading.lang(); };
-    host.place = [&reading] { return NativePlace{reading.book(), reading.chapter(), reading.verse()}; };
-    host.codeOf = [&reading](const Ref& at) { return reading.locationCodeAt(at); };
-    host.slugOf = [this](int book) -> std::optional<QString> {
-        const DatabaseKeeper& keeper = m_state.databases();
-        return qf::bookSlug(keeper.core() ? keeper.core()->books() : keeper.cachedBooks(), book);
-    };
-    host.applyLocationCode = [&reading](const QString& code) { return reading.applyLocationCode(code).isOk(); };
     host.t = [this](const QString& key) { return m_state.t(key); };
     host.notify = [this] { m_state.notifyListeners(); };
-    m_bookmarks = std::make_unique<BookmarkState>(user, std::move(host));
+    m_bookmarks = std::make_unique<BookmarkState>(user, reading, std::move(host));
 
-    m_walker = std::make_unique<TagWalker>(user, TagWalkHost{
-                                                     [&reading] { return reading.lang(); },
-                                                     [&reading](const Ref& kjv) { reading.openKjv(kjv); },
-                                                     [this] { m_state.notifyListeners(); },
-                                                 });
+    m_walker = std::make_unique<TagWalker>(user, reading, [this] { m_state.notifyListeners(); });
 }
 
 std::optional<qint64> Bookmarks::activeBookmark()

@@ -7,7 +7,10 @@ using namespace Qt::StringLiterals;
 
 namespace qf {
 
-TagWalker::TagWalker(UserStore& store, TagWalkHost host) : m_store(store), m_host(std::move(host)) {}
+TagWalker::TagWalker(UserStore& store, PlaceSource& places, std::function<void()> notify)
+    : m_store(store), m_places(places), m_notify(std::move(notify))
+{
+}
 
 std::optional<TagWalk> TagWalker::start(qint64 tagId)
 {
@@ -32,7 +35,7 @@ std::optional<TagWalk> TagWalker::start(qint64 tagId)
     if (walkTo(0, 1))
         return m_walk;
     m_walk.reset();
-    m_host.notify();
+    m_notify();
     return std::nullopt;
 }
 
@@ -47,18 +50,18 @@ bool TagWalker::step(int n)
 void TagWalker::stop()
 {
     m_walk.reset();
-    m_host.notify();
+    m_notify();
 }
 
 bool TagWalker::walkTo(int index, int direction)
 {
     m_walk->skipped = 0;
-    LangDb* edition = m_host.edition();
+    LangDb* edition = m_places.lang();
     while (index >= 0 && index < m_walk->rows.size()) {
         const Ref verse = m_walk->rows.at(index).from;
         if (edition && !edition->covering(verse).isEmpty()) {
             m_walk->pos = index;
-            m_host.openKjv(verse);
+            m_places.openKjv(verse, std::nullopt, std::nullopt);
             return true;
         }
         ++m_walk->skipped;

@@ -3,30 +3,25 @@
 // verses it lacks, stop. An arrival does not end a walk; only stop() or a failed start does.
 //
 // AppState owns one and calls: startWalk(tagId) = start; walkStep(n) = step; stopWalk() = stop;
-// `walk` is walk(). Arrivals go through the host's openKjv (AppState.openKjv).
+// `walk` is walk(). Arrivals go through the place source's openKjv.
 
 #include <functional>
 #include <optional>
 
 #include "data/records/Records.h"
 #include "state/bookmarks/TagWalk.h"
+#include "state/reading/PlaceSource.h"
 
 namespace qf {
 
 class LangDb;
 class UserStore;
 
-struct TagWalkHost
-{
-    std::function<LangDb*()> edition;        // the primary edition, else the first open one; may be null
-    std::function<void(const Ref&)> openKjv; // arrives at a King James verse
-    std::function<void()> notify;
-};
-
 class TagWalker
 {
 public:
-    TagWalker(UserStore& store, TagWalkHost host);
+    // `notify` tells the listeners.
+    TagWalker(UserStore& store, PlaceSource& places, std::function<void()> notify);
 
     // The new walk, arrived at its first verse the edition has. Nothing, leaving any walk as it was,
     // for a tag without verse entries; nothing, ending the walk and notifying, when the edition has
@@ -44,7 +39,8 @@ private:
     bool walkTo(int index, int direction);
 
     UserStore& m_store;
-    TagWalkHost m_host;
+    PlaceSource& m_places;
+    std::function<void()> m_notify;
     std::optional<TagWalk> m_walk;
 };
 

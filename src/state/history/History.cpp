@@ -17,18 +17,11 @@ void History::attach(UserStore& user)
 {
     Reading& reading = m_state.reading();
     HistoryHost host;
-    host.primary = [this] { return m_state.primary(); };
-    host.primaryEdition = [&reading] { return reading.lang(); };
-    host.edition = [this](const QString& code) { return m_state.databases().lang(code); };
-    host.place = [&reading] { return NativePlace{reading.book(), reading.chapter(), reading.verse()}; };
     host.tab = [this] { return m_state.view().tab(); };
-    host.openKjv = [&reading](const QString& lang, const Ref& kjv, const std::optional<Ref>& aimKjv) {
-        reading.openKjv(kjv, aimKjv, lang);
-    };
     host.seen = [&reading](qint64 seq) { reading.readingRun().seen(reading.placeVersion(), seq); };
     host.notify = [this] { m_state.notifyListeners(); };
     host.clock = [this] { return m_state.now().toMSecsSinceEpoch(); };
-    m_visits = std::make_unique<HistoryVisits>(user, std::move(host));
+    m_visits = std::make_unique<HistoryVisits>(user, reading, std::move(host));
     QObject::connect(m_visits.get(), &HistoryVisits::deviceBackChanged, &m_state, &AppState::deviceBackChanged);
     m_visits->start();
 }

@@ -22,8 +22,8 @@ bool inChapter(const std::optional<Ref>& ref, const NativePlace& place)
 
 } // namespace
 
-HistoryVisits::HistoryVisits(UserStore& store, HistoryHost host, QObject* parent)
-    : QObject(parent), m_store(store), m_host(std::move(host))
+HistoryVisits::HistoryVisits(UserStore& store, PlaceSource& places, HistoryHost host, QObject* parent)
+    : QObject(parent), m_store(store), m_places(places), m_host(std::move(host))
 {
 }
 
@@ -42,10 +42,10 @@ void HistoryVisits::start()
 
 void HistoryVisits::recordVisit(bool newPage)
 {
-    LangDb* edition = m_host.primaryEdition();
+    LangDb* edition = m_places.lang();
     if (!edition)
         return;
-    const NativePlace place = m_host.place();
+    const NativePlace place = m_places.place();
     const QList<Unit> units = edition->chapter(place.book, place.chapter);
     if (units.isEmpty())
         return;
@@ -60,7 +60,8 @@ void HistoryVisits::recordVisit(bool newPage)
     }
     if (unit->kjv.isEmpty())
         return;
-    const auto id = m_store.addRead(m_host.primary(), unit->kjv.first(), unit->ref, place.verse.has_value(), newPage);
+    const auto id =
+        m_store.addRead(m_places.primaryLang(), unit->kjv.first(), unit->ref, place.verse.has_value(), newPage);
     if (!id)
         return;
     moveVisit(*id, newPage);
@@ -69,7 +70,7 @@ void HistoryVisits::recordVisit(bool newPage)
 void HistoryVisits::moveVisit(qint64 id, bool newPage)
 {
     const std::optional<qint64> previous = m_visitId;
-    setReading(id, m_host.primary());
+    setReading(id, m_places.primaryLang());
     if (!newPage && previous != id && m_restUnit) {
         const Unit rest = *m_restUnit;
         notePlace(rest);
@@ -98,8 +99,8 @@ void HistoryVisits::notePlace(const Unit& unit)
     if (m_leftOff && m_leftOff->visitId == *m_visitId && m_leftOff->kjv == kjv)
         return;
     Ref native = unit.ref;
-    if (m_visitLang != m_host.primary()) {
-        if (LangDb* edition = m_host.edition(m_visitLang)) {
+    if (m_visitLang != m_places.primaryLang()) {
+        if (LangDb* edition = m_places.edition(m_visitLang)) {
             if (const auto holder = edition->holder(kjv))
                 native = holder->ref;
         }
@@ -123,7 +124,7 @@ std::optional<qint64> HistoryVisits::recordVerse(const QString& lang, const Unit
     const auto id = m_store.addRead(lang, unit.kjv.first(), unit.ref, true, false);
     if (!id)
         return std::nullopt;
-    if (lang == m_host.primary())
+    if (lang == m_places.primaryLang())
         moveVisit(*id, false);
     m_host.notify();
     return id;
@@ -143,7 +144,7 @@ void HistoryVisits::replayRead(const HistoryEntry& entry, const QString& lang)
     }
     if (!line.kjv)
         return;
-    m_host.openKjv(lang, *line.kjv, line.leftKjv);
+    m_places.openKjv(*line.kjv, line.leftKjv, lang);
     if (fresh)
         setReading(line.id, line.lang);
 }
@@ -199,10 +200,10 @@ bool HistoryVisits::viewIs(const HistoryEntry& entry) const
             return false;
         if (entry.id >= 1 && m_visitId && entry.id == *m_visitId)
             return true;
-        return inChapter(entry.native, m_host.place());
+        return inChapter(entry.native, m_places.place());
     }
     if (entry.kind == u"strongs"_s) {
-        if (entry.native && (tab != 0 || !inChapter(entry.native, m_host.place())))
+        if (entry.native && (tab != 0 || !inChapter(entry.native, m_places.place())))
             return false;
         return true;
     }
@@ -217,8 +218,8 @@ void HistoryVisits::seedVisit()
     if (newest.isEmpty())
         return;
     const HistoryEntry& line = newest.first();
-    const NativePlace place = m_host.place();
-    if (line.kind != u"read"_s || line.lang != m_host.primary())
+    const NativePlace place = m_places.place();
+    if (line.kind != u"read"_s || line.lang != m_places.primaryLang())
         return;
     if (!inChapter(line.native, place) && !inChapter(line.leftNative, place))
         return;

@@ -22,6 +22,7 @@
 #include "data/records/Records.h"
 #include "data/user/UserRecords.h"
 #include "state/history/HistoryKeep.h"
+#include "state/reading/PlaceSource.h"
 #include "state/reading/ReadingPlace.h"
 
 namespace qf {
@@ -29,16 +30,10 @@ namespace qf {
 class LangDb;
 class UserStore;
 
-// What the visits read of the application state, all on the interface thread.
+// What the visits read of the application state beside the place, all on the interface thread.
 struct HistoryHost
 {
-    std::function<QString()> primary;               // the primary language code
-    std::function<LangDb*()> primaryEdition;        // null when not open
-    std::function<LangDb*(const QString&)> edition; // an open edition, or null
-    std::function<NativePlace()> place;             // book, chapter and selected verse
-    std::function<int()> tab;                       // 0 reader, 1 search
-    // openKjv(lang, verse, aimKjv): arrives at the King James verse in that language.
-    std::function<void(const QString&, const Ref&, const std::optional<Ref>&)> openKjv;
+    std::function<int()> tab;             // 0 reader, 1 search
     std::function<void(qint64 seq)> seen; // ReadingRun::seen with the current placeVersion
     std::function<void()> notify;         // listeners
     std::function<qint64()> clock;        // ms since the epoch
@@ -59,7 +54,7 @@ class HistoryVisits : public QObject
     Q_OBJECT
 
 public:
-    HistoryVisits(UserStore& store, HistoryHost host, QObject* parent = nullptr);
+    HistoryVisits(UserStore& store, PlaceSource& places, HistoryHost host, QObject* parent = nullptr);
 
     // Sets backFloor to the highest line id and installs the store's line hooks, which call into
     // this object: the store must write no line after it is gone. Run once at start.
@@ -128,6 +123,7 @@ private:
     void syncDeviceBack();
 
     UserStore& m_store;
+    PlaceSource& m_places;
     HistoryHost m_host;
     std::optional<qint64> m_visitId;
     QString m_visitLang;

@@ -57,11 +57,7 @@ void Notes::attach()
     const QString site = m_state.settings().setting(u"community_site"_s).value_or(Community::defaultSite());
     Reading& reading = m_state.reading();
     m_community = std::make_unique<Community>(
-        user, *m_communityStore,
-        [this](int book) {
-            const DatabaseKeeper& keeper = m_state.databases();
-            return qf::bookSlug(keeper.core() ? keeper.core()->books() : keeper.cachedBooks(), book);
-        },
+        user, *m_communityStore, [&reading](int book) { return reading.slugOf(book); },
         [&reading](const QString& slug) { return reading.bookOfSlug(slug); }, site);
 }
 

@@ -63,6 +63,26 @@ LangDb* Reading::lang() const
     return open.isEmpty() ? nullptr : keeper.lang(open.first());
 }
 
+QString Reading::primaryLang() const
+{
+    return m_fields.primary;
+}
+
+LangDb* Reading::edition(const QString& code) const
+{
+    return m_state.databases().lang(code);
+}
+
+std::optional<QString> Reading::slugOf(int book) const
+{
+    return qf::bookSlug(coreBooks(m_state.databases()), book);
+}
+
+bool Reading::goToCode(const QString& code)
+{
+    return applyLocationCode(code).isOk();
+}
+
 // --- Languages and the place at the start ---
 
 void Reading::readLanguages()
@@ -454,7 +474,7 @@ void Reading::chooseParallel(const QString& code)
 
 QString Reading::bookSlug(int book) const
 {
-    return qf::bookSlug(coreBooks(m_state.databases()), book).value_or(QString::number(book));
+    return slugOf(book).value_or(QString::number(book));
 }
 
 std::optional<int> Reading::bookOfSlug(const QString& slug) const

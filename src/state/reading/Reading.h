@@ -15,6 +15,7 @@
 #include "data/records/Records.h"
 #include "platform/Result.h"
 #include "state/reading/ChapterAlignment.h"
+#include "state/reading/PlaceSource.h"
 #include "state/reading/ReadingPlace.h"
 #include "state/reading/ReadingRun.h"
 #include "state/reading/WordSelection.h"
@@ -29,11 +30,11 @@ class ReadingTrail;
 class UserStore;
 struct MirrorFields;
 
-class Reading
+class Reading : public PlaceSource
 {
 public:
     Reading(AppState& state, MirrorFields& fields);
-    ~Reading();
+    ~Reading() override;
 
     int book() const { return m_book; }
     int chapter() const { return m_chapter; }
@@ -72,7 +73,7 @@ public:
     // `aimKjv` held in another chapter, at that chapter with no verse and the aim set. Nothing when
     // the edition does not hold the verse.
     void openKjv(const Ref& kjv, const std::optional<Ref>& aimKjv = std::nullopt,
-                 const std::optional<QString>& inLang = std::nullopt);
+                 const std::optional<QString>& inLang = std::nullopt) override;
     // Arrives at a word's verse (in `lang` when open, else the primary) and selects the word.
     void openWord(const QString& lang, const Ref& ref, int index, const QStringList& ids, const QString& surface);
     // Selects a word (or none); a word with Strong's ids writes a word-study history line. Notifies.
@@ -89,7 +90,16 @@ public:
     // The language being opened for choosePrimary or chooseParallel; nothing otherwise.
     const std::optional<QString>& openingLang() const { return m_openingLang; }
     // The primary edition, else the first open one; null when none is open.
-    LangDb* lang() const;
+    LangDb* lang() const override;
+
+    // --- The place source ---
+
+    QString primaryLang() const override;
+    LangDb* edition(const QString& code) const override;
+    NativePlace place() const override { return NativePlace{m_book, m_chapter, m_verse}; }
+    std::optional<QString> slugOf(int book) const override;
+    // applyLocationCode, true when it applied.
+    bool goToCode(const QString& code) override;
 
     // --- Trail and reading mark ---
 
@@ -107,7 +117,7 @@ public:
 
     QString locationCode() const;
     // The code of a native verse in the primary language (with the parallels and layout).
-    QString locationCodeAt(const Ref& at) const;
+    QString locationCodeAt(const Ref& at) const override;
     QString locationLink() const;
     // Applies a place or search code; a refused code changes nothing and comes back as the error.
     Status applyLocationCode(const QString& text);

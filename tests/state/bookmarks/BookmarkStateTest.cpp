@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "state/FakePlaces.h"
 #include "state/UserStateFixture.h"
 #include "state/reading/LocationCode.h"
 
@@ -18,32 +19,16 @@ protected:
     std::unique_ptr<BookmarkState> make()
     {
         BookmarkHost host;
-        host.primary = [] { return u"en"_s; };
-        host.primaryEdition = [this] { return en.get(); };
-        host.place = [this] { return place; };
-        host.slugOf = [](int book) -> std::optional<QString> {
-            if (book == 19)
-                return u"psalms"_s;
-            if (book == 43)
-                return u"john"_s;
-            return std::nullopt;
-        };
-        host.codeOf = [slugOf = host.slugOf](const Ref& ref) {
-            return LocationCode::format(PlaceCode{u"en"_s, ref.book, ref.chapter, ref.verse, {}, std::nullopt}, slugOf);
-        };
-        host.applyLocationCode = [this](const QString& code) {
-            applied << code;
-            return !code.contains(u"refused"_s);
-        };
         host.t = [](const QString& key) { return key == u"app.bm_anchor_name"_s ? u"Anchor"_s : key; };
         host.notify = [this] { ++notified; };
-        return std::make_unique<BookmarkState>(*store, host);
+        return std::make_unique<BookmarkState>(*store, places, host);
     }
     std::optional<QString> setting(const QString& key) { return store->setting(key); }
     BookmarkRow row(qint64 id) { return store->bookmarkRow(id).value(); }
 
-    NativePlace place{43, 3, std::nullopt};
-    QStringList applied;
+    test::FakePlaces places{en};
+    NativePlace& place = places.at;
+    QStringList& applied = places.applied;
     int notified = 0;
     std::unique_ptr<BookmarkState> state;
 };

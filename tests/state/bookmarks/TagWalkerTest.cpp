@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "state/FakePlaces.h"
 #include "state/UserStateFixture.h"
 
 using namespace qf;
@@ -12,11 +13,7 @@ namespace {
 class TagWalkerTest : public test::UserStateFixture
 {
 protected:
-    TagWalkerTest()
-        : walker(*store, TagWalkHost{[this] { return en.get(); }, [this](const Ref& ref) { opened.push_back(ref); },
-                                     [this] { ++notified; }})
-    {
-    }
+    TagWalkerTest() : walker(*store, places, [this] { ++notified; }) {}
     // A tag with its verses in this order.
     qint64 tagWith(const QList<Ref>& verses)
     {
@@ -28,7 +25,16 @@ protected:
         return id;
     }
 
-    std::vector<Ref> opened;
+    // The verses the walk arrived at.
+    std::vector<Ref> opened() const
+    {
+        std::vector<Ref> refs;
+        for (const test::OpenedKjv& arrival : places.opened)
+            refs.push_back(arrival.kjv);
+        return refs;
+    }
+
+    test::FakePlaces places{en};
     int notified = 0;
     TagWalker walker;
 };
@@ -51,22 +57,22 @@ TEST_F(TagWalkerTest, WalkSkipsVersesTheEditionLacks)
     EXPECT_EQ(walk->pos, 1);
     EXPECT_EQ(walk->skipped, 1);
     EXPECT_TRUE(walk->fresh);
-    EXPECT_EQ(opened, (std::vector<Ref>{john}));
+    EXPECT_EQ(opened(), (std::vector<Ref>{john}));
 
     EXPECT_TRUE(walker.step(1));
     EXPECT_EQ(walker.walk()->pos, 3);
     EXPECT_EQ(walker.walk()->skipped, 1);
     EXPECT_FALSE(walker.walk()->fresh);
-    EXPECT_EQ(opened.back(), psalm);
+    EXPECT_EQ(opened().back(), psalm);
 
     // Past the last verse: the place and position stay.
     EXPECT_FALSE(walker.step(1));
     EXPECT_EQ(walker.walk()->pos, 3);
     EXPECT_EQ(walker.walk()->skipped, 0);
-    EXPECT_EQ(opened.size(), 2u);
+    EXPECT_EQ(opened().size(), 2u);
 
     EXPECT_TRUE(walker.step(-1));
-    EXPECT_EQ(opened.back(), john);
+    EXPECT_EQ(opened().back(), john);
     EXPECT_FALSE(walker.step(-1));
     walker.stop();
     EXPECT_FALSE(walker.walk().has_value());

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "state/FakePlaces.h"
 #include "state/UserStateFixture.h"
 
 using namespace qf;
@@ -12,31 +13,17 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-struct OpenedKjv
-{
-    QString lang;
-    Ref kjv;
-    std::optional<Ref> aim;
-};
-
 class HistoryVisitsTest : public test::UserStateFixture
 {
 protected:
     HistoryVisitsTest()
     {
         HistoryHost host;
-        host.primary = [] { return u"en"_s; };
-        host.primaryEdition = [this] { return en.get(); };
-        host.edition = [this](const QString& lang) { return lang == u"en"_s ? en.get() : nullptr; };
-        host.place = [this] { return place; };
         host.tab = [this] { return tab; };
-        host.openKjv = [this](const QString& lang, const Ref& kjv, const std::optional<Ref>& aim) {
-            opened.push_back({lang, kjv, aim});
-        };
         host.seen = [this](qint64 seq) { seen.push_back(seq); };
         host.notify = [this] { ++notified; };
         host.clock = [this] { return now; };
-        visits = std::make_unique<HistoryVisits>(*store, host);
+        visits = std::make_unique<HistoryVisits>(*store, places, host);
         visits->start();
     }
 
@@ -59,9 +46,10 @@ protected:
     HistoryEntry line(qint64 id) { return store->historyEntry(id).value(); }
     void settle() { QCoreApplication::processEvents(); }
 
-    NativePlace place{43, 3, std::nullopt};
+    test::FakePlaces places{en};
+    NativePlace& place = places.at;
     int tab = 0;
-    std::vector<OpenedKjv> opened;
+    std::vector<test::OpenedKjv>& opened = places.opened;
     std::vector<qint64> seen;
     int notified = 0;
     std::unique_ptr<HistoryVisits> visits;
@@ -285,13 +273,11 @@ TEST_F(HistoryVisitsTest, SeedTakesTheNewestReadLineOfThisChapter)
 {
     arrive(43, 3);
     const qint64 id = visits->visitId().value();
-    HistoryVisits fresh(*store,
-                        HistoryHost{[] { return u"en"_s; }, {}, {}, [this] { return place; }, {}, {}, {}, {}, {}});
+    HistoryVisits fresh(*store, places, HistoryHost{});
     fresh.seedVisit();
     EXPECT_EQ(fresh.visitId(), id);
     place = NativePlace{1, 1, std::nullopt};
-    HistoryVisits other(*store,
-                        HistoryHost{[] { return u"en"_s; }, {}, {}, [this] { return place; }, {}, {}, {}, {}, {}});
+    HistoryVisits other(*store, places, HistoryHost{});
     other.seedVisit();
     EXPECT_FALSE(other.visitId().has_value());
 }
