@@ -16,6 +16,7 @@
 #include "platform/ErrorReport.h"
 #include "platform/Errors.h"
 #include "platform/net/SiteAddresses.h"
+#include "platform/net/TimeLimit.h"
 
 namespace qf {
 
@@ -469,12 +470,12 @@ void Community::send(const Request& request, std::function<void(Answer)> done)
     struct Exchange
     {
         std::unique_ptr<HttpClient> client;
-        QTimer timer;
+        TimeLimit limit;
         std::function<void(Answer)> done;
 
         void end(Answer answer)
         {
-            timer.stop();
+            limit.stop();
             if (client) {
                 client->close();
                 client.release()->deleteLater();
@@ -500,12 +501,10 @@ void Community::send(const Request& request, std::function<void(Answer)> done)
     http.headTimeoutMs = m_sendTimeoutMs + 1000;
     http.chunkTimeoutMs = m_sendTimeoutMs + 1000;
 
-    exchange->timer.setSingleShot(true);
-    QObject::connect(&exchange->timer, &QTimer::timeout, this, [weak = std::weak_ptr<Exchange>(exchange)] {
+    exchange->limit.start(m_sendTimeoutMs, [weak = std::weak_ptr<Exchange>(exchange)] {
         if (auto live = weak.lock())
             live->end(answerOf(Outcome::failed, QStringLiteral("no answer from the site"), true));
     });
-    exchange->timer.start(m_sendTimeoutMs);
     exchange->client->fetch(http, {}, [exchange](Result<HttpResponse> response) {
         if (!response) {
             exchange->end(answerOf(Outcome::failed,

@@ -315,6 +315,21 @@ TEST_F(CommunityPublishTest, TimeOutIsNoAnswer)
     EXPECT_EQ(note(b).server, QStringLiteral("app.pub_offline"));
 }
 
+TEST_F(CommunityPublishTest, AnAnswerJustInsideTheLimitGetsThrough)
+{
+    // A coarse timer fires up to 5 % early, well before this answer.
+    LocalHttpServer::Reply late;
+    late.delayMs = 3880;
+    late.body = okBody;
+    server.route(QStringLiteral("/_c"), late);
+    community->setSendTimeoutMs(4000);
+    const qint64 id = tickedNote(QStringLiteral("just in time"));
+    const auto report = publish();
+    ASSERT_TRUE(report.isOk());
+    EXPECT_EQ(*report, (PublishReport{1, 0, 0, std::nullopt}));
+    EXPECT_EQ(note(id).status, QStringLiteral("sent"));
+}
+
 TEST_F(CommunityPublishTest, EditAndDeleteOwnEntries)
 {
     const AuthorId me = f.store->newAuthorId();

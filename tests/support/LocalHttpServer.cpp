@@ -192,7 +192,7 @@ void LocalHttpServer::answer(QTcpSocket* socket, const Request& request)
     const bool stall = reply.stallAfter >= 0;
     const QByteArray sent = stall ? body.left(reply.stallAfter) : body;
     QPointer<QTcpSocket> guarded(socket);
-    QTimer::singleShot(reply.delayMs, this, [this, guarded, head, sent, stall, reply] {
+    QTimer::singleShot(reply.delayMs, Qt::PreciseTimer, this, [this, guarded, head, sent, stall, reply] {
         if (!guarded)
             return;
         guarded->write(head);
@@ -214,9 +214,10 @@ void LocalHttpServer::sendPiece(QPointer<QTcpSocket> socket, QByteArray rest, in
         return;
     }
     socket->write(rest.left(chunkSize));
-    QTimer::singleShot(intervalMs, this, [this, socket, rest = rest.mid(chunkSize), chunkSize, intervalMs] {
-        sendPiece(socket, rest, chunkSize, intervalMs);
-    });
+    QTimer::singleShot(intervalMs, Qt::PreciseTimer, this,
+                       [this, socket, rest = rest.mid(chunkSize), chunkSize, intervalMs] {
+                           sendPiece(socket, rest, chunkSize, intervalMs);
+                       });
 }
 
 } // namespace qf::test

@@ -34,7 +34,7 @@ public:
         int status = 200;
         QByteArray body;
         QList<QPair<QByteArray, QByteArray>> headers;
-        int delayMs = 0;            // wait before the head
+        int delayMs = 0;            // wait before the head (precise timers: never early)
         qint64 stallAfter = -1;     // >= 0: send this many body bytes, then nothing more
         int chunkSize = 0;          // > 0: send the body in pieces of this size...
         int chunkIntervalMs = 0;    // ...this far apart

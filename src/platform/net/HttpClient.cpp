@@ -8,6 +8,7 @@
 
 #include "platform/net/NetGate.h"
 #include "platform/net/RequestList.h"
+#include "platform/net/TimeLimit.h"
 
 using namespace Qt::StringLiterals;
 
@@ -19,7 +20,7 @@ struct HttpClient::Transfer
     std::shared_ptr<RequestLine> line;
     Handlers handlers;
     QObject* context = nullptr; // receives the reply's signals; deleted when the transfer ends
-    QTimer* timer = nullptr;
+    TimeLimit* limit = nullptr;
     int chunkTimeoutMs = 0;
     int gateId = 0;
     bool headTaken = false;
@@ -96,8 +97,7 @@ void HttpClient::send(const HttpRequest& request, Handlers handlers)
     QNetworkReply* reply = m_manager->sendCustomRequest(plain, request.method.toLatin1(), request.body);
     transfer->reply = reply;
     transfer->context = new QObject(this);
-    transfer->timer = new QTimer(transfer->context);
-    transfer->timer->setSingleShot(true);
+    transfer->limit = new TimeLimit(transfer->context);
     m_transfers.append(transfer);
 
     const std::weak_ptr<Transfer> weak = transfer;
@@ -106,7 +106,7 @@ void HttpClient::send(const HttpRequest& request, Handlers handlers)
             finish(live, Status(offlineError()));
     });
 
-    auto takeHead = [this, weak] {
+    auto takeHead = [weak] {
         auto live = weak.lock();
         if (!live || live->finished || live->headTaken || !live->reply)
             return;
@@ -115,7 +115,7 @@ void HttpClient::send(const HttpRequest& request, Handlers handlers)
         live->headTaken = true;
         const HttpHead head = headOf(live->reply);
         RequestList::instance().answered(live->line, head.status, head.contentLength);
-        live->timer->start(live->chunkTimeoutMs);
+        live->limit->restart(live->chunkTimeoutMs);
         if (live->handlers.head)
             live->handlers.head(head);
     };
@@ -126,7 +126,7 @@ void HttpClient::send(const HttpRequest& request, Handlers handlers)
         const QByteArray bytes = live->reply->readAll();
         if (bytes.isEmpty())
             return;
-        live->timer->start(live->chunkTimeoutMs);
+        live->limit->restart(live->chunkTimeoutMs);
         if (live->handlers.chunk)
             live->handlers.chunk(bytes);
     };
@@ -154,14 +154,13 @@ void HttpClient::send(const HttpRequest& request, Handlers handlers)
         drain();
         finish(live, Status::ok());
     });
-    connect(transfer->timer, &QTimer::timeout, transfer->context, [this, weak] {
+    transfer->limit->start(request.headTimeoutMs, [this, weak] {
         auto live = weak.lock();
         if (!live || live->finished)
             return;
         const QString what = live->headTaken ? u"the body"_s : u"the answer"_s;
         finish(live, Status::failure(ErrorKind::Network, u"timed out waiting for "_s + what, {}));
     });
-    transfer->timer->start(request.headTimeoutMs);
 }
 
 void HttpClient::fetch(const HttpRequest& request, std::function<void(qint64, std::optional<qint64>)> progress,
@@ -192,7 +191,7 @@ void HttpClient::finish(const std::shared_ptr<Transfer>& transfer, Status status
         return;
     transfer->finished = true;
     NetGate::instance().remove(transfer->gateId);
-    transfer->timer->stop();
+    transfer->limit->stop();
     if (!transfer->headTaken)
         RequestList::instance().answered(transfer->line, 0, std::nullopt);
     if (transfer->reply) {

@@ -176,6 +176,33 @@ TEST_F(HttpClientTest, SlowHeadAndStalledBodyTimeOut)
     EXPECT_EQ(lines[1].status, 200); // the head came, the body stalled
 }
 
+TEST_F(HttpClientTest, AnswersJustInsideTheLimitsArrive)
+{
+    // A coarse timer fires up to 5 % early, well before these answers.
+    LocalHttpServer::Reply lateHead;
+    lateHead.body = "head";
+    lateHead.delayMs = 3880;
+    server.route(u"/late-head"_s, lateHead);
+    LocalHttpServer::Reply lateChunk;
+    lateChunk.body = "ab";
+    lateChunk.chunkSize = 1;
+    lateChunk.chunkIntervalMs = 3880;
+    server.route(u"/late-chunk"_s, lateChunk);
+
+    HttpClient client;
+    HttpRequest head = get(u"/late-head"_s);
+    head.headTimeoutMs = 4000;
+    HttpRequest chunk = get(u"/late-chunk"_s);
+    chunk.chunkTimeoutMs = 4000;
+    auto headDone = fetch(client, head);
+    auto chunkDone = fetch(client, chunk);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return headDone->done && chunkDone->done; }, 10000));
+    ASSERT_TRUE(headDone->result->isOk()) << headDone->result->error().key.toStdString();
+    EXPECT_EQ(headDone->received, QByteArray("head"));
+    ASSERT_TRUE(chunkDone->result->isOk()) << chunkDone->result->error().key.toStdString();
+    EXPECT_EQ(chunkDone->received, QByteArray("ab"));
+}
+
 TEST_F(HttpClientTest, AsksForAByteRange)
 {
     server.route(u"/clip"_s, 200, "0123456789abcdef");
