@@ -113,6 +113,16 @@ QHash<QString, QString> rawParameters(const QString& text)
     return out;
 }
 
+// A parameter value of comma-separated items, each escaped so that no item can end the value early.
+QString encodeList(const QStringList& items)
+{
+    QStringList encoded;
+    encoded.reserve(items.size());
+    for (const QString& item : items)
+        encoded.append(LocationCode::encodeComponent(item));
+    return encoded.join(u',');
+}
+
 Result<ParsedCode> parseCode(const QString& code, const BookOfSlug& bookOfSlug, bool decoded)
 {
     const auto decode = [decoded](const QString& part) -> std::optional<QString> {
@@ -200,9 +210,9 @@ QString LocationCode::format(const PlaceCode& code, const SlugOfBook& slugOf)
         out += u'/' + QString::number(*code.verse);
     QStringList params;
     if (!code.with.isEmpty())
-        params.append(u"with="_s + code.with.join(u','));
+        params.append(u"with="_s + encodeList(code.with));
     if (code.layout && (*code.layout == u"columns"_s || *code.layout == u"stacked"_s))
-        params.append(u"layout="_s + *code.layout);
+        params.append(u"layout="_s + encodeComponent(*code.layout));
     if (!params.isEmpty())
         out += u'?' + params.join(u'&');
     return out;
@@ -213,11 +223,11 @@ QString LocationCode::format(const SearchCode& code)
     QString out = u"qf:q/"_s + code.lang + u'/' + encodeComponent(code.query);
     QStringList params;
     if (!code.mode.isEmpty())
-        params.append(u"mode="_s + code.mode);
+        params.append(u"mode="_s + encodeComponent(code.mode));
     if (!code.in.isEmpty())
-        params.append(u"in="_s + code.in);
+        params.append(u"in="_s + encodeComponent(code.in));
     if (code.bibles && !code.bibles->isEmpty())
-        params.append(u"bibles="_s + code.bibles->join(u','));
+        params.append(u"bibles="_s + encodeList(*code.bibles));
     if (!params.isEmpty())
         out += u'?' + params.join(u'&');
     return out;

@@ -65,12 +65,13 @@ public:
     // that is neither a known slug nor a number, a chapter or book number too large for an int.
     static Result<ParsedCode> parse(const QString& text, const BookOfSlug& bookOfSlug);
 
-    // "qf:" lang "/" slug-or-number "/" chapter ["/" verse] ["?" "with=" codes "&" "layout=" layout].
+    // "qf:" lang "/" slug-or-number "/" chapter ["/" verse] ["?" "with=" codes "&" "layout=" layout],
+    // every parameter value percent-encoded so that it reads back as written.
     // A slug that could not be read back (empty, or holding "/", "?", "%" or white space) is replaced
     // by the number; a layout other than "columns" or "stacked" is not written.
     static QString format(const PlaceCode& code, const SlugOfBook& slugOf);
     // "qf:q/" lang "/" the query encoded as a URI component ["?" mode= & in= & bibles=], each only when
-    // not empty.
+    // not empty and each encoded like the query.
     static QString format(const SearchCode& code);
 
     // The application's fixed web address that links begin with (the maker's site; not a setting).

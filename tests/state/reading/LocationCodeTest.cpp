@@ -2,7 +2,6 @@
 
 #include <QHash>
 #include <QRandomGenerator>
-#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -181,6 +180,36 @@ TEST(LocationCode, ASearchWithPercentSpacesAndOtherScriptsComesBackTheSame)
               LocationCode::webAddress() + u"/app/#qf:q/en/100%25"_s);
 }
 
+TEST(LocationCode, ParametersAreWrittenSoTheyReadBackAsWritten)
+{
+    // Values holding a link mark, an escape, separators and other scripts, alone and mixed.
+    const QStringList pieces{u"x#qf:q/en/hate"_s, u"a b"_s, u"a%20b"_s, u"&in=nt"_s, u"k=v"_s, u"?"_s, u"+"_s, u"%"_s,
+                             u"ἀγάπη"_s,          u"😀"_s,   u"x"_s,     u"/"_s};
+    QRandomGenerator random(41);
+    const auto text = [&](int most) {
+        QString out;
+        const int count = 1 + int(random.bounded(most));
+        for (int i = 0; i < count; ++i)
+            out += pieces[qsizetype(random.bounded(int(pieces.size())))];
+        return out;
+    };
+    for (int round = 0; round < 3000; ++round) {
+        SearchCode search{u"en"_s, text(3), text(3), text(3), std::nullopt};
+        if (random.bounded(2))
+            search.bibles = QStringList{u"en"_s, u"K_J-V2"_s};
+        if (random.bounded(4) == 0)
+            search.mode.clear();
+        const QString written = LocationCode::format(search);
+        ASSERT_EQ(searchOf(written), search) << written.toStdString();
+        ASSERT_EQ(searchOf(LocationCode::link(written)), search) << written.toStdString();
+
+        const PlaceCode place{u"de"_s, 43, 3, 16, {text(2), text(2)}, u"stacked"_s};
+        ASSERT_EQ(placeOf(LocationCode::format(place, slugOf)), place);
+    }
+    EXPECT_EQ(LocationCode::format(SearchCode{u"en"_s, u"love"_s, u"x#qf:q/en/hate"_s, u"a b"_s, std::nullopt}),
+              u"qf:q/en/love?mode=x%23qf%3Aq%2Fen%2Fhate&in=a%20b"_s);
+}
+
 TEST(LocationCode, RefusesWhatIsNotACode)
 {
     struct Case
@@ -283,23 +312,17 @@ TEST(LocationCode, AnyTextGivesACodeOrARefusal)
             ASSERT_EQ(parsed.error().kind, ErrorKind::Format) << text.toStdString();
             continue;
         }
+        // What was read is written back as a code that reads the same.
         if (const auto* place = std::get_if<PlaceCode>(&*parsed)) {
-            // What was read is written back as a code that reads the same, when its parallel codes
-            // are plain (a decoded "&" in them cannot be written without escaping).
-            bool plain = true;
-            for (const QString& code : place->with)
-                plain = plain && !code.contains(QRegularExpression(u"[&?,=#%\\s]"_s));
             PlaceCode expected = *place;
             if (expected.layout == u"auto"_s)
                 expected.layout.reset(); // the default is not written
-            if (plain) {
-                ASSERT_EQ(placeOf(LocationCode::format(*place, slugOf)), expected) << text.toStdString();
-            }
+            ASSERT_EQ(placeOf(LocationCode::format(*place, slugOf)), expected) << text.toStdString();
         } else {
-            const auto& search = std::get<SearchCode>(*parsed);
-            ASSERT_EQ(searchOf(LocationCode::format(SearchCode{search.lang, search.query, {}, {}, {}})).query,
-                      search.query)
-                << text.toStdString();
+            SearchCode expected = std::get<SearchCode>(*parsed);
+            if (expected.bibles && expected.bibles->isEmpty())
+                expected.bibles.reset(); // an empty list is not written
+            ASSERT_EQ(searchOf(LocationCode::format(expected)), expected) << text.toStdString();
         }
     }
     for (int round = 0; round < 2000; ++round) {
