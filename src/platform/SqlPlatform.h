@@ -22,6 +22,13 @@ namespace qf {
 // True for "core.sqlite" and "lang_" + 1..32 of [A-Za-z0-9_-] + ".sqlite"; nothing else is a pack.
 bool isDatasetFileName(const QString& name);
 
+// What a sweep of stale part files removed.
+struct PartSweep
+{
+    int files = 0;
+    qint64 bytes = 0;
+};
+
 class SqlPlatform
 {
 public:
@@ -49,6 +56,10 @@ public:
     // `context` ends the operation quietly when destroyed.
     virtual void installDataset(const QString& name, const QByteArray& bytes, QObject* context,
                                 std::function<void(Status)> done) = 0;
+    // Removes the ".part" files of packs that installs of an earlier run left behind, never a pack
+    // and never a part file that an install of this run is writing; files that cannot be removed
+    // are left. Nothing when the root is not set.
+    virtual PartSweep removeStaleParts() { return {}; }
     // Deletes an installed pack; a missing file is no error. Throws ArgumentError for a refused
     // name, QfError(Io) when the file cannot be removed.
     virtual void removeDataset(const QString& name) = 0;

@@ -196,6 +196,31 @@ TEST_F(SqlPlatformTest, FailedWriteKeepsTheOldPackAndLeavesNoPartFile)
     EXPECT_EQ(filesIn(datasets()), QStringList{QStringLiteral("lang_en.sqlite")});
 }
 
+TEST_F(SqlPlatformTest, SweepRemovesStalePartFilesOnlyAndSaysWhatItFreed)
+{
+    ASSERT_TRUE(install(m_platform, QStringLiteral("lang_en.sqlite"), QByteArrayLiteral("installed")).isOk());
+    const auto put = [&](const QString& name, const QByteArray& bytes) {
+        QFile file(dataset(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    };
+    put(QStringLiteral("lang_en.sqlite.part"), QByteArray(1000, 'x'));
+    put(QStringLiteral("core.sqlite.part"), QByteArray(24, 'x'));
+    // Not a pack's part file: left alone.
+    put(QStringLiteral("notes.txt.part"), "keep");
+    put(QStringLiteral("lang_en.sqlite.part.part"), "keep");
+    QDir().mkpath(dataset(QStringLiteral("lang_de.sqlite.part")));
+
+    const PartSweep sweep = m_platform.removeStaleParts();
+    EXPECT_EQ(sweep.files, 2);
+    EXPECT_EQ(sweep.bytes, 1024);
+    EXPECT_EQ(contentOf(QStringLiteral("lang_en.sqlite")), QByteArrayLiteral("installed"));
+    EXPECT_EQ(filesIn(datasets()),
+              (QStringList{QStringLiteral("lang_de.sqlite.part"), QStringLiteral("lang_en.sqlite"),
+                           QStringLiteral("lang_en.sqlite.part.part"), QStringLiteral("notes.txt.part")}));
+    EXPECT_EQ(m_platform.removeStaleParts().files, 0);
+}
+
 TEST(SqlPlatformRename, RetriesAFailingRenameOnTimers)
 {
     test::TempDataRoot home;
