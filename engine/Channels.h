@@ -50,7 +50,15 @@ public:
     void sendEvent(const QString& channel, const QString& name, const QVariant& payload);
 
 Q_SIGNALS:
+    // The signal shares QObject::event's name on purpose; clang would call it hiding.
+#if defined(__clang__)
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Woverloaded-virtual"
+#endif
     void event(const QString& channel, const QString& name, const QVariant& payload);
+#if defined(__clang__)
+#pragma clang diagnostic pop
+#endif
 
 private:
     QHash<QString, ChannelHandler> m_handlers;

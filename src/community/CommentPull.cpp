@@ -153,7 +153,9 @@ void CommentPull::pull(const QStringList& langs, const QSet<QString>& force, boo
             return;
         }
         for (; index < run->books.size(); ++index) {
-            const auto& [key, stamp] = run->books.at(index);
+            // Named copies, not structured bindings: lambdas below capture them.
+            const QString key = run->books.at(index).first;
+            const QString stamp = run->books.at(index).second;
             const qsizetype slash = key.indexOf(u'/');
             if (slash < 0)
                 continue;
@@ -455,7 +457,10 @@ void CommentPull::reconcile()
         if (const std::optional<Pool> pool = m_community.poolOfNote(note))
             sent.append({note, *pool});
     }
-    for (const auto& [note, pool] : sent) {
+    for (const auto& sentNote : sent) {
+        // References, not structured bindings: a lambda below captures them.
+        const auto& note = sentNote.first;
+        const auto& pool = sentNote.second;
         if (!note.sentAt)
             continue;
         const qint64 sentMs = note.sentAt->toMSecsSinceEpoch();

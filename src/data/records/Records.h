@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <functional>
 #include <optional>
+#include <tuple>
 
 #include <QList>
 #include <QString>
@@ -21,7 +22,11 @@ struct Ref
     int verse = 0; // an edition may number a unit before verse 1 with 0
 
     friend bool operator==(const Ref&, const Ref&) = default;
-    friend auto operator<=>(const Ref&, const Ref&) = default;
+    // Spelt out through std::tie: clang 14 warns on the literal 0 inside a defaulted one.
+    friend std::strong_ordering operator<=>(const Ref& a, const Ref& b)
+    {
+        return std::tie(a.book, a.chapter, a.verse) <=> std::tie(b.book, b.chapter, b.verse);
+    }
 
     // Negative, zero or positive, by book, then chapter, then verse.
     int compareTo(const Ref& other) const;

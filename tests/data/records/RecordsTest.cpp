@@ -18,8 +18,8 @@ TEST(Ref, EqualityHashAndNumericOrder)
     QList<Ref> refs{{2, 1, 1}, {1, 10, 1}, {1, 9, 1}};
     std::sort(refs.begin(), refs.end());
     EXPECT_EQ(refs, (QList<Ref>{{1, 9, 1}, {1, 10, 1}, {2, 1, 1}}));
-    EXPECT_LT(Ref(1, 9, 1).compareTo(Ref(1, 10, 1)), 0);
-    EXPECT_EQ(Ref(19, 3, 0).toString(), QStringLiteral("19.3.0"));
+    EXPECT_LT((Ref{1, 9, 1}.compareTo(Ref{1, 10, 1})), 0);
+    EXPECT_EQ((Ref{19, 3, 0}.toString()), QStringLiteral("19.3.0"));
     EXPECT_EQ(Ref::fromPacked(Ref{66, 22, 21}.packed()), (Ref{66, 22, 21}));
     QSet<Ref> set{a, b};
     EXPECT_EQ(set.size(), 1);
