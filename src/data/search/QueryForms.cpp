@@ -40,13 +40,16 @@ TypedWords typedWords(const QString& query)
 {
     TypedWords typed;
     const QString folded = scriptFold(query);
+    // Control characters (a NUL from a link, say) separate words as spaces do; inside a term they
+    // would make the full-text query fail.
+    const auto separates = [](QChar c) { return c.isSpace() || c.category() == QChar::Other_Control; };
     qsizetype i = 0;
     const qsizetype n = folded.size();
     while (i < n) {
-        while (i < n && folded[i].isSpace())
+        while (i < n && separates(folded[i]))
             ++i;
         const qsizetype start = i;
-        while (i < n && !folded[i].isSpace())
+        while (i < n && !separates(folded[i]))
             ++i;
         if (i == start)
             break;

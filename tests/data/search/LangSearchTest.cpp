@@ -236,6 +236,27 @@ TEST_F(SearchTest, TypedFtsSyntaxNeverFailsTheSearch)
     EXPECT_EQ(seqs(search.search(QStringLiteral("NOT"), 50)), (Seqs{4, 7, 9, 10, 13}));
 }
 
+TEST_F(SearchTest, ControlCharactersInAQuerySeparateWords)
+{
+    auto db = english();
+    LangSearch& search = db->search();
+    const Seqs spaced = seqs(search.search(QStringLiteral("god so"), 50));
+    ASSERT_FALSE(spaced.isEmpty());
+    for (const char16_t control : {u'\0', u'\x01', u'\x1f', u'\x7f', u'\x9b'}) {
+        SCOPED_TRACE(int(control));
+        const QString query = QStringLiteral("god") + QChar(control) + QStringLiteral("so");
+        EXPECT_EQ(typedWords(query).words, (QStringList{QStringLiteral("god"), QStringLiteral("so")}));
+        for (MatchMode mode : {MatchMode::all, MatchMode::any, MatchMode::phrase}) {
+            EXPECT_EQ(seqs(search.search(query, 50, {}, mode)),
+                      seqs(search.search(QStringLiteral("god so"), 50, {}, mode)));
+            EXPECT_EQ(search.searchCounts(query, mode), search.searchCounts(QStringLiteral("god so"), mode));
+        }
+        EXPECT_EQ(search.ladder(query, true, 10), search.ladder(QStringLiteral("god so"), true, 10));
+        (void)search.didYouMean(query);
+    }
+    EXPECT_TRUE(reports.isEmpty()) << reports.size();
+}
+
 TEST_F(SearchTest, LadderSettlesOnTheClosestRung)
 {
     auto db = english();
