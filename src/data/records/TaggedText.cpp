@@ -162,11 +162,10 @@ void noteMark(char16_t c, Marks& marks)
     }
 }
 
-// `text` without angle quotes and, when `brackets` is set, without square brackets.
-QString withoutMarks(QStringView text, bool brackets)
+// Copies `text` to `dst` without angle quotes and, when `brackets` is set, without square
+// brackets; gives the length copied.
+qsizetype copyWithoutMarks(QStringView text, bool brackets, char16_t* dst)
 {
-    QString out(text.size(), Qt::Uninitialized);
-    char16_t* dst = reinterpret_cast<char16_t*>(out.data());
     qsizetype length = 0;
     for (const QChar qc : text) {
         const char16_t c = qc.unicode();
@@ -174,9 +173,49 @@ QString withoutMarks(QStringView text, bool brackets)
             continue;
         dst[length++] = c;
     }
-    out.truncate(length);
+    return length;
+}
+
+// `text` without angle quotes and, when `brackets` is set, without square brackets.
+QString withoutMarks(QStringView text, bool brackets)
+{
+    QString out(text.size(), Qt::Uninitialized);
+    out.truncate(copyWithoutMarks(text, brackets, reinterpret_cast<char16_t*>(out.data())));
     return out;
 }
+
+// The words' texts of one parse share one buffer: each word's QString is a slice of it that holds
+// a reference, so a word costs no allocation of its own. Every slice is followed by a 0 in the
+// buffer, so a slice's utf16() is terminated like any QString's. The words of a text, each followed
+// by its 0, never need more than the text's length + 1 (every word but the last is followed by
+// at least one separator in the text).
+class WordPool
+{
+public:
+    explicit WordPool(qsizetype textLength)
+        : m_pool(textLength + 1, Qt::Uninitialized), m_data(reinterpret_cast<char16_t*>(m_pool.data()))
+    {
+    }
+
+    // Where the next word's characters go.
+    char16_t* next() { return m_data + m_used; }
+
+    // The `length` characters just written at next() as a word's text.
+    QString take(qsizetype length)
+    {
+        m_data[m_used + length] = 0;
+        QString::DataPointer slice = m_pool.data_ptr(); // a copy, counted in the buffer's references
+        slice.ptr = m_data + m_used;
+        slice.size = length;
+        m_used += length + 1;
+        return QString(std::move(slice));
+    }
+
+private:
+    QString m_pool;
+    char16_t* m_data; // taken once: m_pool.data() would copy the buffer once slices share it
+    qsizetype m_used = 0;
+};
 
 bool endsWithPunctuation(const QString& text)
 {
@@ -293,6 +332,7 @@ QList<Word> parseTagged(const QString& text, bool printedBrackets, const std::op
     // Each token is copied here without its tag groups; no token outgrows the text.
     QVarLengthArray<char16_t, 512> scratch(n);
     char16_t* const buffer = scratch.data();
+    WordPool pool(n);
     bool stretchOpen = false;
     qsizetype i = 0;
     while (true) {
@@ -336,13 +376,16 @@ QList<Word> parseTagged(const QString& text, bool printedBrackets, const std::op
         if (marks.close)
             stretchOpen = false;
 
-        QString printed = marks.angle || (!printedBrackets && (marks.open || marks.close))
-                              ? withoutMarks(token, !printedBrackets)
-                              : token.toString();
-        if (printed.isEmpty())
+        char16_t* const printed = pool.next();
+        qsizetype printedLength = length;
+        if (marks.angle || (!printedBrackets && (marks.open || marks.close)))
+            printedLength = copyWithoutMarks(token, !printedBrackets, printed);
+        else
+            std::copy(buffer, buffer + length, printed);
+        if (printedLength == 0)
             continue;
         Word& word = words.emplaceBack();
-        word.text = std::move(printed);
+        word.text = pool.take(printedLength);
         word.tags = std::move(tags);
         word.parenTags = std::move(parenTags);
         word.supplied = supplied;
