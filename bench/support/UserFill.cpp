@@ -7,7 +7,7 @@ namespace qf::bench {
 
 std::unique_ptr<UserStore> filledUserStore(const QString& path, const QString& fillSql)
 {
-    auto store = std::make_unique<UserStore>(SqlDatabase::openReadWrite(path), [] {});
+    auto store = std::make_unique<UserStore>(SqlDatabase::openWriteAhead(path), [] {});
     for (int i = 0; i < 19; ++i)
         store->createTag(QStringLiteral("tag %1").arg(i), 0xFF000000 + i);
     store->db().exec(QStringLiteral("BEGIN"));

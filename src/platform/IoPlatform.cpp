@@ -234,7 +234,7 @@ QString IoPlatform::datasetsDir() const
 SqlDatabase IoPlatform::openUserDb()
 {
     datasetsDir(); // fails when the root is not set
-    return SqlDatabase::openReadWrite(QDir(m_root).filePath(QStringLiteral("user.sqlite")));
+    return SqlDatabase::openWriteAhead(QDir(m_root).filePath(QStringLiteral("user.sqlite")));
 }
 
 SqlDatabase IoPlatform::openDataset(const QString& name)

@@ -43,7 +43,8 @@ public:
     // The folder init() makes or made the data root; empty when none can be found.
     virtual QString rootToBe() const { return root(); }
 
-    // root/"user.sqlite" read-write, created when missing. Throws SqlError.
+    // root/"user.sqlite" read-write, created when missing, in WAL mode with synchronous=NORMAL
+    // (its owner checkpoints it at quiet moments and at quit). Throws SqlError.
     virtual SqlDatabase openUserDb() = 0;
     // root/"datasets"/name read-only with the defensive settings. Throws ArgumentError for a name
     // that is not a pack name, SqlError for a missing or unreadable file.

@@ -184,6 +184,22 @@ QList<WordFamily> EditionLexicon::wordFamilies(const QString& query, int sample,
 
 QList<Unit> EditionLexicon::occurrences(const QString& id, int limit, const SearchScope& scope)
 {
+    for (qsizetype i = 0; i < m_keptOccurrences.size(); ++i) {
+        const KeptOccurrences& kept = m_keptOccurrences[i];
+        if (kept.id == id && kept.limit == limit && kept.scope == scope) {
+            m_keptOccurrences.move(i, 0);
+            return m_keptOccurrences.first().units;
+        }
+    }
+    QList<Unit> units = readOccurrences(id, limit, scope);
+    m_keptOccurrences.prepend(KeptOccurrences{id, limit, scope, units});
+    if (m_keptOccurrences.size() > kKeptOccurrences)
+        m_keptOccurrences.removeLast();
+    return units;
+}
+
+QList<Unit> EditionLexicon::readOccurrences(const QString& id, int limit, const SearchScope& scope)
+{
     // The units and their King James places in one statement: the rows of one tagged unit (one per
     // cov row, or one with NULL places) follow each other under its row number, so no statement runs
     // per unit; a unit tagged twice stays listed twice.

@@ -85,7 +85,20 @@ public:
     RenderingTable renderings(const QString& id, int cap = 1500);
 
 private:
+    // The pack never changes while open: the last few occurrence lists are kept as read.
+    struct KeptOccurrences
+    {
+        QString id;
+        int limit = 0;
+        SearchScope scope;
+        QList<Unit> units;
+    };
+    static constexpr int kKeptOccurrences = 4;
+
+    QList<Unit> readOccurrences(const QString& id, int limit, const SearchScope& scope);
+
     LangDb& m_edition;
+    QList<KeptOccurrences> m_keptOccurrences; // newest first
 };
 
 // One word of an edition as printed: edge punctuation and Hebrew accents gone (points stay); for

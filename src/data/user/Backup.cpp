@@ -322,6 +322,20 @@ QString Backup::carriedForm(const QString& key, const QString& value)
 QString Backup::exportJson(bool lines)
 {
     SqlDatabase& db = m_store.m_db;
+    // One read snapshot for every table, also inside a caller's transaction.
+    db.exec(QStringLiteral("SAVEPOINT backup_export"));
+    struct Release
+    {
+        SqlDatabase& db;
+        ~Release()
+        {
+            try {
+                db.exec(QStringLiteral("RELEASE backup_export"));
+            } catch (const SqlError&) {
+                // Nothing was written under the savepoint.
+            }
+        }
+    } release{db};
     std::string out;
     out.reserve(1 << 16);
     out += "{\"format\":";

@@ -93,6 +93,11 @@ UserStore::UserStore(SqlDatabase db, std::function<void()> onChange, Clock clock
     saved();
 }
 
+UserStore::~UserStore()
+{
+    checkpoint(true);
+}
+
 void UserStore::saved()
 {
     if (m_onChange)
@@ -112,6 +117,18 @@ const QString& UserStore::entryColumns()
 std::optional<TaggedVerse> UserStore::entryOf(const SqlStatement& row, int at)
 {
     return readEntry(row, at);
+}
+
+void UserStore::checkpoint(bool atQuit)
+{
+    if (!m_db.isOpen())
+        return;
+    try {
+        m_db.exec(atQuit ? QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)")
+                         : QStringLiteral("PRAGMA wal_checkpoint(PASSIVE)"));
+    } catch (const SqlError&) {
+        // A busy or refused checkpoint leaves the log for the next one.
+    }
 }
 
 qint64 UserStore::starId()

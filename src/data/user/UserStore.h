@@ -36,6 +36,8 @@ public:
     // several things has rolled back, so the reader's data stays as it was. `clock` defaults to the
     // system clock.
     UserStore(SqlDatabase db, std::function<void()> onChange, Clock clock = {});
+    // Checkpoints as at quit.
+    ~UserStore();
     UserStore(const UserStore&) = delete;
     UserStore& operator=(const UserStore&) = delete;
 
@@ -60,6 +62,11 @@ public:
     int oldNotes() const { return m_oldNotes; }
     // The setting keys that the last backup import wrote.
     const QSet<QString>& importedKeys() const { return m_importedKeys; }
+
+    // Copies the write-ahead log into the file: a passive step that waits for no reader, or, at
+    // quit, a full one that also empties the log. Failures are not errors of the reader's data
+    // (the log stays and is copied later) and are ignored.
+    void checkpoint(bool atQuit = false);
 
     // The id of the star tag. Throws QfError(NotFound) when the file has no built-in tag.
     qint64 starId();
@@ -311,6 +318,17 @@ public:
     QHash<Ref, int> ownVerseScores();
 
 private:
+    // Marked places stay as read until the file changes.
+    struct MarksCache
+    {
+        std::pair<qint64, qint64> stamp{-1, -1};
+        QHash<qint64, MarkedPlaces> tagged; // by tag id; kAnyTag for every tag
+        std::optional<MarkedPlaces> noted;
+    };
+    static constexpr qint64 kAnyTag = -1;
+    // The cache, emptied first when the file has changed since it was filled.
+    MarksCache& marksCache();
+
     friend class Backup;
     friend class BackupImport;
     friend class TagSetFile;
@@ -348,6 +366,7 @@ private:
     // after m_db, so they are finalised before the connection closes.
     std::optional<SqlStatement> m_insertPlacedLine;
     std::optional<SqlStatement> m_insertOtherLine;
+    MarksCache m_marks;
 };
 
 } // namespace qf

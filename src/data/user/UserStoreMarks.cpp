@@ -57,15 +57,35 @@ MarkedPlaces UserStore::verseMarks(std::optional<qint64> tagId)
     return places;
 }
 
+UserStore::MarksCache& UserStore::marksCache()
+{
+    // Inside an open transaction the rows may still roll back, which moves no stamp: read afresh.
+    const std::pair<qint64, qint64> stamp =
+        UserTransaction::inTransaction(m_db) ? std::pair<qint64, qint64>{-1, -1} : m_db.changeStamp();
+    if (stamp.first < 0 || stamp != m_marks.stamp) {
+        m_marks = {};
+        m_marks.stamp = stamp;
+    }
+    return m_marks;
+}
+
 MarkedPlaces UserStore::taggedPlaces(std::optional<qint64> tagId)
 {
+    MarksCache& cache = marksCache();
+    const qint64 key = tagId.value_or(kAnyTag);
+    if (const auto kept = cache.tagged.constFind(key); kept != cache.tagged.constEnd())
+        return *kept;
     MarkedPlaces places;
     UserTransaction::run(m_db, [&] { places = verseMarks(tagId); });
+    cache.tagged.insert(key, places);
     return places;
 }
 
 MarkedPlaces UserStore::notedRefs()
 {
+    MarksCache& cache = marksCache();
+    if (cache.noted)
+        return *cache.noted;
     MarkedPlaces places;
     UserTransaction::run(m_db, [&] {
         places = verseMarks(std::nullopt);
@@ -73,6 +93,7 @@ MarkedPlaces UserStore::notedRefs()
                   m_db.prepare(QStringLiteral("SELECT ") + kPacked +
                                QStringLiteral(" FROM outbox WHERE level='verse' AND status != 'removed'")));
     });
+    cache.noted = places;
     return places;
 }
 

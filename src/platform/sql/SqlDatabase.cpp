@@ -110,6 +110,27 @@ qint64 SqlDatabase::lastInsertRowId() const
     return sqlite3_last_insert_rowid(m_db);
 }
 
+SqlDatabase SqlDatabase::openWriteAhead(const QString& path)
+{
+    SqlDatabase db = openReadWrite(path);
+    db.exec(QStringLiteral("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL"));
+    return db;
+}
+
+QString SqlDatabase::fileName() const
+{
+    const char* name = m_db ? sqlite3_db_filename(m_db, "main") : nullptr;
+    return name ? QString::fromUtf8(name) : QString();
+}
+
+std::pair<qint64, qint64> SqlDatabase::changeStamp()
+{
+    // The data version moves with commits of other connections, the total with this one's.
+    SqlStatement version = prepare(QStringLiteral("PRAGMA data_version"));
+    const qint64 others = version.next() ? version.integer(0) : 0;
+    return {qint64(sqlite3_total_changes64(m_db)), others};
+}
+
 int SqlDatabase::changes() const
 {
     return sqlite3_changes(m_db);

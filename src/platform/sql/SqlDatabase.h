@@ -2,6 +2,8 @@
 // One SQLite connection, owned (closed on destruction, move-only). Every failure is thrown as
 // SqlError carrying SQLite's extended result code; every statement binds its values.
 
+#include <utility>
+
 #include <QString>
 #include <QStringList>
 
@@ -23,6 +25,10 @@ public:
 
     // Opens for reading and writing, creating the file when missing. Throws SqlError.
     static SqlDatabase openReadWrite(const QString& path);
+    // openReadWrite in WAL mode with synchronous=NORMAL, as the user database is kept: a commit
+    // waits for no disk flush of its own; it survives a crash of the program, and after a power
+    // loss the file is consistent though its last commits may be missing. Throws SqlError.
+    static SqlDatabase openWriteAhead(const QString& path);
     // Opens a data pack read-only with the defensive settings: no extension loading, no trusted
     // schema, defensive mode on. Never creates a file; a missing file throws SqlError.
     static SqlDatabase openReadOnly(const QString& path);
@@ -30,6 +36,8 @@ public:
     static SqlDatabase openMemory();
 
     bool isOpen() const { return m_db != nullptr; }
+    // The main database's file; empty for one in memory.
+    QString fileName() const;
     sqlite3* handle() const { return m_db; }
     void close();
 
@@ -52,6 +60,10 @@ public:
         statement.runToEnd();
         return changes();
     }
+
+    // Changes whenever rows of the file change, through this connection or another: a key for
+    // caches of what was read. Throws SqlError.
+    std::pair<qint64, qint64> changeStamp();
 
     qint64 lastInsertRowId() const;
     int changes() const;

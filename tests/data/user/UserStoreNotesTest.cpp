@@ -4,6 +4,8 @@
 
 #include "data/user/UserStore.h"
 #include "data/user/UserStoreTestSupport.h"
+#include "platform/Errors.h"
+#include "platform/sql/SqlTransaction.h"
 
 using namespace qf;
 using namespace qf::test;
@@ -181,6 +183,29 @@ TEST_F(UserStoreNotes, NotedRefsTakeVerseNotesUntilTheyAreRemoved)
     places = store->notedRefs();
     EXPECT_TRUE(places.singles.isEmpty());
     EXPECT_FALSE(places.contains(ref));
+}
+
+TEST_F(UserStoreNotes, MarkedPlacesFollowEveryChangeOfTheFile)
+{
+    const qint64 tag = store->createTag(QStringLiteral("Kept"), 1);
+    EXPECT_FALSE(store->taggedPlaces(tag).contains(Ref{43, 3, 16}));
+    store->setTagged(tag, Ref{43, 3, 16}, true);
+    EXPECT_TRUE(store->taggedPlaces(tag).contains(Ref{43, 3, 16}));
+    EXPECT_TRUE(store->notedRefs().contains(Ref{43, 3, 16}));
+    // A write by another statement on the connection, and one that rolls back.
+    store->db().run(QStringLiteral("DELETE FROM tagged WHERE tag_id=?"), tag);
+    EXPECT_FALSE(store->taggedPlaces(tag).contains(Ref{43, 3, 16}));
+    EXPECT_FALSE(store->notedRefs().contains(Ref{43, 3, 16}));
+    try {
+        SqlTransaction::run(store->db(), [&] {
+            store->setTagged(tag, Ref{1, 1, 1}, true);
+            EXPECT_TRUE(store->taggedPlaces().contains(Ref{1, 1, 1}));
+            throw SqlError(1, QStringLiteral("undone"));
+        });
+    } catch (const SqlError&) {
+    }
+    EXPECT_FALSE(store->taggedPlaces().contains(Ref{1, 1, 1}));
+    EXPECT_FALSE(store->taggedPlaces(tag).contains(Ref{1, 1, 1}));
 }
 
 TEST_F(UserStoreNotes, OwnVerseScoresAddTagsAndRepeatedVisits)

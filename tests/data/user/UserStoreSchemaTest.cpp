@@ -1,14 +1,20 @@
 #include <memory>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
+#include "data/user/Backup.h"
 #include "data/user/UserSchema.h"
 #include "data/user/UserStore.h"
 #include "data/user/UserStoreTestSupport.h"
 #include "platform/Errors.h"
+#include "platform/IoPlatform.h"
+#include "platform/sql/SqlTransaction.h"
 #include "support/SqlFixture.h"
+#include "support/TempDataRoot.h"
 #include "support/TempDir.h"
 
 using namespace qf;
@@ -373,4 +379,35 @@ TEST(UserStoreSchema, ClosedConnectionIsRefused)
 {
     ManualClock clock;
     EXPECT_THROW(UserStore(SqlDatabase(), {}, clock.function()), QfError);
+}
+
+TEST(UserStoreSchema, TheFileWritesAheadAndTheQuitCheckpointEmptiesTheLog)
+{
+    TempDataRoot home;
+    IoPlatform platform;
+    platform.init();
+    const QString path = QDir(home.root()).filePath(QStringLiteral("user.sqlite"));
+    UserStore store(platform.openUserDb(), {});
+    {
+        SqlStatement mode = store.db().prepare(QStringLiteral("PRAGMA journal_mode"));
+        ASSERT_TRUE(mode.next());
+        EXPECT_EQ(mode.text(0), QStringLiteral("wal"));
+        SqlStatement sync = store.db().prepare(QStringLiteral("PRAGMA synchronous"));
+        ASSERT_TRUE(sync.next());
+        EXPECT_EQ(sync.integer(0), 1); // NORMAL
+    }
+
+    store.setSetting(QStringLiteral("theme"), QStringLiteral("dark"));
+    EXPECT_GT(QFileInfo(path + QStringLiteral("-wal")).size(), 0);
+    store.checkpoint();
+    store.checkpoint(true);
+    EXPECT_EQ(QFileInfo(path + QStringLiteral("-wal")).size(), 0);
+    SqlDatabase other = SqlDatabase::openReadWrite(path);
+    SqlStatement row = other.prepare(QStringLiteral("SELECT value FROM setting WHERE key='theme'"));
+    ASSERT_TRUE(row.next());
+    EXPECT_EQ(row.text(0), QStringLiteral("dark"));
+
+    // The export reads one snapshot, also from inside a caller's transaction.
+    const QString outside = Backup(store).exportJson(false);
+    SqlTransaction::run(store.db(), [&] { EXPECT_EQ(Backup(store).exportJson(false).size(), outside.size()); });
 }
