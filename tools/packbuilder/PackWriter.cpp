@@ -42,7 +42,9 @@ CREATE TABLE para(book INTEGER NOT NULL, chapter INTEGER NOT NULL, verse INTEGER
 CREATE INDEX para_place ON para(book, chapter);
 CREATE TABLE credit(text TEXT NOT NULL, url TEXT, licence TEXT, licence_url TEXT, kind TEXT,
     book INTEGER, ord INTEGER NOT NULL);
-CREATE VIRTUAL TABLE verse_fts USING fts5(text, content='', tokenize='unicode61 remove_diacritics 2');
+-- Prefix indexes for the common short stems that searches end in "*" ("the*", "unto*").
+CREATE VIRTUAL TABLE verse_fts USING fts5(text, content='', tokenize='unicode61 remove_diacritics 2',
+    prefix='3 4 5');
 )sql";
 
 const char* const kCoreSchema = R"sql(

@@ -1,6 +1,11 @@
 #include "data/search/LangSearch.h"
 
 #include <algorithm>
+#include <limits>
+
+#include <QFutureWatcher>
+#include <QVarLengthArray>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include "data/scripture/LangDb.h"
 #include "data/search/ShortWordScan.h"
@@ -103,6 +108,92 @@ std::optional<Unit> LangSearch::unitBySeq(qint64 seq)
     return unit;
 }
 
+int LangSearch::bookOfSeq(qint64 seq)
+{
+    if (!m_seqRuns) {
+        QList<SeqRun> runs;
+        bool unbroken = true;
+        SqlStatement rows = m_edition.db().prepare(
+            QStringLiteral("SELECT book, MIN(seq), MAX(seq), COUNT(*) FROM unit GROUP BY book ORDER BY MIN(seq)"));
+        while (rows.next()) {
+            const SeqRun run{rows.integer(1), rows.integer(2), int(rows.integer(0))};
+            unbroken = unbroken && rows.integer(3) == run.last - run.first + 1 &&
+                       (runs.isEmpty() || runs.last().last < run.first);
+            runs.append(run);
+        }
+        m_seqRuns = unbroken ? runs : QList<SeqRun>();
+    }
+    const QList<SeqRun>& runs = *m_seqRuns;
+    auto after = std::upper_bound(runs.cbegin(), runs.cend(), seq,
+                                  [](qint64 value, const SeqRun& run) { return value < run.first; });
+    if (after == runs.cbegin())
+        return 0;
+    --after;
+    return seq <= after->last ? after->book : 0;
+}
+
+std::optional<LangSearch::Pass> LangSearch::quickPass(const QString& expression, bool bestFirst, int limit,
+                                                      const SearchScope& scope)
+{
+    if (scope.redOnly || (scope.book && scope.chapter) || m_scan->hasShortWord(expression))
+        return std::nullopt;
+    for (const QString& needle : scope.mustContain) {
+        if (!needle.isEmpty())
+            return std::nullopt;
+    }
+    (void)bookOfSeq(0);
+    if (m_seqRuns->isEmpty())
+        return std::nullopt;
+
+    SqlStatement rows = m_edition.db().prepare(
+        bestFirst ? QStringLiteral("SELECT rowid, rank FROM verse_fts WHERE verse_fts MATCH ? ORDER BY rowid")
+                  : QStringLiteral("SELECT rowid FROM verse_fts WHERE verse_fts MATCH ? ORDER BY rowid"),
+        expression);
+    Pass pass;
+    QList<std::pair<double, qint64>> ranked;
+    const qsizetype wanted = limit < 0 ? std::numeric_limits<qsizetype>::max() : qsizetype(limit);
+    // Counted in a plain array first: a map insert per row would cost more than the match.
+    QVarLengthArray<int, 128> perBook;
+    while (rows.next()) {
+        const qint64 seq = rows.integer(0);
+        const int book = bookOfSeq(seq);
+        if (book == 0)
+            continue; // a row without its unit, which the join would drop too
+        if (book >= perBook.size())
+            perBook.resize(book + 1, 0);
+        ++perBook[book];
+        if (scope.books && !scope.books->contains(book))
+            continue;
+        ++pass.inScope;
+        if (bestFirst)
+            ranked.append({rows.real(1), seq});
+        else if (pass.seqs.size() < wanted)
+            pass.seqs.append(seq);
+    }
+    for (int book = 0; book < perBook.size(); ++book) {
+        if (perBook[book] > 0)
+            pass.counts.insert(book, perBook[book]);
+    }
+    if (bestFirst) {
+        const auto end = ranked.begin() + std::min(wanted, ranked.size());
+        std::partial_sort(ranked.begin(), end, ranked.end());
+        for (auto it = ranked.begin(); it != end; ++it)
+            pass.seqs.append(it->second);
+    }
+    return pass;
+}
+
+QList<SearchHit> LangSearch::unitsOf(const QList<qint64>& seqs)
+{
+    QList<SearchHit> hits;
+    hits.reserve(seqs.size());
+    for (qint64 seq : seqs) {
+        if (std::optional<Unit> unit = unitBySeq(seq))
+            hits.append(SearchHit{std::move(*unit)});
+    }
+    return hits;
+}
+
 QList<SearchHit> LangSearch::hitsOf(SqlStatement& rows)
 {
     QList<SearchHit> hits;
@@ -121,6 +212,75 @@ QList<SearchHit> LangSearch::search(const QString& query, int limit, const Searc
     return searchMatch(ftsQuery(foldQuery(query), mode), bestFirst, limit, scope);
 }
 
+SearchPage LangSearch::searchWithCounts(const QString& query, int limit, const SearchScope& scope, MatchMode mode,
+                                        bool bestFirst)
+{
+    const QString expression = ftsQuery(foldQuery(query), mode);
+    if (expression.isEmpty())
+        return {};
+    try {
+        if (std::optional<Pass> pass = quickPass(expression, bestFirst, limit, scope))
+            return SearchPage{unitsOf(pass->seqs), pass->counts};
+    } catch (const SqlError& error) {
+        reportFailure(error, QStringLiteral("search "));
+        return {};
+    }
+    return SearchPage{searchMatch(expression, bestFirst, limit, scope), countsMatch(expression, scope)};
+}
+
+void LangSearch::warmUpOnWorker(QObject* context, std::function<void()> done)
+{
+    const QString path = m_edition.db().fileName();
+    if (path.isEmpty() || !context) {
+        warmUp();
+        if (done)
+            done();
+        return;
+    }
+    struct Read
+    {
+        QList<VocabWord> words;
+        QList<PlainVerse> verses;
+        bool ok = false;
+    };
+    auto* watcher = new QFutureWatcher<Read>(context);
+    QObject::connect(watcher, &QFutureWatcherBase::finished, watcher,
+                     [this, watcher, alive = std::weak_ptr<const int>(m_alive), done = std::move(done)] {
+                         Read read = watcher->result();
+                         watcher->deleteLater();
+                         if (alive.expired())
+                             return;
+                         if (read.ok) {
+                             m_suggestions->adoptVocabulary(std::move(read.words));
+                             m_patterns->adoptPlainVerses(std::move(read.verses));
+                         }
+                         if (done)
+                             done();
+                     });
+    watcher->setFuture(QtConcurrent::run([path] {
+        Read read;
+        try {
+            SqlDatabase db = SqlDatabase::openReadOnly(path);
+            read.words = Suggestions::readVocabulary(db);
+            read.verses = PatternSearcher::readPlainVerses(db);
+            read.ok = true;
+        } catch (const std::exception&) {
+            // The first use reads and reports as it would without the warm-up.
+        }
+        return read;
+    }));
+}
+
+void LangSearch::warmUp()
+{
+    (void)m_suggestions->vocabulary(); // reports its own failures
+    try {
+        (void)m_patterns->plainVerses();
+    } catch (const SqlError& error) {
+        reportFailure(error, QStringLiteral("warm-up "));
+    }
+}
+
 BookCounts LangSearch::searchCounts(const QString& query, MatchMode mode, const SearchScope& scope)
 {
     return countsMatch(ftsQuery(foldQuery(query), mode), scope);
@@ -130,6 +290,13 @@ QList<SearchHit> LangSearch::searchMatch(const QString& expression, bool bestFir
 {
     if (expression.isEmpty())
         return {};
+    try {
+        if (std::optional<Pass> pass = quickPass(expression, bestFirst, limit, scope))
+            return unitsOf(pass->seqs);
+    } catch (const SqlError& error) {
+        reportFailure(error, QStringLiteral("search "));
+        return {};
+    }
     const std::optional<SqlCondition> scan = m_scan->scanWhere(expression);
     const SqlCondition where = scope.sql();
     const QString columns = m_edition.unitColumns(QStringLiteral("u"));
@@ -159,6 +326,13 @@ BookCounts LangSearch::countsMatch(const QString& expression, const SearchScope&
 {
     if (expression.isEmpty())
         return {};
+    try {
+        if (std::optional<Pass> pass = quickPass(expression, false, 0, scope))
+            return pass->counts;
+    } catch (const SqlError& error) {
+        reportFailure(error, QStringLiteral("search counts "));
+        return {};
+    }
     const std::optional<SqlCondition> scan = m_scan->scanWhere(expression);
     const SqlCondition where = scope.copyWith().sql();
     try {
@@ -186,6 +360,13 @@ int LangSearch::countInScope(const QString& expression, const SearchScope& scope
 {
     if (expression.isEmpty())
         return 0;
+    try {
+        if (std::optional<Pass> pass = quickPass(expression, false, 0, scope))
+            return pass->inScope;
+    } catch (const SqlError& error) {
+        reportFailure(error, QStringLiteral("ladder count "));
+        return 0;
+    }
     const std::optional<SqlCondition> scan = m_scan->scanWhere(expression);
     const SqlCondition where = scope.sql();
     try {
@@ -216,11 +397,20 @@ Ladder LangSearch::ladder(const QString& query, bool bestFirst, int limit, const
         const QString& expression = rungs[rung - 1];
         if (rung > 1 && expression == rungs[rung - 2])
             continue;
-        if (countInScope(expression, scope) == 0)
+        // One pass gives the rung's count in the scope, its hits and its counts where the pack
+        // allows it; otherwise each is its own query, the hits only once the count is known.
+        std::optional<Pass> pass;
+        try {
+            pass = quickPass(expression, bestFirst, limit, scope);
+        } catch (const SqlError& error) {
+            reportFailure(error, QStringLiteral("ladder count "));
+            continue;
+        }
+        if ((pass ? pass->inScope : countInScope(expression, scope)) == 0)
             continue;
         Ladder answer;
         answer.rung = rung;
-        answer.hits = searchMatch(expression, bestFirst, limit, scope);
+        answer.hits = pass ? unitsOf(pass->seqs) : searchMatch(expression, bestFirst, limit, scope);
         if (expression != allWords) {
             const int room = limit - int(answer.hits.size());
             if (room > 0) {
@@ -229,19 +419,26 @@ Ladder LangSearch::ladder(const QString& query, bool bestFirst, int limit, const
                                 bestFirst, room, scope);
             }
         }
-        answer.allCounts = countsMatch(allWords, scope);
-        answer.rungCounts = countsMatch(expression, scope);
+        answer.rungCounts = pass ? pass->counts : countsMatch(expression, scope);
+        answer.allCounts = pass && expression == allWords ? pass->counts : countsMatch(allWords, scope);
         answer.spanning = searchSpanning(folded, scope);
         return answer;
     }
 
     const QString anyWord = ladderQuery(folded, 4);
-    const BookCounts counts = countsMatch(anyWord, scope);
+    std::optional<Pass> pass;
+    try {
+        pass = quickPass(anyWord, true, limit, scope);
+    } catch (const SqlError& error) {
+        reportFailure(error, QStringLiteral("search counts "));
+        return {};
+    }
+    const BookCounts counts = pass ? pass->counts : countsMatch(anyWord, scope);
     if (counts.isEmpty())
         return {};
     Ladder answer;
     answer.rung = 4;
-    answer.hits = searchMatch(anyWord, true, limit, scope);
+    answer.hits = pass ? unitsOf(pass->seqs) : searchMatch(anyWord, true, limit, scope);
     answer.allCounts = counts;
     answer.rungCounts = counts;
     answer.spanning = searchSpanning(folded, scope);
@@ -250,6 +447,8 @@ Ladder LangSearch::ladder(const QString& query, bool bestFirst, int limit, const
 
 QList<qint64> LangSearch::seqsOf(const QString& expression, const SearchScope& scope)
 {
+    if (std::optional<Pass> pass = quickPass(expression, false, -1, scope))
+        return pass->seqs;
     const SqlCondition where = scope.sql();
     SqlStatement rows = m_edition.db().prepare(QStringLiteral("SELECT f.rowid AS s") + kFtsFrom + where.text);
     rows.bind(1, expression);

@@ -5,6 +5,7 @@
 // Database errors inside a search are reported ("search failed: sqlite <code>") and give the
 // empty answer.
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -19,6 +20,8 @@
 #include "data/search/SearchScope.h"
 #include "data/search/Suggestions.h"
 #include "platform/sql/SqlStatement.h"
+
+class QObject;
 
 namespace qf {
 
@@ -48,6 +51,15 @@ struct Ladder
     friend bool operator==(const Ladder&, const Ladder&) = default;
 };
 
+// One page of a verse search with the per-book counts of the same match.
+struct SearchPage
+{
+    QList<SearchHit> hits;
+    BookCounts counts;
+
+    friend bool operator==(const SearchPage&, const SearchPage&) = default;
+};
+
 class LangSearch
 {
 public:
@@ -62,6 +74,9 @@ public:
     // Verse hits of a typed query in a mode, Bible order or best first.
     QList<SearchHit> search(const QString& query, int limit, const SearchScope& scope = {},
                             MatchMode mode = MatchMode::all, bool bestFirst = false);
+    // The hits of search() and the counts of searchCounts() together.
+    SearchPage searchWithCounts(const QString& query, int limit, const SearchScope& scope = {},
+                                MatchMode mode = MatchMode::all, bool bestFirst = false);
     // Per-book counts of a typed query; the scope's book set is left out.
     BookCounts searchCounts(const QString& query, MatchMode mode = MatchMode::all, const SearchScope& scope = {});
     // The closest rung with hits in the scope; the empty ladder when nothing matches.
@@ -84,6 +99,14 @@ public:
     std::optional<OldWord> archaic(const QString& word);
     PatternSearch searchPattern(const QString& pattern, bool caseSensitive, int limit, const SearchScope& scope = {});
 
+    // Reads now what the first did-you-mean and the first pattern search would read.
+    void warmUp();
+    // The same on a worker over its own read-only connection to the pack, handed over here on the
+    // interface thread, then `done` (may be empty). Nothing reaches `context` or this search once
+    // either is gone; a pack in memory is read here at once; a failed read leaves the first use to
+    // read as usual.
+    void warmUpOnWorker(QObject* context, std::function<void()> done = {});
+
     ShortWordScan& scan() { return *m_scan; }
     Suggestions& suggestions() { return *m_suggestions; }
     ContentSearch& content() { return *m_content; }
@@ -100,6 +123,21 @@ public:
     int failures() const { return m_failures; }
 
 private:
+    // One pass over the rows of a full-text expression without the unit table, for scopes of books
+    // alone, when every book's units are one unbroken run of sequence numbers (as packs store
+    // them): its hits, its counts per book of every book, and how many rows are in the scope.
+    struct Pass
+    {
+        QList<qint64> seqs; // the hits' units, in the asked order
+        BookCounts counts;
+        int inScope = 0;
+    };
+    // Nothing when the expression or the scope needs the unit table. Throws SqlError.
+    std::optional<Pass> quickPass(const QString& expression, bool bestFirst, int limit, const SearchScope& scope);
+    // The book whose run holds the sequence number, or 0.
+    int bookOfSeq(qint64 seq);
+    QList<SearchHit> unitsOf(const QList<qint64>& seqs);
+
     QList<SearchHit> hitsOf(SqlStatement& rows);
     QList<Ref> kjvOf(int book, int chapter, int verse);
     QList<qint64> seqsOf(const QString& expression, const SearchScope& scope);
@@ -113,6 +151,17 @@ private:
     std::optional<SqlStatement> m_covStatement;
     std::optional<SqlStatement> m_unitStatement;
     mutable int m_failures = 0;
+    // Each book's first and last sequence number, by first; empty when some book's units are not
+    // one unbroken run (the unit table is then joined).
+    struct SeqRun
+    {
+        qint64 first = 0;
+        qint64 last = 0;
+        int book = 0;
+    };
+    std::optional<QList<SeqRun>> m_seqRuns;
+    // Held while this search lives: a worker's hand-over checks it.
+    std::shared_ptr<const int> m_alive = std::make_shared<const int>(0);
 };
 
 } // namespace qf

@@ -160,11 +160,22 @@ void PatternSearcher::setClock(Clock clock)
 
 const QList<PlainVerse>& PatternSearcher::plainVerses()
 {
-    if (m_plainVerses)
-        return *m_plainVerses;
+    if (!m_plainVerses)
+        m_plainVerses = readPlainVerses(m_edition.db());
+    return *m_plainVerses;
+}
+
+void PatternSearcher::adoptPlainVerses(QList<PlainVerse> verses)
+{
+    if (!m_plainVerses)
+        m_plainVerses = std::move(verses);
+}
+
+QList<PlainVerse> PatternSearcher::readPlainVerses(SqlDatabase& db)
+{
     QList<PlainVerse> verses;
-    SqlStatement rows = m_edition.db().prepare(
-        QStringLiteral("SELECT seq, book, chapter, red IS NOT NULL, sup, text FROM unit ORDER BY seq"));
+    SqlStatement rows =
+        db.prepare(QStringLiteral("SELECT seq, book, chapter, red IS NOT NULL, sup, text FROM unit ORDER BY seq"));
     while (rows.next()) {
         PlainVerse verse;
         verse.seq = rows.integer(0);
@@ -181,8 +192,7 @@ const QList<PlainVerse>& PatternSearcher::plainVerses()
         }
         verses.append(std::move(verse));
     }
-    m_plainVerses = std::move(verses);
-    return *m_plainVerses;
+    return verses;
 }
 
 PatternSearch PatternSearcher::searchPattern(const QString& pattern, bool caseSensitive, int limit,

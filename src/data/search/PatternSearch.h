@@ -17,6 +17,8 @@ class QRegularExpression;
 
 namespace qf {
 
+class SqlDatabase;
+
 class LangDb;
 class LangSearch;
 
@@ -72,6 +74,10 @@ public:
     PatternSearch searchPattern(const QString& pattern, bool caseSensitive, int limit, const SearchScope& scope = {});
     // Every unit's plain text in reading order, read once. Throws SqlError.
     const QList<PlainVerse>& plainVerses();
+    // Every unit's plain text as a connection to the pack holds it, on any thread. Throws SqlError.
+    static QList<PlainVerse> readPlainVerses(SqlDatabase& db);
+    // Takes texts read elsewhere (by readPlainVerses), unless they are read already.
+    void adoptPlainVerses(QList<PlainVerse> verses);
     // Positions of the unit's words that a match of `regex` in the plain verse overlaps.
     QSet<int> matchedWords(const QRegularExpression& regex, const PlainVerse& verse, const Unit& unit) const;
 

@@ -150,31 +150,49 @@ QString Suggestions::vocabKey(const QString& folded) const
     return length;
 }
 
+QList<VocabWord> Suggestions::readVocabulary(SqlDatabase& db)
+{
+    QList<VocabWord> read;
+    db.exec(QStringLiteral(
+        "CREATE VIRTUAL TABLE IF NOT EXISTS temp.verse_vocab USING fts5vocab(main, 'verse_fts', 'row')"));
+    SqlStatement rows = db.prepare(QStringLiteral("SELECT term, doc FROM temp.verse_vocab"));
+    while (rows.next()) {
+        const QString term = rows.textOr(0);
+        read.append(VocabWord{term, foldAccentsLite(term), int(rows.integerOr(1, 0))});
+    }
+    return read;
+}
+
 const Vocabulary& Suggestions::vocabulary()
 {
     if (m_vocabulary)
         return *m_vocabulary;
-    m_vocabulary.emplace();
     QList<VocabWord> read;
     try {
-        SqlDatabase& db = m_edition.db();
-        db.exec(QStringLiteral(
-            "CREATE VIRTUAL TABLE IF NOT EXISTS temp.verse_vocab USING fts5vocab(main, 'verse_fts', 'row')"));
-        SqlStatement rows = db.prepare(QStringLiteral("SELECT term, doc FROM temp.verse_vocab"));
-        while (rows.next()) {
-            const QString term = rows.textOr(0);
-            read.append(VocabWord{term, foldAccentsLite(term), int(rows.integerOr(1, 0))});
-        }
+        read = readVocabulary(m_edition.db());
     } catch (const SqlError& error) {
+        read.clear();
         reportFailure(QStringLiteral("vocabulary failed: sqlite "), error.extendedCode());
     }
+    fillVocabulary(std::move(read));
+    return *m_vocabulary;
+}
+
+void Suggestions::adoptVocabulary(QList<VocabWord> words)
+{
+    if (!m_vocabulary)
+        fillVocabulary(std::move(words));
+}
+
+void Suggestions::fillVocabulary(QList<VocabWord> words)
+{
+    m_vocabulary.emplace();
     // The key depends on the size, so bucket only once everything is read.
-    m_vocabulary->size = int(read.size());
-    for (VocabWord& word : read) {
+    m_vocabulary->size = int(words.size());
+    for (VocabWord& word : words) {
         const QString key = vocabKey(word.folded);
         m_vocabulary->buckets[key].append(std::move(word));
     }
-    return *m_vocabulary;
 }
 
 bool Suggestions::beginsSomeWord(const QString& word)

@@ -11,6 +11,8 @@
 
 namespace qf {
 
+class SqlDatabase;
+
 class LangDb;
 
 struct Suggestion
@@ -55,6 +57,10 @@ public:
 
     // Read at first need; a read that fails is reported and what was read stays, never re-read.
     const Vocabulary& vocabulary();
+    // The vocabulary's words as a connection to the pack holds them, on any thread. Throws SqlError.
+    static QList<VocabWord> readVocabulary(SqlDatabase& db);
+    // Takes words read elsewhere (by readVocabulary), unless the vocabulary is read already.
+    void adoptVocabulary(QList<VocabWord> words);
     // The bucket key of a folded word: its length in code points, preceded by its first code
     // point in vocabularies of more than 60000 terms.
     QString vocabKey(const QString& folded) const;
@@ -64,6 +70,8 @@ public:
     QString printedForm(const VocabWord& word);
 
 private:
+    void fillVocabulary(QList<VocabWord> words);
+
     void reportFailure(const QString& message, int code) const;
 
     LangDb& m_edition;

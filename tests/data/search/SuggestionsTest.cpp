@@ -1,5 +1,9 @@
 #include "data/search/Suggestions.h"
 
+#include <QCoreApplication>
+#include <QTest>
+#include <QThreadPool>
+
 #include "data/search/SearchFixture.h"
 
 using namespace qf;
@@ -103,4 +107,28 @@ TEST_F(SearchTest, SuggestionFailuresAreReported)
     EXPECT_TRUE(reports[1].error.startsWith(QStringLiteral("vocabulary failed: sqlite ")));
     EXPECT_EQ(reports[1].where, place);
     EXPECT_EQ(reports[2], (Report{QStringLiteral("data"), QStringLiteral("search failed: sqlite 1"), place}));
+}
+
+TEST_F(SearchTest, WarmUpOnAWorkerHandsOverWhatTheFirstUsesRead)
+{
+    auto warmed = english();
+    QObject context;
+    bool done = false;
+    warmed->search().warmUpOnWorker(&context, [&] { done = true; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, 10000));
+    auto cold = english();
+    EXPECT_EQ(warmed->search().suggestions().vocabulary().size, cold->search().suggestions().vocabulary().size);
+    EXPECT_GT(warmed->search().suggestions().vocabulary().size, 0);
+    EXPECT_EQ(warmed->search().patterns().plainVerses(), cold->search().patterns().plainVerses());
+    EXPECT_EQ(warmed->search().didYouMean(QStringLiteral("lvoe")), cold->search().didYouMean(QStringLiteral("lvoe")));
+    EXPECT_TRUE(reports.isEmpty()) << reports.size();
+
+    // A search that goes before its worker is done takes nothing from it.
+    auto gone = english();
+    QObject kept;
+    gone->search().warmUpOnWorker(&kept, [] { ADD_FAILURE() << "handed over to a closed edition"; });
+    gone.reset();
+    ASSERT_TRUE(QThreadPool::globalInstance()->waitForDone(10000));
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
 }

@@ -1,0 +1,176 @@
+// Searching the carried English pack as the build makes it (QF_REAL_PACK names another file): the
+// queries readers type most, the ladder of common words, first uses after a warm-up, and the
+// tagged-text reader over every unit.
+#include <memory>
+
+#include <QFileInfo>
+#include <QList>
+#include <QString>
+
+#include <benchmark/benchmark.h>
+
+#include "data/records/TaggedText.h"
+#include "data/scripture/LangDb.h"
+#include "data/search/LangSearch.h"
+#include "data/search/PatternSearch.h"
+#include "data/search/QueryForms.h"
+#include "data/search/Suggestions.h"
+#include "platform/sql/SqlDatabase.h"
+
+using namespace qf;
+
+namespace {
+
+QString packPath()
+{
+    const QString given = qEnvironmentVariable("QF_REAL_PACK");
+    return given.isEmpty() ? QStringLiteral(QF_REAL_PACK_DEFAULT) : given;
+}
+
+std::unique_ptr<LangDb> openPack(benchmark::State& state)
+{
+    if (!QFileInfo::exists(packPath())) {
+        state.SkipWithError("no English pack: build the carried packs or set QF_REAL_PACK");
+        return nullptr;
+    }
+    return std::make_unique<LangDb>(QStringLiteral("en"), SqlDatabase::openReadOnly(packPath()));
+}
+
+const char* const kAllWordsQueries[] = {"unto you", "and the", "the lord god", "love"};
+
+// The search screen's answer: 300 hits and the per-book counts.
+void BM_RealHitsWithCounts(benchmark::State& state, MatchMode mode, const QString& query)
+{
+    auto db = openPack(state);
+    if (!db)
+        return;
+    LangSearch& search = db->search();
+    qsizetype hits = 0;
+    for (auto _ : state) {
+        const SearchPage page = search.searchWithCounts(query, 300, {}, mode);
+        hits = page.hits.size();
+        benchmark::DoNotOptimize(page.counts.size());
+    }
+    state.counters["hits"] = double(hits);
+}
+
+// For comparison: the two joined statements that found the hits and then counted them.
+void BM_RealJoinedTwoPasses(benchmark::State& state, MatchMode mode, const QString& query)
+{
+    auto db = openPack(state);
+    if (!db)
+        return;
+    const QString expression = ftsQuery(query, mode);
+    const QString from = QStringLiteral(" FROM verse_fts f JOIN unit u ON u.seq=f.rowid WHERE verse_fts MATCH ?1");
+    for (auto _ : state) {
+        SqlStatement hits = db->db().prepare(QStringLiteral("SELECT ") + db->unitColumns(QStringLiteral("u")) + from +
+                                                 QStringLiteral(" ORDER BY u.seq LIMIT 300"),
+                                             expression);
+        int rows = 0;
+        while (hits.next())
+            ++rows;
+        SqlStatement counts = db->db().prepare(
+            QStringLiteral("SELECT u.book, COUNT(*)") + from + QStringLiteral(" GROUP BY u.book"), expression);
+        while (counts.next())
+            ++rows;
+        benchmark::DoNotOptimize(rows);
+    }
+}
+
+void registerHitsWithCounts()
+{
+    for (const char* query : kAllWordsQueries) {
+        benchmark::RegisterBenchmark((std::string("BM_RealAllWordsWithCounts/") + query).c_str(),
+                                     [query](benchmark::State& state) {
+                                         BM_RealHitsWithCounts(state, MatchMode::all, QString::fromUtf8(query));
+                                     })
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark((std::string("BM_RealJoinedTwoPasses/") + query).c_str(),
+                                     [query](benchmark::State& state) {
+                                         BM_RealJoinedTwoPasses(state, MatchMode::all, QString::fromUtf8(query));
+                                     })
+            ->Unit(benchmark::kMillisecond);
+    }
+    benchmark::RegisterBenchmark("BM_RealPhraseWithCounts/the lord", [](benchmark::State& state) {
+        BM_RealHitsWithCounts(state, MatchMode::phrase, QStringLiteral("the lord"));
+    })->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_RealJoinedTwoPasses/phrase the lord", [](benchmark::State& state) {
+        BM_RealJoinedTwoPasses(state, MatchMode::phrase, QStringLiteral("the lord"));
+    })->Unit(benchmark::kMillisecond);
+}
+
+[[maybe_unused]] const int kRegistered = (registerHitsWithCounts(), 0);
+
+// The whole ladder of five common words: rungs, broader hits, both counts and the spanning pairs.
+void BM_RealLadderFiveCommonWords(benchmark::State& state)
+{
+    auto db = openPack(state);
+    if (!db)
+        return;
+    LangSearch& search = db->search();
+    int rung = 0;
+    qsizetype hits = 0;
+    for (auto _ : state) {
+        const Ladder ladder = search.ladder(QStringLiteral("and the lord said unto"), false, 300);
+        rung = ladder.rung;
+        hits = ladder.hits.size() + ladder.broader.size();
+    }
+    state.counters["rung"] = rung;
+    state.counters["hits"] = double(hits);
+}
+BENCHMARK(BM_RealLadderFiveCommonWords)->Unit(benchmark::kMillisecond);
+
+// The first did-you-mean of an edition once the warm-up has read its vocabulary.
+void BM_RealFirstDidYouMeanAfterWarmUp(benchmark::State& state)
+{
+    if (!openPack(state))
+        return;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto db = openPack(state);
+        db->search().warmUp();
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(db->search().didYouMean(QStringLiteral("jerusalme")).size());
+    }
+}
+BENCHMARK(BM_RealFirstDidYouMeanAfterWarmUp)->Unit(benchmark::kMillisecond);
+
+// The first pattern search of an edition once the warm-up has read its plain texts.
+void BM_RealFirstPatternAfterWarmUp(benchmark::State& state)
+{
+    if (!openPack(state))
+        return;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto db = openPack(state);
+        db->search().warmUp();
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(
+            db->search().searchPattern(QStringLiteral("\\blord\\b \\w+ \\bgod"), false, 300).hits.size());
+    }
+}
+BENCHMARK(BM_RealFirstPatternAfterWarmUp)->Unit(benchmark::kMillisecond);
+
+// parseTagged over the tagged text of every unit of the pack.
+void BM_RealParseTaggedAllUnits(benchmark::State& state)
+{
+    auto db = openPack(state);
+    if (!db)
+        return;
+    QList<QString> texts;
+    SqlStatement rows = db->db().prepare(QStringLiteral("SELECT text FROM unit ORDER BY seq"));
+    while (rows.next())
+        texts.append(rows.textOr(0));
+    qsizetype words = 0;
+    for (auto _ : state) {
+        words = 0;
+        for (const QString& text : texts)
+            words += parseTagged(text).size();
+        benchmark::DoNotOptimize(words);
+    }
+    state.counters["units"] = double(texts.size());
+    state.counters["words"] = double(words);
+}
+BENCHMARK(BM_RealParseTaggedAllUnits)->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -1,0 +1,116 @@
+// The search answers the same whichever way the pack indexes its words (with or without prefix
+// indexes) and whichever way the search reads them (one pass over the index, or joined with the
+// unit table when the pack's units do not run unbroken by book).
+#include <QRandomGenerator>
+#include <QStringList>
+
+#include "data/search/LangSearch.h"
+#include "data/search/SearchFixture.h"
+#include "data/search/SearchScope.h"
+
+using namespace qf;
+using qf::test::SearchTest;
+
+namespace {
+
+const char* const kWords[] = {"and",  "the",   "lord",  "said",  "unto",   "you",   "god",   "love",   "loved",
+                              "thee", "there", "these", "lords", "loveth", "saith", "young", "andrew", "of",
+                              "a",    "i",     "ye",    "in",    "light",  "word",  "world", "then",   "them"};
+
+// The same 1200 generated units in every variant; only the full-text table and one extra unit
+// differ.
+QString editionSql(const QString& ftsOptions, bool brokenRuns)
+{
+    QString sql = QLatin1String(qf::test::kRequiredEditionTables);
+    sql += QStringLiteral(
+               "CREATE VIRTUAL TABLE verse_fts USING fts5(text%1);"
+               "CREATE UNIQUE INDEX unit_seq ON unit(seq); CREATE INDEX cov_place ON cov(book, chapter, verse);")
+               .arg(ftsOptions);
+    QRandomGenerator random(39);
+    qint64 seq = 0;
+    for (int book = 1; book <= 66; ++book) {
+        const int units = 10 + int(random.bounded(15));
+        for (int verse = 1; verse <= units; ++verse) {
+            ++seq;
+            QStringList words;
+            const int length = 4 + int(random.bounded(12));
+            for (int w = 0; w < length; ++w) {
+                // The first words of the list far more often, as in real texts.
+                const int pick = int(random.bounded(int(std::size(kWords)))) % (1 + int(random.bounded(27)));
+                words << QLatin1String(kWords[pick]);
+            }
+            const QString text = words.join(QLatin1Char(' '));
+            sql += QStringLiteral("INSERT INTO unit (seq, book, chapter, verse, role, text, red) "
+                                  "VALUES (%1, %2, 1, %3, 'v', '%4', %5);")
+                       .arg(seq)
+                       .arg(book)
+                       .arg(verse)
+                       .arg(text, verse % 4 == 0 ? QStringLiteral("'all'") : QStringLiteral("NULL"));
+            sql += QStringLiteral("INSERT INTO verse_fts (rowid, text) VALUES (%1, '%2');").arg(seq).arg(text);
+        }
+    }
+    if (brokenRuns) // a unit of the first book far behind the others, with no words indexed
+        sql += QStringLiteral("INSERT INTO unit (seq, book, chapter, verse, role, text) "
+                              "VALUES (900000, 1, 99, 1, 'v', 'x');");
+    return sql;
+}
+
+struct Answers
+{
+    QList<QList<qint64>> hits;
+    QList<BookCounts> counts;
+    QList<Ladder> ladders;
+
+    friend bool operator==(const Answers&, const Answers&) = default;
+};
+
+} // namespace
+
+TEST_F(SearchTest, AnswersStayTheSameWithPrefixIndexesAndOnePass)
+{
+    const QStringList queries{QStringLiteral("unto you"),
+                              QStringLiteral("and the"),
+                              QStringLiteral("the lord god"),
+                              QStringLiteral("love"),
+                              QStringLiteral("lord"),
+                              QStringLiteral("and the lord said unto"),
+                              QStringLiteral("the -lord"),
+                              QStringLiteral("ye"),
+                              QStringLiteral("a i"),
+                              QStringLiteral("loveth saith"),
+                              QStringLiteral("world light word"),
+                              QStringLiteral("nothing here")};
+    SearchScope someBooks;
+    someBooks.books = QSet<int>{1, 19, 40, 66};
+    SearchScope redLetters;
+    redLetters.redOnly = true;
+    const SearchScope scopes[] = {SearchScope{}, someBooks, redLetters};
+
+    const auto answersOf = [&](const QString& lang, const QString& sql) {
+        auto db = open(qf::test::buildEdition(dir.path(), lang, sql), lang);
+        LangSearch& search = db->search();
+        Answers answers;
+        for (const QString& query : queries) {
+            for (const SearchScope& scope : scopes) {
+                for (MatchMode mode : {MatchMode::all, MatchMode::any, MatchMode::phrase}) {
+                    for (bool bestFirst : {false, true}) {
+                        answers.hits << seqs(search.search(query, 25, scope, mode, bestFirst));
+                        const SearchPage page = search.searchWithCounts(query, 25, scope, mode, bestFirst);
+                        answers.hits << seqs(page.hits);
+                        answers.counts << page.counts;
+                    }
+                    answers.counts << search.searchCounts(query, mode, scope);
+                }
+                answers.ladders << search.ladder(query, false, 25, scope) << search.ladder(query, true, 7, scope);
+            }
+        }
+        return answers;
+    };
+    const Answers plain = answersOf(QStringLiteral("aa"), editionSql({}, false));
+    ASSERT_FALSE(plain.hits.first().isEmpty());
+    EXPECT_TRUE(plain == answersOf(QStringLiteral("bb"), editionSql(QStringLiteral(", prefix='2 3 4 5'"), false)));
+    EXPECT_TRUE(plain ==
+                answersOf(QStringLiteral("cc"), editionSql(QStringLiteral(", content='', prefix='3 4'"), false)));
+    EXPECT_TRUE(plain == answersOf(QStringLiteral("dd"), editionSql({}, true)));
+    EXPECT_TRUE(reports.isEmpty()) << reports.size();
+}
