@@ -34,7 +34,7 @@ class Notes;
 class Packs;
 class PackFonts;
 class Reading;
-class SearchHandOver;
+struct SearchHandOver;
 class Settings;
 class SqlPlatform;
 class StartSequence;

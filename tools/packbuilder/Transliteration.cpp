@@ -9,7 +9,6 @@ namespace {
 constexpr char16_t kSheva = 0x05B0;
 constexpr char16_t kDagesh = 0x05BC;
 constexpr char16_t kHolam = 0x05B9;
-constexpr char16_t kPatah = 0x05B7;
 constexpr char16_t kShinDot = 0x05C1;
 constexpr char16_t kSinDot = 0x05C2;
 
