@@ -310,26 +310,9 @@ void IoPlatform::installDataset(const QString& name, const QByteArray& bytes, QO
 
 PartSweep IoPlatform::removeStaleParts()
 {
-    PartSweep sweep;
     if (m_root.isEmpty())
-        return sweep;
-    static const QString suffix = QStringLiteral(".part");
-    const QFileInfoList entries =
-        QDir(datasetsDir()).entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::NoSort);
-    for (const QFileInfo& entry : entries) {
-        const QString fileName = entry.fileName();
-        if (!fileName.endsWith(suffix))
-            continue;
-        const QString pack = fileName.chopped(suffix.size());
-        if (!isDatasetFileName(pack) || m_installLine->busy(pack))
-            continue;
-        const qint64 size = entry.isSymLink() ? 0 : entry.size();
-        if (QFile::remove(entry.filePath())) {
-            ++sweep.files;
-            sweep.bytes += size;
-        }
-    }
-    return sweep;
+        return {};
+    return removePartFiles(datasetsDir(), [this](const QString& pack) { return m_installLine->busy(pack); });
 }
 
 void IoPlatform::removeDataset(const QString& name)

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include "platform/IoPlatform.h"
 
@@ -83,6 +84,28 @@ Result<QString> SqlPlatform::moveUserDbAside(const QDateTime& now)
 std::unique_ptr<SqlPlatform> createPlatform()
 {
     return std::make_unique<IoPlatform>();
+}
+
+PartSweep removePartFiles(const QString& datasetsFolder, const std::function<bool(const QString& pack)>& busy)
+{
+    PartSweep sweep;
+    static const QString suffix = QStringLiteral(".part");
+    const QFileInfoList entries =
+        QDir(datasetsFolder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::NoSort);
+    for (const QFileInfo& entry : entries) {
+        const QString fileName = entry.fileName();
+        if (!fileName.endsWith(suffix))
+            continue;
+        const QString pack = fileName.chopped(suffix.size());
+        if (!isDatasetFileName(pack) || (busy && busy(pack)))
+            continue;
+        const qint64 size = entry.isSymLink() ? 0 : entry.size();
+        if (QFile::remove(entry.filePath())) {
+            ++sweep.files;
+            sweep.bytes += size;
+        }
+    }
+    return sweep;
 }
 
 } // namespace qf

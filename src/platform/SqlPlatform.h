@@ -29,6 +29,10 @@ struct PartSweep
     qint64 bytes = 0;
 };
 
+// Removes the ".part" files of packs in the folder, never a pack, skipping those `busy` names
+// (by pack name); files that cannot be removed are left.
+PartSweep removePartFiles(const QString& datasetsFolder, const std::function<bool(const QString& pack)>& busy = {});
+
 class SqlPlatform
 {
 public:

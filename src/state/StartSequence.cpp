@@ -10,6 +10,7 @@
 #include "platform/ErrorReport.h"
 #include "platform/SmallServices.h"
 #include "platform/SqlPlatform.h"
+#include "platform/diagnostics/SessionLog.h"
 #include "platform/net/NetGate.h"
 #include "state/AppState.h"
 #include "state/CaughtError.h"
@@ -125,8 +126,10 @@ void StartSequence::stepsAfterInstall(bool coreLater)
 
 void StartSequence::makeDataRoot()
 {
-    // The data root and its "datasets" folder.
+    // The data root and its "datasets" folder, without what cut-off installs left there.
     m_state.platform().init();
+    if (const PartSweep swept = m_state.platform().removeStaleParts(); swept.files > 0)
+        sessionLog().note(u"stale part files removed: %1, %2 bytes freed"_s.arg(swept.files).arg(swept.bytes));
 }
 
 void StartSequence::makeSaver()

@@ -1,4 +1,5 @@
 // Carried packs, website installs, removals and the first run as AppState runs them.
+#include <QFile>
 #include <QRegularExpression>
 
 #include "AppStateFixture.h"
@@ -76,6 +77,25 @@ TEST_F(AppStateInstallsTest, CarriedPacksInstallAtStartAndTheCoreGoesBehindOnlyW
         EXPECT_EQ(notes(u"base data: installed core.sqlite behind the first page"_s).size(), c.coreLater ? 1 : 0);
         EXPECT_EQ(state.user()->installedBuilds().value(u"core.sqlite"_s), QString::fromLatin1(kSiteBuild));
     }
+}
+
+TEST_F(AppStateInstallsTest, AStartRemovesWhatCutOffInstallsLeftAndKeepsThePacks)
+{
+    install(u"lang_en.sqlite"_s, english());
+    install(u"core.sqlite"_s, core());
+    for (const auto& [name, size] :
+         {std::pair{u"lang_en.sqlite.part"_s, 1000}, std::pair{u"lang_de.sqlite.part"_s, 24}}) {
+        QFile part(datasets() + u'/' + name);
+        ASSERT_TRUE(part.open(QIODevice::WriteOnly));
+        part.write(QByteArray(size, 'x'));
+    }
+    resetSessionLog();
+    AppState& state = start(true);
+    EXPECT_FALSE(installed(u"lang_en.sqlite.part"_s));
+    EXPECT_FALSE(installed(u"lang_de.sqlite.part"_s));
+    EXPECT_TRUE(installed(u"lang_en.sqlite"_s));
+    EXPECT_EQ(state.databases().openLangs(), QStringList{u"en"_s});
+    EXPECT_EQ(notes(u"stale part files"_s), QStringList{u"stale part files removed: 2, 1024 bytes freed"_s});
 }
 
 TEST_F(AppStateInstallsTest, ABatchWithAnOutdatedCoreFetchesTheCoreOnceAndReopensEverything)

@@ -117,6 +117,11 @@ void FakePlatform::installDataset(const QString& name, const QByteArray& bytes, 
     QTimer::singleShot(0, context, [done = std::move(done), status] { done(status); });
 }
 
+PartSweep FakePlatform::removeStaleParts()
+{
+    return removePartFiles(QDir(m_root).filePath(QStringLiteral("datasets")));
+}
+
 void FakePlatform::removeDataset(const QString& name)
 {
     if (!isDatasetFileName(name))

@@ -22,6 +22,7 @@ public:
     QStringList listDatasets() override;
     void installDataset(const QString& name, const QByteArray& bytes, QObject* context,
                         std::function<void(Status)> done) override;
+    PartSweep removeStaleParts() override;
     void removeDataset(const QString& name) override;
     std::optional<qint64> datasetBytes(const QString& name) override;
     std::optional<QByteArray> readLocalFile(const QString& path) override;
