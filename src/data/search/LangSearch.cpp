@@ -9,6 +9,7 @@
 
 #include "data/scripture/LangDb.h"
 #include "data/search/ShortWordScan.h"
+#include "data/user/UserTransaction.h"
 #include "platform/ErrorReport.h"
 #include "platform/Errors.h"
 
@@ -186,10 +187,18 @@ std::optional<LangSearch::Pass> LangSearch::quickPass(const QString& expression,
 QList<SearchHit> LangSearch::unitsOf(const QList<qint64>& seqs)
 {
     QList<SearchHit> hits;
-    hits.reserve(seqs.size());
-    for (qint64 seq : seqs) {
-        if (std::optional<Unit> unit = unitBySeq(seq))
-            hits.append(SearchHit{std::move(*unit)});
+    try {
+        // One read transaction: each statement on its own would take and drop the file's lock.
+        UserTransaction::run(m_edition.db(), [&] {
+            hits.reserve(seqs.size());
+            for (qint64 seq : seqs) {
+                if (std::optional<Unit> unit = unitBySeq(seq))
+                    hits.append(SearchHit{std::move(*unit)});
+            }
+        });
+    } catch (const SqlError& error) {
+        reportFailure(error, QStringLiteral("search "));
+        return {};
     }
     return hits;
 }
@@ -387,6 +396,19 @@ int LangSearch::countInScope(const QString& expression, const SearchScope& scope
 
 Ladder LangSearch::ladder(const QString& query, bool bestFirst, int limit, const SearchScope& scope)
 {
+    // One read transaction for the rungs' many statements (see unitsOf).
+    Ladder answer;
+    try {
+        UserTransaction::run(m_edition.db(), [&] { answer = climb(query, bestFirst, limit, scope); });
+    } catch (const SqlError& error) {
+        reportFailure(error, QStringLiteral("ladder "));
+        return {};
+    }
+    return answer;
+}
+
+Ladder LangSearch::climb(const QString& query, bool bestFirst, int limit, const SearchScope& scope)
+{
     const QString folded = foldQuery(query);
     const QString rungs[3] = {ladderQuery(folded, 1), ladderQuery(folded, 2), ladderQuery(folded, 3)};
     const QString& allWords = rungs[2];
@@ -471,32 +493,37 @@ QList<SearchHit> LangSearch::searchSpanning(const QString& query, const SearchSc
         }
     }
     try {
+        // Sorted lists searched by halving, not sets: common words hold tens of thousands of units.
+        const auto sortedSeqsOf = [&](const QString& word) {
+            QList<qint64> seqs = seqsOf(wideTerm(word), scope);
+            std::sort(seqs.begin(), seqs.end());
+            return seqs;
+        };
+        const auto has = [](const QList<qint64>& sorted, qint64 seq) {
+            return std::binary_search(sorted.cbegin(), sorted.cend(), seq);
+        };
         QList<QList<qint64>> ordered;
-        QList<QSet<qint64>> sets;
         for (const QString& word : typed.words)
-            ordered.append(seqsOf(wideTerm(word), scope));
-        QSet<qint64> minus;
-        for (const QString& word : typed.minus) {
-            for (qint64 seq : seqsOf(wideTerm(word), scope))
-                minus.insert(seq);
-        }
+            ordered.append(sortedSeqsOf(word));
+        QList<qint64> minus;
+        for (const QString& word : typed.minus)
+            minus += sortedSeqsOf(word);
+        std::sort(minus.begin(), minus.end());
         std::stable_sort(ordered.begin(), ordered.end(),
                          [](const QList<qint64>& a, const QList<qint64>& b) { return a.size() < b.size(); });
-        for (const QList<qint64>& seqs : ordered)
-            sets.append(QSet<qint64>(seqs.cbegin(), seqs.cend()));
 
         QList<qint64> accepted;
         QSet<qint64> taken;
         for (qint64 s : ordered.first()) {
             for (qint64 c : {s - 1, s}) {
-                if (c < 0 || taken.contains(c) || minus.contains(c) || minus.contains(c + 1))
+                if (c < 0 || taken.contains(c) || has(minus, c) || has(minus, c + 1))
                     continue;
                 bool everyHas = true;
                 bool someLacksFirst = false;
                 bool someLacksSecond = false;
-                for (const QSet<qint64>& set : sets) {
-                    const bool first = set.contains(c);
-                    const bool second = set.contains(c + 1);
+                for (const QList<qint64>& seqs : ordered) {
+                    const bool first = has(seqs, c);
+                    const bool second = has(seqs, c + 1);
                     if (!first && !second) {
                         everyHas = false;
                         break;

@@ -137,6 +137,7 @@ private:
     // The book whose run holds the sequence number, or 0.
     int bookOfSeq(qint64 seq);
     QList<SearchHit> unitsOf(const QList<qint64>& seqs);
+    Ladder climb(const QString& query, bool bestFirst, int limit, const SearchScope& scope);
 
     QList<SearchHit> hitsOf(SqlStatement& rows);
     QList<Ref> kjvOf(int book, int chapter, int verse);
