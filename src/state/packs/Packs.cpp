@@ -9,6 +9,7 @@
 #include "data/packs/BaseBundle.h"
 #include "data/packs/Library.h"
 #include "data/scripture/LangDb.h"
+#include "data/search/LangSearch.h"
 #include "data/user/UserStore.h"
 #include "platform/ErrorReport.h"
 #include "platform/SqlPlatform.h"
@@ -238,8 +239,17 @@ void Packs::openRemaining(StateOptions::Wait wait)
     *step = [this, &keeper, generation, wait, weak = std::weak_ptr<std::function<void()>>(step)] {
         if (keeper.generation() != generation || keeper.closedLangs().isEmpty()) {
             m_openingRemaining = false;
-            if (keeper.generation() == generation)
-                m_state.notifyListeners();
+            if (keeper.generation() != generation)
+                return;
+            m_state.notifyListeners();
+            // One more quiet moment warms each open edition's first did-you-mean and pattern search.
+            wait(&m_state, [this, &keeper, generation] {
+                if (keeper.generation() != generation)
+                    return;
+                for (const QString& code : keeper.openLangs())
+                    if (LangDb* edition = keeper.lang(code))
+                        edition->search().warmUpOnWorker(&m_state);
+            });
             return;
         }
         ensureOpen(keeper.closedLangs().first(), false);
