@@ -22,4 +22,9 @@ QString buildMinimalCoreDb(const QString& dir)
     return buildCore(dir, fixtureText(QStringLiteral("core_minimal.sql")));
 }
 
+QString buildOriginalCoreDb(const QString& dir, const QString& extraSql)
+{
+    return buildCore(dir, fixtureText(QStringLiteral("core_original.sql")) + u'\n' + extraSql);
+}
+
 } // namespace qf::test

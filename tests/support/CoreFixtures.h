@@ -12,6 +12,9 @@ namespace qf::test {
 QString buildCoreDb(const QString& dir);
 // Only the required tables, and a lexicon without translit_f and name_meaning.
 QString buildMinimalCoreDb(const QString& dir);
+// The verse lists and original words of the chapters where the Hebrew numbering differs from the
+// King James one (see the fixture's comment); `extraSql` runs after the fixture.
+QString buildOriginalCoreDb(const QString& dir, const QString& extraSql = {});
 // Any core pack from SQL text, stored as "core.sqlite" in `dir`; returns its path.
 QString buildCore(const QString& dir, const QString& sql);
 
