@@ -2,6 +2,7 @@
 
 #include "ui/reader/ReaderScreen.h"
 #include "ui/search/SearchScreen.h"
+#include "ui/shell/StartErrorPage.h"
 
 namespace qf {
 
@@ -10,6 +11,7 @@ ShellPages appPages()
     ShellPages pages;
     pages.reader = [](QWidget* parent) -> QWidget* { return new ReaderScreen(parent); };
     pages.search = [](QWidget* parent) -> QWidget* { return new SearchScreen(parent); };
+    pages.startError = [](QWidget* parent, const QString&) -> QWidget* { return new StartErrorPage(parent); };
     return pages;
 }
 

@@ -16,6 +16,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "state/StartFailure.h"
 #include "state/StateOptions.h"
 #include "state/StateServices.h"
 #include "state/settings/MirrorFields.h"
@@ -72,7 +73,10 @@ public:
     // --- Start state ---
 
     bool ready() const { return m_ready; }
+    // The failed start's error, scrubbed and without type names; nothing after a good start.
     const std::optional<QString>& startError() const { return m_startError; }
+    // What the start error page shows: the part that failed, where it is, the technical text.
+    const std::optional<StartFailure>& startFailure() const { return m_startFailure; }
     bool returnStart() const { return m_returnStart; }
     // Whether this start may show the first-run pages (false for a link start).
     bool firstRunPagesAllowed() const { return m_firstRunPages; }
@@ -152,6 +156,7 @@ private:
     bool m_ready = false;
     bool m_firstRunPages = false;
     std::optional<QString> m_startError;
+    std::optional<StartFailure> m_startFailure;
     bool m_returnStart = false;
 
     // Destroyed in reverse: the packs and the community engine first, while the stores they use live.

@@ -42,6 +42,10 @@ void Lifecycle::startLifecycle()
     m_started = true;
     if (auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         connect(gui, &QGuiApplication::applicationStateChanged, this, &Lifecycle::onApplicationState);
+    // A closed window or a quit is a clean stop: the session log hears "away" and user data is
+    // saved, so the next start does not take this run for one that stopped on the screen.
+    if (QCoreApplication* app = QCoreApplication::instance())
+        connect(app, &QCoreApplication::aboutToQuit, this, &Lifecycle::away);
     m_aliveTimer.start();
     m_flushTimer.start();
 }

@@ -17,7 +17,8 @@ class Lifecycle : public QObject
 public:
     explicit Lifecycle(AppState& state);
 
-    // Connects QGuiApplication::applicationStateChanged and starts the 60 s and 900 s timers.
+    // Connects QGuiApplication::applicationStateChanged and QCoreApplication::aboutToQuit (as away)
+    // and starts the 60 s and 900 s timers.
     void startLifecycle();
     void onApplicationState(Qt::ApplicationState state);
     // The window came to the front with focus.

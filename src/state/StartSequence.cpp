@@ -10,6 +10,7 @@
 #include "platform/ErrorReport.h"
 #include "platform/SmallServices.h"
 #include "platform/SqlPlatform.h"
+#include "platform/diagnostics/Scrub.h"
 #include "platform/diagnostics/SessionLog.h"
 #include "platform/net/NetGate.h"
 #include "state/AppState.h"
@@ -26,6 +27,7 @@
 #include "state/reading/ReadingPlace.h"
 #include "state/settings/MirrorFields.h"
 #include "state/settings/Settings.h"
+#include "state/texts/EditionLabels.h"
 
 using namespace Qt::StringLiterals;
 
@@ -38,6 +40,9 @@ void StartSequence::init(bool coreLater, bool firstRunPages, std::function<void(
     if (m_started)
         return;
     m_started = true;
+    m_coreLater = coreLater;
+    m_firstRunPages = firstRunPages;
+    m_doneAgain = done;
     m_done = std::move(done);
     if (!startStep([this, firstRunPages] { stepsBeforeInstall(firstRunPages); }))
         return;
@@ -67,7 +72,16 @@ bool StartSequence::startStep(const std::function<void()>& step)
 
 void StartSequence::failStart(const QString& error, const QString& stack)
 {
-    m_state.m_startError = error + u"\n"_s + stack;
+    // The page shows plain words and this scrubbed text; the type name stays in the report.
+    StartFailure failure;
+    failure.kind = m_step;
+    if (failure.kind == StartFailure::Kind::UserStore)
+        failure.path = m_state.platform().userDbPath();
+    else if (failure.kind == StartFailure::Kind::DataFolder)
+        failure.path = m_state.platform().rootToBe();
+    failure.technical = scrubMessage(error);
+    m_state.m_startFailure = failure;
+    m_state.m_startError = failure.technical;
     m_state.m_ready = true;
     m_state.packs().dropFirstRunPages();
     reportError(u"data"_s, error, u"start"_s, stack);
@@ -83,9 +97,12 @@ void StartSequence::finish()
 
 void StartSequence::stepsBeforeInstall(bool firstRunPages)
 {
+    m_step = StartFailure::Kind::DataFolder;
     makeDataRoot();
+    m_step = StartFailure::Kind::UserStore;
     makeSaver();
     openUserStore();
+    m_step = StartFailure::Kind::Other;
     countVisitsLater();
     makeReadingParts();
     readOffline();
@@ -126,8 +143,10 @@ void StartSequence::stepsAfterInstall(bool coreLater)
 
 void StartSequence::makeDataRoot()
 {
-    // The data root and its "datasets" folder, without what cut-off installs left there.
-    m_state.platform().init();
+    // The data root and its "datasets" folder (kept when the start runs again), without what cut-off
+    // installs left there.
+    if (m_state.platform().root().isEmpty())
+        m_state.platform().init();
     if (const PartSweep swept = m_state.platform().removeStaleParts(); swept.files > 0)
         sessionLog().note(u"stale part files removed: %1, %2 bytes freed"_s.arg(swept.files).arg(swept.bytes));
 }
@@ -180,6 +199,11 @@ void StartSequence::makeLibrary()
                                                   Library::baseFromSetting(m_state.settings().setting(u"data_base"_s)),
                                                   HttpClientFactory{}, &m_state);
     m_state.packs().attach();
+    // A damaged core restored behind the first page is told when it is back.
+    QObject::connect(m_state.packs().baseInstaller(), &BaseInstaller::behindFinished, &m_state, [this] {
+        noteRepairedPacks();
+        m_state.notifyListeners();
+    });
 }
 
 void StartSequence::makeCommunity()
@@ -191,6 +215,7 @@ void StartSequence::makeCommunity()
 void StartSequence::readLanguages()
 {
     m_fields.keepLangsOpen = m_state.settings().setting(u"keep_langs_open"_s) == u"on"_s;
+    m_chosen = m_state.settings().setting(u"primary"_s);
     m_state.reading().readLanguages();
 }
 
@@ -208,6 +233,14 @@ void StartSequence::openFirstDatabases(bool coreLater)
     m_state.packs().loadFonts();
     // The primary must be open when anything is; the parallel languages that are open.
     m_state.reading().settleLanguages();
+    // The reader hears of damaged packs first, then of another edition shown.
+    noteRepairedPacks();
+    const QString shown = m_fields.primary;
+    if (m_chosen && !keeper.openLangs().isEmpty() && *m_chosen != shown && chosenWasThere(*m_chosen)) {
+        const EditionLabels& labels = m_state.labels();
+        m_notices.append(m_state.t(u"app.primary_not_opened"_s, TextParams{{u"chosen"_s, labels.langLabel(*m_chosen)},
+                                                                           {u"shown"_s, labels.langLabel(shown)}}));
+    }
 }
 
 void StartSequence::readShownChoices()
@@ -265,6 +298,73 @@ void StartSequence::forgetUnusedFirstRun()
     Packs& packs = m_state.packs();
     if (packs.firstRunShown() && !m_state.databases().hasData())
         packs.forgetFirstRun();
+}
+
+// --- Damage told and a fresh start ---
+
+bool StartSequence::chosenWasThere(const QString& code) const
+{
+    // A chosen language still on its way (first-run downloads) is no edition that failed.
+    const QString file = u"lang_"_s + code + u".sqlite"_s;
+    if (const BaseInstaller* base = m_state.packs().baseInstaller(); base && base->setAside().contains(file))
+        return true;
+    try {
+        return m_state.platform().listDatasets().contains(file);
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+void StartSequence::noteRepairedPacks()
+{
+    const BaseInstaller* base = m_state.packs().baseInstaller();
+    if (!base)
+        return;
+    auto tell = [this](const QStringList& names, const QString& coreKey, const QString& langKey) {
+        for (const QString& name : names) {
+            if (m_packsTold.contains(name))
+                continue;
+            m_packsTold.insert(name);
+            if (name == u"core.sqlite"_s) {
+                m_notices.append(m_state.t(coreKey));
+                continue;
+            }
+            const QString code = name.mid(5, name.size() - 5 - 7); // "lang_" code ".sqlite"
+            m_notices.append(m_state.t(langKey, TextParams{{u"name"_s, m_state.labels().langLabel(code)}}));
+        }
+    };
+    tell(base->restored(), u"app.core_restored"_s, u"app.pack_restored"_s);
+    tell(base->setAside(), u"app.core_damaged"_s, u"app.pack_damaged"_s);
+}
+
+void StartSequence::dismissNotices()
+{
+    if (m_notices.isEmpty())
+        return;
+    m_notices.clear();
+    m_state.notifyListeners();
+}
+
+Status StartSequence::startFresh()
+{
+    const std::optional<StartFailure>& failure = m_state.startFailure();
+    if (!failure || failure->kind != StartFailure::Kind::UserStore)
+        return Status::failure(ErrorKind::Argument, u"the start did not fail on the user database"_s);
+    const Result<QString> moved = m_state.platform().moveUserDbAside(m_state.now());
+    if (!moved) {
+        reportError(u"data"_s, moved.error().toString(), u"start fresh"_s);
+        return moved.error();
+    }
+    sessionLog().note(u"user data set aside after a failed start"_s);
+    m_state.m_startFailure.reset();
+    m_state.m_startError.reset();
+    m_state.m_saver.reset();
+    m_state.m_ready = false;
+    m_started = false;
+    m_afterFirstPageStarted = false;
+    m_state.notifyListeners();
+    init(m_coreLater, m_firstRunPages, m_doneAgain);
+    return Status::ok();
 }
 
 // --- After the first page ---

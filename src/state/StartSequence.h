@@ -7,7 +7,12 @@
 
 #include <functional>
 
+#include <QSet>
 #include <QString>
+#include <QStringList>
+
+#include "platform/Result.h"
+#include "state/StartFailure.h"
 
 namespace qf {
 
@@ -26,6 +31,18 @@ public:
     // After the first drawn frame: opens the put-off core, then the first-run downloads, and a
     // second later the other installed languages one at a time at quiet moments. Once only.
     void afterFirstPage();
+
+    // After a start that failed on an unreadable user database, once the reader agreed: moves the
+    // file aside (it is never written) and runs the start again on a fresh one, `done` included.
+    // Fails (Argument) for any other failure, (Io) when the file cannot be moved; the start error
+    // then stays.
+    Status startFresh();
+    // What the start found that the reader should hear of once, in the interface language:
+    // damaged packs restored from the bundle or set aside, another edition opened than the chosen
+    // one. Empty when there is nothing to say.
+    const QStringList& notices() const { return m_notices; }
+    // The reader has seen the notices; notifies.
+    void dismissNotices();
 
 private:
     // Runs one part of the start; a throw ends the start (failStart) and gives false.
@@ -53,12 +70,24 @@ private:
     void readLastPlace();
     void seedVisit();
     void forgetUnusedFirstRun();
+    // A notice for each pack the carried-pack check restored or set aside and not yet told.
+    void noteRepairedPacks();
+    // The chosen language's pack was installed at this start (it may have failed to open).
+    bool chosenWasThere(const QString& code) const;
 
     AppState& m_state;
     MirrorFields& m_fields;
     bool m_started = false;
     bool m_afterFirstPageStarted = false;
     std::function<void()> m_done;
+    // The first init's arguments, for a start run again by startFresh().
+    bool m_coreLater = true;
+    bool m_firstRunPages = false;
+    std::function<void()> m_doneAgain;
+    StartFailure::Kind m_step = StartFailure::Kind::Other;
+    std::optional<QString> m_chosen; // the stored primary before the languages are settled
+    QStringList m_notices;
+    QSet<QString> m_packsTold;
 };
 
 } // namespace qf

@@ -1,6 +1,8 @@
 // The built program as a user starts it: one window titled "Quillfold" with the plug-ins in their
 // order, the start run to its end, and closing the window ending the process with status 0.
 #include <QDir>
+#include <QDirIterator>
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTest>
@@ -11,6 +13,7 @@
 #include "MainWindow.h"
 #include "data/user/UserStore.h"
 #include "engine/Engine.h"
+#include "platform/Json.h"
 #include "platform/sql/SqlDatabase.h"
 #include "support/TempDataRoot.h"
 #include "support/TempDir.h"
@@ -27,15 +30,18 @@ struct ProgramRun
     QString output;
 };
 
-ProgramRun runProgram(const QString& home, const QStringList& arguments = {})
+// `support` is the folder the session log is kept in; a fresh one when empty.
+ProgramRun runProgram(const QString& home, const QStringList& arguments = {}, QString support = {})
 {
-    test::TempDir support;
+    test::TempDir fresh;
+    if (support.isEmpty())
+        support = fresh.path();
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
     env.insert(u"QF_QUIT_AFTER_FIRST_FRAME"_s, u"1"_s);
     env.insert(u"QF_HOME"_s, home);
-    env.insert(u"XDG_DATA_HOME"_s, support.path()); // the session log's folder
+    env.insert(u"XDG_DATA_HOME"_s, support); // the session log's folder
     process.setProcessEnvironment(env);
     process.start(QStringLiteral(QF_PROGRAM), arguments);
     ProgramRun run;
@@ -60,6 +66,36 @@ TEST(Program, StartsOnAFreshDataRootAndEndsWithStatusZeroWhenItsWindowCloses)
     // The start ran to its end: the user database holds the first open of the day.
     UserStore user(SqlDatabase::openReadWrite(home.path(u"quillfold/user.sqlite"_s)), [] {});
     EXPECT_TRUE(user.setting(u"last_open"_s));
+}
+
+// The run record the program left in the session log's folder.
+Json sessionRecord(const QString& support)
+{
+    QDirIterator files(support, {u"session_log.json"_s}, QDir::Files, QDirIterator::Subdirectories);
+    if (!files.hasNext())
+        return Json();
+    QFile file(files.next());
+    if (!file.open(QIODevice::ReadOnly))
+        return Json();
+    return parseJson(file.readAll()).value_or(Json());
+}
+
+TEST(Program, AClosedWindowIsACleanStopThatTheNextStartDoesNotTakeForAStopOnTheScreen)
+{
+    test::TempDir home;
+    test::TempDir support;
+    ASSERT_EQ(runProgram(home.path(), {}, support.path()).exitCode, 0);
+    const Json first = sessionRecord(support.path());
+    ASSERT_TRUE(first.is_object());
+    EXPECT_EQ(first.value("state", ""), "away");
+    EXPECT_EQ(first.value("platform", ""), "linux");
+
+    ASSERT_EQ(runProgram(home.path(), {}, support.path()).exitCode, 0);
+    const Json second = sessionRecord(support.path());
+    ASSERT_TRUE(second.is_object());
+    EXPECT_FALSE(second.contains("last_stop"));
+    for (const Json& event : second["events"])
+        EXPECT_NE(event.at(1).get<std::string>(), "the run before stopped on the screen");
 }
 
 TEST(Program, ALinkStartRunsToItsFirstFrame)

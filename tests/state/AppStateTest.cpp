@@ -158,7 +158,8 @@ TEST_F(AppStateTest, UnopenableUserDatabaseEndsTheStartWithItsErrorAndLaterDutie
     EXPECT_TRUE(state.ready());
     ASSERT_TRUE(state.startError());
     EXPECT_FALSE(state.startError()->isEmpty());
-    EXPECT_TRUE(state.startError()->contains(u'\n'));
+    ASSERT_TRUE(state.startFailure());
+    EXPECT_EQ(state.startFailure()->kind, StartFailure::Kind::UserStore);
     EXPECT_EQ(state.user(), nullptr);
     EXPECT_EQ(state.primary(), u"en"_s);
     EXPECT_EQ(state.reading().book(), 43);

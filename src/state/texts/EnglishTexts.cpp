@@ -186,6 +186,8 @@ const Row kRows[] = {
     {"app.copy_text", "Copy text"},
     {"app.copy_verses", "Copy verses"},
     {"app.copy_with_numbers", "Copy with verse numbers"},
+    {"app.core_damaged", "The shared Bible data on this device was damaged. Download it again in the library."},
+    {"app.core_restored", "The shared Bible data on this device was damaged and has been restored."},
     {"app.core_unavailable", "This page needs the shared data (Hebrew, Greek, Strong's and references), and it would "
                              "not open on this device. Download it again in the Library."},
     {"app.credits", "Credits"},
@@ -577,6 +579,8 @@ const Row kRows[] = {
     {"app.order_bible_short", "Bible"},
     {"app.original", "Original"},
     {"app.others_off", "Other readers' notes are turned off in Settings, so they are not fetched or shown."},
+    {"app.pack_damaged", "The {name} Bible on this device was damaged. Download it again in the library."},
+    {"app.pack_restored", "The {name} Bible on this device was damaged and has been restored."},
     {"app.paragraph_mode", "Paragraph reading"},
     {"app.paragraph_mode_hint", "The verses of a paragraph flow as prose behind their small numbers, a new paragraph "
                                 "where the print starts one. Off: one verse per line."},
@@ -594,6 +598,7 @@ const Row kRows[] = {
     {"app.post_terms_agree", "I agree"},
     {"app.prev_chapter", "Previous chapter"},
     {"app.prev_verse", "Previous verse"},
+    {"app.primary_not_opened", "{chosen} could not be opened, so {shown} is shown instead."},
     {"app.privacy", "Privacy"},
     {"app.problem_delete", "Delete the record"},
     {"app.problem_delete_ask", "Delete the record of problems kept on this device? It cannot be brought back."},
@@ -639,6 +644,7 @@ const Row kRows[] = {
     {"app.publish_intro", "Tick the notes to put on the website. Nothing is sent until you press Publish."},
     {"app.publish_n", "Publish ({n})"},
     {"app.publish_title", "Publish notes"},
+    {"app.quit", "Quit"},
     {"app.range_across", "{from} to {to}"},
     {"app.range_extend", "Extend the range"},
     {"app.range_removed", "Removed from verses {range}"},
@@ -881,8 +887,19 @@ const Row kRows[] = {
     {"app.spot_saved", "Saved under History › Bookmarks."},
     {"app.star", "Star"},
     {"app.star_failed", "The star could not be saved. Nothing was changed."},
+    {"app.start_failed", "Quillfold could not start"},
+    {"app.start_failed_folder", "The folder where Quillfold keeps its data cannot be used. Perhaps a file stands "
+                                "where the folder should be, or the folder cannot be written to. Nothing was "
+                                "changed. Move that file away or make the folder writable, then open Quillfold "
+                                "again."},
+    {"app.start_failed_other", "Something went wrong while Quillfold was starting. Nothing was changed. Open "
+                               "Quillfold again; if this keeps happening, the details below say what went wrong."},
+    {"app.start_failed_where", "It is here: {path}"},
+    {"app.start_fresh", "Start with a fresh file"},
+    {"app.start_fresh_failed", "The old file could not be moved aside, so nothing was changed."},
     {"app.start_loading", "Loading the Bible text: {done} of {total} MB"},
     {"app.start_opening", "Opening the Bible…"},
+    {"app.start_technical", "Technical details"},
     {"app.storage", "Space on this device"},
     {"app.storage_total", "All together: {mb}"},
     {"app.storage_user", "Your history, notes, tags and settings"},
@@ -929,6 +946,10 @@ const Row kRows[] = {
     {"app.undated", "Undated"},
     {"app.undo", "Undo"},
     {"app.unfavorite", "Remove from favourites"},
+    {"app.unopened_user_store", "Your history, bookmarks, tags, notes and settings are kept in a file that cannot "
+                                "be opened; it may be damaged. Nothing has been written to it. You can start with a "
+                                "fresh, empty file: the old one stays beside it, renamed with \".damaged-\" and "
+                                "today's date, so that nothing in it is lost. Or quit and keep everything as it is."},
     {"app.update", "Update"},
     {"app.update_app_ready", "A new version of the app is ready."},
     {"app.update_banner", "A newer version of the app is ready."},

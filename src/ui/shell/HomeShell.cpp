@@ -8,10 +8,12 @@
 #include <QMouseEvent>
 #include <QShortcut>
 #include <QStackedLayout>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include "state/AppState.h"
+#include "state/StartSequence.h"
 #include "state/bookmarks/Bookmarks.h"
 #include "state/history/History.h"
 #include "state/packs/DatabaseKeeper.h"
@@ -166,8 +168,10 @@ void HomeShell::rebuild()
     else if (!state.databases().hasData())
         wanted = Case::Library;
     showCase(wanted, state);
-    if (wanted == Case::Tabs)
+    if (wanted == Case::Tabs) {
         layoutFrame(state);
+        tellStartNotices(state);
+    }
 }
 
 void HomeShell::showCase(Case wanted, AppState& state)
@@ -312,6 +316,16 @@ void HomeShell::buildFrame(AppState& state)
     systemTextOnly(m_bar);
     connect(m_bar, &NavStrip::chosen, this, [this](int tab) { AppScope::read(this).view().setTab(tab); });
     column->addWidget(m_bar);
+}
+
+void HomeShell::tellStartNotices(AppState& state)
+{
+    const QStringList& notices = state.start().notices();
+    if (notices.isEmpty() || !m_messenger)
+        return;
+    // Long enough to read two sentences; told once, so the state forgets them.
+    m_messenger->say(notices.join(u'\n'), 12000);
+    QTimer::singleShot(0, &state, [&state] { state.start().dismissNotices(); });
 }
 
 void HomeShell::layoutFrame(AppState& state)

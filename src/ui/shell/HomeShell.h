@@ -83,6 +83,8 @@ private:
     void buildFrame(AppState& state);
     QWidget* tabPage(int tab, QWidget* parent);
     void layoutFrame(AppState& state);
+    // Says what the start found (damaged packs, another edition shown) once, through the messenger.
+    void tellStartNotices(AppState& state);
     void placeUndoStrip(AppState& state, bool applies);
     void placeOverlay();
     void followWord(AppState& state, bool applies);
