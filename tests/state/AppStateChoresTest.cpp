@@ -120,7 +120,8 @@ TEST_F(AppStateChoresTest, WithoutSitesNothingIsAskedOrSentAndTheMessagesSayWhy)
     // Publishing and pulling comments.
     const qint64 draft = state.user()->addNote(Ref{43, 3, 16}, u"en"_s, u"So loved"_s, u"overview"_s, u"verse"_s);
     std::optional<Result<std::optional<PublishReport>>> answer;
-    state.notes().sendNotesNow({draft}, [&](Result<std::optional<PublishReport>> result) { answer = std::move(result); });
+    state.notes().sendNotesNow({draft},
+                               [&](Result<std::optional<PublishReport>> result) { answer = std::move(result); });
     ASSERT_TRUE(waitFor([&] { return answer.has_value(); }));
     ASSERT_TRUE(answer->isOk());
     ASSERT_TRUE(answer->value().has_value());
