@@ -1,6 +1,8 @@
 #include "MainWindow.h"
 
+#include <QGuiApplication>
 #include <QLabel>
+#include <QScreen>
 #include <QVBoxLayout>
 
 #include "GeneratedPlugins.h"
@@ -12,7 +14,12 @@ namespace qf::host {
 MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
 {
     setWindowTitle(QStringLiteral("Quillfold"));
-    resize(1100, 760);
+    // Open at a roomy size, but never larger than the screen's free area, so a small screen
+    // shows the whole window.
+    QSize size(1100, 760);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        size = size.boundedTo(screen->availableGeometry().size());
+    resize(size);
     auto* content = new QWidget(this);
     content->setObjectName(QStringLiteral("engine-content"));
     const QRect frame = geometry();

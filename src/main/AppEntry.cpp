@@ -32,7 +32,7 @@
 #include "state/packs/DatabaseKeeper.h"
 #include "state/reading/Reading.h"
 #include "state/reading/StartLink.h"
-#include "ui/shell/Lull.h"
+#include "ui/shell/lazytabs/Lull.h"
 
 using namespace Qt::StringLiterals;
 

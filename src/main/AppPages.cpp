@@ -2,7 +2,7 @@
 
 #include "ui/reader/ReaderScreen.h"
 #include "ui/search/SearchScreen.h"
-#include "ui/shell/StartErrorPage.h"
+#include "ui/shell/start/StartErrorPage.h"
 
 namespace qf {
 

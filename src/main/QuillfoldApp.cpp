@@ -15,10 +15,10 @@
 #include "state/packs/DatabaseKeeper.h"
 #include "state/view/ViewState.h"
 #include "ui/shell/HomeShell.h"
-#include "ui/shell/TestChip.h"
-#include "ui/shell/TextScale.h"
 #include "ui/shell/Theme.h"
-#include "ui/shell/ZhLabels.h"
+#include "ui/shell/text/TextScale.h"
+#include "ui/shell/text/ZhLabels.h"
+#include "ui/shell/tiles/TestChip.h"
 
 using namespace Qt::StringLiterals;
 

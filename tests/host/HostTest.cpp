@@ -1,4 +1,6 @@
+#include <QGuiApplication>
 #include <QLabel>
+#include <QScreen>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -18,7 +20,9 @@ TEST(Host, RegistersThePluginsOnceInTheirOrder)
     for (const char* channel : {"quillfold/audio", "quillfold/file_picker", "quillfold/share", "quillfold/link"})
         EXPECT_TRUE(window.engine().channels().hasHandler(QLatin1String(channel))) << channel;
     EXPECT_FALSE(window.engine().channels().hasHandler(QStringLiteral("quillfold/screen_awake")));
-    EXPECT_EQ(window.size(), QSize(1100, 760)) << "the window keeps its own size, not its content's";
+    // Its own size (bounded by the screen's free area), not its content's.
+    const QSize free = QGuiApplication::primaryScreen()->availableGeometry().size();
+    EXPECT_EQ(window.size(), QSize(1100, 760).boundedTo(free)) << "the window keeps its own size, not its content's";
 }
 
 TEST(Host, LinkOpenerRefusesAddressesThatAreNotWebOrMail)

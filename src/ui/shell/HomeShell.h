@@ -14,8 +14,8 @@
 
 #include "state/reading/WordSelection.h"
 #include "ui/shell/AppScope.h"
-#include "ui/shell/LazyTabs.h"
 #include "ui/shell/ShellPages.h"
+#include "ui/shell/lazytabs/LazyTabs.h"
 
 class QFrame;
 class QStackedLayout;

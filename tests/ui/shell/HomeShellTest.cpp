@@ -17,8 +17,8 @@
 #include "support/LangFixtures.h"
 #include "ui/shell/MoreScreen.h"
 #include "ui/shell/NavButton.h"
-#include "ui/shell/StartErrorText.h"
 #include "ui/shell/WindowRules.h"
+#include "ui/shell/start/StartErrorText.h"
 
 using namespace Qt::StringLiterals;
 

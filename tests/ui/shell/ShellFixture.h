@@ -26,7 +26,7 @@
 #include "support/LangFixtures.h"
 #include "support/TempDir.h"
 #include "ui/shell/AppScope.h"
-#include "ui/shell/QuietTimer.h"
+#include "ui/shell/lazytabs/QuietTimer.h"
 
 namespace qf::test {
 

@@ -8,9 +8,9 @@
 #include "ui/shell/BarLabels.h"
 #include "ui/shell/LocalTime.h"
 #include "ui/shell/ShellTabs.h"
-#include "ui/shell/TextDirection.h"
 #include "ui/shell/WindowRules.h"
-#include "ui/shell/ZhLabels.h"
+#include "ui/shell/text/TextDirection.h"
+#include "ui/shell/text/ZhLabels.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,0 +1,289 @@
+#include "ui/shell/sheets/LowerSheet.h"
+
+#include <algorithm>
+#include <optional>
+
+#include <QDialog>
+#include <QEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+#include <QShortcut>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "state/AppState.h"
+#include "state/reading/Reading.h"
+#include "state/reading/WordSelection.h"
+#include "state/view/ViewState.h"
+#include "ui/shell/Theme.h"
+
+using namespace Qt::StringLiterals;
+
+namespace qf {
+
+namespace {
+
+constexpr double kTallStart = 0.55;
+constexpr double kTallLeast = 0.3;
+constexpr double kTallMost = 0.92;
+constexpr int kHandleHeight = 24;
+
+QPointer<QWidget>& sheetHost()
+{
+    static QPointer<QWidget> host;
+    return host;
+}
+
+QPointer<QWidget>& openSheet()
+{
+    static QPointer<QWidget> open;
+    return open;
+}
+
+bool& shownFlag()
+{
+    static bool shown = false;
+    return shown;
+}
+
+void setOpen(QWidget* sheet)
+{
+    openSheet() = sheet;
+    QTimer::singleShot(0, &LowerSheetSignals::instance(), [] {
+        const bool shown = !openSheet().isNull();
+        if (shown != shownFlag()) {
+            shownFlag() = shown;
+            Q_EMIT LowerSheetSignals::instance().shownChanged(shown);
+        }
+    });
+}
+
+// The grip at the top of a sheet; dragging it resizes a tall sheet.
+class Handle : public QWidget
+{
+public:
+    explicit Handle(QWidget* parent) : QWidget(parent)
+    {
+        setObjectName(u"sheet-handle"_s);
+        setFixedHeight(kHandleHeight);
+        setCursor(Qt::SizeVerCursor);
+    }
+
+    std::function<void(double dy)> dragged;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPainterPath grip;
+        grip.addRoundedRect(QRectF(width() / 2.0 - 16, 10, 32, 4), 2, 2);
+        painter.fillPath(grip, colorsOf(this).onSurfaceVariant);
+    }
+    void mousePressEvent(QMouseEvent* event) override { m_from = event->globalPosition().y(); }
+    void mouseMoveEvent(QMouseEvent* event) override
+    {
+        if (!m_from || !(event->buttons() & Qt::LeftButton))
+            return;
+        const double y = event->globalPosition().y();
+        if (dragged)
+            dragged(y - *m_from);
+        m_from = y;
+    }
+    void mouseReleaseEvent(QMouseEvent*) override { m_from.reset(); }
+
+private:
+    std::optional<double> m_from;
+};
+
+// A frame sheet: lies over the bottom of the host and follows its size.
+class FrameSheet : public QWidget
+{
+public:
+    FrameSheet(QWidget* host, AppState& state, const SheetContent& content, bool follow, bool tall)
+        : QWidget(host), m_state(&state), m_tall(tall), m_tab(state.view().tab()),
+          m_jumps(state.reading().placeVersion())
+    {
+        setObjectName(u"lower-sheet"_s);
+        if (follow)
+            m_followed = state.reading().selectedWord();
+        m_follows = follow;
+        auto* layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(0);
+        auto* handle = new Handle(this);
+        handle->dragged = [this](double dy) { dragBy(dy); };
+        layout->addWidget(handle);
+        QPointer<FrameSheet> self(this);
+        QWidget* body = content(this, [self] {
+            if (self && openSheet() == self)
+                closeLowerSheet();
+        });
+        if (body)
+            layout->addWidget(body, 1);
+        auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+        escape->setContext(Qt::WindowShortcut);
+        connect(escape, &QShortcut::activated, this, [self] {
+            if (self && openSheet() == self)
+                closeLowerSheet();
+        });
+        connect(&state, &AppState::changed, this, [this] { check(); });
+        host->installEventFilter(this);
+        m_fraction = tall ? kTallStart : 0;
+        place();
+        show();
+        raise();
+    }
+
+    ~FrameSheet() override
+    {
+        if (openSheet() == this)
+            setOpen(nullptr);
+    }
+
+    double fraction() const { return m_fraction; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == parentWidget() && event->type() == QEvent::Resize)
+            place();
+        return QWidget::eventFilter(watched, event);
+    }
+
+    void paintEvent(QPaintEvent*) override
+    {
+        const ThemeColors& colors = colorsOf(this);
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPainterPath path;
+        path.addRoundedRect(QRectF(rect()).adjusted(0, 0, 0, radius::sheet), radius::sheet, radius::sheet);
+        painter.fillPath(path, colors.surfaceContainer);
+        painter.setPen(colors.outlineVariant);
+        painter.drawPath(path);
+    }
+
+private:
+    // A tab change, a jump of the reader or another selected word closes the sheet.
+    void check()
+    {
+        if (openSheet() != this)
+            return;
+        const bool moved = m_state->view().tab() != m_tab || m_state->reading().placeVersion() != m_jumps;
+        const bool lost = m_follows && m_state->reading().selectedWord() != m_followed;
+        if (moved || lost)
+            closeLowerSheet();
+    }
+
+    void dragBy(double dy)
+    {
+        if (!m_tall || !parentWidget() || parentWidget()->height() <= 0)
+            return;
+        m_fraction = std::clamp(m_fraction - dy / parentWidget()->height(), kTallLeast, kTallMost);
+        place();
+    }
+
+    void place()
+    {
+        QWidget* host = parentWidget();
+        const int most = int(host->height() * kTallMost);
+        int height = 0;
+        if (m_tall) {
+            height = int(host->height() * m_fraction);
+        } else {
+            const int wanted =
+                layout()->hasHeightForWidth() ? layout()->heightForWidth(host->width()) : layout()->sizeHint().height();
+            height = std::min(wanted, most);
+        }
+        height = std::max(height, std::min(kHandleHeight * 2, host->height()));
+        setGeometry(0, host->height() - height, host->width(), height);
+    }
+
+    AppState* m_state;
+    bool m_tall;
+    bool m_follows = false;
+    std::optional<WordSelection> m_followed;
+    int m_tab;
+    qint64 m_jumps;
+    double m_fraction = 0;
+};
+
+QDialog* dialogOf(QWidget* context)
+{
+    for (QWidget* w = context; w; w = w->parentWidget())
+        if (auto* dialog = qobject_cast<QDialog*>(w))
+            return dialog;
+    return nullptr;
+}
+
+void showModalSheet(QWidget* context, const SheetContent& content, bool tall)
+{
+    QWidget* over = context ? context->window() : nullptr;
+    auto* dialog = new QDialog(over);
+    dialog->setObjectName(u"lower-sheet-modal"_s);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    auto* layout = new QVBoxLayout(dialog);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(new Handle(dialog));
+    QPointer<QDialog> self(dialog);
+    if (QWidget* body = content(dialog, [self] {
+            if (self)
+                self->close();
+        }))
+        layout->addWidget(body, 1);
+    if (over) {
+        const int height = tall ? int(over->height() * kTallStart) : dialog->sizeHint().height();
+        dialog->resize(over->width(), std::min(height, int(over->height() * kTallMost)));
+        dialog->move(over->mapToGlobal(QPoint(0, over->height() - dialog->height())));
+    }
+    dialog->open();
+}
+
+} // namespace
+
+LowerSheetSignals& LowerSheetSignals::instance()
+{
+    static LowerSheetSignals signalsObject;
+    return signalsObject;
+}
+
+void setLowerSheetHost(QWidget* host)
+{
+    sheetHost() = host;
+}
+
+QWidget* lowerSheetHost()
+{
+    return sheetHost();
+}
+
+void showLowerSheet(QWidget* context, AppState& state, SheetContent content, bool follow, bool tall)
+{
+    QWidget* host = sheetHost();
+    if (dialogOf(context) || !host) {
+        showModalSheet(context, content, tall);
+        return;
+    }
+    closeLowerSheet();
+    setOpen(new FrameSheet(host, state, content, follow, tall));
+}
+
+bool closeLowerSheet()
+{
+    QPointer<QWidget> sheet = openSheet();
+    if (!sheet)
+        return false;
+    setOpen(nullptr);
+    sheet->hide();
+    sheet->deleteLater();
+    return true;
+}
+
+bool lowerSheetShown()
+{
+    return shownFlag();
+}
+
+} // namespace qf

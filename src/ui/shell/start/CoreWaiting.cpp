@@ -1,0 +1,46 @@
+#include "ui/shell/start/CoreWaiting.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "state/AppState.h"
+#include "state/packs/DatabaseKeeper.h"
+#include "ui/shell/PageBar.h"
+#include "ui/shell/Theme.h"
+
+using namespace Qt::StringLiterals;
+
+namespace qf {
+
+bool coreGone(const AppState& state)
+{
+    if (state.databases().core() || state.databases().coreDeferred())
+        return false;
+    return !state.databases().datasetsClosed();
+}
+
+CoreWaiting::CoreWaiting(bool withBar, QWidget* parent) : QWidget(parent), m_line(new QLabel(this))
+{
+    setObjectName(u"core-waiting-page"_s);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    if (withBar) {
+        m_bar = new PageBar(QString(), this);
+        layout->addWidget(m_bar);
+    }
+    m_line->setTextFormat(Qt::PlainText);
+    m_line->setWordWrap(true);
+    m_line->setAlignment(Qt::AlignCenter);
+    m_line->setContentsMargins(spacing::wide, spacing::wide, spacing::wide, spacing::wide);
+    layout->addWidget(m_line, 1);
+}
+
+void CoreWaiting::rebuild()
+{
+    const AppState& state = AppScope::of(this);
+    const bool gone = coreGone(state);
+    m_line->setObjectName(gone ? u"core-unavailable"_s : u"core-waiting"_s);
+    m_line->setText(state.t(gone ? u"app.core_unavailable"_s : u"app.start_opening"_s));
+}
+
+} // namespace qf
