@@ -604,8 +604,7 @@ void Community::editEntry(const QString& poolKey, const Comment& entry, const QS
                                      self->m_user.updateNote(*noteId, change);
                                  }
                              } catch (const std::exception& error) {
-                                 reportError(QStringLiteral("data"), QString::fromUtf8(error.what()),
-                                             QStringLiteral("Community::editEntry"));
+                                 reportException(error, QStringLiteral("Community::editEntry"));
                              }
                          }
                          done(answer);
@@ -632,8 +631,7 @@ void Community::deleteEntry(const QString& poolKey, const Comment& entry, const 
                                      self->m_user.updateNote(note->id, change);
                                  }
                              } catch (const std::exception& error) {
-                                 reportError(QStringLiteral("data"), QString::fromUtf8(error.what()),
-                                             QStringLiteral("Community::deleteEntry"));
+                                 reportException(error, QStringLiteral("Community::deleteEntry"));
                              }
                          }
                          done(answer);

@@ -159,7 +159,7 @@ void MessageBox::fetch(const QStringList& fingerprints, const QString& site, con
                     MessageBox(*store).keep(kept);
                 }
             } catch (const std::exception& error) {
-                reportError(QStringLiteral("data"), QString::fromUtf8(error.what()), QStringLiteral("note messages"));
+                reportException(error, QStringLiteral("note messages"));
             }
             run->next = nullptr; // breaks the cycle; this closure is gone from here on
             reply(answered);

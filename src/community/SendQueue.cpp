@@ -254,7 +254,7 @@ void SendQueue::finishRun(const QList<Json>& sent, const std::function<void(int)
         }
         left = static_cast<int>(bodies.size());
     } catch (const std::exception& error) {
-        reportError(QStringLiteral("data"), QString::fromUtf8(error.what()), QStringLiteral("report queue"));
+        reportException(error, QStringLiteral("report queue"));
         left = -1;
     }
     m_chain.pop_front();

@@ -107,9 +107,7 @@ void QuillfoldApp::rebuild()
     if (!m_themeSet || theme != m_theme) {
         m_themeSet = true;
         m_theme = theme;
-        setPalette(paletteFor(theme == AppState::Theme::Dark    ? ThemeChoice::Dark
-                              : theme == AppState::Theme::Light ? ThemeChoice::Light
-                                                                : ThemeChoice::System));
+        setPalette(paletteFor(theme));
         setAutoFillBackground(true);
     }
     m_textScaling->set(state.textScale());

@@ -26,6 +26,7 @@ bool copyPlain(const QString& text)
         clipboard->setText(text);
         return true;
     } catch (...) {
+        // The system clipboard is outside the program; a failure is told as a failed copy.
         return false;
     }
 }
@@ -44,6 +45,7 @@ CopyOutcome copyVerses(const QString& plain, const QString& html)
         clipboard->setMimeData(data);
         return CopyOutcome::plain;
     } catch (...) {
+        // The system clipboard is outside the program; a failure is told as a failed copy.
         return CopyOutcome::failed;
     }
 }

@@ -1,5 +1,7 @@
 #include "platform/ErrorReport.h"
 
+#include "platform/CaughtError.h"
+
 namespace qf {
 
 namespace {
@@ -17,6 +19,16 @@ void reportError(const QString& kind, const QString& error, const QString& where
 {
     if (sink())
         sink()(kind, error, where, stack);
+}
+
+void reportException(const std::exception& error, const QString& place, const QString& kind)
+{
+    reportError(kind, caughtText(error), place, caughtType(error));
+}
+
+void reportUnknownException(const QString& place, const QString& kind)
+{
+    reportError(kind, QStringLiteral("unknown error"), place);
 }
 
 void setErrorSink(ErrorSink newSink)

@@ -68,7 +68,8 @@ void BackgroundChores::tidyNow()
     try {
         if (m_hooks.prepareCommunity)
             m_hooks.prepareCommunity();
-    } catch (...) {
+    } catch (const std::exception& error) {
+        reportException(error, u"prepare community"_s);
     }
     prune();
     m_tidyTimer.stop();
@@ -91,6 +92,7 @@ void BackgroundChores::prune()
         if (record && record->pruneStep())
             m_pruneTimer.start(m_intervals.pruneStepMs);
     } catch (...) {
+        // Pruning cannot report into the record it prunes; the next start prunes again.
     }
 }
 
@@ -101,6 +103,7 @@ void BackgroundChores::pruneTick()
         ProblemRecord* record = installedProblemRecord();
         more = record && record->pruneStep();
     } catch (...) {
+        // Pruning cannot report into the record it prunes; the next start prunes again.
         more = false;
     }
     if (!more)
@@ -120,7 +123,7 @@ void BackgroundChores::countHeatLater()
     try {
         owed = m_hooks.heatOwed && m_hooks.heatOwed();
     } catch (const std::exception& error) {
-        reportError(u"data"_s, QString::fromUtf8(error.what()), u"count history for the picker"_s);
+        reportException(error, u"count history for the picker"_s);
     }
     if (!owed)
         return;
@@ -135,7 +138,7 @@ void BackgroundChores::heatTick()
     try {
         more = m_hooks.heatFillStep && m_hooks.heatFillStep();
     } catch (const std::exception& error) {
-        reportError(u"data"_s, QString::fromUtf8(error.what()), u"count history for the picker"_s);
+        reportException(error, u"count history for the picker"_s);
         more = false;
     }
     if (!more)
@@ -162,7 +165,8 @@ bool BackgroundChores::takeDaily(const QString& key)
         if (!m_settings.write)
             return false;
         m_settings.write(key, settingTime(now));
-    } catch (...) {
+    } catch (const std::exception& error) {
+        reportException(error, u"daily check stamp"_s);
         return false;
     }
     return true;
@@ -255,7 +259,8 @@ std::optional<QDateTime> BackgroundChores::lastUpdateCheck() const
     try {
         const std::optional<QString> stored = m_settings.read ? m_settings.read(u"update_check_last"_s) : std::nullopt;
         return stored ? parseIsoTime(*stored) : std::nullopt;
-    } catch (...) {
+    } catch (const std::exception& error) {
+        reportException(error, u"last update check"_s);
         return std::nullopt;
     }
 }

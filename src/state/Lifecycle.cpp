@@ -6,11 +6,11 @@
 
 #include "data/user/UserDbSaver.h"
 #include "data/user/UserStore.h"
+#include "platform/CaughtError.h"
 #include "platform/ErrorReport.h"
 #include "platform/SqlPlatform.h"
 #include "platform/diagnostics/SessionLog.h"
 #include "state/AppState.h"
-#include "state/CaughtError.h"
 #include "state/chores/Chores.h"
 #include "state/history/History.h"
 #include "state/reading/Reading.h"
@@ -113,7 +113,7 @@ void Lifecycle::saveUserData(bool always)
     try {
         m_state.history().flushPlace();
     } catch (const std::exception& error) {
-        reportError(u"data"_s, caughtText(error), u"save reader data"_s, caughtType(error));
+        reportException(error, u"save reader data"_s);
     }
     const Status saved = saver->saveNow(always);
     if (!saved.isOk())

@@ -7,6 +7,7 @@
 #include "data/packs/Library.h"
 #include "data/user/UserDbSaver.h"
 #include "data/user/UserStore.h"
+#include "platform/CaughtError.h"
 #include "platform/ErrorReport.h"
 #include "platform/SmallServices.h"
 #include "platform/SqlPlatform.h"
@@ -14,7 +15,6 @@
 #include "platform/diagnostics/SessionLog.h"
 #include "platform/net/NetGate.h"
 #include "state/AppState.h"
-#include "state/CaughtError.h"
 #include "state/bookmarks/Bookmarks.h"
 #include "state/chores/Chores.h"
 #include "state/history/History.h"
@@ -116,7 +116,7 @@ void StartSequence::installCarriedPacks(bool coreLater)
     bool behind = false;
     if (!startStep([this, coreLater, &behind] {
             // The carried core may go behind the first page.
-            behind = coreLater && m_state.settings().setting(u"keep_langs_open"_s) != u"on"_s;
+            behind = coreLater && !m_state.settings().storedSwitch(u"keep_langs_open");
         }))
         return;
     m_state.packs().baseInstaller()->run(behind, [this, coreLater] {
@@ -189,7 +189,7 @@ void StartSequence::makeReadingParts()
 void StartSequence::readOffline()
 {
     // Before any network use.
-    m_fields.offline = m_state.settings().setting(u"offline_mode"_s) == u"on"_s;
+    m_state.settings().readSwitch(u"offline_mode");
     NetGate::instance().setOffline(m_fields.offline);
 }
 
@@ -214,7 +214,7 @@ void StartSequence::makeCommunity()
 
 void StartSequence::readLanguages()
 {
-    m_fields.keepLangsOpen = m_state.settings().setting(u"keep_langs_open"_s) == u"on"_s;
+    m_state.settings().readSwitch(u"keep_langs_open");
     m_chosen = m_state.settings().setting(u"primary"_s);
     m_state.reading().readLanguages();
 }
@@ -248,7 +248,7 @@ void StartSequence::readShownChoices()
     Settings& settings = m_state.settings();
     settings.startMirror();
     settings.readShowChoices();
-    m_fields.feedbackMode = settings.onOff(u"feedback_mode"_s, true);
+    settings.readSwitch(u"feedback_mode");
 }
 
 void StartSequence::readReturnStart()

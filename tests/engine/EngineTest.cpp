@@ -9,6 +9,7 @@
 #include "engine/AssetBundle.h"
 #include "engine/Channels.h"
 #include "engine/GuardedApplication.h"
+#include "support/EventDrain.h"
 #include "support/TempDir.h"
 
 using namespace qf;
@@ -38,7 +39,7 @@ TEST(Channels, AnswersLaterOnceAndFailsForMissingHandlers)
     channels.invoke(QStringLiteral("echo"), QStringLiteral("throw"), {}, &context,
                     [&](const ChannelResult& r) { answers.append(r); });
     ASSERT_TRUE(QTest::qWaitFor([&] { return answers.size() == 2; }, 2000));
-    QTest::qWait(20);
+    test::drainEvents();
     ASSERT_EQ(answers.size(), 2);
     EXPECT_TRUE(answers[0].ok);
     EXPECT_EQ(answers[0].value.toInt(), 42);
@@ -56,7 +57,7 @@ TEST(Channels, DropsTheAnswerWhenTheCallerIsGone)
     channels.invoke(QStringLiteral("c"), QStringLiteral("m"), {}, context.get(),
                     [&](const ChannelResult&) { called = true; });
     context.reset();
-    QTest::qWait(20);
+    test::drainEvents();
     EXPECT_FALSE(called);
 }
 

@@ -1,8 +1,11 @@
 // The background chores, daily checks, comments and notes as AppState runs them.
+#include <algorithm>
+
 #include "AppStateFixture.h"
 #include "data/packs/Library.h"
 #include "data/user/UserStore.h"
 #include "platform/net/SiteAddresses.h"
+#include "support/EventDrain.h"
 
 using namespace Qt::StringLiterals;
 
@@ -14,6 +17,12 @@ using test::AppStateWiring;
 const QString kManifest = u"/appdata/v1/manifest.json"_s;
 const QString kLatest = u"/appdata/v1/app_latest.json"_s;
 const QString kIndex = u"/appdata/v1/comments/index.json"_s;
+
+qsizetype indexRequestsSent()
+{
+    return std::ranges::count_if(RequestList::instance().lines(),
+                                 [](const RequestLine& line) { return line.url.endsWith(kIndex); });
+}
 
 class AppStateChoresTest : public AppStateWiring
 {
@@ -81,8 +90,11 @@ TEST_F(AppStateChoresTest, OfflineWritesNoStampAndSendsNothing)
     state.notes().pullNotesOnFirstOpen(u"en"_s);
     EXPECT_FALSE(state.chores().takeDailyCheck());
     EXPECT_FALSE(state.notes().takeDailyNotes());
-    QTest::qWait(50);
+    test::drainEvents();
     EXPECT_EQ(server.totalRequests(), 0);
+    EXPECT_TRUE(RequestList::instance().lines().isEmpty() ||
+                std::ranges::all_of(RequestList::instance().lines(), &RequestLine::refused))
+        << "a request would stand in the list the moment it is sent";
     EXPECT_FALSE(state.settings().setting(u"update_check_last"_s));
     EXPECT_FALSE(state.settings().setting(u"notes_daily_last"_s));
     EXPECT_TRUE(state.notes().notesPulled().isEmpty());
@@ -144,7 +156,7 @@ TEST_F(AppStateChoresTest, TheCheckAtStartWaitsForThePutOffCoreAndSkipsAReturnSt
     bool checked = false;
     state.chores().keepDataFresh([&checked] { checked = true; });
     // The check does not pull the core in front of the first page.
-    QTest::qWait(50);
+    test::drainEvents();
     EXPECT_TRUE(state.databases().coreDeferred());
     EXPECT_EQ(server.requestCount(kManifest), 0);
     state.start().afterFirstPage();
@@ -260,16 +272,18 @@ TEST_F(AppStateChoresTest, NotesOfALanguageArePulledOnceAndNotWhileOthersAreHidd
     state.notes().pullNotesOnFirstOpen(u"en"_s);
     EXPECT_EQ(state.notes().notesPulled(), QSet<QString>{u"en"_s});
     ASSERT_TRUE(waitFor([&] { return server.requestCount(kIndex) == 1; }));
-    QTest::qWait(50);
+    test::drainEvents();
     EXPECT_EQ(server.requestCount(kIndex), 1);
+    EXPECT_EQ(indexRequestsSent(), 1) << "a second pull would stand in the list the moment it is sent";
 
     restart();
     preset({{u"show_others_notes"_s, u"off"_s}});
     AppState& hidden = start(false);
     hidden.notes().pullNotesOnFirstOpen(u"en"_s);
     EXPECT_TRUE(hidden.notes().notesPulled().isEmpty());
-    QTest::qWait(50);
+    test::drainEvents();
     EXPECT_EQ(server.requestCount(kIndex), 1);
+    EXPECT_EQ(indexRequestsSent(), 1) << "a second pull would stand in the list the moment it is sent";
 }
 
 TEST_F(AppStateChoresTest, SendingWhileOfflineMarksTheDraftsReadyAndGivesNothing)

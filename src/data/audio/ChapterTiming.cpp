@@ -235,6 +235,7 @@ std::optional<ChapterTiming> ChapterTiming::parse(const QByteArray& utf8)
             return std::nullopt;
         return readTiming(*json);
     } catch (...) {
+        // A timing file that breaks the reader counts as no timing; the verse plays whole.
         return std::nullopt;
     }
 }

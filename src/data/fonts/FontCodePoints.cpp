@@ -183,6 +183,7 @@ CodePointSet fontCodePoints(const QByteArray& font)
     } catch (const Truncated&) {
         return {};
     } catch (...) {
+        // A damaged font answers as covering nothing, so the glyph check falls back.
         return {};
     }
 }

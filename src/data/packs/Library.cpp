@@ -34,9 +34,9 @@ template <class T, class F> void whenReady(QObject* owner, QFuture<T> future, F 
             if (watcher->future().resultCount() > 0)
                 value = watcher->result();
         } catch (const std::exception& error) {
-            reportError(u"data"_s, QString::fromUtf8(error.what()), u"pack worker"_s);
+            reportException(error, u"pack worker"_s);
         } catch (...) {
-            reportError(u"data"_s, u"unknown error"_s, u"pack worker"_s);
+            reportUnknownException(u"pack worker"_s);
         }
         watcher->deleteLater();
         then(std::move(value));
@@ -368,7 +368,7 @@ void Library::fetch(const DatasetInfo& entry, Progress progress, PackReader from
         } catch (const QfError& error) {
             bytes = fileError(error);
         } catch (const std::exception& error) {
-            reportError(u"data"_s, QString::fromUtf8(error.what()), u"carried pack read"_s);
+            reportException(error, u"carried pack read"_s);
             bytes = Error{ErrorKind::Other, QString::fromUtf8(error.what()), {}};
         }
         if (bytes && progress)

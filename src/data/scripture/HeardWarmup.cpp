@@ -41,7 +41,7 @@ void HeardWarmup::step()
         finish();
         return;
     } catch (const std::exception& error) {
-        reportError(QStringLiteral("data"), QString::fromUtf8(error.what()), QStringLiteral("sounds-like warm-up"));
+        reportException(error, QStringLiteral("sounds-like warm-up"));
         finish();
         return;
     }

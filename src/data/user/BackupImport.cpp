@@ -430,6 +430,7 @@ int BackupImport::importDocument(const Json& document)
         importSettings(document);
         transaction.commit();
     } catch (...) {
+        // Keys of a refused import must not linger; the caller still sees the error.
         m_store.m_importedKeys.clear();
         throw;
     }

@@ -153,6 +153,7 @@ QString ProblemRecord::ask(const Asker& asker) const
     try {
         return asker().value_or(QString());
     } catch (...) {
+        // A failing asker answers as not known; the record never fails its caller.
         return {};
     }
 }
@@ -216,6 +217,7 @@ void ProblemRecord::persist()
         }
         m_writer(text);
     } catch (...) {
+        // The record cannot report its own failure to write; the next change writes again.
     }
 }
 

@@ -129,6 +129,7 @@ void SessionLog::begin(std::shared_ptr<SessionLogStore> store, const QString& pl
             }
         }
     } catch (...) {
+        // An unreadable earlier log is treated as none; a fresh one is written.
         earlierFile.reset();
     }
 
@@ -362,6 +363,7 @@ void SessionLog::clear()
         try {
             m_store->write(QString());
         } catch (...) {
+            // The log cannot report into itself; clearing is tried again at the next start.
         }
     }
 }

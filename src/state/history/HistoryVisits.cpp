@@ -260,7 +260,7 @@ int HistoryVisits::cutHistoryOnce()
             return 0;
         return m_store.cutHistory(cut.before, cut.keepLines);
     } catch (const std::exception& error) {
-        reportError(u"data"_s, QString::fromUtf8(error.what()), u"cut history"_s);
+        reportException(error, u"cut history"_s);
         return 0;
     }
 }

@@ -97,7 +97,7 @@ void BaseInstaller::setDamagedAside()
         installed = m_platform.listDatasets();
         sizes = m_records.installedSizes();
     } catch (const std::exception& error) {
-        reportError(u"data"_s, QString::fromUtf8(error.what()), u"pack check"_s);
+        reportException(error, u"pack check"_s);
         return;
     }
     for (const QString& name : installed) {
@@ -110,7 +110,7 @@ void BaseInstaller::setDamagedAside()
         try {
             m_records.markRemoved(name);
         } catch (const std::exception& error) {
-            reportError(u"data"_s, QString::fromUtf8(error.what()), u"pack check"_s);
+            reportException(error, u"pack check"_s);
         }
         const bool carried = carries(m_bundle, name);
         reportError(u"data"_s, name + u" was damaged and has been set aside"_s, u"pack check"_s);
@@ -141,7 +141,7 @@ void BaseInstaller::run(bool behind, std::function<void()> done)
         plan = BaseBundle::plan(m_bundle->files(), m_platform.listDatasets(), m_records.installedBuilds(),
                                 m_packSettings.removedOnPurpose());
     } catch (const std::exception& error) {
-        reportError(u"data"_s, QString::fromUtf8(error.what()), u"base bundle install"_s);
+        reportException(error, u"base bundle install"_s);
         stop();
         return;
     }
@@ -160,7 +160,8 @@ void BaseInstaller::run(bool behind, std::function<void()> done)
     if (!languageThere) {
         try {
             languageThere = anyLanguage(m_platform.listDatasets());
-        } catch (...) {
+        } catch (const std::exception& error) {
+            reportException(error, u"list installed packs"_s);
         }
     }
     const bool coreBehind = behind && !core.isEmpty() && languageThere;

@@ -27,7 +27,8 @@ void FirstRunDownloads::load()
 {
     try {
         m_record = m_settings.read ? m_settings.read(u"first_run"_s) : std::nullopt;
-    } catch (...) {
+    } catch (const std::exception& error) {
+        reportException(error, u"first run record"_s);
         m_record.reset();
     }
 }
@@ -39,7 +40,7 @@ void FirstRunDownloads::setRecord(const QString& record)
         if (m_settings.write)
             m_settings.write(u"first_run"_s, record);
     } catch (const std::exception& error) {
-        reportError(u"data"_s, QString::fromUtf8(error.what()), u"first run record"_s);
+        reportException(error, u"first run record"_s);
     }
 }
 
@@ -71,7 +72,7 @@ void FirstRunDownloads::drop(const QString& code, bool given)
             !(m_hooks.readable && m_hooks.readable(code)) && m_hooks.primary && m_settings.write)
             m_settings.write(u"primary"_s, m_hooks.primary());
     } catch (const std::exception& error) {
-        reportError(u"data"_s, QString::fromUtf8(error.what()), u"first run record"_s);
+        reportException(error, u"first run record"_s);
     }
     Q_EMIT changed();
 }
@@ -211,7 +212,7 @@ void FirstRunDownloads::download(const QList<DatasetInfo>& list)
                         drop(first, true);
                     }
                 } catch (const std::exception& failure) {
-                    reportError(u"data"_s, QString::fromUtf8(failure.what()), u"first run record"_s);
+                    reportException(failure, u"first run record"_s);
                 }
                 finish(); // the next start tries again
                 return;

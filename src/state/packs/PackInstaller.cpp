@@ -102,7 +102,7 @@ void PackInstaller::installOne(std::shared_ptr<Batch> batch, const DatasetInfo& 
                 plan.removeIf(
                     [&](const DatasetInfo& file) { return file.kind == u"core"_s && file.name != entry.name; });
         } catch (const std::exception& error) {
-            reportError(failureKind(error), QString::fromUtf8(error.what()), u"library download "_s + entry.name);
+            reportException(error, u"library download "_s + entry.name, failureKind(error));
             if (batch->onFail)
                 tellSafely([&] { batch->onFail(entry, Error{ErrorKind::Other, QString::fromUtf8(error.what()), {}}); });
             done(false);
@@ -221,7 +221,7 @@ void PackInstaller::removeDataset(const QString& name, std::function<void(bool)>
             if (m_hooks.languageRemoved)
                 m_hooks.languageRemoved(code);
         } catch (const std::exception& error) {
-            reportError(u"data"_s, QString::fromUtf8(error.what()), u"remove "_s + name);
+            reportException(error, u"remove "_s + name);
         }
         auto finish = [done, ok] { done(ok); };
         if (m_hooks.reloadDatasets)
@@ -240,9 +240,9 @@ void PackInstaller::tellSafely(const std::function<void()>& callback)
     try {
         callback();
     } catch (const std::exception& error) {
-        reportError(failureKind(error), QString::fromUtf8(error.what()), u"library download message"_s);
+        reportException(error, u"library download message"_s, failureKind(error));
     } catch (...) {
-        reportError(u"net"_s, u"unknown error"_s, u"library download message"_s);
+        reportUnknownException(u"library download message"_s, u"net"_s);
     }
 }
 

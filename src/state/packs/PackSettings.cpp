@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/ErrorReport.h"
 #include "platform/Json.h"
 
 using namespace Qt::StringLiterals;
@@ -17,7 +18,8 @@ QSet<QString> PackSettings::removedOnPurpose() const
             for (const QString& item : stored->split(u','))
                 if (!item.isEmpty())
                     names.insert(item);
-    } catch (...) {
+    } catch (const std::exception& error) {
+        reportException(error, u"removed packs"_s);
     }
     return names;
 }
@@ -53,7 +55,8 @@ QStringList PackSettings::unfinishedDownloads() const
             if (!queue.contains(text))
                 queue << text;
         }
-    } catch (...) {
+    } catch (const std::exception& error) {
+        reportException(error, u"download queue"_s);
         queue.clear();
     }
     return queue;
@@ -93,7 +96,8 @@ void PackSettings::writeUnfinished(const QStringList& list)
         for (const QString& name : list)
             array.push_back(toStd(name));
         m_settings.write(u"download_queue"_s, dumpJsonText(array));
-    } catch (...) {
+    } catch (const std::exception& error) {
+        reportException(error, u"download queue"_s);
     }
 }
 

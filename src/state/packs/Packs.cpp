@@ -193,7 +193,7 @@ void Packs::releaseCoreWaiters()
         try {
             then();
         } catch (const std::exception& error) {
-            reportError(u"data"_s, QString::fromUtf8(error.what()), u"open core"_s);
+            reportException(error, u"open core"_s);
         }
     }
 }
@@ -210,7 +210,7 @@ void Packs::reloadDatasets()
     try {
         m_state.databases().reloadAll();
     } catch (const std::exception& error) {
-        reportError(u"data"_s, QString::fromUtf8(error.what()), u"open datasets"_s);
+        reportException(error, u"open datasets"_s);
     }
     m_state.reading().afterOpen();
     loadFonts();

@@ -4,9 +4,9 @@
 
 #include "data/scripture/LangDb.h"
 #include "data/user/UserStore.h"
+#include "platform/CaughtError.h"
 #include "platform/ErrorReport.h"
 #include "state/AppState.h"
-#include "state/CaughtError.h"
 #include "state/bookmarks/BookmarkState.h"
 #include "state/bookmarks/Bookmarks.h"
 #include "state/history/History.h"
@@ -90,10 +90,7 @@ void Reading::readLanguages()
     Settings& settings = m_state.settings();
     if (const std::optional<QString> stored = settings.setting(u"primary"_s))
         m_fields.primary = *stored;
-    m_fields.parallel.clear();
-    for (const QString& code : settings.setting(u"parallel"_s).value_or(QString()).split(u','))
-        if (!code.isEmpty() && code != m_fields.primary && !m_fields.parallel.contains(code))
-            m_fields.parallel.append(code);
+    m_fields.parallel = readParallel(settings.setting(u"parallel"_s), m_fields.primary);
 }
 
 void Reading::settleLanguages()
@@ -101,10 +98,8 @@ void Reading::settleLanguages()
     const QStringList open = m_state.databases().openLangs();
     if (!open.isEmpty() && !open.contains(m_fields.primary))
         m_fields.primary = open.contains(u"en"_s) ? u"en"_s : open.first();
-    m_fields.parallel.clear();
-    for (const QString& code : m_state.settings().setting(u"parallel"_s).value_or(QString()).split(u','))
-        if (!code.isEmpty() && code != m_fields.primary && open.contains(code) && !m_fields.parallel.contains(code))
-            m_fields.parallel.append(code);
+    m_fields.parallel = readParallel(m_state.settings().setting(u"parallel"_s), m_fields.primary);
+    m_fields.parallel.removeIf([&open](const QString& code) { return !open.contains(code); });
 }
 
 void Reading::afterOpen()
@@ -135,7 +130,7 @@ void Reading::clampLocation()
         m_book = place.book;
         m_chapter = place.chapter;
     } catch (const std::exception& error) {
-        reportError(u"data"_s, QString::fromUtf8(error.what()), u"clamp place"_s, caughtType(error));
+        reportException(error, u"clamp place"_s);
     }
 }
 
@@ -172,7 +167,7 @@ void Reading::trailLeave(bool away)
     try {
         trail().leave(away);
     } catch (const std::exception& error) {
-        reportError(u"data"_s, QString::fromUtf8(error.what()), u"reading trail"_s);
+        reportException(error, u"reading trail"_s);
     }
 }
 
@@ -245,6 +240,7 @@ void Reading::stepChapter(int n)
         if (next)
             open(next->book, next->chapter);
     } catch (...) {
+        // A failed step must not leave stepping stuck on; the caller still sees the error.
         m_stepping = false;
         throw;
     }

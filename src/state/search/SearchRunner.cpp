@@ -58,7 +58,7 @@ public:
             sources.scopeBookText = request.scopeBookText;
             results = runSearch(request.fields, request.place, sources, m_groups);
         } catch (const std::exception& error) {
-            reportError(u"data"_s, QString::fromUtf8(error.what()), u"search run"_s);
+            reportException(error, u"search run"_s);
             results = SearchResults{};
             results.query = request.fields.query.trimmed();
             results.failed = true;

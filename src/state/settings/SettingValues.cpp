@@ -15,16 +15,6 @@ bool onOff(const std::optional<QString>& stored, bool fallback)
     return fallback;
 }
 
-bool onUnlessOff(const std::optional<QString>& stored)
-{
-    return stored != u"off"_s;
-}
-
-bool onOnly(const std::optional<QString>& stored)
-{
-    return stored == u"on"_s;
-}
-
 QString onOffText(bool on)
 {
     return on ? u"on"_s : u"off"_s;
@@ -97,7 +87,7 @@ int readKeepDays(const std::optional<QString>& stored)
     if (!stored)
         return 7;
     bool ok = false;
-    const int days = stored->toInt(&ok, 10);
+    const int days = stored->trimmed().toInt(&ok, 10);
     return ok ? normalKeepDays(days) : 7;
 }
 
@@ -112,7 +102,7 @@ QStringList readParallel(const std::optional<QString>& stored, const QString& pr
     if (!stored)
         return codes;
     for (const QString& code : stored->split(u',', Qt::SkipEmptyParts))
-        if (code != primary)
+        if (code != primary && !codes.contains(code))
             codes.append(code);
     return codes;
 }

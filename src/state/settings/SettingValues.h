@@ -3,14 +3,7 @@
 // script forms, the theme, the problem record's keep days and the parallel languages. Missing
 // settings come in as nothing.
 //
-// AppState reads with these in init, its _read... steps and applyImportedSettings:
-//   onOnly: "offline_mode", "keep_langs_open", "paragraph_mode", "time_utc";
-//   onUnlessOff: "tag_marks", "heat_map", "help_icons", "check_on_start";
-//   onOff(.., false): "bar_autohide"; onOff(.., true): "feedback_mode", "red_letters", "problem_record_on";
-//   readTextScale, readCharForms, readTheme, readKeepDays, readParallel for their settings.
-// Its setters store onOffText for switches, textScaleText(usableTextScale(x)) for "text_scale",
-// themeText for "theme", keepDaysText(normalKeepDays(days)) for "problem_keep_days" and parallelText
-// for "parallel"; redFor(lang, redLetters) answers its redFor.
+// The on/off settings and their defaults are in SwitchSettings.
 
 #include <optional>
 
@@ -28,10 +21,6 @@ enum class ThemeMode
 
 // "on" is true, "off" false, anything else (missing too) the default.
 bool onOff(const std::optional<QString>& stored, bool fallback);
-// Anything but "off" is true ("tag_marks", "heat_map", "help_icons", "check_on_start").
-bool onUnlessOff(const std::optional<QString>& stored);
-// "on" is true, anything else false ("offline_mode", "keep_langs_open", "paragraph_mode", "time_utc").
-bool onOnly(const std::optional<QString>& stored);
 QString onOffText(bool on);
 
 // A decimal number ("1.25"); 1.0 when missing, unreadable, not finite or not above 0 (a scale that
@@ -55,7 +44,7 @@ int normalKeepDays(int days);
 int readKeepDays(const std::optional<QString>& stored);
 QString keepDaysText(int days);
 
-// The stored "parallel": the codes split at ",", without empty ones and without `primary`, in order.
+// The stored "parallel": the codes split at ",", without empty ones, repeats and `primary`, in order.
 QStringList readParallel(const std::optional<QString>& stored, const QString& primary);
 QString parallelText(const QStringList& codes);
 

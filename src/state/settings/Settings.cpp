@@ -19,6 +19,7 @@
 #include "state/packs/Packs.h"
 #include "state/reading/Reading.h"
 #include "state/settings/MirrorFields.h"
+#include "state/settings/SwitchSettings.h"
 #include "state/view/ViewState.h"
 
 using namespace Qt::StringLiterals;
@@ -52,6 +53,20 @@ bool Settings::onOff(const QString& key, bool fallback) const
     return qf::onOff(setting(key), fallback);
 }
 
+bool Settings::storedSwitch(QStringView key) const
+{
+    const SwitchSetting* row = switchSetting(key);
+    Q_ASSERT(row);
+    return qf::onOff(setting(key.toString()), row->fallback);
+}
+
+bool Settings::readSwitch(QStringView key)
+{
+    const bool on = storedSwitch(key);
+    m_fields.*(switchSetting(key)->field) = on;
+    return on;
+}
+
 QString Settings::t(const QString& key) const
 {
     return m_state.t(key);
@@ -64,35 +79,30 @@ void Settings::readShowChoices()
     m_fields.layout = setting(u"layout"_s).value_or(u"auto"_s);
     // A stored scale of 0, below 0 or not a number reads as 1.0.
     m_fields.textScale = readTextScale(setting(u"text_scale"_s));
-    m_fields.tagMarks = setting(u"tag_marks"_s) != u"off"_s;
-    m_fields.heatMap = setting(u"heat_map"_s) != u"off"_s;
-    m_fields.helpIcons = setting(u"help_icons"_s) != u"off"_s;
-    m_fields.prose = setting(u"paragraph_mode"_s) == u"on"_s;
-    m_fields.barAutoHide = onOff(u"bar_autohide"_s, false);
-    m_fields.timesInUtc = setting(u"time_utc"_s) == u"on"_s;
+    for (const QStringView key :
+         {u"tag_marks", u"heat_map", u"help_icons", u"paragraph_mode", u"bar_autohide", u"time_utc"})
+        readSwitch(key);
 }
 
 void Settings::readRecordChoices()
 {
-    m_fields.checkOnStart = setting(u"check_on_start"_s) != u"off"_s;
+    readSwitch(u"check_on_start");
     readLetterChoices();
-    m_fields.problemRecordOn = onOff(u"problem_record_on"_s, true);
-    m_fields.problemKeepDays = ProblemRecord::keepDaysOf(setting(u"problem_keep_days"_s).value_or(QString()));
+    readSwitch(u"problem_record_on");
+    m_fields.problemKeepDays = readKeepDays(setting(u"problem_keep_days"_s));
     wireProblemRecord();
-    readTheme();
+    readThemeChoice();
 }
 
 void Settings::readLetterChoices()
 {
-    m_fields.redLetters = onOff(u"red_letters"_s, true);
-    const QString forms = setting(u"char_forms"_s).value_or(QString());
-    m_fields.charForms = forms == u"trad"_s || forms == u"simp"_s ? forms : u"print"_s;
+    readSwitch(u"red_letters");
+    m_fields.charForms = readCharForms(setting(u"char_forms"_s));
 }
 
-void Settings::readTheme()
+void Settings::readThemeChoice()
 {
-    const QString theme = setting(u"theme"_s).value_or(QString());
-    m_fields.theme = theme == u"light"_s ? ThemeMode::Light : theme == u"dark"_s ? ThemeMode::Dark : ThemeMode::System;
+    m_fields.theme = readTheme(setting(u"theme"_s));
 }
 
 void Settings::wireProblemRecord()
@@ -144,10 +154,10 @@ void Settings::writeMirror()
 
 // --- Setters ---
 
-void Settings::storeSwitch(const QString& key, bool on, bool& field)
+void Settings::storeSwitch(QStringView key, bool on)
 {
-    setSetting(key, onOffText(on));
-    field = on;
+    setSetting(key.toString(), onOffText(on));
+    m_fields.*(switchSetting(key)->field) = on;
     m_state.notifyListeners();
 }
 
@@ -200,8 +210,9 @@ void Settings::setOfflineMode(bool on)
     const bool before = gate.offline();
     gate.setOffline(on);
     try {
-        storeSwitch(u"offline_mode"_s, on, m_fields.offline);
+        storeSwitch(u"offline_mode", on);
     } catch (...) {
+        // The gate goes back to what the store holds; the caller still sees the error.
         gate.setOffline(before);
         throw;
     }
@@ -209,58 +220,58 @@ void Settings::setOfflineMode(bool on)
 
 void Settings::setKeepLangsOpen(bool on)
 {
-    storeSwitch(u"keep_langs_open"_s, on, m_fields.keepLangsOpen);
+    storeSwitch(u"keep_langs_open", on);
     if (on && !m_state.databases().closedLangs().isEmpty())
         m_state.packs().openRemainingSoon();
 }
 
 void Settings::setTagMarks(bool on)
 {
-    storeSwitch(u"tag_marks"_s, on, m_fields.tagMarks);
+    storeSwitch(u"tag_marks", on);
 }
 
 void Settings::setHeatMap(bool on)
 {
-    storeSwitch(u"heat_map"_s, on, m_fields.heatMap);
+    storeSwitch(u"heat_map", on);
 }
 
 void Settings::setHelpIcons(bool on)
 {
-    storeSwitch(u"help_icons"_s, on, m_fields.helpIcons);
+    storeSwitch(u"help_icons", on);
 }
 
 void Settings::setProse(bool on)
 {
-    storeSwitch(u"paragraph_mode"_s, on, m_fields.prose);
+    storeSwitch(u"paragraph_mode", on);
 }
 
 void Settings::setBarAutoHide(bool on)
 {
-    setSetting(u"bar_autohide"_s, onOffText(on));
-    m_fields.barAutoHide = on;
-    if (!on)
+    storeSwitch(u"bar_autohide", on);
+    if (!on) {
         m_state.view().showBar();
-    m_state.notifyListeners();
+        m_state.notifyListeners();
+    }
 }
 
 void Settings::setTimesInUtc(bool on)
 {
-    storeSwitch(u"time_utc"_s, on, m_fields.timesInUtc);
+    storeSwitch(u"time_utc", on);
 }
 
 void Settings::setFeedbackMode(bool on)
 {
-    storeSwitch(u"feedback_mode"_s, on, m_fields.feedbackMode);
+    storeSwitch(u"feedback_mode", on);
 }
 
 void Settings::setCheckOnStart(bool on)
 {
-    storeSwitch(u"check_on_start"_s, on, m_fields.checkOnStart);
+    storeSwitch(u"check_on_start", on);
 }
 
 void Settings::setRedLetters(bool on)
 {
-    storeSwitch(u"red_letters"_s, on, m_fields.redLetters);
+    storeSwitch(u"red_letters", on);
 }
 
 void Settings::setProblemRecord(bool on)
@@ -311,20 +322,18 @@ void Settings::applyImportedSettings()
     if (imported.contains(u"parallel"_s) || imported.contains(u"primary"_s)) {
         // The imported list, even after the primary switch rewrote it.
         setSetting(u"parallel"_s, parallelStored);
-        QStringList parallel;
-        for (const QString& code : parallelStored.split(u',', Qt::SkipEmptyParts))
-            if (code != m_fields.primary && keeper.lang(code) && !parallel.contains(code))
-                parallel.append(code);
+        QStringList parallel = readParallel(parallelStored, m_fields.primary);
+        parallel.removeIf([&keeper](const QString& code) { return !keeper.lang(code); });
         m_fields.parallel = parallel;
     }
     readShowChoices();
     readLetterChoices();
-    readTheme();
+    readThemeChoice();
     startMirror();
     if (imported.contains(u"feedback_mode"_s))
-        setFeedbackMode(onOff(u"feedback_mode"_s, true));
+        setFeedbackMode(storedSwitch(u"feedback_mode"));
     if (imported.contains(u"check_on_start"_s))
-        setCheckOnStart(setting(u"check_on_start"_s) != u"off"_s);
+        setCheckOnStart(storedSwitch(u"check_on_start"));
     if (imported.contains(u"show_others_notes"_s))
         if (Community* community = m_state.notes().community())
             community->hiding().forgetShowOthers();

@@ -29,6 +29,10 @@ public:
     void clearSetting(const QString& key);
     // "on" true, "off" false, anything else the default.
     bool onOff(const QString& key, bool fallback) const;
+    // A switch of the switch table as stored, its default when unset.
+    bool storedSwitch(QStringView key) const;
+    // The same, also put into its mirror field.
+    bool readSwitch(QStringView key);
     QString t(const QString& key) const override;
 
     void setLayout(const QString& layout);
@@ -73,9 +77,9 @@ public:
     void readRecordChoices();
 
 private:
-    void storeSwitch(const QString& key, bool on, bool& field);
+    void storeSwitch(QStringView key, bool on);
     void readLetterChoices();
-    void readTheme();
+    void readThemeChoice();
     void wireProblemRecord();
     void onSetting(const QString& key, const QString& value);
     void writeMirror();

@@ -59,7 +59,7 @@ template <typename Call> void guarded(const QString& where, Call&& call)
     try {
         call();
     } catch (const std::exception& error) {
-        reportError(u"data"_s, QString::fromUtf8(error.what()), where);
+        reportException(error, where);
     }
 }
 

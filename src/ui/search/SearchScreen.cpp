@@ -410,7 +410,7 @@ void SearchScreen::favoritePicked()
             state.t(starred ? u"app.range_unstarred"_s : u"app.range_starred"_s, TextParams{{u"ref"_s, label}}));
     } catch (const std::exception& error) {
         // The store refused: say so rather than leave the reader thinking the star was set.
-        reportError(u"data"_s, QString::fromUtf8(error.what()), u"search favourite"_s);
+        reportException(error, u"search favourite"_s);
         m_pickCount->setText(state.t(u"app.star_failed"_s));
     }
 }

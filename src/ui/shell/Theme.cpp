@@ -126,14 +126,14 @@ const ThemeColors& colorsOf(const QWidget* widget)
     return isDark(palette) ? darkColors() : lightColors();
 }
 
-QPalette paletteFor(ThemeChoice choice)
+QPalette paletteFor(ThemeMode theme)
 {
-    switch (choice) {
-    case ThemeChoice::Light:
+    switch (theme) {
+    case ThemeMode::Light:
         return schemePalette(lightColors());
-    case ThemeChoice::Dark:
+    case ThemeMode::Dark:
         return schemePalette(darkColors());
-    case ThemeChoice::System:
+    case ThemeMode::System:
         break;
     }
     // Follow the device: its light or dark, in our colours.

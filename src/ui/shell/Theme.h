@@ -6,6 +6,8 @@
 #include <QColor>
 #include <QPalette>
 
+#include "state/settings/SettingValues.h"
+
 class QWidget;
 
 namespace qf {
@@ -62,19 +64,12 @@ inline constexpr int wordPanelWidth = 360;
 inline constexpr int sheetElevation = 8;
 } // namespace spacing
 
-enum class ThemeChoice
-{
-    System,
-    Light,
-    Dark,
-};
-
 const ThemeColors& lightColors();
 const ThemeColors& darkColors();
 // The set that matches the widget's palette (dark when its window colour is dark).
 const ThemeColors& colorsOf(const QWidget* widget);
 
 // The palette of a theme; System gives the platform's own palette with our accent colours.
-QPalette paletteFor(ThemeChoice choice);
+QPalette paletteFor(ThemeMode theme);
 
 } // namespace qf

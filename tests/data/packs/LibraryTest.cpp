@@ -12,6 +12,7 @@
 #include "platform/net/NetGate.h"
 #include "platform/net/RequestList.h"
 #include "platform/sql/SqlDatabase.h"
+#include "support/EventDrain.h"
 #include "support/FakePlatform.h"
 #include "support/LocalHttpServer.h"
 #include "support/SqlFixture.h"
@@ -368,7 +369,7 @@ TEST_F(LibraryTest, OfflineRefusesEveryRemoteReadOnceAndNeverRetries)
     const Status status = install(library, packedEntry(u"lang_en.sqlite"_s, packed));
     ASSERT_FALSE(status.isOk());
     EXPECT_EQ(status.error().kind, ErrorKind::Offline);
-    QTest::qWait(300);
+    test::drainEvents();
 
     EXPECT_EQ(server.totalRequests(), 0);
     const auto lines = RequestList::instance().lines();

@@ -6,6 +6,7 @@
 
 #include "platform/net/NetGate.h"
 #include "platform/net/RequestList.h"
+#include "support/EventDrain.h"
 #include "support/LocalHttpServer.h"
 
 using namespace Qt::StringLiterals;
@@ -250,14 +251,14 @@ TEST_F(HttpClientTest, TurningOfflineOnCutsTwoRunningDownloadsAtOnce)
         EXPECT_LT(outcome->received.size(), 200000);
     }
     const qsizetype receivedA = a->received.size();
-    QTest::qWait(100);
+    test::drainEvents();
     EXPECT_EQ(a->received.size(), receivedA) << "nothing arrives after the cut";
     for (const RequestLine& line : RequestList::instance().lines()) {
         EXPECT_EQ(line.status, 200);
         EXPECT_FALSE(line.refused);
     }
     NetGate::instance().setOffline(false);
-    QTest::qWait(50);
+    test::drainEvents();
     EXPECT_EQ(a->received.size(), receivedA) << "turning Offline off resumes nothing";
 }
 
@@ -286,7 +287,7 @@ TEST_F(HttpClientTest, AFinishedTransferIsNotTouchedByOffline)
     client.send(get(u"/x"_s), handlers);
     ASSERT_TRUE(QTest::qWaitFor([&] { return calls == 1; }, 5000));
     NetGate::instance().setOffline(true);
-    QTest::qWait(20);
+    test::drainEvents();
     EXPECT_EQ(calls, 1);
 }
 
@@ -298,7 +299,7 @@ TEST_F(HttpClientTest, CloseAbortsQuietlyAndRefusesLaterSends)
     HttpClient client;
     auto outcome = fetch(client, get(u"/slow"_s));
     client.close();
-    QTest::qWait(50);
+    test::drainEvents();
     EXPECT_FALSE(outcome->done);
     auto later = fetch(client, get(u"/slow"_s));
     ASSERT_TRUE(waitDone(later));

@@ -18,20 +18,15 @@ TEST(SettingValues, ReadsSwitches)
         std::optional<QString> stored;
         bool onOffTrue;
         bool onOffFalse;
-        bool unlessOff;
-        bool only;
     };
     const Case cases[] = {
-        {u"on"_s, true, true, true, true},    {u"off"_s, false, false, false, false},
-        {kMissing, true, false, true, false}, {u"yes"_s, true, false, true, false},
-        {u"ON"_s, true, false, true, false},  {u""_s, true, false, true, false},
+        {u"on"_s, true, true},   {u"off"_s, false, false}, {kMissing, true, false},
+        {u"yes"_s, true, false}, {u"ON"_s, true, false},   {u""_s, true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored.value_or(u"(missing)"_s).toStdString());
         EXPECT_EQ(onOff(c.stored, true), c.onOffTrue);
         EXPECT_EQ(onOff(c.stored, false), c.onOffFalse);
-        EXPECT_EQ(onUnlessOff(c.stored), c.unlessOff);
-        EXPECT_EQ(onOnly(c.stored), c.only);
     }
     EXPECT_EQ(onOffText(true), u"on"_s);
     EXPECT_EQ(onOffText(false), u"off"_s);
@@ -91,7 +86,7 @@ TEST(SettingValues, RepairsKeepDaysOutsideTheChoices)
 
 TEST(SettingValues, ReadsAndWritesTheParallelLanguages)
 {
-    EXPECT_EQ(readParallel(u"de,,en,fr"_s, u"en"_s), (QStringList{u"de"_s, u"fr"_s}));
+    EXPECT_EQ(readParallel(u"de,,en,fr,de"_s, u"en"_s), (QStringList{u"de"_s, u"fr"_s}));
     EXPECT_EQ(readParallel(kMissing, u"en"_s), QStringList());
     EXPECT_EQ(readParallel(u""_s, u"en"_s), QStringList());
     EXPECT_EQ(parallelText({u"de"_s, u"fr"_s}), u"de,fr"_s);

@@ -203,7 +203,7 @@ TEST_F(ReaderScreenTest, AParallelStandsBesideWhenThereIsRoomElseBelow)
     EXPECT_TRUE(line->labels().at(0).contains(u"King James"_s)) << line->labels().at(0).toStdString();
     shoot(u"reader-john3-es-1280"_s);
     // The dark theme recolours the rows in place.
-    screen().setPalette(paletteFor(ThemeChoice::Dark));
+    screen().setPalette(paletteFor(ThemeMode::Dark));
     drain();
     EXPECT_EQ(screen().look().text, darkColors().onSurface);
     shoot(u"reader-john3-es-1280-dark"_s);

@@ -1,4 +1,4 @@
-#include "state/CaughtError.h"
+#include "platform/CaughtError.h"
 
 #include <cstdlib>
 #include <memory>

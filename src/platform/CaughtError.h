@@ -1,5 +1,5 @@
 #pragma once
-// What the state reports of an exception it caught at a component boundary.
+// What is reported of an exception caught at a component boundary.
 
 #include <exception>
 
