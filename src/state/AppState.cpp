@@ -98,18 +98,17 @@ QString AppState::errorPlace() const
 {
     if (!m_ready)
         return u"start"_s;
-    static const char* const tabs[] = {"reader", "search", "topics", "history", "tags", "more"};
-    const int tab = m_view->tab();
-    const QString tabName = tab >= 0 && tab < 6 ? QString::fromLatin1(tabs[tab]) : u"tab "_s + QString::number(tab);
+    static const char* const tabs[tabCount] = {"reader", "search", "topics", "history", "tags", "more"};
+    const Tab tab = m_view->tab();
+    const QString tabName = QString::fromLatin1(tabs[tabIndex(tab)]);
     if (!m_keeper->hasData())
         return tabName + u" (no datasets)"_s;
-    if (tab == 0)
+    if (tab == Tab::Reader)
         return u"reader "_s + m_fields.primary + u" "_s + m_reading->bookSlug(m_reading->book()) + u" "_s +
                QString::number(m_reading->chapter());
-    if (tab == 5) {
-        static const char* const pages[] = {"languages", "comments", "settings"};
-        const int more = m_view->moreTab();
-        const QString page = more >= 0 && more < 3 ? QString::fromLatin1(pages[more]) : QString::number(more);
+    if (tab == Tab::More) {
+        static const char* const pages[morePageCount] = {"languages", "comments", "settings"};
+        const QString page = QString::fromLatin1(pages[pageIndex(m_view->moreTab())]);
         return u"more "_s + page + u" "_s + m_fields.primary;
     }
     return tabName + u" "_s + m_fields.primary;

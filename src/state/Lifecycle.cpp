@@ -62,7 +62,7 @@ void Lifecycle::resume()
 {
     m_inFront = true;
     sessionLog().front(true);
-    if (m_state.view().tab() == 0)
+    if (m_state.view().tab() == Tab::Reader)
         m_state.reading().trailBack();
     // The flush does nothing on this desktop.
     m_state.platform().flushUserDb();

@@ -167,11 +167,11 @@ TEST_F(AppStateReadingTest, HistoryStepsFollowTheLinesAndANewLineEndsStepping)
     EXPECT_FALSE(state.history().histTarget(-1));
 
     // Off the reader tab the newest line is not on screen: back opens it.
-    state.view().setTab(3);
+    state.view().setTab(Tab::History);
     state.history().histMoved(lines.at(0));
     EXPECT_EQ(state.history().historyPos(), std::nullopt);
     EXPECT_EQ(state.history().histTarget(-1).value().id, john);
-    state.view().setTab(0);
+    state.view().setTab(Tab::Reader);
 
     state.history().histMoved(lines.at(1));
     state.reading().open(43, 4);
@@ -192,20 +192,20 @@ TEST_F(AppStateReadingTest, TrailCountsAViewOnlyFromFourSecondsWhenTheTabChanges
 
     state.reading().trailShow(unit(43, 3, 15), unit(43, 3, 18));
     advance(3900);
-    state.view().setTab(3);
+    state.view().setTab(Tab::History);
     EXPECT_EQ(count(spans), 0);
 
     // Back on the reader the parked view counts from the return, not across the time away.
     advance(60'000);
-    state.view().setTab(0);
+    state.view().setTab(Tab::Reader);
     advance(4000);
-    state.view().setTab(3);
+    state.view().setTab(Tab::History);
     EXPECT_EQ(count(spans), 1);
     EXPECT_EQ(count(u"SELECT secs FROM reading_trail"_s), 4);
     EXPECT_EQ(count(u"SELECT nverse_to FROM reading_trail"_s), 18);
 
     // An arrival closes the view; going to the background parks it on any tab.
-    state.view().setTab(0);
+    state.view().setTab(Tab::Reader);
     state.reading().trailShow(unit(43, 3, 20), unit(43, 3, 22));
     advance(10'000);
     state.reading().open(1, 1);
@@ -237,28 +237,28 @@ TEST_F(AppStateReadingTest, TabChangesHandTheReaderPlaceToSearchAndOpenMoreOnSet
     state.reading().open(43, 3);
     QSignalSpy changes(&state, &AppState::changed);
 
-    state.view().setTab(0);
+    state.view().setTab(Tab::Reader);
     EXPECT_EQ(changes.count(), 0) << "the tab already shown notifies nobody";
 
-    state.view().setTab(1);
+    state.view().setTab(Tab::Search);
     EXPECT_TRUE(state.view().searchTabOpened());
     EXPECT_EQ(state.search().searchFrom, (SearchFrom{u"en"_s, 43, 3}));
     const int version = state.search().searchFromVersion;
 
-    state.view().setTab(3);
-    state.view().setTab(1);
+    state.view().setTab(Tab::History);
+    state.view().setTab(Tab::Search);
     EXPECT_FALSE(state.search().searchFrom) << "no origin from the history tab";
     EXPECT_EQ(state.search().searchFromVersion, version + 1);
 
-    state.view().setTab(5);
-    EXPECT_EQ(state.view().moreTab(), 2);
+    state.view().setTab(Tab::More);
+    EXPECT_EQ(state.view().moreTab(), MorePage::Settings);
     state.view().openLibrary();
-    EXPECT_EQ(state.view().tab(), 5);
-    EXPECT_EQ(state.view().moreTab(), 0);
-    state.view().setTab(0);
-    state.view().setMoreTab(1);
-    EXPECT_EQ(state.view().tab(), 5);
-    EXPECT_EQ(state.view().moreTab(), 1);
+    EXPECT_EQ(state.view().tab(), Tab::More);
+    EXPECT_EQ(state.view().moreTab(), MorePage::Library);
+    state.view().setTab(Tab::Reader);
+    state.view().setMoreTab(MorePage::Comments);
+    EXPECT_EQ(state.view().tab(), Tab::More);
+    EXPECT_EQ(state.view().moreTab(), MorePage::Comments);
 }
 
 TEST_F(AppStateReadingTest, ReadingMarkMovesOnlyAfterElevenUnitsAndEngagedBookmarkFollowsTheRest)

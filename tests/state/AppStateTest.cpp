@@ -108,7 +108,7 @@ TEST_F(AppStateTest, EmptyDataRootStartsReadyInEnglishAndNotesTheOpen)
     EXPECT_EQ(state.reading().chapter(), 1);
     EXPECT_EQ(state.settings().setting(u"last_open"_s), u"2026-12-19T03:00:00.250Z"_s);
     EXPECT_EQ(state.errorPlace(), u"reader (no datasets)"_s);
-    state.view().setTab(1);
+    state.view().setTab(Tab::Search);
     EXPECT_EQ(state.errorPlace(), u"search (no datasets)"_s);
 }
 
@@ -521,7 +521,7 @@ TEST_F(AppStateTest, LocationCodesApplyAndARefusedOneChangesNothing)
     EXPECT_EQ(state.parallel(), QStringList{u"en"_s});
     EXPECT_EQ(state.layout(), u"columns"_s);
     EXPECT_EQ(state.reading().verse(), 16);
-    EXPECT_EQ(state.view().tab(), 0);
+    EXPECT_EQ(state.view().tab(), Tab::Reader);
     EXPECT_EQ(state.reading().locationCode(), code);
     EXPECT_TRUE(state.reading().locationLink().endsWith(u"/app/#"_s + code));
 
@@ -534,7 +534,7 @@ TEST_F(AppStateTest, LocationCodesApplyAndARefusedOneChangesNothing)
     }
 
     ASSERT_TRUE(state.reading().applyLocationCode(u"qf:q/en/love%20%25%20%D0%BB%D1%8E%D0%B1?mode=phrase"_s).isOk());
-    EXPECT_EQ(state.view().tab(), 1);
+    EXPECT_EQ(state.view().tab(), Tab::Search);
     EXPECT_EQ(state.search().searchQuery, u"love % люб"_s);
     EXPECT_EQ(state.search().searchMode, u"phrase"_s);
 }

@@ -194,21 +194,21 @@ void HistoryVisits::forgetBackSteps(bool cleared)
 
 bool HistoryVisits::viewIs(const HistoryEntry& entry) const
 {
-    const int tab = m_host.tab();
+    const Tab tab = m_host.tab();
     if (entry.kind == u"read"_s) {
-        if (tab != 0)
+        if (tab != Tab::Reader)
             return false;
         if (entry.id >= 1 && m_visitId && entry.id == *m_visitId)
             return true;
         return inChapter(entry.native, m_places.place());
     }
     if (entry.kind == u"strongs"_s) {
-        if (entry.native && (tab != 0 || !inChapter(entry.native, m_places.place())))
+        if (entry.native && (tab != Tab::Reader || !inChapter(entry.native, m_places.place())))
             return false;
         return true;
     }
     if (entry.kind == u"search"_s)
-        return tab == 1 && m_searchShown.trimmed() == entry.extra.trimmed();
+        return tab == Tab::Search && m_searchShown.trimmed() == entry.extra.trimmed();
     return true;
 }
 

@@ -24,6 +24,7 @@
 #include "state/history/HistoryKeep.h"
 #include "state/reading/PlaceSource.h"
 #include "state/reading/ReadingPlace.h"
+#include "state/view/Tabs.h"
 
 namespace qf {
 
@@ -33,7 +34,7 @@ class UserStore;
 // What the visits read of the application state beside the place, all on the interface thread.
 struct HistoryHost
 {
-    std::function<int()> tab;             // 0 reader, 1 search
+    std::function<Tab()> tab;
     std::function<void(qint64 seq)> seen; // ReadingRun::seen with the current placeVersion
     std::function<void()> notify;         // listeners
     std::function<qint64()> clock;        // ms since the epoch

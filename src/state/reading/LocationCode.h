@@ -10,7 +10,7 @@
 // _applyOpenLocationCode(text) = parse(text, bookOfSlug), then for a place: the language (when
 // open, else primary) through setPrimary without undo, parallel = `with` kept to open codes other
 // than primary (ReadingPlace keptParallels), setLayout when `layout` is given and differs, open(),
-// setTab(0); for a search: SearchHandOver::takeSearchCode, setTab(1), notify.
+// setTab(Tab::Reader); for a search: SearchHandOver::takeSearchCode, setTab(Tab::Search), notify.
 
 #include <functional>
 #include <optional>

@@ -507,7 +507,7 @@ Status Reading::applyLocationCode(const QString& text)
     if (const auto* search = std::get_if<SearchCode>(&parsed.value())) {
         const bool langOpen = packs.ensureOpen(search->lang, false);
         m_state.search().takeSearchCode(*search, langOpen);
-        m_state.view().setTab(1);
+        m_state.view().setTab(Tab::Search);
         return Status::ok();
     }
     const PlaceCode& place = std::get<PlaceCode>(parsed.value());
@@ -527,7 +527,7 @@ Status Reading::applyLocationCode(const QString& text)
     if (place.layout && *place.layout != m_fields.layout)
         m_state.settings().setLayout(*place.layout);
     open(place.book, place.chapter, place.verse);
-    m_state.view().setTab(0);
+    m_state.view().setTab(Tab::Reader);
     return Status::ok();
 }
 

@@ -4,10 +4,10 @@
 // through the operations below; the search screen reads it on each build and empties what it took.
 //
 // AppState calls: _setSearchFrom(from, scope) = handOverFrom(from, scope); openSearch() =
-// handOverFrom(from or readerPlace, scope), searchFocus = true, tab = 1, notify; setTab(1) hands over
+// handOverFrom(from or readerPlace, scope), searchFocus = true, tab = 1, notify; setTab(Tab::Search) hands over
 // readerPlace from the reader tab and none from any other (scope empty); _applyOpenLocationCode of a
-// search code = takeSearchCode(code, lang open), setTab(1), notify; replaySearch(entry, lang) =
-// setTab(1) first (it may hand over the reader's place), then replay(...), then notify.
+// search code = takeSearchCode(code, lang open), setTab(Tab::Search), notify; replaySearch(entry, lang) =
+// setTab(Tab::Search) first (it may hand over the reader's place), then replay(...), then notify.
 
 #include <optional>
 

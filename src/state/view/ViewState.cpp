@@ -13,25 +13,25 @@ namespace qf {
 
 ViewState::ViewState(AppState& state) : m_state(state) {}
 
-void ViewState::setTab(int tab)
+void ViewState::setTab(Tab tab)
 {
     if (tab == m_tab)
         return;
     Reading& reading = m_state.reading();
-    if (tab == 1) {
+    if (tab == Tab::Search) {
         m_searchTabOpened = true;
         // Only the reader hands its place to the search as the origin.
         std::optional<SearchFrom> from;
-        if (m_tab == 0)
+        if (m_tab == Tab::Reader)
             from = SearchFrom{m_state.primary(), reading.book(), reading.chapter()};
         m_state.search().handOverFrom(from, QString());
         m_state.search().searchEntered = true;
     }
-    if (tab == 5)
-        m_moreTab = 2;
-    if (m_tab == 0)
+    if (tab == Tab::More)
+        m_moreTab = MorePage::Settings;
+    if (m_tab == Tab::Reader)
         reading.trailLeave(true);
-    else if (tab == 0)
+    else if (tab == Tab::Reader)
         reading.trailBack();
     m_tab = tab;
     m_state.notifyListeners();
@@ -44,35 +44,35 @@ void ViewState::openSearch(std::optional<SearchFrom> from, const QString& scope)
         from ? std::move(from) : SearchFrom{m_state.primary(), reading.book(), reading.chapter()}, scope);
     m_state.search().searchFocus = true;
     m_searchTabOpened = true;
-    if (m_tab == 0)
+    if (m_tab == Tab::Reader)
         reading.trailLeave(true);
-    m_tab = 1;
+    m_tab = Tab::Search;
     m_state.notifyListeners();
 }
 
 void ViewState::replaySearch(const HistoryEntry& entry, const QString& lang)
 {
     const bool langOpen = m_state.databases().lang(lang) != nullptr;
-    if (m_tab != 1) {
+    if (m_tab != Tab::Search) {
         // Quietly: the tab change and the replay are one change.
         const QSignalBlocker quiet(&m_state);
-        setTab(1);
+        setTab(Tab::Search);
     }
     m_state.search().replay(entry.extra, entry.lang, entry.scope, lang, langOpen);
     m_state.notifyListeners();
 }
 
-void ViewState::setMoreTab(int page)
+void ViewState::setMoreTab(MorePage page)
 {
     // Straight to the page: no trail or search steps of a tab change.
     m_moreTab = page;
-    m_tab = 5;
+    m_tab = Tab::More;
     m_state.notifyListeners();
 }
 
 void ViewState::openLibrary()
 {
-    setMoreTab(0);
+    setMoreTab(MorePage::Library);
 }
 
 void ViewState::setImmersive(bool on)

@@ -8,6 +8,7 @@
 
 #include "data/user/UserRecords.h"
 #include "state/search/SearchHandOver.h"
+#include "state/view/Tabs.h"
 
 namespace qf {
 
@@ -18,23 +19,23 @@ class ViewState
 public:
     explicit ViewState(AppState& state);
 
-    int tab() const { return m_tab; }
-    int moreTab() const { return m_moreTab; }
+    Tab tab() const { return m_tab; }
+    MorePage moreTab() const { return m_moreTab; }
     // Switching to search hands over the reader's place as the origin (none from another tab);
     // switching to more opens its settings page; leaving and returning to the reader parks and
     // resumes the reading trail. The tab already shown changes nothing.
-    void setTab(int tab);
+    void setTab(Tab tab);
     // Shows the search tab for a search from a place (the reader's when none) with a scope word
     // ("book", "chapter" or empty); the query box takes the focus. Notifies.
     void openSearch(std::optional<SearchFrom> from = std::nullopt, const QString& scope = {});
     // Reopens a search history line, in `lang` when that edition is open. Notifies.
     void replaySearch(const HistoryEntry& entry, const QString& lang);
     // The more tab on that page, without the steps of a tab change.
-    void setMoreTab(int page);
+    void setMoreTab(MorePage page);
     // The more tab's languages and data packs page.
     void openLibrary();
     // The More tab's own strip chose a page: kept without an announcement.
-    void noteMoreTab(int page) { m_moreTab = page; }
+    void noteMoreTab(MorePage page) { m_moreTab = page; }
     // The search tab has been opened in this run.
     bool searchTabOpened() const { return m_searchTabOpened; }
 
@@ -48,14 +49,14 @@ public:
     // --- For the arrivals and the settings ---
 
     // An arrival shows the reader, without the steps of a tab change; does not notify.
-    void arriveInReader() { m_tab = 0; }
+    void arriveInReader() { m_tab = Tab::Reader; }
     // Auto-hide was turned off; does not notify.
     void showBar() { m_barHidden = false; }
 
 private:
     AppState& m_state;
-    int m_tab = 0;
-    int m_moreTab = 0;
+    Tab m_tab = Tab::Reader;
+    MorePage m_moreTab = MorePage::Library;
     bool m_searchTabOpened = false;
     bool m_immersive = false;
     bool m_barHidden = false;

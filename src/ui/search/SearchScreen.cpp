@@ -188,7 +188,7 @@ void SearchScreen::rebuild()
         m_find = new QShortcut(QKeySequence::Find, window());
         connect(m_find, &QShortcut::activated, this, [this] {
             AppState& now = AppScope::read(this);
-            if (now.view().tab() == 1) {
+            if (now.view().tab() == Tab::Search) {
                 m_query->setFocus();
                 m_query->selectAll();
             } else {
@@ -210,7 +210,7 @@ void SearchScreen::rebuild()
     if (taken.focusQuery) {
         QTimer::singleShot(0, this, [this] { m_query->setFocus(); });
     }
-    if (state.view().tab() != 1 && (m_query->hasFocus()))
+    if (state.view().tab() != Tab::Search && (m_query->hasFocus()))
         QTimer::singleShot(0, this, [this] { m_query->clearFocus(); });
     state.history().setSearchShown(m_search->fields().query.trimmed());
     requestRun();
@@ -458,13 +458,13 @@ void SearchScreen::activateRow(const SearchResultRow& row)
                 if (LangDb* db = m_search->mainEdition())
                     m_search->record(*db, m_search->fields().query.trimmed());
                 const Ref kjv = row.unit->kjv.isEmpty() ? row.unit->ref : row.unit->kjv.front();
-                state.view().setTab(0);
+                state.view().setTab(Tab::Reader);
                 state.reading().openKjv(kjv, std::nullopt, row.lang);
             }
             break;
         case SearchResultRow::Kind::note:
             if (row.kjv) {
-                state.view().setTab(0);
+                state.view().setTab(Tab::Reader);
                 state.reading().openKjv(*row.kjv, std::nullopt, row.lang);
             }
             break;
@@ -472,7 +472,7 @@ void SearchScreen::activateRow(const SearchResultRow& row)
             if (row.reference) {
                 if (row.lang != state.primary())
                     state.reading().setPrimary(row.lang);
-                state.view().setTab(0);
+                state.view().setTab(Tab::Reader);
                 state.reading().open(row.reference->book, row.reference->chapter,
                                      row.reference->verse >= 1 ? std::optional<int>(row.reference->verse)
                                                                : std::nullopt);

@@ -47,7 +47,8 @@ namespace qf {
 namespace {
 
 // Building in quiet moments: search, history, tags, topics, more.
-const QList<int> kQuietOrder = {1, 3, 4, 2, 5};
+const QList<int> kQuietOrder = {tabIndex(Tab::Search), tabIndex(Tab::History), tabIndex(Tab::Tags),
+                                tabIndex(Tab::Topics), tabIndex(Tab::More)};
 
 QWidget* rebuilt(QWidget* page)
 {
@@ -225,23 +226,23 @@ QWidget* HomeShell::makeCase(Case wanted, AppState& state)
     return new QWidget(this);
 }
 
-QWidget* HomeShell::tabPage(int tab, QWidget* parent)
+QWidget* HomeShell::tabPage(Tab tab, QWidget* parent)
 {
     const ShellPages::Builder builders[5] = {m_pages.reader, m_pages.search, m_pages.topics, m_pages.history,
                                              m_pages.tags};
-    const QString title = shellTabs()[tab].labelKey;
+    const QString title = shellTabs()[tabIndex(tab)].labelKey;
     QWidget* first = nullptr;
-    if (tab == 0) {
+    if (tab == Tab::Reader) {
         first = builders[0] ? builders[0](parent) : nullptr;
         if (!first)
             first = new NotBuiltPage(title, parent);
     } else {
         CoreGate::PageBuilder inner;
-        if (tab == 5) {
+        if (tab == Tab::More) {
             const ShellPages pages = m_pages;
             inner = [pages](QWidget* gate) -> QWidget* { return new MoreScreen(pages, gate); };
         } else {
-            const ShellPages::Builder builder = builders[tab];
+            const ShellPages::Builder builder = builders[tabIndex(tab)];
             inner = [builder, title](QWidget* gate) -> QWidget* {
                 QWidget* page = builder ? builder(gate) : nullptr;
                 return page ? page : new NotBuiltPage(title, gate);
@@ -273,9 +274,9 @@ void HomeShell::buildFrame(AppState& state)
         AppState& s = AppScope::read(this);
         const RailAction action = railActionFor(index);
         if (action.morePage)
-            s.view().setMoreTab(action.value);
+            s.view().setMoreTab(action.page);
         else
-            s.view().setTab(action.value);
+            s.view().setTab(action.tab);
     });
 
     m_main = new QWidget(m_frame);
@@ -286,11 +287,11 @@ void HomeShell::buildFrame(AppState& state)
     m_opening = new OpeningStrip(m_main);
     mainColumn->addWidget(m_opening);
     QList<LazyTabs::PageBuilder> builders;
-    for (int tab = 0; tab < 6; ++tab)
-        builders.append([this, tab](QWidget* parent) { return tabPage(tab, parent); });
+    for (int index = 0; index < tabCount; ++index)
+        builders.append([this, tab = *tabAt(index)](QWidget* parent) { return tabPage(tab, parent); });
     std::unique_ptr<QuietTimer> timer = m_options.timer ? m_options.timer() : nullptr;
-    m_tabs = new LazyTabs(builders, kQuietOrder, std::clamp(state.view().tab(), 0, 5), m_options.waits,
-                          std::move(timer), m_main);
+    m_tabs =
+        new LazyTabs(builders, kQuietOrder, tabIndex(state.view().tab()), m_options.waits, std::move(timer), m_main);
     mainColumn->addWidget(m_tabs, 1);
     m_undo = new LangUndoStrip(m_main);
     m_main->installEventFilter(this);
@@ -314,7 +315,10 @@ void HomeShell::buildFrame(AppState& state)
     m_bar->setObjectName(u"home-bar"_s);
     // The bar keeps the system's text size whatever the reading scale.
     systemTextOnly(m_bar);
-    connect(m_bar, &NavStrip::chosen, this, [this](int tab) { AppScope::read(this).view().setTab(tab); });
+    connect(m_bar, &NavStrip::chosen, this, [this](int index) {
+        if (const std::optional<Tab> tab = tabAt(index))
+            AppScope::read(this).view().setTab(*tab);
+    });
     column->addWidget(m_bar);
 }
 
@@ -333,9 +337,9 @@ void HomeShell::layoutFrame(AppState& state)
     if (!m_frame)
         return;
     const QSizeF window = windowSizeOf(this);
-    const int tab = std::clamp(state.view().tab(), 0, 5);
+    const Tab tab = state.view().tab();
     m_railShown = railShown(window);
-    m_tabs->select(tab);
+    m_tabs->select(tabIndex(tab));
 
     QStringList tabLabels;
     for (const NavEntry& entry : shellTabs())
@@ -344,7 +348,7 @@ void HomeShell::layoutFrame(AppState& state)
     for (const NavEntry& entry : railDestinations())
         railLabels << state.t(entry.labelKey);
 
-    const bool reader = tab == 0;
+    const bool reader = tab == Tab::Reader;
     const bool railHidden = !m_railShown || (reader && state.view().immersive()) || typingOnShortScreen(this);
     m_railStrip->setVisible(!railHidden);
     m_railLine->setVisible(!railHidden);
@@ -359,12 +363,12 @@ void HomeShell::layoutFrame(AppState& state)
     m_bar->setVisible(barShown);
     if (barShown) {
         m_bar->setLabels(tabLabels);
-        m_bar->setSelected(tab);
+        m_bar->setSelected(tabIndex(tab));
         if (window.width() < 480) {
             QFont font = m_bar->font();
             font.setPixelSize(12);
             font.setWeight(QFont::Medium);
-            const BarLabelPlan plan = barLabelPlan(tabLabels, tab, window.width() / 6.0, font, 1.0);
+            const BarLabelPlan plan = barLabelPlan(tabLabels, tabIndex(tab), window.width() / tabCount, font, 1.0);
             m_bar->setLabelMode(false, plan.shown, plan);
         } else {
             m_bar->setLabelMode(false, true);
@@ -382,7 +386,7 @@ void HomeShell::layoutFrame(AppState& state)
 void HomeShell::placeUndoStrip(AppState& state, bool applies)
 {
     auto* column = static_cast<QVBoxLayout*>(m_main->layout());
-    const bool inline_ = applies && state.view().tab() == 0 && !state.view().immersive() &&
+    const bool inline_ = applies && state.view().tab() == Tab::Reader && !state.view().immersive() &&
                          (state.bookmarks().walk().has_value() || state.bookmarks().bookmarkBarOpen());
     if (inline_ != m_undoInline) {
         if (inline_)

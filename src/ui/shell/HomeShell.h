@@ -13,6 +13,7 @@
 #include <QWidget>
 
 #include "state/reading/WordSelection.h"
+#include "state/view/Tabs.h"
 #include "ui/shell/AppScope.h"
 #include "ui/shell/ShellPages.h"
 #include "ui/shell/lazytabs/LazyTabs.h"
@@ -81,7 +82,7 @@ private:
     void showCase(Case wanted, AppState& state);
     QWidget* makeCase(Case wanted, AppState& state);
     void buildFrame(AppState& state);
-    QWidget* tabPage(int tab, QWidget* parent);
+    QWidget* tabPage(Tab tab, QWidget* parent);
     void layoutFrame(AppState& state);
     // Says what the start found (damaged packs, another edition shown) once, through the messenger.
     void tellStartNotices(AppState& state);

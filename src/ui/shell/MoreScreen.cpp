@@ -49,7 +49,8 @@ MoreScreen::MoreScreen(const ShellPages& pages, QWidget* parent)
         if (m_following)
             return;
         if (AppState* state = AppScope::maybeRead(this))
-            state->view().noteMoreTab(index);
+            if (const std::optional<MorePage> page = morePageAt(index))
+                state->view().noteMoreTab(*page);
     });
 }
 
@@ -58,7 +59,7 @@ void MoreScreen::rebuild()
     const AppState& state = AppScope::of(this);
     for (int i = 0; i < 3; ++i)
         m_strip->setTabText(i, state.t(kTitles[i]));
-    const int wanted = std::clamp(state.view().moreTab(), 0, 2);
+    const int wanted = pageIndex(state.view().moreTab());
     showPage(wanted);
     if (m_strip->currentIndex() != wanted) {
         m_following = true;

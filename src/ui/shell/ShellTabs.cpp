@@ -30,28 +30,30 @@ const QList<NavEntry>& railDestinations()
     return rail;
 }
 
-std::optional<int> railIndexFor(int tab, int moreTab)
+std::optional<int> railIndexFor(Tab tab, MorePage moreTab)
 {
     switch (tab) {
-    case 0:
+    case Tab::Reader:
         return 0;
-    case 2:
+    case Tab::Topics:
         return 1;
-    case 4:
+    case Tab::Tags:
         return 2;
-    case 5:
-        return std::clamp(moreTab, 0, 2) + 3;
-    default:
-        return std::nullopt;
+    case Tab::More:
+        return pageIndex(moreTab) + 3;
+    case Tab::Search:
+    case Tab::History:
+        break;
     }
+    return std::nullopt;
 }
 
 RailAction railActionFor(int index)
 {
-    static const int tabs[] = {0, 2, 4};
+    static const Tab tabs[] = {Tab::Reader, Tab::Topics, Tab::Tags};
     if (index >= 0 && index < 3)
-        return {false, tabs[index]};
-    return {true, std::clamp(index - 3, 0, 2)};
+        return {false, tabs[index], MorePage::Library};
+    return {true, Tab::More, morePageAt(std::clamp(index - 3, 0, 2)).value_or(MorePage::Library)};
 }
 
 } // namespace qf

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QString>
 
+#include "state/view/Tabs.h"
 #include "ui/shell/ShellIcons.h"
 
 namespace qf {
@@ -18,20 +19,21 @@ struct NavEntry
     ShellIcon selectedIcon;
 };
 
-// Read, Search, Topics, History, Tags, More (tabs 0 to 5).
+// Read, Search, Topics, History, Tags, More, in the order of `Tab`.
 const QList<NavEntry>& shellTabs();
 // Read, Topics, Tags, Languages, Comments, Settings (rail 0 to 5).
 const QList<NavEntry>& railDestinations();
 
-// The rail destination that stands for the tab (and the More page on tab 5); none for Search and
-// History.
-std::optional<int> railIndexFor(int tab, int moreTab);
+// The rail destination that stands for the tab (and the More page on the More tab); none for Search
+// and History.
+std::optional<int> railIndexFor(Tab tab, MorePage moreTab);
 
 // What choosing a rail destination does: a tab change, or a More page.
 struct RailAction
 {
-    bool morePage = false; // AppState::setMoreTab with `value`, else AppState::setTab with it
-    int value = 0;
+    bool morePage = false; // AppState::setMoreTab with `page`, else AppState::setTab with `tab`
+    Tab tab = Tab::Reader;
+    MorePage page = MorePage::Library;
 
     friend bool operator==(const RailAction&, const RailAction&) = default;
 };

@@ -48,7 +48,7 @@ protected:
 
     test::FakePlaces places{en};
     NativePlace& place = places.at;
-    int tab = 0;
+    Tab tab = Tab::Reader;
     std::vector<test::OpenedKjv>& opened = places.opened;
     std::vector<qint64> seen;
     int notified = 0;
@@ -176,7 +176,7 @@ TEST_F(HistoryVisitsTest, SteppingBackAndForwardWalksTheLines)
     EXPECT_FALSE(visits->historyPos().has_value());
 
     // Off the reader tab the newest read line is not on screen.
-    tab = 1;
+    tab = Tab::Search;
     EXPECT_EQ(visits->histTarget(-1)->id, john);
 }
 
@@ -263,7 +263,7 @@ TEST_F(HistoryVisitsTest, ViewIsByKind)
     EXPECT_TRUE(visits->viewIs(word));
     EXPECT_FALSE(visits->viewIs(search));
     EXPECT_TRUE(visits->viewIs(topic));
-    tab = 1;
+    tab = Tab::Search;
     EXPECT_FALSE(visits->viewIs(read));
     EXPECT_TRUE(visits->viewIs(search));
     EXPECT_TRUE(visits->viewIs(word)); // a word line without a place

@@ -146,7 +146,7 @@ TEST_F(SearchScreenStateTest, AnOriginWithAScopeNarrowsWidthAndEditions)
     EXPECT_EQ(screen.fields().width, Width::chapter);
     EXPECT_EQ(screen.fields().bibles, QSet<QString>{u"sv"_s});
     EXPECT_TRUE(state.search().searchScope.isEmpty());
-    EXPECT_EQ(state.view().tab(), 1);
+    EXPECT_EQ(state.view().tab(), Tab::Search);
 
     state.view().openSearch(SearchFrom{u"en"_s, 43, std::nullopt}, u"book"_s);
     screen.takeOver();

@@ -43,7 +43,7 @@ protected:
     SearchScreen& mount(QSize size = {1280, 800})
     {
         AppState& state = start(false);
-        state.view().setTab(1);
+        state.view().setTab(Tab::Search);
         scope = std::make_unique<AppScope>(state);
         auto* screen = new SearchScreen(scope.get());
         scope->setChild(screen);
@@ -93,7 +93,7 @@ TEST_F(SearchScreenTest, TypingShowsHitsAndAClickOpensTheReader)
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(hit).center());
     AppState& state = *m_state;
     ASSERT_TRUE(waitFor([&] { return state.reading().book() == 1; }, 2000));
-    EXPECT_EQ(state.view().tab(), 0);
+    EXPECT_EQ(state.view().tab(), Tab::Reader);
     EXPECT_EQ(state.reading().chapter(), 1);
     const QList<HistoryEntry> lines = state.user()->history(5);
     ASSERT_FALSE(lines.isEmpty());
@@ -112,7 +112,7 @@ TEST_F(SearchScreenTest, NothingFoundAndTheReferenceRow)
     type(screen, u"John 3"_s);
     EXPECT_EQ(keys(screen).first(), u"search-reference"_s);
     screen.activateRow(screen.model().rows().first());
-    EXPECT_EQ(m_state->view().tab(), 0);
+    EXPECT_EQ(m_state->view().tab(), Tab::Reader);
     EXPECT_EQ(m_state->reading().book(), 43);
     EXPECT_EQ(m_state->reading().chapter(), 3);
 }
@@ -131,7 +131,7 @@ TEST_F(SearchScreenTest, AHandedOverSearchFillsTheBox)
     EXPECT_EQ(field->text(), u"earth"_s);
     ASSERT_TRUE(QTest::qWaitFor([&] { return screen.results() && screen.results()->query == u"earth"_s; }, 5000));
     EXPECT_EQ(screen.results()->hits.size(), 3);
-    EXPECT_EQ(state.view().tab(), 1);
+    EXPECT_EQ(state.view().tab(), Tab::Search);
 }
 
 TEST_F(SearchScreenTest, PickedVersesAreStarredAndARefusedStarIsShown)

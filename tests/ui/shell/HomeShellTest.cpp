@@ -136,10 +136,10 @@ TEST_F(HomeShellTest, ResizingAcrossTheThresholdsSwitchesBarAndRailAndKeepsThePa
     installBible();
     started();
     HomeShell* shell = mountShell({1280, 800}, fieldPages());
-    m_state->view().setTab(1);
+    m_state->view().setTab(Tab::Search);
     auto* field = find<QLineEdit>(u"typed"_s);
     field->setText(u"in the beginning"_s);
-    m_state->view().setTab(3);
+    m_state->view().setTab(Tab::History);
     auto* area = find<QScrollArea>(u"scrolled"_s);
     area->verticalScrollBar()->setValue(1234);
     LazyTabs* tabs = shell->tabs();
@@ -169,8 +169,8 @@ TEST_F(HomeShellTest, TheRailChoosesTabsAndMorePagesAndMarksNothingOnSearchOrHis
     HomeShell* shell = mountShell({1280, 800});
     EXPECT_TRUE(find<NavButton>(u"rail-0"_s)->isChecked());
     click(u"rail-3"_s); // Languages
-    EXPECT_EQ(m_state->view().tab(), 5);
-    EXPECT_EQ(m_state->view().moreTab(), 0);
+    EXPECT_EQ(m_state->view().tab(), Tab::More);
+    EXPECT_EQ(m_state->view().moreTab(), MorePage::Library);
     ASSERT_NE(shell->more(), nullptr);
     EXPECT_EQ(shell->more()->shownPage(), 0);
     EXPECT_FALSE(find<QTabBar>(u"more-strip"_s)->isVisible());
@@ -178,8 +178,8 @@ TEST_F(HomeShellTest, TheRailChoosesTabsAndMorePagesAndMarksNothingOnSearchOrHis
     click(u"rail-5"_s);
     EXPECT_EQ(shell->more()->shownPage(), 2);
     click(u"rail-1"_s);
-    EXPECT_EQ(m_state->view().tab(), 2);
-    m_state->view().setTab(1);
+    EXPECT_EQ(m_state->view().tab(), Tab::Topics);
+    m_state->view().setTab(Tab::Search);
     for (int i = 0; i < 6; ++i)
         EXPECT_FALSE(find<NavButton>(u"rail-"_s + QString::number(i))->isChecked()) << i;
     // Labels only on windows at least 520 high.
@@ -193,16 +193,16 @@ TEST_F(HomeShellTest, TheBarOpensMoreOnSettingsAndItsStripWritesThePageBack)
     installBible();
     started();
     HomeShell* shell = mountShell({480, 800});
-    m_state->view().setMoreTab(0);
-    m_state->view().setTab(0);
+    m_state->view().setMoreTab(MorePage::Library);
+    m_state->view().setTab(Tab::Reader);
     click(u"nav-5"_s);
-    EXPECT_EQ(m_state->view().tab(), 5);
-    EXPECT_EQ(m_state->view().moreTab(), 2);
+    EXPECT_EQ(m_state->view().tab(), Tab::More);
+    EXPECT_EQ(m_state->view().moreTab(), MorePage::Settings);
     auto* strip = find<QTabBar>(u"more-strip"_s);
     EXPECT_TRUE(strip->isVisible());
     EXPECT_EQ(strip->currentIndex(), 2);
     strip->setCurrentIndex(1);
-    EXPECT_EQ(m_state->view().moreTab(), 1);
+    EXPECT_EQ(m_state->view().moreTab(), MorePage::Comments);
     EXPECT_EQ(shell->more()->shownPage(), 1);
     // Only the chosen destination is labelled, and every one has its label as tooltip.
     EXPECT_TRUE(find<NavButton>(u"nav-5"_s)->labelShown());
@@ -221,9 +221,9 @@ TEST_F(HomeShellTest, TheWordPanelStandsBesideTheReaderOnlyOnVeryWideWindows)
     EXPECT_FALSE(shown(u"word-panel"_s));
     resizeTo({1200, 800});
     EXPECT_TRUE(shown(u"word-panel"_s));
-    m_state->view().setTab(4);
+    m_state->view().setTab(Tab::Tags);
     EXPECT_FALSE(shown(u"word-panel"_s));
-    m_state->view().setTab(0);
+    m_state->view().setTab(Tab::Reader);
     click(u"word-panel-close"_s);
     EXPECT_FALSE(m_state->reading().selectedWord());
     EXPECT_FALSE(shown(u"word-panel"_s));

@@ -50,25 +50,25 @@ TEST(WindowRules, RailOrBarAndWideByWindowSize)
 TEST(ShellTabs, RailSelectsItsOwnTabsAndTheMorePages)
 {
     // Tab, More page -> the chosen rail destination (none for Search and History).
-    EXPECT_EQ(railIndexFor(0, 0), 0);
-    EXPECT_EQ(railIndexFor(1, 0), std::nullopt);
-    EXPECT_EQ(railIndexFor(2, 1), 1);
-    EXPECT_EQ(railIndexFor(3, 2), std::nullopt);
-    EXPECT_EQ(railIndexFor(4, 0), 2);
-    EXPECT_EQ(railIndexFor(5, 0), 3);
-    EXPECT_EQ(railIndexFor(5, 1), 4);
-    EXPECT_EQ(railIndexFor(5, 2), 5);
+    EXPECT_EQ(railIndexFor(Tab::Reader, MorePage::Library), 0);
+    EXPECT_EQ(railIndexFor(Tab::Search, MorePage::Library), std::nullopt);
+    EXPECT_EQ(railIndexFor(Tab::Topics, MorePage::Comments), 1);
+    EXPECT_EQ(railIndexFor(Tab::History, MorePage::Settings), std::nullopt);
+    EXPECT_EQ(railIndexFor(Tab::Tags, MorePage::Library), 2);
+    EXPECT_EQ(railIndexFor(Tab::More, MorePage::Library), 3);
+    EXPECT_EQ(railIndexFor(Tab::More, MorePage::Comments), 4);
+    EXPECT_EQ(railIndexFor(Tab::More, MorePage::Settings), 5);
 
-    EXPECT_EQ(railActionFor(0), (RailAction{false, 0}));
-    EXPECT_EQ(railActionFor(1), (RailAction{false, 2}));
-    EXPECT_EQ(railActionFor(2), (RailAction{false, 4}));
-    EXPECT_EQ(railActionFor(3), (RailAction{true, 0}));
-    EXPECT_EQ(railActionFor(4), (RailAction{true, 1}));
-    EXPECT_EQ(railActionFor(5), (RailAction{true, 2}));
+    EXPECT_EQ(railActionFor(0), (RailAction{false, Tab::Reader, MorePage::Library}));
+    EXPECT_EQ(railActionFor(1), (RailAction{false, Tab::Topics, MorePage::Library}));
+    EXPECT_EQ(railActionFor(2), (RailAction{false, Tab::Tags, MorePage::Library}));
+    EXPECT_EQ(railActionFor(3), (RailAction{true, Tab::More, MorePage::Library}));
+    EXPECT_EQ(railActionFor(4), (RailAction{true, Tab::More, MorePage::Comments}));
+    EXPECT_EQ(railActionFor(5), (RailAction{true, Tab::More, MorePage::Settings}));
     // Every destination leads back to itself.
     for (int i = 0; i < 6; ++i) {
         const RailAction action = railActionFor(i);
-        EXPECT_EQ(action.morePage ? railIndexFor(5, action.value) : railIndexFor(action.value, 0), i);
+        EXPECT_EQ(railIndexFor(action.tab, action.page), i);
     }
 }
 

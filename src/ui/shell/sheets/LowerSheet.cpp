@@ -205,7 +205,7 @@ private:
     bool m_tall;
     bool m_follows = false;
     std::optional<WordSelection> m_followed;
-    int m_tab;
+    Tab m_tab;
     qint64 m_jumps;
     double m_fraction = 0;
 };

@@ -71,10 +71,10 @@ TEST_F(LowerSheetTest, OneSheetAtATimeClosedOnceByCloseLowerSheet)
 TEST_F(LowerSheetTest, ATabChangeAJumpOrAnotherWordClosesIt)
 {
     open(u"sheet"_s);
-    m_state->view().setTab(3);
+    m_state->view().setTab(Tab::History);
     EXPECT_EQ(openSheets(), 0);
 
-    m_state->view().setTab(0);
+    m_state->view().setTab(Tab::Reader);
     open(u"sheet"_s);
     m_state->reading().open(19, 23);
     EXPECT_EQ(openSheets(), 0);
@@ -127,7 +127,7 @@ TEST_F(LowerSheetTest, FromADialogTheSheetIsModalAndOutsideTheSlot)
     EXPECT_FALSE(closeLowerSheet());
     auto* modal = dialog.findChild<QDialog*>(u"lower-sheet-modal"_s);
     ASSERT_NE(modal, nullptr);
-    m_state->view().setTab(2);
+    m_state->view().setTab(Tab::Topics);
     EXPECT_TRUE(modal->isVisible());
     modal->close();
 }
