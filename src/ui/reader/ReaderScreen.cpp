@@ -11,24 +11,33 @@
 #include <QVBoxLayout>
 
 #include "data/records/Folding.h"
+#include "data/records/RefLabels.h"
 #include "data/scripture/LangDb.h"
 #include "data/user/UserStore.h"
 #include "platform/ErrorReport.h"
 #include "state/AppState.h"
+#include "state/bookmarks/Bookmarks.h"
 #include "state/history/History.h"
+#include "state/history/OriginalPlaces.h"
 #include "state/packs/DatabaseKeeper.h"
 #include "state/packs/PackFonts.h"
 #include "state/reading/Reading.h"
 #include "state/settings/Settings.h"
 #include "state/view/ViewState.h"
+#include "ui/reader/BookmarkPlaces.h"
 #include "ui/reader/ChapterHeadingRow.h"
+#include "ui/reader/FirstUseTip.h"
 #include "ui/reader/LanguageLine.h"
 #include "ui/reader/NeighbourScreens.h"
 #include "ui/reader/PositionedList.h"
 #include "ui/reader/ReaderFooter.h"
+#include "ui/reader/ReaderToolbar.h"
+#include "ui/reader/ReadingToggle.h"
 #include "ui/reader/VerseItemRow.h"
 #include "ui/shell/FocusJump.h"
+#include "ui/shell/Messenger.h"
 #include "ui/shell/Theme.h"
+#include "ui/shell/WindowRules.h"
 
 using namespace Qt::StringLiterals;
 
@@ -44,6 +53,10 @@ constexpr int kSidePadding = 12;
 constexpr int kNarrowWidth = 600;
 // From this window width the word study stands beside the text.
 constexpr int kWideWindow = 1000;
+// Two taps on the bookmark button this close are a double tap.
+constexpr qint64 kDoubleTapMs = 500;
+// Below this window height the bookmark bar does not fit.
+constexpr int kBookmarkBarHeight = 500;
 // Items this many pixels or less inside the view count neither as rested on nor as read.
 constexpr double kRestMargin = 12;
 
@@ -66,15 +79,25 @@ template <typename Call> void guarded(const QString& where, Call&& call)
 } // namespace
 
 ReaderScreen::ReaderScreen(QWidget* parent)
-    : QWidget(parent), m_list(new PositionedList(this)), m_languageLine(new LanguageLine(this))
+    : QWidget(parent), m_list(new PositionedList(this)), m_languageLine(new LanguageLine(this)),
+      m_toolbar(new ReaderToolbar({[this](const QString& text, int seconds) { say(text, seconds); },
+                                   [this] { anchorTap(); }, [this] { anchorSet(); }},
+                                  this)),
+      m_tip(new FirstUseTip(this)), m_toggle(new ReadingToggle(this)),
+      m_anchorClock([] { return QDateTime::currentMSecsSinceEpoch(); })
 {
     setObjectName(u"reader"_s);
     m_list->setObjectName(u"reader-list"_s);
     m_list->setPadding(QMargins(kSidePadding, 8, kSidePadding, 48));
     m_languageLine->hide();
+    m_toolbar->hide();
+    m_tip->hide();
+    m_toggle->hide();
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
+    column->addWidget(m_toolbar);
+    column->addWidget(m_tip);
     column->addWidget(m_languageLine);
     column->addWidget(m_list, 1);
     setFocusProxy(m_list);
@@ -112,6 +135,9 @@ void ReaderScreen::rebuild()
 {
     AppState& state = AppScope::of(this);
     if (!state.ready() || !state.databases().hasData() || !state.databases().lang(state.primary())) {
+        m_toolbar->hide();
+        m_tip->hide();
+        m_toggle->hide();
         if (!m_items.empty() || m_builtGen != -1) {
             m_chapters.clear();
             m_items.clear();
@@ -120,6 +146,7 @@ void ReaderScreen::rebuild()
         }
         return;
     }
+    updateBars(state);
     const bool lookChanged = updateLook(state);
     if (state.reading().placeVersion() != m_builtGen)
         openPlace(state);
@@ -419,6 +446,105 @@ void ReaderScreen::updateLanguageLine(AppState& state)
     m_languageLine->show();
 }
 
+void ReaderScreen::updateBars(AppState& state)
+{
+    const bool immersive = state.view().immersive();
+    m_toolbar->setVisible(!immersive);
+    if (!immersive)
+        m_toolbar->refresh(state, m_restGen == state.reading().placeVersion() ? m_restVerse : std::nullopt);
+    m_tip->refresh(state);
+    m_toggle->refresh(state, width() < kNarrowWidth || immersive);
+    m_toggle->show();
+    placeToggle();
+    // Again once the column has laid out the bars above the list.
+    QTimer::singleShot(0, this, [this] { placeToggle(); });
+}
+
+void ReaderScreen::placeToggle()
+{
+    // At the top end: over the reading area when narrow, over the whole screen when wide.
+    const bool narrow = width() < kNarrowWidth;
+    const int top = narrow && m_toolbar->isVisible() ? m_list->geometry().top() + 4 : 4;
+    const int x = layoutDirection() == Qt::RightToLeft ? 4 : width() - 4 - m_toggle->width();
+    m_toggle->move(x, top);
+    m_toggle->raise();
+}
+
+void ReaderScreen::say(const QString& text, int seconds)
+{
+    if (Messenger* messenger = Messenger::of(this))
+        messenger->say(text, seconds * 1000);
+}
+
+Ref ReaderScreen::bookmarkHere(AppState& state) const
+{
+    ReaderSpot spot;
+    spot.restingUnit = state.history().restUnit();
+    spot.aimVerse = state.reading().aim();
+    if (state.reading().verse())
+        spot.selectedVerse = Ref{state.reading().book(), state.reading().chapter(), *state.reading().verse()};
+    spot.book = state.reading().book();
+    spot.chapter = state.reading().chapter();
+    spot.primary = state.databases().lang(state.primary());
+    const Ref kjv = readerKjv(spot);
+    if (spot.primary)
+        if (const std::optional<Unit> unit = spot.primary->holder(kjv))
+            return unit->ref;
+    return kjv;
+}
+
+void ReaderScreen::newBookmarkHereSaying(AppState& state, bool sayIt)
+{
+    const Ref here = bookmarkHere(state);
+    state.bookmarks().newBookmarkHere(here);
+    if (!sayIt)
+        return;
+    LangDb* primary = state.databases().lang(state.primary());
+    const QString ref = primary ? primary->labels().refLabel(here) : here.toString();
+    say(state.t(u"app.bm_added"_s, QMap<QString, QString>{{u"ref"_s, ref}}));
+}
+
+void ReaderScreen::anchorTap()
+{
+    AppState& state = AppScope::read(this);
+    const qint64 now = m_anchorClock();
+    const std::optional<qint64> previous = m_lastAnchorTap;
+    m_lastAnchorTap = now;
+    if (previous && std::abs(now - *previous) <= kDoubleTapMs) {
+        say(state.t(u"app.bm_button_hint"_s), 4);
+        return;
+    }
+    guarded(u"reader bookmark tap"_s, [&] {
+        state.bookmarks().setBookmarkBar(true);
+        if (const std::optional<qint64> active = state.bookmarks().activeBookmark())
+            if (!state.bookmarks().goToBookmark(*active))
+                say(state.t(u"app.bm_not_here"_s));
+    });
+}
+
+void ReaderScreen::anchorSet()
+{
+    AppState& state = AppScope::read(this);
+    m_lastAnchorTap.reset();
+    guarded(u"reader bookmark hold"_s, [&] {
+        const std::optional<qint64> active = state.bookmarks().activeBookmark();
+        if (!active) {
+            const bool barShows =
+                state.bookmarks().bookmarkBarOpen() && windowSizeOf(this).height() >= kBookmarkBarHeight;
+            newBookmarkHereSaying(state, !barShows);
+            return;
+        }
+        const Ref here = bookmarkHere(state);
+        const bool existed = state.user() && state.user()->bookmarkRow(*active).has_value();
+        state.bookmarks().moveBookmarkHere(*active, here);
+        if (existed) {
+            LangDb* primary = state.databases().lang(state.primary());
+            const QString ref = primary ? primary->labels().refLabel(here) : here.toString();
+            say(state.t(u"app.bm_moved"_s, QMap<QString, QString>{{u"ref"_s, ref}}), 6);
+        }
+    });
+}
+
 void ReaderScreen::updateFooter(AppState& state)
 {
     if (ListRow* row = m_list->rowAt(footerIndex())) {
@@ -642,12 +768,14 @@ void ReaderScreen::onVerseTap(const QString& lang, const Unit& unit, SpanTap tap
 void ReaderScreen::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
+    placeToggle();
     if (std::abs(width() - m_lastWidth) < 1)
         return;
     m_lastWidth = width();
     if (m_builtGen < 0)
         return;
     AppState& state = AppScope::read(this);
+    updateBars(state);
     if (updateLook(state))
         m_list->itemsChanged(footerIndex() + 1);
     updateLanguageLine(state);
@@ -672,6 +800,7 @@ void ReaderScreen::changeEvent(QEvent* event)
     if (m_builtGen >= 0 &&
         (type == QEvent::PaletteChange || type == QEvent::FontChange || type == QEvent::LayoutDirectionChange)) {
         AppState& state = AppScope::read(this);
+        updateBars(state);
         if (updateLook(state))
             m_list->itemsChanged(footerIndex() + 1);
     }

@@ -5,6 +5,7 @@
 // state which chapter is in view (readingAt) and which verse sits at the top (notePlace), and when
 // the reader rests it reports the rest to the history visit, the reading trail and the mark.
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -25,6 +26,9 @@ class LanguageLine;
 class ListRow;
 class PositionedList;
 class ReaderFooter;
+class ReaderToolbar;
+class ReadingToggle;
+class FirstUseTip;
 
 class ReaderScreen : public QWidget, public Rebuildable
 {
@@ -48,6 +52,15 @@ public:
     // The verse the reader rests on in the current chapter, for the place trail.
     std::optional<int> restVerse() const { return m_restVerse; }
 
+    ReaderToolbar* toolbar() const { return m_toolbar; }
+    // The bookmark button's tap and press-and-hold.
+    void anchorTap();
+    void anchorSet();
+    // The reader's short message, for `seconds`.
+    void say(const QString& text, int seconds = 3);
+    // The clock of the bookmark button's double tap (ms since the epoch); tests set their own.
+    void setAnchorClock(std::function<qint64()> clock) { m_anchorClock = std::move(clock); }
+
     // A chapter step of a horizontal swipe at this speed (pixels per second, negative leftwards):
     // +1, -1 or 0 below 500 px/s; leftwards reads on unless the text runs right to left.
     static int swipeStep(double velocity, bool rightToLeft);
@@ -70,6 +83,10 @@ private:
     bool updateLook(AppState& state);
     void updateLanguageLine(AppState& state);
     void updateFooter(AppState& state);
+    void updateBars(AppState& state);
+    void placeToggle();
+    Ref bookmarkHere(AppState& state) const;
+    void newBookmarkHereSaying(AppState& state, bool say);
 
     // What the list's movement drives.
     void onPositions();
@@ -85,6 +102,11 @@ private:
 
     PositionedList* m_list;
     LanguageLine* m_languageLine;
+    ReaderToolbar* m_toolbar;
+    FirstUseTip* m_tip;
+    ReadingToggle* m_toggle;
+    std::function<qint64()> m_anchorClock;
+    std::optional<qint64> m_lastAnchorTap;
     ReaderLook m_look;
     QString m_lookKey;
 

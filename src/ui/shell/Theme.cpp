@@ -126,6 +126,27 @@ const ThemeColors& colorsOf(const QWidget* widget)
     return isDark(palette) ? darkColors() : lightColors();
 }
 
+BookmarkSwatch bookmarkSwatch(int slot, bool dark)
+{
+    struct Row
+    {
+        QRgb lightFill, lightAccent, darkFill, darkAccent;
+    };
+    static constexpr Row rows[8] = {
+        {qRgb(255, 205, 210), qRgb(229, 57, 53), qRgb(92, 31, 31), qRgb(229, 115, 115)},
+        {qRgb(187, 222, 251), qRgb(30, 136, 229), qRgb(30, 58, 95), qRgb(100, 181, 246)},
+        {qRgb(200, 230, 201), qRgb(67, 160, 71), qRgb(30, 70, 32), qRgb(129, 199, 132)},
+        {qRgb(225, 190, 231), qRgb(142, 36, 170), qRgb(70, 32, 79), qRgb(186, 104, 200)},
+        {qRgb(255, 224, 178), qRgb(251, 140, 0), qRgb(90, 58, 18), qRgb(255, 183, 77)},
+        {qRgb(178, 223, 219), qRgb(0, 137, 123), qRgb(15, 63, 58), qRgb(77, 182, 172)},
+        {qRgb(215, 204, 200), qRgb(109, 76, 65), qRgb(62, 44, 38), qRgb(161, 136, 127)},
+        {qRgb(197, 202, 233), qRgb(57, 73, 171), qRgb(38, 43, 90), qRgb(121, 134, 203)},
+    };
+    const Row& row = rows[slot & 7];
+    return dark ? BookmarkSwatch{QColor(row.darkFill), QColor(236, 236, 240), QColor(row.darkAccent)}
+                : BookmarkSwatch{QColor(row.lightFill), QColor(26, 28, 30), QColor(row.lightAccent)};
+}
+
 QPalette paletteFor(ThemeMode theme)
 {
     switch (theme) {

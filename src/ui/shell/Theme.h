@@ -69,6 +69,15 @@ const ThemeColors& darkColors();
 // The set that matches the widget's palette (dark when its window colour is dark).
 const ThemeColors& colorsOf(const QWidget* widget);
 
+// The (fill, accent) of bookmark colour slot 0 to 7, and the colour drawn on any fill.
+struct BookmarkSwatch
+{
+    QColor fill;
+    QColor onFill;
+    QColor accent;
+};
+BookmarkSwatch bookmarkSwatch(int slot, bool dark);
+
 // The palette of a theme; System gives the platform's own palette with our accent colours.
 QPalette paletteFor(ThemeMode theme);
 
