@@ -76,6 +76,58 @@ TEST(OsisVerse, SetsTitlesApartAndSkipsNotes)
     EXPECT_EQ(v.marks, expected);
 }
 
+TEST(OsisVerse, ReadsLeakedDivineNameMarkersAsDivineNames)
+{
+    const OsisVerse v =
+        renderOsisVerse(QStringLiteral("by my name \\nd <w lemma=\"strong:H3068\">JEHOVAH</w></divineName> and \\nd "
+                                       "Lord\\nd* \\+w said\\+w*.<note>the "
+                                       "<divineName>LORD\\+nd*: or</note>"));
+    EXPECT_EQ(v.text, QStringLiteral("by my name JEHOVAH{H3068} and LORD said."));
+    EXPECT_EQ(v.note, QStringLiteral("the LORD: or"));
+}
+
+TEST(OsisVerse, SetsGluedSuppliedWordsApart)
+{
+    const struct
+    {
+        const char* name;
+        const char* raw;
+        const char* text;
+    } cases[] = {
+        {"between two words",
+         "<w lemma=\"strong:H8033\">hay allí</w><transChange type=\"added\">también</transChange>"
+         "<w lemma=\"strong:H0916\">bdelio</w> y",
+         "hay allí{H8033} [también] bdelio{H916} y"},
+        {"two supplied words", "y engendró<transChange type=\"added\">un hijo</transChange>á su",
+         "y engendró [un hijo] á su"},
+        {"before punctuation and after a space", "oyó, <transChange type=\"added\">que es</transChange>, y",
+         "oyó, [que es], y"},
+        {"an enclitic pronoun stays on its verb", "y díjo<transChange type=\"added\">le</transChange>Dios: Pide",
+         "y díjo[le] Dios: Pide"},
+        {"a stretch that only opens with a pronoun",
+         "son de<transChange type=\"added\">la casa de</transChange>Narciso", "son de [la casa de] Narciso"},
+        {"a glued prefix of digits is no word", "en 1<transChange type=\"added\">er</transChange> día", "en 1[er] día"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const OsisVerse v = renderOsisVerse(QString::fromUtf8(c.raw));
+        EXPECT_EQ(v.text, QString::fromUtf8(c.text));
+        EXPECT_EQ(parseTagged(v.text).size(), v.wordCount);
+    }
+}
+
+TEST(OsisVerse, KeepsALettersSubscriptionAsANoteOfItsLastVerse)
+{
+    const OsisVerse v = renderOsisVerse(QStringLiteral(
+        "<w lemma=\"strong:G0281\">Amen</w>.<note placement=\"foot\">a margin note</note>  <div eID=\"g1\" "
+        "type=\"x-p\"/> <chapter eID=\"Rom.16\"/> <title>Written to the Romans from Corinthus, <transChange "
+        "type=\"added\">and sent</transChange> by Phebe.</title> <div canonical=\"true\" eID=\"g2\" osisID=\"Rom\" "
+        "type=\"book\"/>"));
+    EXPECT_EQ(v.text, QStringLiteral("Amen{G281}."));
+    EXPECT_EQ(v.note, QStringLiteral("a margin note\nWritten to the Romans from Corinthus, and sent by Phebe."));
+    EXPECT_TRUE(v.marks.isEmpty());
+}
+
 TEST(OsisVerse, SurvivesBrokenMarkup)
 {
     const struct

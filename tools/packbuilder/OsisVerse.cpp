@@ -49,6 +49,8 @@ public:
 
     qsizetype size() const { return m_out.size(); }
 
+    QString textSince(qsizetype start) const { return m_out.mid(start); }
+
     void mark(const QString& kind, const QString& text = {}) { m_marks.push_back({m_out.size(), kind, text}); }
 
     // Index just past the last non-space character at or after `from`, or -1 when there is none.
@@ -196,6 +198,15 @@ OsisVerse TaggedBuilder::finish() const
     return verse;
 }
 
+// Spanish object pronouns, which a verb takes at its end ("díjole", "guardadlo", "dióseles").
+bool isEnclitic(QString text)
+{
+    static const QRegularExpression tags(QStringLiteral("\\{[^}]*\\}"));
+    static const QRegularExpression enclitic(QStringLiteral("^(?:me|te|se|nos|os|lo|la|le|los|las|les)+$"));
+    text.remove(tags);
+    return enclitic.match(text.trimmed()).hasMatch();
+}
+
 QString collapsed(const QString& text)
 {
     return text.simplified();
@@ -246,6 +257,7 @@ public:
             if (!note.isEmpty())
                 notes << note;
         }
+        notes += m_subscriptions;
         verse.note = notes.join(u'\n');
         return verse;
     }
@@ -260,12 +272,35 @@ private:
         bool added = false;
         bool sup = false;
         bool heading = false;
+        bool afterLetter = false; // a supplied stretch that opened right after a letter
     };
 
     TaggedBuilder& target() { return m_supDepth > 0 ? m_sup : m_main; }
 
+    // Some modules leak USFM character markers into the text ("my name \\nd JEHOVAH"): a divine-name
+    // marker opens or closes a divine name, any other marker is dropped.
     void onText(const QString& text)
     {
+        static const QRegularExpression marker(QStringLiteral("\\\\(\\+?)([a-z]+)\\d*(\\*?)"));
+        qsizetype from = 0;
+        for (QRegularExpressionMatch m = marker.match(text); m.hasMatch(); m = marker.match(text, from)) {
+            onPlainText(text.mid(from, m.capturedStart() - from));
+            if (m.captured(2) == u"nd") {
+                if (m.capturedLength(3) > 0)
+                    onEnd(QStringLiteral("divineName"));
+                else
+                    m_stack.push_back(
+                        Open{QStringLiteral("divineName"), target().size(), {}, false, false, false, false});
+            }
+            from = m.capturedEnd();
+        }
+        onPlainText(text.mid(from));
+    }
+
+    void onPlainText(const QString& text)
+    {
+        if (text.isEmpty())
+            return;
         if (m_headingDepth > 0) {
             m_heading += text;
             return;
@@ -273,6 +308,13 @@ private:
         // Text standing directly in a divine name is printed in capitals, as SWORD prints it;
         // words inside it ("LORD’s") keep the case the module gives them.
         const bool capitals = !m_stack.empty() && m_stack.back().name == u"divineName";
+        if (&target() == &m_main) {
+            // A supplied stretch glued to a word ("allí[también]bdelio") gets its spaces back.
+            if (m_gapBeforeLetter && text[0].isLetter())
+                m_main.append(QStringLiteral(" "), false);
+            m_gapBeforeLetter = false;
+            m_lastLetter = text.back().isLetter();
+        }
         target().append(capitals ? text.toUpper() : text, m_redDepth > 0);
     }
 
@@ -289,6 +331,7 @@ private:
             open.tags = strongsOfLemma(r.attr(QStringLiteral("lemma")));
         } else if (name == u"transChange" && r.attr(QStringLiteral("type")) == u"added") {
             open.added = true;
+            open.afterLetter = m_supDepth == 0 && m_lastLetter;
         } else if (name == u"q") {
             open.red = r.attr(QStringLiteral("who")) == u"Jesus";
             if (open.red)
@@ -326,15 +369,31 @@ private:
             --m_redDepth;
         if (m_headingDepth > 0 && !open.heading)
             return;
-        if (open.name == u"w")
+        if (open.name == u"w") {
             target().tagSince(open.start, open.tags);
-        else if (open.added)
+        } else if (open.added) {
+            // A word that runs on into a supplied pronoun may be a verb taking it ("díjo[le]"),
+            // so only a supplied stretch of other words is set apart from the word before.
+            if (open.afterLetter) {
+                const QString added = m_main.textSince(open.start);
+                if (!added.isEmpty() && added[0].isLetter() && !isEnclitic(added))
+                    m_main.insert(open.start, QStringLiteral(" "));
+            }
             target().bracketSince(open.start);
+            if (m_supDepth == 0)
+                m_gapBeforeLetter = m_lastLetter;
+        }
         if (open.sup)
             --m_supDepth;
         if (open.heading && --m_headingDepth == 0) {
             const QString heading = collapsed(m_heading);
-            if (!heading.isEmpty())
+            if (heading.isEmpty())
+                return;
+            // A title after the chapter's end is a letter's subscription ("Unto the Galatians
+            // written from Rome."): text of the last verse, kept with its notes.
+            if (m_chapterEnded)
+                m_subscriptions << heading;
+            else
                 m_main.mark(QStringLiteral("section"), heading);
         }
     }
@@ -345,6 +404,8 @@ private:
         const QString type = r.attr(QStringLiteral("type"));
         if (m_headingDepth > 0 || m_supDepth > 0)
             return;
+        if (name == u"chapter" && r.hasAttr(QStringLiteral("eID")))
+            m_chapterEnded = true;
         if ((name == u"div" && type == u"x-p" && r.hasAttr(QStringLiteral("sID"))) ||
             (name == u"lb" && type == u"x-p") || (name == u"milestone" && type == u"x-p")) {
             m_main.mark(QStringLiteral("para"));
@@ -388,6 +449,10 @@ private:
     int m_supDepth = 0;
     int m_headingDepth = 0;
     bool m_inAnnotateRef = false;
+    bool m_chapterEnded = false;
+    QStringList m_subscriptions;
+    bool m_lastLetter = false;      // the last text of the verse ended in a letter
+    bool m_gapBeforeLetter = false; // a supplied stretch closed on a letter
 };
 
 } // namespace
