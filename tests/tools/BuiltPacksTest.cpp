@@ -15,8 +15,12 @@
 #include <zlib.h>
 
 #include "PackFiles.h"
+#include "ReviewedCovers.h"
+#include "VerseAlignment.h"
 #include "data/records/TaggedText.h"
 #include "data/scripture/CoreDb.h"
+#include "data/scripture/LangDb.h"
+#include "data/search/LangSearch.h"
 #include "platform/Json.h"
 #include "platform/sql/SqlDatabase.h"
 #include "support/TempDir.h"
@@ -217,6 +221,9 @@ void expectUnitsMatchSword(const QString& pack, const char* module)
         // Printed brackets cannot stand in the tagged form, where they mark supplied words.
         source.remove(u'[');
         source.remove(u']');
+        // Character markers the module leaks into its text ("my name \\nd JEHOVAH").
+        static const QRegularExpression leakedMarker(QStringLiteral("\\\\\\+?[a-z]+\\d*\\*? ?"));
+        source.remove(leakedMarker);
         QStringList pieces;
         QString piece;
         for (const QChar c : source) {
@@ -235,7 +242,14 @@ void expectUnitsMatchSword(const QString& pack, const char* module)
         QStringList words;
         for (const Word& w : parseTagged(text))
             words << w.text;
-        const bool same = words.join(u' ') == expected && plainText(text) == expected;
+        bool same = words.join(u' ') == expected && plainText(text) == expected;
+        // The pack sets apart supplied words that the module glues to their neighbours.
+        const QList<Word> parsed = parseTagged(text);
+        if (!same && std::any_of(parsed.begin(), parsed.end(), [](const Word& w) { return w.supplied; })) {
+            QString packed = plainText(text);
+            QString printed = expected;
+            same = packed.remove(u' ') == printed.remove(u' ');
+        }
         if (!same && ++wrong <= 5)
             ADD_FAILURE() << qPrintable(QString::fromUtf8(key.getText()))
                           << "\n  pack:   " << qPrintable(words.join(u' ')) << "\n  source: " << qPrintable(expected);
@@ -255,6 +269,124 @@ TEST(BuiltPacks, EverySpanishUnitReadsAsTheSourceText)
 {
     REQUIRE_PACK("lang_es.sqlite");
     expectUnitsMatchSword(QStringLiteral("lang_es.sqlite"), "spaRV1909eb");
+}
+
+QStringList tagsAt(SqlDatabase& db, int book, int chapter, int verse)
+{
+    SqlStatement s = db.prepare(QStringLiteral("SELECT strongs FROM tag WHERE book=?1 AND chapter=?2 AND verse=?3"),
+                                book, chapter, verse);
+    QStringList tags;
+    while (s.next())
+        tags << s.text(0);
+    return tags;
+}
+
+TEST(BuiltPacks, SpanishVersesSitBesideTheKingJamesVersesTheyRender)
+{
+    REQUIRE_PACK("lang_es.sqlite");
+    SqlDatabase es = SqlDatabase::openReadOnly(packPath(QStringLiteral("lang_es.sqlite")));
+    SqlDatabase en = SqlDatabase::openReadOnly(packPath(QStringLiteral("lang_en.sqlite")));
+    std::map<std::tuple<int, int, int>, QList<VersePlace>> reviewed;
+    for (const ReviewedCover& r : reina1909ReviewedCovers())
+        reviewed[{r.book, r.place.chapter, r.place.verse}] = r.kjv;
+
+    SqlStatement units = es.prepare(QStringLiteral("SELECT book, chapter, verse FROM unit ORDER BY seq"));
+    int checked = 0;
+    int wrong = 0;
+    while (units.next()) {
+        const int book = static_cast<int>(units.integer(0));
+        const int chapter = static_cast<int>(units.integer(1));
+        const int verse = static_cast<int>(units.integer(2));
+        SqlStatement cov = es.prepare(
+            QStringLiteral("SELECT kchapter, kverse FROM cov WHERE book=?1 AND chapter=?2 AND verse=?3 ORDER BY "
+                           "kchapter, kverse"),
+            book, chapter, verse);
+        QList<VersePlace> places;
+        QStringList kjvTags;
+        while (cov.next()) {
+            places.append({static_cast<int>(cov.integer(0)), static_cast<int>(cov.integer(1))});
+            kjvTags += tagsAt(en, book, places.last().chapter, places.last().verse);
+        }
+        const auto exception = reviewed.find({book, chapter, verse});
+        const bool ok = exception != reviewed.end() ? exception->second == places
+                                                    : tagsAgree(tagsAt(es, book, chapter, verse), kjvTags);
+        if (!ok && ++wrong <= 5)
+            ADD_FAILURE() << book << ' ' << chapter << ':' << verse << " covers " << places.size()
+                          << " King James verses whose tags do not agree";
+        ++checked;
+    }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_GT(checked, 31000);
+    EXPECT_EQ(tagsAt(es, 4, 12, 16), QStringList()); // the edition left its 12:16 empty
+
+    // Parallel reading of Numbers 13: every King James verse beside the Spanish verse that renders it.
+    LangDb spanish(QStringLiteral("es"), SqlDatabase::openReadOnly(packPath(QStringLiteral("lang_es.sqlite"))));
+    EXPECT_EQ(spanish.holder(Ref{4, 12, 16}).value().ref, (Ref{4, 13, 1}));
+    EXPECT_TRUE(plainText(spanish.holder(Ref{4, 12, 16})->text).startsWith(QStringLiteral("Y DESPUÉS movió")));
+    for (int verse = 1; verse <= 33; ++verse) {
+        SCOPED_TRACE(verse);
+        const QList<Unit> beside = spanish.covering(Ref{4, 13, verse});
+        ASSERT_FALSE(beside.isEmpty());
+        EXPECT_TRUE(tagsAgree(tagsAt(es, 4, beside[0].ref.chapter, beside[0].ref.verse), tagsAt(en, 4, 13, verse)));
+    }
+}
+
+TEST(BuiltPacks, NoUnitOfACarriedPackHoldsStrayMarkup)
+{
+    REQUIRE_PACK("lang_es.sqlite");
+    for (const QString& name : {QStringLiteral("lang_en.sqlite"), QStringLiteral("lang_es.sqlite")}) {
+        SCOPED_TRACE(qPrintable(name));
+        SqlDatabase db = SqlDatabase::openReadOnly(packPath(name));
+        SqlStatement s = db.prepare(QStringLiteral(
+            "SELECT book, chapter, verse, text FROM unit WHERE text || ifnull(sup, '') || ifnull(note, '') GLOB "
+            "'*[\\<>]*' OR text = ''"));
+        if (s.next())
+            ADD_FAILURE() << s.integer(0) << ' ' << s.integer(1) << ':' << s.integer(2) << ' ' << qPrintable(s.text(3));
+    }
+    SqlDatabase en = SqlDatabase::openReadOnly(packPath(QStringLiteral("lang_en.sqlite")));
+    EXPECT_EQ(plainText(unitText(en, 2, 6, 3)),
+              QStringLiteral("And I appeared unto Abraham, unto Isaac, and unto Jacob, by the name of God Almighty, "
+                             "but by my name JEHOVAH was I not known to them."));
+
+    SqlDatabase es = SqlDatabase::openReadOnly(packPath(QStringLiteral("lang_es.sqlite")));
+    const QList<Word> words = parseTagged(unitText(es, 1, 2, 12));
+    QStringList shown;
+    QStringList supplied;
+    for (const Word& w : words) {
+        shown << w.text;
+        if (w.supplied)
+            supplied << w.text;
+    }
+    EXPECT_TRUE(shown.join(u' ').contains(QStringLiteral("hay allí también bdelio"))) << qPrintable(shown.join(u' '));
+    EXPECT_EQ(supplied, QStringList{QStringLiteral("también")});
+    EXPECT_TRUE(plainText(unitText(es, 1, 5, 3)).contains(QStringLiteral("y engendró un hijo á su semejanza")));
+}
+
+TEST(BuiltPacks, EnglishCarriesSubscriptionsAndFindsPsalmTitles)
+{
+    REQUIRE_PACK("lang_en.sqlite");
+    SqlDatabase db = SqlDatabase::openReadOnly(packPath(QStringLiteral("lang_en.sqlite")));
+    SqlStatement note = db.prepare(QStringLiteral("SELECT note FROM unit WHERE book=48 AND chapter=6 AND verse=18"));
+    ASSERT_TRUE(note.next());
+    EXPECT_EQ(note.textOr(0), QStringLiteral("Unto the Galatians written from Rome."));
+    SqlStatement letters = db.prepare(QStringLiteral(
+        "SELECT COUNT(*) FROM unit u WHERE u.book BETWEEN 45 AND 58 AND u.note LIKE '%written%' AND u.seq = "
+        "(SELECT MAX(seq) FROM unit WHERE book = u.book)"));
+    ASSERT_TRUE(letters.next());
+    EXPECT_EQ(letters.integer(0), 14);
+
+    LangDb english(QStringLiteral("en"), SqlDatabase::openReadOnly(packPath(QStringLiteral("lang_en.sqlite"))));
+    LangSearch search(english);
+    const QList<SearchHit> hits = search.search(QStringLiteral("fled from Absalom"), 20);
+    const auto title = std::find_if(hits.begin(), hits.end(), [](const SearchHit& h) {
+        return h.unit.ref == Ref{19, 3, 1};
+    });
+    ASSERT_NE(title, hits.end());
+    EXPECT_TRUE(plainText(title->unit.sup.value_or(QString())).contains(QStringLiteral("fled from Absalom")));
+    SqlStatement titleHits = db.prepare(QStringLiteral("SELECT COUNT(*) FROM verse_fts WHERE verse_fts MATCH ?1"),
+                                        QStringLiteral("title : \"absalom\""));
+    ASSERT_TRUE(titleHits.next());
+    EXPECT_EQ(titleHits.integer(0), 1); // a hit in a title is told apart by its column
 }
 
 TEST(BuiltPacks, CoreHoldsTheDictionaryEntriesAndTopics)

@@ -14,7 +14,7 @@ namespace {
 
 PackVerse verse(int book, int chapter, int number, const QString& raw)
 {
-    return PackVerse{book, chapter, number, chapter, number, renderOsisVerse(raw)};
+    return PackVerse{book, chapter, number, {{chapter, number}}, renderOsisVerse(raw)};
 }
 
 EditionInfo smallEdition()
@@ -79,6 +79,43 @@ TEST(PackWriter, WritesALanguageEditionInTheReadersLayout)
     for (const char* table : {"string", "gloss", "topic_label", "kw_label"}) {
         SCOPED_TRACE(table);
         EXPECT_TRUE(db.hasTable(QString::fromUtf8(table)));
+    }
+}
+
+TEST(PackWriter, MapsAVerseOntoEveryKingJamesVerseItCoversAndIndexesTitlesApart)
+{
+    test::TempDir dir;
+    const QString path = dir.path(QStringLiteral("lang_es.sqlite"));
+    PackVerse joined = verse(18, 39, 30, QStringLiteral("Sus pollos chupan la sangre"));
+    joined.kjv = {{39, 30}, {40, 1}, {40, 2}};
+    const std::vector<PackVerse> verses{
+        verse(19, 3, 1,
+              QStringLiteral("<title canonical=\"true\">A Psalm of David, when he fled from Absalom.</title> LORD, "
+                             "how are they increased")),
+        joined};
+    writeLangPack(path, smallEdition(), verses);
+    SqlDatabase db = SqlDatabase::openReadOnly(path);
+    EXPECT_EQ(rows(db, QStringLiteral("SELECT book, chapter, verse, kchapter, kverse FROM cov")),
+              (QStringList{QStringLiteral("19|3|1|3|1"), QStringLiteral("18|39|30|39|30"),
+                           QStringLiteral("18|39|30|40|1"), QStringLiteral("18|39|30|40|2")}));
+    const struct
+    {
+        const char* query;
+        QStringList seqs;
+    } searches[] = {
+        {"\"fled\" AND \"absalom\"", {QStringLiteral("1")}},
+        {"title : \"absalom\"", {QStringLiteral("1")}},
+        {"text : \"absalom\"", {}},
+        {"\"increased\"", {QStringLiteral("1")}},
+    };
+    for (const auto& s : searches) {
+        SCOPED_TRACE(s.query);
+        SqlStatement q = db.prepare(QStringLiteral("SELECT rowid FROM verse_fts WHERE verse_fts MATCH ?1"),
+                                    QString::fromUtf8(s.query));
+        QStringList seqs;
+        while (q.next())
+            seqs << QString::number(q.integer(0));
+        EXPECT_EQ(seqs, s.seqs);
     }
 }
 

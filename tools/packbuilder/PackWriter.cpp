@@ -43,7 +43,8 @@ CREATE INDEX para_place ON para(book, chapter);
 CREATE TABLE credit(text TEXT NOT NULL, url TEXT, licence TEXT, licence_url TEXT, kind TEXT,
     book INTEGER, ord INTEGER NOT NULL);
 -- Prefix indexes for the common short stems that searches end in "*" ("the*", "unto*").
-CREATE VIRTUAL TABLE verse_fts USING fts5(text, content='', tokenize='unicode61 remove_diacritics 2',
+-- A psalm's title is searched in a column of its own, so a hit can tell it from the verse.
+CREATE VIRTUAL TABLE verse_fts USING fts5(text, title, content='', tokenize='unicode61 remove_diacritics 2',
     prefix='3 4 5');
 )sql";
 
@@ -184,7 +185,7 @@ void writeLangPack(const QString& path, const EditionInfo& edition, const std::v
             db.prepare(QStringLiteral("INSERT INTO tag(strongs, book, chapter, verse) VALUES(?1, ?2, ?3, ?4)"));
         SqlStatement para = db.prepare(QStringLiteral(
             "INSERT INTO para(book, chapter, verse, word, kind, text, ord) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7)"));
-        SqlStatement fts = db.prepare(QStringLiteral("INSERT INTO verse_fts(rowid, text) VALUES(?1, ?2)"));
+        SqlStatement fts = db.prepare(QStringLiteral("INSERT INTO verse_fts(rowid, text, title) VALUES(?1, ?2, ?3)"));
         qint64 seq = 0;
         for (const PackVerse& v : verses) {
             const QList<Word> words = parseTagged(v.body.text);
@@ -203,13 +204,15 @@ void writeLangPack(const QString& path, const EditionInfo& edition, const std::v
             unit.bind(8, orNull(v.body.red));
             unit.runToEnd();
 
-            cov.reset();
-            cov.bind(1, v.book);
-            cov.bind(2, v.chapter);
-            cov.bind(3, v.verse);
-            cov.bind(4, v.kchapter);
-            cov.bind(5, v.kverse);
-            cov.runToEnd();
+            for (const VersePlace& k : v.kjv) {
+                cov.reset();
+                cov.bind(1, v.book);
+                cov.bind(2, v.chapter);
+                cov.bind(3, v.verse);
+                cov.bind(4, k.chapter);
+                cov.bind(5, k.verse);
+                cov.runToEnd();
+            }
 
             QList<Word> tagged = words;
             if (!v.body.sup.isEmpty())
@@ -239,6 +242,7 @@ void writeLangPack(const QString& path, const EditionInfo& edition, const std::v
             fts.reset();
             fts.bind(1, seq);
             fts.bind(2, plainText(v.body.text));
+            fts.bind(3, plainText(v.body.sup));
             fts.runToEnd();
         }
         writeCredits(db, edition.credits);

@@ -11,6 +11,7 @@
 #include "LexiconEntries.h"
 #include "OriginalText.h"
 #include "OsisVerse.h"
+#include "VerseAlignment.h"
 
 namespace qf {
 
@@ -28,8 +29,7 @@ struct PackVerse
     int book = 0;
     int chapter = 0;
     int verse = 0;
-    int kchapter = 0; // the King James place it covers
-    int kverse = 0;
+    QList<VersePlace> kjv; // the King James verses of the same book it covers, ascending
     OsisVerse body;
 };
 

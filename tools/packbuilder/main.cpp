@@ -22,8 +22,11 @@
 #include "OsisVerse.h"
 #include "PackFiles.h"
 #include "PackWriter.h"
+#include "ReviewedCovers.h"
 #include "StrongsGloss.h"
 #include "SwordSource.h"
+#include "VerseAlignment.h"
+#include "data/records/TaggedText.h"
 #include "platform/Errors.h"
 
 namespace qf {
@@ -31,7 +34,7 @@ namespace qf {
 namespace {
 
 // The stamp of packs whose sources give no date of their own; move it when the pack layout changes.
-const char* const kFixedBuiltAt = "2026-12-19T00:00:00Z";
+const char* const kFixedBuiltAt = "2026-12-19T13:00:00Z";
 
 const QString kKjv = QStringLiteral("engKJV2006eb");
 const QString kRv = QStringLiteral("spaRV1909eb");
@@ -155,7 +158,7 @@ std::vector<PackVerse> render(const std::vector<RawVerse>& raw)
     std::vector<PackVerse> verses;
     verses.reserve(raw.size());
     for (const RawVerse& v : raw) {
-        PackVerse verse{v.book, v.chapter, v.verse, v.kchapter, v.kverse, renderOsisVerse(v.raw)};
+        PackVerse verse{v.book, v.chapter, v.verse, {{v.kchapter, v.kverse}}, renderOsisVerse(v.raw)};
         // A chapter's heading and opening marks stand before its first verse; its text, if any,
         // is no verse's.
         if (!v.intro.isEmpty()) {
@@ -170,6 +173,62 @@ std::vector<PackVerse> render(const std::vector<RawVerse>& raw)
         }
         verses.push_back(verse);
     }
+    return verses;
+}
+
+QStringList tagsOf(const OsisVerse& body)
+{
+    QStringList ids;
+    QList<Word> words = parseTagged(body.text);
+    if (!body.sup.isEmpty())
+        words += parseTagged(body.sup);
+    for (const Word& w : words)
+        ids += w.tags + w.parenTags;
+    return ids;
+}
+
+std::vector<TaggedVerse> taggedBook(const std::vector<PackVerse>& verses, size_t from, size_t to)
+{
+    std::vector<TaggedVerse> book;
+    for (size_t i = from; i < to; ++i)
+        book.push_back({{verses[i].chapter, verses[i].verse}, tagsOf(verses[i].body)});
+    return book;
+}
+
+// An edition that claims King James numbering may still number some chapters its own way: each
+// verse gets the King James verses it renders, found from the Strong's tags, with the reviewed
+// exceptions over them. A verse without words is a place the edition left empty, not a verse.
+std::vector<PackVerse> alignToKjv(std::vector<PackVerse> verses, const std::vector<PackVerse>& kjv,
+                                  const QList<ReviewedCover>& reviewed)
+{
+    std::erase_if(verses, [](const PackVerse& v) { return v.body.wordCount == 0 && v.body.sup.isEmpty(); });
+    int moved = 0;
+    size_t k = 0;
+    for (size_t e = 0; e < verses.size();) {
+        const int book = verses[e].book;
+        size_t end = e;
+        while (end < verses.size() && verses[end].book == book)
+            ++end;
+        while (k < kjv.size() && kjv[k].book < book)
+            ++k;
+        size_t kEnd = k;
+        while (kEnd < kjv.size() && kjv[kEnd].book == book)
+            ++kEnd;
+        const std::vector<QList<VersePlace>> covers = alignBook(taggedBook(verses, e, end), taggedBook(kjv, k, kEnd));
+        for (size_t i = e; i < end; ++i) {
+            PackVerse& v = verses[i];
+            v.kjv = covers[i - e];
+            for (const ReviewedCover& r : reviewed) {
+                if (r.book == v.book && r.place == VersePlace{v.chapter, v.verse})
+                    v.kjv = r.kjv;
+            }
+            if (v.kjv != QList<VersePlace>{{v.chapter, v.verse}})
+                ++moved;
+        }
+        e = end;
+        k = kEnd;
+    }
+    say(QStringLiteral("%1 verses cover King James verses of other numbers").arg(moved));
     return verses;
 }
 
@@ -292,9 +351,12 @@ int run(const Options& o)
                                o.builtAt,
                                QStringLiteral("Strong's dictionaries and Nave's Topical Bible, public domain")};
 
-    std::future<std::vector<PackVerse>> kjvFuture = std::async(std::launch::async, [&] { return render(rawKjv); });
+    std::shared_future<std::vector<PackVerse>> kjvFuture =
+        std::async(std::launch::async, [&] { return render(rawKjv); }).share();
     std::future<Json> esFuture = std::async(std::launch::async, [&] {
-        writeLangPack(o.work + u'/' + esPack.name, es, render(rawRv));
+        std::vector<PackVerse> verses = render(rawRv);
+        writeLangPack(o.work + u'/' + esPack.name, es,
+                      alignToKjv(std::move(verses), kjvFuture.get(), reina1909ReviewedCovers()));
         return packCarried(o.work, o.out, esPack);
     });
     std::future<void> lexiconFuture = std::async(std::launch::async, [&] {
