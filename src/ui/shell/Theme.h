@@ -64,6 +64,13 @@ inline constexpr int wordPanelWidth = 360;
 inline constexpr int sheetElevation = 8;
 } // namespace spacing
 
+// Colours the same in both themes, for helpers that have no widget to ask.
+namespace fixedColor {
+inline constexpr QRgb heat = 0xFFFF9800;  // the visit heat laid over picker tiles
+inline constexpr QRgb star = 0xFFF9A825;  // the star tag's marks, whatever colour it stores
+inline constexpr QRgb notes = 0xFF78909C; // the marks of noted verses
+} // namespace fixedColor
+
 const ThemeColors& lightColors();
 const ThemeColors& darkColors();
 // The set that matches the widget's palette (dark when its window colour is dark).

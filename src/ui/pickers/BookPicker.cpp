@@ -1,0 +1,623 @@
+#include "ui/pickers/BookPicker.h"
+
+#include <algorithm>
+#include <cmath>
+#include <type_traits>
+
+#include <QEvent>
+#include <QFontMetricsF>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
+#include <QVBoxLayout>
+
+#include "data/records/BookNames.h"
+#include "data/scripture/LangDb.h"
+#include "data/user/UserStore.h"
+#include "platform/ErrorReport.h"
+#include "state/AppState.h"
+#include "state/packs/DatabaseKeeper.h"
+#include "state/reading/Reading.h"
+#include "state/search/SearchHandOver.h"
+#include "state/view/ViewState.h"
+#include "ui/pickers/AffinityMarks.h"
+#include "ui/pickers/PickerCell.h"
+#include "ui/pickers/PickerHeader.h"
+#include "ui/pickers/PickerHost.h"
+#include "ui/pickers/PickerTiles.h"
+#include "ui/shell/AppScope.h"
+#include "ui/shell/PageStack.h"
+#include "ui/shell/ShellIcons.h"
+#include "ui/shell/Theme.h"
+#include "ui/shell/sheets/Typing.h"
+#include "ui/shell/text/TextScale.h"
+#include "ui/widgets/BookNameList.h"
+
+using namespace Qt::StringLiterals;
+
+namespace qf {
+
+namespace {
+
+constexpr int kLastOldTestament = 39;
+constexpr double kMeasureSize = 100;
+
+// The widest label of a level in the measuring style, shared by every picker; emptied whole when
+// full.
+QHash<QString, double>& widestCache()
+{
+    static QHash<QString, double> cache;
+    return cache;
+}
+
+QFont measuringFont(const QFont& base, double pixels)
+{
+    QFont font = base;
+    font.setWeight(QFont::Bold);
+    font.setPointSizeF(std::max(0.5, pixels * 0.75));
+    return font;
+}
+
+QColor over(const QColor& top, double opacity, const QColor& base)
+{
+    const auto mix = [opacity](double a, double b) { return a * opacity + b * (1 - opacity); };
+    return QColor::fromRgbF(float(mix(top.redF(), base.redF())), float(mix(top.greenF(), base.greenF())),
+                            float(mix(top.blueF(), base.blueF())), base.alphaF());
+}
+
+// Runs a read or an arrival of the state; a store that fails is reported and gives nothing.
+template <typename Call> auto guarded(const QString& where, Call&& call) -> decltype(call())
+{
+    try {
+        return call();
+    } catch (const std::exception& error) {
+        reportError(u"data"_s, QString::fromUtf8(error.what()), where);
+    }
+    if constexpr (!std::is_void_v<decltype(call())>)
+        return {};
+}
+
+} // namespace
+
+void showBookPicker(QWidget* context, PickerLevel level, BookPickerOptions options)
+{
+    AppState& state = AppScope::read(context);
+    BookPicker::Start start;
+    start.book = options.place ? options.place->book : state.reading().book();
+    start.chapter = options.place ? options.place->chapter : state.reading().chapter();
+    start.verse = options.place ? std::optional<int>(options.place->verse) : state.reading().verse();
+    start.level = level;
+    start.langCode = options.langCode;
+    start.onVerse = std::move(options.onVerse);
+    start.caller = context;
+    auto* picker = new BookPicker(state, std::move(start), pickerHost(context));
+    picker->setAttribute(Qt::WA_DeleteOnClose);
+    QObject::connect(picker, &QDialog::finished, picker, [closed = std::move(options.closed)] {
+        if (closed)
+            closed();
+    });
+    picker->open();
+}
+
+BookPicker::BookPicker(AppState& state, Start start, QWidget* host)
+    : QDialog(host, Qt::Dialog | Qt::FramelessWindowHint), m_state(state), m_start(std::move(start)),
+      m_over(host ? host->window() : nullptr), m_find(new QLineEdit(this))
+{
+    setObjectName(u"book-picker"_s);
+    // A window of its own that still takes the look of the screens it covers.
+    setAttribute(Qt::WA_WindowPropagation);
+    if (host) {
+        setPalette(host->palette());
+        setFont(host->font());
+        setLayoutDirection(host->layoutDirection());
+    }
+    setWindowTitle(state.t(u"app.pick_book"_s));
+    setModal(true);
+    if (m_start.level != PickerLevel::book)
+        m_book = m_start.book;
+    if (m_start.level == PickerLevel::verse)
+        m_chapter = m_start.chapter;
+
+    m_find->setObjectName(u"picker-find"_s);
+    m_find->setClearButtonEnabled(false);
+    m_find->addAction(shellIcon(ShellIcon::Search, colorsOf(this).onSurfaceVariant, 20), QLineEdit::LeadingPosition);
+    m_find->hide();
+    connect(m_find, &QLineEdit::textChanged, this, [this] { rebuildBody(); });
+    connect(m_find, &QLineEdit::returnPressed, this, [] { hideKeyboard(); });
+
+    PickerHeader::Actions actions;
+    actions.back = [this] {
+        go([this] {
+            if (m_chapter)
+                m_chapter.reset();
+            else
+                m_book.reset();
+        });
+    };
+    actions.wholeChapter = [this] {
+        if (!m_book || !m_chapter)
+            return;
+        const int book = *m_book;
+        const int chapter = *m_chapter;
+        m_closing = true;
+        done(QDialog::Accepted);
+        guarded(u"picker open"_s, [&] { m_state.reading().open(book, chapter); });
+    };
+    actions.toBooks = [this] {
+        go([this] {
+            m_book.reset();
+            m_chapter.reset();
+        });
+    };
+    actions.toChapters = [this] { go([this] { m_chapter.reset(); }); };
+    actions.search = [this](const QString& scope) { search(scope); };
+    actions.close = [this] { done(QDialog::Rejected); };
+    actions.openFind = [this] {
+        m_findOpen = true;
+        rebuild();
+    };
+    actions.closeFind = [this] {
+        closeFind();
+        rebuild();
+    };
+    actions.toggleList = [this] {
+        closeFind();
+        m_listMode = !m_listMode;
+        rebuild();
+    };
+    const TextLookup texts = [this](const QString& key, const TextArgs& args) {
+        QMap<QString, QString> values;
+        for (auto it = args.begin(); it != args.end(); ++it)
+            values.insert(it.key(), it.value());
+        return m_state.t(key, values);
+    };
+    m_header = new PickerHeader(m_find, std::move(actions), texts, appTextFactorOf(host), this);
+    m_area = new QWidget(this);
+    m_area->setObjectName(u"picker-area"_s);
+    m_area->installEventFilter(this);
+    auto* column = new QVBoxLayout(this);
+    // It takes the window's size, whatever its content would like.
+    column->setSizeConstraint(QLayout::SetNoConstraint);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(m_header);
+    column->addWidget(m_area, 1);
+    auto* areaLayout = new QVBoxLayout(m_area);
+    areaLayout->setContentsMargins(0, 0, 0, 0);
+
+    if (m_over) {
+        m_over->installEventFilter(this);
+        followWindow();
+    }
+    connect(&m_state, &AppState::changed, this, [this] {
+        if (!m_closing)
+            rebuild();
+    });
+    rebuild();
+}
+
+PickerLevel BookPicker::level() const
+{
+    if (!m_book)
+        return PickerLevel::book;
+    return m_chapter ? PickerLevel::verse : PickerLevel::chapter;
+}
+
+LangDb* BookPicker::edition() const
+{
+    if (m_start.langCode)
+        if (LangDb* open = m_state.databases().lang(*m_start.langCode))
+            return open;
+    return m_state.reading().lang();
+}
+
+void BookPicker::followWindow()
+{
+    if (!m_over)
+        return;
+    setGeometry(QRect(m_over->mapToGlobal(QPoint(0, 0)), m_over->size()));
+}
+
+bool BookPicker::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_over && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
+        followWindow();
+    else if (watched == m_area && event->type() == QEvent::Resize)
+        layoutGrid();
+    return QDialog::eventFilter(watched, event);
+}
+
+void BookPicker::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    followWindow();
+    layoutGrid();
+    if (m_tiles) {
+        // The current tile takes the focus, so the arrow keys start from there.
+        QWidget* first = nullptr;
+        for (QWidget* slot : m_tiles->slotWidgets()) {
+            auto* cell = qobject_cast<PickerCell*>(slot);
+            if (!cell)
+                continue;
+            if (!first)
+                first = cell;
+            if (cell->look().current) {
+                first = cell;
+                break;
+            }
+        }
+        if (first)
+            first->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void BookPicker::reject()
+{
+    if (m_closing)
+        return;
+    if (m_findOpen || m_listMode) {
+        closeFind();
+        m_listMode = false;
+        rebuild();
+        return;
+    }
+    if (m_book) {
+        go([this] {
+            if (m_chapter)
+                m_chapter.reset();
+            else
+                m_book.reset();
+        });
+        return;
+    }
+    QDialog::reject();
+}
+
+void BookPicker::go(const std::function<void()>& change)
+{
+    change();
+    rebuild();
+    if (m_scroll)
+        m_scroll->verticalScrollBar()->setValue(0);
+    if (m_tiles && isVisible())
+        for (QWidget* slot : m_tiles->slotWidgets())
+            if (auto* cell = qobject_cast<PickerCell*>(slot)) {
+                cell->setFocus(Qt::OtherFocusReason);
+                break;
+            }
+}
+
+void BookPicker::closeFind()
+{
+    m_findOpen = false;
+    const QSignalBlocker quiet(m_find);
+    m_find->clear();
+    hideKeyboard();
+}
+
+void BookPicker::rebuild()
+{
+    rebuildHeader();
+    rebuildBody();
+}
+
+void BookPicker::rebuildHeader()
+{
+    PickerHeader::Model model;
+    model.findOpen = m_findOpen;
+    model.listMode = m_listMode;
+    HeaderPlanInput& in = model.plan;
+    in.book = m_book.has_value();
+    in.chapter = m_chapter;
+    in.wholeChapter = m_book && m_chapter && !m_start.onVerse;
+    in.chapterWord = m_state.t(u"sp.chapter"_s);
+    in.verseWord = m_state.t(u"sp.verse"_s);
+    if (LangDb* lang = edition(); lang && m_book) {
+        in.name = lang->names().value(*m_book);
+        in.shortName = lang->abbrevs().value(*m_book);
+        if (in.shortName.isEmpty())
+            in.shortName = in.name;
+        in.alternates = lang->altNames().value(*m_book);
+    }
+    m_header->setModel(model);
+}
+
+void BookPicker::rebuildBody()
+{
+    // A rebuild keeps the focused tile focused.
+    QString focusedKey;
+    if (QWidget* focused = focusWidget(); focused && m_body && m_body->isAncestorOf(focused))
+        focusedKey = focused->objectName();
+    if (m_body) {
+        m_body->hide();
+        m_body->deleteLater();
+    }
+    m_body = nullptr;
+    m_scroll = nullptr;
+    m_tiles = nullptr;
+    m_measured.clear();
+    LangDb* lang = edition();
+    m_body = !lang ? new QWidget(m_area) : m_book ? numberBody(*lang) : bookBody(*lang);
+    m_body->setParent(m_area);
+    m_area->layout()->addWidget(m_body);
+    m_body->show();
+    layoutGrid();
+    if (!focusedKey.isEmpty())
+        if (auto* again = m_body->findChild<QWidget*>(focusedKey))
+            again->setFocus(Qt::OtherFocusReason);
+}
+
+QWidget* BookPicker::bookBody(LangDb& lang)
+{
+    const std::optional<QList<int>> matching = booksMatching(lang, m_find->text());
+    const QList<int> books = matching.value_or(lang.names().keys());
+    if (m_listMode) {
+        BookNameList::Options options;
+        for (auto it = lang.names().begin(); it != lang.names().end(); ++it)
+            options.names.insert(it.key(), it.value());
+        options.books = books;
+        options.current = m_start.book;
+        options.otHeading = m_state.t(u"app.scope_ot"_s);
+        options.ntHeading = m_state.t(u"app.scope_nt"_s);
+        options.emptyText = m_state.t(u"app.no_results"_s);
+        options.onPick = [this](int book) {
+            closeFind();
+            go([this, book] {
+                m_listMode = false;
+                m_book = book;
+            });
+        };
+        return new BookNameList(std::move(options), m_area);
+    }
+    auto* scroll = new QScrollArea(m_area);
+    scroll->setObjectName(u"picker-book-scroll"_s);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->viewport()->setAutoFillBackground(false);
+    scroll->setWidget(bookGrid(lang, books));
+    m_scroll = scroll;
+    return scroll;
+}
+
+QWidget* BookPicker::bookGrid(LangDb& lang, const QList<int>& books)
+{
+    auto* holder = new QWidget;
+    auto* layout = new QVBoxLayout(holder);
+    const QList<int> all = lang.names().keys();
+    m_slotColumns = gridFor(lang, m_area->width(), std::max(m_tallest, double(m_area->height()))).columnCount;
+    const QList<std::optional<int>> slots = PickerGrid::bookSlots(books, m_slotColumns);
+    if (slots.isEmpty()) {
+        holder->setObjectName(u"picker-find-none"_s);
+        layout->setContentsMargins(16, 16, 16, 16);
+        auto* none = new QLabel(m_state.t(u"app.no_results"_s), holder);
+        none->setTextFormat(Qt::PlainText);
+        QFont big = none->font();
+        big.setPointSizeF(big.pointSizeF() * 16.0 / 14.0);
+        none->setFont(big);
+        layout->addWidget(none);
+        layout->addStretch(1);
+        return holder;
+    }
+    holder->setObjectName(u"picker-books"_s);
+    layout->setContentsMargins(8, 8, 8, 8);
+    const QMap<int, int> counts =
+        guarded(u"picker heat"_s, [this] { return m_state.user() ? m_state.user()->heatBooks() : QMap<int, int>(); });
+    const QMap<int, QMap<qint64, int>> marks = guarded(u"picker marks"_s, [this] {
+        return m_state.user() ? m_state.user()->affinityBooks() : QMap<int, QMap<qint64, int>>();
+    });
+    const AffinityColors colors = affinityColors(
+        guarded(u"picker tags"_s, [this] { return m_state.user() ? m_state.user()->tags() : QList<UserTag>(); }));
+    const VisitRange range = visitRange(counts, all);
+    const ThemeColors& theme = colorsOf(this);
+    const QColor base = theme.surfaceContainerHighest.isValid() ? theme.surfaceContainerHighest : theme.surface;
+    QList<QWidget*> widgets;
+    widgets.reserve(slots.size());
+    for (qsizetype i = 0; i < slots.size(); ++i) {
+        if (!slots[i]) {
+            auto* empty = new QWidget;
+            empty->setObjectName(u"empty-"_s + QString::number(i));
+            widgets.append(empty);
+            continue;
+        }
+        const int book = *slots[i];
+        PickerCell::Look look;
+        look.label = lang.abbrevs().value(book);
+        if (look.label.isEmpty())
+            look.label = u"?"_s;
+        look.key = u"book-"_s + QString::number(book);
+        look.hint = commonBookName(lang, book) ? bookNameBoth(lang, book) : lang.names().value(book);
+        look.current = book == m_start.book;
+        const bool second = book > kLastOldTestament;
+        QColor fill = look.current ? theme.secondaryContainer : second ? over(theme.primary, 0.1, base) : base;
+        look.fill = heated(fill, heatOpacity(m_state.heatMap(), counts.value(book), range));
+        if (auto found = marks.constFind(book); found != marks.constEnd())
+            look.marks = *found;
+        look.colors = colors;
+        widgets.append(new PickerCell(std::move(look), [this, book] {
+            closeFind();
+            go([this, book] { m_book = book; });
+        }));
+    }
+    for (const int book : all) {
+        const QString abbrev = lang.abbrevs().value(book);
+        m_measured.append(abbrev.isEmpty() ? u"?"_s : abbrev);
+    }
+    m_tiles = new PickerTiles(widgets, holder);
+    layout->addWidget(m_tiles, 0, Qt::AlignLeading | Qt::AlignTop);
+    layout->addStretch(1);
+    return holder;
+}
+
+QWidget* BookPicker::numberBody(LangDb& lang)
+{
+    const int book = *m_book;
+    const bool verses = m_chapter.has_value();
+    const QMap<int, std::pair<int, int>> spans = guarded(u"picker spans"_s, [&] { return lang.verseSpans(book); });
+    QList<int> numbers;
+    if (!verses) {
+        numbers = spans.keys();
+    } else {
+        const auto [lowest, highest] = spans.value(*m_chapter, {1, 1});
+        for (int v = lowest; v <= highest; ++v)
+            numbers.append(v);
+    }
+    UserStore* user = m_state.user();
+    const QMap<int, int> counts = guarded(u"picker heat"_s, [&] {
+        if (!user)
+            return QMap<int, int>();
+        return verses ? user->heatVerses(book, *m_chapter) : user->heatChapters(book);
+    });
+    const QMap<int, TileMarks> marks = guarded(u"picker marks"_s, [&] {
+        if (!user)
+            return QMap<int, TileMarks>();
+        const KjvPlaceMap places = lang.kjvPlaces(book);
+        const QList<VerseMark> pairs = user->affinityOfBook(book, places.native.keys());
+        return rollUp(
+            pairs,
+            [&places](const Ref& kjv) -> std::optional<Ref> {
+                const auto found = places.native.constFind(kjv);
+                return found == places.native.constEnd() ? std::nullopt : std::optional<Ref>(*found);
+            },
+            verses ? m_chapter : std::nullopt);
+    });
+    const AffinityColors colors =
+        affinityColors(guarded(u"picker tags"_s, [&] { return user ? user->tags() : QList<UserTag>(); }));
+    const VisitRange range = visitRange(counts, numbers);
+    const ThemeColors& theme = colorsOf(this);
+    const QColor base = theme.surfaceContainerHighest.isValid() ? theme.surfaceContainerHighest : theme.surface;
+    const bool startBook = book == m_start.book;
+    QList<QWidget*> widgets;
+    widgets.reserve(numbers.size());
+    for (const int n : numbers) {
+        PickerCell::Look look;
+        look.label = QString::number(n);
+        look.key = u"n-"_s + QString::number(n);
+        look.current =
+            startBook && (verses ? (*m_chapter == m_start.chapter && m_start.verse == n) : n == m_start.chapter);
+        look.fill = heated(look.current ? theme.secondaryContainer : base,
+                           heatOpacity(m_state.heatMap(), counts.value(n), range));
+        if (auto found = marks.constFind(n); found != marks.constEnd())
+            look.marks = *found;
+        look.colors = colors;
+        look.dots = verses;
+        std::function<void()> tap;
+        if (verses)
+            tap = [this, n] { pickVerse(n); };
+        else
+            tap = [this, n] { go([this, n] { m_chapter = n; }); };
+        widgets.append(new PickerCell(std::move(look), std::move(tap)));
+    }
+    m_measured = {u"888"_s};
+    auto* scroll = new QScrollArea(m_area);
+    scroll->setObjectName(u"picker-scroll"_s);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* holder = new QWidget;
+    auto* layout = new QVBoxLayout(holder);
+    layout->setContentsMargins(8, 8, 8, 8);
+    m_tiles = new PickerTiles(widgets, holder);
+    layout->addWidget(m_tiles, 0, Qt::AlignHCenter | Qt::AlignTop);
+    layout->addStretch(1);
+    scroll->setWidget(holder);
+    m_scroll = scroll;
+    return scroll;
+}
+
+double BookPicker::widest(const QStringList& texts) const
+{
+    const QFont font = measuringFont(this->font(), kMeasureSize);
+    const QString key = font.family() + u'|' + font.families().join(u',') + u'|' + texts.join(QChar(1));
+    QHash<QString, double>& cache = widestCache();
+    if (auto found = cache.constFind(key); found != cache.constEnd())
+        return *found;
+    const QFontMetricsF metrics(font);
+    double most = 0;
+    for (const QString& text : texts)
+        most = std::max(most, metrics.horizontalAdvance(text));
+    if (cache.size() > 64)
+        cache.clear();
+    cache.insert(key, most);
+    return most;
+}
+
+QFont BookPicker::tileFont(double size) const
+{
+    // The tiles follow the system's text scale only, not the reading scale.
+    return measuringFont(font(), size * systemTextScaleOf(parentWidget()));
+}
+
+void BookPicker::layoutGrid()
+{
+    const double width = m_area->width();
+    const double height = m_area->height();
+    if (width <= 0 || height <= 0)
+        return;
+    if (width != m_lastWidth)
+        m_tallest = 0;
+    m_lastWidth = width;
+    m_tallest = std::max(m_tallest, height);
+    LangDb* lang = edition();
+    if (!lang)
+        return;
+    m_grid = gridFor(*lang, width, m_tallest);
+    // The book slots depend on the columns: a new count lays the books out afresh.
+    if (!m_book && !m_listMode && m_tiles && m_grid.columnCount != m_slotColumns) {
+        rebuildBody();
+        return;
+    }
+    if (!m_tiles)
+        return;
+    m_tiles->setGrid(m_grid, tileFont(tileFontSize(m_grid, widest(m_measured))));
+    // A level taller than the area scrolls: keep its tiles clear of the scroll bar.
+    if (m_scroll && m_tiles->height() + 16 > m_scroll->viewport()->height()) {
+        const int bar = m_scroll->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_scroll);
+        const PickerGrid narrower = gridFor(*lang, width - bar, m_tallest);
+        m_tiles->setGrid(narrower, tileFont(tileFontSize(narrower, widest(m_measured))));
+        m_grid = narrower;
+    }
+}
+
+PickerGrid BookPicker::gridFor(LangDb& lang, double width, double height) const
+{
+    const QList<int> all = lang.names().keys();
+    const int nt = int(std::count_if(all.begin(), all.end(), [](int b) { return b > kLastOldTestament; }));
+    return PickerGrid::of(nt, int(all.size()) - nt, std::max(1.0, width), std::max(1.0, height));
+}
+
+void BookPicker::search(const QString& scope)
+{
+    LangDb* lang = edition();
+    if (!m_book || !lang)
+        return;
+    const SearchFrom from{lang->lang(), *m_book, m_chapter};
+    m_closing = true;
+    done(QDialog::Accepted);
+    // The pages above the caller's first page go with the picker.
+    if (PageStack* stack = PageStack::of(m_start.caller))
+        stack->popToFirst();
+    m_state.view().openSearch(from, scope);
+}
+
+void BookPicker::pickVerse(int verse)
+{
+    if (!m_book || !m_chapter)
+        return;
+    const int book = *m_book;
+    const int chapter = *m_chapter;
+    const auto onVerse = m_start.onVerse;
+    m_closing = true;
+    done(QDialog::Accepted);
+    if (onVerse) {
+        onVerse(book, chapter, verse);
+        return;
+    }
+    guarded(u"picker open"_s, [&] { m_state.reading().open(book, chapter, verse); });
+}
+
+} // namespace qf

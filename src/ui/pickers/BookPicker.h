@@ -1,0 +1,127 @@
+#pragma once
+// The place picker: a dialog over the whole window in which the reader chooses a book, then a
+// chapter, then a verse, one level at a time as a grid of tiles tinted by the reader's visits and
+// marked with their tags and notes. A verse pick closes it and opens the reader there (or hands the
+// place to the caller's callback). At the book level the books can be shown as a list of names
+// and narrowed by a find field.
+
+#include <functional>
+#include <optional>
+
+#include <QDialog>
+#include <QHash>
+#include <QPointer>
+
+#include "data/records/Records.h"
+#include "ui/pickers/PickerGrid.h"
+
+class QLineEdit;
+class QScrollArea;
+
+namespace qf {
+
+class AppState;
+class LangDb;
+class PickerHeader;
+class PickerTiles;
+
+enum class PickerLevel
+{
+    book,
+    chapter,
+    verse,
+};
+
+// What a caller other than the reader hands in (set field by field).
+struct BookPickerOptions
+{
+    std::optional<QString> langCode; // the edition shown; none (or not open): the primary
+    // Receives a verse pick instead of the reader opening there.
+    std::function<void(int book, int chapter, int verse)> onVerse;
+    // The place to start from; none: the reader's place (with its selected verse).
+    std::optional<Ref> place;
+    // Called once the dialog has closed, however it closed.
+    std::function<void()> closed;
+};
+
+// Opens the picker over the window of `context` at `level`; returns at once.
+void showBookPicker(QWidget* context, PickerLevel level = PickerLevel::book, BookPickerOptions options = {});
+
+class BookPicker : public QDialog
+{
+    Q_OBJECT
+
+public:
+    struct Start
+    {
+        int book = 1;
+        int chapter = 1;
+        std::optional<int> verse;
+        PickerLevel level = PickerLevel::book;
+        std::optional<QString> langCode;
+        std::function<void(int, int, int)> onVerse;
+        QPointer<QWidget> caller; // the widget that opened it
+    };
+
+    // Reads `state` (and rebuilds on its changes); covers the window of `host`.
+    BookPicker(AppState& state, Start start, QWidget* host);
+
+    // The level shown now.
+    PickerLevel level() const;
+    std::optional<int> book() const { return m_book; }
+    std::optional<int> chapter() const { return m_chapter; }
+    bool listMode() const { return m_listMode; }
+    bool findOpen() const { return m_findOpen; }
+    const PickerGrid& grid() const { return m_grid; }
+    // The tiles of the level shown; null in list mode or when nothing matches.
+    PickerTiles* tiles() const { return m_tiles; }
+
+    // Esc goes back a level (closing the find field first), and closes at the book level.
+    void reject() override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    LangDb* edition() const;
+    // Applies a change of level, rebuilds and scrolls the number grid to the top.
+    void go(const std::function<void()>& change);
+    void closeFind();
+    void rebuild();
+    void rebuildHeader();
+    void rebuildBody();
+    QWidget* bookBody(LangDb& edition);
+    QWidget* bookGrid(LangDb& edition, const QList<int>& books);
+    QWidget* numberBody(LangDb& edition);
+    // The grid for the area's size (the tallest height since the width last changed).
+    void layoutGrid();
+    PickerGrid gridFor(LangDb& lang, double width, double height) const;
+    double widest(const QStringList& texts) const;
+    QFont tileFont(double size) const;
+    void search(const QString& scope);
+    void pickVerse(int verse);
+    void followWindow();
+
+    AppState& m_state;
+    Start m_start;
+    QWidget* m_over; // the window it covers
+    std::optional<int> m_book;
+    std::optional<int> m_chapter;
+    QLineEdit* m_find;
+    double m_tallest = 0;
+    double m_lastWidth = 0;
+    bool m_findOpen = false;
+    bool m_listMode = false;
+    PickerGrid m_grid;
+    int m_slotColumns = 0;  // the columns the book slots were made for
+    QStringList m_measured; // the labels the level's font is fitted to
+    PickerHeader* m_header = nullptr;
+    QWidget* m_area = nullptr;
+    QWidget* m_body = nullptr;
+    QScrollArea* m_scroll = nullptr;
+    PickerTiles* m_tiles = nullptr;
+    bool m_closing = false;
+};
+
+} // namespace qf

@@ -1,0 +1,42 @@
+#pragma once
+// The reading-language sheet at the bottom of the window: the edition to read in, the editions
+// shown beside it (numbered by their column), how they are laid out, and the way on to the
+// library. Every choice takes effect at once through the state; the reader rebuilds behind it.
+
+#include <functional>
+
+#include <QWidget>
+
+namespace qf {
+
+class AppState;
+
+// Opens the sheet over the window of `context` and returns at once; the state counts it as open
+// until it closes, then `closed` runs. A sheet that fails to build is counted closed again and
+// the error goes on to the caller.
+void showLanguageSheet(QWidget* context, std::function<void()> closed = {});
+
+class LanguageSheet : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // `close` closes the sheet (the library button uses it).
+    LanguageSheet(AppState& state, std::function<void()> close, QWidget* parent = nullptr);
+
+    // Builds the chips and the layout choice from the state again.
+    void rebuild();
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+    QSize sizeHint() const override;
+
+private:
+    QWidget* heading(const QString& key, QWidget* parent) const;
+
+    AppState& m_state;
+    std::function<void()> m_close;
+    QWidget* m_content = nullptr;
+};
+
+} // namespace qf

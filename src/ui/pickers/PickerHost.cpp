@@ -1,0 +1,15 @@
+#include "ui/pickers/PickerHost.h"
+
+#include "ui/shell/AppScope.h"
+
+namespace qf {
+
+QWidget* pickerHost(QWidget* context)
+{
+    for (QWidget* w = context; w; w = w->parentWidget())
+        if (qobject_cast<AppScope*>(w))
+            return w;
+    return context ? context->window() : nullptr;
+}
+
+} // namespace qf
