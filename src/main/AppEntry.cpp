@@ -10,11 +10,15 @@
 #include <memory>
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QPointer>
 #include <QSysInfo>
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "data/audio/ChannelAudioBackend.h"
+#include "data/audio/PlatformSlicePlayer.h"
+#include "data/audio/VerseAudio.h"
 #include "data/fonts/FontLicences.h"
 #include "engine/Engine.h"
 #include "engine/GuardedApplication.h"
@@ -84,6 +88,17 @@ extern "C" __attribute__((visibility("default"))) int quillfold_app_start(qf::en
             channels->invoke(channel, method, argument, watched.data(), [](const qf::engine::ChannelResult&) {});
             return true;
         });
+
+    // Recorded readings sound through the host's audio player; hiding the window stops them.
+    qf::VerseAudio::setInstancePlayerFactory([channels]() -> std::unique_ptr<qf::SlicePlayer> {
+        return std::make_unique<qf::PlatformSlicePlayer>([channels]() -> std::unique_ptr<qf::AudioBackend> {
+            if (!channels)
+                return nullptr;
+            return std::make_unique<qf::ChannelAudioBackend>(*channels);
+        });
+    });
+    QObject::connect(qGuiApp, &QGuiApplication::applicationStateChanged, state,
+                     [](Qt::ApplicationState now) { qf::VerseAudio::instance().onApplicationState(now); });
 
     const QString fragment = qf::startFragment(QCoreApplication::arguments());
     const bool link = qf::isLinkStart(fragment);
