@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 
 #include <QColor>
 #include <QFont>
@@ -17,6 +18,7 @@
 
 #include "data/records/Records.h"
 #include "state/reading/WordSelection.h"
+#include "ui/reader/VerseMarks.h"
 #include "ui/reader/VerseSpans.h"
 
 namespace qf {
@@ -61,6 +63,10 @@ struct ReaderLook
     std::function<QMap<int, QList<ParaMark>>(const QString& lang, int book, int chapter)> parasOf;
 
     std::function<QSet<int>(const QString& lang, const Ref& at)> spanHold;
+    // The tag marks of a unit, with its community comments for a primary one.
+    std::function<VerseMarks(const QString& lang, const Unit& unit, bool primary)> marksOf;
+    // (fill, on-fill) of the bookmark a unit lies in.
+    std::function<std::optional<std::pair<QColor, QColor>>(const Unit& unit)> shadeOf;
     std::function<QString(const QString& key)> t;
     std::function<QString(const QString& lang, const Unit& unit)> absentLine;
 

@@ -25,6 +25,7 @@
 #include "state/settings/Settings.h"
 #include "state/view/ViewState.h"
 #include "ui/reader/BookmarkPlaces.h"
+#include "ui/reader/BookmarkShades.h"
 #include "ui/reader/ChapterHeadingRow.h"
 #include "ui/reader/FirstUseTip.h"
 #include "ui/reader/LanguageLine.h"
@@ -34,6 +35,7 @@
 #include "ui/reader/ReaderToolbar.h"
 #include "ui/reader/ReadingToggle.h"
 #include "ui/reader/VerseItemRow.h"
+#include "ui/reader/VerseMarkLookup.h"
 #include "ui/shell/FocusJump.h"
 #include "ui/shell/Messenger.h"
 #include "ui/shell/Theme.h"
@@ -49,7 +51,7 @@ constexpr double kBaseFontSize = 18;
 constexpr double kColumnShare = 300;
 constexpr int kColumnMax = 520;
 constexpr int kSingleMax = 760;
-constexpr int kSidePadding = 12;
+constexpr int kSidePadding = 16;
 constexpr int kNarrowWidth = 600;
 // From this window width the word study stands beside the text.
 constexpr int kWideWindow = 1000;
@@ -351,6 +353,29 @@ bool ReaderScreen::updateLook(AppState& state)
             guarded(u"reader span hold"_s, [&] { hold = edition->spanHold(at); });
         return hold;
     };
+    m_marks = std::make_shared<VerseMarkLookup>(state, colorsOf(this).primary);
+    m_look.marksOf = [marks = m_marks, &state](const QString& code, const Unit& unit, bool primary) {
+        VerseMarks found;
+        guarded(u"reader marks"_s, [&] {
+            found = marks->tagMarks({unit});
+            if (primary)
+                if (LangDb* edition = state.databases().lang(code))
+                    found.comments = marks->comments(*edition, unit);
+        });
+        return found;
+    };
+    QHash<Ref, int> shades;
+    guarded(u"reader bookmark shades"_s, [&] { shades = BookmarkShades::of(state); });
+    const bool dark = &colorsOf(this) == &darkColors();
+    m_look.shadeOf = [shades, dark](const Unit& unit) -> std::optional<std::pair<QColor, QColor>> {
+        for (const Ref& kjv : unit.kjv) {
+            if (const auto found = shades.constFind(kjv); found != shades.cend()) {
+                const BookmarkColors colours = bookmarkColors(*found, dark);
+                return std::pair{colours.fill, colours.onFill};
+            }
+        }
+        return std::nullopt;
+    };
     m_look.t = [&state](const QString& key) { return state.t(key); };
     m_look.absentLine = [&state](const QString& code, const Unit& unit) {
         LangDb* edition = state.databases().lang(code);
@@ -399,20 +424,42 @@ bool ReaderScreen::updateLook(AppState& state)
     favourites.sort();
     const QString favouriteKey = favourites.join(u',');
     m_list->setMaxContentWidth(maxWidth);
-    const QString key = QStringList{QString::number(m_look.fontSize),
-                                    side ? u"side"_s : u"stack"_s,
-                                    QString::number(languages),
-                                    m_look.primary,
-                                    m_look.parallels.join(u','),
-                                    m_look.current ? m_look.current->toString() : QString(),
-                                    m_look.text.name(),
-                                    m_look.accent.name(),
-                                    m_look.bible.family(),
-                                    layoutDirection() == Qt::RightToLeft ? u"rtl"_s : u"ltr"_s}
-                            .join(u'|');
+    const QString key =
+        QStringList{QString::number(m_look.fontSize),
+                    side ? u"side"_s : u"stack"_s,
+                    QString::number(languages),
+                    m_look.primary,
+                    m_look.parallels.join(u','),
+                    m_look.current ? m_look.current->toString() : QString(),
+                    m_look.text.name(),
+                    m_look.accent.name(),
+                    m_look.bible.family(),
+                    layoutDirection() == Qt::RightToLeft ? u"rtl"_s : u"ltr"_s,
+                    favouriteKey,
+                    m_look.tagMarks ? u"tags"_s : u"notags"_s,
+                    m_look.selectedWord ? m_look.selectedWord->lang + u'.' + m_look.selectedWord->ref.toString() +
+                                              u'.' + QString::number(m_look.selectedWord->index)
+                                        : QString(),
+                    QString::number(state.bookmarks().bookmarksVersion()),
+                    marksKey(state)}
+            .join(u'|');
     const bool changed = key != m_lookKey;
     m_lookKey = key;
     return changed;
+}
+
+QString ReaderScreen::marksKey(AppState& state)
+{
+    QStringList parts;
+    guarded(u"reader marks"_s, [&] {
+        if (UserStore* user = state.user())
+            for (const UserTag& tag : user->tags())
+                parts.append(QString::number(tag.id) + u':' + QString::number(tag.color));
+        for (const ChapterPtr& chapter : m_chapters)
+            for (const TaggedVerse& entry : m_marks->chapter(chapter->book, chapter->chapter))
+                parts.append(QString::number(entry.id) + u'@' + entry.from.toString() + u'-' + entry.to.toString());
+    });
+    return parts.join(u',');
 }
 
 void ReaderScreen::updateLanguageLine(AppState& state)

@@ -27,6 +27,7 @@ class ListRow;
 class PositionedList;
 class ReaderFooter;
 class ReaderToolbar;
+class VerseMarkLookup;
 class ReadingToggle;
 class FirstUseTip;
 
@@ -81,6 +82,8 @@ private:
     ChapterPtr currentChapter(const AppState& state) const;
     // Remakes the shared look for the width; true when the rows must be made anew.
     bool updateLook(AppState& state);
+    // What the verse marks of the loaded chapters depend on, to tell when rows must be remade.
+    QString marksKey(AppState& state);
     void updateLanguageLine(AppState& state);
     void updateFooter(AppState& state);
     void updateBars(AppState& state);
@@ -106,6 +109,7 @@ private:
     FirstUseTip* m_tip;
     ReadingToggle* m_toggle;
     std::function<qint64()> m_anchorClock;
+    std::shared_ptr<VerseMarkLookup> m_marks; // made anew at each look
     std::optional<qint64> m_lastAnchorTap;
     ReaderLook m_look;
     QString m_lookKey;

@@ -39,6 +39,8 @@ QTextCharFormat SpanLayout::formatOf(const VerseTextSpan& span) const
     switch (span.role) {
     case SpanRole::Number:
         format.setForeground(span.color.value_or(m_look.accent));
+        if (span.background)
+            format.setBackground(*span.background);
         break;
     case SpanRole::Leading:
         format.setForeground(m_look.outline);
@@ -168,11 +170,26 @@ int SpanLayout::layout(int width)
     for (const Piece& piece : m_pieces) {
         if (!piece.span.underline)
             continue;
-        const QTextLine line = m_layout.lineForTextPosition(piece.start);
+        // The line marks the word only, not the punctuation glued to it ("God." or "(and").
+        int start = piece.start;
+        int end = piece.start + piece.length;
+        auto glued = [this](int at) {
+            const QChar c = m_text.at(at);
+            return c.isPunct() || c.isSpace();
+        };
+        while (end > start && glued(end - 1))
+            --end;
+        while (start < end && glued(start))
+            ++start;
+        if (start == end) {
+            start = piece.start;
+            end = piece.start + piece.length;
+        }
+        const QTextLine line = m_layout.lineForTextPosition(start);
         if (!line.isValid())
             continue;
-        const double a = line.cursorToX(piece.start);
-        const double b = line.cursorToX(std::min(piece.start + piece.length, line.textStart() + line.textLength()));
+        const double a = line.cursorToX(start);
+        const double b = line.cursorToX(std::min(end, line.textStart() + line.textLength()));
         const double y = line.y() + line.ascent() + 2.5;
         m_underlines.append({QLineF(std::min(a, b), y, std::max(a, b), y), piece.span.favourite});
     }

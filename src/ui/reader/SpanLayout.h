@@ -50,6 +50,8 @@ public:
     QRectF rectOf(const Piece& piece) const;
     const QList<Piece>& pieces() const { return m_pieces; }
     const QString& text() const { return m_text; }
+    // The dotted underlines of the last layout (true: a favourite's gold), for checks of the look.
+    const QList<std::pair<QLineF, bool>>& underlines() const { return m_underlines; }
     // The formats given to the layout, for checks of the look.
     const QList<QTextLayout::FormatRange>& formats() const { return m_formats; }
 

@@ -64,6 +64,14 @@ VerseSetup VerseItemRow::setupOf(const QString& lang, const Unit& unit, bool pri
     setup.rtl = m_look.rtl.value(lang);
     setup.wordJoin = m_look.wordJoin.value(lang, u" "_s);
     setup.current = primary && m_look.current && *m_look.current == unit.ref;
+    if (m_look.shadeOf)
+        setup.shade = m_look.shadeOf(unit);
+    if (m_look.marksOf) {
+        const VerseMarks marks = m_look.marksOf(lang, unit, primary);
+        setup.markColors = marks.colors;
+        setup.markStars = marks.stars;
+        setup.commentCount = marks.comments;
+    }
     if (!primary) {
         // A parallel verse from another chapter shows where it is from.
         const int expected = m_look.sideBySide ? chapter.otherChapters.value(lang, unit.ref.chapter) : chapter.chapter;

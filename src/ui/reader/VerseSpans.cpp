@@ -214,6 +214,10 @@ VerseSpanList verseSpans(const VerseSetup& setup, const QList<Word>& words, cons
     numberSpan.size = 0.72;
     numberSpan.bold = true;
     numberSpan.tap = numberTap;
+    if (setup.shade) {
+        numberSpan.background = setup.shade->first;
+        numberSpan.color = setup.shade->second;
+    }
     result.body.append(numberSpan);
     for (int i = 0; i < setup.markColors.size(); ++i) {
         VerseTextSpan mark;

@@ -82,7 +82,8 @@ struct VerseTextSpan
     bool favourite = false; // gold underline
     bool lit = false;
     WordHighlight highlight = WordHighlight::None;
-    std::optional<QColor> color; // marks, the number's shade
+    std::optional<QColor> color;      // marks, the number's shade
+    std::optional<QColor> background; // the number's shade
     SpanTap tap = SpanTap::None;
     int index = -1; // the word handed to the tap (offset included)
     QString tip;    // edition marks: one line per mark
@@ -98,6 +99,8 @@ struct VerseSetup
     bool rtl = false;
     QString wordJoin = QStringLiteral(" ");
     bool current = false;
+    // (fill, on-fill) of the bookmark the verse lies in: the number's colours.
+    std::optional<std::pair<QColor, QColor>> shade;
     std::optional<int> chosenWord;
     std::optional<QString> leading;
     std::optional<QString> numberLabel;
