@@ -18,9 +18,41 @@ bool TaggedVerse::isRange() const
     return kind == kVerseKind && from != to;
 }
 
+namespace {
+
+struct KindName
+{
+    HistoryKind kind;
+    QLatin1StringView text;
+};
+
+constexpr KindName kKindNames[] = {
+    {HistoryKind::Read, QLatin1StringView("read")},         {HistoryKind::Strongs, QLatin1StringView("strongs")},
+    {HistoryKind::Topic, QLatin1StringView("topic")},       {HistoryKind::Search, QLatin1StringView("search")},
+    {HistoryKind::Original, QLatin1StringView("original")}, {HistoryKind::Trail, QLatin1StringView("trail")},
+};
+
+} // namespace
+
+QString historyKindText(HistoryKind kind)
+{
+    for (const KindName& name : kKindNames)
+        if (name.kind == kind)
+            return name.text;
+    return {};
+}
+
+std::optional<HistoryKind> historyKindOf(QStringView text)
+{
+    for (const KindName& name : kKindNames)
+        if (text == name.text)
+            return name.kind;
+    return std::nullopt;
+}
+
 bool HistoryEntry::isTrail() const
 {
-    return kind == QStringLiteral("trail");
+    return kind == HistoryKind::Trail;
 }
 
 bool HistoryEntry::isRange() const

@@ -67,12 +67,27 @@ struct VerseMark
     friend bool operator==(const VerseMark&, const VerseMark&) = default;
 };
 
-// One history line, or one span of the reading trail (kind "trail", negative id).
+// What a history line stands for. Stored as "read", "strongs", "topic", "search" and "original";
+// "trail" marks a span of the reading trail, which has its own table.
+enum class HistoryKind
+{
+    Read,
+    Strongs,
+    Topic,
+    Search,
+    Original,
+    Trail,
+};
+QString historyKindText(HistoryKind kind);
+// Nothing for a text that names no kind.
+std::optional<HistoryKind> historyKindOf(QStringView text);
+
+// One history line, or one span of the reading trail (kind Trail, negative id).
 struct HistoryEntry
 {
     qint64 id = 0;  // the line's row id; minus the span's row id for a trail span
     QDateTime time; // local; the line's ts, or the span's end
-    QString kind;   // "read", "strongs", "topic", "search", "original" or "trail"
+    HistoryKind kind = HistoryKind::Read;
     QString lang;
     std::optional<Ref> kjv;     // King James place (a span's start); none for lines without a place
     std::optional<Ref> native;  // the edition's place (a span's start)

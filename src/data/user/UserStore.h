@@ -192,7 +192,7 @@ public:
     std::optional<qint64> addRead(const QString& lang, const Ref& kjv, const Ref& native, bool atVerse, bool newPage);
     // A word study, topic, search or original-language chapter without a place; `scope` only for
     // searches (empty is stored as NULL). Gives the line's id.
-    std::optional<qint64> addOther(const QString& kind, const QString& lang, const QString& extra,
+    std::optional<qint64> addOther(HistoryKind kind, const QString& lang, const QString& extra,
                                    const QString& scope = {});
     // A studied word at the edition's place `native`; `extra` is "ids|index|word".
     void addWord(const QString& lang, const Ref& native, const QString& extra);
@@ -347,7 +347,7 @@ private:
     // The gate of the line writers; true when the line may be written.
     bool lineGate();
     // Inserts a line with a place through the kept statement; gives its id.
-    qint64 insertPlacedLine(const QString& kind, const QString& lang, const Ref& kjv, const Ref& native,
+    qint64 insertPlacedLine(HistoryKind kind, const QString& lang, const Ref& kjv, const Ref& native,
                             const QString& extra);
     HistoryPageOf page(bool trail, std::optional<qint64> beforeId, std::optional<qint64> beforeTime,
                        std::optional<qint64> fromMs, std::optional<qint64> toMs);

@@ -15,13 +15,43 @@ constexpr int kPageSize = 120;
 constexpr int kStepLook = 16;
 constexpr int kSinceLimit = 200;
 
-const QString kReadKind = QStringLiteral("read");
+const QString kReadKind = historyKindText(HistoryKind::Read);
 const QString kAtVerse = QStringLiteral("v");
 
 const QString kLineColumns = QStringLiteral("id, ts, kind, lang, book, kchapter, kverse, nchapter, nverse, extra, "
                                             "left_book, left_kchapter, left_kverse, left_nchapter, left_nverse, scope");
+// Positions in kLineColumns.
+enum LineColumn
+{
+    lineId,
+    lineTs,
+    lineKind,
+    lineLang,
+    lineBook,
+    lineKChapter,
+    lineKVerse,
+    lineNChapter,
+    lineNVerse,
+    lineExtra,
+    lineLeftBook, // then left_kchapter, left_kverse, left_nchapter, left_nverse
+    lineScope = lineLeftBook + 5,
+};
 const QString kSpanColumns = QStringLiteral("id, ts, te, secs, lang, book, nchapter, nverse, book_to, nchapter_to, "
                                             "nverse_to, kbook, kchapter, kverse, kbook_to, kchapter_to, kverse_to");
+// Positions in kSpanColumns; every column but the language is an integer.
+enum SpanColumn
+{
+    spanId,
+    spanTs,
+    spanTe,
+    spanSecs,
+    spanLang,
+    spanBook, // then nchapter, nverse
+    spanBookTo = spanBook + 3,
+    spanKBook = spanBookTo + 3,
+    spanKBookTo = spanKBook + 3,
+    spanColumnCount = spanKBookTo + 3,
+};
 
 Ref refOf(qint64 book, qint64 chapter, qint64 verse)
 {
@@ -31,37 +61,41 @@ Ref refOf(qint64 book, qint64 chapter, qint64 verse)
 // One row of kLineColumns as an entry; nothing for a row of the wrong shape.
 std::optional<HistoryEntry> lineEntry(const SqlStatement& row)
 {
-    const auto id = row.maybeInteger(0);
-    const auto ts = row.maybeInteger(1);
-    const auto kind = row.maybeText(2);
-    const auto lang = row.maybeText(3);
-    if (!id || !ts || !kind || !lang)
+    const auto id = row.maybeInteger(lineId);
+    const auto ts = row.maybeInteger(lineTs);
+    const auto kindText = row.maybeText(lineKind);
+    const auto lang = row.maybeText(lineLang);
+    if (!id || !ts || !kindText || !lang)
         return std::nullopt;
-    if (!row.isNull(9) && !row.maybeText(9))
+    const std::optional<HistoryKind> kind = historyKindOf(*kindText);
+    if (!kind || *kind == HistoryKind::Trail)
+        return std::nullopt;
+    if (!row.isNull(lineExtra) && !row.maybeText(lineExtra))
         return std::nullopt;
     HistoryEntry entry;
     entry.id = *id;
     entry.time = QDateTime::fromMSecsSinceEpoch(*ts);
     entry.kind = *kind;
     entry.lang = *lang;
-    entry.extra = row.textOr(9);
-    entry.scope = row.textOr(15);
-    if (!row.isNull(4)) {
-        const auto book = row.maybeInteger(4);
-        const auto kchapter = row.maybeInteger(5);
-        const auto kverse = row.maybeInteger(6);
-        const auto nchapter = row.maybeInteger(7);
-        const auto nverse = row.maybeInteger(8);
+    entry.extra = row.textOr(lineExtra);
+    entry.scope = row.textOr(lineScope);
+    if (!row.isNull(lineBook)) {
+        const auto book = row.maybeInteger(lineBook);
+        const auto kchapter = row.maybeInteger(lineKChapter);
+        const auto kverse = row.maybeInteger(lineKVerse);
+        const auto nchapter = row.maybeInteger(lineNChapter);
+        const auto nverse = row.maybeInteger(lineNVerse);
         if (!book || !kchapter || !kverse || !nchapter || !nverse)
             return std::nullopt;
         entry.kjv = refOf(*book, *kchapter, *kverse);
         entry.native = refOf(*book, *nchapter, *nverse);
     }
-    if (entry.kind == kReadKind) {
+    if (entry.kind == HistoryKind::Read) {
+        // book, kchapter, kverse, nchapter, nverse of the place left
         std::optional<qint64> left[5];
         bool whole = true;
         for (int i = 0; i < 5; ++i) {
-            left[i] = row.maybeInteger(10 + i);
+            left[i] = row.maybeInteger(lineLeftBook + i);
             whole = whole && left[i];
         }
         if (whole) {
@@ -75,28 +109,29 @@ std::optional<HistoryEntry> lineEntry(const SqlStatement& row)
 // One row of kSpanColumns as an entry; nothing for a row of the wrong shape.
 std::optional<HistoryEntry> spanEntry(const SqlStatement& row)
 {
-    qint64 values[17] = {};
-    for (int column = 0; column < 17; ++column) {
-        if (column == 4)
+    qint64 values[spanColumnCount] = {};
+    for (int column = 0; column < spanColumnCount; ++column) {
+        if (column == spanLang)
             continue;
         const auto value = row.maybeInteger(column);
         if (!value)
             return std::nullopt;
         values[column] = *value;
     }
-    const auto lang = row.maybeText(4);
+    const auto lang = row.maybeText(spanLang);
     if (!lang)
         return std::nullopt;
+    const auto refAt = [&values](int first) { return refOf(values[first], values[first + 1], values[first + 2]); };
     HistoryEntry entry;
-    entry.id = -values[0];
-    entry.time = QDateTime::fromMSecsSinceEpoch(values[2]);
-    entry.kind = QStringLiteral("trail");
+    entry.id = -values[spanId];
+    entry.time = QDateTime::fromMSecsSinceEpoch(values[spanTe]);
+    entry.kind = HistoryKind::Trail;
     entry.lang = *lang;
-    entry.secs = values[3];
-    entry.native = refOf(values[5], values[6], values[7]);
-    entry.nativeTo = refOf(values[8], values[9], values[10]);
-    entry.kjv = refOf(values[11], values[12], values[13]);
-    entry.kjvTo = refOf(values[14], values[15], values[16]);
+    entry.secs = values[spanSecs];
+    entry.native = refAt(spanBook);
+    entry.nativeTo = refAt(spanBookTo);
+    entry.kjv = refAt(spanKBook);
+    entry.kjvTo = refAt(spanKBookTo);
     return entry;
 }
 
@@ -136,7 +171,7 @@ bool UserStore::lineGate()
     return true;
 }
 
-qint64 UserStore::insertPlacedLine(const QString& kind, const QString& lang, const Ref& kjv, const Ref& native,
+qint64 UserStore::insertPlacedLine(HistoryKind kind, const QString& lang, const Ref& kjv, const Ref& native,
                                    const QString& extra)
 {
     if (!m_insertPlacedLine)
@@ -146,7 +181,7 @@ qint64 UserStore::insertPlacedLine(const QString& kind, const QString& lang, con
     SqlStatement& insert = *m_insertPlacedLine;
     insert.reset();
     insert.bind(1, now());
-    insert.bind(2, kind);
+    insert.bind(2, historyKindText(kind));
     insert.bind(3, lang);
     insert.bind(4, kjv.book);
     insert.bind(5, kjv.chapter);
@@ -184,7 +219,7 @@ std::optional<qint64> UserStore::addRead(const QString& lang, const Ref& kjv, co
             return;
         }
         newest = SqlStatement();
-        id = insertPlacedLine(kReadKind, lang, kjv, native, atVerse ? kAtVerse : QString());
+        id = insertPlacedLine(HistoryKind::Read, lang, kjv, native, atVerse ? kAtVerse : QString());
         inserted = true;
     });
     saved();
@@ -193,7 +228,7 @@ std::optional<qint64> UserStore::addRead(const QString& lang, const Ref& kjv, co
     return id;
 }
 
-std::optional<qint64> UserStore::addOther(const QString& kind, const QString& lang, const QString& extra,
+std::optional<qint64> UserStore::addOther(HistoryKind kind, const QString& lang, const QString& extra,
                                           const QString& scope)
 {
     if (!lineGate())
@@ -203,8 +238,8 @@ std::optional<qint64> UserStore::addOther(const QString& kind, const QString& la
     UserTransaction::run(m_db, [&] {
         SqlStatement newest =
             m_db.prepare(QStringLiteral("SELECT id, kind, lang, extra, scope FROM history ORDER BY id DESC LIMIT 1"));
-        if (newest.next() && newest.maybeText(1) == kind && newest.textOr(3) == extra && newest.textOr(4) == scope &&
-            (kind != QStringLiteral("search") || newest.maybeText(2) == lang)) {
+        if (newest.next() && newest.maybeText(1) == historyKindText(kind) && newest.textOr(3) == extra &&
+            newest.textOr(4) == scope && (kind != HistoryKind::Search || newest.maybeText(2) == lang)) {
             id = newest.integer(0);
             newest = SqlStatement();
             m_db.run(QStringLiteral("UPDATE history SET ts=? WHERE id=?"), now(), id);
@@ -217,7 +252,7 @@ std::optional<qint64> UserStore::addOther(const QString& kind, const QString& la
         SqlStatement& insert = *m_insertOtherLine;
         insert.reset();
         insert.bind(1, now());
-        insert.bind(2, kind);
+        insert.bind(2, historyKindText(kind));
         insert.bind(3, lang);
         insert.bind(4, extra);
         insert.bind(5, scope.isEmpty() ? std::nullopt : std::optional<QString>(scope));
@@ -240,9 +275,10 @@ void UserStore::addWord(const QString& lang, const Ref& native, const QString& e
     UserTransaction::run(m_db, [&] {
         SqlStatement newest = m_db.prepare(QStringLiteral(
             "SELECT id, kind, lang, book, nchapter, nverse, extra FROM history ORDER BY id DESC LIMIT 1"));
-        if (newest.next() && newest.maybeText(1) == QStringLiteral("strongs") && newest.maybeText(2) == lang &&
-            newest.maybeInteger(3) == native.book && newest.maybeInteger(4) == native.chapter &&
-            newest.maybeInteger(5) == native.verse && newest.maybeText(6) == extra) {
+        if (newest.next() && newest.maybeText(1) == historyKindText(HistoryKind::Strongs) &&
+            newest.maybeText(2) == lang && newest.maybeInteger(3) == native.book &&
+            newest.maybeInteger(4) == native.chapter && newest.maybeInteger(5) == native.verse &&
+            newest.maybeText(6) == extra) {
             const qint64 id = newest.integer(0);
             newest = SqlStatement();
             m_db.run(QStringLiteral("UPDATE history SET ts=? WHERE id=?"), now(), id);
@@ -250,7 +286,7 @@ void UserStore::addWord(const QString& lang, const Ref& native, const QString& e
         }
         newest = SqlStatement();
         // The edition's place stands in the King James columns too.
-        insertPlacedLine(QStringLiteral("strongs"), lang, native, native, extra);
+        insertPlacedLine(HistoryKind::Strongs, lang, native, native, extra);
         inserted = true;
     });
     saved();

@@ -137,7 +137,7 @@ void HistoryVisits::replayRead(const HistoryEntry& entry, const QString& lang)
     bool fresh = false;
     if (entry.id >= 1) {
         if (std::optional<HistoryEntry> stored = m_store.historyEntry(entry.id)) {
-            fresh = stored->kind == u"read"_s && stored->kjv == entry.kjv;
+            fresh = stored->kind == HistoryKind::Read && stored->kjv == entry.kjv;
             if (fresh)
                 line = std::move(*stored);
         }
@@ -195,19 +195,19 @@ void HistoryVisits::forgetBackSteps(bool cleared)
 bool HistoryVisits::viewIs(const HistoryEntry& entry) const
 {
     const Tab tab = m_host.tab();
-    if (entry.kind == u"read"_s) {
+    if (entry.kind == HistoryKind::Read) {
         if (tab != Tab::Reader)
             return false;
         if (entry.id >= 1 && m_visitId && entry.id == *m_visitId)
             return true;
         return inChapter(entry.native, m_places.place());
     }
-    if (entry.kind == u"strongs"_s) {
+    if (entry.kind == HistoryKind::Strongs) {
         if (entry.native && (tab != Tab::Reader || !inChapter(entry.native, m_places.place())))
             return false;
         return true;
     }
-    if (entry.kind == u"search"_s)
+    if (entry.kind == HistoryKind::Search)
         return tab == Tab::Search && m_searchShown.trimmed() == entry.extra.trimmed();
     return true;
 }
@@ -219,7 +219,7 @@ void HistoryVisits::seedVisit()
         return;
     const HistoryEntry& line = newest.first();
     const NativePlace place = m_places.place();
-    if (line.kind != u"read"_s || line.lang != m_places.primaryLang())
+    if (line.kind != HistoryKind::Read || line.lang != m_places.primaryLang())
         return;
     if (!inChapter(line.native, place) && !inChapter(line.leftNative, place))
         return;

@@ -262,7 +262,7 @@ void SearchScreenState::record(LangDb& db, const QString& text)
     const SearchScopes scopes{m_fields, now, [this](const QString& code) { return m_state.databases().lang(code); }};
     try {
         const QString scope = scopes.scopeKey(db) + u";b="_s + searched().join(u',');
-        user->addOther(u"search"_s, db.lang(), text, scope);
+        user->addOther(HistoryKind::Search, db.lang(), text, scope);
     } catch (const QfError& error) {
         reportError(u"data"_s, error.message(), u"search history"_s);
     }

@@ -113,7 +113,7 @@ public:
 bool plainHistoryStep(QWidget* context, AppState& state, int step)
 {
     const std::optional<HistoryEntry> target = state.history().histTarget(step);
-    if (!target || target->kind != u"read"_s)
+    if (!target || target->kind != HistoryKind::Read)
         return false;
     if (PageStack* stack = PageStack::of(context))
         stack->popToFirst();

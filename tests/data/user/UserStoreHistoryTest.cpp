@@ -46,7 +46,7 @@ protected:
     {
         QStringList out;
         for (const HistoryEntry& entry : store->history(1000)) {
-            QString line = entry.kind + QLatin1Char(' ') + entry.lang + QLatin1Char(' ') +
+            QString line = historyKindText(entry.kind) + QLatin1Char(' ') + entry.lang + QLatin1Char(' ') +
                            (entry.kjv ? entry.kjv->toString() : QStringLiteral("-")) + QLatin1Char(' ') + entry.extra;
             if (!entry.scope.isEmpty())
                 line += QStringLiteral(" [") + entry.scope + QLatin1Char(']');
@@ -86,8 +86,8 @@ struct MergeCase
 
 TEST_F(UserStoreHistory, RepeatsRefreshTheNewestLineByTheMergeRules)
 {
-    const QString search = QStringLiteral("search");
-    const QString topic = QStringLiteral("topic");
+    const HistoryKind search = HistoryKind::Search;
+    const HistoryKind topic = HistoryKind::Topic;
     const MergeCase cases[] = {
         {"the same place twice in one language refreshes one read line",
          [](UserStore& s, auto& t) {
@@ -205,7 +205,7 @@ TEST_F(UserStoreHistory, WritersCallTheHooksAndRaiseTheVersion)
 TEST_F(UserStoreHistory, HistoryOffAndRecordingOffGateTheWriters)
 {
     const qint64 read = *store->addRead(kEn, gen(1, 1), gen(1, 1), false, false);
-    const qint64 original = *store->addOther(QStringLiteral("original"), kEn, QStringLiteral("1.1.1"));
+    const qint64 original = *store->addOther(HistoryKind::Original, kEn, QStringLiteral("1.1.1"));
     const qint64 span = *store->addTrail(kEn, gen(1, 1), gen(1, 2), gen(1, 1), gen(1, 2), 1, 2, 3);
 
     store->setSetting(QStringLiteral("history_on"), QStringLiteral("off"));
@@ -213,7 +213,7 @@ TEST_F(UserStoreHistory, HistoryOffAndRecordingOffGateTheWriters)
     const qint64 version = store->historyVersion();
     const int hooks = before + after;
     EXPECT_FALSE(store->addRead(kEn, gen(2, 1), gen(2, 1), true, false));
-    EXPECT_FALSE(store->addOther(QStringLiteral("topic"), kEn, QStringLiteral("nave|Hope")));
+    EXPECT_FALSE(store->addOther(HistoryKind::Topic, kEn, QStringLiteral("nave|Hope")));
     store->addWord(kEn, gen(2, 2), QStringLiteral("H430|0|God"));
     EXPECT_FALSE(store->addTrail(kEn, gen(2, 1), gen(2, 2), gen(2, 1), gen(2, 2), 5, 6, 7));
     EXPECT_TRUE(store->moveOther(original, QStringLiteral("1.2.1")));
@@ -228,7 +228,7 @@ TEST_F(UserStoreHistory, HistoryOffAndRecordingOffGateTheWriters)
     store->setRecording(false);
     const QString recordingOff = fullDump(db());
     EXPECT_FALSE(store->addRead(kEn, gen(2, 1), gen(2, 1), true, false));
-    EXPECT_FALSE(store->addOther(QStringLiteral("topic"), kEn, QStringLiteral("nave|Hope")));
+    EXPECT_FALSE(store->addOther(HistoryKind::Topic, kEn, QStringLiteral("nave|Hope")));
     store->addWord(kEn, gen(2, 2), QStringLiteral("H430|0|God"));
     EXPECT_TRUE(store->moveOther(original, QStringLiteral("1.2.1")));
     EXPECT_TRUE(fullDump(db()) == recordingOff);
@@ -238,8 +238,8 @@ TEST_F(UserStoreHistory, HistoryOffAndRecordingOffGateTheWriters)
 
 TEST_F(UserStoreHistory, MovingLinesAndLeftPlacesChangeOnlyTheirOwnKind)
 {
-    const qint64 topic = *store->addOther(QStringLiteral("topic"), kEn, QStringLiteral("nave|Love"));
-    const qint64 original = *store->addOther(QStringLiteral("original"), kEn, QStringLiteral("1.1.1"));
+    const qint64 topic = *store->addOther(HistoryKind::Topic, kEn, QStringLiteral("nave|Love"));
+    const qint64 original = *store->addOther(HistoryKind::Original, kEn, QStringLiteral("1.1.1"));
     EXPECT_FALSE(store->moveOther(topic, QStringLiteral("1.2.1")));
     EXPECT_FALSE(store->moveOther(999, QStringLiteral("1.2.1")));
     tick();

@@ -246,17 +246,17 @@ TEST_F(HistoryVisitsTest, ViewIsByKind)
     arrive(43, 3);
     visits->setSearchShown(u" love "_s);
     HistoryEntry read;
-    read.kind = u"read"_s;
+    read.kind = HistoryKind::Read;
     read.native = Ref{43, 3, 16};
     HistoryEntry elsewhere = read;
     elsewhere.native = Ref{1, 1, 1};
     HistoryEntry word;
-    word.kind = u"strongs"_s;
+    word.kind = HistoryKind::Strongs;
     HistoryEntry search;
-    search.kind = u"search"_s;
+    search.kind = HistoryKind::Search;
     search.extra = u"love"_s;
     HistoryEntry topic;
-    topic.kind = u"topic"_s;
+    topic.kind = HistoryKind::Topic;
 
     EXPECT_TRUE(visits->viewIs(read));
     EXPECT_FALSE(visits->viewIs(elsewhere));

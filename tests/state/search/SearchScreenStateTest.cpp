@@ -202,7 +202,7 @@ TEST_F(SearchScreenStateTest, HistoryLinesCarryScopeAndEditions)
     EXPECT_EQ(screen.fields().query, u"lights"_s);
     const QList<HistoryEntry> lines = state.user()->history(10);
     ASSERT_FALSE(lines.isEmpty());
-    EXPECT_EQ(lines.front().kind, u"search"_s);
+    EXPECT_EQ(lines.front().kind, HistoryKind::Search);
     EXPECT_EQ(lines.front().extra, u"light"_s);
     EXPECT_EQ(lines.front().scope, u"picked:1,43;b=en"_s);
 }

@@ -97,8 +97,9 @@ TEST_F(SearchScreenTest, TypingShowsHitsAndAClickOpensTheReader)
     EXPECT_EQ(state.reading().chapter(), 1);
     const QList<HistoryEntry> lines = state.user()->history(5);
     ASSERT_FALSE(lines.isEmpty());
-    EXPECT_TRUE(std::any_of(lines.cbegin(), lines.cend(),
-                            [](const HistoryEntry& e) { return e.kind == u"search"_s && e.extra == u"light"_s; }));
+    EXPECT_TRUE(std::any_of(lines.cbegin(), lines.cend(), [](const HistoryEntry& e) {
+        return e.kind == HistoryKind::Search && e.extra == u"light"_s;
+    }));
 }
 
 TEST_F(SearchScreenTest, NothingFoundAndTheReferenceRow)
@@ -122,7 +123,7 @@ TEST_F(SearchScreenTest, AHandedOverSearchFillsTheBox)
     SearchScreen& screen = mount();
     AppState& state = *m_state;
     HistoryEntry line;
-    line.kind = u"search"_s;
+    line.kind = HistoryKind::Search;
     line.lang = u"en"_s;
     line.extra = u"earth"_s;
     line.scope = u"all;b=en"_s;
