@@ -2,6 +2,8 @@
 
 #include <QTimer>
 
+#include "data/audio/HeShards.h"
+#include "data/audio/IoAudioStore.h"
 #include "data/packs/Library.h"
 #include "data/scripture/LangDb.h"
 #include "data/user/UserDbSaver.h"
@@ -36,6 +38,7 @@ AppState::AppState(std::unique_ptr<SqlPlatform> platform, QString assetsDir, Opt
 {
     if (!m_options.clock)
         m_options.clock = systemNow;
+    HeShards::instance().setCarriedFolder(m_assetsDir + QStringLiteral("/he_reader"));
     if (!m_options.lull)
         m_options.lull = [](QObject* context, std::function<void()> then) {
             QTimer::singleShot(1000, context, std::move(then));
@@ -146,6 +149,13 @@ std::optional<QString> AppState::editionString(const QString& language, const QS
     if (const LangDb* edition = m_keeper->lang(language))
         return edition->string(key);
     return std::nullopt;
+}
+
+IoAudioStore& AppState::audioStore()
+{
+    if (!m_audioStore)
+        m_audioStore = createAudioStore(m_platform->root());
+    return *m_audioStore;
 }
 
 } // namespace qf

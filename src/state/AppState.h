@@ -37,6 +37,7 @@ class PackFonts;
 class Reading;
 struct SearchHandOver;
 class Settings;
+class IoAudioStore;
 class SqlPlatform;
 class StartSequence;
 class UserDbSaver;
@@ -94,6 +95,8 @@ public:
     EditionLabels& labels() const { return *m_labels; }
     PackFonts& fonts() const { return *m_fonts; }
     const QString& assetsDir() const { return m_assetsDir; }
+    // The word-audio pack store under the data root; made at first use, after the platform's init.
+    IoAudioStore& audioStore();
 
     // --- Facets ---
 
@@ -143,6 +146,7 @@ private:
     friend class StartSequence;
 
     std::unique_ptr<SqlPlatform> m_platform;
+    std::unique_ptr<IoAudioStore> m_audioStore;
     QString m_assetsDir;
     Options m_options;
     MirrorFields m_fields;

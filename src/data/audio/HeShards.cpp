@@ -104,6 +104,8 @@ QList<HeReaderPick> parseHeShard(const QString& text, const QString& number)
 
 std::optional<QString> bundledHeShard(const QString& folder, const QString& number)
 {
+    if (folder.isEmpty())
+        return std::nullopt;
     QFile file(folder + u'/' + QString::number(heShardName(number)) + u".json"_s);
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
@@ -116,7 +118,7 @@ HeShards& HeShards::instance()
     return shards;
 }
 
-HeShards::HeShards() : m_audioSite(builtInAudioSite()), m_carried(u":/qf/he_reader"_s) {}
+HeShards::HeShards() : m_audioSite(builtInAudioSite()) {}
 
 void HeShards::resetForTests(const QString& audioSite, const QString& carriedFolder, HttpClientFactory clients)
 {

@@ -41,7 +41,7 @@ struct HeReaderPick
 // not read gives none. The Name of God (H3068, H3069) never has picks.
 QList<HeReaderPick> parseHeShard(const QString& text, const QString& number);
 // The carried shard of the entry under `folder` (shard number + ".json"); nothing when it is not
-// carried or does not read as UTF-8.
+// carried, `folder` is empty, or it does not read as UTF-8.
 std::optional<QString> bundledHeShard(const QString& folder, const QString& number);
 
 class HeShards
@@ -59,8 +59,9 @@ public:
     // The shard's text when it has been loaded in this run.
     std::optional<QString> loaded(const QString& number) const;
 
-    // Where the carried shards are; default the program's resources.
+    // The folder of the carried shards (the asset bundle's "he_reader"); empty carries none.
     const QString& carriedFolder() const { return m_carried; }
+    void setCarriedFolder(const QString& folder) { m_carried = folder; }
 
     // For tests only: forgets every load and reads from these places.
     void resetForTests(const QString& audioSite, const QString& carriedFolder, HttpClientFactory clients = {});

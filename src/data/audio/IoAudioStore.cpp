@@ -102,7 +102,7 @@ struct WriteJob
 
 Status writePack(const WriteJob& job, const AudioStore::Progress& onProgress)
 {
-    if (!QDir().mkpath(job.root))
+    if (job.root.isEmpty() || !QDir().mkpath(job.root))
         return fileError(u"cannot make"_s, job.root);
     const QString target = job.root + u'/' + job.set;
     const QString side = target + kPartSuffix;
@@ -232,6 +232,8 @@ IoAudioStore::IoAudioStore(QString dataRoot, RenameFolder rename)
 
 QString IoAudioStore::audioRoot()
 {
+    if (m_dataRoot.isEmpty())
+        return {}; // no data root yet: nothing is installed and nothing can be
     const QString root = m_dataRoot + u"/audio"_s;
     if (!m_settled) {
         m_settled = true;
@@ -257,17 +259,18 @@ void IoAudioStore::settleSwap(const QString& set)
 
 QString IoAudioStore::packDir(const QString& set)
 {
-    return audioRoot() + u'/' + set;
+    const QString root = audioRoot();
+    return root.isEmpty() ? QString() : root + u'/' + set;
 }
 
 bool IoAudioStore::isInstalled(const QString& set)
 {
-    return isPackSet(set) && QFileInfo::exists(packDir(set) + u'/' + kIndex);
+    return isPackSet(set) && !packDir(set).isEmpty() && QFileInfo::exists(packDir(set) + u'/' + kIndex);
 }
 
 std::optional<QString> IoAudioStore::builtAt(const QString& set)
 {
-    if (!isPackSet(set))
+    if (!isInstalled(set))
         return std::nullopt;
     QFile index(packDir(set) + u'/' + kIndex);
     if (!index.open(QIODevice::ReadOnly))
@@ -316,6 +319,8 @@ void IoAudioStore::remove(const QString& set)
         return;
     m_sizeCache.remove(set);
     const QString target = packDir(set);
+    if (target.isEmpty())
+        return;
     removeFolder(target);
     removeFolder(target + kPartSuffix);
     removeFolder(target + kAsideSuffix);

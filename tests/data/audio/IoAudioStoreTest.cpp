@@ -288,3 +288,12 @@ TEST(AudioPackRules, BuildStampsAndClipIds)
     EXPECT_FALSE(isClipIdOf(u"reader"_s, u"G26_12345"_s));
     EXPECT_EQ(readerFormClipName(u"H430"_s, 12), u"H430_12"_s);
 }
+
+TEST(IoAudioStoreWithoutRoot, InstallsNothingAndFindsNothing)
+{
+    IoAudioStore store{QString()};
+    EXPECT_FALSE(store.installNow(u"strongs"_s, u"m4a"_s, strongsPack(), {}));
+    EXPECT_FALSE(store.isInstalled(u"strongs"_s));
+    EXPECT_FALSE(store.builtAt(u"strongs"_s));
+    store.remove(u"strongs"_s);
+}
