@@ -1,5 +1,5 @@
 // Word data on the carried packs as the build makes them: the word study of the commonest noun
-// (H430) as the sheet first computes it, and the reverse interlinear of a chapter.
+// (H430) as a sheet computes it, and the reverse interlinear of a chapter.
 #include <memory>
 
 #include <QDir>
@@ -37,17 +37,34 @@ Packs openPacks(benchmark::State& state)
             std::make_unique<LangDb>(QStringLiteral("en"), SqlDatabase::openReadOnly(en))};
 }
 
-// Each iteration opens the packs afresh (outside the timing), so no cache of an earlier study helps.
-void BM_WordStudyRead(benchmark::State& state, const char* number)
+// The first study of a number in a running program: the English edition has been open and used
+// (a study of another number ran), while the core's per-number caches start empty, so each
+// iteration gets a fresh core connection (opened outside the timing).
+void BM_WordStudyFirst(benchmark::State& state, const char* number)
 {
+    Packs packs = openPacks(state);
+    if (!packs.core)
+        return;
+    (void)WordStudy::read(*packs.core, *packs.en, QStringLiteral("G25"), *packs.en, {}, {});
+    const QString path = packs.core->db().fileName();
     for (auto _ : state) {
         state.PauseTiming();
-        Packs packs = openPacks(state);
-        if (!packs.core)
-            return;
+        CoreDb core(SqlDatabase::openReadOnly(path));
         state.ResumeTiming();
-        const WordStudy study =
-            WordStudy::read(*packs.core, *packs.en, QString::fromLatin1(number), *packs.en, {}, QStringLiteral("God"));
+        const WordStudy study = WordStudy::read(core, *packs.en, QString::fromLatin1(number), *packs.en, {}, {});
+        benchmark::DoNotOptimize(study.examples.size());
+    }
+}
+
+// The sheet opened again on the same number: the core's caches answer the examples and topics.
+void BM_WordStudyAgain(benchmark::State& state, const char* number)
+{
+    Packs packs = openPacks(state);
+    if (!packs.core)
+        return;
+    (void)WordStudy::read(*packs.core, *packs.en, QString::fromLatin1(number), *packs.en, {}, {});
+    for (auto _ : state) {
+        const WordStudy study = WordStudy::read(*packs.core, *packs.en, QString::fromLatin1(number), *packs.en, {}, {});
         benchmark::DoNotOptimize(study.examples.size());
     }
 }
@@ -69,8 +86,9 @@ void BM_ReverseInterlinearChapter(benchmark::State& state, int book, int chapter
 
 } // namespace
 
-BENCHMARK_CAPTURE(BM_WordStudyRead, H430, "H430")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_WordStudyRead, G26, "G26")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_WordStudyFirst, H430, "H430")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_WordStudyFirst, G26, "G26")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_WordStudyAgain, H430, "H430")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ReverseInterlinearChapter, Genesis1, 1, 1)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ReverseInterlinearChapter, John3, 43, 3)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ReverseInterlinearChapter, Psalm119, 19, 119)->Unit(benchmark::kMillisecond);

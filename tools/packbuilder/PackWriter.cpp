@@ -80,7 +80,7 @@ CREATE TABLE xref(book INTEGER NOT NULL, chapter INTEGER NOT NULL, verse INTEGER
 CREATE INDEX xref_place ON xref(book, chapter, verse, ord);
 CREATE TABLE topic_ref(source TEXT NOT NULL, topic TEXT NOT NULL, book INTEGER NOT NULL,
     chapter INTEGER NOT NULL, vs INTEGER NOT NULL, ve INTEGER NOT NULL);
-CREATE INDEX topic_ref_place ON topic_ref(book, chapter, vs);
+CREATE INDEX topic_ref_place ON topic_ref(book, chapter, vs, ve, topic, source);
 CREATE INDEX topic_ref_topic ON topic_ref(source, topic);
 CREATE TABLE credit(text TEXT NOT NULL, url TEXT, licence TEXT, licence_url TEXT, kind TEXT,
     book INTEGER, ord INTEGER NOT NULL);

@@ -1,6 +1,7 @@
 #include "data/original/ReverseInterlinear.h"
 
 #include <algorithm>
+#include <optional>
 
 #include <QHash>
 #include <QSet>
@@ -8,9 +9,9 @@
 #include "data/original/OlChapter.h"
 #include "data/records/TaggedText.h"
 #include "data/scripture/CoreDb.h"
-#include "data/scripture/EditionLexicon.h"
 #include "data/scripture/LangDb.h"
 #include "platform/Errors.h"
+#include "platform/sql/SqlStatement.h"
 
 using namespace Qt::StringLiterals;
 
@@ -83,18 +84,10 @@ bool same(const QString& gloss, const QString& plain)
     return gloss == plain || plain.endsWith(u' ' + gloss) || gloss.endsWith(u' ' + plain);
 }
 
-bool hasId(const QString& ids, const QString& id)
+// The ids a word carries, written and read, split once per verse.
+QStringList carriedIds(const OrigWord& word)
 {
-    for (const QStringView piece : QStringView(ids).split(u' ')) {
-        if (piece == id)
-            return true;
-    }
-    return false;
-}
-
-bool carries(const OrigWord& word, const QString& id)
-{
-    return hasId(word.strongs, id) || hasId(word.strongsQere, id);
+    return word.strongs.split(u' ', Qt::SkipEmptyParts) + word.strongsQere.split(u' ', Qt::SkipEmptyParts);
 }
 
 // One chapter's computation: what it has read so far, and the verse being aligned.
@@ -110,10 +103,13 @@ public:
         for (const Unit& unit : m_lang.chapter(book, chapter)) {
             m_positions = positions.value(unit.ref.verse);
             m_words.clear();
+            m_ids.clear();
             for (const Ref& ref : unit.kjv) {
                 for (const OrigWord& word : kjvChapter(ref.book, ref.chapter).byVerse.value(ref.verse)) {
-                    if (word.kind != u"l"_s)
+                    if (word.kind != u"l"_s) {
                         m_words.append(word);
+                        m_ids.append(carriedIds(word));
+                    }
                 }
             }
             m_used.clear();
@@ -198,20 +194,20 @@ private:
 
     std::pair<QString, QString> origOf(const QString& id, int wordIndex, const QString& runText)
     {
-        if (wordIndex >= 0) {
+        if (wordIndex >= 0 && !m_positions.isEmpty()) {
             const auto place = m_positions.constFind(positionKey(wordIndex, id));
             if (place != m_positions.constEnd()) {
                 for (qsizetype k = 0; k < m_words.size(); ++k) {
                     const OrigWord& word = m_words[k];
                     if (word.pos == place->pos && word.ref.chapter == place->kchapter &&
-                        word.ref.verse == place->kverse && carries(word, id))
+                        word.ref.verse == place->kverse && m_ids[k].contains(id))
                         return take(k);
                 }
             }
         }
         QList<qsizetype> candidates;
         for (qsizetype k = 0; k < m_words.size(); ++k) {
-            if (!m_used.contains(k) && carries(m_words[k], id))
+            if (!m_used.contains(k) && m_ids[k].contains(id))
                 candidates.append(k);
         }
         if (candidates.size() >= 2) {
@@ -226,7 +222,7 @@ private:
         if (!candidates.isEmpty())
             return take(candidates.first());
         for (qsizetype k = 0; k < m_words.size(); ++k) {
-            if (carries(m_words[k], id))
+            if (m_ids[k].contains(id))
                 return take(k);
         }
         return {lemmaOf(id), QString()};
@@ -236,7 +232,7 @@ private:
     {
         auto found = m_shortGlosses.constFind(id);
         if (found == m_shortGlosses.constEnd()) {
-            QString gloss = m_lang.lexicon().gloss(id).value_or(QString()).trimmed();
+            QString gloss = editionGloss(id).trimmed();
             if (!gloss.isEmpty()) {
                 qsizetype cut = gloss.size();
                 for (const QChar stop : {u';', u',', u'('}) {
@@ -251,12 +247,25 @@ private:
         return found->isEmpty() ? fallback.trimmed() : *found;
     }
 
+    // One statement for the chapter's many ids: preparing one per id costs more than the reads.
+    QString editionGloss(const QString& id)
+    {
+        if (!m_glossRead)
+            m_glossRead = m_lang.db().prepare(u"SELECT text FROM gloss WHERE id=?"_s);
+        m_glossRead->reset();
+        m_glossRead->bind(1, id);
+        return m_glossRead->next() ? m_glossRead->textOr(0) : QString();
+    }
+
     QString lemmaOf(const QString& id)
     {
         auto found = m_lemmas.constFind(id);
         if (found == m_lemmas.constEnd()) {
-            const std::optional<StrongsEntry> entry = m_core.strongs(id);
-            found = m_lemmas.insert(id, entry ? entry->lemma : QString());
+            if (!m_lemmaRead)
+                m_lemmaRead = m_core.db().prepare(u"SELECT lemma FROM strongs WHERE id=?"_s);
+            m_lemmaRead->reset();
+            m_lemmaRead->bind(1, id);
+            found = m_lemmas.insert(id, m_lemmaRead->next() ? m_lemmaRead->textOr(0) : QString());
         }
         return *found;
     }
@@ -266,9 +275,12 @@ private:
     QHash<int, ChapterWords> m_kjvChapters;
     QHash<QString, QString> m_shortGlosses;
     QHash<QString, QString> m_lemmas;
+    std::optional<SqlStatement> m_glossRead;
+    std::optional<SqlStatement> m_lemmaRead;
 
     QHash<QString, OrigPlace> m_positions;
     QList<OrigWord> m_words;
+    QList<QStringList> m_ids; // per word of m_words
     QSet<qsizetype> m_used;
 };
 

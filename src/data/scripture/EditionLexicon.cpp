@@ -202,17 +202,18 @@ QList<Unit> EditionLexicon::readOccurrences(const QString& id, int limit, const 
 {
     // The units and their King James places in one statement: the rows of one tagged unit (one per
     // cov row, or one with NULL places) follow each other under its row number, so no statement runs
-    // per unit; a unit tagged twice stays listed twice.
+    // per unit; a unit tagged twice stays listed twice. Only the sequence numbers are sorted, and the
+    // texts read for the units kept.
     const SqlCondition condition = scope.sql();
     SqlStatement rows = m_edition.db().prepare(
-        QStringLiteral("SELECT u.*, c.kchapter, c.kverse FROM (SELECT ") + m_edition.unitColumns(QStringLiteral("u")) +
-        QStringLiteral(", ROW_NUMBER() OVER (ORDER BY u.seq) AS row_number FROM tag t JOIN unit u ON u.book=t.book AND "
-                       "u.chapter=t.chapter AND u.verse=t.verse WHERE "
-                       "t.strongs=? ") +
+        QStringLiteral("SELECT ") + m_edition.unitColumns(QStringLiteral("u")) +
+        QStringLiteral(", p.row_number, c.kchapter, c.kverse FROM (SELECT u.seq AS seq, ROW_NUMBER() OVER (ORDER BY "
+                       "u.seq) AS row_number FROM tag t JOIN unit u ON u.book=t.book AND u.chapter=t.chapter AND "
+                       "u.verse=t.verse WHERE t.strongs=? ") +
         condition.text +
-        QStringLiteral(
-            " ORDER BY u.seq LIMIT ? OFFSET ?) AS u LEFT JOIN cov c ON c.book=u.book AND c.chapter=u.chapter "
-            "AND c.verse=u.verse ORDER BY u.row_number, c.kchapter, c.kverse"));
+        QStringLiteral(" ORDER BY u.seq LIMIT ? OFFSET ?) AS p JOIN unit u ON u.seq=p.seq LEFT JOIN cov c ON "
+                       "c.book=u.book AND c.chapter=u.chapter AND c.verse=u.verse ORDER BY p.row_number, c.kchapter, "
+                       "c.kverse"));
     int next = bindValues(rows, {SqlValue(id)});
     next = bindValues(rows, condition.values, next);
     rows.bind(next++, limit);
