@@ -192,7 +192,7 @@ TEST(BuiltPacks, WordsOfChristAreRedAndAddedWordsSupplied)
 
 // Every unit of an edition, read back through the tagged-text parser, gives the text SWORD itself
 // renders for that verse (pilcrows aside, which the tagged form keeps as marks).
-void expectUnitsMatchSword(const QString& pack, const char* module)
+void expectUnitsMatchSword(const QString& pack, const char* module, bool suppliedSetApart = false)
 {
     SqlDatabase db = SqlDatabase::openReadOnly(packPath(pack));
     sword::SWMgr mgr(QF_SWORD_DIR, true, new sword::MarkupFilterMgr(sword::FMT_PLAIN), false, false);
@@ -245,7 +245,8 @@ void expectUnitsMatchSword(const QString& pack, const char* module)
         bool same = words.join(u' ') == expected && plainText(text) == expected;
         // The pack sets apart supplied words that the module glues to their neighbours.
         const QList<Word> parsed = parseTagged(text);
-        if (!same && std::any_of(parsed.begin(), parsed.end(), [](const Word& w) { return w.supplied; })) {
+        if (!same && suppliedSetApart &&
+            std::any_of(parsed.begin(), parsed.end(), [](const Word& w) { return w.supplied; })) {
             QString packed = plainText(text);
             QString printed = expected;
             same = packed.remove(u' ') == printed.remove(u' ');
@@ -268,7 +269,7 @@ TEST(BuiltPacks, EveryEnglishUnitReadsAsTheSourceText)
 TEST(BuiltPacks, EverySpanishUnitReadsAsTheSourceText)
 {
     REQUIRE_PACK("lang_es.sqlite");
-    expectUnitsMatchSword(QStringLiteral("lang_es.sqlite"), "spaRV1909eb");
+    expectUnitsMatchSword(QStringLiteral("lang_es.sqlite"), "spaRV1909eb", true);
 }
 
 QStringList tagsAt(SqlDatabase& db, int book, int chapter, int verse)

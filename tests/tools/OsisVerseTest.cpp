@@ -104,6 +104,8 @@ TEST(OsisVerse, SetsGluedSuppliedWordsApart)
          "oyó, [que es], y"},
         {"an enclitic pronoun stays on its verb", "y díjo<transChange type=\"added\">le</transChange>Dios: Pide",
          "y díjo[le] Dios: Pide"},
+        {"a pronoun after a word that takes none", "Y no como<transChange type=\"added\">lo</transChange>esperábamos",
+         "Y no como [lo] esperábamos"},
         {"a stretch that only opens with a pronoun",
          "son de<transChange type=\"added\">la casa de</transChange>Narciso", "son de [la casa de] Narciso"},
         {"a glued prefix of digits is no word", "en 1<transChange type=\"added\">er</transChange> día", "en 1[er] día"},

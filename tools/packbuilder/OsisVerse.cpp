@@ -3,6 +3,7 @@
 #include <vector>
 
 #include <QRegularExpression>
+#include <QSet>
 
 #include "MarkupReader.h"
 #include "data/records/TaggedText.h"
@@ -50,6 +51,16 @@ public:
     qsizetype size() const { return m_out.size(); }
 
     QString textSince(qsizetype start) const { return m_out.mid(start); }
+
+    // The word that ends just before `pos`, without its tags.
+    QString wordBefore(qsizetype pos) const
+    {
+        static const QRegularExpression tags(QStringLiteral("\\{[^}]*\\}"));
+        qsizetype start = pos;
+        while (start > 0 && !isTaggedSpace(m_out[start - 1]))
+            --start;
+        return m_out.mid(start, pos - start).remove(tags);
+    }
 
     void mark(const QString& kind, const QString& text = {}) { m_marks.push_back({m_out.size(), kind, text}); }
 
@@ -205,6 +216,19 @@ bool isEnclitic(QString text)
     static const QRegularExpression enclitic(QStringLiteral("^(?:me|te|se|nos|os|lo|la|le|los|las|les)+$"));
     text.remove(tags);
     return enclitic.match(text.trimmed()).hasMatch();
+}
+
+// Words that never end in an object pronoun, so a pronoun glued to them starts a word of its own
+// ("como[lo] esperábamos").
+bool takesNoEnclitic(const QString& word)
+{
+    static const QSet<QString> words{
+        QStringLiteral("y"),      QStringLiteral("e"),      QStringLiteral("o"),     QStringLiteral("ó"),
+        QStringLiteral("u"),      QStringLiteral("no"),     QStringLiteral("que"),   QStringLiteral("como"),
+        QStringLiteral("cuanto"), QStringLiteral("cuánto"), QStringLiteral("ellos"), QStringLiteral("ellas"),
+        QStringLiteral("os"),     QStringLiteral("nos"),
+    };
+    return words.contains(word.toLower());
 }
 
 QString collapsed(const QString& text)
@@ -376,7 +400,8 @@ private:
             // so only a supplied stretch of other words is set apart from the word before.
             if (open.afterLetter) {
                 const QString added = m_main.textSince(open.start);
-                if (!added.isEmpty() && added[0].isLetter() && !isEnclitic(added))
+                if (!added.isEmpty() && added[0].isLetter() &&
+                    (!isEnclitic(added) || takesNoEnclitic(m_main.wordBefore(open.start))))
                     m_main.insert(open.start, QStringLiteral(" "));
             }
             target().bracketSince(open.start);
