@@ -201,7 +201,8 @@ std::vector<TaggedVerse> taggedBook(const std::vector<PackVerse>& verses, size_t
 std::vector<PackVerse> alignToKjv(std::vector<PackVerse> verses, const std::vector<PackVerse>& kjv,
                                   const QList<ReviewedCover>& reviewed)
 {
-    std::erase_if(verses, [](const PackVerse& v) { return v.body.wordCount == 0 && v.body.sup.isEmpty(); });
+    const size_t empty =
+        std::erase_if(verses, [](const PackVerse& v) { return v.body.wordCount == 0 && v.body.sup.isEmpty(); });
     int moved = 0;
     size_t k = 0;
     for (size_t e = 0; e < verses.size();) {
@@ -228,7 +229,9 @@ std::vector<PackVerse> alignToKjv(std::vector<PackVerse> verses, const std::vect
         e = end;
         k = kEnd;
     }
-    say(QStringLiteral("%1 verses cover King James verses of other numbers").arg(moved));
+    say(QStringLiteral("%1 empty places left out; %2 verses cover King James verses of other numbers")
+            .arg(empty)
+            .arg(moved));
     return verses;
 }
 
