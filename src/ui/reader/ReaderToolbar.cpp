@@ -18,6 +18,8 @@
 #include "state/packs/DatabaseKeeper.h"
 #include "state/reading/Reading.h"
 #include "state/view/ViewState.h"
+#include "ui/pickers/BookPicker.h"
+#include "ui/pickers/LanguageSheet.h"
 #include "ui/pickers/PlaceTrail.h"
 #include "ui/reader/BookmarkPlaces.h"
 #include "ui/reader/NeighbourScreens.h"
@@ -281,22 +283,20 @@ void ReaderToolbar::remake(AppState& state, const QString&, double trailWidth, s
             altNames = primary->altNames().value(book);
         }
         const TrailFit bookFit = PlaceTrail::fitBook(measure, name, altNames, shortName, trailFont, plan.book);
-        auto notBuilt = [this](const QString& key) {
-            return [this, key] { showNotBuiltYet(this, AppScope::read(this).t(key)); };
-        };
+        auto pick = [this](PickerLevel level) { return [this, level] { showBookPicker(this, level); }; };
         QList<TrailPiece> pieces;
-        TrailPiece bookPiece{bookFit.label, notBuilt(u"app.pick_book"_s), u"reader-trail-book"_s,
+        TrailPiece bookPiece{bookFit.label, pick(PickerLevel::book), u"reader-trail-book"_s,
                              state.t(u"app.pick_book"_s)};
         bookPiece.isBook = true;
         bookPiece.fontScale = bookFit.scale;
         pieces.append(bookPiece);
-        TrailPiece chapterPiece{QString::number(state.reading().chapter()), notBuilt(u"app.pick_chapter"_s),
+        TrailPiece chapterPiece{QString::number(state.reading().chapter()), pick(PickerLevel::chapter),
                                 u"reader-trail-chapter"_s, state.t(u"app.pick_chapter"_s)};
         chapterPiece.fontScale = plan.numberScale;
         pieces.append(chapterPiece);
         if (plan.verse) {
-            TrailPiece versePiece{QString::number(verse.value_or(1)), notBuilt(u"app.pick_verse"_s),
-                                  u"reader-trail-verse"_s, state.t(u"app.pick_verse"_s)};
+            TrailPiece versePiece{QString::number(verse.value_or(1)), pick(PickerLevel::verse), u"reader-trail-verse"_s,
+                                  state.t(u"app.pick_verse"_s)};
             versePiece.dimmed = !verse;
             versePiece.colonBefore = true;
             versePiece.fontScale = plan.numberScale;
@@ -402,7 +402,7 @@ void ReaderToolbar::runTool(const QString& id)
         if (id == u"search"_s) {
             state.view().openSearch();
         } else if (id == u"langs"_s) {
-            notBuilt(u"app.languages"_s);
+            showLanguageSheet(this);
         } else if (id == u"original"_s) {
             notBuilt(u"app.ol_reading"_s);
         } else if (id == u"spot"_s) {

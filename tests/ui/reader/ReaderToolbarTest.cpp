@@ -5,6 +5,7 @@
 #include "ui/reader/ReaderToolbar.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QMenu>
 #include <QTest>
 #include <QToolButton>
@@ -17,6 +18,7 @@
 #include "state/bookmarks/Bookmarks.h"
 #include "state/reading/Reading.h"
 #include "state/view/ViewState.h"
+#include "ui/pickers/BookPicker.h"
 #include "ui/reader/BookmarkShades.h"
 #include "ui/reader/ReaderScreen.h"
 #include "ui/shell/Messenger.h"
@@ -128,6 +130,30 @@ TEST_F(ReaderToolbarTest, TrailShowsVerseOneWhenNoVerseIsKnown)
     ASSERT_NE(verse, nullptr);
     EXPECT_EQ(verse->text(), u"16"_s);
     EXPECT_EQ(find<QAbstractButton>(u"reader-trail-chapter"_s)->text(), u"3"_s);
+}
+
+TEST_F(ReaderToolbarTest, TrailAndLanguagesToolOpenThePickers)
+{
+    state().reading().open(43, 3, 16);
+    show(1280, 800);
+    click(u"reader-trail-chapter"_s);
+    ASSERT_TRUE(waitFor([] {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top->isVisible() && qobject_cast<BookPicker*>(top))
+                return true;
+        return false;
+    }));
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* picker = qobject_cast<BookPicker*>(top))
+            picker->close();
+    drain();
+    click(u"reader-languages"_s);
+    EXPECT_TRUE(waitFor([this] {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top->isVisible() && top->findChild<QWidget*>(u"language-sheet"_s))
+                return true;
+        return screen().window()->findChild<QWidget*>(u"language-sheet"_s) != nullptr;
+    }));
 }
 
 TEST_F(ReaderToolbarTest, ReadingToolWithoutAMarkSaysSo)
