@@ -1,7 +1,8 @@
 // The reading screen's frame budget on the carried King James (and Reina-Valera beside it):
 // opening Psalm 119 (loading it with its neighbours, laying out, aiming and the first paint) and
 // one scroll step of a screen (layout and paint of what comes into view), offscreen into a QImage
-// at 1280×800; and John 3's verse texts laid out and painted, and hit-testing a word. The counter "rows" is the most
+// at 1280×800; and John 3's verse texts laid out and painted (cold: none of its layouts shared from
+// an earlier pass), and hit-testing a word. The counter "rows" is the most
 // rows alive at once while scrolling.
 //
 // Needs the packs of the build (build/packs). Run from the build folder:
@@ -164,8 +165,10 @@ QList<qf::VerseSetup> johnThree(ReaderRig& rig)
     return setups;
 }
 
+// `cold`: every layout is made afresh (nothing shared from an earlier pass at this width).
 void verseTextJohn3(benchmark::State& run)
 {
+    const bool cold = run.range(0) == 1;
     ReaderRig rig;
     if (!rig.start(false)) {
         run.SkipWithError("the carried packs were not built");
@@ -175,6 +178,8 @@ void verseTextJohn3(benchmark::State& run)
     const qf::ReaderLook& look = rig.screen->look();
     QImage page(760, 4000, QImage::Format_ARGB32_Premultiplied);
     for (auto _ : run) {
+        if (cold)
+            qf::SpanLayout::clearCache();
         QPainter painter(&page);
         double y = 0;
         for (const qf::VerseSetup& setup : setups) {
@@ -188,7 +193,7 @@ void verseTextJohn3(benchmark::State& run)
     }
     run.counters["verses"] = double(setups.size());
 }
-BENCHMARK(verseTextJohn3)->Unit(benchmark::kMillisecond);
+BENCHMARK(verseTextJohn3)->Arg(0)->Arg(1)->ArgName("cold")->Unit(benchmark::kMillisecond);
 
 void verseTextHit(benchmark::State& run)
 {

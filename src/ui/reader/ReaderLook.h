@@ -73,6 +73,10 @@ struct ReaderLook
     // A tap on a verse: on a span (its tap says what it asks for) and the word it names, if any.
     std::function<void(const QString& lang, const Unit& unit, SpanTap tap, int index, const Word* word)> onTap;
 
+    // What laid-out verse texts depend on in this look (fonts and colours); made by lookKey().
+    QString shapeKey;
+    QString lookKey() const;
+
     // The Bible text's line height: 1.55 × the font size.
     double lineHeight() const { return fontSize * 1.55; }
 };

@@ -419,6 +419,8 @@ bool ReaderScreen::updateLook(AppState& state)
         return marks;
     };
 
+    m_look.shapeKey = m_look.lookKey();
+
     const int maxWidth = (side ? languages * kColumnMax : kSingleMax) - 2 * kSidePadding;
     QStringList favourites = m_look.favorites.values();
     favourites.sort();

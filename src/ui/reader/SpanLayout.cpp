@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QBrush>
+#include <QHash>
+#include <QImage>
 #include <QPainter>
 #include <QTextOption>
 
@@ -18,6 +21,26 @@ QColor withAlpha(QColor colour, double alpha)
 {
     colour.setAlphaF(float(alpha));
     return colour;
+}
+
+// A dot of the underline and the gap after it, as a dotted pen of width 1.6 draws them.
+constexpr double kDotSize = 1.6;
+
+const QBrush& dotBrush(const QColor& colour)
+{
+    static QHash<QRgb, QBrush> brushes;
+    const auto found = brushes.constFind(colour.rgba());
+    if (found != brushes.cend())
+        return *found;
+    // Drawn at twice the size so it stays sharp on high-density screens.
+    QImage tile(10, 4, QImage::Format_ARGB32_Premultiplied);
+    tile.setDevicePixelRatio(2);
+    tile.fill(Qt::transparent);
+    QPainter dots(&tile);
+    dots.setRenderHint(QPainter::Antialiasing);
+    dots.fillRect(QRectF(0, 0, kDotSize, kDotSize), colour);
+    dots.end();
+    return *brushes.insert(colour.rgba(), QBrush(tile));
 }
 
 } // namespace
@@ -136,37 +159,99 @@ void SpanLayout::fill(int start, int end, const QColor& colour)
     m_fills.append({start, end - start, format});
 }
 
-int SpanLayout::layout(int width)
+namespace {
+
+// Laid-out texts by spans, look and width; emptied whole when full, so it cannot grow without end.
+constexpr int kCacheLimit = 1500;
+
+QHash<QString, std::shared_ptr<const void>>& laidCache()
 {
-    if (width == m_width && !m_dirty)
-        return m_height;
-    if (m_dirty) {
-        // Line breaks inside spans become line separators, which the layout honours.
-        QString text = m_text;
-        text.replace(u'\n', QChar(0x2028));
-        m_layout.setText(text);
-        m_layout.setFont(m_look.bible);
-        QTextOption option;
-        option.setTextDirection(m_rtl ? Qt::RightToLeft : Qt::LeftToRight);
-        option.setAlignment(Qt::AlignLeft);
-        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-        m_layout.setTextOption(option);
-        m_layout.setFormats(m_formats);
-        m_dirty = false;
+    static QHash<QString, std::shared_ptr<const void>> cache;
+    return cache;
+}
+
+void addColour(QString& key, const QColor& colour)
+{
+    key += QString::number(colour.rgba(), 36);
+    key += u',';
+}
+
+} // namespace
+
+QString ReaderLook::lookKey() const
+{
+    QString key = bible.key() + u'|' + QString::number(fontSize) + u'|';
+    for (const QColor& colour :
+         {text, muted, outline, accent, chosenFill, strongsFill, familyFill, red, litFill, editionMark, gold})
+        addColour(key, colour);
+    return key;
+}
+
+void SpanLayout::clearCache()
+{
+    laidCache().clear();
+}
+
+QString SpanLayout::cacheKey() const
+{
+    // Everything the formats and the underlines are made of: the look, then each piece.
+    QString key;
+    key.reserve(m_text.size() + m_pieces.size() * 12 + 160);
+    key += m_look.shapeKey.isEmpty() ? m_look.lookKey() : m_look.shapeKey;
+    key += m_rtl ? u"r|"_s : u"l|"_s;
+    key += m_text;
+    // A piece's look decides its format (a plain joiner takes the one before it, which is keyed).
+    for (const Piece& piece : m_pieces) {
+        const VerseTextSpan& span = piece.span;
+        key += u'|';
+        key += QString::number(piece.start);
+        key += u':';
+        key += QString::number(int(span.role));
+        key += QString::number(span.size);
+        key += QChar(u'a' + (span.italic ? 1 : 0) + (span.bold ? 2 : 0) + (span.red ? 4 : 0) + (span.muted ? 8 : 0) +
+                     (span.lit ? 16 : 0));
+        key += QString::number(int(span.highlight));
+        if (span.color)
+            addColour(key, *span.color);
+        if (span.background)
+            addColour(key, *span.background);
     }
-    m_width = width;
+    key += u'#';
+    for (const Piece& piece : m_pieces)
+        if (piece.span.underline)
+            key += QString::number(piece.start) + (piece.span.favourite ? u'g' : u'u');
+    return key;
+}
+
+std::shared_ptr<const SpanLayout::Laid> SpanLayout::layOut(int width) const
+{
+    auto laid = std::make_shared<Laid>();
+    QTextLayout& layout = laid->layout;
+    // Line breaks inside spans become line separators, which the layout honours.
+    QString text = m_text;
+    text.replace(u'\n', QChar(0x2028));
+    layout.setText(text);
+    layout.setFont(m_look.bible);
+    QTextOption option;
+    option.setTextDirection(m_rtl ? Qt::RightToLeft : Qt::LeftToRight);
+    option.setAlignment(Qt::AlignLeft);
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.setFormats(m_formats);
+    // Keep the shaped glyphs: a shared layout is drawn many times, and dropping them at endLayout
+    // would shape the text again at every paint.
+    layout.setCacheEnabled(true);
     const double lineHeight = m_look.lineHeight();
-    m_layout.beginLayout();
+    layout.beginLayout();
     int lines = 0;
-    for (QTextLine line = m_layout.createLine(); line.isValid(); line = m_layout.createLine()) {
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
         line.setLineWidth(width);
         line.setPosition(QPointF(0, lines * lineHeight + (lineHeight - line.height()) / 2));
         ++lines;
     }
-    m_layout.endLayout();
-    m_height = int(std::ceil(lines * lineHeight));
+    layout.endLayout();
+    laid->height = int(std::ceil(lines * lineHeight));
     // Dotted underlines are drawn apart from the text, so they do not split its ranges.
-    m_underlines.clear();
     for (const Piece& piece : m_pieces) {
         if (!piece.span.underline)
             continue;
@@ -185,38 +270,72 @@ int SpanLayout::layout(int width)
             start = piece.start;
             end = piece.start + piece.length;
         }
-        const QTextLine line = m_layout.lineForTextPosition(start);
+        const QTextLine line = layout.lineForTextPosition(start);
         if (!line.isValid())
             continue;
         const double a = line.cursorToX(start);
         const double b = line.cursorToX(std::min(end, line.textStart() + line.textLength()));
         const double y = line.y() + line.ascent() + 2.5;
-        m_underlines.append({QLineF(std::min(a, b), y, std::max(a, b), y), piece.span.favourite});
+        laid->underlines.append({QLineF(std::min(a, b), y, std::max(a, b), y), piece.span.favourite});
     }
-    return m_height;
+    return laid;
+}
+
+int SpanLayout::layout(int width)
+{
+    if (width == m_width && !m_dirty && m_laid)
+        return m_laid->height;
+    if (m_dirty) {
+        m_key = cacheKey();
+        m_dirty = false;
+    }
+    m_width = width;
+    const QString key = m_key + u'@' + QString::number(width);
+    auto& cache = laidCache();
+    if (const auto found = cache.constFind(key); found != cache.cend()) {
+        m_laid = std::static_pointer_cast<const Laid>(*found);
+        return m_laid->height;
+    }
+    m_laid = layOut(width);
+    if (cache.size() >= kCacheLimit)
+        cache.clear();
+    cache.insert(key, m_laid);
+    return m_laid->height;
+}
+
+const QList<std::pair<QLineF, bool>>& SpanLayout::underlines() const
+{
+    static const QList<std::pair<QLineF, bool>> none;
+    return m_laid ? m_laid->underlines : none;
 }
 
 void SpanLayout::paint(QPainter& painter, const QPointF& topLeft) const
 {
     painter.setPen(m_look.text);
-    m_layout.draw(&painter, topLeft, m_fills);
-    if (m_underlines.isEmpty())
+    if (!m_laid)
         return;
-    QPen plain(withAlpha(m_look.accent, 0.6), 1.6, Qt::DotLine);
-    QPen gold(m_look.gold, 1.6, Qt::DotLine);
-    for (const auto& [line, favourite] : m_underlines) {
-        painter.setPen(favourite ? gold : plain);
-        painter.drawLine(line.translated(topLeft));
+    m_laid->layout.draw(&painter, topLeft, m_fills);
+    if (m_laid->underlines.isEmpty())
+        return;
+    // Dots from a tiled brush: stroking a dotted pen costs more than the text itself.
+    const QBrush& plain = dotBrush(withAlpha(m_look.accent, 0.6));
+    const QBrush& gold = dotBrush(m_look.gold);
+    const QPointF origin = painter.brushOrigin();
+    for (const auto& [line, favourite] : m_laid->underlines) {
+        const QLineF at = line.translated(topLeft);
+        painter.setBrushOrigin(QPointF(at.x1(), at.y1() - kDotSize / 2));
+        painter.fillRect(QRectF(at.x1(), at.y1() - kDotSize / 2, at.length(), kDotSize), favourite ? gold : plain);
     }
+    painter.setBrushOrigin(origin);
 }
 
 int SpanLayout::offsetAt(const QPointF& point) const
 {
     const double lineHeight = m_look.lineHeight();
     const int index = lineHeight > 0 ? int(std::floor(point.y() / lineHeight)) : -1;
-    if (index < 0 || index >= m_layout.lineCount())
+    if (!m_laid || index < 0 || index >= m_laid->layout.lineCount())
         return -1;
-    const QTextLine line = m_layout.lineAt(index);
+    const QTextLine line = m_laid->layout.lineAt(index);
     const QRectF box = line.naturalTextRect();
     if (point.x() < box.left() || point.x() > box.right())
         return -1;
@@ -239,7 +358,9 @@ const SpanLayout::Piece* SpanLayout::pieceAt(const QPointF& point) const
 
 QRectF SpanLayout::rectOf(const Piece& piece) const
 {
-    const QTextLine line = m_layout.lineForTextPosition(piece.start);
+    if (!m_laid)
+        return {};
+    const QTextLine line = m_laid->layout.lineForTextPosition(piece.start);
     if (!line.isValid())
         return {};
     const double a = line.cursorToX(piece.start);

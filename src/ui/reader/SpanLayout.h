@@ -3,6 +3,8 @@
 // each span's look as a text format, and hit-testing of a point back to its span through the
 // layout (never a widget per word). VerseText and ParagraphText are built on it.
 
+#include <memory>
+
 #include <QLineF>
 #include <QList>
 #include <QPointF>
@@ -38,8 +40,12 @@ public:
     void fill(int start, int end, const QColor& colour);
     int length() const { return int(m_text.size()); }
 
+    // Lays the text out for a width; a text with the same spans and look laid out at the same width
+    // before (process-wide, on the interface thread) is shared instead of laid out again.
     int layout(int width);
-    int height() const { return m_height; }
+    // For tests: forget every shared layout.
+    static void clearCache();
+    int height() const { return m_laid ? m_laid->height : 0; }
     void paint(QPainter& painter, const QPointF& topLeft) const;
 
     // The text offset under a point (layout coordinates), -1 off the text.
@@ -51,7 +57,9 @@ public:
     const QList<Piece>& pieces() const { return m_pieces; }
     const QString& text() const { return m_text; }
     // The dotted underlines of the last layout (true: a favourite's gold), for checks of the look.
-    const QList<std::pair<QLineF, bool>>& underlines() const { return m_underlines; }
+    const QList<std::pair<QLineF, bool>>& underlines() const;
+    // The laid-out text (shared with equal layouts); null before layout().
+    const QTextLayout* textLayout() const { return m_laid ? &m_laid->layout : nullptr; }
     // The formats given to the layout, for checks of the look.
     const QList<QTextLayout::FormatRange>& formats() const { return m_formats; }
 
@@ -64,10 +72,19 @@ private:
     QList<Piece> m_pieces;
     QList<QTextLayout::FormatRange> m_formats;
     QList<QTextLayout::FormatRange> m_fills;
-    QList<std::pair<QLineF, bool>> m_underlines; // favourite: gold
-    QTextLayout m_layout;
+    // One text laid out at one width; shared by every layout of the same spans, look and width.
+    struct Laid
+    {
+        QTextLayout layout;
+        QList<std::pair<QLineF, bool>> underlines; // favourite: gold
+        int height = 0;
+    };
+    std::shared_ptr<const Laid> layOut(int width) const;
+    QString cacheKey() const;
+
+    std::shared_ptr<const Laid> m_laid;
+    QString m_key; // of the spans and the look, without the width
     int m_width = -1;
-    int m_height = 0;
     bool m_dirty = true;
 };
 
