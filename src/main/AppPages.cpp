@@ -1,5 +1,6 @@
 #include "main/AppPages.h"
 
+#include "ui/original/StrongsView.h"
 #include "ui/reader/ReaderScreen.h"
 #include "ui/search/SearchScreen.h"
 #include "ui/shell/start/StartErrorPage.h"
@@ -12,6 +13,20 @@ ShellPages appPages()
     pages.reader = [](QWidget* parent) -> QWidget* { return new ReaderScreen(parent); };
     pages.search = [](QWidget* parent) -> QWidget* { return new SearchScreen(parent); };
     pages.startError = [](QWidget* parent, const QString&) -> QWidget* { return new StartErrorPage(parent); };
+    pages.wordPanel = [](QWidget* parent, const WordSelection& word, std::function<void()> close) -> QWidget* {
+        if (word.ids.isEmpty())
+            return nullptr; // the frame's own panel for a word without numbers
+        StrongsViewArgs args;
+        args.numbers = word.ids;
+        args.lang = word.lang;
+        args.word = word.surface;
+        args.inSheet = false;
+        args.verse = word.ref;
+        args.onClose = std::move(close);
+        auto* view = new StrongsView(std::move(args), parent);
+        view->rebuild();
+        return view;
+    };
     return pages;
 }
 

@@ -17,6 +17,8 @@ namespace {
 constexpr int kFallbackOccurrences = 100000;
 constexpr int kRelatedCap = 200;
 constexpr qsizetype kMostRelated = 6;
+constexpr int kListedVerses = 5000;
+constexpr int kListedUnits = 2000;
 
 QString withoutEdges(const QString& text)
 {
@@ -64,6 +66,24 @@ int WordStudy::verses() const
     for (const int n : counts)
         sum += n;
     return sum;
+}
+
+QList<Unit> occurrenceUnits(CoreDb& core, LangDb& lang, const QString& number)
+{
+    const QList<Ref> verses = core.strongsVerses(number, kListedVerses);
+    if (verses.isEmpty())
+        return lang.lexicon().occurrences(number, kListedUnits);
+    QList<Unit> units;
+    QSet<qint64> taken;
+    for (const Ref& ref : verses) {
+        for (const Unit& unit : lang.covering(ref)) {
+            if (!taken.contains(unit.seq)) {
+                taken.insert(unit.seq);
+                units.append(unit);
+            }
+        }
+    }
+    return units;
 }
 
 QString wholeGloss(const QString& text)

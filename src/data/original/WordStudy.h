@@ -39,6 +39,9 @@ struct WordStudy
                           const QString& word);
 };
 
+// The units of the edition where the number stands: the edition's units covering each King James
+// verse the core lists for it (each unit once, in verse order), else the edition's own tagged units.
+QList<Unit> occurrenceUnits(CoreDb& core, LangDb& lang, const QString& number);
 // Every run of white space as one space, trimmed.
 QString wholeGloss(const QString& text);
 // At most six families the edition renders with the number's two commonest words (never the number

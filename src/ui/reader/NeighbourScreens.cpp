@@ -3,6 +3,8 @@
 #include <QMessageBox>
 #include <QWidget>
 
+#include "ui/original/StrongsView.h"
+
 using namespace Qt::StringLiterals;
 
 namespace qf {
@@ -19,7 +21,7 @@ void showNotBuiltYet(QWidget* context, const QString& what)
 void showStrongsSheet(QWidget* context, const QStringList& numbers, const QString& lang, const QString& word,
                       const Ref& verse)
 {
-    showNotBuiltYet(context, u"Word study %1 (%2, %3 %4)"_s.arg(numbers.join(u' '), word, lang, verse.toString()));
+    showWordStudySheet(context, numbers, lang, word, verse, true);
 }
 
 void showNoStrongsSheet(QWidget* context, const QString& lang, const Unit& unit, const QString& word)

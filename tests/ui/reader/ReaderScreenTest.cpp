@@ -4,6 +4,7 @@
 
 #include "ui/reader/ReaderScreen.h"
 
+#include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -20,6 +21,7 @@
 #include "state/reading/Reading.h"
 #include "state/settings/Settings.h"
 #include "state/view/ViewState.h"
+#include "ui/original/StrongsView.h"
 #include "ui/reader/LanguageLine.h"
 #include "ui/reader/PositionedList.h"
 #include "ui/reader/VerseItemRow.h"
@@ -275,6 +277,16 @@ protected:
         drain();
     }
     QList<QMessageBox*> messages() { return screen().findChildren<QMessageBox*>(u"not-built-yet"_s); }
+    // The word studies open in sheets over the window.
+    QList<StrongsView*> studies()
+    {
+        QList<StrongsView*> found;
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (!top->parentWidget()) // a sheet's dialog lies under its window
+                found += top->findChildren<StrongsView*>(u"strongs-view"_s);
+        }
+        return found;
+    }
 };
 
 TEST_F(VerseTapTest, JohnThreeSixteenShowsRedLettersAndTaggedWords)
@@ -322,11 +334,11 @@ TEST_F(VerseTapTest, AWordOpensItsStudyInANarrowWindowAndOnlySelectsInAWideOne)
     ASSERT_TRUE(state().reading().selectedWord());
     EXPECT_EQ(state().reading().selectedWord()->ids, QStringList{u"G25"_s});
     EXPECT_EQ(state().reading().selectedWord()->index, 3);
-    ASSERT_EQ(messages().size(), 1);
-    EXPECT_TRUE(messages().first()->text().contains(u"G25"_s)) << messages().first()->text().toStdString();
-    messages().first()->close();
-    state().reading().selectWord(std::nullopt);
-    ASSERT_TRUE(waitFor([&] { return messages().isEmpty(); }));
+    ASSERT_EQ(studies().size(), 1);
+    EXPECT_TRUE(studies().first()->findChild<QWidget*>(u"ws-lemma-G25"_s));
+    qobject_cast<QAbstractButton*>(studies().first()->findChild<QWidget*>(u"strongs-close"_s))->click();
+    ASSERT_TRUE(waitFor([&] { return studies().isEmpty(); }));
+    EXPECT_FALSE(state().reading().selectedWord()) << "closing the study clears the selection";
 
     show(1280, 800);
     found = find(u"en.43.3.16"_s);
@@ -334,7 +346,7 @@ TEST_F(VerseTapTest, AWordOpensItsStudyInANarrowWindowAndOnlySelectsInAWideOne)
     click(wordPoint(found, 3));
     ASSERT_TRUE(state().reading().selectedWord());
     EXPECT_EQ(state().reading().selectedWord()->ids, QStringList{u"G25"_s});
-    EXPECT_TRUE(messages().isEmpty());
+    EXPECT_TRUE(studies().isEmpty()) << "a wide window shows the study beside the text";
     // The same word again clears the selection.
     found = find(u"en.43.3.16"_s);
     click(wordPoint(found, 3));

@@ -1,0 +1,84 @@
+#pragma once
+// The word study of a tapped word: a header with the chosen Strong's number, its star and close
+// buttons and, for a word with several numbers, one chip per number; below it one scrolling column
+// with an entry per number. A number opened from inside the view (a related word, a cross
+// reference) is shown alone with a way back. Studies are computed once per view.
+
+#include <functional>
+#include <optional>
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+#include "data/original/WordStudy.h"
+#include "data/records/Records.h"
+#include "ui/shell/AppScope.h"
+
+class QHBoxLayout;
+class QScrollArea;
+class QVBoxLayout;
+
+namespace qf {
+
+class LangDb;
+
+struct StrongsViewArgs
+{
+    QStringList numbers;      // in the caller's order
+    QString lang;             // the edition the word was tapped in
+    QString word;             // as printed where it was tapped; may be empty
+    bool inSheet = true;      // false in the side panel
+    std::optional<Ref> verse; // the edition's verse of the word
+    std::optional<QString> verseLabel;
+    std::function<void()> onClose;
+};
+
+class StrongsView : public QWidget, public Rebuildable
+{
+    Q_OBJECT
+
+public:
+    explicit StrongsView(StrongsViewArgs args, QWidget* parent = nullptr);
+
+    // Builds anew when the shown numbers, the languages or the favourites changed.
+    void rebuild() override;
+    // Shows one number alone (writing a history line); the back button returns to all.
+    void openInPlace(const QString& number);
+    // The chosen chip's index among the numbers.
+    int chosen() const { return m_chosen; }
+    const std::optional<QString>& focus() const { return m_focus; }
+    // Scrolls to entry `index` and chooses its chip.
+    void scrollToEntry(int index);
+
+private:
+    QStringList shownNumbers() const;
+    const WordStudy& studyOf(AppState& state, CoreDb& core, LangDb& lang, LangDb& glossLang, const QString& number);
+    QList<OrigWord> verseWords(AppState& state, LangDb& lang);
+    void buildHeader(AppState& state, CoreDb& core, const QStringList& shown);
+    void followScroll();
+    void openOccurrences(const QString& number, int anchorBook);
+
+    StrongsViewArgs m_args;
+    std::optional<QString> m_focus;
+    int m_chosen = 0;
+    bool m_scrolling = false;
+    QString m_builtFor;
+    QHash<QString, WordStudy> m_studies;
+    std::optional<VerseWeights> m_own;
+    std::optional<QList<OrigWord>> m_rows;
+
+    QVBoxLayout* m_layout = nullptr;
+    QWidget* m_header = nullptr;
+    QScrollArea* m_scroll = nullptr;
+    QList<QWidget*> m_entries;
+};
+
+// Opens the study of `numbers` in a tall lower sheet, writing one "strongs" history line when
+// `record`; with `follow` the sheet closes when the selected word changes and clears it on close.
+void showWordStudySheet(QWidget* context, const QStringList& numbers, const QString& lang, const QString& word,
+                        const std::optional<Ref>& verse, bool follow = false, bool record = true);
+
+} // namespace qf
