@@ -74,9 +74,10 @@ struct Community::Run
 };
 
 Community::Community(UserStore& user, CommunityStore& store, BookSlug bookSlug, BookOfSlug bookOfSlug, QString site,
-                     HttpClientFactory newClient, QObject* parent)
+                     HttpClientFactory newClient, QObject* parent, Clock clock)
     : QObject(parent), m_user(user), m_store(store), m_bookSlug(std::move(bookSlug)),
-      m_bookOfSlug(std::move(bookOfSlug)), m_newClient(std::move(newClient)), m_site(std::move(site))
+      m_bookOfSlug(std::move(bookOfSlug)), m_newClient(std::move(newClient)), m_site(std::move(site)),
+      m_clock(clock ? std::move(clock) : Clock([] { return QDateTime::currentDateTime(); }))
 {
     m_user.ownTagOf = [this](const QString& fp, const QString& nid) { return m_store.ownTagFor(fp, nid); };
     m_hiding = std::make_unique<Hiding>(m_user, m_store, *this, m_bookSlug);
@@ -367,8 +368,8 @@ void Community::sendStep(const std::shared_ptr<Run>& run)
                 refusal = QStringLiteral("app.sig_gone_send");
             } else {
                 try {
-                    request = buildRequest(*bound->signer.key(), author(), note->lang, bound->nid,
-                                           QDateTime::currentDateTime(), *pool, note->text);
+                    request = buildRequest(*bound->signer.key(), author(), note->lang, bound->nid, m_clock(), *pool,
+                                           note->text);
                 } catch (const NotSendable& refused) {
                     refusal = refused.key();
                 }
@@ -402,7 +403,7 @@ void Community::sendStep(const std::shared_ptr<Run>& run)
                             change.status = QStringLiteral("sent");
                             change.text = request.value(QStringLiteral("text"));
                             change.author = request.value(QStringLiteral("author"));
-                            change.sentAt = QDateTime::currentDateTime();
+                            change.sentAt = self->m_clock();
                             change.entryHash = QString();
                             change.keyFp = signer.signer.fingerprint;
                             change.nid = request.value(QStringLiteral("nid"));
@@ -538,7 +539,7 @@ Community::ownFirst(const Pool& pool, const Comment& entry, const QString& op, c
     if (nid.isEmpty() && op == QLatin1String("edit"))
         nid = newNid();
     Request request = buildRequest(*signer->key(), entry.author, entry.lang.isEmpty() ? lang : entry.lang, nid,
-                                   QDateTime::currentDateTime(), pool, text, op, entry.hash);
+                                   m_clock(), pool, text, op, entry.hash);
     return std::pair<AuthorId, Request>{*signer, std::move(request)};
 }
 
@@ -595,7 +596,7 @@ void Community::editEntry(const QString& poolKey, const Comment& entry, const QS
                                      change.text = clean;
                                      change.status = QStringLiteral("sent");
                                      change.author = entry.author;
-                                     change.sentAt = QDateTime::currentDateTime();
+                                     change.sentAt = self->m_clock();
                                      change.server = answer.message;
                                      change.entryHash = QString();
                                      change.keyFp = signer.fingerprint;

@@ -11,6 +11,7 @@
 #include <optional>
 #include <utility>
 
+#include <QDateTime>
 #include <QList>
 #include <QObject>
 #include <QSet>
@@ -52,10 +53,12 @@ class Community : public QObject
 public:
     using BookSlug = std::function<std::optional<QString>(int book)>;
     using BookOfSlug = std::function<std::optional<int>(const QString& slug)>;
+    // The time notes are signed and sent at; the wall clock when none is given.
+    using Clock = std::function<QDateTime()>;
 
     // Hands the user store the own-tag hook of the backup export. `site` is used as it comes.
     Community(UserStore& user, CommunityStore& store, BookSlug bookSlug, BookOfSlug bookOfSlug, QString site,
-              HttpClientFactory newClient = {}, QObject* parent = nullptr);
+              HttpClientFactory newClient = {}, QObject* parent = nullptr, Clock clock = {});
     ~Community() override;
 
     static QString defaultSite();
@@ -140,6 +143,7 @@ private:
     BookOfSlug m_bookOfSlug;
     HttpClientFactory m_newClient;
     QString m_site;
+    Clock m_clock;
     int m_sendTimeoutMs = 15000;
     bool m_running = false;
     std::deque<std::function<void()>> m_waitingRuns;

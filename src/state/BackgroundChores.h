@@ -5,10 +5,10 @@
 // The daily stamps are taken before the network is used, at most once per 24 h and never while
 // Offline. Every chore catches its own failures. All on the interface thread.
 //
-// AppState owns one and calls: tidyProblemRecordLater() when init ends; countHeatLater() once the
-// user store is open; keepDataFresh()/checkUpdatesNow() at start and on resume (after coreReady
-// when the core is deferred); takeDailyNotes() from its daily notes check; noteContact() after a
-// screen's own contact. It forwards changed() to its listeners and reads the result fields.
+// The chores facet builds on it; the start calls tidyProblemRecordLater() when init ends and
+// countHeatLater() once the user store is open; keepDataFresh()/checkUpdatesNow() at start and on resume (after
+// coreReady when the core is deferred); takeDailyNotes() from its daily notes check; noteContact() after a screen's own
+// contact. It forwards changed() to its listeners and reads the result fields.
 
 #include <functional>
 #include <optional>

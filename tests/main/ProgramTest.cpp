@@ -128,7 +128,8 @@ TEST(Program, OneWindowTitledQuillfoldHoldsTheApplication)
                 return library && library->isVisible();
             },
             5000));
-        window.grab().save(u"/tmp/quillfold-home-empty.png"_s);
+        // Kept with the run's own files, for a look at the first window; gone with them.
+        EXPECT_TRUE(window.grab().save(dataRoot.home() + u"/home-empty.png"_s));
     }
 }
 

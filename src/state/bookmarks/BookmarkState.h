@@ -5,12 +5,10 @@
 // first bookmark on a first start) and the bar's open state. "active_bookmark" holds the id, with
 // ".on" when engaged; it is read once per run and written on every change.
 //
-// AppState owns one, made after the user store, and calls: activeBookmark, bookmarkEngaged,
-// newBookmarkHere, moveBookmarkHere, undoBookmarkMove, goToBookmark, bookmarkChanged,
-// setBookmarkFlow, bookmarkBarOpen, setBookmarkBar and settleBookmarks one to one;
-// _disengageQuiet = disengageQuiet (every arrival but a chapter step); _followBookmark(code) =
-// followBookmark (after a chapter step and readingAt with locationCode(), at restReading with the
-// code of the resting unit's verse). Store errors pass to the caller, except in settling.
+// The bookmarks facet owns one, made after the user store, and passes its operations through one to
+// one. Reading calls disengageQuiet on every arrival but a chapter step, and followBookmark after a
+// chapter step and in readingAt (with locationCode()) and in restReading (with the code of the
+// resting unit's verse). Store errors pass to the caller, except in settling.
 
 #include <functional>
 #include <optional>

@@ -2,7 +2,7 @@
 // Walking through a tag's verses: start at the first verse the edition has, step on or back over
 // verses it lacks, stop. An arrival does not end a walk; only stop() or a failed start does.
 //
-// AppState owns one and calls: startWalk(tagId) = start; walkStep(n) = step; stopWalk() = stop;
+// The bookmarks facet owns one and calls: startWalk(tagId) = start; walkStep(n) = step; stopWalk() = stop;
 // `walk` is walk(). Arrivals go through the place source's openKjv.
 
 #include <functional>

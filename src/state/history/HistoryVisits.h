@@ -5,13 +5,10 @@
 // history, and the keeping choice. Lines are written through UserStore, which decides whether a
 // visit refreshes the newest line or adds one. Store errors pass to the caller, except in the cut.
 //
-// AppState owns one, made right after the user store (init: backFloor and the store hooks come from
-// start()), and calls:
-// - _apply: endVisit() (= _setReading of no line), clearRestUnit(), ..., recordVisit(true);
-//   selectVerse: recordVisit(false); the public notePlace, flushPlace, recordVerse, replayRead,
-//   histTarget, histMoved, forgetBackSteps, viewIs, historyKeep, setHistoryKeep, historyCutCount,
-//   cutHistoryOnce and clearHistory map one to one; _seedTrail: seedVisit().
-// - the search screen's build: setSearchShown(query).
+// The history facet owns one, made right after the user store. Reading::apply ends the visit
+// (endVisit), then records the new one (recordVisit(true)); Reading::selectVerse records a visit
+// at the verse (recordVisit(false)); StartSequence seeds the first visit (seedVisit); the search
+// screen says which query it shows (setSearchShown). The rest is called through History one to one.
 
 #include <functional>
 #include <optional>

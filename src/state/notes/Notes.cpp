@@ -58,7 +58,8 @@ void Notes::attach()
     Reading& reading = m_state.reading();
     m_community = std::make_unique<Community>(
         user, *m_communityStore, [&reading](int book) { return reading.slugOf(book); },
-        [&reading](const QString& slug) { return reading.bookOfSlug(slug); }, site);
+        [&reading](const QString& slug) { return reading.bookOfSlug(slug); }, site, HttpClientFactory{}, nullptr,
+        [this] { return m_state.now(); });
 }
 
 // --- Switches ---

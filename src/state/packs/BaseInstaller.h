@@ -13,7 +13,7 @@
 // (listed in setAside()). A carried pack is checked with "PRAGMA quick_check" right after its
 // install, when it is opened for the first time.
 //
-// AppState owns one and calls run() once from init (behind = not a link start and "keep_langs_open"
+// The packs facet owns one and calls run() once from init (behind = not a link start and "keep_langs_open"
 // is not "on"); it mirrors baseInstalling/baseBytesDone/baseBytesTotal/baseFailure from it, and its
 // core opening waits for behindRunning() to end (behindFinished()).
 

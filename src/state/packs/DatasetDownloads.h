@@ -4,7 +4,7 @@
 // fetched with each file's fraction, and the packs of the batch not started yet. Each operation
 // emits changed().
 //
-// AppState owns one as `downloads`; PackInstaller drives it.
+// The packs facet owns one; PackInstaller drives it.
 
 #include <QMap>
 #include <QObject>

@@ -5,7 +5,7 @@
 // forms of the settings "first_run" and "first_run_tries", and which failures count as connection
 // failures. All on the interface thread.
 //
-// AppState (_firstRunPages) makes one with hasBase from BaseBundle::load and deviceCodes of the
+// Packs::showFirstRunPages makes one with hasBase from BaseBundle::load and deviceCodes of the
 // system's languages, hands the website list to listCame()/listFailedNow(), and waits for
 // answered(); wanted() decides whether the pages are owed at all.
 

@@ -6,9 +6,9 @@
 // the third; Offline stops without a try. The record is re-read on every pass, so a cancel or a
 // removal in between is honoured.
 //
-// AppState owns one and calls: load() at start (its firstRunRecord mirrors record());
-// setRecord() from _firstRunPages; run() from afterFirstPage (firstRunDownloads); drop() for its
-// _firstRunDrop (PackInstaller's languageRemoved hook: drop(code, true) when pending); stop() for
+// The packs facet owns one and calls: load() and setRecord() from showFirstRunPages and
+// firstRunAnswered; run() from firstRunDownloads after the first page; drop(code, true) from
+// PackInstaller's languageRemoved hook when the language is pending; stop() from
 // stopFirstRunDownloads. It listens to changed().
 
 #include <functional>

@@ -7,10 +7,10 @@
 // goes to DatasetDownloads. All on the interface thread; fetching, digests and unpacking run on
 // workers inside Library.
 //
-// AppState owns one and calls: installDatasets() for the library screen and the first-run downloads;
-// replaceDataset() for any other install while running; removeDataset() for the library's remove.
-// It fills the hooks with its own coreReady, _closeDatasets, reloadDatasets, readable languages,
-// _rememberListedName and _firstRunDrop.
+// The packs facet owns one and calls: installDatasets() for the library screen and the first-run
+// downloads; replaceDataset() for any other install while running; removeDataset() for the
+// library's remove. It fills the hooks with its own coreReady, closeDatasets, reloadDatasets,
+// readable languages, rememberListedName and the first-run drop of a removed language.
 
 #include <functional>
 #include <optional>

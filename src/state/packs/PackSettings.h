@@ -4,7 +4,7 @@
 // the downloads asked for and not yet tried) so the library can offer them again after a restart.
 // Both are best effort: unreadable values read as empty, failed writes are ignored.
 //
-// AppState owns one over its user store; PackInstaller and BaseInstaller use it.
+// The packs facet owns one over its user store; PackInstaller and BaseInstaller use it.
 
 #include <QSet>
 #include <QString>

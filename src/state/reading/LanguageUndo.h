@@ -3,10 +3,9 @@
 // seconds, the countdown pauses while a language sheet is open and starts afresh when the last one
 // closes. Time comes from the injected clock; the model's own timer only wakes it at the deadline.
 //
-// AppState owns one (its langUndo, langUndoTimer and langSheets): setPrimary(code, offerUndo: true)
-// calls offer(former); dismissLangUndo() calls dismiss() and notifies; languageSheetOpened() and
-// languageSheetClosed() call sheetOpened() and sheetClosed() (no notification); it connects expired()
-// to its notification. The shell shows pending() while that language is still open.
+// The reading facet owns one: setPrimary(code, offerUndo: true) calls offer(former); dismissLangUndo() calls dismiss()
+// and notifies; languageSheetOpened() and languageSheetClosed() call sheetOpened() and sheetClosed() (no notification);
+// it connects expired() to its notification. The shell shows pending() while that language is still open.
 
 #include <functional>
 #include <optional>

@@ -4,13 +4,11 @@
 // total: any text gives a parsed code or a refusal, and nothing is applied before the whole code has
 // been read, so a refused code changes nothing.
 //
-// AppState calls: locationCode() = format(PlaceCode{primary, at or place, parallel, layout}, bookSlug);
-// locationLink() = link(locationCode()); placeLink(lang, ref) = link(format(PlaceCode{lang, ref}));
-// searchLink(...) = link(format(SearchCode{...})); linkLanguages(text) as is; and
-// _applyOpenLocationCode(text) = parse(text, bookOfSlug), then for a place: the language (when
-// open, else primary) through setPrimary without undo, parallel = `with` kept to open codes other
-// than primary (ReadingPlace keptParallels), setLayout when `layout` is given and differs, open(),
-// setTab(Tab::Reader); for a search: SearchHandOver::takeSearchCode, setTab(Tab::Search), notify.
+// Reading formats the codes (locationCode, locationCodeAt, locationLink) with the book slugs, and
+// Reading::applyLocationCode parses one: for a place it switches the language (when open, else the
+// primary stays) without undo, keeps the `with` editions that are open, sets the layout when given,
+// opens the place and shows the reader; for a search it hands the code to the search facet
+// (takeSearchCode) and shows the search tab.
 
 #include <functional>
 #include <optional>

@@ -2,7 +2,7 @@
 // The reading mark: a King James verse in "reading_mark" that lets the reader jump back to where
 // they were reading. It moves at a rest only once the reading run says the reader has read on.
 //
-// AppState owns one and calls, in restReading() after the bookmark follows the resting unit:
+// The reading facet owns one and calls, in restReading() after the bookmark follows the resting unit:
 // rest(readingRun, placeVersion, *restUnit) when the rest unit covers a King James verse;
 // readingMark = mark(); goToReadingMark() = goTo(primary edition, openKjv).
 

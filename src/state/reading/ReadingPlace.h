@@ -3,14 +3,11 @@
 // holds, chapter steps across books, the stored "last_loc" text, the lists of parallel languages, the
 // place a primary switch or a King James verse leads to, and the shown text of a selected word.
 //
-// AppState calls: _clampLocation() = clampPlace(lang, book, chapter); neighbourChapter and canStep
-// with `lang` and the current place (stepChapter opens the neighbour with `stepping` set);
-// _persistLoc() stores lastLocText(book, chapter, verse); init reads readLastLoc; _apply step 4 and
-// setPrimary step 4 take swapIntoParallel(parallel, code, former); toggleParallel stores
-// toggledParallel; init and location codes keep keptParallels; setPrimary step 3 and 5 take
-// placeAfterSwitch(former edition, new edition, place); openKjv arrives at kjvArrival(...) through
-// _apply; openWord selects shownWord(surface, joiner) when the edition is open; bookSlug and
-// bookOfSlug answer over the core books (or cachedBooks) and feed LocationCode.
+// Reading uses them: clampLocation and apply clamp with clampPlace; stepChapter and canStep take
+// neighbourChapter; the place is stored as lastLocText and read back by readLastPlace through
+// readLastLoc; setPrimary and apply swap editions with swapIntoParallel and keep them with
+// keptParallels; setPrimary moves the place with placeAfterSwitch; openKjv arrives at kjvArrival;
+// openWord selects shownWord; bookSlug and bookOfSlug feed the location codes.
 
 #include <functional>
 #include <optional>

@@ -3,7 +3,7 @@
 // unit lies more than 10 units from the first unit seen since the arrival, and from then on until
 // the next arrival. Also the text form of the reading mark ("43.3.16").
 //
-// AppState owns one (`readingRun`): notePlace calls seen(placeVersion, unit.seq) for every resting
+// The reading facet owns one: notePlace calls seen(placeVersion, unit.seq) for every resting
 // unit; restReading asks rest(placeVersion, unit.seq) and moves the mark (ReadingMark) on true.
 
 #include <optional>

@@ -3,7 +3,7 @@
 // continuous reading, joining neighbouring views into one span. A view counts from 4 s on and at most
 // 180 s; a longer stretch closes the span; a view joins the span only within 600 s of its end.
 //
-// AppState owns one (`trail`, made at first use) and calls: trailShow(first, last) = while
+// The reading facet owns one (made at first use) and calls: trailShow(first, last) = while
 // UserStore::keeping(), show(TrailView::of(primary, first, last)) when there is a view; every arrival
 // and primary switch leave(); leaving the reader tab or the front leave(true); returning to the reader
 // tab, or to the front with the reader tab shown, back().

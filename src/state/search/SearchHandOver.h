@@ -3,11 +3,10 @@
 // mode, scope and editions. AppState keeps one SearchHandOver (its search* fields) and changes it only
 // through the operations below; the search screen reads it on each build and empties what it took.
 //
-// AppState calls: _setSearchFrom(from, scope) = handOverFrom(from, scope); openSearch() =
-// handOverFrom(from or readerPlace, scope), searchFocus = true, tab = 1, notify; setTab(Tab::Search) hands over
-// readerPlace from the reader tab and none from any other (scope empty); _applyOpenLocationCode of a
-// search code = takeSearchCode(code, lang open), setTab(Tab::Search), notify; replaySearch(entry, lang) =
-// setTab(Tab::Search) first (it may hand over the reader's place), then replay(...), then notify.
+// ViewState::setTab(Tab::Search) hands over the reader's place from the reader tab and none from any
+// other (handOverFrom, scope empty); ViewState::openSearch hands over a place (the reader's when none)
+// with a scope and asks for the focus; Reading::applyLocationCode hands over a search code
+// (takeSearchCode); ViewState::replaySearch shows the tab first, then replays the line.
 
 #include <optional>
 
