@@ -3,13 +3,14 @@
 // optionally carrying a few real controls. Rows are made lazily by the list's factory and dropped
 // once they leave the viewport and its margin, so they must be cheap to make again.
 
+#include <QList>
 #include <QPoint>
+#include <QRect>
 #include <QString>
 #include <Qt>
 
 class QMouseEvent;
 class QPainter;
-class QRect;
 class QWidget;
 
 namespace qf {
@@ -34,6 +35,16 @@ public:
     virtual Qt::CursorShape cursorAt(const QPoint& /*local*/) { return Qt::ArrowCursor; }
     // A tooltip for a point of the row; empty for none.
     virtual QString toolTipAt(const QPoint& /*local*/) { return {}; }
+
+    // What a screen reader finds in the row: one labelled box (row coordinates) per verse or
+    // paragraph, with its element key. None for a row without text of its own.
+    struct SpokenPart
+    {
+        QRect box;
+        QString key;
+        QString label;
+    };
+    virtual QList<SpokenPart> spokenParts() { return {}; }
 };
 
 } // namespace qf

@@ -35,6 +35,7 @@
 #include "ui/reader/ReaderToolbar.h"
 #include "ui/reader/ReadingToggle.h"
 #include "ui/reader/VerseItemRow.h"
+#include "ui/reader/VerseListAccessible.h"
 #include "ui/reader/VerseMarkLookup.h"
 #include "ui/shell/FocusJump.h"
 #include "ui/shell/Messenger.h"
@@ -88,6 +89,7 @@ ReaderScreen::ReaderScreen(QWidget* parent)
       m_tip(new FirstUseTip(this)), m_toggle(new ReadingToggle(this)),
       m_anchorClock([] { return QDateTime::currentMSecsSinceEpoch(); })
 {
+    VerseListAccessible::install();
     setObjectName(u"reader"_s);
     m_list->setObjectName(u"reader-list"_s);
     m_list->setPadding(QMargins(kSidePadding, 8, kSidePadding, 48));

@@ -234,7 +234,8 @@ std::shared_ptr<const SpanLayout::Laid> SpanLayout::layOut(int width) const
     layout.setFont(m_look.bible);
     QTextOption option;
     option.setTextDirection(m_rtl ? Qt::RightToLeft : Qt::LeftToRight);
-    option.setAlignment(Qt::AlignLeft);
+    // Start aligned: a right-to-left text begins at the right edge.
+    option.setAlignment(Qt::AlignAbsolute | (m_rtl ? Qt::AlignRight : Qt::AlignLeft));
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     layout.setTextOption(option);
     layout.setFormats(m_formats);

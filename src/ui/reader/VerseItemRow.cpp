@@ -281,6 +281,15 @@ QString VerseItemRow::toolTipAt(const QPoint& local)
     return piece ? piece->span.tip : QString();
 }
 
+QList<ListRow::SpokenPart> VerseItemRow::spokenParts()
+{
+    QList<SpokenPart> parts;
+    for (const Part& part : m_parts)
+        for (const Block& block : part.blocks)
+            parts.append({block.box, block.text->key(), block.text->spokenLabel()});
+    return parts;
+}
+
 QStringList VerseItemRow::keys() const
 {
     QStringList keys;

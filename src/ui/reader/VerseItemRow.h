@@ -31,6 +31,7 @@ public:
     bool mouseEvent(QMouseEvent* event, const QPoint& local) override;
     Qt::CursorShape cursorAt(const QPoint& local) override;
     QString toolTipAt(const QPoint& local) override;
+    QList<SpokenPart> spokenParts() override;
 
     const ReaderItem& item() const { return m_item; }
     // The element keys of the shown verses ("en.43.3.16"; "p.en.43.3.16" in prose).

@@ -263,6 +263,31 @@ VerseSpanList verseSpans(const VerseSetup& setup, const QList<Word>& words, cons
     return result;
 }
 
+QString spokenVerseLabel(const VerseSetup& setup, const QList<Word>& words, const std::optional<QList<Word>>& supWords)
+{
+    const QString join = setup.wordJoin.isEmpty() ? QString() : u" "_s;
+    auto shown = [&setup](const QString& text) { return setup.forms ? setup.forms(text) : text; };
+    QStringList before;
+    if (supWords)
+        for (const Word& word : *supWords)
+            before.append(shown(word.text));
+    if (setup.leading)
+        before.append(*setup.leading);
+    QString number = setup.numberLabel.value_or(QString::number(setup.unit.ref.verse));
+    if (setup.unit.renumbered())
+        number += u'°';
+    before.append(number);
+    QStringList after;
+    for (const Word& word : words)
+        after.append(shown(word.text));
+    if (setup.unit.absent() && setup.absentLine)
+        after.append(*setup.absentLine);
+    QString label = before.join(join);
+    if (!after.isEmpty())
+        label += u' ' + after.join(join);
+    return label;
+}
+
 QList<std::pair<QString, QString>> editionMarkItems(const Unit& unit, const std::function<QString(const QString&)>& t)
 {
     static const QMap<QString, QString> symbols = {

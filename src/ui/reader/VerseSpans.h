@@ -149,6 +149,11 @@ VerseSpanList verseSpans(const VerseSetup& setup, const QList<Word>& words, cons
 // A word cut where the heard characters [from, to) begin and end; only the heard pieces are lit.
 QList<VerseTextSpan> litPieces(const VerseSetup& setup, const Word& word, int from, int to, const VerseTextSpan& style);
 
+// What a screen reader says for the whole verse: the superscription, the leading label, the
+// number, the words (in the edition's script forms) and the line of a left-out verse; joined by
+// spaces unless the edition writes no spaces, and a space after the number always.
+QString spokenVerseLabel(const VerseSetup& setup, const QList<Word>& words, const std::optional<QList<Word>>& supWords);
+
 // (symbol, label) of each mark of the unit; an unknown mark shows "*".
 QList<std::pair<QString, QString>> editionMarkItems(const Unit& unit, const std::function<QString(const QString&)>& t);
 // Two folded words of one family: equal, or sharing a prefix of at least 4 and all but one

@@ -83,6 +83,14 @@ QRectF VerseText::wordRect(int index) const
     return {};
 }
 
+QString VerseText::spokenLabel() const
+{
+    QStringList labels;
+    for (int j = 0; j < m_verses.size(); ++j)
+        labels.append(spokenVerseLabel(m_verses.at(j), m_words.at(j), m_supWords.at(j)));
+    return labels.join(u' ');
+}
+
 ParagraphText::ParagraphText(const ReaderLook& look, QList<VerseSetup> verses, const QSet<Ref>& lines, bool rtl)
     : VerseText(look, std::move(verses), lines, rtl)
 {

@@ -36,6 +36,8 @@ public:
     // The box of the first span of a word of the first verse (for pointing at it).
     QRectF wordRect(int index) const;
     const SpanLayout& spans() const { return m_layout; }
+    // What a screen reader says for it: each verse's whole text, one space between verses.
+    QString spokenLabel() const;
     // "en.43.3.16"; "p." before it for a paragraph.
     const QString& key() const { return m_key; }
 

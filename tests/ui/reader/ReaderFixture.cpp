@@ -35,7 +35,7 @@ void ReaderFixture::TearDown()
     m_state.reset();
 }
 
-bool ReaderFixture::start()
+bool ReaderFixture::start(const std::function<void(const QString& datasets)>& addPacks)
 {
 #ifdef QF_PACKS_WORK
     const QString packs = QStringLiteral(QF_PACKS_WORK);
@@ -44,6 +44,8 @@ bool ReaderFixture::start()
     for (const QString& name : {u"core.sqlite"_s, u"lang_en.sqlite"_s, u"lang_es.sqlite"_s})
         if (!QFile::copy(packs + u'/' + name, datasets + u'/' + name))
             return false;
+    if (addPacks)
+        addPacks(datasets);
     AppState::Options options;
     options.fontRegistrar = [](const QByteArray&) { return true; };
     options.lull = [](QObject* context, std::function<void()> then) {
@@ -55,6 +57,7 @@ bool ReaderFixture::start()
     m_state->start().init(false, false, [&done] { done = true; });
     return QTest::qWaitFor([&done] { return done; }, 10000) && !m_state->startError() && m_state->databases().hasData();
 #else
+    (void)addPacks;
     return false;
 #endif
 }

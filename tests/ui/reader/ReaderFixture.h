@@ -26,7 +26,8 @@ protected:
     void TearDown() override;
 
     // Starts the state on the packs; false (and the test should skip) without them.
-    [[nodiscard]] bool start();
+    // `addPacks` may put more packs into the datasets folder first.
+    [[nodiscard]] bool start(const std::function<void(const QString& datasets)>& addPacks = {});
     // The screen at that size, rebuilt and settled.
     ReaderScreen& show(int width, int height);
     // Runs the queued work of the screen (a few turns of the event loop).

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextLayout>
 
 #include <gtest/gtest.h>
 
@@ -21,6 +22,7 @@
 #include "state/reading/Reading.h"
 #include "state/settings/Settings.h"
 #include "state/view/ViewState.h"
+#include "support/LangFixtures.h"
 #include "ui/original/StrongsView.h"
 #include "ui/reader/LanguageLine.h"
 #include "ui/reader/PositionedList.h"
@@ -218,6 +220,55 @@ TEST_F(ReaderScreenTest, AParallelStandsBesideWhenThereIsRoomElseBelow)
     EXPECT_EQ(row->partTexts().size(), 2);
     EXPECT_EQ(row->keys().value(1).left(3), u"es."_s);
     shoot(u"reader-john3-es-480"_s);
+}
+
+class RightToLeftTest : public test::ReaderFixture
+{
+protected:
+    void SetUp() override
+    {
+        ReaderFixture::SetUp();
+        if (!start([](const QString& datasets) { test::buildHebrewEdition(datasets); }))
+            GTEST_SKIP() << "the carried packs were not built";
+        state().reading().toggleParallel(u"he"_s);
+        state().reading().open(1, 1, 1);
+    }
+    const VerseText* hebrewVerse(const VerseItemRow** found = nullptr)
+    {
+        for (const ItemPosition& position : screen().list()->positions())
+            if (auto* row = dynamic_cast<VerseItemRow*>(screen().list()->rowAt(position.index)))
+                if (const VerseText* text = row->block(u"he.1.1.1"_s)) {
+                    if (found)
+                        *found = row;
+                    return text;
+                }
+        return nullptr;
+    }
+};
+
+TEST_F(RightToLeftTest, AHebrewEditionRunsFromTheRightBesideEnglishAndBelowItWhenNarrow)
+{
+    for (const auto& [width, side] : {std::pair{1280, true}, std::pair{480, false}}) {
+        SCOPED_TRACE(width);
+        show(width, 800);
+        EXPECT_EQ(screen().look().sideBySide, side);
+        const VerseItemRow* row = nullptr;
+        const VerseText* verse = hebrewVerse(&row);
+        ASSERT_NE(verse, nullptr);
+        QRect box;
+        row->block(u"he.1.1.1"_s, &box);
+        const QTextLayout* layout = verse->spans().textLayout();
+        ASSERT_TRUE(layout && layout->lineCount() > 0);
+        // The first line starts at the right edge of its column.
+        EXPECT_NEAR(layout->lineAt(0).naturalTextRect().right(), box.width(), 2.0);
+        const QString tag = QString::number(width);
+        shoot(u"reader-genesis1-he-"_s + tag);
+        screen().setPalette(paletteFor(ThemeMode::Dark));
+        drain();
+        shoot(u"reader-genesis1-he-"_s + tag + u"-dark"_s);
+        screen().setPalette(paletteFor(ThemeMode::Light));
+        drain();
+    }
 }
 
 TEST_F(ReaderScreenTest, ProseStartsANewListAtTheSelectedVerse)

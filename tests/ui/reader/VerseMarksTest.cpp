@@ -2,6 +2,7 @@
 // over the King James verses a unit covers, the spans that draw them, the favourite button, the
 // Strong's number pieces with their star, bookmark places and colours, and what the reader shows.
 
+#include <QAccessible>
 #include <QFontMetricsF>
 #include <QTest>
 
@@ -256,6 +257,55 @@ TEST_F(VerseMarksTest, TheDottedUnderlineStopsBeforePunctuation)
         ++checked;
     }
     EXPECT_GT(checked, 0);
+}
+
+} // namespace
+} // namespace qf
+
+namespace qf {
+namespace {
+
+TEST(SpokenVerseLabel, JoinsTheVerseAsAReaderHearsIt)
+{
+    Unit unit;
+    unit.ref = Ref{19, 23, 1};
+    VerseSetup setup;
+    setup.unit = unit;
+    QList<Word> words(2);
+    words[0].text = u"The"_s;
+    words[1].text = u"LORD"_s;
+    QList<Word> title(1);
+    title[0].text = u"Psalm"_s;
+    EXPECT_EQ(spokenVerseLabel(setup, words, title), u"Psalm 1 The LORD"_s);
+    setup.leading = u"KJV"_s;
+    setup.numberLabel = u"3:4"_s;
+    EXPECT_EQ(spokenVerseLabel(setup, words, std::nullopt), u"KJV 3:4 The LORD"_s);
+    // An edition without word spaces runs its words together, but the number keeps its space.
+    setup.leading.reset();
+    setup.wordJoin.clear();
+    setup.forms = [](const QString& text) { return text.toLower(); };
+    EXPECT_EQ(spokenVerseLabel(setup, words, std::nullopt), u"3:4 thelord"_s);
+}
+
+TEST_F(VerseMarksTest, EachShownVerseIsOneScreenReaderTextWithItsWholeText)
+{
+    state().reading().open(43, 3, 16);
+    show(1280, 800);
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(screen().list());
+    ASSERT_NE(list, nullptr);
+    ASSERT_GT(list->childCount(), 3);
+    bool found = false;
+    for (int i = 0; i < list->childCount(); ++i) {
+        QAccessibleInterface* verse = list->child(i);
+        ASSERT_NE(verse, nullptr);
+        EXPECT_EQ(list->indexOfChild(verse), i);
+        if (verse->text(QAccessible::Name).startsWith(u"16 For God so loved the world"_s)) {
+            found = true;
+            EXPECT_TRUE(screen().list()->viewport()->rect().intersects(
+                QRect(screen().list()->viewport()->mapFromGlobal(verse->rect().topLeft()), verse->rect().size())));
+        }
+    }
+    EXPECT_TRUE(found);
 }
 
 } // namespace
