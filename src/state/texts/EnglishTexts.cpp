@@ -1113,6 +1113,8 @@ const Row kRows[] = {
     {"strongs.sources_os", "Open Scriptures"},
     {"strongs.sources_strong", "Strong's dictionary"},
     {"subsection.cross_refs", "Cross references"},
+    {"subsection.original_greek", "Greek words"},
+    {"subsection.original_hebrew", "Hebrew words"},
     {"subsection.strongs_refs", "Word studies"},
     {"tc.with", "with"},
     {"xref.reciprocal", "Points back here"},

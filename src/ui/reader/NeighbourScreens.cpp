@@ -29,9 +29,4 @@ void showNoStrongsSheet(QWidget* context, const QString& lang, const Unit& unit,
     showNotBuiltYet(context, u"Word %1 (%2 %3)"_s.arg(word, lang, unit.ref.toString()));
 }
 
-void openVersePage(QWidget* context, const QString& lang, const Unit& unit)
-{
-    showNotBuiltYet(context, u"Verse page %1.%2"_s.arg(lang, unit.ref.toString()));
-}
-
 } // namespace qf

@@ -1,6 +1,6 @@
 #pragma once
 // The screens a tap in the reader leads to that other parts of the program build: the word study
-// of a word with Strong's numbers, the sheet of a word without them, and the verse page. Until they
+// of a word with Strong's numbers and the sheet of a word without them. Until they
 // exist each call says so in a small message; the callers stay as they are when they arrive.
 
 #include <QString>
@@ -16,7 +16,6 @@ namespace qf {
 void showStrongsSheet(QWidget* context, const QStringList& numbers, const QString& lang, const QString& word,
                       const Ref& verse);
 void showNoStrongsSheet(QWidget* context, const QString& lang, const Unit& unit, const QString& word);
-void openVersePage(QWidget* context, const QString& lang, const Unit& unit);
 // The small message itself (key "not-built-yet").
 void showNotBuiltYet(QWidget* context, const QString& what);
 

@@ -41,6 +41,7 @@
 #include "ui/shell/Messenger.h"
 #include "ui/shell/Theme.h"
 #include "ui/shell/WindowRules.h"
+#include "ui/verse/VersePageScreen.h"
 
 using namespace Qt::StringLiterals;
 

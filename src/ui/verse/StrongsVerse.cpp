@@ -133,8 +133,9 @@ StrongsVerse::StrongsVerse(const ReaderLook& look, const Unit& unit, LangDb& db,
                 gap.role = SpanRole::Joiner;
                 VerseTextSpan label;
                 label.text = number;
-                label.role = SpanRole::Number;
+                label.role = SpanRole::Mark;
                 label.size = 0.55;
+                label.color = m_look.accent;
                 label.tap = SpanTap::Number;
                 label.index = i;
                 label.tip = number;

@@ -19,6 +19,7 @@
 #include "ui/reader/PositionedList.h"
 #include "ui/reader/ReaderScreen.h"
 #include "ui/shell/AppScope.h"
+#include "ui/shell/PageStack.h"
 
 using namespace Qt::StringLiterals;
 
@@ -67,7 +68,8 @@ ReaderScreen& ReaderFixture::show(int width, int height)
     if (!m_scope) {
         m_scope = std::make_unique<AppScope>(*m_state);
         m_screen = new ReaderScreen;
-        m_scope->setChild(m_screen);
+        // A stack as in the frame, so that pages opened from the reader have a place.
+        m_scope->setChild(new PageStack(m_screen));
         m_scope->resize(width, height);
         m_scope->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(m_scope.get()));

@@ -28,7 +28,9 @@
 #include "ui/reader/PositionedList.h"
 #include "ui/reader/VerseItemRow.h"
 #include "ui/reader/VerseText.h"
+#include "ui/shell/PageStack.h"
 #include "ui/shell/Theme.h"
+#include "ui/verse/VersePageScreen.h"
 
 using namespace Qt::StringLiterals;
 
@@ -414,9 +416,14 @@ TEST_F(VerseTapTest, APlainTapSelectsTheVerseAndProseKeysNameTheParagraph)
     // "For" carries a number too; the verse number opens the verse page.
     click(found.box.topLeft() + found.verse->spans().rectOf(found.verse->spans().pieces().first()).center().toPoint());
     EXPECT_EQ(state().reading().verse(), 16);
-    ASSERT_EQ(messages().size(), 1);
-    EXPECT_TRUE(messages().first()->text().contains(u"en.43.3.16"_s));
-    messages().first()->close();
+    EXPECT_TRUE(messages().isEmpty());
+    auto* stack = PageStack::of(&screen());
+    ASSERT_NE(stack, nullptr);
+    auto* page = qobject_cast<VersePageScreen*>(stack->currentWidget());
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->shown().ref, (Ref{43, 3, 16}));
+    stack->pop();
+    drain();
 
     state().settings().setProse(true);
     drain();

@@ -1,0 +1,170 @@
+#include "ui/verse/OriginalSection.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "data/scripture/CoreDb.h"
+#include "data/scripture/LangDb.h"
+#include "state/AppState.h"
+#include "state/packs/CoreLink.h"
+#include "state/packs/DatabaseKeeper.h"
+#include "ui/reader/StrongsLabel.h"
+#include "ui/shell/Theme.h"
+#include "ui/verse/OriginalRows.h"
+#include "ui/verse/VerseChips.h"
+#include "ui/verse/VerseSections.h"
+
+using namespace Qt::StringLiterals;
+
+namespace qf {
+
+namespace {
+
+constexpr int kLeadingWidth = 110;
+
+// A row that answers a click when it has an action.
+class OriginalRow : public QFrame
+{
+public:
+    OriginalRow(std::function<void()> onTap, QWidget* parent) : QFrame(parent), m_onTap(std::move(onTap))
+    {
+        if (m_onTap)
+            setCursor(Qt::PointingHandCursor);
+    }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        if (event->button() == Qt::LeftButton && m_onTap && rect().contains(event->position().toPoint()))
+            m_onTap();
+    }
+
+private:
+    std::function<void()> m_onTap;
+};
+
+QLabel* plainLabel(const QString& text, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    return label;
+}
+
+} // namespace
+
+QColor verseLitColor(const QWidget* widget)
+{
+    return colorsOf(widget).readAloud;
+}
+
+QWidget* originalSection(QWidget* parent, AppState& state, LangDb& db, const Unit& unit, const QSet<QString>& favorites,
+                         std::function<void(const QStringList& ids, const OrigWord& row)> onWords)
+{
+    CoreDb* core = state.databases().core() ? state.databases().core()->reader() : nullptr;
+    const QList<OrigWord> rows = core ? originalRowsOf(*core, db, unit) : QList<OrigWord>{};
+    if (rows.isEmpty()) {
+        auto* none = new QWidget(parent);
+        none->setFixedHeight(0);
+        return none;
+    }
+    const Book book = core->bookById().value(unit.ref.book);
+    const bool hebrew = book.testament == u"OT"_s;
+    const bool english = db.lang() == u"en"_s;
+    const QString running = originalRunningTextOf(*core, unit, rows);
+    const ThemeColors& colours = colorsOf(parent);
+
+    auto* list = new QWidget(parent);
+    list->setObjectName(u"orig-list"_s);
+    auto* column = new QVBoxLayout(list);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    const auto divider = [&] {
+        auto* line = new QFrame(list);
+        line->setFrameShape(QFrame::HLine);
+        line->setFixedHeight(1);
+        line->setStyleSheet(u"background: %1; border: none;"_s.arg(colours.outlineVariant.name(QColor::HexArgb)));
+        column->addWidget(line);
+    };
+
+    if (!running.isEmpty()) {
+        auto* line = new QWidget(list);
+        auto* row = new QHBoxLayout(line);
+        row->setContentsMargins(spacing::page, spacing::small, spacing::small, spacing::small);
+        QLabel* text = plainLabel(running, line);
+        text->setObjectName(u"orig-running"_s);
+        text->setAlignment(Qt::AlignCenter);
+        text->setLayoutDirection(hebrew ? Qt::RightToLeft : Qt::LeftToRight);
+        text->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        QFont big = text->font();
+        big.setPointSizeF(big.pointSizeF() * 1.5);
+        text->setFont(big);
+        row->addWidget(text, 1);
+        QToolButton* copy = makeCopyButton(state.t(u"app.copy_original"_s), line);
+        copy->setObjectName(u"orig-running-copy"_s);
+        QObject::connect(copy, &QToolButton::clicked, line,
+                         [line, &state, running] { copyBlock(line, state, running); });
+        row->addWidget(copy, 0, Qt::AlignTop);
+        column->addWidget(line);
+    }
+
+    for (const OrigWord& word : rows) {
+        if (column->count() > 0)
+            divider();
+        if (word.kind == u"l"_s) {
+            auto* line = new QWidget(list);
+            auto* inner = new QVBoxLayout(line);
+            inner->setContentsMargins(spacing::page, spacing::small, spacing::page, spacing::small);
+            QLabel* title = makeSmallTitle(state.t(u"section.superscription"_s), line);
+            inner->addWidget(title);
+            QLabel* text = plainLabel(word.text, line);
+            text->setLayoutDirection(Qt::RightToLeft);
+            text->setAlignment(Qt::AlignRight);
+            inner->addWidget(text);
+            column->addWidget(line);
+            continue;
+        }
+        const QStringList ids = originalRowIds(word);
+        std::function<void()> tap;
+        if (!ids.isEmpty() && onWords)
+            tap = [onWords, ids, word] { onWords(ids, word); };
+        auto* line = new OriginalRow(tap, list);
+        auto* row = new QHBoxLayout(line);
+        row->setContentsMargins(spacing::page, 6, spacing::page, 6);
+        row->setSpacing(spacing::medium);
+        QLabel* original = plainLabel(word.text, line);
+        original->setFixedWidth(kLeadingWidth);
+        original->setWordWrap(false);
+        original->setLayoutDirection(hebrew ? Qt::RightToLeft : Qt::LeftToRight);
+        original->setAlignment((hebrew ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+        QFont big = original->font();
+        big.setPointSizeF(big.pointSizeF() * 1.25);
+        original->setFont(big);
+        row->addWidget(original);
+        auto* texts = new QVBoxLayout;
+        texts->setSpacing(2);
+        const QString rendering = originalRowRendering(db, unit.ref, word);
+        QLabel* title = plainLabel(english ? word.gloss : (rendering.isEmpty() ? u"—"_s : rendering), line);
+        texts->addWidget(title);
+        QStringList parts{word.translit};
+        if (!english)
+            parts.append(word.gloss);
+        parts.append(word.morph);
+        parts.removeAll(QString());
+        QLabel* subtitle = plainLabel(parts.join(u"  ·  "_s), line);
+        QPalette palette = subtitle->palette();
+        palette.setColor(QPalette::WindowText, colours.onSurfaceVariant);
+        subtitle->setPalette(palette);
+        texts->addWidget(subtitle);
+        row->addLayout(texts, 1);
+        if (!ids.isEmpty())
+            row->addWidget(strongsIdsText(ids, favorites, line));
+        column->addWidget(line);
+    }
+    return list;
+}
+
+} // namespace qf

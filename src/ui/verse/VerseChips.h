@@ -1,0 +1,31 @@
+#pragma once
+// The chips, headings and small copy buttons the verse page and its sections share, drawn in the
+// theme's colours.
+
+#include <QIcon>
+#include <QString>
+
+class QLabel;
+class QLayout;
+class QPushButton;
+class QToolButton;
+class QWidget;
+
+namespace qf {
+
+// Two overlapping sheets: the copy sign.
+QIcon copyIcon(const QColor& color, int size);
+// A chip with a label; `switchable` chips hold an on state (no check mark), shown filled.
+QPushButton* makeChip(const QString& label, bool switchable, bool on, QWidget* parent);
+// A section heading: the medium title style in the primary colour.
+QLabel* makeHeading(const QString& title, QWidget* parent);
+// A line in the small title style.
+QLabel* makeSmallTitle(const QString& title, QWidget* parent);
+// A small copy button with a tooltip.
+QToolButton* makeCopyButton(const QString& tooltip, QWidget* parent);
+// A widget holding chips that wrap onto further rows, `gap` apart.
+QWidget* makeChipRow(int gap, QWidget* parent);
+// Deletes every item of a layout and the widgets in it.
+void clearLayout(QLayout* layout);
+
+} // namespace qf

@@ -1,0 +1,662 @@
+#include "ui/verse/VersePageScreen.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "data/quote/CopyFormat.h"
+#include "data/records/RefLabels.h"
+#include "data/scripture/CoreDb.h"
+#include "data/scripture/EditionLexicon.h"
+#include "data/scripture/LangDb.h"
+#include "data/user/UserStore.h"
+#include "platform/Clipboard.h"
+#include "platform/ErrorReport.h"
+#include "state/AppState.h"
+#include "state/packs/CoreLink.h"
+#include "state/packs/DatabaseKeeper.h"
+#include "state/packs/PackFonts.h"
+#include "state/reading/Reading.h"
+#include "state/settings/Settings.h"
+#include "ui/pickers/BookPicker.h"
+#include "ui/pickers/PlaceTrail.h"
+#include "ui/reader/FavoriteStar.h"
+#include "ui/reader/NeighbourScreens.h"
+#include "ui/reader/ReaderIcons.h"
+#include "ui/reader/StrongsLabel.h"
+#include "ui/reader/VerseSpans.h"
+#include "ui/shell/Messenger.h"
+#include "ui/shell/PageBar.h"
+#include "ui/shell/PageStack.h"
+#include "ui/shell/Theme.h"
+#include "ui/shell/sheets/Typing.h"
+#include "ui/shell/start/CoreWaiting.h"
+#include "ui/shell/text/TextScale.h"
+#include "ui/verse/CompareChips.h"
+#include "ui/verse/LoneVerse.h"
+#include "ui/verse/OriginalSection.h"
+#include "ui/verse/StrongsVerse.h"
+#include "ui/verse/VerseChips.h"
+#include "ui/verse/VerseRefs.h"
+#include "ui/verse/VerseSections.h"
+#include "ui/verse/VerseSheetMarks.h"
+
+using namespace Qt::StringLiterals;
+
+namespace qf {
+
+namespace {
+
+constexpr int kBodyWidth = 760;
+constexpr int kStripHeight = 52;
+constexpr double kTrailFontSize = 16;
+
+template <typename Call> void guarded(const QString& where, Call&& call)
+{
+    try {
+        call();
+    } catch (const std::exception& error) {
+        reportException(error, where);
+    }
+}
+
+// A row that answers a click.
+class TapRow : public QFrame
+{
+public:
+    TapRow(std::function<void()> onTap, QWidget* parent) : QFrame(parent), m_onTap(std::move(onTap))
+    {
+        setCursor(Qt::PointingHandCursor);
+    }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+            m_onTap();
+    }
+
+private:
+    std::function<void()> m_onTap;
+};
+
+QLabel* plainLabel(const QString& text, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    return label;
+}
+
+QToolButton* barButton(const QIcon& icon, const QString& tooltip, const QString& key, QWidget* parent)
+{
+    auto* button = new QToolButton(parent);
+    button->setObjectName(key);
+    button->setIcon(icon);
+    button->setIconSize(QSize(24, 24));
+    button->setAutoRaise(true);
+    button->setToolTip(tooltip);
+    button->setAccessibleName(tooltip);
+    return button;
+}
+
+ReaderLook lookFor(QWidget* widget, AppState& state, LangDb& db, double fontSize)
+{
+    const ThemeColors& colours = colorsOf(widget);
+    ReaderLook look;
+    look.fontSize = fontSize;
+    look.bible = widget->font();
+    look.bible.setFamilies(state.fonts().fontsFor(db.lang()) + widget->font().families());
+    look.bible.setPixelSize(std::max(1, int(std::lround(fontSize))));
+    look.label = widget->font();
+    look.primary = db.lang();
+    look.tagMarks = state.tagMarks();
+    look.text = colours.onSurface;
+    look.muted = colours.onSurfaceVariant;
+    look.outline = colours.outline;
+    look.accent = colours.primary;
+    look.currentFill = colours.surfaceContainerHighest;
+    look.chosenFill = colours.primaryContainer;
+    look.strongsFill = colours.tertiaryContainer;
+    look.familyFill = colours.secondaryContainer;
+    look.red = colours.wordsOfJesus;
+    look.litFill = colours.readAloud;
+    look.gold = colours.gold;
+    look.editionMark = colours.editionMark;
+    look.t = [&state](const QString& key) { return state.t(key); };
+    return look;
+}
+
+} // namespace
+
+bool VersePageScreen::trailBeside(const QSize& window)
+{
+    return window.width() >= 600 && window.height() < 500;
+}
+
+VersePageScreen::VersePageScreen(QString lang, Unit unit, QWidget* parent)
+    : QWidget(parent), m_lang(std::move(lang)), m_unit(std::move(unit)), m_bar(new PageBar({}, this)),
+      m_barRow(new QWidget(m_bar)), m_strip(new QWidget(this)), m_scroll(new QScrollArea(this))
+{
+    setObjectName(u"verse-page"_s);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    // The bar's own title gives its room to the version label and the trail.
+    if (auto* title = m_bar->findChild<QLabel*>())
+        title->hide();
+    qobject_cast<QBoxLayout*>(m_bar->layout())->addWidget(m_barRow, 1);
+    auto* barLayout = new QHBoxLayout(m_barRow);
+    barLayout->setContentsMargins(0, 0, spacing::small, 0);
+    barLayout->setSpacing(spacing::tiny);
+    column->addWidget(m_bar);
+    auto* stripLayout = new QHBoxLayout(m_strip);
+    stripLayout->setContentsMargins(spacing::page, 0, spacing::page, 0);
+    m_strip->setFixedHeight(kStripHeight);
+    column->addWidget(m_strip);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setObjectName(u"verse-body"_s);
+    column->addWidget(m_scroll, 1);
+    new Messenger(this);
+}
+
+void VersePageScreen::rebuild()
+{
+    AppState& state = AppScope::of(this);
+    LangDb* db = editionFor(state, m_lang);
+    const bool coreOpen = state.databases().core() && state.databases().core()->reader();
+    if (!db || !coreOpen) {
+        if (!m_waiting) {
+            m_waiting = new CoreWaiting(true, this);
+            layout()->addWidget(m_waiting);
+        }
+        m_bar->hide();
+        m_strip->hide();
+        m_scroll->hide();
+        m_waiting->show();
+        return;
+    }
+    if (m_waiting) {
+        m_waiting->hide();
+        m_waiting->deleteLater();
+        m_waiting = nullptr;
+        m_scroll->show();
+    }
+    guarded(u"verse page"_s, [&] {
+        buildBar(state, *db);
+        buildBody(state, *db);
+    });
+}
+
+void VersePageScreen::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (trailBeside(window()->size()) != m_beside && AppScope::maybeRead(this) && !m_waiting) {
+        AppState& state = AppScope::read(this);
+        if (LangDb* db = editionFor(state, m_lang))
+            guarded(u"verse page bar"_s, [&] { buildBar(state, *db); });
+    }
+}
+
+void VersePageScreen::buildBar(AppState& state, LangDb& db)
+{
+    clearLayout(m_barRow->layout());
+    clearLayout(m_strip->layout());
+    const bool typing = typingOnShortScreen(this);
+    m_bar->setVisible(!typing);
+    m_beside = trailBeside(window()->size());
+    m_strip->setVisible(!typing && !m_beside);
+    const ThemeColors& colours = colorsOf(this);
+    auto* row = qobject_cast<QHBoxLayout*>(m_barRow->layout());
+
+    auto* version = new QLabel(db.versionOf(m_unit.ref.book), m_barRow);
+    version->setObjectName(u"verse-version"_s);
+    version->setTextFormat(Qt::PlainText);
+    version->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    QPalette palette = version->palette();
+    palette.setColor(QPalette::WindowText, colours.outline);
+    version->setPalette(palette);
+    QFont small = version->font();
+    small.setWeight(QFont::Medium);
+    version->setFont(small);
+    if (m_beside) {
+        row->addWidget(version, 1);
+        row->addWidget(buildTrail(state, db, m_barRow), 4);
+    } else {
+        row->addWidget(version, 1);
+        m_strip->layout()->addWidget(buildTrail(state, db, m_strip));
+    }
+
+    UserStore* user = state.user();
+    const qint64 starId = user ? user->starId() : 0;
+    const VerseSheetMarks marks = user ? verseMarksOf(*user, db, m_unit) : VerseSheetMarks{};
+    const bool starred = user && marks.tagIds.contains(starId);
+    QToolButton* star = barButton(starred ? readerIcon(ReaderIcon::StarFilled, colours.gold)
+                                          : readerIcon(ReaderIcon::Star, colours.onSurface),
+                                  state.t(u"app.star"_s), u"verse-star"_s, m_barRow);
+    connect(star, &QToolButton::clicked, this, [this, &state, starId, starred] {
+        if (LangDb* edition = editionFor(state, m_lang))
+            guarded(u"verse star"_s, [&] { toggleVerseMark(this, state, *edition, m_unit, starId, !starred); });
+        rebuild();
+    });
+    row->addWidget(star);
+    if (starred && marks.spanLabels.contains(starId)) {
+        auto* badge = new QLabel(marks.spanLabels.value(starId), m_barRow);
+        badge->setObjectName(u"verse-star-span"_s);
+        badge->setTextFormat(Qt::PlainText);
+        QPalette outline = badge->palette();
+        outline.setColor(QPalette::WindowText, colours.outline);
+        badge->setPalette(outline);
+        row->addWidget(badge);
+    }
+    QToolButton* copy = barButton(copyIcon(colours.onSurface, 24), state.t(u"app.copy"_s), u"verse-copy"_s, m_barRow);
+    connect(copy, &QToolButton::clicked, this, [this, &state] {
+        if (LangDb* edition = editionFor(state, m_lang))
+            guarded(u"verse copy"_s, [&] { copyVerse(state, *edition); });
+    });
+    row->addWidget(copy);
+    QToolButton* previous = barButton(readerIcon(ReaderIcon::Back, colours.onSurface), state.t(u"app.prev_verse"_s),
+                                      u"verse-prev"_s, m_barRow);
+    previous->setEnabled(db.unitBySeq(m_unit.seq - 1).has_value());
+    connect(previous, &QToolButton::clicked, this, [this] { step(-1); });
+    row->addWidget(previous);
+    QToolButton* next = barButton(readerIcon(ReaderIcon::Forward, colours.onSurface), state.t(u"app.next_verse"_s),
+                                  u"verse-next"_s, m_barRow);
+    next->setEnabled(db.unitBySeq(m_unit.seq + 1).has_value());
+    connect(next, &QToolButton::clicked, this, [this] { step(1); });
+    row->addWidget(next);
+}
+
+QWidget* VersePageScreen::buildTrail(AppState& state, LangDb& db, QWidget* parent)
+{
+    QFont font = this->font();
+    font.setPixelSize(std::max(1, int(std::lround(kTrailFontSize * state.textScale()))));
+    font.setWeight(QFont::Medium);
+    TrailMeasure measure;
+    measure.scale = state.textScale();
+    const double room = m_beside ? std::max(0.0, width() * 0.6) : std::max(0.0, width() - 2.0 * spacing::page);
+    const double numbers = PlaceTrail::numbersExtentFor(measure, font);
+    const double bookBox = std::max(0.0, std::min(PlaceTrail::bookBoxFor(measure, font), room - numbers));
+    const int book = m_unit.ref.book;
+    const QString name = db.names().value(book);
+    const TrailFit fit =
+        PlaceTrail::fitBook(measure, name, db.altNames().value(book), db.abbrevs().value(book, name), font, bookBox);
+    const auto pickAt = [this, &state](PickerLevel level) {
+        return [this, &state, level] {
+            BookPickerOptions options;
+            options.langCode = m_lang;
+            options.place = m_unit.ref;
+            QPointer<VersePageScreen> self(this);
+            options.onVerse = [self](int b, int c, int v) {
+                if (self)
+                    self->pick(b, c, v);
+            };
+            showBookPicker(this, level, options);
+            Q_UNUSED(state);
+        };
+    };
+    TrailPiece bookPiece{fit.label, pickAt(PickerLevel::book), u"verse-trail-book"_s, state.t(u"app.pick_book"_s)};
+    bookPiece.isBook = true;
+    bookPiece.fontScale = fit.scale;
+    TrailPiece chapterPiece{QString::number(m_unit.ref.chapter), pickAt(PickerLevel::chapter), u"verse-trail-chapter"_s,
+                            state.t(u"app.pick_chapter"_s)};
+    TrailPiece versePiece{QString::number(m_unit.ref.verse), pickAt(PickerLevel::verse), u"verse-trail-verse"_s,
+                          state.t(u"app.pick_verse"_s)};
+    versePiece.colonBefore = true;
+    PlaceTrail::Look look;
+    look.font = font;
+    look.boxColor = colorsOf(this).secondaryContainer;
+    look.bookWidth = bookBox;
+    look.numberWidth = PlaceTrail::numberWidthFor(measure, font);
+    auto* trail = new PlaceTrail({bookPiece, chapterPiece, versePiece}, look, parent);
+    trail->setObjectName(u"verse-trail"_s);
+    return trail;
+}
+
+void VersePageScreen::buildBody(AppState& state, LangDb& db)
+{
+    const int scrolled = m_scroll->verticalScrollBar()->value();
+    const bool sameUnit = m_body && m_body->property("seq").toLongLong() == m_unit.seq;
+    if (m_compare)
+        m_compare->setParent(nullptr);
+    if (QWidget* old = m_scroll->takeWidget()) {
+        old->hide();
+        old->deleteLater();
+    }
+    m_headings.clear();
+
+    auto* holder = new QWidget;
+    auto* centre = new QHBoxLayout(holder);
+    centre->setContentsMargins(0, 0, 0, 0);
+    m_body = new QWidget(holder);
+    m_body->setProperty("seq", m_unit.seq);
+    m_body->setMaximumWidth(kBodyWidth);
+    centre->addStretch(0);
+    centre->addWidget(m_body, 1);
+    centre->addStretch(0);
+    auto* column = new QVBoxLayout(m_body);
+    column->setContentsMargins(spacing::page, spacing::small, spacing::page, spacing::wide);
+    column->setSpacing(spacing::small);
+
+    const CoreDb& core = *state.databases().core()->reader();
+    const Book bookRecord = core.bookById().value(m_unit.ref.book);
+    const bool oldTestament = bookRecord.testament == u"OT"_s;
+    const QSet<QString> favorites = favoriteStrongs(state);
+    const double fontSize = bibleFontSize(this, state.textScale());
+    const bool red = state.settings().redFor(m_lang);
+    std::function<QString(const QString&)> forms;
+    if (db.hasCharForms()) {
+        LangDb* edition = &db;
+        const QString choice = state.charForms();
+        forms = [edition, choice](const QString& text) { return edition->forms(text, choice); };
+    }
+    const QString lang = m_lang;
+    const Unit unit = m_unit;
+    const auto openStudy = [this, &state, lang, unit](const QStringList& numbers, const QString& word) {
+        showStrongsSheet(this, numbers, lang, word, unit.ref);
+        Q_UNUSED(state);
+    };
+    const auto studyNumber = [this, &state, lang, openStudy](const QString& number) {
+        if (UserStore* user = state.user())
+            guarded(u"verse history"_s, [&] { user->addOther(HistoryKind::Strongs, lang, number); });
+        openStudy({number}, number);
+    };
+
+    // The verse itself, drawn as the reader draws it, alone.
+    {
+        VerseSetup setup;
+        setup.unit = m_unit;
+        setup.lang = m_lang;
+        setup.rtl = db.rtl();
+        setup.wordJoin = db.wordJoin();
+        setup.tagMarks = state.tagMarks();
+        setup.favorites = favorites;
+        setup.redLetters = red;
+        setup.forms = forms;
+        setup.canPlainWord = true;
+        setup.editionMarks = editionMarkItems(m_unit, [&state](const QString& key) { return state.t(key); });
+        if (m_unit.absent())
+            setup.absentLine = state.t(u"edlabel.absent_line"_s, TextParams{{u"ref"_s, absentRef(db, m_unit)}});
+        LangDb* edition = &db;
+        auto* verse = new LoneVerse(
+            lookFor(this, state, db, fontSize), setup,
+            [this, &state, edition, lang, unit](int index, const Word& word, bool tagged) {
+                if (tagged)
+                    showStrongsSheet(this, word.tags, lang, tappedWordText(*edition, unit, index, word), unit.ref);
+                else
+                    showNoStrongsSheet(this, lang, unit, word.text);
+                Q_UNUSED(state);
+            },
+            m_body);
+        column->addWidget(verse);
+    }
+    if (m_unit.note && !m_unit.note->isEmpty()) {
+        QLabel* note = plainLabel(*m_unit.note, m_body);
+        QFont italic = note->font();
+        italic.setItalic(true);
+        note->setFont(italic);
+        column->addWidget(note);
+    }
+
+    const QList<std::pair<QString, QString>> sections = {
+        {u"original"_s, state.t(oldTestament ? u"subsection.original_hebrew"_s : u"subsection.original_greek"_s)},
+        {u"strongs"_s, state.t(u"subsection.strongs_refs"_s)},
+        {u"xref"_s, state.t(u"subsection.cross_refs"_s)},
+        {u"topics"_s, state.t(u"breadcrumb.topics"_s)},
+        {u"notes"_s, state.t(u"section.discussion_insights"_s)},
+        {u"tags"_s, state.t(u"app.tags"_s)},
+    };
+    const auto titleOf = [&sections](const QString& id) {
+        for (const auto& [key, title] : sections)
+            if (key == id)
+                return title;
+        return QString();
+    };
+    {
+        QWidget* chips = makeChipRow(6, m_body);
+        for (const auto& [id, title] : sections) {
+            QPushButton* chip = makeChip(title, false, false, chips);
+            chip->setObjectName(u"verse-jump-"_s + id);
+            connect(chip, &QPushButton::clicked, this, [this, id = id] { jump(id); });
+            chips->layout()->addWidget(chip);
+        }
+        column->addWidget(chips);
+    }
+    const auto heading = [&](const QString& id, const QString& title) {
+        QLabel* label = makeHeading(title, m_body);
+        label->setObjectName(u"verse-heading-"_s + id);
+        m_headings.insert(id, label);
+        column->addWidget(label);
+        return label;
+    };
+
+    // The numbered line.
+    {
+        auto* line = new QWidget(m_body);
+        auto* row = new QHBoxLayout(line);
+        row->setContentsMargins(0, 0, 0, 0);
+        ReaderLook look = lookFor(this, state, db, fontSize * 0.95);
+        auto* strongs = new StrongsVerse(look, m_unit, db, forms, red, studyNumber, line);
+        row->addWidget(strongs, 1);
+        QToolButton* copy = makeCopyButton(state.t(u"app.copy_with_numbers"_s), line);
+        copy->setObjectName(u"verse-strongs-copy"_s);
+        const QString plain = StrongsVerse::plain(m_unit, db, forms);
+        connect(copy, &QToolButton::clicked, this, [this, &state, plain] { copyBlock(this, state, plain); });
+        row->addWidget(copy, 0, Qt::AlignTop);
+        column->addWidget(line);
+    }
+
+    // Original words.
+    heading(u"original"_s, titleOf(u"original"_s))->setObjectName(u"verse-audio-heading"_s);
+    if (!m_unit.kjv.isEmpty()) {
+        auto* open = new QPushButton(state.t(u"app.ol_read_chapter"_s), m_body);
+        open->setObjectName(u"verse-ol-open"_s);
+        open->setFlat(true);
+        connect(open, &QPushButton::clicked, this,
+                [this, &state] { showNotBuiltYet(this, state.t(u"app.ol_read_chapter"_s)); });
+        column->addWidget(open, 0, Qt::AlignLeft);
+    }
+    column->addWidget(
+        originalSection(m_body, state, db, m_unit, favorites,
+                        [openStudy](const QStringList& ids, const OrigWord& row) { openStudy(ids, row.text); }));
+
+    // Strong's rows.
+    heading(u"strongs"_s, titleOf(u"strongs"_s));
+    {
+        const QStringList numbers = StrongsVerse::numbersOf(m_unit);
+        if (numbers.isEmpty())
+            column->addWidget(plainLabel(state.t(u"misc.no_content"_s), m_body));
+        LangDb* primary = state.reading().lang();
+        const bool english = state.primary() == u"en"_s;
+        CoreDb* reader = state.databases().core()->reader();
+        auto* list = new QWidget(m_body);
+        list->setObjectName(u"strongs-list"_s);
+        auto* rows = new QVBoxLayout(list);
+        rows->setContentsMargins(0, 0, 0, 0);
+        rows->setSpacing(0);
+        for (const QString& number : numbers) {
+            const auto entry = reader->strongs(number);
+            auto* line = new TapRow([studyNumber, number] { studyNumber(number); }, list);
+            line->setObjectName(u"strongs-row-"_s + number);
+            auto* row = new QHBoxLayout(line);
+            row->setContentsMargins(spacing::small, 6, spacing::small, 6);
+            row->setSpacing(spacing::medium);
+            StrongsLabel* id = strongsIdsText({number}, favorites, line);
+            id->setMinimumWidth(64);
+            row->addWidget(id, 0, Qt::AlignTop);
+            auto* texts = new QVBoxLayout;
+            texts->setSpacing(2);
+            const QString title = entry ? entry->lemma + u"  "_s + entry->translit : number;
+            QLabel* titleLabel = plainLabel(title, line);
+            titleLabel->setObjectName(u"strongs-title"_s);
+            titleLabel->setTextInteractionFlags(Qt::NoTextInteraction);
+            texts->addWidget(titleLabel);
+            QString subtitle;
+            if (!english && primary)
+                subtitle = primary->lexicon().gloss(number).value_or(QString());
+            if (subtitle.isEmpty() && entry)
+                subtitle = entry->definition;
+            if (!subtitle.isEmpty()) {
+                QLabel* sub = plainLabel(subtitle, line);
+                sub->setTextInteractionFlags(Qt::NoTextInteraction);
+                QPalette muted = sub->palette();
+                muted.setColor(QPalette::WindowText, colorsOf(this).onSurfaceVariant);
+                sub->setPalette(muted);
+                texts->addWidget(sub);
+            }
+            row->addLayout(texts, 1);
+            rows->addWidget(line);
+        }
+        column->addWidget(list);
+    }
+
+    heading(u"xref"_s, titleOf(u"xref"_s));
+    column->addWidget(xrefSection(m_body, state, db, m_unit));
+    heading(u"topics"_s, titleOf(u"topics"_s));
+    column->addWidget(topicsSection(m_body, state, db, m_unit));
+
+    QStringList others = state.databases().readableLangs();
+    others.removeAll(m_lang);
+    std::sort(others.begin(), others.end());
+    if (!others.isEmpty()) {
+        heading(u"compare"_s, state.t(u"app.compare"_s));
+        if (!m_compare) {
+            QPointer<VersePageScreen> self(this);
+            m_compare = new CompareChips(state, [self, &state](const QString& code, const Ref& kjv) {
+                if (!self)
+                    return;
+                if (PageStack* stack = PageStack::of(self))
+                    stack->popToFirst();
+                state.reading().openKjv(kjv, std::nullopt, code);
+            });
+        }
+        m_compare->setParent(m_body);
+        m_compare->show(m_unit, others);
+        column->addWidget(m_compare);
+        m_compare->QWidget::show();
+    }
+
+    heading(u"notes"_s, titleOf(u"notes"_s));
+    heading(u"tags"_s, titleOf(u"tags"_s));
+    {
+        UserStore* user = state.user();
+        const VerseSheetMarks marks = user ? verseMarksOf(*user, db, m_unit) : VerseSheetMarks{};
+        QPointer<VersePageScreen> self(this);
+        column->addWidget(tagsSection(
+            m_body, state, marks.tagIds,
+            [self, &state](qint64 tagId, bool on) {
+                if (!self)
+                    return;
+                if (LangDb* edition = editionFor(state, self->m_lang))
+                    guarded(u"verse tag"_s, [&] { toggleVerseMark(self, state, *edition, self->m_unit, tagId, on); });
+                self->rebuild();
+            },
+            marks.spanLabels));
+    }
+    column->addStretch(1);
+
+    m_scroll->setWidget(holder);
+    if (sameUnit)
+        m_scroll->verticalScrollBar()->setValue(scrolled);
+}
+
+void VersePageScreen::show(LangDb& db, const Unit& unit)
+{
+    AppState& state = AppScope::read(this);
+    std::optional<Ref> place;
+    if (m_lang == state.primary()) {
+        place = unit.ref;
+    } else if (!unit.kjv.isEmpty()) {
+        if (LangDb* primary = state.reading().lang())
+            if (const auto held = primary->holder(unit.kjv.first()))
+                place = held->ref;
+    }
+    m_unit = unit;
+    Q_UNUSED(db);
+    if (place) {
+        guarded(u"verse page step"_s, [&] {
+            Reading& reading = state.reading();
+            if (place->book == reading.book() && place->chapter == reading.chapter())
+                reading.selectVerse(place->verse);
+            else
+                reading.open(place->book, place->chapter, place->verse);
+        });
+    }
+    rebuild();
+    m_scroll->verticalScrollBar()->setValue(0);
+}
+
+void VersePageScreen::step(int delta)
+{
+    AppState& state = AppScope::read(this);
+    LangDb* db = editionFor(state, m_lang);
+    if (!db)
+        return;
+    if (const auto unit = db->unitBySeq(m_unit.seq + delta))
+        show(*db, *unit);
+}
+
+void VersePageScreen::pick(int book, int chapter, int verse)
+{
+    AppState& state = AppScope::read(this);
+    LangDb* db = editionFor(state, m_lang);
+    if (!db)
+        return;
+    if (const auto unit = db->unitAt(Ref{book, chapter, verse}))
+        show(*db, *unit);
+}
+
+void VersePageScreen::jump(const QString& id)
+{
+    QWidget* target = m_headings.value(id);
+    if (!target || !m_body)
+        return;
+    const int y = target->mapTo(m_scroll->widget(), QPoint(0, 0)).y();
+    const int top = std::max(0, y - int(m_scroll->viewport()->height() * 0.02));
+    m_scroll->verticalScrollBar()->setValue(top);
+}
+
+void VersePageScreen::copyVerse(AppState& state, LangDb& db)
+{
+    QuoteLang quote;
+    quote.lang = db.lang();
+    LangDb* edition = &db;
+    quote.bookName = [edition](int book) { return edition->names().value(book, u"?"_s); };
+    quote.version = db.versionOf(m_unit.ref.book);
+    quote.rtl = db.rtl();
+    quote.wordJoin = db.wordJoin();
+    quote.units = {m_unit};
+    quote.redLetters = state.settings().redFor(db.lang());
+    if (db.hasCharForms()) {
+        const QString choice = state.charForms();
+        quote.forms = [edition, choice](const QString& text) { return edition->forms(text, choice); };
+    }
+    const FormattedQuote formatted = formatQuote(state.settings(), {quote});
+    const CopyOutcome outcome = copyVerses(formatted.text, formatted.html.value_or(QString()));
+    Messenger* messenger = Messenger::of(this);
+    if (!messenger)
+        return;
+    if (outcome == CopyOutcome::failed)
+        messenger->say(state.t(u"app.copy_failed"_s), 3000);
+    else
+        messenger->say(state.t(u"app.verses_copied"_s, TextParams{{u"ref"_s, formatted.ref}}), 3000);
+}
+
+void openVersePage(QWidget* context, const QString& lang, const Unit& unit)
+{
+    PageStack* stack = PageStack::of(context);
+    if (!stack)
+        return;
+    auto* page = new VersePageScreen(lang, unit);
+    stack->push(page);
+    page->rebuild();
+}
+
+} // namespace qf

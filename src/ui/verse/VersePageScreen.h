@@ -1,0 +1,71 @@
+#pragma once
+// The page of one unit of an edition: its text large, the jump chips, the Strong's line, the
+// original words, the Strong's rows, cross references, topics, the other languages, the notes
+// heading and the tags. Steps to the previous and next unit, picks any place through its trail,
+// and keeps the reader below on the unit shown.
+
+#include <QHash>
+#include <QPointer>
+#include <QWidget>
+
+#include "data/records/Records.h"
+#include "ui/shell/AppScope.h"
+
+class QLabel;
+class QScrollArea;
+class QToolButton;
+class QVBoxLayout;
+
+namespace qf {
+
+class AppState;
+class CompareChips;
+class LangDb;
+class PageBar;
+
+class VersePageScreen : public QWidget, public Rebuildable
+{
+    Q_OBJECT
+
+public:
+    VersePageScreen(QString lang, Unit unit, QWidget* parent = nullptr);
+
+    void rebuild() override;
+
+    const Unit& shown() const { return m_unit; }
+    // Shows the unit with the sequence number one lower (-1) or higher (+1), when there is one.
+    void step(int delta);
+    // Shows the unit at a native place, when the edition has one.
+    void pick(int book, int chapter, int verse);
+    // Scrolls the heading of a section into view; nothing when it is not built.
+    void jump(const QString& id);
+    // Whether the trail stands beside the version label in the bar (wide and low windows).
+    static bool trailBeside(const QSize& window);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void show(LangDb& db, const Unit& unit);
+    void buildBar(AppState& state, LangDb& db);
+    QWidget* buildTrail(AppState& state, LangDb& db, QWidget* parent);
+    void buildBody(AppState& state, LangDb& db);
+    void copyVerse(AppState& state, LangDb& db);
+
+    QString m_lang;
+    Unit m_unit;
+    bool m_beside = false;
+    PageBar* m_bar;
+    QWidget* m_barRow;
+    QWidget* m_strip;
+    QScrollArea* m_scroll;
+    QWidget* m_body = nullptr;
+    QWidget* m_waiting = nullptr;
+    QPointer<CompareChips> m_compare;
+    QHash<QString, QPointer<QWidget>> m_headings;
+};
+
+// Pushes the page of `unit` of the edition `lang` on the page stack of `context`; returns at once.
+void openVersePage(QWidget* context, const QString& lang, const Unit& unit);
+
+} // namespace qf

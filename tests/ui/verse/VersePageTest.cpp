@@ -1,0 +1,271 @@
+#include <QAbstractButton>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include "data/scripture/LangDb.h"
+#include "data/user/UserStore.h"
+#include "platform/net/NetGate.h"
+#include "state/AppState.h"
+#include "state/StartSequence.h"
+#include "state/packs/DatabaseKeeper.h"
+#include "state/reading/Reading.h"
+#include "support/FakePlatform.h"
+#include "support/TempDir.h"
+#include "ui/reader/StrongsLabel.h"
+#include "ui/shell/AppScope.h"
+#include "ui/shell/PageBar.h"
+#include "ui/shell/PageStack.h"
+#include "ui/verse/StrongsVerse.h"
+#include "ui/verse/VersePageScreen.h"
+
+using namespace qf;
+using namespace qf::test;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The verse page over the carried packs (King James, Reina-Valera, the core) in a page stack.
+class VersePage : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        NetGate::instance().resetForTests();
+        if (!start())
+            GTEST_SKIP() << "the carried packs were not built";
+    }
+
+    void TearDown() override
+    {
+        m_scope.reset();
+        m_state.reset();
+    }
+
+    bool start()
+    {
+#ifdef QF_PACKS_WORK
+        const QString packs = QStringLiteral(QF_PACKS_WORK);
+        const QString datasets = m_dir.path(u"root/datasets"_s);
+        QDir().mkpath(datasets);
+        for (const QString& name : {u"core.sqlite"_s, u"lang_en.sqlite"_s, u"lang_es.sqlite"_s})
+            if (!QFile::copy(packs + u'/' + name, datasets + u'/' + name))
+                return false;
+        AppState::Options options;
+        options.fontRegistrar = [](const QByteArray&) { return true; };
+        options.lull = [](QObject* context, std::function<void()> then) {
+            QTimer::singleShot(0, context, std::move(then));
+        };
+        m_state = std::make_unique<AppState>(std::make_unique<FakePlatform>(m_dir.path(u"root"_s)),
+                                             m_dir.path(u"assets"_s), std::move(options));
+        bool done = false;
+        m_state->start().init(false, false, [&done] { done = true; });
+        return QTest::qWaitFor([&done] { return done; }, 10000) && !m_state->startError() &&
+               m_state->databases().hasData() && m_state->databases().core();
+#else
+        return false;
+#endif
+    }
+
+    // The page of a verse of the edition, at that window size.
+    VersePageScreen& open(const QString& lang, const Ref& place, int width = 1280, int height = 800)
+    {
+        m_scope = std::make_unique<AppScope>(*m_state);
+        auto* first = new QWidget;
+        m_stack = new PageStack(first);
+        m_scope->setChild(m_stack);
+        m_scope->resize(width, height);
+        m_scope->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(m_scope.get()));
+        openVersePage(first, lang, *m_state->databases().lang(lang)->unitAt(place));
+        drain();
+        return *page();
+    }
+
+    VersePageScreen* page() const
+    {
+        return qobject_cast<VersePageScreen*>(m_stack->currentWidget());
+    }
+
+    void drain()
+    {
+        for (int i = 0; i < 6; ++i)
+            QCoreApplication::processEvents();
+    }
+
+    template <typename T = QWidget> T* find(const QString& key) const
+    {
+        const QList<T*> all = page()->findChildren<T*>(key);
+        for (T* widget : all)
+            if (widget->isVisibleTo(page()))
+                return widget;
+        return nullptr;
+    }
+
+    void click(const QString& key)
+    {
+        auto* button = find<QAbstractButton>(key);
+        ASSERT_NE(button, nullptr) << key.toStdString();
+        ASSERT_TRUE(button->isEnabled()) << key.toStdString();
+        button->click();
+        drain();
+    }
+
+    void shoot(const QString& name)
+    {
+        const QString folder = qEnvironmentVariable("QF_SCREENSHOTS");
+        if (folder.isEmpty() || !m_scope)
+            return;
+        QDir().mkpath(folder);
+        m_scope->grab().save(folder + u'/' + name + u".png"_s);
+    }
+
+    QStringList texts(const QString& key) const
+    {
+        QStringList out;
+        if (QWidget* holder = find(key))
+            for (QLabel* label : holder->findChildren<QLabel*>())
+                out.append(label->text());
+        return out;
+    }
+
+    TempDir m_dir;
+    std::unique_ptr<AppState> m_state;
+    std::unique_ptr<AppScope> m_scope;
+    PageStack* m_stack = nullptr;
+};
+
+TEST_F(VersePage, JohnThreeSixteenGathersItsStudyAids)
+{
+    open(u"en"_s, Ref{43, 3, 16});
+    ASSERT_NE(find(u"verse-text"_s), nullptr);
+    EXPECT_EQ(find<QLabel>(u"verse-version"_s)->text(), u"KJV"_s);
+
+    // Strong's rows from the carried lexicon.
+    const QStringList loved = texts(u"strongs-row-G25"_s);
+    EXPECT_TRUE(loved.join(u' ').contains(u"ἀγαπάω  agap"_s)) << loved.join(u" | ").toStdString();
+    EXPECT_TRUE(find<StrongsVerse>(u"verse-strongs"_s)->shownNumbers().contains(u"G25"_s));
+
+    // The Greek words with their numbers.
+    const QString running = find<QLabel>(u"orig-running"_s)->text();
+    EXPECT_TRUE(running.contains(u"ἠγάπησεν"_s)) << running.toStdString();
+    QStringList numbers;
+    for (StrongsLabel* label : find(u"orig-list"_s)->findChildren<StrongsLabel*>())
+        numbers.append(label->text());
+    EXPECT_TRUE(numbers.contains(u"G25"_s)) << numbers.join(u' ').toStdString();
+
+    // Nave's topics of the verse.
+    int naves = 0;
+    for (QPushButton* chip : page()->findChildren<QPushButton*>())
+        if (chip->objectName().startsWith(u"topic-chip-Nave|"_s))
+            ++naves;
+    EXPECT_GT(naves, 0);
+
+    // The Spanish text once its chip is on.
+    EXPECT_EQ(find(u"compare-text-es"_s), nullptr);
+    click(u"compare-chip-es"_s);
+    auto* spanish = find<QLabel>(u"compare-body-es"_s);
+    ASSERT_NE(spanish, nullptr);
+    EXPECT_TRUE(spanish->text().contains(u"Dios"_s)) << spanish->text().toStdString();
+    shoot(u"verse-john3-16-1280"_s);
+
+    // Stepping keeps the chosen language and moves the reader.
+    click(u"verse-next"_s);
+    EXPECT_EQ(page()->shown().ref, (Ref{43, 3, 17}));
+    EXPECT_EQ(m_state->reading().book(), 43);
+    EXPECT_EQ(m_state->reading().verse(), 17);
+    EXPECT_NE(find(u"compare-text-es"_s), nullptr);
+    click(u"verse-prev"_s);
+    EXPECT_EQ(page()->shown().ref, (Ref{43, 3, 16}));
+}
+
+TEST_F(VersePage, GenesisShowsHebrewRightToLeftAndTheEditionEndsStopTheSteps)
+{
+    open(u"en"_s, Ref{1, 1, 1});
+    auto* running = find<QLabel>(u"orig-running"_s);
+    ASSERT_NE(running, nullptr);
+    // Hebrew letters with their points.
+    EXPECT_TRUE(running->text().startsWith(u"ב"_s)) << running->text().toStdString();
+    EXPECT_TRUE(running->text().contains(QRegularExpression(u"[\\x{05B0}-\\x{05BC}]"_s)));
+    EXPECT_EQ(running->layoutDirection(), Qt::RightToLeft);
+    EXPECT_FALSE(find<QToolButton>(u"verse-prev"_s)->isEnabled());
+    EXPECT_TRUE(find<QToolButton>(u"verse-next"_s)->isEnabled());
+
+    page()->pick(66, 22, 21);
+    drain();
+    EXPECT_EQ(page()->shown().ref, (Ref{66, 22, 21}));
+    EXPECT_FALSE(find<QToolButton>(u"verse-next"_s)->isEnabled());
+    EXPECT_EQ(m_state->reading().book(), 66);
+}
+
+TEST_F(VersePage, StarAndNewTagMarkTheVerseAndReuseANameInAnotherCase)
+{
+    open(u"en"_s, Ref{43, 3, 16});
+    UserStore& user = *m_state->user();
+    const qint64 prayer = user.createTag(u"Prayer"_s, 0xFF1E88E5);
+    m_state->notifyListeners();
+    drain();
+    const int tags = int(user.tags().size());
+
+    click(u"tag-new"_s);
+    auto* field = m_scope->window()->findChild<QLineEdit*>(u"ask-text-field"_s);
+    if (!field)
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (!field)
+                field = top->findChild<QLineEdit*>(u"ask-text-field"_s);
+    ASSERT_NE(field, nullptr);
+    QTest::keyClicks(field, u"prayer"_s);
+    QTest::keyClick(field, Qt::Key_Return);
+    drain();
+    EXPECT_EQ(int(user.tags().size()), tags);
+    ASSERT_EQ(user.marksCovering(Ref{43, 3, 16}).size(), 1);
+    EXPECT_EQ(user.marksCovering(Ref{43, 3, 16}).first().tagId, prayer);
+    EXPECT_TRUE(find<QPushButton>(u"tag-chip-"_s + QString::number(prayer))->isChecked());
+
+    // The star as part of a range shows the range; unstarring removes the whole entry.
+    user.setTaggedSpans(user.starId(), {Span{Ref{43, 3, 15}, Ref{43, 3, 17}}}, true);
+    m_state->notifyListeners();
+    drain();
+    auto* badge = find<QLabel>(u"verse-star-span"_s);
+    ASSERT_NE(badge, nullptr);
+    EXPECT_EQ(badge->text(), u"3:15-17"_s);
+    click(u"verse-star"_s);
+    EXPECT_TRUE(user.marksCovering(Ref{43, 3, 15}).size() == 0);
+    EXPECT_EQ(find(u"verse-star-span"_s), nullptr);
+}
+
+TEST_F(VersePage, TheTrailStandsBesideTheLabelOnlyOnWideLowWindows)
+{
+    struct Case
+    {
+        int width;
+        int height;
+        bool beside;
+    };
+    for (const Case c : {Case{700, 450, true}, Case{700, 600, false}, Case{500, 450, false}}) {
+        SCOPED_TRACE(c.width * 10000 + c.height);
+        EXPECT_EQ(VersePageScreen::trailBeside(QSize(c.width, c.height)), c.beside);
+    }
+    open(u"en"_s, Ref{43, 3, 16}, 700, 450);
+    QWidget* trail = find(u"verse-trail"_s);
+    ASSERT_NE(trail, nullptr);
+    EXPECT_NE(qobject_cast<PageBar*>(trail->parentWidget()->parentWidget()), nullptr);
+    shoot(u"verse-john3-16-700x450"_s);
+    m_scope->resize(480, 800);
+    drain();
+    trail = find(u"verse-trail"_s);
+    ASSERT_NE(trail, nullptr);
+    EXPECT_EQ(qobject_cast<PageBar*>(trail->parentWidget()->parentWidget()), nullptr);
+    shoot(u"verse-john3-16-480"_s);
+}
+
+} // namespace
