@@ -4,6 +4,7 @@
 
 #include <optional>
 
+#include <QList>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -30,6 +31,7 @@ struct SearchFields
     bool bestFirst = false;
     int pages = 1;                   // pages of 300 verse hits asked for
     std::optional<ContentKind> kind; // content kind the results are narrowed to
+    QList<ContentKind> openKinds;    // content sections shown in full
     bool composing = false;          // an input method is composing in the query box
 
     friend bool operator==(const SearchFields&, const SearchFields&) = default;

@@ -97,6 +97,9 @@ struct SearchResults
     QHash<QString, QString> topicLabels;
     QMap<ContentKind, int> contentCounts;
     QList<ContentKind> kinds;
+    // The hits listed per kind with hits: 8, or 400 for an open kind; the topic kind lists the
+    // headings after the topics.
+    QMap<ContentKind, QList<ContentHit>> contentHits;
     bool versesShown = true;
     QList<TopicRef> topicChips;
     QList<StrongsEntry> soundsLike;

@@ -317,6 +317,15 @@ void workOutExtras(SearchResults& r, LangDb& main, const SearchFields& fields, S
         }
     }
     r.versesShown = !fields.kind.has_value();
+    for (const ContentKind kind : r.kinds) {
+        if (fields.kind && *fields.kind != kind)
+            continue;
+        const int limit = fields.openKinds.contains(kind) ? kContentOpenLimit : kContentLimit;
+        QList<ContentHit> hits = main.search().searchContent(r.text, {kind}, limit, r.mode);
+        if (kind == ContentKind::topic && hits.size() < limit)
+            hits += main.search().searchContent(r.text, {ContentKind::heading}, int(limit - hits.size()), r.mode);
+        r.contentHits.insert(kind, hits);
+    }
     if (r.wordExtras && core) {
         guarded(r, u"topic chips"_s, [&] {
             if (!main.hasContent())

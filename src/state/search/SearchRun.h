@@ -55,6 +55,9 @@ struct SearchSources
 inline constexpr int kOtherEditionsBudgetMs = 250;
 // Verse hits per page.
 inline constexpr int kSearchPage = 300;
+// Content hits listed per kind, until the kind is opened in full.
+inline constexpr int kContentLimit = 8;
+inline constexpr int kContentOpenLimit = 400;
 
 SearchResults runSearch(const SearchFields& fields, const SearchPlace& place, SearchSources& sources,
                         OtherGroups& groups);

@@ -152,6 +152,7 @@ bool SearchScreenState::setQuery(const QString& text)
     m_fields.query = text;
     m_fields.pages = 1;
     m_fields.kind.reset();
+    m_fields.openKinds.clear();
     return true;
 }
 
@@ -161,6 +162,7 @@ void SearchScreenState::clear()
     m_fields.narrow.clear();
     m_fields.pages = 1;
     m_fields.kind.reset();
+    m_fields.openKinds.clear();
 }
 
 bool SearchScreenState::setNarrow(const QString& text)
@@ -240,6 +242,12 @@ void SearchScreenState::setKind(std::optional<ContentKind> kind)
     m_fields.kind = kind;
 }
 
+void SearchScreenState::openKind(ContentKind kind)
+{
+    if (!m_fields.openKinds.contains(kind))
+        m_fields.openKinds.append(kind);
+}
+
 void SearchScreenState::narrowTo(const QString& code)
 {
     if (code == m_state.primary())
@@ -282,6 +290,7 @@ void SearchScreenState::goTo(LangDb& db, const QString& target)
     m_fields.query = target;
     m_fields.pages = 1;
     m_fields.kind.reset();
+    m_fields.openKinds.clear();
 }
 
 void SearchScreenState::useSuggestion(const Suggestion& suggestion)
@@ -297,6 +306,7 @@ void SearchScreenState::useSuggestion(const Suggestion& suggestion)
     m_fields.query = words.join(u' ');
     m_fields.pages = 1;
     m_fields.kind.reset();
+    m_fields.openKinds.clear();
 }
 
 void SearchScreenState::storeSetting(const QString& key, const QString& value)

@@ -56,6 +56,8 @@ public:
     void setMatchCase(bool on);
     void setBibles(std::optional<QSet<QString>> bibles);
     void setKind(std::optional<ContentKind> kind);
+    // The kind's section lists every hit from now until the query changes.
+    void openKind(ContentKind kind);
     // The primary alone for the primary's code, else that edition alone.
     void narrowTo(const QString& code);
     // One more page of verse hits.

@@ -29,4 +29,14 @@ void showNoStrongsSheet(QWidget* context, const QString& lang, const Unit& unit,
     showNotBuiltYet(context, u"Word %1 (%2 %3)"_s.arg(word, lang, unit.ref.toString()));
 }
 
+void showSpanTagSheet(QWidget* context, const QList<Span>& spans, const QString& label)
+{
+    showNotBuiltYet(context, u"Tags of %1 (%2 spans)"_s.arg(label).arg(spans.size()));
+}
+
+void openTopicPage(QWidget* context, const QString& topic, const QString& lang)
+{
+    showNotBuiltYet(context, u"Topic %1 (%2)"_s.arg(topic, lang));
+}
+
 } // namespace qf

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include "data/records/Records.h"
+#include "data/user/UserRecords.h"
 
 class QWidget;
 
@@ -16,6 +17,10 @@ namespace qf {
 void showStrongsSheet(QWidget* context, const QStringList& numbers, const QString& lang, const QString& word,
                       const Ref& verse);
 void showNoStrongsSheet(QWidget* context, const QString& lang, const Unit& unit, const QString& word);
+// The sheet that tags King James spans, titled with their label.
+void showSpanTagSheet(QWidget* context, const QList<Span>& spans, const QString& label);
+// The page of one topic in the edition `lang`.
+void openTopicPage(QWidget* context, const QString& topic, const QString& lang);
 // The small message itself (key "not-built-yet").
 void showNotBuiltYet(QWidget* context, const QString& what);
 

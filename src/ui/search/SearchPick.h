@@ -41,6 +41,11 @@ public:
     void clear();
     void addAll();
 
+    // The selection itself, for a select bar; changes through it are announced with notify().
+    ListSelection<QString>* selection() { return &m_selection; }
+    const QList<QString>& order() const { return m_order; }
+    void notify() { Q_EMIT changed(); }
+
     bool active() const { return m_selection.active(); }
     bool hasAnchor() const { return m_selection.anchor().has_value(); }
     qsizetype count() const { return m_selection.count(); }

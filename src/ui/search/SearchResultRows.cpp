@@ -13,25 +13,14 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-SearchResultRow simpleRow(SearchResultRow::Kind kind, const QString& key, const QString& title)
+using Kind = SearchResultRow::Kind;
+
+SearchResultRow simpleRow(Kind kind, const QString& key, const QString& title)
 {
     SearchResultRow row;
     row.kind = kind;
     row.key = key;
     row.title = title;
-    return row;
-}
-
-SearchResultRow verseRow(LangDb& edition, const Unit& unit, bool other)
-{
-    SearchResultRow row;
-    row.kind = SearchResultRow::Kind::verse;
-    row.key = other ? u"verse-hit-"_s + edition.lang() + u'-' + QString::number(unit.seq)
-                    : u"verse-hit-"_s + QString::number(unit.seq);
-    row.lang = edition.lang();
-    row.title = edition.labels().refLabel(unit.ref);
-    row.text = plainText(unit.text);
-    row.unit = unit;
     return row;
 }
 
@@ -41,6 +30,50 @@ public:
     Planner(const SearchResults& r, const RowContext& c, LangDb& main) : m_r(r), m_c(c), m_main(main) {}
 
     QList<SearchResultRow> rows;
+
+    QString t(const QString& key, const QList<std::pair<QString, QVariant>>& values = {}) const
+    {
+        return m_c.text(key, values);
+    }
+
+    void add(Kind kind, const QString& key, const QString& title) { rows.append(simpleRow(kind, key, title)); }
+
+    void heading(const QString& key, const QString& title, bool muted = false)
+    {
+        SearchResultRow row = simpleRow(Kind::heading, key, title);
+        row.muted = muted;
+        rows.append(row);
+    }
+
+    SearchResultRow verseRow(LangDb& edition, const Unit& unit, bool other) const
+    {
+        SearchResultRow row;
+        row.kind = Kind::verse;
+        row.key = other ? u"verse-hit-"_s + edition.lang() + u'-' + QString::number(unit.seq)
+                        : u"verse-hit-"_s + QString::number(unit.seq);
+        row.lang = edition.lang();
+        row.title = edition.labels().refLabel(unit.ref);
+        row.text = plainText(unit.text);
+        row.unit = unit;
+        row.noted = m_c.noted && !unit.kjv.isEmpty() && m_c.noted->contains(unit.kjv.front());
+        return row;
+    }
+
+    void strongsTile(const StrongsEntry& entry, const QString& key, const QString& title, const QString& second)
+    {
+        SearchResultRow row = simpleRow(Kind::strongs, key, title);
+        row.strongsId = entry.id;
+        row.text = second;
+        row.lang = m_r.mainLang;
+        rows.append(row);
+    }
+
+    QString entryLabel(const StrongsEntry& entry) const
+    {
+        return strongsLabel(entry.id, u"  "_s + entry.lemma + u"  "_s + entry.translit, m_c.favorites);
+    }
+
+    QString glossOf(const QString& id) const { return m_c.gloss ? m_c.gloss(id) : QString(); }
 
     void verseGroup(const QList<Unit>& units, const BookCounts& counts, int offset)
     {
@@ -53,9 +86,8 @@ public:
         for (const Unit& unit : units)
             byBook[unit.ref.book].append(unit);
         for (const auto& [book, inBook] : byBook) {
-            SearchResultRow header =
-                simpleRow(SearchResultRow::Kind::bookHeader, u"book-group-"_s + QString::number(book + offset),
-                          m_main.names().value(book, QString::number(book)));
+            SearchResultRow header = simpleRow(Kind::bookHeader, u"book-group-"_s + QString::number(book + offset),
+                                               m_main.names().value(book, QString::number(book)));
             header.collapseKey = book + offset;
             header.collapsed = m_c.collapsed.contains(book + offset);
             const bool fromCounts = m_r.narrowWords.isEmpty() && counts.contains(book);
@@ -70,28 +102,75 @@ public:
 
     void spanningSection()
     {
-        rows.append(
-            simpleRow(SearchResultRow::Kind::heading, u"spanning-verses"_s, m_c.text(u"app.spanning_verses"_s, {})));
+        heading(u"spanning-verses"_s, t(u"app.spanning_verses"_s), true);
         BookCounts perBook;
         for (const Unit& unit : m_r.spanning)
             ++perBook[unit.ref.book];
         verseGroup(m_r.spanning, perBook, 2000);
     }
 
+    QString langName(const QString& code) const { return m_c.langName ? m_c.langName(code) : code; }
+
     void otherGroup(const LangGroup& group)
     {
         LangDb* other = m_c.edition(group.lang);
         if (!other)
             return;
-        const QString name = m_c.langName ? m_c.langName(group.lang) : group.lang;
-        rows.append(simpleRow(SearchResultRow::Kind::heading, u"lang-group-"_s + group.lang,
-                              name + u"  ·  "_s + m_c.text(u"app.results_n"_s, {{u"n"_s, group.total}})));
+        const QString name = langName(group.lang);
+        heading(u"lang-group-"_s + group.lang, name + u"  ·  "_s + t(u"app.results_n"_s, {{u"n"_s, group.total}}));
         for (const Unit& unit : group.units)
             rows.append(verseRow(*other, unit, true));
-        SearchResultRow only = simpleRow(SearchResultRow::Kind::onlyLang, u"lang-only-"_s + group.lang,
-                                         m_c.text(u"app.search_only_lang"_s, {{u"name"_s, name}}));
+        SearchResultRow only =
+            simpleRow(Kind::onlyLang, u"lang-only-"_s + group.lang, t(u"app.search_only_lang"_s, {{u"name"_s, name}}));
         only.lang = group.lang;
         rows.append(only);
+    }
+
+    void contentSection(ContentKind kind)
+    {
+        const int n = m_r.contentCounts.value(kind);
+        SearchResultRow head = simpleRow(Kind::heading, u"kind-section-"_s + contentKindName(kind),
+                                         t(u"app.kind_count"_s, {{u"kind"_s, t(kindHeadingKey(kind))}, {u"n"_s, n}}));
+        head.contentKind = kind;
+        rows.append(head);
+        const QList<ContentHit> hits = m_r.contentHits.value(kind);
+        for (qsizetype i = 0; i < hits.size(); ++i) {
+            const ContentHit& hit = hits[i];
+            SearchResultRow row;
+            row.kind = Kind::content;
+            row.key = u"content-"_s + contentKindName(kind) + u'-' + QString::number(i);
+            row.lang = m_r.mainLang;
+            row.content = hit;
+            row.contentKind = kind;
+            switch (hit.kind) {
+            case ContentKind::topic:
+            case ContentKind::oldword:
+                row.title = hit.title;
+                row.text = hit.text;
+                break;
+            case ContentKind::heading:
+                row.title = hit.title;
+                row.text = m_r.topicLabels.value(hit.ref, hit.ref);
+                break;
+            case ContentKind::strongs:
+                row.title = strongsTitle(hit.ref);
+                row.text = hit.title.isEmpty() ? hit.text : hit.title;
+                break;
+            }
+            rows.append(row);
+        }
+        if (hits.size() < n && !m_c.openKinds.contains(kind)) {
+            SearchResultRow more = simpleRow(Kind::more, u"kind-more-"_s + contentKindName(kind), t(u"app.more"_s));
+            more.contentKind = kind;
+            rows.append(more);
+        }
+    }
+
+    QString strongsTitle(const QString& id) const
+    {
+        if (const std::optional<StrongsEntry> entry = m_c.entry ? m_c.entry(id) : std::nullopt)
+            return entryLabel(*entry);
+        return strongsLabel(id, QString(), m_c.favorites);
     }
 
 private:
@@ -100,7 +179,38 @@ private:
     LangDb& m_main;
 };
 
+QString translitOf(const RowContext& c, const QString& id)
+{
+    const std::optional<StrongsEntry> entry = c.entry ? c.entry(id) : std::nullopt;
+    return entry ? entry->translit : QString();
+}
+
 } // namespace
+
+QString strongsLabel(const QString& id, const QString& label, const QSet<QString>& favorites)
+{
+    return id + (favorites.contains(id) ? u"\u2009★"_s : QString()) + label;
+}
+
+QString kindShortKey(ContentKind kind)
+{
+    switch (kind) {
+    case ContentKind::topic:
+        return u"app.kind_topics"_s;
+    case ContentKind::heading:
+        return u"app.kind_headings"_s;
+    case ContentKind::strongs:
+        return u"app.kind_strongs"_s;
+    case ContentKind::oldword:
+        return u"app.kind_words_short"_s;
+    }
+    return {};
+}
+
+QString kindHeadingKey(ContentKind kind)
+{
+    return kind == ContentKind::oldword ? u"app.kind_word_meanings"_s : kindShortKey(kind);
+}
 
 QString countLineText(const SearchResults& r, const RowText& text)
 {
@@ -119,69 +229,77 @@ QList<SearchResultRow> searchResultRows(const SearchResults& r, const RowContext
         return {};
     Planner plan(r, c, *main);
     QList<SearchResultRow>& rows = plan.rows;
-    using Kind = SearchResultRow::Kind;
-    if (r.failed)
-        rows.append(simpleRow(Kind::message, u"search-failed"_s, c.text(u"app.search_failed"_s, {})));
-    if (r.patternError)
-        rows.append(simpleRow(Kind::message, u"search-pattern-invalid"_s,
-                              c.text(u"app.pattern_invalid"_s, {{u"msg"_s, *r.patternError}})));
-    else if (r.patternTimedOut)
-        rows.append(simpleRow(Kind::message, u"search-pattern-slow"_s, c.text(u"app.pattern_slow"_s, {})));
+    const bool versesShown = r.versesShown;
+    const bool countLine = r.searching && !r.patternError && !r.patternTimedOut;
 
+    if (r.searching && !r.query.isEmpty())
+        plan.add(Kind::slot, u"search-echo"_s, r.query);
+    if (r.failed)
+        plan.add(Kind::message, u"search-failed"_s, plan.t(u"app.search_failed"_s));
+    if (r.searching && r.patternError)
+        plan.add(Kind::message, u"search-pattern-invalid"_s,
+                 plan.t(u"app.pattern_invalid"_s, {{u"msg"_s, *r.patternError}}));
+    if (r.searching && r.patternTimedOut)
+        plan.add(Kind::message, u"search-pattern-slow"_s, plan.t(u"app.pattern_slow"_s));
+    if (r.searching && r.severalSearched && !r.otherGroups.isEmpty() && r.total > 0)
+        plan.heading(u"lang-group-"_s + r.mainLang, plan.langName(r.mainLang));
+    if (countLine) {
+        const QString line = countLineText(r, c.text);
+        plan.add(Kind::countLine, r.total > 0 ? u"search-count"_s : u"search-nothing"_s, line);
+        if (r.total == 0 && r.nothingFound)
+            plan.add(Kind::help, u"search-nothing-help"_s, plan.t(u"app.help_search_title"_s));
+    }
+    if (!r.suggestions.isEmpty())
+        plan.add(Kind::slot, u"search-suggestions"_s, QString());
+    if (!r.kinds.isEmpty())
+        plan.add(Kind::slot, u"kind-line"_s, QString());
+    if (versesShown && r.searching && r.total > 0)
+        plan.add(Kind::slot, u"book-strip"_s, QString());
+    if (versesShown && ((r.searching && r.shown > 10) || !c.narrow.isEmpty()))
+        plan.add(Kind::slot, u"search-narrow"_s, QString());
+
+    if (r.strongsEntry) {
+        const QString gloss = plan.glossOf(r.strongsEntry->id);
+        plan.strongsTile(*r.strongsEntry, u"search-strongs-"_s + r.strongsEntry->id, plan.entryLabel(*r.strongsEntry),
+                         gloss.isEmpty() ? r.strongsEntry->definition : gloss);
+    }
+    if (!r.numberEntries.isEmpty()) {
+        plan.heading(u"bare-strongs"_s, plan.t(u"app.kind_strongs"_s), true);
+        for (const StrongsEntry& entry : r.numberEntries) {
+            const QString title =
+                plan.t(entry.id.startsWith(u'H') ? u"strongs.heading_hebrew"_s : u"strongs.heading_greek"_s,
+                       {{u"sid"_s, entry.id}});
+            QStringList parts;
+            const QString lemma = (entry.lemma + u"  "_s + entry.translit).trimmed();
+            for (const QString& part : {lemma, plan.glossOf(entry.id)}) {
+                if (!part.isEmpty())
+                    parts.append(part);
+            }
+            plan.strongsTile(entry, u"bare-strongs-"_s + entry.id, title, parts.join(u"  ·  "_s));
+        }
+    }
+    if (versesShown && !r.soundsLike.isEmpty()) {
+        plan.heading(u"heard"_s, plan.t(u"app.kind_strongs"_s) + u"  ·  "_s + plan.t(u"app.sounds_like"_s), true);
+        for (const StrongsEntry& entry : r.soundsLike) {
+            const QString gloss = plan.glossOf(entry.id);
+            plan.strongsTile(entry, u"heard-"_s + entry.id, plan.entryLabel(entry),
+                             gloss.isEmpty() ? entry.definition : gloss);
+        }
+    }
     if (r.reference) {
         SearchResultRow row;
         row.kind = Kind::reference;
         row.key = u"search-reference"_s;
         row.lang = r.mainLang;
         row.reference = r.reference;
-        const QString book = main->names().value(r.reference->book);
-        row.title = r.reference->verse > 0 ? main->labels().refLabel(*r.reference)
-                                           : book + u' ' + QString::number(r.reference->chapter);
+        const QString book = main->names().value(r.reference->book, QString::number(r.reference->book));
+        row.title = book + u' ' + QString::number(r.reference->chapter) +
+                    (r.reference->verse >= 1 ? u':' + QString::number(r.reference->verse) : QString());
+        row.text = plan.t(u"app.open"_s);
         rows.append(row);
-    }
-    QList<StrongsEntry> entries;
-    if (r.strongsEntry)
-        entries.append(*r.strongsEntry);
-    entries += r.numberEntries;
-    for (const StrongsEntry& entry : entries) {
-        SearchResultRow row;
-        row.kind = Kind::strongs;
-        row.key = u"search-strongs-"_s + entry.id;
-        row.strongsId = entry.id;
-        row.title = entry.id + u"  "_s + entry.lemma + u"  "_s + entry.translit;
-        row.text = entry.definition;
-        rows.append(row);
-    }
-
-    if (r.searching && r.versesShown) {
-        if (r.severalSearched && !r.otherGroups.isEmpty() && r.total > 0) {
-            const QString name = c.langName ? c.langName(r.mainLang) : r.mainLang;
-            rows.append(simpleRow(Kind::heading, u"lang-group-"_s + r.mainLang, name));
-        }
-        if (!r.patternError && !r.patternTimedOut && !r.failed) {
-            const QString line = countLineText(r, c.text);
-            if (!line.isEmpty())
-                rows.append(simpleRow(line == c.text(u"app.no_results"_s, {}) ? Kind::message : Kind::countLine,
-                                      r.total > 0 ? u"search-count"_s : u"search-nothing"_s, line));
-        }
-        if (r.rung == 4 && !r.spanning.isEmpty())
-            plan.spanningSection();
-        if (r.rung == 4 && !r.hits.isEmpty())
-            rows.append(simpleRow(Kind::message, u"some-words"_s, c.text(u"app.some_words"_s, {})));
-        plan.verseGroup(r.hits, r.rungCounts, 0);
-        if (!r.broader.isEmpty()) {
-            rows.append(simpleRow(Kind::heading, u"close-matches"_s, c.text(u"app.close_matches"_s, {})));
-            plan.verseGroup(r.broader, r.closeCounts, 1000);
-        }
-        if (r.rung != 4 && !r.spanning.isEmpty())
-            plan.spanningSection();
-        if (r.more)
-            rows.append(simpleRow(Kind::more, u"search-more"_s, c.text(u"app.more"_s, {})));
-        for (const LangGroup& group : r.otherGroups)
-            plan.otherGroup(group);
     }
     if (!r.myNotes.isEmpty()) {
-        rows.append(simpleRow(Kind::heading, u"search-my-notes"_s, c.text(u"app.my_notes"_s, {})));
+        plan.heading(u"search-my-notes"_s, plan.t(u"app.my_notes"_s));
         for (const OutboxNote& note : r.myNotes) {
             SearchResultRow row;
             row.kind = Kind::note;
@@ -193,6 +311,51 @@ QList<SearchResultRow> searchResultRows(const SearchResults& r, const RowContext
             rows.append(row);
         }
     }
+    if (versesShown && !r.families.isEmpty()) {
+        plan.heading(u"family-head"_s, plan.t(u"app.by_number"_s), true);
+        plan.add(Kind::slot, u"chips-family"_s, QString());
+    }
+    if (!r.topicChips.isEmpty()) {
+        plan.heading(u"topic-head"_s, plan.t(u"breadcrumb.topics"_s), true);
+        plan.add(Kind::slot, u"chips-topic"_s, QString());
+    }
+    if (versesShown && !r.dictionary.isEmpty()) {
+        plan.heading(u"dict-head"_s, plan.t(u"app.dictionary"_s), true);
+        plan.add(Kind::slot, u"chips-dict"_s, QString());
+    }
+    if (versesShown && r.studyFamily) {
+        SearchResultRow row =
+            simpleRow(Kind::wordStudy, u"word-study-line"_s,
+                      plan.t(u"app.ws_word_study_of"_s,
+                             {{u"id"_s, r.studyFamily->id}, {u"word"_s, translitOf(c, r.studyFamily->id)}}));
+        row.strongsId = r.studyFamily->id;
+        row.lang = r.mainLang;
+        rows.append(row);
+    }
+
+    if (versesShown && r.searching) {
+        if (r.rung == 4 && !r.spanning.isEmpty())
+            plan.spanningSection();
+        if (r.rung == 4 && !r.hits.isEmpty())
+            plan.add(Kind::message, u"some-words"_s, plan.t(u"app.some_words"_s));
+        plan.verseGroup(r.hits, r.rungCounts, 0);
+        if (!r.broader.isEmpty()) {
+            plan.heading(u"close-matches"_s, plan.t(u"app.close_matches"_s), true);
+            plan.verseGroup(r.broader, r.closeCounts, 1000);
+        }
+        if (r.rung != 4 && !r.spanning.isEmpty())
+            plan.spanningSection();
+        if (r.more)
+            plan.add(Kind::more, u"search-more"_s, plan.t(u"app.more"_s));
+        for (const LangGroup& group : r.otherGroups)
+            plan.otherGroup(group);
+    }
+    for (const ContentKind kind : r.kinds) {
+        if (!r.versesShown && !r.contentHits.contains(kind))
+            continue;
+        plan.contentSection(kind);
+    }
+    plan.add(Kind::space, u"search-end"_s, QString());
     return rows;
 }
 

@@ -2,6 +2,8 @@
 
 namespace qf {
 
+using namespace Qt::StringLiterals;
+
 SearchResultsModel::SearchResultsModel(QObject* parent) : QAbstractListModel(parent) {}
 
 QString pickIdOf(const SearchResultRow& row)
@@ -18,11 +20,12 @@ void SearchResultsModel::setRows(QList<SearchResultRow> rows, HitMarks marks, QH
     endResetModel();
 }
 
-void SearchResultsModel::setPicked(const QSet<QString>& ids)
+void SearchResultsModel::setPicked(bool picking, const QSet<QString>& ids)
 {
-    if (ids == m_picked)
+    if (ids == m_picked && picking == m_picking)
         return;
     m_picked = ids;
+    m_picking = picking;
     if (!m_rows.isEmpty())
         Q_EMIT dataChanged(index(0), index(int(m_rows.size()) - 1));
 }
@@ -30,6 +33,18 @@ void SearchResultsModel::setPicked(const QSet<QString>& ids)
 bool SearchResultsModel::isPicked(const SearchResultRow& row) const
 {
     return row.kind == SearchResultRow::Kind::verse && m_picked.contains(pickIdOf(row));
+}
+
+QString rowEndKey(const SearchResultRow& row, bool picking)
+{
+    if (row.kind != SearchResultRow::Kind::verse || !row.unit)
+        return {};
+    if (picking)
+        return u"search-pick-tick-"_s + pickIdOf(row);
+    const bool other = row.key.startsWith(u"verse-hit-"_s + row.lang + u'-');
+    const Ref& ref = row.unit->ref;
+    return (other ? u"lang-"_s + row.lang + u'-' : QString()) + u"verse-page-"_s + QString::number(ref.book) + u'-' +
+           QString::number(ref.chapter) + u'-' + QString::number(ref.verse);
 }
 
 const SearchResultRow* SearchResultsModel::rowAt(const QModelIndex& index) const

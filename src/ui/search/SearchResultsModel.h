@@ -2,6 +2,8 @@
 // The search results list as a model: one row per SearchResultRow, replaced whole when a new
 // answer arrives. The display role is the row's title and text; RowRole gives the row itself.
 
+#include <functional>
+
 #include <QAbstractListModel>
 #include <QHash>
 #include <QList>
@@ -39,9 +41,13 @@ public:
     void setRows(QList<SearchResultRow> rows, HitMarks marks = {}, QHash<QString, VerseSpanSource> sources = {});
     const HitMarks& marks() const { return m_marks; }
     VerseSpanSource spanSource(const QString& lang) const { return m_sources.value(lang); }
-    // The picked rows are shaded.
-    void setPicked(const QSet<QString>& ids);
+    // While picking, the picked rows are shaded and every verse row ends in a tick box.
+    void setPicked(bool picking, const QSet<QString>& ids);
+    bool picking() const { return m_picking; }
     bool isPicked(const SearchResultRow& row) const;
+    // The height of a slot row's widget at a width; 0 for an unknown slot.
+    void setSlotHeight(std::function<int(const QString& key, int width)> height) { m_slotHeight = std::move(height); }
+    int slotHeight(const QString& key, int width) const { return m_slotHeight ? m_slotHeight(key, width) : 0; }
     const QList<SearchResultRow>& rows() const { return m_rows; }
     // The row of a model index; null for an invalid index.
     const SearchResultRow* rowAt(const QModelIndex& index) const;
@@ -57,6 +63,13 @@ private:
     HitMarks m_marks;
     QHash<QString, VerseSpanSource> m_sources;
     QSet<QString> m_picked;
+    bool m_picking = false;
+    std::function<int(const QString& key, int width)> m_slotHeight;
 };
+
+// The key of a verse row's end: its verse-page button ("verse-page-" book "-" chapter "-" verse,
+// after "lang-" code "-" for another edition's row) or, while picking, its tick box
+// ("search-pick-tick-" and the pick id).
+QString rowEndKey(const SearchResultRow& row, bool picking);
 
 } // namespace qf

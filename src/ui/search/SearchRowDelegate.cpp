@@ -15,6 +15,21 @@ namespace {
 constexpr int kPadX = 8;
 constexpr int kPadY = 6;
 constexpr int kButtonHeight = 48;
+constexpr int kRowEnd = 48;                               // the verse-page button or the tick box at a verse row's end
+constexpr int kEndSpace = 24;                             // the empty end of the list
+constexpr int kHeaderCount = 60;                          // a book header's count and arrow
+const QString kNotedGap = QStringLiteral("\u2002\u2002"); // room for the noted-verse mark
+
+// The width the text of a row may take.
+int textWidthOf(const SearchResultRow& row, int width)
+{
+    int text = width - 2 * kPadX;
+    if (row.kind == SearchResultRow::Kind::bookHeader)
+        text -= kHeaderCount;
+    if (row.kind == SearchResultRow::Kind::verse)
+        text -= kRowEnd;
+    return std::max(40, text);
+}
 
 // The red letters of the words of Jesus, as the reading screen shows them.
 QColor redLetterColour(const QPalette& palette)
@@ -70,6 +85,8 @@ void SearchRowDelegate::layoutRow(QTextLayout& layout, const SearchResultRow& ro
     switch (row.kind) {
     case Kind::verse: {
         add(row.title + u"  "_s, bold);
+        if (row.noted)
+            add(kNotedGap, plain);
         const VerseSpanSource source = m_model.spanSource(row.lang);
         direction = source.rtl ? Qt::RightToLeft : Qt::LeftToRight;
         QTextCharFormat red;
@@ -107,7 +124,13 @@ void SearchRowDelegate::layoutRow(QTextLayout& layout, const SearchResultRow& ro
     }
     case Kind::heading:
         layoutFont = smaller(font, 0.92);
-        add(row.title, primaryBold);
+        if (row.muted) {
+            QTextCharFormat outline = bold;
+            outline.setForeground(mutedColour(palette));
+            add(row.title, outline);
+        } else {
+            add(row.title, primaryBold);
+        }
         break;
     case Kind::bookHeader:
         layoutFont = smaller(font, 0.92);
@@ -118,8 +141,13 @@ void SearchRowDelegate::layoutRow(QTextLayout& layout, const SearchResultRow& ro
         layoutFont = smaller(font, 0.92);
         add(row.title, muted);
         break;
+    case Kind::slot:
+    case Kind::space:
+        break;
     case Kind::more:
-    case Kind::onlyLang: {
+    case Kind::onlyLang:
+    case Kind::help:
+    case Kind::wordStudy: {
         QTextCharFormat link;
         link.setForeground(primaryColour(palette));
         add(row.title, link);
@@ -128,6 +156,7 @@ void SearchRowDelegate::layoutRow(QTextLayout& layout, const SearchResultRow& ro
     case Kind::reference:
     case Kind::strongs:
     case Kind::note:
+    case Kind::content:
         add(row.title, bold);
         if (!row.text.isEmpty())
             add(u"\u2028"_s + row.text, plain);
@@ -139,7 +168,7 @@ void SearchRowDelegate::layoutRow(QTextLayout& layout, const SearchResultRow& ro
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     option.setTextDirection(direction);
-    if (row.kind == Kind::more)
+    if (row.kind == Kind::more && !row.contentKind)
         option.setAlignment(Qt::AlignHCenter);
     layout.setTextOption(option);
     layout.beginLayout();
@@ -168,12 +197,20 @@ QSize SearchRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QMod
     const qint64 key = qint64(index.row()) * 100000 + width;
     if (const auto it = m_heights.constFind(key); it != m_heights.cend())
         return {width, *it};
-    QTextLayout layout;
-    const int textWidth = width - 2 * kPadX - (row->kind == Kind::bookHeader ? 60 : 0);
-    layoutRow(layout, *row, option.font, option.palette, textWidth);
-    int height = int(std::ceil(layout.boundingRect().height())) + 2 * kPadY;
-    if (row->kind == Kind::more || row->kind == Kind::onlyLang || row->kind == Kind::bookHeader)
-        height = std::max(height, kButtonHeight);
+    int height = 0;
+    if (row->kind == Kind::slot) {
+        height = m_model.slotHeight(row->key, width);
+    } else if (row->kind == Kind::space) {
+        height = kEndSpace;
+    } else {
+        QTextLayout layout;
+        layoutRow(layout, *row, option.font, option.palette, textWidthOf(*row, width));
+        height = int(std::ceil(layout.boundingRect().height())) + 2 * kPadY;
+        if (row->kind == Kind::more || row->kind == Kind::onlyLang || row->kind == Kind::bookHeader ||
+            row->kind == Kind::help || row->kind == Kind::wordStudy || row->kind == Kind::verse ||
+            row->kind == Kind::countLine)
+            height = std::max(height, kButtonHeight);
+    }
     m_heights.insert(key, height);
     return {width, height};
 }
@@ -186,6 +223,10 @@ void SearchRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     painter->save();
     const QRect rect = option.rect;
     const bool hovered = option.state & QStyle::State_MouseOver;
+    if (row->kind == Kind::slot || row->kind == Kind::space) {
+        painter->restore();
+        return;
+    }
     const bool clickable = row->kind != Kind::heading && row->kind != Kind::countLine && row->kind != Kind::message;
     if (m_model.isPicked(*row)) {
         QColor shade = option.palette.color(QPalette::Highlight);
@@ -195,13 +236,19 @@ void SearchRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
         painter->fillRect(rect, option.palette.color(QPalette::AlternateBase));
     }
     QTextLayout layout;
-    const int textWidth = rect.width() - 2 * kPadX - (row->kind == Kind::bookHeader ? 60 : 0);
-    layoutRow(layout, *row, option.font, option.palette, textWidth);
+    layoutRow(layout, *row, option.font, option.palette, textWidthOf(*row, rect.width()));
     const qreal textHeight = layout.boundingRect().height();
-    const qreal top = row->kind == Kind::verse || row->kind == Kind::note || row->kind == Kind::strongs
-                          ? rect.top() + kPadY
-                          : rect.top() + (rect.height() - textHeight) / 2;
-    layout.draw(painter, QPointF(rect.left() + kPadX, top));
+    const bool topAligned = row->kind == Kind::verse || row->kind == Kind::note || row->kind == Kind::strongs ||
+                            row->kind == Kind::content || row->kind == Kind::reference;
+    const qreal top = topAligned ? rect.top() + kPadY : rect.top() + (rect.height() - textHeight) / 2;
+    const bool rtl = m_model.spanSource(row->lang).rtl && row->kind == Kind::verse;
+    const int textLeft = rect.left() + kPadX + (rtl ? kRowEnd : 0);
+    layout.draw(painter, QPointF(textLeft, top));
+    if (row->kind == Kind::verse) {
+        if (row->noted)
+            paintNotedMark(painter, layout, *row, QPointF(textLeft, top), option.palette);
+        paintRowEnd(painter, *row, rowEndRect(*row, rect), option.palette);
+    }
     if (row->kind == Kind::bookHeader) {
         painter->setPen(mutedColour(option.palette));
         const QRect end(rect.right() - kPadX - 60, rect.top(), 60, rect.height());
@@ -213,6 +260,67 @@ void SearchRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
         painter->drawLine(rect.left() + kPadX, rect.bottom(), rect.right() - kPadX, rect.bottom());
     }
     painter->restore();
+}
+
+QRect SearchRowDelegate::rowEndRect(const SearchResultRow& row, const QRect& rect) const
+{
+    if (row.kind != Kind::verse)
+        return {};
+    const bool rtl = m_model.spanSource(row.lang).rtl;
+    const int left = rtl ? rect.left() + kPadX / 2 : rect.right() - kRowEnd - kPadX / 2;
+    return QRect(left, rect.top(), kRowEnd, kRowEnd);
+}
+
+void SearchRowDelegate::paintNotedMark(QPainter* painter, const QTextLayout& layout, const SearchResultRow& row,
+                                       const QPointF& origin, const QPalette& palette) const
+{
+    // The mark stands in the gap left after the reference label.
+    const int at = int(row.title.size()) + 2;
+    const QTextLine line = layout.lineForTextPosition(at);
+    if (!line.isValid())
+        return;
+    const qreal x = origin.x() + line.cursorToX(at) + 1;
+    const qreal h = std::min<qreal>(14, line.height() * 0.7);
+    const qreal y = origin.y() + line.y() + (line.height() - h) / 2;
+    const qreal w = h * 0.7;
+    QPolygonF mark;
+    mark << QPointF(x, y) << QPointF(x + w, y) << QPointF(x + w, y + h) << QPointF(x + w / 2, y + h * 0.72)
+         << QPointF(x, y + h);
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(palette.color(QPalette::Link));
+    painter->drawPolygon(mark);
+}
+
+void SearchRowDelegate::paintRowEnd(QPainter* painter, const SearchResultRow& row, const QRect& end,
+                                    const QPalette& palette) const
+{
+    painter->setRenderHint(QPainter::Antialiasing);
+    const QPointF centre = QRectF(end).center();
+    if (m_model.picking()) {
+        const QRectF box(centre.x() - 9, centre.y() - 9, 18, 18);
+        const bool ticked = m_model.isPicked(row);
+        painter->setPen(QPen(ticked ? palette.color(QPalette::Link) : mutedColour(palette), 2));
+        painter->setBrush(ticked ? palette.color(QPalette::Link) : Qt::transparent);
+        painter->drawRoundedRect(box, 3, 3);
+        if (ticked) {
+            painter->setPen(QPen(palette.color(QPalette::Base), 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            const QPointF tick[] = {{box.left() + 4, box.center().y()},
+                                    {box.left() + 7.5, box.bottom() - 4.5},
+                                    {box.right() - 3.5, box.top() + 4.5}};
+            painter->drawPolyline(tick, 3);
+        }
+        return;
+    }
+    // The verse-page button: a small page with lines of text.
+    const QRectF page(centre.x() - 7, centre.y() - 9, 14, 18);
+    painter->setPen(QPen(mutedColour(palette), 1.5));
+    painter->setBrush(Qt::NoBrush);
+    painter->drawRoundedRect(page, 2, 2);
+    for (int i = 0; i < 3; ++i) {
+        const qreal y = page.top() + 5 + i * 4;
+        painter->drawLine(QPointF(page.left() + 3, y), QPointF(page.right() - 3, y));
+    }
 }
 
 } // namespace qf

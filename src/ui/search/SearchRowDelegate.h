@@ -33,7 +33,15 @@ public:
     void layoutRow(QTextLayout& layout, const SearchResultRow& row, const QFont& font, const QPalette& palette,
                    qreal width) const;
 
+    // Where a verse row's end (the verse-page button or the tick box) lies in the row; empty for
+    // other rows.
+    QRect rowEndRect(const SearchResultRow& row, const QRect& rowRect) const;
+
 private:
+    void paintNotedMark(QPainter* painter, const QTextLayout& layout, const SearchResultRow& row, const QPointF& origin,
+                        const QPalette& palette) const;
+    void paintRowEnd(QPainter* painter, const SearchResultRow& row, const QRect& end, const QPalette& palette) const;
+
     SearchResultsModel& m_model;
     QAbstractItemView& m_view;
     mutable QHash<qint64, int> m_heights; // row * 100000 + width

@@ -1,12 +1,14 @@
 #include "ui/search/SearchScreen.h"
 
 #include <QEvent>
+#include <QHBoxLayout>
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QPropertyAnimation>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScrollBar>
@@ -15,111 +17,196 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "data/quote/CopyFormat.h"
-#include "data/records/RefLabels.h"
+#include "data/scripture/CoreDb.h"
+#include "data/scripture/EditionLexicon.h"
 #include "data/scripture/LangDb.h"
 #include "data/user/UserStore.h"
-#include "platform/Clipboard.h"
 #include "platform/ErrorReport.h"
 #include "platform/Errors.h"
 #include "state/AppState.h"
 #include "state/history/History.h"
+#include "state/packs/CoreLink.h"
 #include "state/packs/DatabaseKeeper.h"
 #include "state/reading/Reading.h"
+#include "state/search/ContentTarget.h"
+#include "state/search/SearchCopyText.h"
 #include "state/search/SearchHandOver.h"
 #include "state/settings/Settings.h"
+#include "state/texts/EditionLabels.h"
+#include "state/view/Tabs.h"
 #include "state/view/ViewState.h"
+#include "ui/reader/NeighbourScreens.h"
+#include "ui/reader/ReaderIcons.h"
+#include "ui/search/ChipRows.h"
+#include "ui/search/PickActions.h"
+#include "ui/search/SearchHelpScreen.h"
 #include "ui/search/SearchOptionsPanel.h"
 #include "ui/search/SearchPick.h"
 #include "ui/search/SearchResultRows.h"
 #include "ui/search/SearchResultsModel.h"
 #include "ui/search/SearchRowDelegate.h"
+#include "ui/search/SearchRowEnd.h"
+#include "ui/shell/CopyLinks.h"
+#include "ui/shell/HomeShell.h"
+#include "ui/shell/ShellIcons.h"
+#include "ui/shell/Theme.h"
+#include "ui/shell/WindowRules.h"
+#include "ui/shell/sheets/Typing.h"
+#include "ui/verse/VersePageScreen.h"
+#include "ui/widgets/BookStrip.h"
+#include "ui/widgets/FitLine.h"
 #include "ui/widgets/ReadingWidth.h"
+#include "ui/widgets/SelectBar.h"
 
 namespace qf {
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+constexpr int kSlotPad = 8;
+constexpr int kLongPressMs = 500;
+constexpr int kNarrowWindow = 600;
+
+QToolButton* actionButton(QWidget* parent, const QString& key, const QString& text)
+{
+    auto* button = new QToolButton(parent);
+    button->setObjectName(key);
+    button->setText(text);
+    button->setAutoRaise(true);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    button->setMinimumHeight(40);
+    return button;
+}
+
+QToolButton* filterChip(const QString& text, const QString& key, bool selected, QWidget* parent = nullptr)
+{
+    auto* chip = qobject_cast<QToolButton*>(compactChip(text, key, parent));
+    chip->setCheckable(true);
+    chip->setChecked(selected);
+    return chip;
+}
+
+} // namespace
+
 SearchScreen::SearchScreen(QWidget* parent)
-    : QWidget(parent), m_runner(std::make_unique<SearchRunner>()), m_query(new QLineEdit(this)),
-      m_clear(new QToolButton(this)), m_status(new QLabel(this)), m_list(new QListView(this)),
+    : QWidget(parent), m_runner(std::make_unique<SearchRunner>()), m_actions(new QWidget(this)),
+      m_toReading(actionButton(m_actions, u"search-to-reading"_s, QString())),
+      m_copy(actionButton(m_actions, u"search-copy"_s, QString())), m_query(new QLineEdit(this)),
+      m_clear(new QToolButton(this)), m_patternHint(new QLabel(this)), m_list(new QListView(this)),
       m_model(new SearchResultsModel(this)), m_delegate(new SearchRowDelegate(*m_model, *m_list)),
-      m_pick(new SearchPick(this)), m_pickBar(new QWidget(this)), m_pickCount(new QLabel(m_pickBar)),
-      m_pickCopy(new QPushButton(m_pickBar)), m_pickFavorite(new QPushButton(m_pickBar)),
-      m_select(new QPushButton(this)), m_hold(new QTimer(this)), m_optionsButton(new QToolButton(this)),
+      m_pick(new SearchPick(this)), m_pickBar(new QWidget(this)), m_select(new QPushButton(this)),
+      m_hold(new QTimer(this)), m_narrow(new QLineEdit), m_optionsButton(new QToolButton(this)),
       m_summary(new QLabel(this)), m_options(new SearchOptionsPanel(this))
 {
+    setObjectName(u"search-screen"_s);
+    m_actions->setObjectName(u"search-actions"_s);
+    m_query->setObjectName(u"search-field"_s);
+    m_query->installEventFilter(this);
+    m_narrow->setObjectName(u"search-narrow"_s);
+    m_narrow->setParent(m_list->viewport());
+    m_narrow->setVisible(false);
+    m_narrow->installEventFilter(this);
+
+    auto* hide = new QToolButton;
+    hide->setObjectName(u"search-hide-keyboard"_s);
+    hide->setAutoRaise(true);
+    hide->setText(u"⌨"_s);
+    connect(hide, &QToolButton::clicked, this, &SearchScreen::hideKeyboard);
+    auto* help = new QToolButton;
+    help->setObjectName(u"search-help"_s);
+    help->setAutoRaise(true);
+    help->setText(u"?"_s);
+    help->setCursor(Qt::PointingHandCursor);
+    connect(help, &QToolButton::clicked, this, [this] { openSearchHelp(this); });
+    m_rowEnd = new SearchRowEnd({m_query, m_narrow}, hide, help, m_actions);
+    m_rowEnd->setObjectName(u"search-row-end"_s);
+    m_rowEnd->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+
     m_optionsButton->setObjectName(u"search-options"_s);
     m_optionsButton->setCheckable(true);
     m_optionsButton->setAutoRaise(true);
+    m_optionsButton->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    auto* actions = new QHBoxLayout(m_actions);
+    actions->setContentsMargins(0, 0, 0, 0);
+    m_arrows = new QWidget(m_actions);
+    m_arrows->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    actions->addWidget(m_arrows, 1);
+    for (QWidget* slot : {static_cast<QWidget*>(m_toReading), static_cast<QWidget*>(m_copy),
+                          static_cast<QWidget*>(m_rowEnd), static_cast<QWidget*>(m_optionsButton)})
+        actions->addWidget(slot, 1);
+    connect(m_toReading, &QToolButton::clicked, this, [this] {
+        hideKeyboard();
+        AppState& state = AppScope::read(this);
+        if (m_results && !m_results->query.isEmpty() && !m_results->reference)
+            recordQuery();
+        state.view().setTab(Tab::Reader);
+    });
+    connect(m_copy, &QToolButton::clicked, this, [this] {
+        AppState& state = AppScope::read(this);
+        copyAndSay(this, state, copyText(), state.t(u"app.copied"_s));
+    });
+
     m_summary->setObjectName(u"search-summary"_s);
     m_summary->setTextFormat(Qt::PlainText);
     m_summary->setWordWrap(true);
-    m_summary->setMinimumHeight(32);
+    m_summary->setMinimumHeight(48);
     m_summary->setCursor(Qt::PointingHandCursor);
     m_summary->installEventFilter(this);
     m_summary->setVisible(false);
     m_options->setVisible(false);
     connect(m_options, &SearchOptionsPanel::chipPressed, this, &SearchScreen::applyOption);
-    connect(m_optionsButton, &QToolButton::clicked, this, [this] {
-        m_optionsOpen = !m_optionsOpen;
-        layOptions();
+    m_optionsMotion = new QPropertyAnimation(m_options, "maximumHeight", this);
+    m_optionsMotion->setDuration(180);
+    connect(m_optionsMotion, &QPropertyAnimation::finished, this, [this] {
+        m_options->setVisible(m_optionsOpen);
+        if (m_optionsOpen)
+            m_options->setMaximumHeight(panelHeight());
     });
-    setObjectName(u"search-screen"_s);
-    m_query->setObjectName(u"search-field"_s);
-    m_query->installEventFilter(this);
+    connect(m_optionsButton, &QToolButton::clicked, this, [this] { toggleOptions(); });
     m_clear->setObjectName(u"search-clear"_s);
     m_clear->setAutoRaise(true);
     m_clear->setVisible(false);
-    m_status->setObjectName(u"search-status"_s);
-    m_status->setTextFormat(Qt::PlainText);
-    m_status->setWordWrap(true);
+    m_patternHint->setObjectName(u"search-pattern-hint"_s);
+    m_patternHint->setTextFormat(Qt::PlainText);
+    m_patternHint->setVisible(false);
     m_list->setObjectName(u"search-results"_s);
     m_list->setModel(m_model);
     m_list->setWordWrap(true);
     m_list->setUniformItemSizes(false);
+    m_list->setLayoutMode(QListView::Batched);
+    m_list->setBatchSize(kSearchRowBatch);
     m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_list->setSelectionMode(QAbstractItemView::NoSelection);
     m_list->setFrameShape(QFrame::NoFrame);
     m_list->setItemDelegate(m_delegate);
     m_list->setMouseTracking(true);
     m_list->viewport()->installEventFilter(this);
     m_list->installEventFilter(this);
+    connect(m_list->verticalScrollBar(), &QScrollBar::valueChanged, this, &SearchScreen::placeSlots);
+    m_model->setSlotHeight([this](const QString& key, int width) {
+        QWidget* widget = m_slots.value(key);
+        if (!widget)
+            return 0;
+        const int inner = std::max(40, width - 2 * kSlotPad);
+        const int height = widget->hasHeightForWidth() ? widget->heightForWidth(inner) : widget->sizeHint().height();
+        return height + kSlotPad;
+    });
     m_hold->setSingleShot(true);
-    m_hold->setInterval(500);
+    m_hold->setInterval(kLongPressMs);
+    // The select button ends the count line; it is laid over that row like the slot widgets.
     m_select->setObjectName(u"search-select"_s);
+    m_select->setParent(m_list->viewport());
     m_select->setFlat(true);
     m_select->setVisible(false);
+    m_select->setMinimumSize(48, 40);
 
     m_pickBar->setObjectName(u"search-pick-bar"_s);
     m_pickBar->setVisible(false);
-    auto* done = new QToolButton(m_pickBar);
-    done->setObjectName(u"search-select-done"_s);
-    done->setText(u"✕"_s);
-    done->setAutoRaise(true);
-    m_pickCount->setObjectName(u"search-select-count"_s);
-    m_pickCount->setTextFormat(Qt::PlainText);
-    m_pickCount->setWordWrap(true);
-    m_pickCopy->setObjectName(u"search-pick-copy"_s);
-    m_pickFavorite->setObjectName(u"search-pick-favorite"_s);
-    connect(m_pickFavorite, &QPushButton::clicked, this, &SearchScreen::favoritePicked);
-    auto* bar = new QHBoxLayout(m_pickBar);
-    bar->setContentsMargins(0, 0, 0, 0);
-    bar->addWidget(done);
-    bar->addWidget(m_pickCount, 1);
-    bar->addWidget(m_pickFavorite);
-    bar->addWidget(m_pickCopy);
-    connect(done, &QToolButton::clicked, m_pick, &SearchPick::leave);
     connect(m_select, &QPushButton::clicked, this, [this] {
-        m_query->clearFocus();
+        hideKeyboard();
         m_pick->start();
-    });
-    connect(m_pickCopy, &QPushButton::clicked, this, [this] {
-        AppState& state = AppScope::read(this);
-        const QString text = pickedCopyText();
-        if (text.isEmpty())
-            return;
-        m_pickCount->setText(copyPlain(text) ? state.t(u"app.copied"_s) : state.t(u"app.copy_failed"_s));
     });
     connect(m_pick, &SearchPick::changed, this, &SearchScreen::pickChanged);
     connect(m_hold, &QTimer::timeout, this, [this] {
@@ -133,12 +220,6 @@ SearchScreen::SearchScreen(QWidget* parent)
     box->setContentsMargins(0, 0, 0, 0);
     box->addWidget(m_query, 1);
     box->addWidget(m_clear);
-    box->addWidget(m_optionsButton);
-    auto* line = new QHBoxLayout;
-    line->setContentsMargins(0, 0, 0, 0);
-    line->addWidget(m_status, 1);
-    line->addStretch();
-    line->addWidget(m_select);
     auto* page = new QWidget;
     page->setObjectName(u"search-page"_s);
     page->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
@@ -146,28 +227,38 @@ SearchScreen::SearchScreen(QWidget* parent)
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(new ReadingWidth(page, this));
     auto* layout = new QVBoxLayout(page);
-    layout->setContentsMargins(12, 12, 12, 0);
+    layout->setContentsMargins(12, 8, 12, 0);
+    layout->addWidget(m_actions);
     layout->addLayout(box);
+    layout->addWidget(m_patternHint);
     layout->addWidget(m_summary);
     layout->addWidget(m_options);
-    layout->addLayout(line);
     layout->addWidget(m_pickBar);
     layout->addWidget(m_list, 1);
 
     connect(m_query, &QLineEdit::textEdited, this, &SearchScreen::queryEdited);
     connect(m_query, &QLineEdit::returnPressed, this, [this] {
+        // On the desktop Return on a recognised reference opens it, as its tile would.
+        if (m_results && m_results->reference && m_results->query == m_query->text().trimmed()) {
+            const QModelIndex tile = m_model->indexOfKey(u"search-reference"_s);
+            if (const SearchResultRow* row = m_model->rowAt(tile)) {
+                activateRow(*row);
+                return;
+            }
+        }
         m_search->submit();
         m_query->clearFocus();
     });
     connect(m_clear, &QToolButton::clicked, this, [this] {
         m_search->clear();
         m_query->clear();
+        m_narrow->clear();
         m_query->setFocus();
         requestRun();
     });
-    connect(m_list, &QListView::activated, this, [this](const QModelIndex& index) {
-        if (const SearchResultRow* row = m_model->rowAt(index))
-            activateRow(*row);
+    connect(m_narrow, &QLineEdit::textEdited, this, [this](const QString& text) {
+        if (m_search && m_search->setNarrow(text))
+            requestRun();
     });
     connect(m_runner.get(), &SearchRunner::answered, this, &SearchScreen::showResults);
 }
@@ -175,6 +266,17 @@ SearchScreen::SearchScreen(QWidget* parent)
 SearchScreen::~SearchScreen()
 {
     delete m_find.data();
+}
+
+const SearchFields& SearchScreen::fields() const
+{
+    static const SearchFields none;
+    return m_search ? m_search->fields() : none;
+}
+
+QWidget* SearchScreen::slotWidget(const QString& key) const
+{
+    return m_slots.value(key);
 }
 
 void SearchScreen::rebuild()
@@ -199,21 +301,97 @@ void SearchScreen::rebuild()
     m_query->setPlaceholderText(state.t(u"app.search_hint"_s));
     m_clear->setText(u"✕"_s);
     m_clear->setToolTip(state.t(u"app.clear"_s));
+    m_narrow->setPlaceholderText(state.t(u"app.narrow_hint"_s));
     m_select->setText(state.t(u"app.select"_s));
-    m_pickCopy->setText(state.t(u"app.copy"_s));
-    m_pickFavorite->setText(state.t(u"app.select_favorite"_s));
+    m_toReading->setText(state.t(u"app.search_to_reading"_s));
+    m_toReading->setToolTip(state.t(u"app.search_to_reading"_s));
+    m_copy->setText(state.t(u"app.copy"_s));
+    m_copy->setToolTip(state.t(u"app.search_copy_results"_s));
+    findChild<QToolButton*>(u"search-hide-keyboard"_s)->setToolTip(state.t(u"app.hide_keyboard"_s));
+    findChild<QToolButton*>(u"search-help"_s)->setToolTip(state.t(u"app.help_search_title"_s));
     m_optionsButton->setText(state.t(u"app.search_options"_s));
     m_optionsButton->setToolTip(state.t(u"app.search_options"_s));
+    m_patternHint->setText(state.t(u"app.pattern_hint"_s));
+    m_rowEnd->setSwap(!railShown(QSizeF(window()->size())));
+    layArrows(state);
     const SearchScreenState::TakeOver taken = m_search->takeOver();
     if (taken.queryChanged && m_query->text() != m_search->fields().query)
         m_query->setText(m_search->fields().query);
-    if (taken.focusQuery) {
+    if (taken.focusQuery)
         QTimer::singleShot(0, this, [this] { m_query->setFocus(); });
+    if (state.view().tab() != Tab::Search && (m_query->hasFocus() || m_narrow->hasFocus())) {
+        // Leaving the tab while typing: the keyboard goes once the frame shows another tab.
+        QTimer::singleShot(0, this, [this] {
+            if (AppScope::read(this).view().tab() != Tab::Search)
+                hideKeyboard();
+        });
     }
-    if (state.view().tab() != Tab::Search && (m_query->hasFocus()))
-        QTimer::singleShot(0, this, [this] { m_query->clearFocus(); });
     state.history().setSearchShown(m_search->fields().query.trimmed());
     requestRun();
+}
+
+void SearchScreen::layArrows(AppState& state)
+{
+    // Back and forward through the history list, with the list itself between them when wide.
+    const bool narrow = narrowWindow();
+    if (m_arrows->layout() && m_arrows->property("narrow").toBool() == narrow) {
+        for (QToolButton* arrow : m_arrows->findChildren<QToolButton*>()) {
+            const int direction = arrow->property("direction").toInt();
+            if (direction != 0)
+                arrow->setEnabled(historyPossible(state, direction));
+        }
+        return;
+    }
+    for (QWidget* old : m_arrows->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        delete old;
+    delete m_arrows->layout();
+    m_arrows->setProperty("narrow", narrow);
+    auto* row = new QHBoxLayout(m_arrows);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    const QColor colour = colorsOf(this).onSurfaceVariant;
+    auto arrow = [&](const QIcon& icon, const QString& key, int direction, const QString& tip) {
+        auto* button = new QToolButton(m_arrows);
+        button->setObjectName(key);
+        button->setIcon(icon);
+        button->setAutoRaise(true);
+        button->setToolTip(tip);
+        button->setProperty("direction", direction);
+        button->setEnabled(direction == 0 || historyPossible(state, direction));
+        connect(button, &QToolButton::clicked, this, [this, direction] {
+            if (direction == 0) {
+                AppScope::read(this).view().setTab(Tab::History);
+                return;
+            }
+            for (QWidget* up = parentWidget(); up; up = up->parentWidget()) {
+                if (auto* shell = qobject_cast<HomeShell*>(up)) {
+                    direction < 0 ? shell->back() : shell->forward();
+                    return;
+                }
+            }
+        });
+        row->addWidget(button);
+    };
+    arrow(readerIcon(ReaderIcon::Back, colour), u"history-back"_s, -1, state.t(u"app.back"_s));
+    if (!narrow)
+        arrow(shellIcon(ShellIcon::History, colour), u"history-button"_s, 0, state.t(u"app.history"_s));
+    arrow(readerIcon(ReaderIcon::Forward, colour), u"history-forward"_s, 1, state.t(u"app.forward"_s));
+}
+
+bool SearchScreen::historyPossible(AppState& state, int direction)
+{
+    try {
+        return state.history().histTarget(direction).has_value();
+    } catch (const QfError& error) {
+        reportError(u"data"_s, error.message(), u"search history arrows"_s);
+        return false;
+    }
+}
+
+void SearchScreen::hideKeyboard()
+{
+    m_query->clearFocus();
+    m_narrow->clearFocus();
 }
 
 void SearchScreen::queryEdited(const QString& text)
@@ -248,12 +426,12 @@ void SearchScreen::requestRun()
         return;
     AppState& state = AppScope::read(this);
     m_clear->setVisible(!m_search->fields().query.isEmpty());
+    m_patternHint->setVisible(m_search->fields().mode == MatchMode::pattern);
     SearchRequest request = SearchRunner::requestFor(state, m_search->fields(), m_search->place());
     if (m_asked && *m_asked == request)
         return;
     m_asked = request;
     m_runner->run(std::move(request));
-    updateStatus();
 }
 
 void SearchScreen::showResults(const SearchResults& results)
@@ -263,11 +441,16 @@ void SearchScreen::showResults(const SearchResults& results)
                                                       results.searched.join(u',')
                                                 : QString();
     m_pick->beginBuild(signature);
+    m_copy->setEnabled(results.canCopy);
     layRows();
     layOptions();
-    updateStatus();
     pickChanged();
     Q_EMIT resultsShown();
+}
+
+bool SearchScreen::narrowWindow() const
+{
+    return window()->width() < kNarrowWindow;
 }
 
 void SearchScreen::layRows()
@@ -276,14 +459,37 @@ void SearchScreen::layRows()
         return;
     AppState& state = AppScope::read(this);
     DatabaseKeeper& keeper = state.databases();
+    LangDb* main = keeper.lang(m_results->mainLang);
+    CoreDb* core = keeper.core() ? keeper.core()->reader() : nullptr;
     RowContext context;
     context.edition = [&keeper](const QString& code) { return keeper.lang(code); };
     context.text = [&state](const QString& key, const TextParams& values) { return state.t(key, values); };
-    context.langName = [&state](const QString& code) {
-        LangDb* db = state.databases().lang(code);
-        return db ? db->editionName() : code.toUpper();
-    };
+    context.langName = [&state](const QString& code) { return state.labels().langNamesBoth(code); };
     context.collapsed = m_collapsed;
+    context.openKinds = m_search->fields().openKinds;
+    context.narrow = m_search->fields().narrow.trimmed();
+    context.gloss = [main](const QString& id) {
+        try {
+            return main ? main->lexicon().gloss(id).value_or(QString()) : QString();
+        } catch (const QfError&) {
+            return QString(); // the tile shows the definition instead
+        }
+    };
+    context.entry = [core](const QString& id) -> std::optional<StrongsEntry> {
+        try {
+            return core ? core->strongs(id) : std::nullopt;
+        } catch (const QfError&) {
+            return std::nullopt;
+        }
+    };
+    if (UserStore* user = state.user()) {
+        try {
+            context.favorites = user->favoriteKeys();
+            context.noted = user->notedRefs();
+        } catch (const QfError& error) {
+            reportError(u"data"_s, error.message(), u"search marks"_s);
+        }
+    }
     QList<SearchResultRow> rows = searchResultRows(*m_results, context);
     QHash<QString, VerseSpanSource> sources;
     for (const SearchResultRow& row : rows) {
@@ -298,10 +504,250 @@ void SearchScreen::layRows()
             }
         }
     }
+    laySlots(rows);
     const int scroll = m_list->verticalScrollBar() ? m_list->verticalScrollBar()->value() : 0;
     m_delegate->forget();
     m_model->setRows(std::move(rows), HitMarks::of(*m_results), std::move(sources));
     m_list->verticalScrollBar()->setValue(scroll);
+    QTimer::singleShot(0, this, &SearchScreen::placeSlots);
+}
+
+void SearchScreen::laySlots(const QList<SearchResultRow>& rows)
+{
+    QSet<QString> wanted;
+    for (const SearchResultRow& row : rows) {
+        if (row.kind == SearchResultRow::Kind::slot)
+            wanted.insert(row.key);
+    }
+    for (auto it = m_slots.begin(); it != m_slots.end();) {
+        if (it.value() && it.value() != m_narrow)
+            it.value()->deleteLater();
+        it = m_slots.erase(it);
+    }
+    // Hiding the narrow box would take its focus while the reader types in it.
+    if (!wanted.contains(u"search-narrow"_s))
+        m_narrow->setVisible(false);
+    for (const SearchResultRow& row : rows) {
+        if (row.kind != SearchResultRow::Kind::slot)
+            continue;
+        if (QWidget* widget = row.key == u"search-narrow"_s ? m_narrow : makeSlot(row.key)) {
+            if (widget != m_narrow) {
+                widget->setParent(m_list->viewport());
+                if (widget->objectName().isEmpty())
+                    widget->setObjectName(row.key);
+                widget->setVisible(false);
+            }
+            m_slots.insert(row.key, widget);
+        }
+    }
+}
+
+QWidget* SearchScreen::makeSlot(const QString& key)
+{
+    AppState& state = AppScope::read(this);
+    const SearchResults& r = *m_results;
+    const bool narrow = narrowWindow();
+    LangDb* main = state.databases().lang(r.mainLang);
+    if (key == u"search-echo"_s) {
+        auto* echo = new QLabel(r.query);
+        echo->setTextFormat(Qt::PlainText);
+        echo->setWordWrap(true);
+        echo->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        return echo;
+    }
+    if (key == u"search-suggestions"_s) {
+        QList<QWidget*> chips;
+        auto* label = new QLabel(state.t(u"app.did_you_mean"_s) + u':');
+        label->setTextFormat(Qt::PlainText);
+        chips.append(label);
+        for (const Suggestion& suggestion : r.suggestions) {
+            auto* chip = qobject_cast<QToolButton*>(compactChip(suggestion.word, u"suggestion-"_s + suggestion.word));
+            connect(chip, &QToolButton::clicked, this, [this, suggestion] {
+                later([this, suggestion] {
+                    m_search->useSuggestion(suggestion);
+                    m_query->setText(m_search->fields().query);
+                    requestRun();
+                });
+            });
+            chips.append(chip);
+        }
+        return chipRow(chips, narrow);
+    }
+    if (key == u"kind-line"_s) {
+        QList<QWidget*> full;
+        QList<QWidget*> compact;
+        QStringList words;
+        for (const ContentKind kind : r.kinds) {
+            const int n = r.contentCounts.value(kind);
+            const QString text =
+                state.t(u"app.kind_count"_s, TextParams{{u"kind"_s, state.t(kindShortKey(kind))}, {u"n"_s, n}});
+            const bool selected = m_search->fields().kind == kind;
+            const QString name = contentKindName(kind);
+            words << name + QString::number(n);
+            for (const bool isFull : {true, false}) {
+                QToolButton* chip = filterChip(text, u"kind-"_s + name + (isFull ? QString() : u"-short"_s), selected);
+                connect(chip, &QToolButton::clicked, this, [this, kind] {
+                    later([this, kind] {
+                        const std::optional<ContentKind> now = m_search->fields().kind;
+                        m_search->setKind(now == kind ? std::nullopt : std::optional<ContentKind>(kind));
+                        requestRun();
+                    });
+                });
+                (isFull ? full : compact).append(chip);
+            }
+        }
+        auto* line = new FitLine(full, compact, 6, 0.8);
+        line->setObjectName(u"kind-line"_s);
+        line->setProperty("measureKey", u"kinds-"_s + words.join(u','));
+        return line;
+    }
+    if (key == u"book-strip"_s) {
+        BookStrip::Options options;
+        for (auto it = r.counts.cbegin(); it != r.counts.cend(); ++it)
+            options.counts.insert(it.key(), it.value());
+        if (main) {
+            options.books = main->names().keys();
+            options.nameOf = [main](int book) { return main->names().value(book, QString::number(book)); };
+        }
+        const std::optional<QSet<int>> books = r.scope.books;
+        if (books)
+            options.inScope = [books](int book) { return books->contains(book); };
+        options.onTap = [this](int book) {
+            later([this, book] {
+                QSet<int> picked = m_search->fields().pickedBooks;
+                if (m_search->fields().width != Width::picked)
+                    picked.clear();
+                if (!picked.remove(book))
+                    picked.insert(book);
+                if (picked.isEmpty()) {
+                    m_search->setWidth(Width::all);
+                } else {
+                    m_search->setWidth(Width::picked);
+                    m_search->setPickedBooks(picked);
+                }
+                requestRun();
+            });
+        };
+        return new BookStrip(options);
+    }
+    auto capped = [&](const QString& rowKey, const QList<QWidget*>& chips) {
+        const bool open = m_uncapped.value(rowKey) == r.query && m_uncapped.contains(rowKey);
+        return cappedChipRow(rowKey, chips, narrow && !open, state.t(u"app.more"_s), [this, rowKey] {
+            later([this, rowKey] {
+                m_uncapped.insert(rowKey, m_results ? m_results->query : QString());
+                layRows();
+            });
+        });
+    };
+    if (key == u"chips-family"_s) {
+        QList<QWidget*> chips;
+        for (const WordFamily& family : r.families) {
+            const QString text =
+                family.id + u"  "_s + family.forms.join(u", "_s) + u"  ·  "_s + QString::number(family.total);
+            auto* chip = qobject_cast<QToolButton*>(compactChip(text, u"family-"_s + family.id));
+            const QString id = family.id;
+            connect(chip, &QToolButton::clicked, this, [this, id] { later([this, id] { goTo(id); }); });
+            chips.append(chip);
+        }
+        return capped(u"family"_s, chips);
+    }
+    if (key == u"chips-dict"_s) {
+        QList<QWidget*> chips;
+        const QSet<QString> favorites = state.user() ? state.user()->favoriteKeys() : QSet<QString>();
+        for (const StrongsEntry& entry : r.dictionary) {
+            auto* chip = qobject_cast<QToolButton*>(
+                compactChip(strongsLabel(entry.id, u"  "_s + entry.lemma + u"  "_s + entry.translit, favorites),
+                            u"dict-"_s + entry.id));
+            const QString id = entry.id;
+            connect(chip, &QToolButton::clicked, this, [this, id] { openStrongs(id); });
+            chips.append(chip);
+        }
+        return capped(u"dict"_s, chips);
+    }
+    if (key == u"chips-topic"_s) {
+        QList<QWidget*> chips;
+        for (const TopicRef& topic : r.topicChips) {
+            auto* chip = qobject_cast<QToolButton*>(
+                compactChip(r.topicLabels.value(topic.topic, topic.topic), u"topic-chip-"_s + topic.topic));
+            connect(chip, &QToolButton::clicked, this, [this, topic] {
+                AppState& now = AppScope::read(this);
+                if (UserStore* user = now.user())
+                    user->addOther(HistoryKind::Topic, m_results->mainLang, topic.source + u'|' + topic.topic);
+                openTopicPage(this, topic.topic, m_results->mainLang);
+            });
+            chips.append(chip);
+        }
+        return chipRow(chips, narrow);
+    }
+    return nullptr;
+}
+
+void SearchScreen::placeSlots()
+{
+    if (m_placing)
+        return;
+    m_placing = true;
+    const int width = m_list->viewport()->width();
+    bool heightsChanged = false;
+    for (auto it = m_slots.cbegin(); it != m_slots.cend(); ++it) {
+        QWidget* widget = it.value();
+        if (!widget)
+            continue;
+        const QModelIndex index = m_model->indexOfKey(it.key());
+        const QRect rect = index.isValid() ? m_list->visualRect(index) : QRect();
+        if (!rect.isValid()) {
+            widget->setVisible(false);
+            continue;
+        }
+        const int inner = std::max(40, width - 2 * kSlotPad);
+        const int wanted = widget->hasHeightForWidth() ? widget->heightForWidth(inner) : widget->sizeHint().height();
+        if (wanted + kSlotPad != rect.height())
+            heightsChanged = true;
+        widget->setGeometry(rect.left() + kSlotPad, rect.top() + kSlotPad / 2, inner, wanted);
+        widget->setVisible(rect.intersects(m_list->viewport()->rect()));
+    }
+    placeSelect();
+    m_placing = false;
+    if (heightsChanged) {
+        // A widget settled on another height (a fitted line swapped its chips): measure again.
+        m_delegate->forget();
+        m_list->doItemsLayout();
+        QTimer::singleShot(0, this, [this] {
+            if (m_placing)
+                return;
+            m_placing = true;
+            for (auto it = m_slots.cbegin(); it != m_slots.cend(); ++it) {
+                const QModelIndex index = m_model->indexOfKey(it.key());
+                if (QWidget* widget = it.value(); widget && index.isValid()) {
+                    const QRect rect = m_list->visualRect(index);
+                    widget->move(rect.left() + kSlotPad, rect.top() + kSlotPad / 2);
+                    widget->setVisible(rect.intersects(m_list->viewport()->rect()));
+                }
+            }
+            m_placing = false;
+        });
+    }
+}
+
+void SearchScreen::placeSelect()
+{
+    const QModelIndex count = m_model->indexOfKey(u"search-count"_s);
+    const bool offered = !m_pick->active() && m_results && m_results->canCopy && count.isValid();
+    const QRect rect = offered ? m_list->visualRect(count) : QRect();
+    if (!offered || !rect.intersects(m_list->viewport()->rect())) {
+        m_select->setVisible(false);
+        return;
+    }
+    const QSize size = m_select->sizeHint().expandedTo(m_select->minimumSize());
+    m_select->setGeometry(rect.right() - kSlotPad - size.width(), rect.center().y() - size.height() / 2, size.width(),
+                          size.height());
+    m_select->setVisible(true);
+}
+
+void SearchScreen::later(std::function<void()> action)
+{
+    // Slot widgets are rebuilt by what their own buttons start; the work waits for the click to end.
+    QTimer::singleShot(0, this, std::move(action));
 }
 
 void SearchScreen::layOptions()
@@ -316,16 +762,15 @@ void SearchScreen::layOptions()
     LangDb* main = state.databases().lang(m_results->mainLang);
     OptionTexts texts;
     texts.text = [&state](const QString& key) { return state.t(key); };
-    texts.langWords = [&state](const QString& code) {
-        LangDb* db = state.databases().lang(code);
-        return db ? db->editionName() : code.toUpper();
-    };
+    texts.langWords = [&state](const QString& code) { return state.labels().langNamesBoth(code); };
     texts.bookName = [main](int book) { return main ? main->names().value(book) : QString(); };
-    if (m_optionsOpen) {
+    if (m_optionsOpen)
         m_options->setLines(optionLines(m_search->fields(), *m_results, texts));
-        m_options->setMaximumHeight(std::max(120, int(height() * 0.55)));
+    if (m_optionsMotion->state() != QAbstractAnimation::Running) {
+        if (m_optionsOpen)
+            m_options->setMaximumHeight(panelHeight());
+        m_options->setVisible(m_optionsOpen);
     }
-    m_options->setVisible(m_optionsOpen);
     const bool summary = !m_optionsOpen && !m_results->plainSearch;
     if (summary) {
         m_summary->setText(summaryOf(m_search->fields(), *m_results, texts, true, state.primary()).join(u" · "_s));
@@ -333,6 +778,25 @@ void SearchScreen::layOptions()
             summaryOf(m_search->fields(), *m_results, texts, false, state.primary()).join(u", "_s));
     }
     m_summary->setVisible(summary);
+}
+
+int SearchScreen::panelHeight() const
+{
+    return std::max(120, int(height() * 0.55));
+}
+
+void SearchScreen::toggleOptions()
+{
+    m_optionsOpen = !m_optionsOpen;
+    // The panel folds open and shut over 180 ms.
+    m_optionsMotion->stop();
+    const int from = m_options->isVisible() ? std::min(m_options->height(), panelHeight()) : 0;
+    m_options->setMaximumHeight(from);
+    m_options->setVisible(true);
+    layOptions();
+    m_optionsMotion->setStartValue(from);
+    m_optionsMotion->setEndValue(m_optionsOpen ? std::min(panelHeight(), m_options->sizeHint().height()) : 0);
+    m_optionsMotion->start();
 }
 
 void SearchScreen::applyOption(const QString& key)
@@ -374,102 +838,134 @@ void SearchScreen::applyOption(const QString& key)
 void SearchScreen::pickChanged()
 {
     AppState& state = AppScope::read(this);
-    m_model->setPicked(m_pick->active() ? m_pick->pickedIds() : QSet<QString>());
+    if (!m_selectBar) {
+        SelectBar::Actions none;
+        m_selectBar = new SelectBar(
+            u"search"_s, u"app.select_verses_hint"_s,
+            [&state](const QString& key, const TextArgs& args) {
+                QMap<QString, QString> values;
+                for (auto it = args.cbegin(); it != args.cend(); ++it)
+                    values.insert(it.key(), it.value());
+                return state.t(key, values);
+            },
+            none, m_pickBar);
+        m_selectBar->bind<QString>(
+            m_pick->selection(), [this] { return m_pick->order(); },
+            [this](const SelectBar::Action& action) {
+                action();
+                m_pick->notify();
+            });
+        auto* actions = new QWidget(m_pickBar);
+        auto* row = new QHBoxLayout(actions);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->addStretch();
+        m_pickActions = versePickActions(
+            actions, state, [this] { return m_search ? m_search->mainEdition() : nullptr; }, false,
+            [this] { return m_pick->chosen(); }, u"search-pick"_s);
+        for (QWidget* button : m_pickActions)
+            row->addWidget(button);
+        row->addStretch();
+        auto* column = new QVBoxLayout(m_pickBar);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(0);
+        column->addWidget(m_selectBar);
+        column->addWidget(actions);
+    }
+    m_model->setPicked(m_pick->active(), m_pick->active() ? m_pick->pickedIds() : QSet<QString>());
     m_pickBar->setVisible(m_pick->active());
-    m_select->setVisible(!m_pick->active() && m_results && m_results->canCopy);
-    m_pickCopy->setEnabled(m_pick->count() > 0);
-    m_pickFavorite->setEnabled(m_pick->count() > 0);
-    if (m_pick->hasAnchor())
-        m_pickCount->setText(state.t(u"app.select_range_hint"_s));
-    else if (m_pick->count() > 0)
-        m_pickCount->setText(state.t(u"app.selected_count"_s, TextParams{{u"count"_s, int(m_pick->count())}}));
-    else
-        m_pickCount->setText(state.t(u"app.select_verses_hint"_s));
+    m_selectBar->refresh();
+    for (QWidget* button : m_pickActions)
+        button->setEnabled(m_pick->count() > 0);
+    placeSelect();
 }
 
-void SearchScreen::favoritePicked()
+QString SearchScreen::copyText() const
+{
+    if (!m_results || !m_search)
+        return {};
+    return searchCopyTextOf(AppScope::read(const_cast<SearchScreen*>(this)), *m_results, m_search->fields());
+}
+
+void SearchScreen::recordQuery()
+{
+    if (LangDb* db = m_search->mainEdition())
+        m_search->record(*db, m_search->fields().query.trimmed());
+}
+
+void SearchScreen::goTo(const QString& text)
+{
+    LangDb* db = m_search->mainEdition();
+    if (!db)
+        return;
+    m_search->goTo(*db, text);
+    m_query->setText(m_search->fields().query);
+    requestRun();
+}
+
+void SearchScreen::openStrongs(const QString& id, const QString& word)
+{
+    const QString lang = m_results ? m_results->mainLang : QString();
+    showStrongsSheet(this, {id}, lang, word, Ref{});
+}
+
+void SearchScreen::openContent(const ContentHit& hit)
 {
     AppState& state = AppScope::read(this);
-    UserStore* user = state.user();
-    const QList<Span> spans = pickedSpans(m_pick->chosen());
-    if (!user || spans.isEmpty())
+    LangDb* edition = m_search->mainEdition();
+    if (!edition || !m_results)
         return;
-    LangDb* main = m_search ? m_search->mainEdition() : nullptr;
-    QStringList labels;
-    for (const Span& span : spans) {
-        const QString from = main ? main->labels().refLabel(span.from) : span.from.toString();
-        labels << (span.to == span.from ? from : from + u'-' + QString::number(span.to.verse));
-    }
-    const QString label = labels.join(u", "_s);
-    try {
-        const qint64 star = user->starId();
-        const bool starred = user->tagsOfSpans(spans).contains(star);
-        user->setTaggedSpans(star, spans, !starred);
-        state.notifyListeners();
-        m_pickCount->setText(
-            state.t(starred ? u"app.range_unstarred"_s : u"app.range_starred"_s, TextParams{{u"ref"_s, label}}));
-    } catch (const std::exception& error) {
-        // The store refused: say so rather than leave the reader thinking the star was set.
-        reportException(error, u"search favourite"_s);
-        m_pickCount->setText(state.t(u"app.star_failed"_s));
-    }
-}
-
-QString SearchScreen::pickedCopyText() const
-{
-    AppState& state = AppScope::read(const_cast<SearchScreen*>(this));
-    QStringList texts;
-    for (const SearchPick::Picked& picked : m_pick->chosen()) {
-        LangDb* db = state.databases().lang(picked.lang);
-        if (!db)
-            continue;
-        QuoteLang lang;
-        lang.lang = db->lang();
-        lang.bookName = [db](int book) { return db->names().value(book, u"?"_s); };
-        lang.version = db->versionOf(picked.unit.ref.book);
-        lang.rtl = db->rtl();
-        lang.wordJoin = db->wordJoin();
-        lang.units = {picked.unit};
-        lang.redLetters = state.settings().redFor(db->lang());
-        const QString text = formatQuote(state.settings(), {lang}).text.trimmed();
-        if (!text.isEmpty())
-            texts.append(text);
-    }
-    return texts.join(u"\n\n"_s);
-}
-
-void SearchScreen::updateStatus()
-{
-    if (!m_search)
+    if (!m_results->query.isEmpty())
+        recordQuery();
+    const ContentTarget target = contentTarget(hit, *edition);
+    if (!target.topic) {
+        if (!target.ids.isEmpty())
+            showStrongsSheet(this, target.ids, edition->lang(), target.word, Ref{});
+        else if (!target.text.isEmpty())
+            goTo(target.text);
         return;
-    // The count line and the failure live in the list; the line stays for what the box hands over.
-    m_status->setVisible(!m_status->text().isEmpty());
+    }
+    QString source;
+    if (DatabaseKeeper& keeper = state.databases(); keeper.core() && keeper.core()->reader()) {
+        for (const TopicRef& topic : keeper.core()->reader()->allTopics()) {
+            if (topic.topic == *target.topic) {
+                source = topic.source;
+                break;
+            }
+        }
+    }
+    if (UserStore* user = state.user())
+        user->addOther(HistoryKind::Topic, edition->lang(), source + u'|' + *target.topic);
+    openTopicPage(this, *target.topic, edition->lang());
 }
 
 void SearchScreen::activateRow(const SearchResultRow& row)
 {
     AppState& state = AppScope::read(this);
+    using Kind = SearchResultRow::Kind;
     try {
         switch (row.kind) {
-        case SearchResultRow::Kind::verse:
+        case Kind::verse:
             if (row.unit && m_pick->active()) {
                 m_pick->tap(pickIdOf(row));
             } else if (row.unit) {
-                if (LangDb* db = m_search->mainEdition())
-                    m_search->record(*db, m_search->fields().query.trimmed());
+                hideKeyboard();
+                if (!m_search->fields().query.trimmed().isEmpty())
+                    recordQuery();
                 const Ref kjv = row.unit->kjv.isEmpty() ? row.unit->ref : row.unit->kjv.front();
                 state.view().setTab(Tab::Reader);
                 state.reading().openKjv(kjv, std::nullopt, row.lang);
             }
             break;
-        case SearchResultRow::Kind::note:
+        case Kind::note:
             if (row.kjv) {
+                hideKeyboard();
                 state.view().setTab(Tab::Reader);
                 state.reading().openKjv(*row.kjv, std::nullopt, row.lang);
             }
             break;
-        case SearchResultRow::Kind::reference:
+        case Kind::reference:
             if (row.reference) {
+                hideKeyboard();
                 if (row.lang != state.primary())
                     state.reading().setPrimary(row.lang);
                 state.view().setTab(Tab::Reader);
@@ -478,23 +974,44 @@ void SearchScreen::activateRow(const SearchResultRow& row)
                                                                : std::nullopt);
             }
             break;
-        case SearchResultRow::Kind::more:
-            m_search->more();
+        case Kind::strongs:
+            hideKeyboard();
+            openStrongs(row.strongsId);
+            break;
+        case Kind::wordStudy:
+            recordQuery();
+            openStrongs(row.strongsId, m_results ? m_results->query : QString());
+            break;
+        case Kind::content:
+            if (row.content) {
+                hideKeyboard();
+                openContent(*row.content);
+            }
+            break;
+        case Kind::help:
+            openSearchHelp(this);
+            break;
+        case Kind::more:
+            if (row.contentKind)
+                m_search->openKind(*row.contentKind);
+            else
+                m_search->more();
             requestRun();
             break;
-        case SearchResultRow::Kind::onlyLang:
+        case Kind::onlyLang:
             m_search->setBibles(QSet<QString>{row.lang});
             requestRun();
             break;
-        case SearchResultRow::Kind::bookHeader:
+        case Kind::bookHeader:
             if (!m_collapsed.remove(row.collapseKey))
                 m_collapsed.insert(row.collapseKey);
             layRows();
             break;
-        case SearchResultRow::Kind::message:
-        case SearchResultRow::Kind::countLine:
-        case SearchResultRow::Kind::heading:
-        case SearchResultRow::Kind::strongs:
+        case Kind::message:
+        case Kind::countLine:
+        case Kind::heading:
+        case Kind::slot:
+        case Kind::space:
             break;
         }
     } catch (const QfError& error) {
@@ -502,20 +1019,45 @@ void SearchScreen::activateRow(const SearchResultRow& row)
     }
 }
 
+void SearchScreen::activateRowEnd(const SearchResultRow& row)
+{
+    if (row.kind != SearchResultRow::Kind::verse || !row.unit)
+        return;
+    if (m_pick->active()) {
+        m_pick->tap(pickIdOf(row));
+        return;
+    }
+    hideKeyboard();
+    if (!m_search->fields().query.trimmed().isEmpty())
+        recordQuery();
+    openVersePage(this, row.lang, *row.unit);
+}
+
 void SearchScreen::pressRow(const SearchResultRow& row)
 {
     if (row.kind != SearchResultRow::Kind::verse || !row.unit)
         return;
-    m_query->clearFocus();
+    hideKeyboard();
     m_pick->longPress(pickIdOf(row));
 }
 
 bool SearchScreen::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_summary && event->type() == QEvent::MouseButtonRelease) {
-        m_optionsOpen = true;
-        layOptions();
+        toggleOptions();
         return true;
+    }
+    if ((watched == m_query || watched == m_narrow) &&
+        (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
+        // While typing on a short screen the action row gives its room to the results.
+        QTimer::singleShot(0, this, [this] { m_actions->setVisible(!typingOnShortScreen(this)); });
+    }
+    if (watched == m_query && event->type() == QEvent::FocusOut) {
+        // The start of a long query shows again once the box is left.
+        QTimer::singleShot(0, this, [this] {
+            if (!m_query->hasFocus())
+                m_query->setCursorPosition(0);
+        });
     }
     if (watched == m_list->viewport()) {
         switch (event->type()) {
@@ -525,6 +1067,8 @@ bool SearchScreen::eventFilter(QObject* watched, QEvent* event)
             m_heldDown = false;
             if (mouse->button() == Qt::LeftButton && m_pressed.isValid())
                 m_hold->start();
+            // A press on the list is a tap outside both boxes.
+            hideKeyboard();
             break;
         }
         case QEvent::MouseMove:
@@ -535,19 +1079,39 @@ bool SearchScreen::eventFilter(QObject* watched, QEvent* event)
         case QEvent::MouseButtonRelease: {
             m_hold->stop();
             const auto* mouse = static_cast<QMouseEvent*>(event);
-            const QModelIndex index = m_list->indexAt(mouse->position().toPoint());
+            const QPoint at = mouse->position().toPoint();
+            const QModelIndex index = m_list->indexAt(at);
             // A long press has done its work; a click opens (or picks) the row it began on.
             if (!m_heldDown && mouse->button() == Qt::LeftButton && index.isValid() && index == m_pressed) {
                 if (const SearchResultRow* row = m_model->rowAt(index)) {
                     const SearchResultRow copy = *row;
-                    QTimer::singleShot(0, this, [this, copy] { activateRow(copy); });
+                    const bool atEnd = m_delegate->rowEndRect(copy, m_list->visualRect(index)).contains(at);
+                    QTimer::singleShot(0, this, [this, copy, atEnd] {
+                        if (atEnd)
+                            activateRowEnd(copy);
+                        else
+                            activateRow(copy);
+                    });
                 }
             }
             m_heldDown = false;
             break;
         }
+        case QEvent::LayoutRequest:
+            // A slot widget settled on another size (capped chips counted what they hide).
+            if (!m_placing)
+                QTimer::singleShot(0, this, &SearchScreen::placeSlots);
+            break;
         case QEvent::Resize:
             m_delegate->forget();
+            QTimer::singleShot(0, this, [this] {
+                if (m_results && narrowWindow() != m_model->property("narrow").toBool()) {
+                    m_model->setProperty("narrow", narrowWindow());
+                    layRows(); // chip rows wrap or scroll sideways by the window's width
+                } else {
+                    placeSlots();
+                }
+            });
             break;
         default:
             break;

@@ -1,11 +1,13 @@
 #pragma once
-// The page of the search tab: the query box over one list of results. Every change of the query or
-// of the application state asks the runner for a search; the list keeps showing the previous
-// answer until the new one arrives, so typing never waits for a search.
+// The page of the search tab: the action row, the query box over one list of results, with the
+// options panel and the pick bar between them. Every change of the query or of the application
+// state asks the runner for a search; the list keeps showing the previous answer until the new one
+// arrives, so typing never waits for a search. Rows that hold controls get widgets laid over them.
 
 #include <memory>
 #include <optional>
 
+#include <QHash>
 #include <QPersistentModelIndex>
 #include <QPointer>
 #include <QSet>
@@ -19,17 +21,26 @@
 class QLabel;
 class QLineEdit;
 class QListView;
+class QPropertyAnimation;
 class QPushButton;
 class QTimer;
 class QToolButton;
 
 namespace qf {
 
+class AppState;
 class SearchOptionsPanel;
 class SearchPick;
 class SearchResultsModel;
 class SearchRowDelegate;
+class SearchRowEnd;
+class SelectBar;
+struct ContentHit;
 struct SearchResultRow;
+
+// Rows the results list measures per turn of the event loop: the first screen shows after one
+// batch while the rest are measured in the following turns.
+inline constexpr int kSearchRowBatch = 40;
 
 class SearchScreen : public QWidget, public Rebuildable
 {
@@ -44,18 +55,22 @@ public:
 
     // The answer on screen; nothing before the first one.
     const std::optional<SearchResults>& results() const { return m_results; }
+    const SearchFields& fields() const;
     SearchResultsModel& model() { return *m_model; }
     SearchRunner& runner() { return *m_runner; }
     SearchPick& pick() { return *m_pick; }
+    // The widget laid over the slot row of that key; null when the answer has no such row.
+    QWidget* slotWidget(const QString& key) const;
     // Opens what the row stands for, as a click does (picks it while picking).
     void activateRow(const SearchResultRow& row);
+    // A click on a verse row's end: its tick box while picking, else its verse-page button.
+    void activateRowEnd(const SearchResultRow& row);
     // A long press on a row: starts picking with it.
     void pressRow(const SearchResultRow& row);
-    // The picked verses quoted one by one in the saved copy format, in the shown order.
-    QString pickedCopyText() const;
-    // Stars the picked verses, or takes the star off when every one carries it; a store that
-    // refuses is shown and reported.
-    void favoritePicked();
+    // The text the copy button copies.
+    QString copyText() const;
+    // Both text boxes give up the focus.
+    void hideKeyboard();
 
 Q_SIGNALS:
     // An answer was shown.
@@ -68,36 +83,58 @@ private:
     void queryEdited(const QString& text);
     void requestRun();
     void showResults(const SearchResults& results);
-    void updateStatus();
     void layRows();
+    void laySlots(const QList<SearchResultRow>& rows);
+    QWidget* makeSlot(const QString& key);
+    void placeSlots();
+    void placeSelect();
     void layOptions();
     void applyOption(const QString& key);
+    void toggleOptions();
+    int panelHeight() const;
     void pickChanged();
+    void openContent(const ContentHit& hit);
+    void openStrongs(const QString& id, const QString& word = {});
+    void goTo(const QString& text);
+    void recordQuery();
+    void later(std::function<void()> action);
+    bool narrowWindow() const;
+    void layArrows(AppState& state);
+    static bool historyPossible(AppState& state, int direction);
 
     std::unique_ptr<SearchScreenState> m_search;
     std::unique_ptr<SearchRunner> m_runner;
     std::optional<SearchRequest> m_asked;
     std::optional<SearchResults> m_results;
+    QWidget* m_actions;
+    QWidget* m_arrows = nullptr;
+    QToolButton* m_toReading;
+    QToolButton* m_copy;
+    SearchRowEnd* m_rowEnd;
     QLineEdit* m_query;
     QToolButton* m_clear;
-    QLabel* m_status;
+    QLabel* m_patternHint;
     QListView* m_list;
     SearchResultsModel* m_model;
     SearchRowDelegate* m_delegate;
     SearchPick* m_pick;
     QWidget* m_pickBar;
-    QLabel* m_pickCount;
-    QPushButton* m_pickCopy;
-    QPushButton* m_pickFavorite;
+    SelectBar* m_selectBar = nullptr;
+    QList<QWidget*> m_pickActions;
     QPushButton* m_select;
     QTimer* m_hold;
     QPersistentModelIndex m_pressed;
     bool m_heldDown = false;
     QSet<int> m_collapsed;
+    QHash<QString, QString> m_uncapped; // capped row key -> the query it was opened for
+    QHash<QString, QPointer<QWidget>> m_slots;
+    QLineEdit* m_narrow; // laid over its slot row; kept across answers so typing keeps its focus
     QToolButton* m_optionsButton;
     QLabel* m_summary;
     SearchOptionsPanel* m_options;
     bool m_optionsOpen = false;
+    QPropertyAnimation* m_optionsMotion = nullptr;
+    bool m_placing = false;
     QPointer<QShortcut> m_find; // owned by the window
 };
 

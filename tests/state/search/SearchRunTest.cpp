@@ -229,3 +229,43 @@ TEST_F(SearchRunTest, EnglishAndSpanishPacksGiveBothGroups)
 
 } // namespace
 } // namespace qf
+
+namespace qf {
+namespace {
+
+TEST_F(SearchRunTest, ContentSectionsListHeadingsAfterTopicsAndOpenInFull)
+{
+    const QString file = test::buildSearchEdition(dir.path());
+    QString more = u"INSERT INTO content_fts (kind, ref, title, text) VALUES "_s;
+    for (int i = 1; i <= 20; ++i)
+        more += u"('oldword', 'grace%1', 'grace%1', 'favour')"_s.arg(i) + (i < 20 ? u","_s : u";"_s);
+    SqlDatabase::openReadWrite(file).exec(more);
+    open(u"en"_s, file);
+
+    // The topic kind counts its headings and lists them after the topics.
+    SearchResults r = run(u"light"_s);
+    ASSERT_EQ(r.kinds, QList<ContentKind>{ContentKind::topic});
+    EXPECT_EQ(r.contentCounts.value(ContentKind::topic), 2);
+    const QList<ContentHit> topics = r.contentHits.value(ContentKind::topic);
+    ASSERT_EQ(topics.size(), 2);
+    EXPECT_EQ(topics[0].kind, ContentKind::topic);
+    EXPECT_EQ(topics[1].kind, ContentKind::heading);
+
+    r = run(u"grace"_s);
+    EXPECT_EQ(r.contentCounts.value(ContentKind::oldword), 20);
+    EXPECT_EQ(r.contentHits.value(ContentKind::oldword).size(), 8);
+    fields.openKinds = {ContentKind::oldword};
+    EXPECT_EQ(run(u"grace"_s).contentHits.value(ContentKind::oldword).size(), 20);
+
+    // A chosen kind hides the verses and lists only its own section.
+    fields.openKinds.clear();
+    fields.kind = ContentKind::strongs;
+    r = run(u"love"_s);
+    EXPECT_FALSE(r.versesShown);
+    EXPECT_TRUE(r.copyUnits().isEmpty());
+    EXPECT_TRUE(r.contentHits.contains(ContentKind::strongs));
+    EXPECT_FALSE(r.contentHits.contains(ContentKind::topic));
+}
+
+} // namespace
+} // namespace qf

@@ -60,6 +60,7 @@ protected:
         context.edition = [this](const QString&) { return edition.get(); };
         context.text = texts;
         context.collapsed = collapsed;
+        context.openKinds = open;
         return searchResultRows(results, context);
     }
 
@@ -73,6 +74,7 @@ protected:
     SearchFields fields;
     SearchPlace place{u"en"_s, {}, {u"en"_s}, std::nullopt, 43};
     OtherGroups groups;
+    QList<ContentKind> open;
 };
 
 TEST_F(SearchResultRowsTest, ThreeHundredRowsThenMoreThenAll)
@@ -82,7 +84,10 @@ TEST_F(SearchResultRowsTest, ThreeHundredRowsThenMoreThenAll)
     QList<SearchResultRow> list = rows(run(u"grace"_s));
     EXPECT_EQ(count(list, SearchResultRow::Kind::verse), 300);
     EXPECT_EQ(count(list, SearchResultRow::Kind::more), 1);
-    EXPECT_EQ(list.front().title, u"app.results_books n=301 b=2"_s);
+    const auto line =
+        std::find_if(list.cbegin(), list.cend(), [](const auto& r) { return r.key == u"search-count"_s; });
+    ASSERT_NE(line, list.cend());
+    EXPECT_EQ(line->title, u"app.results_books n=301 b=2"_s);
     EXPECT_EQ(count(list, SearchResultRow::Kind::bookHeader), 2);
 
     fields.pages = 2;
@@ -129,7 +134,142 @@ TEST_F(SearchResultRowsTest, SomeWordsComeAfterTheSpanningHitsOnTheLastRung)
     const qsizetype some = keys.indexOf(u"some-words"_s);
     ASSERT_GE(some, 0) << keys.join(u' ').toStdString();
     EXPECT_EQ(count(list, SearchResultRow::Kind::bookHeader), 0); // flat order on the last rung
-    EXPECT_EQ(list.last().kind, SearchResultRow::Kind::verse);
+    EXPECT_EQ(list[list.size() - 2].kind, SearchResultRow::Kind::verse);
+    EXPECT_EQ(list.last().kind, SearchResultRow::Kind::space);
+}
+
+// The keys of the page's items in order, each verse row and tile of a group counted once.
+QStringList itemKeys(const QList<SearchResultRow>& rows)
+{
+    QStringList keys;
+    for (const SearchResultRow& row : rows) {
+        QString key = row.key;
+        for (const QString& prefix : {u"verse-hit-"_s, u"content-"_s, u"book-group-"_s, u"search-my-note-"_s}) {
+            if (key.startsWith(prefix))
+                key = prefix + u'*';
+        }
+        if (keys.isEmpty() || keys.last() != key)
+            keys << key;
+    }
+    return keys;
+}
+
+TEST_F(SearchResultRowsTest, ThePageOrderAndWhatAChosenKindLeaves)
+{
+    edition = std::make_unique<LangDb>(u"en"_s, SqlDatabase::openReadOnly(test::buildSearchEdition(dir.path())));
+    SearchResults r = run(u"love"_s);
+    ASSERT_FALSE(r.hits.isEmpty());
+    auto entry = [](const QString& id) {
+        StrongsEntry e;
+        e.id = id;
+        return e;
+    };
+    auto family = [](const QString& id) {
+        WordFamily f;
+        f.id = id;
+        return f;
+    };
+    // Every other answer, set by hand on top of the run.
+    r.severalSearched = true;
+    r.otherGroups = {LangGroup{u"es"_s, {r.hits.front()}, 7, 1}};
+    r.suggestions = {Suggestion{u"love"_s, u"loved"_s}};
+    r.shown = 11;
+    r.strongsEntry = entry(u"G25"_s);
+    r.numberEntries = {entry(u"H430"_s)};
+    r.soundsLike = {entry(u"G26"_s)};
+    r.reference = Ref{43, 3, 16};
+    r.myNotes = {OutboxNote{}};
+    r.families = {family(u"G26"_s)};
+    r.studyFamily = r.families.front();
+    r.topicChips = {TopicRef{u"nave"_s, u"Love"_s}};
+    r.dictionary = {entry(u"G5368"_s)};
+    r.more = true;
+    ASSERT_TRUE(r.kinds.contains(ContentKind::topic));
+
+    const QStringList all{u"search-echo"_s,
+                          u"lang-group-en"_s,
+                          u"search-count"_s,
+                          u"search-suggestions"_s,
+                          u"kind-line"_s,
+                          u"book-strip"_s,
+                          u"search-narrow"_s,
+                          u"search-strongs-G25"_s,
+                          u"bare-strongs"_s,
+                          u"bare-strongs-H430"_s,
+                          u"heard"_s,
+                          u"heard-G26"_s,
+                          u"search-reference"_s,
+                          u"search-my-notes"_s,
+                          u"search-my-note-*"_s,
+                          u"family-head"_s,
+                          u"chips-family"_s,
+                          u"topic-head"_s,
+                          u"chips-topic"_s,
+                          u"dict-head"_s,
+                          u"chips-dict"_s,
+                          u"word-study-line"_s,
+                          u"book-group-*"_s,
+                          u"verse-hit-*"_s};
+    const QStringList shown = itemKeys(rows(r));
+    ASSERT_GE(shown.size(), all.size());
+    EXPECT_EQ(shown.mid(0, all.size()), all) << shown.join(u' ').toStdString();
+    const QStringList tail = shown.mid(shown.indexOf(u"search-more"_s));
+    EXPECT_EQ(tail.mid(0, 4), (QStringList{u"search-more"_s, u"lang-group-es"_s, u"verse-hit-*"_s, u"lang-only-es"_s}));
+    EXPECT_TRUE(tail.contains(u"kind-section-topic"_s));
+    EXPECT_EQ(tail.last(), u"search-end"_s);
+
+    // A chosen kind keeps the chips, the tiles for numbers and places, the notes and the topics.
+    r.versesShown = false;
+    r.contentHits.remove(ContentKind::strongs);
+    const QStringList chosen = itemKeys(rows(r));
+    for (const QString& gone :
+         {u"book-strip"_s, u"search-narrow"_s, u"heard"_s, u"chips-family"_s, u"chips-dict"_s, u"word-study-line"_s,
+          u"verse-hit-*"_s, u"search-more"_s, u"lang-group-es"_s, u"kind-section-strongs"_s})
+        EXPECT_FALSE(chosen.contains(gone)) << gone.toStdString();
+    for (const QString& kept : {u"kind-line"_s, u"search-strongs-G25"_s, u"bare-strongs-H430"_s, u"search-reference"_s,
+                                u"search-my-notes"_s, u"chips-topic"_s, u"kind-section-topic"_s})
+        EXPECT_TRUE(chosen.contains(kept)) << kept.toStdString();
+}
+
+TEST_F(SearchResultRowsTest, NothingFoundOffersHelpAndAPatternErrorHidesTheCountLine)
+{
+    edition = std::make_unique<LangDb>(u"en"_s, SqlDatabase::openReadOnly(test::buildSearchEdition(dir.path())));
+    QStringList keys = itemKeys(rows(run(u"zzqqxx"_s)));
+    EXPECT_TRUE(keys.contains(u"search-nothing"_s) && keys.contains(u"search-nothing-help"_s))
+        << keys.join(u' ').toStdString();
+
+    SearchResults r = run(u"zzqqxx"_s);
+    r.nothingFound = false; // a topic chip, say, was found
+    EXPECT_FALSE(itemKeys(rows(r)).contains(u"search-nothing-help"_s));
+
+    fields.mode = MatchMode::pattern;
+    keys = itemKeys(rows(run(u"(unclosed"_s)));
+    EXPECT_TRUE(keys.contains(u"search-pattern-invalid"_s)) << keys.join(u' ').toStdString();
+    EXPECT_FALSE(keys.contains(u"search-count"_s) || keys.contains(u"search-nothing"_s));
+}
+
+TEST_F(SearchResultRowsTest, AContentSectionShowsEightThenMoreUntilOpened)
+{
+    SearchResults r;
+    r.mainLang = u"en"_s;
+    r.kinds = {ContentKind::oldword};
+    r.contentCounts = {{ContentKind::oldword, 20}};
+    for (int i = 0; i < 8; ++i)
+        r.contentHits[ContentKind::oldword].append(ContentHit{ContentKind::oldword, u"w"_s, u"w"_s, u"old"_s});
+    edition = std::make_unique<LangDb>(u"en"_s, SqlDatabase::openReadOnly(test::buildSearchEdition(dir.path())));
+    QList<SearchResultRow> list = rows(r);
+    EXPECT_EQ(count(list, SearchResultRow::Kind::content), 8);
+    const auto more =
+        std::find_if(list.cbegin(), list.cend(), [](const auto& row) { return row.key == u"kind-more-oldword"_s; });
+    ASSERT_NE(more, list.cend());
+    EXPECT_EQ(more->contentKind, ContentKind::oldword);
+    const auto head =
+        std::find_if(list.cbegin(), list.cend(), [](const auto& row) { return row.key == u"kind-section-oldword"_s; });
+    ASSERT_NE(head, list.cend());
+    EXPECT_EQ(head->title, u"app.kind_count kind=app.kind_word_meanings n=20"_s);
+
+    open = {ContentKind::oldword};
+    EXPECT_EQ(count(rows(r), SearchResultRow::Kind::more), 0);
 }
 
 } // namespace

@@ -1,8 +1,11 @@
 #include "ui/search/SearchScreen.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -11,8 +14,16 @@
 #include <gtest/gtest.h>
 
 #include "state/AppStateFixture.h"
+#include "state/reading/LocationCode.h"
+#include "ui/search/SearchHelpScreen.h"
 #include "ui/search/SearchPick.h"
 #include "ui/search/SearchResultsModel.h"
+#include "ui/search/SearchRowDelegate.h"
+#include "ui/search/SearchRowEnd.h"
+#include "ui/shell/Messenger.h"
+#include "ui/shell/PageStack.h"
+#include "ui/verse/VersePageScreen.h"
+#include "ui/widgets/CappedRows.h"
 
 namespace qf {
 namespace {
@@ -45,13 +56,37 @@ protected:
         AppState& state = start(false);
         state.view().setTab(Tab::Search);
         scope = std::make_unique<AppScope>(state);
-        auto* screen = new SearchScreen(scope.get());
-        scope->setChild(screen);
+        auto* screen = new SearchScreen;
+        stack = new PageStack(screen, scope.get());
+        scope->setChild(stack);
         scope->resize(size);
+        messenger = new Messenger(scope.get());
         scope->show();
         screen->rebuild();
         return *screen;
     }
+
+    const SearchResultRow& rowOf(SearchScreen& screen, const QString& key)
+    {
+        const QModelIndex index = screen.model().indexOfKey(key);
+        EXPECT_TRUE(index.isValid()) << key.toStdString() << " in " << keys(screen).join(u' ').toStdString();
+        static const SearchResultRow none;
+        return index.isValid() ? *screen.model().rowAt(index) : none;
+    }
+
+    // The "not built yet" box a neighbour screen opened, closed again; its title.
+    QString neighbourOpened()
+    {
+        auto* box = scope->findChild<QMessageBox*>(u"not-built-yet"_s);
+        if (!box)
+            return {};
+        const QString title = box->windowTitle();
+        box->setAttribute(Qt::WA_DeleteOnClose, false);
+        delete box;
+        return title;
+    }
+
+    void dropDeleted() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
     // Types into the query box and waits for the answer to that text.
     void type(SearchScreen& screen, const QString& text)
@@ -77,6 +112,8 @@ protected:
     }
 
     std::unique_ptr<AppScope> scope;
+    Messenger* messenger = nullptr;
+    PageStack* stack = nullptr;
 };
 
 TEST_F(SearchScreenTest, TypingShowsHitsAndAClickOpensTheReader)
@@ -145,9 +182,21 @@ TEST_F(SearchScreenTest, PickedVersesAreStarredAndARefusedStarIsShown)
     const auto second =
         std::find_if(rows.cbegin(), rows.cend(), [](const auto& r) { return r.key == u"verse-hit-2"_s; });
     ASSERT_TRUE(first != rows.cend() && second != rows.cend());
+    auto* tag = screen.findChild<QPushButton*>(u"search-pick-tag"_s);
+    auto* share = screen.findChild<QPushButton*>(u"search-pick-share"_s);
+    screen.pick().start();
+    ASSERT_TRUE(tag && share);
+    EXPECT_FALSE(tag->isEnabled() || share->isEnabled()); // nothing picked yet
     screen.pressRow(*first);
     screen.activateRow(*second);
     EXPECT_EQ(screen.pick().count(), 2);
+    EXPECT_TRUE(tag->isEnabled() && share->isEnabled());
+    tag->click();
+    EXPECT_EQ(neighbourOpened(), u"Tags of Genesis 1:1-2 (1 spans)"_s);
+    // No share sheet is within reach: sharing copies, and says so.
+    share->click();
+    EXPECT_EQ(messenger->text(), u"Copied as plain text: Genesis 1:1-2"_s);
+    EXPECT_TRUE(QApplication::clipboard()->text().contains(u"In the beginning"_s));
     EXPECT_TRUE(screen.findChild<QWidget*>(u"search-pick-bar"_s)->isVisibleTo(&screen));
 
     AppState& state = *m_state;
@@ -156,15 +205,14 @@ TEST_F(SearchScreenTest, PickedVersesAreStarredAndARefusedStarIsShown)
     favorite->click();
     const qint64 star = state.user()->starId();
     EXPECT_TRUE(state.user()->tagsOfSpans({Span{{1, 1, 1}, {1, 1, 2}}}).contains(star));
-    auto* count = screen.findChild<QLabel*>(u"search-select-count"_s);
-    EXPECT_TRUE(count->text().startsWith(u"Star"_s)) << count->text().toStdString();
+    EXPECT_EQ(messenger->text(), u"Starred: Genesis 1:1-2"_s);
 
     // Another connection makes the store refuse every change of a tag.
     SqlDatabase::openReadWrite(root() + u"/user.sqlite"_s)
         .exec(u"CREATE TRIGGER refuse BEFORE DELETE ON tagged BEGIN SELECT RAISE(ABORT, 'refused'); END;"_s);
     reports.clear();
     favorite->click();
-    EXPECT_EQ(count->text(), state.t(u"app.star_failed"_s));
+    EXPECT_EQ(messenger->text(), state.t(u"app.star_failed"_s));
     EXPECT_FALSE(reports.isEmpty());
     EXPECT_TRUE(state.user()->tagsOfSpans({Span{{1, 1, 1}, {1, 1, 2}}}).contains(star)); // nothing changed
 
@@ -173,6 +221,200 @@ TEST_F(SearchScreenTest, PickedVersesAreStarredAndARefusedStarIsShown)
     field->selectAll();
     type(screen, u"light"_s);
     EXPECT_FALSE(screen.pick().active());
+}
+
+TEST_F(SearchScreenTest, RowEndsOpenTheVersePageOrTickWhilePicking)
+{
+    SearchScreen& screen = mount();
+    type(screen, u"earth"_s);
+    const SearchResultRow row = rowOf(screen, u"verse-hit-2"_s);
+    EXPECT_EQ(rowEndKey(row, false), u"verse-page-1-1-2"_s);
+    EXPECT_EQ(rowEndKey(row, true), u"search-pick-tick-en:2"_s);
+
+    // A click at the row's end is its verse-page button, not the row.
+    auto* list = screen.findChild<QListView*>(u"search-results"_s);
+    const QModelIndex index = screen.model().indexOfKey(u"verse-hit-2"_s);
+    list->scrollTo(index);
+    auto* delegate = static_cast<SearchRowDelegate*>(list->itemDelegate());
+    const QPoint end = delegate->rowEndRect(row, list->visualRect(index)).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, end);
+    ASSERT_TRUE(waitFor([&] { return stack->count() == 2; }, 2000));
+    EXPECT_TRUE(qobject_cast<VersePageScreen*>(stack->currentWidget()));
+    stack->pop();
+    EXPECT_EQ(m_state->view().tab(), Tab::Search); // the reader was not opened
+    const QList<HistoryEntry> lines = m_state->user()->history(5);
+    EXPECT_TRUE(std::any_of(lines.cbegin(), lines.cend(), [](const auto& e) { return e.extra == u"earth"_s; }));
+
+    // While picking the same place is the row's tick box.
+    screen.findChild<QPushButton*>(u"search-select"_s)->click();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, end);
+    ASSERT_TRUE(waitFor([&] { return screen.pick().count() == 1; }, 2000));
+    EXPECT_TRUE(screen.pick().pickedIds().contains(u"en:2"_s));
+    EXPECT_TRUE(screen.model().picking());
+}
+
+TEST_F(SearchScreenTest, CopyingTheResultsQuotesEachVerseAndEndsWithTheLink)
+{
+    SearchScreen& screen = mount();
+    auto* copy = screen.findChild<QToolButton*>(u"search-copy"_s);
+    type(screen, u"earth"_s);
+    ASSERT_TRUE(copy->isEnabled());
+    const QStringList blocks = screen.copyText().split(u"\n\n"_s);
+    ASSERT_EQ(blocks.size(), 6) << screen.copyText().toStdString();
+    EXPECT_EQ(blocks[0], u"Search: earth"_s);
+    EXPECT_EQ(blocks[1], u"Results: 3"_s);
+    EXPECT_TRUE(blocks[2].contains(u"In the beginning God created the heaven and the earth."_s))
+        << blocks[2].toStdString();
+    EXPECT_TRUE(blocks[3].contains(u"without form"_s));
+    EXPECT_EQ(blocks[5], LocationCode::link(u"qf:q/en/earth?mode=all&in=all&bibles=en"_s));
+    copy->click();
+    EXPECT_EQ(QApplication::clipboard()->text(), screen.copyText());
+    EXPECT_EQ(messenger->text(), u"Copied"_s);
+
+    // A reference has nothing to copy.
+    auto* field = screen.findChild<QLineEdit*>(u"search-field"_s);
+    field->selectAll();
+    type(screen, u"John 3"_s);
+    EXPECT_FALSE(copy->isEnabled());
+}
+
+TEST_F(SearchScreenTest, AKindChipShowsOnlyItsSectionAndATopicHitOpensItsPage)
+{
+    SearchScreen& screen = mount();
+    type(screen, u"light"_s);
+    ASSERT_TRUE(keys(screen).contains(u"verse-hit-3"_s));
+    ASSERT_TRUE(waitFor([&] { return screen.slotWidget(u"kind-line"_s) != nullptr; }, 2000));
+    auto* chip = screen.slotWidget(u"kind-line"_s)->findChild<QToolButton*>(u"kind-topic"_s);
+    ASSERT_TRUE(chip);
+    EXPECT_EQ(chip->text(), u"Topics 2"_s);
+    chip->click();
+    ASSERT_TRUE(waitFor([&] { return screen.results() && !screen.results()->versesShown; }, 2000));
+    ASSERT_TRUE(waitFor([&] { return !keys(screen).contains(u"verse-hit-3"_s); }, 2000));
+    EXPECT_TRUE(keys(screen).contains(u"content-topic-1"_s)) << keys(screen).join(u' ').toStdString();
+
+    screen.activateRow(rowOf(screen, u"content-topic-0"_s));
+    EXPECT_EQ(neighbourOpened(), u"Topic Light (en)"_s);
+    const QList<HistoryEntry> lines = m_state->user()->history(5);
+    EXPECT_TRUE(std::any_of(lines.cbegin(), lines.cend(), [](const auto& e) {
+        return e.kind == HistoryKind::Topic && e.extra.endsWith(u"|Light"_s);
+    }));
+
+    dropDeleted();
+    screen.slotWidget(u"kind-line"_s)->findChild<QToolButton*>(u"kind-topic"_s)->click();
+    ASSERT_TRUE(waitFor([&] { return keys(screen).contains(u"verse-hit-3"_s); }, 2000));
+}
+
+TEST_F(SearchScreenTest, TheNarrowBoxKeepsItsFocusWhileTheResultsChange)
+{
+    SearchScreen& screen = mount();
+    m_state->search().searchQuery = u"the and he"_s;
+    m_state->search().searchMode = u"any"_s;
+    m_state->notifyListeners();
+    ASSERT_TRUE(waitFor([&] { return screen.results() && screen.results()->query == u"the and he"_s; }, 5000));
+    ASSERT_GT(screen.results()->shown, 10);
+    ASSERT_TRUE(waitFor(
+        [&] { return screen.slotWidget(u"search-narrow"_s) && screen.slotWidget(u"search-narrow"_s)->isVisible(); },
+        2000));
+    auto* narrow = static_cast<QLineEdit*>(screen.slotWidget(u"search-narrow"_s));
+    narrow->setFocus();
+    QTest::keyClicks(narrow, u"earth"_s);
+    ASSERT_TRUE(waitFor(
+        [&] { return screen.results()->narrowWords == QStringList{u"earth"_s} && !screen.runner().busy(); }, 5000));
+    EXPECT_TRUE(narrow->hasFocus());
+    EXPECT_EQ(screen.slotWidget(u"search-narrow"_s), narrow);
+    EXPECT_LT(screen.results()->shown, 10);
+}
+
+TEST_F(SearchScreenTest, FocusFollowsTheTabAndTheRowEndSwapsOnANarrowWindow)
+{
+    SearchScreen& screen = mount({480, 800});
+    AppState& state = *m_state;
+    auto* field = screen.findChild<QLineEdit*>(u"search-field"_s);
+    auto* hide = screen.findChild<QToolButton*>(u"search-hide-keyboard"_s);
+    auto* help = screen.findChild<QToolButton*>(u"search-help"_s);
+    auto* end = screen.findChild<SearchRowEnd*>(u"search-row-end"_s);
+
+    // Entering the tab with an empty box focuses it.
+    state.view().setTab(Tab::Reader);
+    state.view().setTab(Tab::Search);
+    ASSERT_TRUE(waitFor([&] { return field->hasFocus(); }, 2000));
+    ASSERT_TRUE(waitFor([&] { return hide->isVisible() && !help->isVisible(); }, 2000));
+
+    // The hide button takes the focus from the boxes; the help button comes back half a second later.
+    hide->click();
+    EXPECT_FALSE(field->hasFocus());
+    ASSERT_TRUE(waitFor([&] { return end->holding(); }, 2000));
+    EXPECT_FALSE(hide->isVisible() || help->isVisible());
+    ASSERT_TRUE(waitFor([&] { return help->isVisible(); }, 2000));
+
+    // Leaving the tab while typing hides the keyboard; coming back to a query does not focus.
+    field->setFocus();
+    QTest::keyClicks(field, u"light"_s);
+    ASSERT_TRUE(field->hasFocus());
+    state.view().setTab(Tab::Reader);
+    ASSERT_TRUE(waitFor([&] { return !field->hasFocus(); }, 2000));
+    state.view().setTab(Tab::Search);
+    QTest::qWait(50);
+    EXPECT_FALSE(field->hasFocus());
+}
+
+TEST_F(SearchScreenTest, TheHelpPageHoldsEverySectionAndCopiesTheGuideAddress)
+{
+    AppState& state = start(false);
+    scope = std::make_unique<AppScope>(state);
+    auto* page = new SearchHelpScreen(scope.get());
+    scope->setChild(page);
+    messenger = new Messenger(scope.get());
+    scope->resize(480, 800);
+    scope->show();
+    page->rebuild();
+
+    struct Case
+    {
+        const char* key;
+        const char* english;
+    };
+    const Case cases[] = {
+        {"help-words", "Words"},
+        {"help-ladder", "The closest verses first"},
+        {"help-minus", "A word to leave out"},
+        {"help-modes", "How the words combine"},
+        {"help-refs", "Going to a verse"},
+        {"help-strongs", "Strong’s numbers"},
+        {"help-filters", "Narrowing the search"},
+        {"help-order", "Bible order or best first"},
+        {"help-dym", "Did you mean"},
+        {"help-pattern", "Patterns"},
+        {"help-what", "What is searched"},
+        {"help-intro",
+         "Type words, a reference or a Strong’s number. The search runs on this device, with no connection."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        auto* label = page->findChild<QLabel*>(QString::fromUtf8(c.key));
+        ASSERT_TRUE(label);
+        EXPECT_EQ(label->text(), QString::fromUtf8(c.english));
+    }
+    QStringList examples;
+    for (const QLabel* label : page->findChildren<QLabel*>(u"help-example"_s))
+        examples << label->text();
+    EXPECT_TRUE(examples.contains(u"(love|charity)"_s));
+    EXPECT_TRUE(examples.contains(u"\"faith without works\""_s));
+    EXPECT_EQ(state.t(u"app.help_search_ex_more_end_says"_s),
+              u"Verses that end with \"Amen.\" (\\. a real dot, $ the end of the verse)."_s);
+
+    // The more patterns start folded; open, they show twelve examples and the address to copy.
+    auto* fold = page->findChild<QToolButton*>(u"help-more-patterns"_s);
+    auto* url = page->findChild<QLabel*>(u"help-more-url"_s);
+    ASSERT_TRUE(fold && url);
+    EXPECT_FALSE(url->isVisibleTo(page));
+    fold->click();
+    EXPECT_TRUE(url->isVisibleTo(page));
+    EXPECT_EQ(page->findChild<QWidget*>(u"help-more-body"_s)->findChildren<QLabel*>(u"help-example"_s).size(), 12);
+    page->findChild<QToolButton*>(u"help-more-url-copy"_s)->click();
+    EXPECT_EQ(QApplication::clipboard()->text(), url->text());
+    EXPECT_TRUE(url->text().startsWith(u"https://"_s));
+    EXPECT_EQ(messenger->text(), u"Copied"_s);
 }
 
 #ifdef QF_PACKS_WORK
@@ -200,6 +442,11 @@ TEST_F(SearchScreenPacksTest, LoveOverEnglishAndSpanish)
         SCOPED_TRACE(size.width());
         SearchScreen& screen = mount(size);
         AppState& state = *m_state;
+        const QByteArray shots = qgetenv("QF_SHOTS");
+        const QString width = QString::number(size.width());
+        QTest::qWait(100);
+        if (!shots.isEmpty())
+            scope->grab().save(QString::fromLocal8Bit(shots) + u"/search-empty-"_s + width + u".png"_s);
         state.search().searchQuery = u"love"_s;
         state.search().searchBibles = QStringList{u"en"_s, u"es"_s};
         state.databases().ensureOpen(u"es"_s);
@@ -209,9 +456,7 @@ TEST_F(SearchScreenPacksTest, LoveOverEnglishAndSpanish)
             10000));
         EXPECT_GT(screen.results()->total, 100);
         EXPECT_TRUE(screen.results()->severalSearched);
-        QTest::qWait(100); // the list lays its rows out after the answer
-        const QByteArray shots = qgetenv("QF_SHOTS");
-        const QString width = QString::number(size.width());
+        QTest::qWait(400); // the list lays its rows out after the answer, capped chips count after theirs
         if (!shots.isEmpty())
             scope->grab().save(QString::fromLocal8Bit(shots) + u"/search-love-"_s + width + u".png"_s);
 
@@ -221,7 +466,7 @@ TEST_F(SearchScreenPacksTest, LoveOverEnglishAndSpanish)
         ASSERT_TRUE(QTest::qWaitFor([&] { return keys(screen).contains(u"lang-group-es"_s); }, 10000))
             << keys(screen).join(u' ').toStdString();
         EXPECT_TRUE(keys(screen).contains(u"lang-only-es"_s));
-        QTest::qWait(100);
+        QTest::qWait(400);
         if (!shots.isEmpty())
             scope->grab().save(QString::fromLocal8Bit(shots) + u"/search-amor-"_s + width + u".png"_s);
 
@@ -234,17 +479,69 @@ TEST_F(SearchScreenPacksTest, LoveOverEnglishAndSpanish)
         EXPECT_TRUE(spanish->isChecked());
         spanish->click();
         ASSERT_TRUE(QTest::qWaitFor([&] { return screen.results()->searched == QStringList{u"en"_s}; }, 5000));
-        QTest::qWait(100);
+        QTest::qWait(400);
         if (!shots.isEmpty())
             scope->grab().save(QString::fromLocal8Bit(shots) + u"/search-options-"_s + width + u".png"_s);
         screen.findChild<QToolButton*>(u"bible-en"_s)->click();
         QTest::qWait(50);
         EXPECT_EQ(screen.results()->searched, QStringList{u"en"_s});
         EXPECT_TRUE(screen.findChild<QToolButton*>(u"bible-en"_s)->isChecked());
+        openSearchHelp(&screen);
+        auto* help = scope->findChild<SearchHelpScreen*>();
+        ASSERT_TRUE(help);
+        QTest::qWait(100);
+        if (!shots.isEmpty())
+            help->grab().save(QString::fromLocal8Bit(shots) + u"/search-help-"_s + width + u".png"_s);
+        delete help;
         scope.reset();
         m_state.reset();
         QFile::remove(root() + u"/user.sqlite"_s);
     }
+}
+
+TEST_F(SearchScreenPacksTest, AsANewUserWould)
+{
+    SearchScreen& screen = mount();
+    AppState& state = *m_state;
+    auto* field = screen.findChild<QLineEdit*>(u"search-field"_s);
+
+    // The find key brings the search forward with the box focused.
+    state.view().setTab(Tab::Reader);
+    scope->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(scope.get()));
+    QTest::keyClick(scope.get(), Qt::Key_F, Qt::ControlModifier);
+    ASSERT_TRUE(waitFor([&] { return state.view().tab() == Tab::Search && field->hasFocus(); }, 2000));
+
+    // A reference offers its tile; Return opens it and the visit is recorded.
+    type(screen, u"John 3:16"_s);
+    ASSERT_TRUE(keys(screen).contains(u"search-reference"_s)) << keys(screen).join(u' ').toStdString();
+    QTest::keyClick(field, Qt::Key_Return);
+    ASSERT_TRUE(waitFor([&] { return state.view().tab() == Tab::Reader; }, 2000));
+    EXPECT_EQ(state.reading().book(), 43);
+    EXPECT_EQ(state.reading().chapter(), 3);
+    EXPECT_EQ(state.user()->history(1).front().kind, HistoryKind::Read);
+
+    // A Strong's number shows its entry and the verses that carry it.
+    state.view().setTab(Tab::Search);
+    field->setFocus();
+    field->selectAll();
+    type(screen, u"G26"_s);
+    EXPECT_TRUE(keys(screen).contains(u"search-strongs-G26"_s)) << keys(screen).join(u' ').toStdString();
+    EXPECT_GT(screen.results()->total, 100);
+
+    // A pasted location code opens its place and leaves the box empty.
+    field->selectAll();
+    QApplication::clipboard()->setText(u"qf:en/43/3/16"_s);
+    field->paste();
+    ASSERT_TRUE(waitFor([&] { return state.view().tab() == Tab::Reader && field->text().isEmpty(); }, 2000));
+    EXPECT_EQ(state.reading().book(), 43);
+
+    // A misspelt word offers the word meant.
+    state.view().setTab(Tab::Search);
+    field->setFocus();
+    type(screen, u"lvoe"_s);
+    const QList<Suggestion>& offered = screen.results()->suggestions;
+    EXPECT_TRUE(std::any_of(offered.cbegin(), offered.cend(), [](const Suggestion& s) { return s.word == u"love"_s; }));
 }
 #endif
 

@@ -1,0 +1,38 @@
+#include "state/reading/QuoteInput.h"
+
+#include "data/quote/QuoteDepths.h"
+#include "data/scripture/LangDb.h"
+#include "state/AppState.h"
+#include "state/settings/Settings.h"
+
+namespace qf {
+
+using namespace Qt::StringLiterals;
+
+QuoteLang quoteLangOf(const AppState& state, LangDb& db, const QList<Unit>& units, QuoteDepths* depths,
+                      std::optional<int> firstWord, std::optional<int> lastWord)
+{
+    QuoteLang lang;
+    lang.lang = db.lang();
+    LangDb* edition = &db;
+    lang.bookName = [edition](int book) { return edition->names().value(book, u"?"_s); };
+    lang.version = units.isEmpty() ? db.version() : db.versionOf(units.front().ref.book);
+    lang.rtl = db.rtl();
+    lang.wordJoin = db.wordJoin();
+    lang.printedBrackets = db.meta().value(u"brackets"_s) == u"printed"_s;
+    lang.units = units;
+    lang.firstWord = firstWord;
+    lang.lastWord = lastWord;
+    if (db.hasCharForms()) {
+        const QString form = state.charForms();
+        lang.forms = [edition, form](const QString& text) { return edition->forms(text, form); };
+    }
+    if (depths)
+        lang.depthBefore = [edition, depths](const Unit& unit) { return depths->before(*edition, unit); };
+    else
+        lang.depthBefore = [edition](const Unit& unit) { return quoteDepthBefore(*edition, unit); };
+    lang.redLetters = state.settings().redFor(db.lang());
+    return lang;
+}
+
+} // namespace qf

@@ -1,0 +1,24 @@
+#pragma once
+// The quoting input of some units of one edition as the reader's settings shape it: the edition's
+// names, version, direction, joiner and brackets, the chosen script forms and red letters, and the
+// quotation depth at each unit's start (from a shared cache when one is given).
+
+#include <optional>
+
+#include <QList>
+
+#include "data/quote/Quote.h"
+#include "data/records/Records.h"
+
+namespace qf {
+
+class AppState;
+class LangDb;
+class QuoteDepths;
+
+// `db` and `depths` must outlive the result. Without `depths` each unit's depth is read from its
+// book's start.
+QuoteLang quoteLangOf(const AppState& state, LangDb& db, const QList<Unit>& units, QuoteDepths* depths = nullptr,
+                      std::optional<int> firstWord = std::nullopt, std::optional<int> lastWord = std::nullopt);
+
+} // namespace qf

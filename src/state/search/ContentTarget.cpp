@@ -1,0 +1,63 @@
+#include "state/search/ContentTarget.h"
+
+#include <QRegularExpression>
+
+#include "data/scripture/EditionLexicon.h"
+#include "data/scripture/LangDb.h"
+#include "data/search/LangSearch.h"
+#include "platform/ErrorReport.h"
+#include "platform/Errors.h"
+
+namespace qf {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QStringList numbersOfOldWord(const QString& word, LangDb& edition)
+{
+    QStringList ids;
+    try {
+        if (const std::optional<OldWord> entry = edition.search().archaic(word); entry && entry->kind != u"meaning"_s) {
+            static const QRegularExpression number(u"[HG]\\d+"_s);
+            for (const QRegularExpressionMatch& match : number.globalMatch(entry->note))
+                ids.append(match.captured());
+        }
+        if (ids.isEmpty()) {
+            const QList<WordFamily> families = edition.lexicon().wordFamilies(word, 200);
+            for (qsizetype i = 0; i < std::min<qsizetype>(3, families.size()); ++i)
+                ids.append(families[i].id);
+        }
+    } catch (const SqlError& error) {
+        reportError(u"data"_s, u"search failed: sqlite "_s + QString::number(error.extendedCode()), u"old word"_s);
+    } catch (const QfError& error) {
+        reportError(u"data"_s, error.message(), u"old word"_s);
+    }
+    return ids;
+}
+
+} // namespace
+
+ContentTarget contentTarget(const ContentHit& hit, LangDb& edition)
+{
+    ContentTarget target;
+    switch (hit.kind) {
+    case ContentKind::topic:
+    case ContentKind::heading:
+        target.topic = hit.ref;
+        break;
+    case ContentKind::strongs:
+        target.ids = {hit.ref};
+        break;
+    case ContentKind::oldword:
+        target.ids = numbersOfOldWord(hit.ref, edition);
+        if (target.ids.isEmpty())
+            target.text = hit.ref;
+        else
+            target.word = hit.ref;
+        break;
+    }
+    return target;
+}
+
+} // namespace qf

@@ -1,0 +1,164 @@
+#include "ui/search/PickActions.h"
+
+#include <QPointer>
+#include <QPushButton>
+
+#include "data/quote/CopyFormat.h"
+#include "data/quote/QuoteDepths.h"
+#include "data/records/RefLabels.h"
+#include "data/scripture/LangDb.h"
+#include "data/user/UserStore.h"
+#include "platform/Clipboard.h"
+#include "platform/ErrorReport.h"
+#include "platform/Errors.h"
+#include "state/AppState.h"
+#include "state/packs/DatabaseKeeper.h"
+#include "state/reading/QuoteInput.h"
+#include "state/settings/Settings.h"
+#include "ui/reader/NeighbourScreens.h"
+#include "ui/shell/Messenger.h"
+
+namespace qf {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int kSayMs = 3000;
+
+void say(QWidget* context, const QString& text)
+{
+    if (Messenger* messenger = Messenger::of(context))
+        messenger->say(text, kSayMs);
+}
+
+// Copies the text as plain text and says so with the label; this desktop places no rich copy.
+void copyQuote(QWidget* context, const AppState& state, const QString& text, const QString& label)
+{
+    if (text.isEmpty())
+        return;
+    QPointer<QWidget> alive(context);
+    const bool copied = copyPlain(text);
+    if (!alive)
+        return;
+    say(alive, copied ? state.t(u"app.copied_plain"_s, TextParams{{u"ref"_s, label}}) : state.t(u"app.copy_failed"_s));
+}
+
+// There is no system share sheet within reach of the screens here, so sharing falls back to the
+// copy, as it does wherever the share sheet is unavailable.
+void shareQuote(QWidget* context, const AppState& state, const QString& text, const QString& label)
+{
+    copyQuote(context, state, text, label);
+}
+
+QPushButton* actionButton(QWidget* parent, const QString& key, const QString& text, bool enabled)
+{
+    auto* button = new QPushButton(text, parent);
+    button->setObjectName(key);
+    button->setFlat(true);
+    button->setEnabled(enabled);
+    button->setCursor(Qt::PointingHandCursor);
+    return button;
+}
+
+} // namespace
+
+QString spansLabel(LangDb* edition, const QList<Span>& spans)
+{
+    QStringList parts;
+    const Span* last = nullptr;
+    for (const Span& span : spans) {
+        QString from;
+        if (last && last->to.book == span.from.book && last->to.chapter == span.from.chapter)
+            from = QString::number(span.from.verse);
+        else if (last && last->to.book == span.from.book)
+            from = QString::number(span.from.chapter) + u':' + QString::number(span.from.verse);
+        else
+            from = edition ? edition->labels().refLabel(span.from) : span.from.toString();
+        if (span.to != span.from) {
+            from += u'-';
+            from += span.to.chapter == span.from.chapter
+                        ? QString::number(span.to.verse)
+                        : QString::number(span.to.chapter) + u':' + QString::number(span.to.verse);
+        }
+        const bool newBook = last && last->to.book != span.from.book;
+        const bool newChapter = last && !newBook && last->to.chapter != span.from.chapter;
+        if (parts.isEmpty())
+            parts.append(from);
+        else
+            parts.last() += (newBook || newChapter ? u"; "_s : u", "_s) + from;
+        last = &span;
+    }
+    return parts.join(QString());
+}
+
+QString pickedCopyText(const AppState& state, const QList<SearchPick::Picked>& picks)
+{
+    QuoteDepths depths;
+    QStringList texts;
+    for (const SearchPick::Picked& picked : picks) {
+        LangDb* db = state.databases().lang(picked.lang);
+        if (!db)
+            continue;
+        try {
+            const QString text =
+                formatQuote(state.settings(), {quoteLangOf(state, *db, {picked.unit}, &depths)}).text.trimmed();
+            if (!text.isEmpty())
+                texts.append(text);
+        } catch (const QfError& error) {
+            reportError(u"data"_s, error.message(), u"picked copy"_s);
+        }
+    }
+    return texts.join(u"\n\n"_s);
+}
+
+void toggleStar(QWidget* context, AppState& state, const QList<Span>& spans, const QString& label)
+{
+    UserStore* user = state.user();
+    if (!user || spans.isEmpty())
+        return;
+    try {
+        const qint64 star = user->starId();
+        const bool starred = user->tagsOfSpans(spans).contains(star);
+        user->setTaggedSpans(star, spans, !starred);
+        state.notifyListeners();
+        say(context,
+            state.t(starred ? u"app.range_unstarred"_s : u"app.range_starred"_s, TextParams{{u"ref"_s, label}}));
+    } catch (const QfError& error) {
+        // The store refused and rolled back: say so rather than leave the reader thinking it is done.
+        reportError(u"data"_s, error.message(), u"search favourite"_s);
+        say(context, state.t(u"app.star_failed"_s));
+    }
+}
+
+QList<QWidget*> versePickActions(QWidget* parent, AppState& state, std::function<LangDb*()> main, bool enabled,
+                                 PickedVerses chosen, const QString& prefix)
+{
+    AppState* app = &state;
+    QPointer<QWidget> context(parent);
+    auto label = [main](const QList<Span>& spans) { return spansLabel(main ? main() : nullptr, spans); };
+    auto* favorite = actionButton(parent, prefix + u"-favorite"_s, state.t(u"app.select_favorite"_s), enabled);
+    QObject::connect(favorite, &QPushButton::clicked, parent, [=] {
+        const QList<Span> spans = pickedSpans(chosen());
+        toggleStar(context, *app, spans, label(spans));
+    });
+    auto* tag = actionButton(parent, prefix + u"-tag"_s, state.t(u"app.select_tag"_s), enabled);
+    QObject::connect(tag, &QPushButton::clicked, parent, [=] {
+        const QList<Span> spans = pickedSpans(chosen());
+        if (!spans.isEmpty())
+            showSpanTagSheet(context, spans, label(spans));
+    });
+    auto* copy = actionButton(parent, prefix + u"-copy"_s, state.t(u"app.copy"_s), enabled);
+    QObject::connect(copy, &QPushButton::clicked, parent, [=] {
+        const QList<SearchPick::Picked> picks = chosen();
+        copyQuote(context, *app, pickedCopyText(*app, picks), label(pickedSpans(picks)));
+    });
+    auto* share = actionButton(parent, prefix + u"-share"_s, state.t(u"app.share"_s), enabled);
+    QObject::connect(share, &QPushButton::clicked, parent, [=] {
+        const QList<SearchPick::Picked> picks = chosen();
+        shareQuote(context, *app, pickedCopyText(*app, picks), label(pickedSpans(picks)));
+    });
+    return {favorite, tag, copy, share};
+}
+
+} // namespace qf
