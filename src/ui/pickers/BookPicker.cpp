@@ -575,7 +575,8 @@ void BookPicker::layoutGrid()
         return;
     m_tiles->setGrid(m_grid, tileFont(tileFontSize(m_grid, widest(m_measured))));
     // A level taller than the area scrolls: keep its tiles clear of the scroll bar.
-    if (m_scroll && m_tiles->height() + 16 > m_scroll->viewport()->height()) {
+    // (The scroll view fills the area; its viewport may not have its new size yet.)
+    if (m_scroll && m_tiles->height() + 16 > height) {
         const int bar = m_scroll->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_scroll);
         const PickerGrid narrower = gridFor(*lang, width - bar, m_tallest);
         m_tiles->setGrid(narrower, tileFont(tileFontSize(narrower, widest(m_measured))));

@@ -76,11 +76,16 @@ public:
                 self->close();
         });
         m_scroll->setWidget(m_sheet);
+        // The fitted choices settle their form after a layout pass: the sheet follows their height.
+        m_sheet->installEventFilter(this);
         column->addWidget(m_scroll, 1);
         auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
         escape->setContext(Qt::WidgetWithChildrenShortcut);
         connect(escape, &QShortcut::activated, this, &QWidget::close);
         connect(&state, &AppState::changed, this, [this] { m_rebuild.start(); });
+        m_replace.setSingleShot(true);
+        m_replace.setInterval(0);
+        connect(&m_replace, &QTimer::timeout, this, [this] { place(); });
         m_rebuild.setSingleShot(true);
         m_rebuild.setInterval(0);
         connect(&m_rebuild, &QTimer::timeout, this, [this] {
@@ -101,8 +106,9 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (watched == parentWidget() && event->type() == QEvent::Resize)
-            place();
+        if ((watched == parentWidget() && event->type() == QEvent::Resize) ||
+            (watched == m_sheet && event->type() == QEvent::LayoutRequest))
+            m_replace.start();
         if (watched == m_handle) {
             if (event->type() == QEvent::MouseButtonPress)
                 m_dragFrom = static_cast<QMouseEvent*>(event)->globalPosition().y();
@@ -161,6 +167,7 @@ private:
     QScrollArea* m_scroll;
     LanguageSheet* m_sheet;
     QTimer m_rebuild;
+    QTimer m_replace;
     double m_dragFrom = -1;
     double m_dragged = 0;
 };

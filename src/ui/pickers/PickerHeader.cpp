@@ -157,6 +157,8 @@ void PickerHeader::buildFindRow()
     row->addSpacing(4);
     m_find->setParent(m_row);
     m_find->setPlaceholderText(t(u"app.find_book"_s));
+    m_find->setFont(titleFont());
+    m_find->setFixedHeight(40);
     row->addWidget(m_find, 1);
     m_find->show();
     m_find->setFocus(Qt::OtherFocusReason);

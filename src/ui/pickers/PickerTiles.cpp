@@ -37,7 +37,7 @@ void PickerTiles::setGrid(const PickerGrid& grid, const QFont& labelFont)
 int PickerTiles::contentWidth() const
 {
     const int columns = std::max(1, m_grid.columnCount);
-    return int(std::ceil(columns * m_grid.cellWidth + (columns - 1) * kGap));
+    return int(std::lround(columns * m_grid.cellWidth + (columns - 1) * kGap));
 }
 
 QSize PickerTiles::sizeHint() const
@@ -45,7 +45,7 @@ QSize PickerTiles::sizeHint() const
     const int columns = std::max(1, m_grid.columnCount);
     const auto rows = (m_slots.size() + columns - 1) / columns;
     const double height = rows > 0 ? rows * m_grid.cellHeight + double(rows - 1) * kGap : 0;
-    return {contentWidth(), int(std::ceil(height))};
+    return {contentWidth(), int(std::lround(height))};
 }
 
 void PickerTiles::place()

@@ -132,8 +132,17 @@ void FitSegments::chooseForm()
     const bool segments = segmentsFitAt(width());
     if (segments) {
         const double room = fit::segmentRoom(static_cast<int>(m_choices.size()), width(), m_textScale);
-        for (qsizetype i = 0; i < m_choices.size(); ++i)
-            m_buttons[i]->setText(brokenFor(m_choices[i].label, font(), room));
+        bool broken = false;
+        for (qsizetype i = 0; i < m_choices.size(); ++i) {
+            const QString text = brokenFor(m_choices[i].label, font(), room);
+            broken = broken || text != m_buttons[i]->text();
+            m_buttons[i]->setText(text);
+        }
+        // Labels broken onto more lines make the row taller: the parent lays out again.
+        if (broken) {
+            updateGeometry();
+            place();
+        }
     }
     m_upright->setFixedChoiceWidth(width());
     if (segments != m_segmentsShown) {
