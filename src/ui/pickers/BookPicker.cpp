@@ -255,10 +255,13 @@ void BookPicker::showEvent(QShowEvent* event)
     }
 }
 
-void BookPicker::reject()
+void BookPicker::keyPressEvent(QKeyEvent* event)
 {
-    if (m_closing)
+    if (event->key() != Qt::Key_Escape || event->modifiers() != Qt::NoModifier || m_closing) {
+        QDialog::keyPressEvent(event);
         return;
+    }
+    event->accept();
     if (m_findOpen || m_listMode) {
         closeFind();
         m_listMode = false;
@@ -274,7 +277,7 @@ void BookPicker::reject()
         });
         return;
     }
-    QDialog::reject();
+    reject();
 }
 
 void BookPicker::go(const std::function<void()>& change)

@@ -76,10 +76,9 @@ public:
     // The tiles of the level shown; null in list mode or when nothing matches.
     PickerTiles* tiles() const { return m_tiles; }
 
-    // Esc goes back a level (closing the find field first), and closes at the book level.
-    void reject() override;
-
 protected:
+    // Esc goes back a level (closing the find field first), and closes at the book level.
+    void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
 

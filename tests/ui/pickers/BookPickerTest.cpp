@@ -159,6 +159,18 @@ TEST_F(BookPickerTest, ACallbackTakesTheVerseAndTheWholeChapterStaysAway)
     EXPECT_EQ(m_state->reading().book(), 43);
 }
 
+TEST_F(BookPickerTest, ClosingTheDialogClosesItAtAnyLevelWithoutAPick)
+{
+    m_state->reading().open(43, 3, 16);
+    BookPicker* dialog = open(PickerLevel::verse);
+    ASSERT_NE(dialog, nullptr);
+    dialog->close();
+    settle();
+    EXPECT_EQ(picker(), nullptr);
+    EXPECT_EQ(m_closed, 1);
+    EXPECT_EQ(m_state->reading().verse(), 16);
+}
+
 TEST_F(BookPickerTest, WholeChapterOpensWithoutAVerse)
 {
     m_state->reading().open(43, 3, 16);
