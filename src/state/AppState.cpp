@@ -4,6 +4,8 @@
 
 #include "data/audio/HeShards.h"
 #include "data/audio/IoAudioStore.h"
+#include "data/audio/IoReadingAudioStore.h"
+#include "data/audio/ReadingDownloads.h"
 #include "data/packs/Library.h"
 #include "data/scripture/LangDb.h"
 #include "data/user/UserDbSaver.h"
@@ -13,6 +15,7 @@
 #include "platform/diagnostics/GlyphGuard.h"
 #include "platform/diagnostics/ProblemRecord.h"
 #include "platform/diagnostics/SessionLog.h"
+#include "platform/net/SiteAddresses.h"
 #include "state/Lifecycle.h"
 #include "state/StartSequence.h"
 #include "state/bookmarks/Bookmarks.h"
@@ -64,6 +67,9 @@ AppState::AppState(std::unique_ptr<SqlPlatform> platform, QString assetsDir, Opt
             record->report(u"data"_s, message, std::nullopt, place);
     });
     m_search = std::make_unique<SearchHandOver>();
+    ReadingDownloads::Options downloads;
+    downloads.site = builtInAudioSite();
+    m_readingDownloads = std::make_unique<ReadingDownloads>(std::move(downloads));
     m_reading = std::make_unique<Reading>(*this, m_fields);
     m_history = std::make_unique<History>(*this);
     m_bookmarks = std::make_unique<Bookmarks>(*this);
@@ -79,6 +85,13 @@ AppState::AppState(std::unique_ptr<SqlPlatform> platform, QString assetsDir, Opt
 }
 
 AppState::~AppState() = default;
+
+IoReadingAudioStore& AppState::readingAudioStore()
+{
+    if (!m_readingAudio)
+        m_readingAudio = createReadingAudioStore(m_platform->rootToBe());
+    return *m_readingAudio;
+}
 
 QDateTime AppState::now() const
 {

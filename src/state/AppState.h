@@ -29,12 +29,14 @@ class Chores;
 class DatabaseKeeper;
 class EditionLabels;
 class History;
+class IoReadingAudioStore;
 class Lifecycle;
 class Library;
 class Notes;
 class Packs;
 class PackFonts;
 class Reading;
+class ReadingDownloads;
 struct SearchHandOver;
 class Settings;
 class IoAudioStore;
@@ -97,6 +99,10 @@ public:
     const QString& assetsDir() const { return m_assetsDir; }
     // The word-audio pack store under the data root; made at first use, after the platform's init.
     IoAudioStore& audioStore();
+    // The recorded chapters on the device, under the data root (made on first use, after init),
+    // and the queue of their downloads.
+    IoReadingAudioStore& readingAudioStore();
+    ReadingDownloads& readingDownloads() const { return *m_readingDownloads; }
 
     // --- Facets ---
 
@@ -156,6 +162,8 @@ private:
     std::unique_ptr<DatabaseKeeper> m_keeper;
     std::unique_ptr<EditionLabels> m_labels;
     std::unique_ptr<PackFonts> m_fonts;
+    std::unique_ptr<IoReadingAudioStore> m_readingAudio;
+    std::unique_ptr<ReadingDownloads> m_readingDownloads;
 
     bool m_ready = false;
     bool m_firstRunPages = false;

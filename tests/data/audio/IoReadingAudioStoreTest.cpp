@@ -51,7 +51,15 @@ protected:
         request.set = set;
         request.book = book;
         request.sizes = sizes;
-        request.progress = [this](qint64 done, qint64 total) { progress.append({done, total}); };
+        request.progress = [this](qint64 done, qint64 total) {
+            progress.append({done, total});
+            // While the first recording arrives it grows under its ".part" name, without a timing file.
+            if (done > 0 && !firstChunkSeen) {
+                firstChunkSeen = true;
+                partWhileRunning = QFile::exists(file(u"mat_1.mp3.part"_s)) && !QFile::exists(file(u"mat_1.mp3"_s)) &&
+                                   !QFile::exists(file(u"mat_1.json"_s));
+            }
+        };
         std::optional<Result<BookDownloadEnd>> result;
         target.downloadBook(request, [&](Result<BookDownloadEnd> r) { result = std::move(r); });
         EXPECT_TRUE(QTest::qWaitFor([&] { return result.has_value(); }, 10000));
@@ -72,6 +80,8 @@ protected:
     QList<QByteArray> recordings;
     QList<qint64> sizes;
     QList<QPair<qint64, qint64>> progress;
+    bool firstChunkSeen = false;
+    bool partWhileRunning = false;
 };
 
 } // namespace
@@ -89,6 +99,7 @@ TEST_F(ReadingStoreTest, DownloadsChapterByChapterTimingThenRecording)
         EXPECT_FALSE(QFile::exists(file(u"mat_%1.mp3.part"_s.arg(c))));
         EXPECT_EQ(store.range(u"el"_s, u"mat"_s, c, 0, sizes[c - 1]), recordings[c - 1]);
     }
+    EXPECT_TRUE(partWhileRunning);
     const qint64 total = sizes[0] + sizes[1];
     ASSERT_FALSE(progress.isEmpty());
     EXPECT_EQ(progress.first(), (QPair<qint64, qint64>{0, total}));
@@ -130,6 +141,16 @@ TEST_F(ReadingStoreTest, DeletesAnOverLongPartAndFetchesFromTheStart)
     dir.write(u"reading/el/mat_1.mp3.part"_s, QByteArray(sizes[0] + 10, 'x'));
     ASSERT_TRUE(download(store).isOk());
     EXPECT_EQ(server.requests()[1].header("Range"), QByteArray());
+    EXPECT_EQ(dir.read(u"reading/el/mat_1.mp3"_s), recordings[0]);
+}
+
+TEST_F(ReadingStoreTest, TakesAWholePartLeftByAnEarlierRunWithoutFetchingItAgain)
+{
+    dir.write(u"reading/el/mat_1.mp3.part"_s, recordings[0]);
+    dir.write(u"reading/el/mat_1.mp3"_s, "a recording cut before its timing file was written");
+    ASSERT_TRUE(download(store).isOk());
+    EXPECT_EQ(server.requestCount(mp3Path(1)), 0);
+    EXPECT_EQ(server.requestCount(u"/assets/audio/reader/el/ch/mat_1.json"_s), 1);
     EXPECT_EQ(dir.read(u"reading/el/mat_1.mp3"_s), recordings[0]);
 }
 
