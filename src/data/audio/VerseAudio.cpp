@@ -38,11 +38,6 @@ VerseAudio::PlayerFactory& instanceFactory()
 
 } // namespace
 
-QString HeReaderPick::mp3() const
-{
-    return u"/assets/audio/reader/he/raw/"_s + file + u".mp3"_s;
-}
-
 struct VerseAudio::Job
 {
     QString set;

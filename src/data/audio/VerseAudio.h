@@ -19,6 +19,7 @@
 #include "data/audio/AudioFetchError.h"
 #include "data/audio/ChapterTiming.h"
 #include "data/audio/FetchRange.h"
+#include "data/audio/HeShards.h"
 #include "data/audio/SlicePlayer.h"
 #include "data/audio/VerseAudioState.h"
 #include "data/audio/VersePlan.h"

@@ -1,5 +1,5 @@
 #pragma once
-// What the verse player publishes and the small values around it. A published state is immutable;
+// What the verse player publishes and where chapter playback is. A published state is immutable;
 // listeners compare states by identity.
 
 #include <QList>
@@ -30,24 +30,6 @@ struct ChapterPlace
     int verse = 0;   // 0 when there is none
 
     friend bool operator==(const ChapterPlace&, const ChapterPlace&) = default;
-};
-
-// One Hebrew reader recording of a word form.
-struct HeReaderPick
-{
-    QString form;    // with its marks
-    QString printed; // as shown
-    QString file;    // book code + "_" + chapter
-    double s = 0;    // start and end of the word in the chapter recording, seconds
-    double e = 0;
-    qint64 b0 = 0; // first and last byte (both included) of the word's stretch of the MP3
-    qint64 b1 = 0;
-    qint64 skip = 0; // samples at 16000 per second before the word in the decoded stretch
-
-    // "/assets/audio/reader/he/raw/" + file + ".mp3"
-    QString mp3() const;
-
-    friend bool operator==(const HeReaderPick&, const HeReaderPick&) = default;
 };
 
 } // namespace qf

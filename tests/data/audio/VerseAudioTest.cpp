@@ -300,3 +300,23 @@ TEST_F(VerseAudioTest, TimingsAreSharedWhileLoadingAndKeptOnlyWhenFound)
     }
     EXPECT_EQ(server.requestCount(path), 2) << "a missing timing is asked again, a found one is kept";
 }
+
+TEST_F(VerseAudioTest, AReaderWordPlaysItsByteStretchFromItsSampleOffset)
+{
+    const QByteArray chapter = test::recordingBytes(4000, 'h');
+    store.putChapter(u"he/gen_12"_s, {}, chapter);
+    HeReaderPick pick;
+    pick.file = u"gen_12"_s;
+    pick.s = 1.0;
+    pick.e = 1.75;
+    pick.b0 = 100;
+    pick.b1 = 299;
+    pick.skip = 8000;
+    audio->playHeReaderWord(u"he-reader/H430/verse/x"_s, pick, &store);
+    ASSERT_TRUE(waitForPlays(1));
+    EXPECT_EQ(player->plays[0].bytes, chapter.mid(100, 200)) << "the last byte is included";
+    EXPECT_NEAR(player->plays[0].skip, 0.5, 1e-9);
+    EXPECT_NEAR(player->plays[0].span, 0.75, 1e-9);
+    EXPECT_EQ(now().key, u"he-reader/H430/verse/x"_s);
+    EXPECT_EQ(now().wordCount, 0);
+}
