@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
@@ -25,7 +26,9 @@
 #include "ui/shell/AppScope.h"
 #include "ui/shell/PageBar.h"
 #include "ui/shell/PageStack.h"
+#include "ui/verse/RefPreview.h"
 #include "ui/verse/StrongsVerse.h"
+#include "ui/verse/VerseListScreen.h"
 #include "ui/verse/VersePageScreen.h"
 
 using namespace qf;
@@ -77,7 +80,7 @@ protected:
     }
 
     // The page of a verse of the edition, at that window size.
-    VersePageScreen& open(const QString& lang, const Ref& place, int width = 1280, int height = 800)
+    QWidget* mount(int width = 1280, int height = 800)
     {
         m_scope = std::make_unique<AppScope>(*m_state);
         auto* first = new QWidget;
@@ -86,7 +89,12 @@ protected:
         m_scope->resize(width, height);
         m_scope->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(m_scope.get()));
-        openVersePage(first, lang, *m_state->databases().lang(lang)->unitAt(place));
+        return first;
+    }
+
+    VersePageScreen& open(const QString& lang, const Ref& place, int width = 1280, int height = 800)
+    {
+        openVersePage(mount(width, height), lang, *m_state->databases().lang(lang)->unitAt(place));
         drain();
         return *page();
     }
@@ -266,6 +274,44 @@ TEST_F(VersePage, TheTrailStandsBesideTheLabelOnlyOnWideLowWindows)
     ASSERT_NE(trail, nullptr);
     EXPECT_EQ(qobject_cast<PageBar*>(trail->parentWidget()->parentWidget()), nullptr);
     shoot(u"verse-john3-16-480"_s);
+}
+
+TEST_F(VersePage, VerseListCountsItsRowsAndARowPreviewsItsVerse)
+{
+    mount();
+    LangDb* english = m_state->databases().lang(u"en"_s);
+    auto* list = new VerseListScreen(
+        u"Love"_s, u"en"_s,
+        [english] {
+            QList<Unit> units;
+            for (int verse = 1; verse <= 12; ++verse)
+                units.append(*english->unitAt(Ref{43, 3, verse}));
+            return units;
+        },
+        u"G25"_s, 43);
+    m_stack->push(list);
+    list->rebuild();
+    drain();
+    bool titled = false;
+    for (QLabel* label : list->findChildren<QLabel*>())
+        titled = titled || label->text() == u"Love  (12)"_s;
+    EXPECT_TRUE(titled);
+
+    const QRect first = list->list()->visualRect(list->list()->model()->index(0, 0));
+    QTest::mouseClick(list->list()->viewport(), Qt::LeftButton, {}, first.center());
+    drain();
+    QDialog* preview = list->findChild<QDialog*>(u"ref-preview"_s);
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(preview->findChild<QLabel*>(u"ref-preview-title"_s)->text(), u"John 3:1  (KJV)"_s);
+    preview->findChild<QPushButton*>(u"ref-preview-open"_s)->click();
+    drain();
+    EXPECT_FALSE(m_stack->canPop());
+    EXPECT_EQ(m_state->reading().book(), 43);
+    EXPECT_EQ(m_state->reading().verse(), 1);
+
+    // A span across books joins its two labels.
+    const QString span = refPreviewTitle(*m_state, *english, Ref{43, 21, 25}, Ref{44, 1, 1});
+    EXPECT_EQ(span, u"John 21:25 to Acts 1:1  (KJV)"_s);
 }
 
 } // namespace

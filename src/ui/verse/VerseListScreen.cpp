@@ -1,0 +1,225 @@
+#include "ui/verse/VerseListScreen.h"
+
+#include <QAbstractListModel>
+#include <QListView>
+#include <QPainter>
+#include <QStyledItemDelegate>
+#include <QTextLayout>
+#include <QVBoxLayout>
+
+#include "data/records/RefLabels.h"
+#include "data/records/TaggedText.h"
+#include "data/scripture/LangDb.h"
+#include "state/AppState.h"
+#include "ui/shell/PageBar.h"
+#include "ui/shell/Theme.h"
+#include "ui/verse/RefPreview.h"
+#include "ui/verse/VerseRefs.h"
+
+using namespace Qt::StringLiterals;
+
+namespace qf {
+
+namespace {
+
+constexpr int kPad = 12;
+
+struct Row
+{
+    QString title;
+    QString text;
+    QList<std::pair<int, int>> bold;
+    bool rtl = false;
+};
+
+class RowModel : public QAbstractListModel
+{
+public:
+    using QAbstractListModel::QAbstractListModel;
+
+    void setRows(QList<Row> rows)
+    {
+        beginResetModel();
+        m_rows = std::move(rows);
+        endResetModel();
+    }
+    const Row& row(int index) const { return m_rows.at(index); }
+    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : int(m_rows.size()); }
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (!index.isValid() || index.row() >= m_rows.size())
+            return {};
+        const Row& row = m_rows.at(index.row());
+        if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole)
+            return row.title + u'\n' + row.text;
+        return {};
+    }
+
+private:
+    QList<Row> m_rows;
+};
+
+// Lays a row's text out for a width; the height it takes.
+double layoutText(QTextLayout& layout, double width)
+{
+    layout.beginLayout();
+    double y = 0;
+    while (true) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid())
+            break;
+        line.setLineWidth(width);
+        line.setPosition(QPointF(0, y));
+        y += line.height();
+    }
+    layout.endLayout();
+    return y;
+}
+
+class RowDelegate : public QStyledItemDelegate
+{
+public:
+    RowDelegate(const RowModel& model, QObject* parent) : QStyledItemDelegate(parent), m_model(model) {}
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        const Row& row = m_model.row(index.row());
+        const ThemeColors& colours = colorsOf(qobject_cast<QWidget*>(parent()));
+        painter->save();
+        if (option.state & QStyle::State_MouseOver)
+            painter->fillRect(option.rect, colours.surfaceContainer);
+        const double width = option.rect.width() - 2.0 * kPad;
+        QFont titleFont = option.font;
+        titleFont.setWeight(QFont::Medium);
+        QTextLayout title(row.title, titleFont);
+        const double titleHeight = layoutText(title, width);
+        painter->setPen(colours.onSurface);
+        title.draw(painter, QPointF(option.rect.left() + kPad, option.rect.top() + kPad / 2.0));
+        QTextLayout body(row.text, option.font);
+        setUpBody(body, row, colours.primary);
+        layoutText(body, width);
+        body.draw(painter, QPointF(option.rect.left() + kPad, option.rect.top() + kPad / 2.0 + titleHeight + 2));
+        painter->setPen(colours.outlineVariant);
+        painter->drawLine(option.rect.bottomLeft(), option.rect.bottomRight());
+        painter->restore();
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        const Row& row = m_model.row(index.row());
+        const int width = std::max(100, qobject_cast<QWidget*>(parent())->width() - 2 * kPad - 20);
+        QFont titleFont = option.font;
+        titleFont.setWeight(QFont::Medium);
+        QTextLayout title(row.title, titleFont);
+        QTextLayout body(row.text, option.font);
+        setUpBody(body, row, {});
+        const double height = layoutText(title, width) + 2 + layoutText(body, width) + kPad + 1;
+        return {width, int(std::ceil(height))};
+    }
+
+private:
+    static void setUpBody(QTextLayout& layout, const Row& row, const QColor& marked)
+    {
+        QTextOption textOption;
+        textOption.setTextDirection(row.rtl ? Qt::RightToLeft : Qt::LeftToRight);
+        textOption.setWrapMode(QTextOption::WordWrap);
+        layout.setTextOption(textOption);
+        QList<QTextLayout::FormatRange> formats;
+        for (const auto& [start, length] : row.bold) {
+            QTextCharFormat format;
+            format.setFontWeight(QFont::Bold);
+            if (marked.isValid())
+                format.setForeground(marked);
+            formats.append({start, length, format});
+        }
+        layout.setFormats(formats);
+    }
+
+    const RowModel& m_model;
+};
+
+} // namespace
+
+VerseListScreen::VerseListScreen(QString title, QString lang, Loader load, std::optional<QString> strongs,
+                                 std::optional<int> anchorBook, QWidget* parent)
+    : QWidget(parent), m_title(std::move(title)), m_lang(std::move(lang)), m_load(std::move(load)),
+      m_strongs(std::move(strongs)), m_anchorBook(anchorBook), m_bar(new PageBar({}, this)), m_list(new QListView(this))
+{
+    setObjectName(u"verse-list-page"_s);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(m_bar);
+    m_list->setObjectName(u"verse-list"_s);
+    m_list->setFrameShape(QFrame::NoFrame);
+    m_list->setMouseTracking(true);
+    m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_list->setUniformItemSizes(false);
+    m_list->setResizeMode(QListView::Adjust);
+    auto* model = new RowModel(m_list);
+    m_list->setModel(model);
+    m_list->setItemDelegate(new RowDelegate(*model, m_list));
+    column->addWidget(m_list, 1);
+    connect(m_list, &QListView::clicked, this, [this](const QModelIndex& index) {
+        if (index.row() >= m_units.size())
+            return;
+        const Unit& unit = m_units.at(index.row());
+        // A unit that covers no King James verse has nothing to preview.
+        if (!unit.kjv.isEmpty())
+            showRefPreview(this, unit.kjv.first(), m_lang);
+    });
+}
+
+void VerseListScreen::rebuild()
+{
+    AppState& state = AppScope::of(this);
+    LangDb* db = editionFor(state, m_lang);
+    m_units = m_load ? m_load() : QList<Unit>{};
+    m_bar->setTitle(m_title + u"  ("_s + QString::number(m_units.size()) + u')');
+    QList<Row> rows;
+    rows.reserve(m_units.size());
+    for (const Unit& unit : m_units) {
+        Row row;
+        row.title = db ? db->labels().refLabel(unit.ref) : unit.ref.toString();
+        auto [text, bold] = highlightTagged(unit.text, m_strongs);
+        row.text = std::move(text);
+        row.bold = std::move(bold);
+        row.rtl = db && db->rtl();
+        rows.append(std::move(row));
+    }
+    static_cast<RowModel*>(m_list->model())->setRows(std::move(rows));
+    if (!m_anchored && !m_units.isEmpty()) {
+        m_anchored = true;
+        m_list->scrollTo(m_list->model()->index(anchorIndex(m_units, m_anchorBook), 0),
+                         QAbstractItemView::PositionAtTop);
+    }
+}
+
+int VerseListScreen::anchorIndex(const QList<Unit>& units, std::optional<int> anchorBook)
+{
+    if (!anchorBook || units.isEmpty())
+        return 0;
+    for (int i = 0; i < units.size(); ++i)
+        if (units.at(i).ref.book >= *anchorBook)
+            return i;
+    return int(units.size()) - 1;
+}
+
+std::pair<QString, QList<std::pair<int, int>>> VerseListScreen::highlightTagged(const QString& tagged,
+                                                                                const std::optional<QString>& strongs)
+{
+    QString text;
+    QList<std::pair<int, int>> bold;
+    for (const Word& word : parseTagged(tagged)) {
+        if (word.text.isEmpty())
+            continue;
+        if (!text.isEmpty())
+            text += u' ';
+        if (strongs && word.tags.contains(*strongs))
+            bold.append({int(text.size()), int(word.text.size())});
+        text += word.text;
+    }
+    return {text, bold};
+}
+
+} // namespace qf
