@@ -273,6 +273,25 @@ TEST_F(RightToLeftTest, AHebrewEditionRunsFromTheRightBesideEnglishAndBelowItWhe
     }
 }
 
+TEST_F(ReaderScreenTest, APsalmTitleStandsAboveItsFirstVerseInBothWidths)
+{
+    state().reading().open(19, 23, 1);
+    for (int width : {1280, 480}) {
+        SCOPED_TRACE(width);
+        show(width, 800);
+        const VerseText* first = nullptr;
+        for (const ItemPosition& position : screen().list()->positions())
+            if (auto* row = dynamic_cast<VerseItemRow*>(screen().list()->rowAt(position.index)))
+                first = first ? first : row->block(u"en.19.23.1"_s);
+        ASSERT_NE(first, nullptr);
+        ASSERT_NE(first->word(0, kSuperscriptionOffset), nullptr);
+        // The title's words come before the verse number in the text.
+        const QString text = first->spans().text();
+        EXPECT_LT(text.indexOf(first->word(0, kSuperscriptionOffset)->text), text.indexOf(u"The LORD"_s));
+        shoot(u"reader-psalm23-"_s + QString::number(width));
+    }
+}
+
 TEST_F(ReaderScreenTest, ProseStartsANewListAtTheSelectedVerse)
 {
     state().reading().open(43, 3, 16);
