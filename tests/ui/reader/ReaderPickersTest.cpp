@@ -127,6 +127,11 @@ TEST_F(ReaderPickersTest, TheVersePieceOpensTheVersesAndFindingNarrowsToFirstCor
     shootPicker(u"picker-find-1280"_s);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     settle();
+    click(inPicker(u"picker-list-toggle"_s), u"picker-list-toggle"_s);
+    EXPECT_NE(inPicker(u"book-list"_s), nullptr);
+    shootPicker(u"picker-list-1280"_s);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    settle();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     settle();
     EXPECT_EQ(picker(), nullptr);
