@@ -185,6 +185,9 @@ TEST_F(VersePage, JohnThreeSixteenGathersItsStudyAids)
     ASSERT_NE(spanish, nullptr);
     EXPECT_TRUE(spanish->text().contains(u"Dios"_s)) << spanish->text().toStdString();
     shoot(u"verse-john3-16-1280"_s);
+    page()->jump(u"topics"_s);
+    drain();
+    shoot(u"verse-john3-16-1280-topics"_s);
 
     // Stepping keeps the chosen language and moves the reader.
     click(u"verse-next"_s);
