@@ -1,12 +1,11 @@
 #include "ui/reader/ReaderIcons.h"
 
-#include <algorithm>
 #include <cmath>
 
-#include <QGuiApplication>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPixmap>
+
+#include "ui/widgets/LineIcon.h"
 
 namespace qf {
 
@@ -166,20 +165,7 @@ void draw(QPainter& p, ReaderIcon icon)
 
 QIcon readerIcon(ReaderIcon icon, const QColor& color, int size)
 {
-    const qreal ratio = std::max<qreal>(2.0, qGuiApp ? qGuiApp->devicePixelRatio() : 1.0);
-    QPixmap pixmap(QSize(size, size) * ratio);
-    pixmap.setDevicePixelRatio(ratio);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.scale(size / 24.0, size / 24.0);
-    QPen pen(color, 1.8);
-    pen.setCapStyle(Qt::RoundCap);
-    pen.setJoinStyle(Qt::RoundJoin);
-    painter.setPen(pen);
-    draw(painter, icon);
-    painter.end();
-    return QIcon(pixmap);
+    return lineIcon(color, size, [icon](QPainter& painter) { draw(painter, icon); });
 }
 
 } // namespace qf

@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include <QGuiApplication>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPixmap>
+
+#include "ui/widgets/LineIcon.h"
 
 namespace qf {
 
@@ -187,21 +187,7 @@ void draw(QPainter& p, ShellIcon icon)
 
 QIcon shellIcon(ShellIcon icon, const QColor& color, int size)
 {
-    const qreal ratio = std::max<qreal>(2.0, qGuiApp ? qGuiApp->devicePixelRatio() : 1.0);
-    QPixmap pixmap(QSize(size, size) * ratio);
-    pixmap.setDevicePixelRatio(ratio);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.scale(size / 24.0, size / 24.0);
-    QPen pen(color, 1.8);
-    pen.setCapStyle(Qt::RoundCap);
-    pen.setJoinStyle(Qt::RoundJoin);
-    painter.setPen(pen);
-    draw(painter, icon);
-    painter.end();
-    QIcon result(pixmap);
-    return result;
+    return lineIcon(color, size, [icon](QPainter& painter) { draw(painter, icon); });
 }
 
 } // namespace qf

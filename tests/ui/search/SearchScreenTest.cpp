@@ -15,6 +15,7 @@
 
 #include "state/AppStateFixture.h"
 #include "state/reading/LocationCode.h"
+#include "support/EventDrain.h"
 #include "ui/search/SearchHelpScreen.h"
 #include "ui/search/SearchPick.h"
 #include "ui/search/SearchResultsModel.h"
@@ -354,7 +355,7 @@ TEST_F(SearchScreenTest, FocusFollowsTheTabAndTheRowEndSwapsOnANarrowWindow)
     state.view().setTab(Tab::Reader);
     ASSERT_TRUE(waitFor([&] { return !field->hasFocus(); }, 2000));
     state.view().setTab(Tab::Search);
-    QTest::qWait(50);
+    test::drainEvents();
     EXPECT_FALSE(field->hasFocus());
 }
 
@@ -483,7 +484,8 @@ TEST_F(SearchScreenPacksTest, LoveOverEnglishAndSpanish)
         if (!shots.isEmpty())
             scope->grab().save(QString::fromLocal8Bit(shots) + u"/search-options-"_s + width + u".png"_s);
         screen.findChild<QToolButton*>(u"bible-en"_s)->click();
-        QTest::qWait(50);
+        test::drainEvents();
+        EXPECT_FALSE(screen.runner().busy()) << "no search runs for a refused toggle";
         EXPECT_EQ(screen.results()->searched, QStringList{u"en"_s});
         EXPECT_TRUE(screen.findChild<QToolButton*>(u"bible-en"_s)->isChecked());
         openSearchHelp(&screen);
