@@ -47,10 +47,10 @@ struct Page
             p.english = std::make_unique<LangDb>(u"en"_s, SqlDatabase::openReadOnly(packFile(u"lang_en.sqlite"_s)));
             SearchFields fields;
             fields.query = u"the"_s;
-            SearchSources sources;
-            sources.edition = [&p](const QString&) { return p.english.get(); };
+            SearchSources searchSources;
+            searchSources.edition = [&p](const QString&) { return p.english.get(); };
             OtherGroups groups;
-            p.results = runSearch(fields, SearchPlace{u"en"_s, {}, {u"en"_s}, std::nullopt, 43}, sources, groups);
+            p.results = runSearch(fields, SearchPlace{u"en"_s, {}, {u"en"_s}, std::nullopt, 43}, searchSources, groups);
             RowContext context;
             context.edition = [&p](const QString&) { return p.english.get(); };
             context.text = [](const QString& key, const QList<std::pair<QString, QVariant>>&) { return key; };

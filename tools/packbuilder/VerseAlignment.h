@@ -16,7 +16,10 @@ struct VersePlace
     int verse = 0;
 
     friend bool operator==(const VersePlace&, const VersePlace&) = default;
-    friend auto operator<=>(const VersePlace&, const VersePlace&) = default;
+    friend bool operator<(const VersePlace& a, const VersePlace& b)
+    {
+        return a.chapter != b.chapter ? a.chapter < b.chapter : a.verse < b.verse;
+    }
 };
 
 struct TaggedVerse

@@ -363,7 +363,7 @@ void VersePageScreen::buildBody(AppState& state, LangDb& db)
         showStrongsSheet(this, numbers, lang, word, unit.ref);
         Q_UNUSED(state);
     };
-    const auto studyNumber = [this, &state, lang, openStudy](const QString& number) {
+    const auto studyNumber = [&state, lang, openStudy](const QString& number) {
         if (UserStore* user = state.user())
             guarded(u"verse history"_s, [&] { user->addOther(HistoryKind::Strongs, lang, number); });
         openStudy({number}, number);
