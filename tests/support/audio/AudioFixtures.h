@@ -21,7 +21,7 @@ struct TimingSpec
     std::optional<QString> sha256; // nothing: no "sha256" member
 };
 
-// Bytes a recording of the spec needs.
+// Bytes the recording of this chapter timing needs.
 qint64 recordingLength(const TimingSpec& spec);
 // A recording of that length, its bytes a pattern of the seed.
 QByteArray recordingBytes(qint64 length, char seed = 'a');
