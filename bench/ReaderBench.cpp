@@ -33,7 +33,7 @@
 #include "support/FakePlatform.h"
 #include "ui/reader/PositionedList.h"
 #include "ui/reader/ReaderScreen.h"
-#include "ui/reader/VerseText.h"
+#include "ui/reader/text/VerseText.h"
 #include "ui/shell/AppScope.h"
 
 using namespace Qt::StringLiterals;

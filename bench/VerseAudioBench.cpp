@@ -5,9 +5,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include "data/audio/AudioFocus.h"
-#include "data/audio/PlatformSlicePlayer.h"
-#include "data/audio/VerseAudio.h"
+#include "data/audio/playback/AudioFocus.h"
+#include "data/audio/playback/PlatformSlicePlayer.h"
+#include "data/audio/playback/VerseAudio.h"
 #include "support/audio/AudioFixtures.h"
 #include "support/audio/FakeAudioBackend.h"
 #include "support/audio/FakeReadingAudioStore.h"

@@ -16,9 +16,9 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "data/audio/ChannelAudioBackend.h"
-#include "data/audio/PlatformSlicePlayer.h"
-#include "data/audio/VerseAudio.h"
+#include "data/audio/playback/ChannelAudioBackend.h"
+#include "data/audio/playback/PlatformSlicePlayer.h"
+#include "data/audio/playback/VerseAudio.h"
 #include "data/fonts/FontLicences.h"
 #include "engine/Engine.h"
 #include "engine/GuardedApplication.h"

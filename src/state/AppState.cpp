@@ -2,10 +2,10 @@
 
 #include <QTimer>
 
-#include "data/audio/HeShards.h"
-#include "data/audio/IoAudioStore.h"
-#include "data/audio/IoReadingAudioStore.h"
-#include "data/audio/ReadingDownloads.h"
+#include "data/audio/reading/IoReadingAudioStore.h"
+#include "data/audio/reading/ReadingDownloads.h"
+#include "data/audio/words/HeShards.h"
+#include "data/audio/words/IoAudioStore.h"
 #include "data/packs/Library.h"
 #include "data/scripture/LangDb.h"
 #include "data/user/UserDbSaver.h"

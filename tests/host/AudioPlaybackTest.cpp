@@ -7,9 +7,9 @@
 #include <gtest/gtest.h>
 
 #include "MainWindow.h"
-#include "data/audio/ChannelAudioBackend.h"
-#include "data/audio/FetchRange.h"
-#include "data/audio/PlatformSlicePlayer.h"
+#include "data/audio/playback/ChannelAudioBackend.h"
+#include "data/audio/playback/PlatformSlicePlayer.h"
+#include "data/audio/reading/FetchRange.h"
 #include "engine/Engine.h"
 #include "platform/net/HttpClient.h"
 #include "support/LocalHttpServer.h"

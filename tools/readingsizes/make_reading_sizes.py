@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes the chapter size tables of the recorded readings (src/data/audio/ReadingSizes.json).
+"""Writes the chapter size tables of the recorded readings (src/data/audio/reading/ReadingSizes.json).
 
 The byte sizes of the served chapter recordings are not available to this build, so every chapter is
 estimated from the word count of its original-language text, scaled to the known size of each set,

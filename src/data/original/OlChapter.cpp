@@ -4,7 +4,7 @@
 
 #include <QHash>
 
-#include "data/audio/RecordingBooks.h"
+#include "data/audio/reading/RecordingBooks.h"
 #include "data/original/Versification.h"
 #include "data/scripture/CoreDb.h"
 

@@ -4,7 +4,7 @@
 #include <QRegularExpression>
 #include <QSet>
 
-#include "data/audio/HeReader.h"
+#include "data/audio/words/HeReader.h"
 
 using namespace Qt::StringLiterals;
 

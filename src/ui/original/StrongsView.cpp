@@ -22,7 +22,7 @@
 #include "ui/original/OccurrencesPage.h"
 #include "ui/original/WordStudyEntry.h"
 #include "ui/pickers/ChipWrap.h"
-#include "ui/reader/FavoriteStar.h"
+#include "ui/reader/marks/FavoriteStar.h"
 #include "ui/shell/PageStack.h"
 #include "ui/shell/ShellIcons.h"
 #include "ui/shell/Theme.h"

@@ -18,8 +18,8 @@
 
 #include "data/records/Records.h"
 #include "state/reading/WordSelection.h"
-#include "ui/reader/VerseMarks.h"
-#include "ui/reader/VerseSpans.h"
+#include "ui/reader/marks/VerseMarks.h"
+#include "ui/reader/text/VerseSpans.h"
 
 namespace qf {
 

@@ -14,7 +14,7 @@
 
 #include "ui/reader/ListRow.h"
 #include "ui/reader/ReaderItems.h"
-#include "ui/reader/VerseText.h"
+#include "ui/reader/text/VerseText.h"
 
 namespace qf {
 

@@ -36,7 +36,7 @@
 #include "state/view/Tabs.h"
 #include "state/view/ViewState.h"
 #include "ui/reader/NeighbourScreens.h"
-#include "ui/reader/ReaderIcons.h"
+#include "ui/reader/toolbar/ReaderIcons.h"
 #include "ui/search/ChipRows.h"
 #include "ui/search/PickActions.h"
 #include "ui/search/SearchHelpScreen.h"

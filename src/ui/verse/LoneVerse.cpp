@@ -3,7 +3,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-#include "ui/reader/VerseText.h"
+#include "ui/reader/text/VerseText.h"
 
 namespace qf {
 

@@ -11,7 +11,7 @@
 #include "state/AppState.h"
 #include "state/packs/CoreLink.h"
 #include "state/packs/DatabaseKeeper.h"
-#include "ui/reader/StrongsLabel.h"
+#include "ui/reader/text/StrongsLabel.h"
 #include "ui/shell/Theme.h"
 #include "ui/verse/OriginalRows.h"
 #include "ui/verse/VerseChips.h"

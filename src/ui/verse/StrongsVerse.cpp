@@ -6,7 +6,7 @@
 
 #include "data/records/TaggedText.h"
 #include "data/scripture/LangDb.h"
-#include "ui/reader/SpanLayout.h"
+#include "ui/reader/text/SpanLayout.h"
 
 using namespace Qt::StringLiterals;
 

@@ -20,7 +20,7 @@
 #include "state/reading/Reading.h"
 #include "state/view/ViewState.h"
 #include "ui/reader/NeighbourScreens.h"
-#include "ui/reader/ReaderIcons.h"
+#include "ui/reader/toolbar/ReaderIcons.h"
 #include "ui/shell/CopyLinks.h"
 #include "ui/shell/PageStack.h"
 #include "ui/shell/Theme.h"

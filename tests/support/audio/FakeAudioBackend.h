@@ -7,7 +7,7 @@
 #include <QList>
 #include <QStringList>
 
-#include "data/audio/AudioBackend.h"
+#include "data/audio/playback/AudioBackend.h"
 
 namespace qf::test {
 

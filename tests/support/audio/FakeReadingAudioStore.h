@@ -6,7 +6,7 @@
 
 #include <QList>
 
-#include "data/audio/ReadingAudioStore.h"
+#include "data/audio/reading/ReadingAudioStore.h"
 
 namespace qf::test {
 

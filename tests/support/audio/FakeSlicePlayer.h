@@ -7,7 +7,7 @@
 
 #include <QList>
 
-#include "data/audio/SlicePlayer.h"
+#include "data/audio/playback/SlicePlayer.h"
 
 namespace qf::test {
 

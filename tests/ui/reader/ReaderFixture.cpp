@@ -1,4 +1,4 @@
-#include "ReaderFixture.h"
+#include "ui/reader/ReaderFixture.h"
 
 #include <QCoreApplication>
 #include <QDir>

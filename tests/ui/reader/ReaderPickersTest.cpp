@@ -9,13 +9,13 @@
 
 #include <gtest/gtest.h>
 
-#include "ReaderFixture.h"
 #include "data/user/UserStore.h"
 #include "state/AppState.h"
 #include "state/reading/Reading.h"
 #include "ui/pickers/BookPicker.h"
 #include "ui/pickers/PickerCell.h"
 #include "ui/pickers/PickerTiles.h"
+#include "ui/reader/ReaderFixture.h"
 #include "ui/reader/ReaderScreen.h"
 
 using namespace Qt::StringLiterals;

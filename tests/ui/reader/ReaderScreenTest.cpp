@@ -13,7 +13,6 @@
 
 #include <gtest/gtest.h>
 
-#include "ReaderFixture.h"
 #include "data/user/UserStore.h"
 #include "state/AppState.h"
 #include "state/history/History.h"
@@ -26,8 +25,9 @@
 #include "ui/original/StrongsView.h"
 #include "ui/reader/LanguageLine.h"
 #include "ui/reader/PositionedList.h"
+#include "ui/reader/ReaderFixture.h"
 #include "ui/reader/VerseItemRow.h"
-#include "ui/reader/VerseText.h"
+#include "ui/reader/text/VerseText.h"
 #include "ui/shell/PageStack.h"
 #include "ui/shell/Theme.h"
 #include "ui/verse/VersePageScreen.h"

@@ -22,7 +22,7 @@
 #include "state/reading/Reading.h"
 #include "support/FakePlatform.h"
 #include "support/TempDir.h"
-#include "ui/reader/StrongsLabel.h"
+#include "ui/reader/text/StrongsLabel.h"
 #include "ui/shell/AppScope.h"
 #include "ui/shell/PageBar.h"
 #include "ui/shell/PageStack.h"

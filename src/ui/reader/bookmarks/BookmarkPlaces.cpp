@@ -1,0 +1,106 @@
+#include "ui/reader/bookmarks/BookmarkPlaces.h"
+
+#include <QRegularExpression>
+#include <QUrl>
+
+#include "data/records/RefLabels.h"
+#include "data/scripture/LangDb.h"
+#include "data/user/UserRecords.h"
+#include "state/AppState.h"
+#include "state/packs/DatabaseKeeper.h"
+#include "state/reading/Reading.h"
+#include "ui/shell/Theme.h"
+
+using namespace Qt::StringLiterals;
+
+namespace qf {
+
+BookmarkColors bookmarkColors(int colorId, bool dark)
+{
+    const BookmarkSwatch swatch = bookmarkSwatch(colorId < 0 ? 0 : colorId & 7, dark);
+    return {swatch.fill, swatch.onFill, swatch.accent};
+}
+
+std::optional<std::pair<QString, Ref>> bookmarkPlace(const AppState& state, const QString& code)
+{
+    static const QRegularExpression pattern(uR"(^\s*qf:([a-z]{2})/([^/?\s]+)/(\d+)(?:/(\d+))?)"_s);
+    const QRegularExpressionMatch match = pattern.match(code);
+    if (!match.hasMatch())
+        return std::nullopt;
+    const QString raw = match.captured(2);
+    const QString decoded = QUrl::fromPercentEncoding(raw.toUtf8());
+    std::optional<int> book = state.reading().bookOfSlug(decoded);
+    if (!book)
+        book = state.reading().bookOfSlug(raw);
+    if (!book) {
+        bool ok = false;
+        const int number = decoded.toInt(&ok);
+        if (ok)
+            book = number;
+    }
+    bool chapterOk = false;
+    const int chapter = match.captured(3).toInt(&chapterOk);
+    if (!book || !chapterOk)
+        return std::nullopt;
+    int verse = match.captured(4).isEmpty() ? 1 : match.captured(4).toInt();
+    if (verse < 1)
+        verse = 1;
+    return std::pair{match.captured(1), Ref{*book, chapter, verse}};
+}
+
+std::optional<Ref> bookmarkKjv(const AppState& state, const QString& code)
+{
+    const auto place = bookmarkPlace(state, code);
+    if (!place)
+        return std::nullopt;
+    LangDb* edition = state.databases().lang(place->first);
+    if (!edition)
+        edition = state.databases().lang(state.primary());
+    if (edition)
+        if (const std::optional<Unit> unit = edition->unitAt(place->second); unit && !unit->kjv.isEmpty())
+            return unit->kjv.first();
+    return place->second;
+}
+
+std::optional<Ref> bookmarkReadingRef(const AppState& state, const QString& code)
+{
+    const auto place = bookmarkPlace(state, code);
+    if (!place)
+        return std::nullopt;
+    if (place->first == state.primary())
+        return place->second;
+    LangDb* primary = state.databases().lang(state.primary());
+    const std::optional<Ref> kjv = bookmarkKjv(state, code);
+    if (primary && kjv)
+        if (const std::optional<Unit> unit = primary->holder(*kjv))
+            return unit->ref;
+    return place->second;
+}
+
+QString bookmarkShortRef(const AppState& state, const QString& code)
+{
+    const std::optional<Ref> at = bookmarkReadingRef(state, code);
+    if (!at)
+        return u"?"_s;
+    QString book = QString::number(at->book);
+    if (LangDb* primary = state.databases().lang(state.primary()))
+        book = primary->abbrevs().value(at->book, primary->names().value(at->book, book));
+    return book + u' ' + QString::number(at->chapter) + u':' + QString::number(at->verse);
+}
+
+QString bookmarkLongRef(const AppState& state, const QString& code)
+{
+    const std::optional<Ref> at = bookmarkReadingRef(state, code);
+    if (!at)
+        return u"?"_s;
+    if (LangDb* primary = state.databases().lang(state.primary()))
+        return primary->labels().refLabel(*at);
+    return at->toString();
+}
+
+QString bookmarkTitle(const AppState& state, const BookmarkRow& row)
+{
+    return row.label.trimmed().isEmpty() ? bookmarkLongRef(state, row.code) : row.label;
+}
+
+} // namespace qf

@@ -1,0 +1,85 @@
+#include "ui/reader/marks/VerseMarkLookup.h"
+
+#include <QSet>
+
+#include "community/Community.h"
+#include "community/Hiding.h"
+#include "data/scripture/LangDb.h"
+#include "data/user/UserStore.h"
+#include "state/AppState.h"
+#include "state/notes/Notes.h"
+#include "ui/shell/Theme.h"
+
+namespace qf {
+
+QColor starGold()
+{
+    return lightColors().gold;
+}
+
+VerseMarkLookup::VerseMarkLookup(AppState& state, QColor primary) : m_state(state), m_primary(std::move(primary)) {}
+
+void VerseMarkLookup::loadTags()
+{
+    m_tagColor.emplace();
+    UserStore* user = m_state.user();
+    if (!user)
+        return;
+    for (const UserTag& tag : user->tags())
+        m_tagColor->insert(tag.id, tag.builtin ? starGold() : QColor::fromRgba(QRgb(quint32(tag.color))));
+    m_star = user->starId();
+}
+
+const QList<TaggedVerse>& VerseMarkLookup::chapter(int book, int chapter)
+{
+    const std::pair key{book, chapter};
+    auto found = m_chapters.find(key);
+    if (found == m_chapters.end()) {
+        UserStore* user = m_state.user();
+        found = m_chapters.insert(key, user ? user->marksInChapter(book, chapter) : QList<TaggedVerse>{});
+    }
+    return *found;
+}
+
+VerseMarks VerseMarkLookup::tagMarks(const QList<Unit>& units)
+{
+    if (!m_tagColor)
+        loadTags();
+    VerseMarks marks;
+    QSet<qint64> seen;
+    for (const Unit& unit : units) {
+        for (const Ref& kjv : unit.kjv) {
+            for (const TaggedVerse& entry : chapter(kjv.book, kjv.chapter)) {
+                if (entry.kind != QStringLiteral("verse") || !(entry.from <= kjv && kjv <= entry.to))
+                    continue;
+                if (seen.contains(entry.id))
+                    continue;
+                seen.insert(entry.id);
+                marks.colors.append(m_tagColor->value(entry.tagId, m_primary));
+                marks.stars.append(entry.tagId == m_star);
+            }
+        }
+    }
+    return marks;
+}
+
+int VerseMarkLookup::comments(LangDb& db, const Unit& unit)
+{
+    Community* community = m_state.notes().community();
+    if (!community)
+        return 0;
+    QList<Ref> covered;
+    for (const PlaceText& place : db.pool(unit))
+        covered.append(place.first);
+    return community->hiding().commentCount(unit, db.lang(), covered);
+}
+
+VerseMarks VerseMarkLookup::of(LangDb& db, const QList<Unit>& units)
+{
+    VerseMarks marks = tagMarks(units);
+    for (const Unit& unit : units)
+        marks.comments += comments(db, unit);
+    return marks;
+}
+
+} // namespace qf

@@ -1,0 +1,53 @@
+#pragma once
+// The marks of verses for one build of a screen: tag colours, the star tag and each chapter's tag
+// entries are read at most once and never refreshed, so a screen makes a new lookup per build.
+// Store errors pass to the caller.
+
+#include <functional>
+#include <optional>
+#include <utility>
+
+#include <QColor>
+#include <QHash>
+#include <QList>
+#include <QString>
+
+#include "data/records/Records.h"
+#include "data/user/UserRecords.h"
+#include "ui/reader/marks/VerseMarks.h"
+
+namespace qf {
+
+class AppState;
+class LangDb;
+
+class VerseMarkLookup
+{
+public:
+    // `primary`: the colour of an entry whose tag has no known colour.
+    VerseMarkLookup(AppState& state, QColor primary);
+
+    // The tag marks of the units over every King James verse they cover, each entry once, and the
+    // community comments on them in the edition's language.
+    VerseMarks of(LangDb& db, const QList<Unit>& units);
+    // The tag marks alone.
+    VerseMarks tagMarks(const QList<Unit>& units);
+    // Comments on one unit (0 without the community engine).
+    int comments(LangDb& db, const Unit& unit);
+    // The verse entries touching a chapter (loaded on first use).
+    const QList<TaggedVerse>& chapter(int book, int chapter);
+
+private:
+    void loadTags();
+
+    AppState& m_state;
+    QColor m_primary;
+    std::optional<QHash<qint64, QColor>> m_tagColor;
+    qint64 m_star = -1;
+    QHash<std::pair<int, int>, QList<TaggedVerse>> m_chapters;
+};
+
+// The gold of the star tag everywhere.
+QColor starGold();
+
+} // namespace qf

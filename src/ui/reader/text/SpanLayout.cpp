@@ -1,0 +1,373 @@
+#include "ui/reader/text/SpanLayout.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <QBrush>
+#include <QHash>
+#include <QImage>
+#include <QPainter>
+#include <QTextOption>
+
+#include "ui/reader/ReaderLook.h"
+
+using namespace Qt::StringLiterals;
+
+namespace qf {
+
+namespace {
+
+QColor withAlpha(QColor colour, double alpha)
+{
+    colour.setAlphaF(float(alpha));
+    return colour;
+}
+
+// A dot of the underline and the gap after it, as a dotted pen of width 1.6 draws them.
+constexpr double kDotSize = 1.6;
+
+const QBrush& dotBrush(const QColor& colour)
+{
+    static QHash<QRgb, QBrush> brushes;
+    const auto found = brushes.constFind(colour.rgba());
+    if (found != brushes.cend())
+        return *found;
+    // Drawn at twice the size so it stays sharp on high-density screens.
+    QImage tile(10, 4, QImage::Format_ARGB32_Premultiplied);
+    tile.setDevicePixelRatio(2);
+    tile.fill(Qt::transparent);
+    QPainter dots(&tile);
+    dots.setRenderHint(QPainter::Antialiasing);
+    dots.fillRect(QRectF(0, 0, kDotSize, kDotSize), colour);
+    dots.end();
+    return *brushes.insert(colour.rgba(), QBrush(tile));
+}
+
+} // namespace
+
+SpanLayout::SpanLayout(const ReaderLook& look, bool rtl) : m_look(look), m_rtl(rtl) {}
+
+QTextCharFormat SpanLayout::formatOf(const VerseTextSpan& span) const
+{
+    QTextCharFormat format;
+    if (span.size != 1) {
+        QFont font = m_look.bible;
+        font.setPixelSize(std::max(1, int(std::lround(m_look.fontSize * span.size))));
+        format.setFont(font, QTextCharFormat::FontPropertiesSpecifiedOnly);
+    }
+    if (span.bold)
+        format.setFontWeight(QFont::Bold);
+    if (span.italic)
+        format.setFontItalic(true);
+    switch (span.role) {
+    case SpanRole::Number:
+        format.setForeground(span.color.value_or(m_look.accent));
+        if (span.background)
+            format.setBackground(*span.background);
+        break;
+    case SpanRole::Leading:
+        format.setForeground(m_look.outline);
+        format.setFontLetterSpacingType(QFont::AbsoluteSpacing);
+        format.setFontLetterSpacing(0.4);
+        break;
+    case SpanRole::Mark:
+        format.setForeground(span.color.value_or(m_look.accent));
+        break;
+    case SpanRole::Comments:
+        format.setForeground(m_look.accent);
+        break;
+    case SpanRole::EditionMarks:
+        format.setForeground(m_look.editionMark);
+        format.setVerticalAlignment(QTextCharFormat::AlignSuperScript);
+        break;
+    case SpanRole::Absent:
+        format.setForeground(m_look.muted);
+        break;
+    default:
+        if (span.red)
+            format.setForeground(m_look.red);
+        else if (span.muted)
+            format.setForeground(m_look.muted);
+        break;
+    }
+    if (span.lit)
+        format.setBackground(m_look.litFill);
+    else {
+        switch (span.highlight) {
+        case WordHighlight::Picked:
+        case WordHighlight::Chosen:
+            format.setBackground(m_look.chosenFill);
+            break;
+        case WordHighlight::Strongs:
+            format.setBackground(m_look.strongsFill);
+            break;
+        case WordHighlight::Family:
+            format.setBackground(withAlpha(m_look.familyFill, 0.55));
+            break;
+        case WordHighlight::None:
+            break;
+        }
+    }
+    return format;
+}
+
+void SpanLayout::append(const QList<VerseTextSpan>& spans, int verse)
+{
+    for (const VerseTextSpan& span : spans) {
+        if (span.text.isEmpty())
+            continue;
+        QString text = span.text;
+        if (span.role == SpanRole::Number && text.size() >= 2) {
+            // The number never ends a line apart from the first word.
+            text[text.size() - 2] = QChar(0x202F);
+            text[text.size() - 1] = QChar(0x00A0);
+        }
+        Piece piece{int(m_text.size()), int(text.size()), verse, span};
+        m_text += text;
+        // A plain joiner takes the look of the word before it, so that runs of one look stay one
+        // range: every range is shaped on its own, which is what laying out costs.
+        const bool plainJoiner = span.role == SpanRole::Joiner && !span.lit;
+        const QTextCharFormat format = plainJoiner && !m_formats.isEmpty() ? m_formats.last().format : formatOf(span);
+        if (!m_formats.isEmpty() && m_formats.last().start + m_formats.last().length == piece.start &&
+            m_formats.last().format == format)
+            m_formats.last().length += piece.length;
+        else
+            m_formats.append({piece.start, piece.length, format});
+        m_pieces.append(std::move(piece));
+    }
+    m_dirty = true;
+}
+
+void SpanLayout::appendText(const QString& text, int verse)
+{
+    if (text.isEmpty())
+        return;
+    VerseTextSpan span;
+    span.role = SpanRole::Joiner;
+    span.text = text;
+    m_pieces.append({int(m_text.size()), int(text.size()), verse, span});
+    m_text += QString(text).replace(u'\n', QChar(0x2028));
+    m_dirty = true;
+}
+
+void SpanLayout::fill(int start, int end, const QColor& colour)
+{
+    if (end <= start)
+        return;
+    QTextCharFormat format;
+    format.setBackground(colour);
+    m_fills.append({start, end - start, format});
+}
+
+namespace {
+
+// Laid-out texts by spans, look and width; emptied whole when full, so it cannot grow without end.
+constexpr int kCacheLimit = 1500;
+
+QHash<QString, std::shared_ptr<const void>>& laidCache()
+{
+    static QHash<QString, std::shared_ptr<const void>> cache;
+    return cache;
+}
+
+void addColour(QString& key, const QColor& colour)
+{
+    key += QString::number(colour.rgba(), 36);
+    key += u',';
+}
+
+} // namespace
+
+QString ReaderLook::lookKey() const
+{
+    QString key = bible.key() + u'|' + QString::number(fontSize) + u'|';
+    for (const QColor& colour :
+         {text, muted, outline, accent, chosenFill, strongsFill, familyFill, red, litFill, editionMark, gold})
+        addColour(key, colour);
+    return key;
+}
+
+void SpanLayout::clearCache()
+{
+    laidCache().clear();
+}
+
+QString SpanLayout::cacheKey() const
+{
+    // Everything the formats and the underlines are made of: the look, then each piece.
+    QString key;
+    key.reserve(m_text.size() + m_pieces.size() * 12 + 160);
+    key += m_look.shapeKey.isEmpty() ? m_look.lookKey() : m_look.shapeKey;
+    key += m_rtl ? u"r|"_s : u"l|"_s;
+    key += m_text;
+    // A piece's look decides its format (a plain joiner takes the one before it, which is keyed).
+    for (const Piece& piece : m_pieces) {
+        const VerseTextSpan& span = piece.span;
+        key += u'|';
+        key += QString::number(piece.start);
+        key += u':';
+        key += QString::number(int(span.role));
+        key += QString::number(span.size);
+        key += QChar(u'a' + (span.italic ? 1 : 0) + (span.bold ? 2 : 0) + (span.red ? 4 : 0) + (span.muted ? 8 : 0) +
+                     (span.lit ? 16 : 0));
+        key += QString::number(int(span.highlight));
+        if (span.color)
+            addColour(key, *span.color);
+        if (span.background)
+            addColour(key, *span.background);
+    }
+    key += u'#';
+    for (const Piece& piece : m_pieces)
+        if (piece.span.underline)
+            key += QString::number(piece.start) + (piece.span.favourite ? u'g' : u'u');
+    return key;
+}
+
+std::shared_ptr<const SpanLayout::Laid> SpanLayout::layOut(int width) const
+{
+    auto laid = std::make_shared<Laid>();
+    QTextLayout& layout = laid->layout;
+    // Line breaks inside spans become line separators, which the layout honours.
+    QString text = m_text;
+    text.replace(u'\n', QChar(0x2028));
+    layout.setText(text);
+    layout.setFont(m_look.bible);
+    QTextOption option;
+    option.setTextDirection(m_rtl ? Qt::RightToLeft : Qt::LeftToRight);
+    // Start aligned: a right-to-left text begins at the right edge.
+    option.setAlignment(Qt::AlignAbsolute | (m_rtl ? Qt::AlignRight : Qt::AlignLeft));
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.setFormats(m_formats);
+    // Keep the shaped glyphs: a shared layout is drawn many times, and dropping them at endLayout
+    // would shape the text again at every paint.
+    layout.setCacheEnabled(true);
+    const double lineHeight = m_look.lineHeight();
+    layout.beginLayout();
+    int lines = 0;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        line.setPosition(QPointF(0, lines * lineHeight + (lineHeight - line.height()) / 2));
+        ++lines;
+    }
+    layout.endLayout();
+    laid->height = int(std::ceil(lines * lineHeight));
+    // Dotted underlines are drawn apart from the text, so they do not split its ranges.
+    for (const Piece& piece : m_pieces) {
+        if (!piece.span.underline)
+            continue;
+        // The line marks the word only, not the punctuation glued to it ("God." or "(and").
+        int start = piece.start;
+        int end = piece.start + piece.length;
+        auto glued = [this](int at) {
+            const QChar c = m_text.at(at);
+            return c.isPunct() || c.isSpace();
+        };
+        while (end > start && glued(end - 1))
+            --end;
+        while (start < end && glued(start))
+            ++start;
+        if (start == end) {
+            start = piece.start;
+            end = piece.start + piece.length;
+        }
+        const QTextLine line = layout.lineForTextPosition(start);
+        if (!line.isValid())
+            continue;
+        const double a = line.cursorToX(start);
+        const double b = line.cursorToX(std::min(end, line.textStart() + line.textLength()));
+        const double y = line.y() + line.ascent() + 2.5;
+        laid->underlines.append({QLineF(std::min(a, b), y, std::max(a, b), y), piece.span.favourite});
+    }
+    return laid;
+}
+
+int SpanLayout::layout(int width)
+{
+    if (width == m_width && !m_dirty && m_laid)
+        return m_laid->height;
+    if (m_dirty) {
+        m_key = cacheKey();
+        m_dirty = false;
+    }
+    m_width = width;
+    const QString key = m_key + u'@' + QString::number(width);
+    auto& cache = laidCache();
+    if (const auto found = cache.constFind(key); found != cache.cend()) {
+        m_laid = std::static_pointer_cast<const Laid>(*found);
+        return m_laid->height;
+    }
+    m_laid = layOut(width);
+    if (cache.size() >= kCacheLimit)
+        cache.clear();
+    cache.insert(key, m_laid);
+    return m_laid->height;
+}
+
+const QList<std::pair<QLineF, bool>>& SpanLayout::underlines() const
+{
+    static const QList<std::pair<QLineF, bool>> none;
+    return m_laid ? m_laid->underlines : none;
+}
+
+void SpanLayout::paint(QPainter& painter, const QPointF& topLeft) const
+{
+    painter.setPen(m_look.text);
+    if (!m_laid)
+        return;
+    m_laid->layout.draw(&painter, topLeft, m_fills);
+    if (m_laid->underlines.isEmpty())
+        return;
+    // Dots from a tiled brush: stroking a dotted pen costs more than the text itself.
+    const QBrush& plain = dotBrush(withAlpha(m_look.accent, 0.6));
+    const QBrush& gold = dotBrush(m_look.gold);
+    const QPointF origin = painter.brushOrigin();
+    for (const auto& [line, favourite] : m_laid->underlines) {
+        const QLineF at = line.translated(topLeft);
+        painter.setBrushOrigin(QPointF(at.x1(), at.y1() - kDotSize / 2));
+        painter.fillRect(QRectF(at.x1(), at.y1() - kDotSize / 2, at.length(), kDotSize), favourite ? gold : plain);
+    }
+    painter.setBrushOrigin(origin);
+}
+
+int SpanLayout::offsetAt(const QPointF& point) const
+{
+    const double lineHeight = m_look.lineHeight();
+    const int index = lineHeight > 0 ? int(std::floor(point.y() / lineHeight)) : -1;
+    if (!m_laid || index < 0 || index >= m_laid->layout.lineCount())
+        return -1;
+    const QTextLine line = m_laid->layout.lineAt(index);
+    const QRectF box = line.naturalTextRect();
+    if (point.x() < box.left() || point.x() > box.right())
+        return -1;
+    return line.xToCursor(point.x(), QTextLine::CursorOnCharacter);
+}
+
+const SpanLayout::Piece* SpanLayout::pieceAt(const QPointF& point) const
+{
+    const int offset = offsetAt(point);
+    if (offset < 0)
+        return nullptr;
+    // Pieces are in text order: the last one starting at or before the offset.
+    auto found = std::upper_bound(m_pieces.begin(), m_pieces.end(), offset,
+                                  [](int at, const Piece& piece) { return at < piece.start; });
+    if (found == m_pieces.begin())
+        return nullptr;
+    --found;
+    return offset < found->start + found->length ? &*found : nullptr;
+}
+
+QRectF SpanLayout::rectOf(const Piece& piece) const
+{
+    if (!m_laid)
+        return {};
+    const QTextLine line = m_laid->layout.lineForTextPosition(piece.start);
+    if (!line.isValid())
+        return {};
+    const double a = line.cursorToX(piece.start);
+    const double b = line.cursorToX(std::min(piece.start + piece.length, line.textStart() + line.textLength()));
+    const double lineHeight = m_look.lineHeight();
+    return QRectF(std::min(a, b), line.lineNumber() * lineHeight, std::abs(b - a), lineHeight);
+}
+
+} // namespace qf

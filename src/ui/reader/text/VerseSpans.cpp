@@ -1,0 +1,343 @@
+#include "ui/reader/text/VerseSpans.h"
+
+#include <algorithm>
+
+#include "data/records/TaggedText.h"
+#include "data/scripture/LangDb.h"
+
+using namespace Qt::StringLiterals;
+
+namespace qf {
+
+namespace {
+
+// A run for each word (first, last), or none when every word stands alone.
+std::optional<QList<WordRange>> runsOf(const VerseSetup& setup, const QList<Word>& words, bool title)
+{
+    if (setup.wordJoin.isEmpty())
+        return tagRuns(words);
+    if (setup.phraseSpans)
+        return phraseRuns(words, title ? QSet<int>{} : setup.spanHold);
+    return std::nullopt;
+}
+
+QString shownText(const VerseSetup& setup, const QString& text)
+{
+    return setup.forms ? setup.forms(text) : text;
+}
+
+VerseTextSpan styled(const VerseTextSpan& base, bool supplied)
+{
+    VerseTextSpan span = base;
+    span.italic = supplied || base.italic;
+    span.muted = supplied && !base.red;
+    return span;
+}
+
+} // namespace
+
+QList<Word> verseWords(const VerseSetup& setup)
+{
+    return parseTagged(setup.unit.text, setup.printedBrackets,
+                       setup.redLetters ? setup.unit.red : std::optional<QString>{});
+}
+
+std::optional<QList<Word>> superscriptionWords(const VerseSetup& setup)
+{
+    if (!setup.unit.sup || setup.unit.sup->isEmpty())
+        return std::nullopt;
+    return parseTagged(*setup.unit.sup);
+}
+
+QList<VerseTextSpan> litPieces(const VerseSetup& setup, const Word& word, int from, int to, const VerseTextSpan& style)
+{
+    struct Segment
+    {
+        int start;
+        int end;
+        bool supplied;
+    };
+    const int length = int(word.text.size());
+    QList<Segment> segments;
+    if (word.supplied && (!word.before.isEmpty() || !word.after.isEmpty())) {
+        const int before = int(word.before.size());
+        const int after = int(word.after.size());
+        if (before > 0)
+            segments.append({0, before, false});
+        segments.append({before, length - after, true});
+        if (after > 0)
+            segments.append({length - after, length, false});
+    } else {
+        segments.append({0, length, word.supplied});
+    }
+    QList<VerseTextSpan> pieces;
+    for (const Segment& segment : segments) {
+        QList<int> cuts{segment.start};
+        for (int cut : {from, to})
+            if (segment.start < cut && cut < segment.end)
+                cuts.append(cut);
+        cuts.append(segment.end);
+        std::sort(cuts.begin(), cuts.end());
+        for (int i = 0; i + 1 < cuts.size(); ++i) {
+            const int c = cuts.at(i);
+            const int d = cuts.at(i + 1);
+            if (c >= d)
+                continue;
+            VerseTextSpan piece = styled(style, segment.supplied);
+            piece.text = shownText(setup, word.text.mid(c, d - c));
+            piece.lit = from <= c && d <= to;
+            pieces.append(piece);
+        }
+    }
+    return pieces;
+}
+
+QList<VerseTextSpan> wordSpans(const VerseSetup& setup, const QList<Word>& words, int offset, bool title)
+{
+    QList<VerseTextSpan> spans;
+    const std::optional<QList<WordRange>> runs = runsOf(setup, words, title);
+    const int count = int(words.size());
+    // The superscription is never read aloud.
+    const VerseLight light = title ? VerseLight{} : setup.light;
+    const std::optional<int> chosenAt =
+        setup.chosenWord ? std::optional<int>(*setup.chosenWord - offset) : std::nullopt;
+    for (int i = 0; i < count; ++i) {
+        const Word& word = words.at(i);
+        if (offset == 0 && i >= 1 && setup.paraMarks.contains(i)) {
+            VerseTextSpan brk;
+            brk.role = SpanRole::Break;
+            brk.text = setup.paraMarks.value(i) == u"para_closed"_s ? u"\u2003\u2003"_s : u"\n"_s;
+            spans.append(brk);
+        }
+        bool inChosen = false;
+        if (chosenAt) {
+            if (!runs)
+                inChosen = i == *chosenAt;
+            else if (*chosenAt >= 0 && *chosenAt < count)
+                inChosen = runs->at(*chosenAt).first <= i && i <= runs->at(*chosenAt).second;
+        }
+        const int head = runs ? runs->at(i).second : i;
+        const Word& headWord = words.at(head);
+
+        VerseTextSpan style;
+        style.role = SpanRole::Word;
+        style.italic = title;
+        style.red = word.red;
+        style.underline = setup.tagMarks && !headWord.tags.isEmpty();
+        style.favourite =
+            style.underline && std::any_of(headWord.tags.begin(), headWord.tags.end(),
+                                           [&](const QString& tag) { return setup.favorites.contains(tag); });
+        if (offset == 0 && setup.pickRange && setup.pickRange->first <= i && i <= setup.pickRange->second)
+            style.highlight = WordHighlight::Picked;
+        else if (inChosen)
+            style.highlight = WordHighlight::Chosen;
+        else if (!setup.chosenIds.isEmpty() &&
+                 std::all_of(setup.chosenIds.begin(), setup.chosenIds.end(),
+                             [&](const QString& id) { return headWord.tags.contains(id); }))
+            style.highlight = WordHighlight::Strongs;
+        else if (setup.chosenFold && setup.fold && sameWordFamily(setup.fold(word.text), *setup.chosenFold))
+            style.highlight = WordHighlight::Family;
+
+        if (!setup.selecting) {
+            if (!headWord.tags.isEmpty()) {
+                style.tap = SpanTap::Word;
+                style.index = offset + head;
+            } else if (setup.canPlainWord) {
+                style.tap = SpanTap::PlainWord;
+                style.index = offset + i;
+            }
+        } else if (!setup.wordsMode || title || !setup.canPick) {
+            style.tap = setup.canToggle ? SpanTap::Toggle : SpanTap::None;
+        } else {
+            style.tap = SpanTap::Pick;
+            style.index = i;
+        }
+
+        if (offset == 0 && !title && setup.lightKey && (light.token == i || (light.whole && i == 0))) {
+            VerseTextSpan anchor;
+            anchor.role = SpanRole::Anchor;
+            spans.append(anchor);
+        }
+        if (!light.whole && light.token != i) {
+            if (word.supplied && (!word.before.isEmpty() || !word.after.isEmpty())) {
+                const QString middle =
+                    word.text.mid(word.before.size(), word.text.size() - word.before.size() - word.after.size());
+                for (const auto& [text, supplied] :
+                     {std::pair{word.before, false}, std::pair{middle, true}, std::pair{word.after, false}}) {
+                    if (text.isEmpty())
+                        continue;
+                    VerseTextSpan part = styled(style, supplied);
+                    part.text = shownText(setup, text);
+                    spans.append(part);
+                }
+            } else {
+                VerseTextSpan whole = styled(style, word.supplied);
+                whole.text = shownText(setup, word.text);
+                spans.append(whole);
+            }
+        } else {
+            const int from = light.whole ? 0 : light.from;
+            const int to = light.whole ? int(word.text.size()) : light.to;
+            spans += litPieces(setup, word, from, to, style);
+        }
+        if (i < count - 1 && !setup.wordJoin.isEmpty()) {
+            VerseTextSpan joiner;
+            joiner.role = SpanRole::Joiner;
+            joiner.text = setup.wordJoin;
+            joiner.tap = setup.selecting && !setup.wordsMode && setup.canToggle ? SpanTap::Toggle : SpanTap::None;
+            joiner.lit = light.whole;
+            spans.append(joiner);
+        }
+    }
+    return spans;
+}
+
+VerseSpanList verseSpans(const VerseSetup& setup, const QList<Word>& words, const std::optional<QList<Word>>& supWords)
+{
+    VerseSpanList result;
+    if (supWords)
+        result.superscription = wordSpans(setup, *supWords, kSuperscriptionOffset, true);
+    const SpanTap numberTap = setup.selecting ? SpanTap::Toggle : SpanTap::Number;
+    if (setup.leading) {
+        VerseTextSpan leading;
+        leading.role = SpanRole::Leading;
+        leading.text = *setup.leading + u' ';
+        leading.size = 0.62;
+        result.body.append(leading);
+    }
+    QString number = setup.numberLabel.value_or(QString::number(setup.unit.ref.verse));
+    if (setup.unit.renumbered())
+        number += u'°';
+    VerseTextSpan numberSpan;
+    numberSpan.role = SpanRole::Number;
+    numberSpan.text = u"\u2009"_s + number + u"\u2009 "_s;
+    numberSpan.size = 0.72;
+    numberSpan.bold = true;
+    numberSpan.tap = numberTap;
+    if (setup.shade) {
+        numberSpan.background = setup.shade->first;
+        numberSpan.color = setup.shade->second;
+    }
+    result.body.append(numberSpan);
+    for (int i = 0; i < setup.markColors.size(); ++i) {
+        VerseTextSpan mark;
+        mark.role = SpanRole::Mark;
+        mark.color = setup.markColors.at(i);
+        const bool star = i < setup.markStars.size() && setup.markStars.at(i);
+        mark.text = star ? u"★ "_s : u"● "_s;
+        mark.size = star ? 1.02 : 0.6;
+        result.body.append(mark);
+    }
+    if (setup.commentCount > 0) {
+        VerseTextSpan comments;
+        comments.role = SpanRole::Comments;
+        comments.text = u"💬"_s + QString::number(setup.commentCount) + u' ';
+        comments.size = 0.6;
+        comments.tap = numberTap;
+        result.body.append(comments);
+    }
+    result.body += wordSpans(setup, words, 0, false);
+    if (setup.unit.absent() && setup.absentLine) {
+        VerseTextSpan absent;
+        absent.role = SpanRole::Absent;
+        absent.text = *setup.absentLine;
+        absent.italic = true;
+        absent.muted = true;
+        absent.size = 0.85;
+        result.body.append(absent);
+    }
+    const bool anySymbol = std::any_of(setup.editionMarks.begin(), setup.editionMarks.end(),
+                                       [](const auto& item) { return !item.first.isEmpty(); });
+    if (anySymbol) {
+        VerseTextSpan marks;
+        marks.role = SpanRole::EditionMarks;
+        marks.size = 0.7;
+        QStringList lines;
+        for (const auto& [symbol, label] : setup.editionMarks) {
+            marks.text += symbol;
+            lines.append(symbol.isEmpty() ? label : symbol + u' ' + label);
+        }
+        marks.tip = lines.join(u'\n');
+        result.body.append(marks);
+    }
+    return result;
+}
+
+QString spokenVerseLabel(const VerseSetup& setup, const QList<Word>& words, const std::optional<QList<Word>>& supWords)
+{
+    const QString join = setup.wordJoin.isEmpty() ? QString() : u" "_s;
+    auto shown = [&setup](const QString& text) { return setup.forms ? setup.forms(text) : text; };
+    QStringList before;
+    if (supWords)
+        for (const Word& word : *supWords)
+            before.append(shown(word.text));
+    if (setup.leading)
+        before.append(*setup.leading);
+    QString number = setup.numberLabel.value_or(QString::number(setup.unit.ref.verse));
+    if (setup.unit.renumbered())
+        number += u'°';
+    before.append(number);
+    QStringList after;
+    for (const Word& word : words)
+        after.append(shown(word.text));
+    if (setup.unit.absent() && setup.absentLine)
+        after.append(*setup.absentLine);
+    QString label = before.join(join);
+    if (!after.isEmpty())
+        label += u' ' + after.join(join);
+    return label;
+}
+
+QList<std::pair<QString, QString>> editionMarkItems(const Unit& unit, const std::function<QString(const QString&)>& t)
+{
+    static const QMap<QString, QString> symbols = {
+        {u"absent"_s, u"∅"_s},   {u"incomplete"_s, u"◌"_s},  {u"other_copy"_s, u"†"_s},
+        {u"checking"_s, u"◇"_s}, {u"division"_s, QString()}, {u"print"_s, u"※"_s},
+    };
+    QList<std::pair<QString, QString>> items;
+    for (const QString& mark : unit.marks) {
+        const QString key = mark.trimmed();
+        if (key.isEmpty())
+            continue;
+        items.append({symbols.value(key, u"*"_s), t ? t(u"edlabel."_s + key) : key});
+    }
+    return items;
+}
+
+bool sameWordFamily(const QString& a, const QString& b)
+{
+    if (a.isEmpty() || b.isEmpty())
+        return false;
+    if (a == b)
+        return true;
+    const qsizetype shorter = std::min(a.size(), b.size());
+    if (shorter < 4 || std::abs(a.size() - b.size()) >= 4)
+        return false;
+    qsizetype common = 0;
+    while (common < shorter && a.at(common) == b.at(common))
+        ++common;
+    return common >= 4 && common >= shorter - 1;
+}
+
+QString absentRef(LangDb& edition, const Unit& unit)
+{
+    const Ref at = unit.kjv.isEmpty() ? unit.ref : unit.kjv.first();
+    const QString book = edition.names().value(at.book, QString::number(at.book));
+    return book + u' ' + QString::number(at.chapter) + u':' + QString::number(at.verse);
+}
+
+QString tappedWordText(LangDb& edition, const Unit& unit, int index, const Word& word)
+{
+    if (!edition.wordJoin().isEmpty())
+        return word.text;
+    const QList<Word> words = parseTagged(unit.text, edition.meta().value(u"brackets"_s) == u"printed"_s);
+    if (index < 0 || index >= words.size() || words.at(index).text != word.text)
+        return word.text;
+    const WordRange run = tagRuns(words).at(index);
+    QString text;
+    for (int i = run.first; i <= run.second; ++i)
+        text += words.at(i).text;
+    return text;
+}
+
+} // namespace qf

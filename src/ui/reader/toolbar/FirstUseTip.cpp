@@ -1,0 +1,84 @@
+#include "ui/reader/toolbar/FirstUseTip.h"
+
+#include <exception>
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+
+#include "data/user/UserStore.h"
+#include "platform/ErrorReport.h"
+#include "state/AppState.h"
+#include "state/view/ViewState.h"
+#include "ui/reader/toolbar/ReaderIcons.h"
+#include "ui/shell/AppScope.h"
+#include "ui/shell/Theme.h"
+
+using namespace Qt::StringLiterals;
+
+namespace qf {
+
+namespace {
+
+const QString kSeenKey = u"tip_seen"_s;
+
+} // namespace
+
+FirstUseTip::FirstUseTip(QWidget* parent)
+    : QFrame(parent), m_icon(new QLabel(this)), m_text(new QLabel(this)), m_gotIt(new QPushButton(this))
+{
+    setObjectName(u"reader-tip"_s);
+    setAutoFillBackground(true);
+    m_text->setObjectName(u"reader-tip-text"_s);
+    m_text->setTextFormat(Qt::PlainText);
+    m_text->setWordWrap(true);
+    m_gotIt->setObjectName(u"reader-tip-got-it"_s);
+    m_gotIt->setFlat(true);
+    m_gotIt->setCursor(Qt::PointingHandCursor);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(spacing::medium, spacing::small, spacing::small, spacing::small);
+    row->setSpacing(spacing::medium);
+    row->addWidget(m_icon, 0, Qt::AlignTop);
+    row->addWidget(m_text, 1);
+    row->addWidget(m_gotIt, 0, Qt::AlignVCenter);
+    connect(m_gotIt, &QPushButton::clicked, this, [this] {
+        AppState& state = AppScope::read(this);
+        try {
+            if (UserStore* user = state.user())
+                user->setSetting(kSeenKey, u"1"_s);
+        } catch (const std::exception& error) {
+            reportException(error, u"reader tip"_s);
+        }
+        state.notifyListeners();
+    });
+}
+
+bool FirstUseTip::wanted(AppState& state)
+{
+    if (state.view().immersive())
+        return false;
+    UserStore* user = state.user();
+    if (!user)
+        return false;
+    try {
+        return user->setting(kSeenKey).value_or(QString()) != u"1"_s;
+    } catch (const std::exception& error) {
+        reportException(error, u"reader tip"_s);
+        return false;
+    }
+}
+
+void FirstUseTip::refresh(AppState& state)
+{
+    const ThemeColors& colours = colorsOf(parentWidget() ? parentWidget() : this);
+    QPalette look = palette();
+    look.setColor(QPalette::Window, colours.secondaryContainer);
+    look.setColor(QPalette::WindowText, colours.onSecondaryContainer);
+    setPalette(look);
+    m_icon->setPixmap(readerIcon(ReaderIcon::Touch, colours.onSecondaryContainer).pixmap(24, 24));
+    m_text->setText(state.t(u"app.first_tip"_s));
+    m_gotIt->setText(state.t(u"app.got_it"_s));
+    setVisible(wanted(state));
+}
+
+} // namespace qf

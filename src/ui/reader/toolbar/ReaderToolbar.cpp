@@ -1,0 +1,430 @@
+#include "ui/reader/toolbar/ReaderToolbar.h"
+
+#include <cmath>
+#include <exception>
+
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QTimer>
+#include <QToolButton>
+
+#include "data/scripture/LangDb.h"
+#include "data/user/UserRecords.h"
+#include "data/user/UserStore.h"
+#include "platform/ErrorReport.h"
+#include "state/AppState.h"
+#include "state/bookmarks/Bookmarks.h"
+#include "state/history/History.h"
+#include "state/packs/DatabaseKeeper.h"
+#include "state/reading/Reading.h"
+#include "state/view/ViewState.h"
+#include "ui/pickers/BookPicker.h"
+#include "ui/pickers/LanguageSheet.h"
+#include "ui/pickers/PlaceTrail.h"
+#include "ui/reader/NeighbourScreens.h"
+#include "ui/reader/bookmarks/BookmarkPlaces.h"
+#include "ui/reader/bookmarks/SaveSpot.h"
+#include "ui/reader/toolbar/ReaderIcons.h"
+#include "ui/shell/AppScope.h"
+#include "ui/shell/CopyLinks.h"
+#include "ui/shell/HomeShell.h"
+#include "ui/shell/ShellIcons.h"
+#include "ui/shell/Theme.h"
+#include "ui/shell/WindowRules.h"
+
+using namespace Qt::StringLiterals;
+
+namespace qf {
+
+namespace {
+
+constexpr int kButtonHeight = 44;
+constexpr int kHoldMs = 500;
+constexpr double kTrailFontSize = 16;
+
+// A store that fails is reported, never thrown into the event loop.
+template <typename Call> void guardedCall(const QString& where, Call&& call)
+{
+    try {
+        call();
+    } catch (const std::exception& error) {
+        reportException(error, where);
+    }
+}
+
+QIcon toolIcon(const QString& id, const QColor& colour)
+{
+    if (id == u"search"_s)
+        return shellIcon(ShellIcon::Search, colour);
+    if (id == u"langs"_s)
+        return shellIcon(ShellIcon::Translate, colour);
+    if (id == u"original"_s)
+        return readerIcon(ReaderIcon::Subtitles, colour);
+    if (id == u"kjv-listen"_s)
+        return readerIcon(ReaderIcon::Headphones, colour);
+    if (id == u"spot"_s)
+        return readerIcon(ReaderIcon::BookmarkAdd, colour);
+    if (id == u"link"_s)
+        return shellIcon(ShellIcon::Link, colour);
+    if (id == u"notes"_s)
+        return shellIcon(ShellIcon::Comments, colour);
+    if (id == u"note"_s)
+        return readerIcon(ReaderIcon::Review, colour);
+    if (id == u"help"_s)
+        return readerIcon(ReaderIcon::Help, colour);
+    if (id == u"reading"_s)
+        return readerIcon(ReaderIcon::OpenBook, colour);
+    return shellIcon(ShellIcon::History, colour);
+}
+
+QToolButton* iconButton(QWidget* parent, const QIcon& icon, const QString& tip, const QString& key, int width)
+{
+    auto* button = new QToolButton(parent);
+    button->setObjectName(key);
+    button->setAutoRaise(true);
+    button->setIcon(icon);
+    button->setIconSize(QSize(24, 24));
+    button->setToolTip(tip);
+    button->setAccessibleName(tip);
+    button->setFixedSize(width, kButtonHeight);
+    button->setCursor(Qt::PointingHandCursor);
+    return button;
+}
+
+// The place trail's verse: where the reader rests, else the aimed or selected verse of the chapter.
+std::optional<int> trailVerse(const AppState& state, std::optional<int> restVerse)
+{
+    if (restVerse)
+        return restVerse;
+    const Reading& reading = state.reading();
+    if (const auto& aim = reading.aim(); aim && aim->book == reading.book() && aim->chapter == reading.chapter())
+        return aim->verse;
+    return reading.verse();
+}
+
+} // namespace
+
+ReaderToolbar::ReaderToolbar(Hooks hooks, QWidget* parent)
+    : QFrame(parent), m_hooks(std::move(hooks)), m_row(new QHBoxLayout(this)), m_hold(new QTimer(this))
+{
+    setObjectName(u"reader-toolbar"_s);
+    setAutoFillBackground(true);
+    setFrameShape(QFrame::NoFrame);
+    m_row->setContentsMargins(4, 2, 4, 2);
+    // The bar is fitted to the width it gets; it never holds the window wider.
+    m_row->setSizeConstraint(QLayout::SetNoConstraint);
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    m_row->setSpacing(0);
+    m_hold->setSingleShot(true);
+    m_hold->setInterval(kHoldMs);
+    connect(m_hold, &QTimer::timeout, this, [this] {
+        m_held = true;
+        if (m_hooks.anchorSet)
+            m_hooks.anchorSet();
+    });
+    setFixedHeight(kButtonHeight + 4);
+}
+
+void ReaderToolbar::resizeEvent(QResizeEvent* event)
+{
+    QFrame::resizeEvent(event);
+    if (AppState* state = AppScope::maybeRead(this))
+        refresh(*state, m_restVerse);
+}
+
+QString ReaderToolbar::toolLabel(const QString& id)
+{
+    const AppState& state = AppScope::read(this);
+    static const QHash<QString, QString> keys{
+        {u"search"_s, u"search.button"_s},    {u"langs"_s, u"app.languages"_s},
+        {u"original"_s, u"app.ol_reading"_s}, {u"kjv-listen"_s, u"app.kjv_listen"_s},
+        {u"spot"_s, u"app.save_spot"_s},      {u"link"_s, u"app.copy_location"_s},
+        {u"notes"_s, u"app.place_notes"_s},   {u"note"_s, u"app.send_feedback_page"_s},
+        {u"help"_s, u"app.help"_s},           {u"reading"_s, u"app.reading_mark"_s},
+        {u"history"_s, u"app.history"_s},
+    };
+    return state.t(keys.value(id, id));
+}
+
+QString ReaderToolbar::toolTip(const QString& id)
+{
+    if (id != u"langs"_s)
+        return toolLabel(id);
+    const AppState& state = AppScope::read(this);
+    QStringList labels;
+    for (const QString& code : QStringList{state.primary()} + state.parallel()) {
+        LangDb* edition = state.databases().lang(code);
+        labels.append(edition ? edition->versionOf(state.reading().book()) : code);
+    }
+    return labels.join(u" + "_s);
+}
+
+void ReaderToolbar::refresh(AppState& state, std::optional<int> restVerse)
+{
+    m_restVerse = restVerse;
+    const double width = this->width();
+    const bool narrow = width < kNarrowToolbar;
+    ToolConditions when;
+    when.narrow = narrow;
+    when.railShown = railShown(windowSizeOf(this));
+    when.feedbackMode = state.feedbackMode();
+    when.helpIcons = state.helpIcons();
+    const QStringList tools = readerToolIds(when);
+
+    QFont trailFont = font();
+    trailFont.setPixelSize(int(kTrailFontSize));
+    trailFont.setWeight(QFont::Medium);
+    TrailMeasure measure;
+    measure.scale = state.textScale();
+    const ToolbarRoom room{width, 0, PlaceTrail::numbersExtentFor(measure, trailFont),
+                           PlaceTrail::bookBoxFor(measure, trailFont)};
+    const ToolbarFit fit = narrow ? fitNarrowToolbar(tools, room) : fitWideToolbar(tools, room);
+    const double button = narrow ? kNarrowToolButton : kWideToolButton;
+    const double anchor = narrow ? fit.anchorWidth : kWideToolButton;
+    const double fixed = narrow ? 2 * button : 3 * button + button; // arrows; wide: also search
+    const double trailWidth = width - kToolbarPadding - fixed - anchor - fit.bar.size() * button -
+                              (fit.menu.isEmpty() ? 0 : button) - (narrow ? 0 : kReadingToggleRoom);
+    const std::optional<int> verse = trailVerse(state, restVerse);
+
+    QStringList key{QString::number(int(width)),
+                    fit.bar.join(u','),
+                    fit.menu.join(u','),
+                    QString::number(anchor),
+                    QString::number(state.reading().book()),
+                    QString::number(state.reading().chapter()),
+                    verse ? QString::number(*verse) : u"-"_s,
+                    state.primary(),
+                    state.parallel().join(u','),
+                    QString::number(state.textScale()),
+                    QString::number(state.bookmarks().bookmarksVersion()),
+                    colorsOf(parentWidget() ? parentWidget() : this).surface.name(),
+                    QString::number(state.reading().placeVersion())};
+    guardedCall(u"reader bookmark button"_s, [&] {
+        const std::optional<qint64> active = state.bookmarks().activeBookmark();
+        key.append(active ? QString::number(*active) : u"-"_s);
+        key.append(state.bookmarks().bookmarkEngaged() ? u"here"_s : u"away"_s);
+    });
+    guardedCall(u"reader history arrows"_s, [&] {
+        key.append(QString::number(int(bool(state.history().histTarget(-1)))) +
+                   QString::number(int(bool(state.history().histTarget(1)))));
+    });
+    m_tools = tools;
+    m_fit = fit;
+    const QString joined = key.join(u'|');
+    if (joined == m_key)
+        return;
+    m_key = joined;
+    remake(state, joined, trailWidth, verse);
+}
+
+void ReaderToolbar::remake(AppState& state, const QString&, double trailWidth, std::optional<int> verse)
+{
+    while (QLayoutItem* item = m_row->takeAt(0)) {
+        // Out of the tree at once (a button may be running its own click), freed later.
+        if (QWidget* widget = item->widget()) {
+            widget->hide();
+            widget->setParent(nullptr);
+            widget->deleteLater();
+        }
+        delete item;
+    }
+    m_hold->stop();
+    const bool narrow = width() < kNarrowToolbar;
+    const int button = int(narrow ? kNarrowToolButton : kWideToolButton);
+    const ThemeColors& colours = colorsOf(parentWidget() ? parentWidget() : this);
+    const QColor iconColour = colours.onSurfaceVariant;
+    QPalette look = palette();
+    look.setColor(QPalette::Window, colours.surface);
+    setPalette(look);
+
+    // History arrows: back and forward, and the history list between them when wide.
+    auto arrow = [&](ReaderIcon icon, const QString& key, int direction, const QString& tip) {
+        QToolButton* b = iconButton(this, readerIcon(icon, iconColour), tip, key, button);
+        bool possible = false;
+        guardedCall(u"reader history arrows"_s, [&] { possible = bool(state.history().histTarget(direction)); });
+        b->setEnabled(possible);
+        connect(b, &QToolButton::clicked, this, [this, direction] {
+            for (QWidget* up = parentWidget(); up; up = up->parentWidget()) {
+                if (auto* shell = qobject_cast<HomeShell*>(up)) {
+                    direction < 0 ? shell->back() : shell->forward();
+                    return;
+                }
+            }
+        });
+        m_row->addWidget(b);
+    };
+    arrow(ReaderIcon::Back, u"history-back"_s, -1, state.t(u"app.back"_s));
+    if (!narrow) {
+        QToolButton* list = iconButton(this, shellIcon(ShellIcon::History, iconColour), state.t(u"app.history"_s),
+                                       u"history-button"_s, button);
+        connect(list, &QToolButton::clicked, this, [this] { runTool(u"history"_s); });
+        m_row->addWidget(list);
+    }
+    arrow(ReaderIcon::Forward, u"history-forward"_s, 1, state.t(u"app.forward"_s));
+
+    // The place trail, for the width it gets.
+    {
+        QFont trailFont = font();
+        trailFont.setPixelSize(int(kTrailFontSize));
+        trailFont.setWeight(QFont::Medium);
+        TrailMeasure measure;
+        measure.scale = state.textScale();
+        const std::optional<double> bookBox =
+            narrow ? std::nullopt : std::optional<double>(PlaceTrail::bookBoxFor(measure, trailFont));
+        const double w = std::max(0.0, trailWidth);
+        const TrailPlan plan = PlaceTrail::planFor(measure, trailFont, bookBox, narrow, w);
+        const int book = state.reading().book();
+        QString name;
+        QString shortName;
+        QStringList altNames;
+        if (LangDb* primary = state.databases().lang(state.primary())) {
+            name = primary->names().value(book);
+            shortName = primary->abbrevs().value(book, name);
+            altNames = primary->altNames().value(book);
+        }
+        const TrailFit bookFit = PlaceTrail::fitBook(measure, name, altNames, shortName, trailFont, plan.book);
+        auto pick = [this](PickerLevel level) { return [this, level] { showBookPicker(this, level); }; };
+        QList<TrailPiece> pieces;
+        TrailPiece bookPiece{bookFit.label, pick(PickerLevel::book), u"reader-trail-book"_s,
+                             state.t(u"app.pick_book"_s)};
+        bookPiece.isBook = true;
+        bookPiece.fontScale = bookFit.scale;
+        pieces.append(bookPiece);
+        TrailPiece chapterPiece{QString::number(state.reading().chapter()), pick(PickerLevel::chapter),
+                                u"reader-trail-chapter"_s, state.t(u"app.pick_chapter"_s)};
+        chapterPiece.fontScale = plan.numberScale;
+        pieces.append(chapterPiece);
+        if (plan.verse) {
+            TrailPiece versePiece{QString::number(verse.value_or(1)), pick(PickerLevel::verse), u"reader-trail-verse"_s,
+                                  state.t(u"app.pick_verse"_s)};
+            versePiece.dimmed = !verse;
+            versePiece.colonBefore = true;
+            versePiece.fontScale = plan.numberScale;
+            pieces.append(versePiece);
+        }
+        PlaceTrail::Look trailLook;
+        trailLook.font = trailFont;
+        trailLook.font.setPixelSize(std::max(1, int(std::lround(kTrailFontSize * state.textScale()))));
+        trailLook.boxColor = colours.secondaryContainer;
+        trailLook.bookWidth = plan.book;
+        trailLook.numberWidth = plan.number;
+        trailLook.gap = plan.gap;
+        trailLook.numberSide = plan.numberSide;
+        trailLook.numberScale = plan.numberScale;
+        auto* trail = new PlaceTrail(pieces, trailLook, this);
+        trail->setObjectName(u"reader-trail"_s);
+        m_row->addWidget(trail);
+    }
+    m_row->addStretch(1);
+
+    // The bookmark button.
+    {
+        const double anchorWidth = narrow ? m_fit.anchorWidth : kWideToolButton;
+        std::optional<BookmarkRow> active;
+        bool engaged = false;
+        guardedCall(u"reader bookmark button"_s, [&] {
+            if (const std::optional<qint64> id = state.bookmarks().activeBookmark(); id && state.user())
+                active = state.user()->bookmarkRow(*id);
+            engaged = active && state.bookmarks().bookmarkEngaged();
+        });
+        const bool dark = &colours == &darkColors();
+        const QString hint = state.t(u"app.bm_button_tip"_s);
+        QIcon icon = readerIcon(ReaderIcon::BookmarkAdd, iconColour);
+        QString tip = hint;
+        std::optional<BookmarkColors> shade;
+        if (active) {
+            shade = bookmarkColors(active->color, dark);
+            icon = readerIcon(ReaderIcon::BookmarkFilled, shade->accent);
+            tip = bookmarkTitle(state, *active) + u". "_s + hint;
+        }
+        QToolButton* anchorButton = iconButton(this, icon, tip, u"reader-anchor"_s, int(anchorWidth));
+        if (anchorWidth < 32)
+            anchorButton->setIconSize(QSize(int(anchorWidth) - 4, 24));
+        if (engaged && shade) {
+            // The icon carries its own key while the bookmark is where the reader is.
+            auto* here = new QObject(anchorButton);
+            here->setObjectName(u"reader-anchor-here"_s);
+            anchorButton->setStyleSheet(
+                u"QToolButton { background: %1; border-radius: 8px; }"_s.arg(shade->fill.name()));
+        }
+        connect(anchorButton, &QToolButton::pressed, this, [this] {
+            m_held = false;
+            m_hold->start();
+        });
+        connect(anchorButton, &QToolButton::released, this, [this] {
+            if (!m_hold->isActive())
+                return;
+            m_hold->stop();
+            if (!m_held && m_hooks.anchorTap)
+                m_hooks.anchorTap();
+        });
+        m_row->addWidget(anchorButton);
+    }
+
+    if (!narrow) {
+        QToolButton* search = iconButton(this, shellIcon(ShellIcon::Search, iconColour), state.t(u"search.button"_s),
+                                         u"reader-search"_s, button);
+        connect(search, &QToolButton::clicked, this, [this] { runTool(u"search"_s); });
+        m_row->addWidget(search);
+    }
+
+    for (const QString& id : m_fit.bar) {
+        const QString key = id == u"langs"_s ? u"reader-languages"_s : u"reader-tool-"_s + id;
+        QToolButton* tool = iconButton(this, toolIcon(id, iconColour), toolTip(id), key, button);
+        connect(tool, &QToolButton::clicked, this, [this, id] { runTool(id); });
+        m_row->addWidget(tool);
+    }
+
+    if (!m_fit.menu.isEmpty()) {
+        QToolButton* more =
+            iconButton(this, shellIcon(ShellIcon::Dots, iconColour), state.t(u"app.more"_s), u"reader-more"_s, button);
+        more->setPopupMode(QToolButton::InstantPopup);
+        more->setStyleSheet(u"QToolButton::menu-indicator { image: none; width: 0; }"_s);
+        auto* menu = new QMenu(more);
+        menu->setObjectName(u"reader-more-menu"_s);
+        for (const QString& id : m_fit.menu) {
+            QAction* entry = menu->addAction(toolIcon(id, iconColour), toolLabel(id));
+            entry->setObjectName(id == u"langs"_s ? u"reader-languages"_s : u"reader-menu-"_s + id);
+            connect(entry, &QAction::triggered, this, [this, id] { runTool(id); });
+        }
+        more->setMenu(menu);
+        m_row->addWidget(more);
+    }
+    if (!narrow)
+        m_row->addSpacing(int(kReadingToggleRoom));
+}
+
+void ReaderToolbar::runTool(const QString& id)
+{
+    AppState& state = AppScope::read(this);
+    auto notBuilt = [this](const QString& key) { showNotBuiltYet(this, AppScope::read(this).t(key)); };
+    guardedCall(u"reader tool "_s + id, [&] {
+        if (id == u"search"_s) {
+            state.view().openSearch();
+        } else if (id == u"langs"_s) {
+            showLanguageSheet(this);
+        } else if (id == u"original"_s) {
+            notBuilt(u"app.ol_reading"_s);
+        } else if (id == u"spot"_s) {
+            saveSpot(this, state);
+        } else if (id == u"link"_s) {
+            copyLocation(this, state);
+        } else if (id == u"notes"_s) {
+            notBuilt(u"app.place_notes"_s);
+        } else if (id == u"note"_s) {
+            notBuilt(u"app.send_feedback_page"_s);
+        } else if (id == u"help"_s) {
+            notBuilt(u"app.help"_s);
+        } else if (id == u"reading"_s) {
+            const QString answer = state.reading().goToReadingMark();
+            if (answer == u"none"_s && m_hooks.say)
+                m_hooks.say(state.t(u"app.reading_mark_none"_s), 3);
+            else if (answer != u"ok"_s && m_hooks.say)
+                m_hooks.say(state.t(u"app.reading_mark_not_here"_s), 3);
+        } else if (id == u"history"_s) {
+            notBuilt(u"app.history"_s);
+        }
+    });
+}
+
+} // namespace qf

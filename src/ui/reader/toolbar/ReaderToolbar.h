@@ -1,0 +1,60 @@
+#pragma once
+// The bar above the reader's text: the history arrows, the place trail, the bookmark button, the
+// search button (wide), the tools that fit and an overflow menu with the rest. It keeps no state
+// of its own: refresh() remakes it from the state whenever what it shows has changed.
+
+#include <functional>
+#include <optional>
+
+#include <QFrame>
+#include <QString>
+
+#include "ui/reader/toolbar/ToolbarPlan.h"
+
+class QHBoxLayout;
+class QTimer;
+
+namespace qf {
+
+class AppState;
+
+class ReaderToolbar : public QFrame
+{
+    Q_OBJECT
+
+public:
+    struct Hooks
+    {
+        std::function<void(const QString& text, int seconds)> say;
+        std::function<void()> anchorTap; // a tap on the bookmark button
+        std::function<void()> anchorSet; // a press and hold on it
+    };
+
+    ReaderToolbar(Hooks hooks, QWidget* parent = nullptr);
+
+    // `restVerse`: the verse the reader rests on in the current chapter, if known.
+    void refresh(AppState& state, std::optional<int> restVerse);
+    const ToolbarFit& fit() const { return m_fit; }
+    const QStringList& tools() const { return m_tools; }
+    // Runs the action of the tool with that id (the bar's buttons and the menu's entries do).
+    void runTool(const QString& id);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void remake(AppState& state, const QString& key, double trailWidth, std::optional<int> verse);
+    QString toolLabel(const QString& id);
+    QString toolTip(const QString& id);
+
+    Hooks m_hooks;
+    QHBoxLayout* m_row;
+    QTimer* m_hold;
+    bool m_held = false;
+    QString m_key;
+    QStringList m_tools;
+    ToolbarFit m_fit;
+    std::optional<int> m_restVerse;
+};
+
+} // namespace qf

@@ -1,0 +1,48 @@
+#include "ui/reader/toolbar/ReadingToggle.h"
+
+#include "state/AppState.h"
+#include "state/view/ViewState.h"
+#include "ui/reader/toolbar/ReaderIcons.h"
+#include "ui/shell/AppScope.h"
+#include "ui/shell/Theme.h"
+
+using namespace Qt::StringLiterals;
+
+namespace qf {
+
+ReadingToggle::ReadingToggle(QWidget* parent) : QToolButton(parent)
+{
+    setObjectName(u"reading-toggle"_s);
+    setFixedSize(36, 36);
+    setIconSize(QSize(18, 18));
+    setAutoRaise(true);
+    setCursor(Qt::PointingHandCursor);
+    connect(this, &QToolButton::clicked, this, [this] {
+        AppState& state = AppScope::read(this);
+        state.view().setImmersive(!state.view().immersive());
+    });
+}
+
+void ReadingToggle::refresh(const AppState& state, bool overText)
+{
+    const bool on = state.view().immersive();
+    const ThemeColors& colours = colorsOf(this);
+    const QString key = QStringList{on ? u"on"_s : u"off"_s, overText ? u"over"_s : u"bar"_s, colours.surface.name(),
+                                    state.primaryLanguage()}
+                            .join(u'|');
+    if (key == m_key)
+        return;
+    m_key = key;
+    QColor iconColour = overText ? colours.onSurface : colours.onSurfaceVariant;
+    if (overText)
+        iconColour.setAlphaF(0.5f);
+    setIcon(readerIcon(on ? ReaderIcon::CloseFullscreen : ReaderIcon::OpenInFull, iconColour, 18));
+    const QString tip = state.t(on ? u"app.leave_reading_mode"_s : u"app.reading_mode"_s);
+    setToolTip(tip);
+    setAccessibleName(tip);
+    setStyleSheet(overText ? u"QToolButton { background: transparent; border: none; }"_s
+                           : u"QToolButton { background: %1; border: none; border-radius: 8px; }"_s.arg(
+                                 colours.surfaceContainerHighest.name()));
+}
+
+} // namespace qf

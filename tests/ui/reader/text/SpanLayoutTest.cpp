@@ -1,0 +1,81 @@
+// Laid-out verse texts are shared between equal spans, looks and widths, and never between texts
+// that differ in anything they are drawn with.
+
+#include "ui/reader/text/SpanLayout.h"
+
+#include <gtest/gtest.h>
+
+#include "ui/reader/ReaderLook.h"
+
+using namespace Qt::StringLiterals;
+
+namespace qf {
+namespace {
+
+QList<VerseTextSpan> words(WordHighlight second = WordHighlight::None)
+{
+    VerseTextSpan a;
+    a.text = u"For God"_s;
+    a.red = true;
+    VerseTextSpan joiner;
+    joiner.text = u" "_s;
+    joiner.role = SpanRole::Joiner;
+    VerseTextSpan b;
+    b.text = u"so loved."_s;
+    b.highlight = second;
+    b.underline = true;
+    return {a, joiner, b};
+}
+
+ReaderLook lookWith(const QColor& red)
+{
+    ReaderLook look;
+    look.bible.setPixelSize(18);
+    look.red = red;
+    look.chosenFill = Qt::yellow;
+    return look;
+}
+
+QColor foregroundAt(const QTextLayout& layout, int position)
+{
+    for (const QTextLayout::FormatRange& range : layout.formats())
+        if (range.start <= position && position < range.start + range.length)
+            return range.format.foreground().color();
+    return {};
+}
+
+TEST(SpanLayout, EqualTextsShareOneLayoutAndAnyDifferenceGetsItsOwn)
+{
+    SpanLayout::clearCache();
+    const ReaderLook red = lookWith(Qt::red);
+    SpanLayout first(red, false);
+    first.append(words(), 0);
+    first.layout(300);
+    SpanLayout same(red, false);
+    same.append(words(), 0);
+    same.layout(300);
+    EXPECT_EQ(first.textLayout(), same.textLayout());
+
+    SpanLayout narrower(red, false);
+    narrower.append(words(), 0);
+    narrower.layout(40);
+    EXPECT_NE(narrower.textLayout(), first.textLayout());
+    EXPECT_GT(narrower.height(), first.height());
+
+    SpanLayout chosen(red, false);
+    chosen.append(words(WordHighlight::Chosen), 0);
+    chosen.layout(300);
+    EXPECT_NE(chosen.textLayout(), first.textLayout());
+
+    // Another theme's red is its own layout, drawn in that red.
+    const ReaderLook dark = lookWith(QColor(0xFF, 0x8A, 0x80));
+    SpanLayout recoloured(dark, false);
+    recoloured.append(words(), 0);
+    recoloured.layout(300);
+    ASSERT_NE(recoloured.textLayout(), first.textLayout());
+    EXPECT_EQ(foregroundAt(*recoloured.textLayout(), 0), QColor(0xFF, 0x8A, 0x80));
+    EXPECT_EQ(foregroundAt(*first.textLayout(), 0), QColor(Qt::red));
+}
+
+} // namespace
+} // namespace qf
