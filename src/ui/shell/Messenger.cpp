@@ -1,27 +1,44 @@
 #include "ui/shell/Messenger.h"
 
+#include <exception>
+
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
 #include <QTimer>
 
+#include "platform/ErrorReport.h"
 #include "ui/shell/Theme.h"
 
 using namespace Qt::StringLiterals;
 
 namespace qf {
 
-Messenger::Messenger(QWidget* host) : QFrame(host), m_text(new QLabel(this)), m_timer(new QTimer(this))
+namespace {
+
+const QString kIdleKey = u"messenger"_s;
+
+} // namespace
+
+Messenger::Messenger(QWidget* host)
+    : QFrame(host), m_text(new QLabel(this)), m_action(new QPushButton(this)), m_timer(new QTimer(this))
 {
-    setObjectName(u"messenger"_s);
+    setObjectName(kIdleKey);
     m_text->setObjectName(u"messenger-text"_s);
     m_text->setTextFormat(Qt::PlainText);
     m_text->setWordWrap(true);
+    m_action->setObjectName(u"messenger-action"_s);
+    m_action->setFlat(true);
+    m_action->setCursor(Qt::PointingHandCursor);
+    m_action->hide();
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(spacing::page, spacing::medium, spacing::page, spacing::medium);
-    layout->addWidget(m_text);
+    layout->addWidget(m_text, 1);
+    layout->addWidget(m_action);
     m_timer->setSingleShot(true);
     connect(m_timer, &QTimer::timeout, this, &Messenger::dismiss);
+    connect(m_action, &QPushButton::clicked, this, &Messenger::runAction);
     host->installEventFilter(this);
     hide();
 }
@@ -37,24 +54,40 @@ Messenger* Messenger::of(QWidget* widget)
 
 void Messenger::say(const QString& text, int ms)
 {
+    MessengerNote note;
+    note.text = text;
+    note.ms = ms;
+    post(std::move(note));
+}
+
+void Messenger::post(MessengerNote note)
+{
     dismiss();
     const ThemeColors& colors = colorsOf(this);
     QPalette p = palette();
     // The inverse of the page, so the message stands out on either theme.
     p.setColor(QPalette::Window, colors.onSurface);
     p.setColor(QPalette::WindowText, colors.surface);
+    p.setColor(QPalette::ButtonText, colors.inversePrimary);
     setPalette(p);
     setAutoFillBackground(true);
-    m_text->setText(text);
+    setObjectName(note.key.isEmpty() ? kIdleKey : note.key);
+    m_text->setText(note.text);
+    m_run = note.actionLabel.isEmpty() ? nullptr : std::move(note.action);
+    m_action->setText(note.actionLabel);
+    m_action->setVisible(bool(m_run));
+    m_closesOnTap = note.closesOnTap;
     place();
     show();
     raise();
-    m_timer->start(ms);
+    m_timer->start(note.ms);
 }
 
 void Messenger::dismiss()
 {
     m_timer->stop();
+    m_run = nullptr;
+    setObjectName(kIdleKey);
     hide();
 }
 
@@ -63,11 +96,37 @@ QString Messenger::text() const
     return isVisible() ? m_text->text() : QString();
 }
 
+int Messenger::shownMs() const
+{
+    return isVisible() ? m_timer->interval() : 0;
+}
+
 bool Messenger::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == parentWidget() && event->type() == QEvent::Resize && isVisible())
         place();
     return QFrame::eventFilter(watched, event);
+}
+
+void Messenger::mousePressEvent(QMouseEvent* event)
+{
+    if (m_closesOnTap)
+        dismiss();
+    QFrame::mousePressEvent(event);
+}
+
+void Messenger::runAction()
+{
+    // Taken first: the action may post the next message.
+    std::function<void()> run = std::move(m_run);
+    dismiss();
+    if (!run)
+        return;
+    try {
+        run();
+    } catch (const std::exception& error) {
+        reportException(error, u"message action"_s);
+    }
 }
 
 void Messenger::place()

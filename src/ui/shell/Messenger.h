@@ -1,13 +1,28 @@
 #pragma once
 // The short message that rises at the bottom of a page and goes by itself (a confirmation such as
-// "Copied"). One messenger per host page; a new message replaces the one showing.
+// "Copied"), with at most one action (such as "Undo"). One messenger per host page; a new message
+// replaces the one showing, and the replaced message's action is lost.
+
+#include <functional>
 
 #include <QFrame>
 
 class QLabel;
+class QPushButton;
 class QTimer;
 
 namespace qf {
+
+// One message as the messenger shows it.
+struct MessengerNote
+{
+    QString text;
+    int ms = 4000;
+    QString key;         // the messenger's element key while this shows; "messenger" when empty
+    QString actionLabel; // one action button when not empty
+    std::function<void()> action;
+    bool closesOnTap = false;
+};
 
 class Messenger : public QFrame
 {
@@ -23,17 +38,27 @@ public:
 
     // Shows the text (plain) for `ms` milliseconds, hiding what was showing first.
     void say(const QString& text, int ms = 4000);
+    // Shows the note, hiding what was showing first. Pressing its action hides it and then runs the
+    // action once; what the action throws is reported.
+    void post(MessengerNote note);
     void dismiss();
     QString text() const;
+    // How long the message showing now was given; 0 when none shows.
+    int shownMs() const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
 
 private:
     void place();
+    void runAction();
 
     QLabel* m_text;
+    QPushButton* m_action;
     QTimer* m_timer;
+    std::function<void()> m_run;
+    bool m_closesOnTap = false;
 };
 
 } // namespace qf

@@ -13,6 +13,7 @@ ThemeColors makeLight()
 {
     ThemeColors c;
     c.primary = QColor(0x2e, 0x5e, 0x8c);
+    c.inversePrimary = QColor(0x9f, 0xc4, 0xf0);
     c.onPrimary = QColor(0xff, 0xff, 0xff);
     c.primaryContainer = QColor(0xd2, 0xe4, 0xff);
     c.onPrimaryContainer = QColor(0x00, 0x1c, 0x37);
@@ -42,6 +43,7 @@ ThemeColors makeDark()
 {
     ThemeColors c;
     c.primary = QColor(0x9f, 0xc4, 0xf0);
+    c.inversePrimary = QColor(0x2e, 0x5e, 0x8c);
     c.onPrimary = QColor(0x0a, 0x2f, 0x52);
     c.primaryContainer = QColor(0x21, 0x47, 0x6d);
     c.onPrimaryContainer = QColor(0xd2, 0xe4, 0xff);

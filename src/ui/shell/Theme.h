@@ -16,6 +16,7 @@ namespace qf {
 struct ThemeColors
 {
     QColor primary;
+    QColor inversePrimary; // the primary of the other theme, for actions on inverse surfaces
     QColor onPrimary;
     QColor primaryContainer;
     QColor onPrimaryContainer;
