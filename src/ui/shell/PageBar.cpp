@@ -2,12 +2,12 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QStyle>
 #include <QToolButton>
 
 #include "state/AppState.h"
 #include "ui/shell/AppScope.h"
 #include "ui/shell/PageStack.h"
+#include "ui/shell/ShellIcons.h"
 #include "ui/shell/Theme.h"
 
 using namespace Qt::StringLiterals;
@@ -20,7 +20,6 @@ PageBar::PageBar(const QString& title, QWidget* parent)
     setObjectName(u"page-bar"_s);
     m_back->setObjectName(u"page-back"_s);
     m_back->setAutoRaise(true);
-    m_back->setIcon(style()->standardIcon(QStyle::SP_ArrowBack));
     m_back->setIconSize(QSize(24, 24));
     m_back->setShortcut(QKeySequence::Back);
     m_back->hide();
@@ -53,6 +52,8 @@ void PageBar::showEvent(QShowEvent* event)
     while (stack && page && page->parentWidget() != stack)
         page = page->parentWidget();
     m_back->setVisible(stack && page && stack->indexOf(page) > 0);
+    // Drawn here, once the bar is in the window, so it takes the theme's colour.
+    m_back->setIcon(shellIcon(ShellIcon::Back, colorsOf(this).onSurface));
     if (AppState* state = AppScope::maybeRead(this))
         m_back->setToolTip(state->t(u"app.back"_s));
 }

@@ -1,5 +1,7 @@
 #include "ui/shell/PageStack.h"
 
+#include <QKeyEvent>
+
 using namespace Qt::StringLiterals;
 
 namespace qf {
@@ -22,6 +24,9 @@ void PageStack::push(QWidget* page)
 {
     addWidget(page);
     setCurrentWidget(page);
+    // The hidden page loses the focus; the new one takes it so its keys (and Esc) reach it.
+    if (isVisible())
+        page->setFocus(Qt::OtherFocusReason);
     Q_EMIT depthChanged(count());
 }
 
@@ -41,6 +46,15 @@ void PageStack::popToFirst()
 {
     while (pop()) {
     }
+}
+
+void PageStack::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && pop()) {
+        event->accept();
+        return;
+    }
+    QStackedWidget::keyPressEvent(event);
 }
 
 } // namespace qf

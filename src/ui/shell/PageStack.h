@@ -1,6 +1,6 @@
 #pragma once
 // The pages of one tab, one above the other: a page pushed from a screen covers it until it is
-// popped. The first page is never popped.
+// popped. The first page is never popped. Esc that nothing inside a pushed page takes leaves it.
 
 #include <QStackedWidget>
 
@@ -27,6 +27,9 @@ public:
 
 Q_SIGNALS:
     void depthChanged(int depth);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 };
 
 } // namespace qf

@@ -168,6 +168,11 @@ void draw(QPainter& p, ShellIcon icon)
         p.drawLine(QPointF(6, 6), QPointF(18, 18));
         p.drawLine(QPointF(18, 6), QPointF(6, 18));
         break;
+    case ShellIcon::Back:
+        p.drawLine(QPointF(5, 12), QPointF(19, 12));
+        p.drawLine(QPointF(5, 12), QPointF(11, 6));
+        p.drawLine(QPointF(5, 12), QPointF(11, 18));
+        break;
     case ShellIcon::Undo:
         p.drawArc(QRectF(6, 7, 14, 12), 90 * 16, -180 * 16);
         p.drawLine(QPointF(13, 7), QPointF(5, 7));

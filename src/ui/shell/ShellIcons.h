@@ -26,6 +26,7 @@ enum class ShellIcon
     Close,
     Undo,
     Filter,
+    Back,
 };
 
 // The icon at `size` logical pixels.
