@@ -2,9 +2,12 @@
 
 #include <QHBoxLayout>
 #include <QPushButton>
-#include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include "ui/reader/toolbar/ReaderIcons.h"
+#include "ui/shell/ShellIcons.h"
+#include "ui/shell/Theme.h"
 
 using namespace Qt::StringLiterals;
 
@@ -21,14 +24,15 @@ constexpr int kButtonGap = 10;
 ReaderFooter::ReaderFooter(Setup setup, QWidget* parent) : QWidget(parent), m_setup(std::move(setup))
 {
     setObjectName(u"reader-footer"_s);
-    auto* notes = new QPushButton(style()->standardIcon(QStyle::SP_FileDialogDetailedView), m_setup.notesText, this);
+    const QColor ink = colorsOf(this).onSurface;
+    auto* notes = new QPushButton(shellIcon(ShellIcon::Comments, ink, 18), m_setup.notesText, this);
     notes->setObjectName(u"reader-place-notes"_s);
     notes->setFlat(true);
     notes->setIconSize(QSize(18, 18));
-    auto* previous = new QPushButton(style()->standardIcon(QStyle::SP_ArrowBack), m_setup.previousText, this);
+    auto* previous = new QPushButton(readerIcon(ReaderIcon::Back, ink, 18), m_setup.previousText, this);
     previous->setObjectName(u"reader-prev-chapter"_s);
     previous->setEnabled(m_setup.canPrevious);
-    auto* next = new QPushButton(style()->standardIcon(QStyle::SP_ArrowForward), m_setup.nextText, this);
+    auto* next = new QPushButton(readerIcon(ReaderIcon::Forward, ink, 18), m_setup.nextText, this);
     next->setObjectName(u"reader-next-chapter"_s);
     next->setEnabled(m_setup.canNext);
     // The chevron follows the label.
