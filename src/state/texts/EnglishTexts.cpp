@@ -1,6 +1,7 @@
 #include "state/texts/EnglishTexts.h"
 
 #include <QHash>
+#include <QSet>
 
 namespace qf {
 
@@ -1146,9 +1147,17 @@ std::optional<QString> builtInEnglish(const QString& key)
     return *it;
 }
 
-qsizetype builtInEnglishCount()
+QStringList builtInEnglishRepeatedKeys()
 {
-    return table().size();
+    QStringList repeated;
+    QSet<QString> seen;
+    for (const Row& row : kRows) {
+        const QString key = QString::fromUtf8(row.key);
+        if (seen.contains(key))
+            repeated << key;
+        seen.insert(key);
+    }
+    return repeated;
 }
 
 } // namespace qf

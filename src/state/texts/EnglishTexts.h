@@ -4,10 +4,12 @@
 #include <optional>
 
 #include <QString>
+#include <QStringList>
 
 namespace qf {
 
 std::optional<QString> builtInEnglish(const QString& key);
-qsizetype builtInEnglishCount();
+// Keys written more than once in the table (a later row would silently replace an earlier one).
+QStringList builtInEnglishRepeatedKeys();
 
 } // namespace qf

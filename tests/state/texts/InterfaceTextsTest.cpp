@@ -107,7 +107,7 @@ TEST(InterfaceTexts, FirstRunAndEnglishEditionComeBeforeTheBuiltInTable)
 
 TEST(EnglishTexts, HoldsTheTellingRows)
 {
-    EXPECT_EQ(builtInEnglishCount(), 1003);
+    EXPECT_EQ(builtInEnglishRepeatedKeys(), QStringList());
     EXPECT_EQ(builtInEnglish(QStringLiteral("app.name")), QStringLiteral("Quillfold"));
     EXPECT_EQ(builtInEnglish(QStringLiteral("app.results")), QStringLiteral("{n} results"));
     EXPECT_EQ(builtInEnglish(QStringLiteral("app.start_loading")),
