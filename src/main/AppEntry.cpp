@@ -19,6 +19,7 @@
 #include "data/audio/playback/ChannelAudioBackend.h"
 #include "data/audio/playback/PlatformSlicePlayer.h"
 #include "data/audio/playback/VerseAudio.h"
+#include "data/audio/words/LemmaAudioController.h"
 #include "data/fonts/FontLicences.h"
 #include "engine/Engine.h"
 #include "engine/GuardedApplication.h"
@@ -97,6 +98,14 @@ extern "C" __attribute__((visibility("default"))) int quillfold_app_start(qf::en
             return std::make_unique<qf::ChannelAudioBackend>(*channels);
         });
     });
+    // Word clips of the word study sound through a player of their own.
+    qf::LemmaAudioController::Options clips = qf::LemmaAudioController::defaults();
+    clips.makeBackend = [channels]() -> std::unique_ptr<qf::AudioBackend> {
+        if (!channels)
+            return nullptr;
+        return std::make_unique<qf::ChannelAudioBackend>(*channels);
+    };
+    qf::LemmaAudioController::setDefaults(std::move(clips));
     QObject::connect(qGuiApp, &QGuiApplication::applicationStateChanged, state,
                      [](Qt::ApplicationState now) { qf::VerseAudio::instance().onApplicationState(now); });
 

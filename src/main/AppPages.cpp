@@ -1,5 +1,6 @@
 #include "main/AppPages.h"
 
+#include "ui/original/NoStrongsView.h"
 #include "ui/original/StrongsView.h"
 #include "ui/reader/ReaderScreen.h"
 #include "ui/search/SearchScreen.h"
@@ -15,7 +16,7 @@ ShellPages appPages()
     pages.startError = [](QWidget* parent, const QString&) -> QWidget* { return new StartErrorPage(parent); };
     pages.wordPanel = [](QWidget* parent, const WordSelection& word, std::function<void()> close) -> QWidget* {
         if (word.ids.isEmpty())
-            return nullptr; // the frame's own panel for a word without numbers
+            return new NoStrongsView(word.lang, word.ref, word.surface, std::move(close), parent);
         StrongsViewArgs args;
         args.numbers = word.ids;
         args.lang = word.lang;

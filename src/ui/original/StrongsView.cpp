@@ -5,24 +5,30 @@
 #include <QLabel>
 #include <QPropertyAnimation>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "data/audio/words/LemmaAudioController.h"
 #include "data/records/RefLabels.h"
 #include "data/scripture/CoreDb.h"
 #include "data/scripture/LangDb.h"
+#include "data/search/LangSearch.h"
 #include "data/user/UserStore.h"
 #include "platform/ErrorReport.h"
 #include "state/AppState.h"
 #include "state/packs/CoreLink.h"
 #include "state/packs/DatabaseKeeper.h"
 #include "state/reading/Reading.h"
+#include "ui/original/HeaderButtons.h"
 #include "ui/original/OccurrencesPage.h"
 #include "ui/original/WordStudyEntry.h"
 #include "ui/pickers/ChipWrap.h"
 #include "ui/reader/marks/FavoriteStar.h"
+#include "ui/shell/CopyLinks.h"
 #include "ui/shell/PageStack.h"
 #include "ui/shell/ShellIcons.h"
 #include "ui/shell/Theme.h"
@@ -49,6 +55,7 @@ QString lemmaLabel(CoreDb& core, const QString& number)
 StrongsView::StrongsView(StrongsViewArgs args, QWidget* parent) : QWidget(parent), m_args(std::move(args))
 {
     setObjectName(u"strongs-view"_s);
+    m_audio = new LemmaAudioController(this);
     m_layout = new QVBoxLayout(this);
     m_layout->setContentsMargins(spacing::page, spacing::small, spacing::page, 0);
     m_layout->setSpacing(spacing::small);
@@ -148,10 +155,13 @@ void StrongsView::rebuild()
         context.openInPlace = [this](const QString& other) { openInPlace(other); };
         context.openOccurrences = [this, number](int book) { openOccurrences(number, book); };
         context.close = m_args.onClose;
+        context.audio = m_audio;
         holderLayout->addWidget(new WordStudyEntry(state, std::move(context), holder));
         columnLayout->addWidget(holder);
         m_entries.append(holder);
     }
+    if (!m_args.word.isEmpty() && !m_focus)
+        addOldWordNote(columnLayout, *lang);
     columnLayout->addStretch(1);
     m_scroll->setWidget(column);
     m_layout->addWidget(m_scroll, 1);
@@ -159,12 +169,38 @@ void StrongsView::rebuild()
     m_scroll->verticalScrollBar()->setValue(scrolled);
 }
 
+bool StrongsView::chipsBelow(AppState& state, CoreDb& core, const QStringList& shown, bool current) const
+{
+    constexpr int kButton = 48;
+    int buttons = 1; // close
+    if (m_focus || m_args.inSheet)
+        ++buttons;
+    if (current) {
+        buttons += 2; // star and link
+        if (state.feedbackMode())
+            ++buttons;
+    }
+    if (state.helpIcons())
+        ++buttons;
+    const int room = width() - 2 * spacing::page - kButton * buttons - (current ? noteIconExtra(state) : 0);
+    const QFontMetrics metrics(font());
+    const bool choice = !m_focus && m_args.numbers.size() > 1;
+    int widest = 0;
+    for (const QString& number : choice ? m_args.numbers : shown.mid(0, 1))
+        widest = std::max(widest, metrics.horizontalAdvance(choice ? lemmaLabel(core, number) : number) + 34);
+    return widest > room;
+}
+
 void StrongsView::buildHeader(AppState& state, CoreDb& core, const QStringList& shown)
 {
     m_header = new QWidget(this);
     m_header->setObjectName(u"strongs-header"_s);
-    auto* row = new QHBoxLayout(m_header);
+    auto* lines = new QVBoxLayout(m_header);
+    lines->setContentsMargins(0, 0, 0, 0);
+    lines->setSpacing(spacing::tiny);
+    auto* row = new QHBoxLayout;
     row->setContentsMargins(0, 0, 0, 0);
+    lines->addLayout(row);
     const QColor iconColour = colorsOf(this).onSurfaceVariant;
 
     if (m_focus || m_args.inSheet) {
@@ -195,6 +231,7 @@ void StrongsView::buildHeader(AppState& state, CoreDb& core, const QStringList& 
             button->setObjectName(u"strongs-choice-"_s + number);
             button->setCheckable(true);
             button->setChecked(i == m_chosen);
+            button->setCursor(Qt::PointingHandCursor);
             connect(button, &QPushButton::clicked, this, [this, i] { scrollToEntry(int(i)); });
             wrap->addWidget(button);
         }
@@ -208,16 +245,29 @@ void StrongsView::buildHeader(AppState& state, CoreDb& core, const QStringList& 
         plain->setFont(font);
         wrap->addWidget(plain);
     }
-    row->addWidget(chips, 1);
 
     const std::optional<QString> current = shown.isEmpty() ? std::nullopt
                                            : m_focus       ? std::optional<QString>(shown.first())
                                                            : std::optional<QString>(shown.value(m_chosen));
+    m_chipsBelow = chipsBelow(state, core, shown, current.has_value());
+    if (m_chipsBelow)
+        row->addStretch(1);
+    else
+        row->addWidget(chips, 1);
     if (current) {
         auto* star = new FavoriteStar(u"strongs"_s, *current, m_args.lang, lemmaLabel(core, *current), m_header);
         row->addWidget(star);
         star->rebuild();
+        const QString lang = m_args.lang;
+        const QString number = *current;
+        QToolButton* link = linkIcon(m_header, state, [lang, number] { return searchLink(lang, number); });
+        link->setObjectName(u"strongs-link"_s);
+        row->addWidget(link);
+        if (QToolButton* note = noteIcon(m_header, state, u"strongs:"_s + number))
+            row->addWidget(note);
     }
+    if (QToolButton* help = helpIcon(m_header, state, u"words"_s))
+        row->addWidget(help);
     auto* close = new QToolButton(m_header);
     close->setObjectName(u"strongs-close"_s);
     close->setIcon(shellIcon(ShellIcon::Close, iconColour));
@@ -228,7 +278,66 @@ void StrongsView::buildHeader(AppState& state, CoreDb& core, const QStringList& 
             m_args.onClose();
     });
     row->addWidget(close);
+    if (m_chipsBelow)
+        lines->addWidget(chips);
     m_layout->addWidget(m_header);
+}
+
+void StrongsView::addOldWordNote(QVBoxLayout* column, LangDb& lang)
+{
+    std::optional<OldWord> old;
+    try {
+        old = lang.search().archaic(m_args.word);
+    } catch (const std::exception& error) {
+        reportError(u"data"_s, QString::fromUtf8(error.what()), u"word study old word"_s);
+    }
+    if (!old)
+        return;
+    const AppState& state = AppScope::read(this);
+    const QString text =
+        old->kind == u"meaning"_s
+            ? state.t(u"app.archaic_meaning"_s, TextParams{{u"word"_s, m_args.word}, {u"old"_s, old->note}})
+            : state.t(u"app.archaic_gone"_s, TextParams{{u"word"_s, m_args.word}});
+    auto* box = new QFrame(column->parentWidget());
+    box->setObjectName(u"strongs-old-word"_s);
+    box->setAutoFillBackground(true);
+    QPalette palette = box->palette();
+    palette.setColor(QPalette::Window, colorsOf(this).tertiaryContainer);
+    box->setPalette(palette);
+    auto* inner = new QVBoxLayout(box);
+    inner->setContentsMargins(spacing::medium, spacing::small, spacing::medium, spacing::small);
+    auto* heading = new QLabel(box);
+    heading->setTextFormat(Qt::PlainText);
+    heading->setText(state.t(u"app.archaic_hdr"_s));
+    QFont bold = heading->font();
+    bold.setBold(true);
+    heading->setFont(bold);
+    inner->addWidget(heading);
+    auto* body = new QLabel(box);
+    body->setTextFormat(Qt::PlainText);
+    body->setWordWrap(true);
+    body->setText(text);
+    body->setAlignment(text.isRightToLeft() ? Qt::AlignRight : Qt::AlignLeft);
+    inner->addWidget(body);
+    column->addSpacing(spacing::page);
+    column->addWidget(box);
+}
+
+void StrongsView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (!m_header)
+        return;
+    AppState* state = AppScope::maybeRead(this);
+    CoreData* coreData = state ? state->databases().core() : nullptr;
+    if (!coreData || !coreData->reader())
+        return;
+    const QStringList shown = shownNumbers();
+    if (chipsBelow(*state, *coreData->reader(), shown, !shown.isEmpty()) != m_chipsBelow) {
+        m_builtFor.clear();
+        // Rebuilt after this event: the header is replaced, not resized in place.
+        QTimer::singleShot(0, this, [this] { rebuild(); });
+    }
 }
 
 const WordStudy& StrongsView::studyOf(AppState& state, CoreDb& core, LangDb& lang, LangDb& glossLang,

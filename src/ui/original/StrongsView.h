@@ -24,6 +24,7 @@ class QVBoxLayout;
 namespace qf {
 
 class LangDb;
+class LemmaAudioController;
 
 struct StrongsViewArgs
 {
@@ -52,12 +53,20 @@ public:
     const std::optional<QString>& focus() const { return m_focus; }
     // Scrolls to entry `index` and chooses its chip.
     void scrollToEntry(int index);
+    // The one player of word clips of this view.
+    LemmaAudioController& audio() { return *m_audio; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     QStringList shownNumbers() const;
     const WordStudy& studyOf(AppState& state, CoreDb& core, LangDb& lang, LangDb& glossLang, const QString& number);
     QList<OrigWord> verseWords(AppState& state, LangDb& lang);
     void buildHeader(AppState& state, CoreDb& core, const QStringList& shown);
+    void addOldWordNote(QVBoxLayout* column, LangDb& lang);
+    // Whether the header's chips stand on a line of their own at this width.
+    bool chipsBelow(AppState& state, CoreDb& core, const QStringList& shown, bool current) const;
     void followScroll();
     void openOccurrences(const QString& number, int anchorBook);
 
@@ -66,6 +75,8 @@ private:
     int m_chosen = 0;
     bool m_scrolling = false;
     QString m_builtFor;
+    bool m_chipsBelow = false;
+    LemmaAudioController* m_audio = nullptr;
     QHash<QString, WordStudy> m_studies;
     std::optional<VerseWeights> m_own;
     std::optional<QList<OrigWord>> m_rows;

@@ -18,6 +18,9 @@
 #include "state/packs/DatabaseKeeper.h"
 #include "state/reading/Reading.h"
 #include "state/texts/InterfaceTexts.h"
+#include "ui/original/LemmaAudioRow.h"
+#include "ui/original/LinkedText.h"
+#include "ui/original/VerseFormPlay.h"
 #include "ui/pickers/ChipWrap.h"
 #include "ui/shell/AppScope.h"
 #include "ui/shell/NotBuiltPage.h"
@@ -179,6 +182,9 @@ void WordStudyEntry::build(AppState& state)
                 shown->setObjectName(u"ws-here-translit-%1-%2"_s.arg(number).arg(i));
                 line->addWidget(shown);
             }
+            auto* play = new VerseFormPlay(number, formKey(word.text, entry->hebrew()), m_context.audio, row);
+            play->setObjectName(u"ws-here-audio-%1-%2"_s.arg(number).arg(i));
+            line->addWidget(play);
             column->addWidget(row);
         }
         if (m_context.forms.size() > 1) {
@@ -206,6 +212,10 @@ void WordStudyEntry::build(AppState& state)
         translit->setObjectName(u"ws-translit-"_s + number);
         column->addWidget(translit);
     }
+    QStringList verseForms;
+    for (const VerseForm& form : m_context.forms)
+        verseForms.append(formKey(form.word.text, entry->hebrew()));
+    column->addWidget(new LemmaAudioRow(number, entry->hebrew(), m_context.audio, entry->lemma, verseForms, this));
     if (sameRoot) {
         QLabel* note = plainLabel(state.t(u"app.ws_same_as_root"_s, TextParams{{u"ref"_s, m_context.verseLabel}}), this,
                                   0.9, true);
@@ -359,7 +369,17 @@ void WordStudyEntry::addDetails(AppState& state, const QString& shownAbove)
         QLabel* label = plainLabel(state.t(labelKey), this, 0.85, true);
         label->setContentsMargins(0, spacing::small, 0, 0);
         column->addWidget(label);
-        column->addWidget(plainLabel(text, this, 1.0, muted));
+        if (!hasNumberLink(text)) {
+            column->addWidget(plainLabel(text, this, 1.0, muted));
+            return;
+        }
+        auto* linked = new LinkedText(text, m_context.openInPlace, this);
+        if (muted) {
+            QPalette palette = linked->palette();
+            palette.setColor(QPalette::Text, colorsOf(this).onSurfaceVariant);
+            linked->setPalette(palette);
+        }
+        column->addWidget(linked);
     };
 
     LexTexts lex;

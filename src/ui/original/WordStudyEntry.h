@@ -18,6 +18,7 @@ namespace qf {
 class AppState;
 class CoreDb;
 class LangDb;
+class LemmaAudioController;
 struct WordStudy;
 
 struct EntryContext
@@ -33,6 +34,7 @@ struct EntryContext
     std::function<void(const QString& number)> openInPlace;
     std::function<void(int book)> openOccurrences; // 0: from the start
     std::function<void()> close;
+    LemmaAudioController* audio = nullptr; // the sheet's clip player
 };
 
 class WordStudyEntry : public QWidget

@@ -24,11 +24,6 @@ void showStrongsSheet(QWidget* context, const QStringList& numbers, const QStrin
     showWordStudySheet(context, numbers, lang, word, verse, true);
 }
 
-void showNoStrongsSheet(QWidget* context, const QString& lang, const Unit& unit, const QString& word)
-{
-    showNotBuiltYet(context, u"Word %1 (%2 %3)"_s.arg(word, lang, unit.ref.toString()));
-}
-
 void showSpanTagSheet(QWidget* context, const QList<Span>& spans, const QString& label)
 {
     showNotBuiltYet(context, u"Tags of %1 (%2 spans)"_s.arg(label).arg(spans.size()));

@@ -1,6 +1,6 @@
 #pragma once
 // The screens a tap in the reader leads to that other parts of the program build: the word study
-// of a word with Strong's numbers and the sheet of a word without them. Until they
+// of a word with Strong's numbers (a word without them opens NoStrongsView's sheet). Until they
 // exist each call says so in a small message; the callers stay as they are when they arrive.
 
 #include <QString>
@@ -8,6 +8,7 @@
 
 #include "data/records/Records.h"
 #include "data/user/UserRecords.h"
+#include "ui/original/NoStrongsView.h"
 
 class QWidget;
 
@@ -16,7 +17,6 @@ namespace qf {
 // The word study of `numbers` met in `verse` of the edition `lang`, the tapped text being `word`.
 void showStrongsSheet(QWidget* context, const QStringList& numbers, const QString& lang, const QString& word,
                       const Ref& verse);
-void showNoStrongsSheet(QWidget* context, const QString& lang, const Unit& unit, const QString& word);
 // The sheet that tags King James spans, titled with their label.
 void showSpanTagSheet(QWidget* context, const QList<Span>& spans, const QString& label);
 // The page of one topic in the edition `lang`.

@@ -15,15 +15,26 @@
 
 #include <gtest/gtest.h>
 
+#include "data/audio/playback/AudioFocus.h"
+#include "data/audio/words/LemmaAudioController.h"
+#include "data/audio/words/ReaderIndex.h"
 #include "data/user/UserStore.h"
 #include "platform/net/NetGate.h"
+#include "platform/net/RequestList.h"
 #include "state/AppState.h"
 #include "state/StartSequence.h"
 #include "state/packs/DatabaseKeeper.h"
+#include "state/settings/Settings.h"
 #include "support/FakePlatform.h"
+#include "support/LocalHttpServer.h"
 #include "support/TempDir.h"
+#include "support/audio/FakeAudioBackend.h"
+#include "ui/original/HeaderButtons.h"
+#include "ui/original/LinkedText.h"
+#include "ui/original/NoStrongsView.h"
 #include "ui/original/OccurrencesPage.h"
 #include "ui/shell/AppScope.h"
+#include "ui/shell/Messenger.h"
 #include "ui/shell/PageStack.h"
 #include "ui/widgets/MoreInPlace.h"
 
@@ -39,6 +50,10 @@ protected:
     void SetUp() override
     {
         NetGate::instance().resetForTests();
+        AudioFocus::instance().resetForTests();
+        RequestList::instance().resetForTests();
+        ReaderIndex::instance().resetForTests(QString());
+        clipDefaults = LemmaAudioController::defaults();
 #ifdef QF_PACKS_WORK
         const QString datasets = dir.path(u"root/datasets"_s);
         QDir().mkpath(datasets);
@@ -66,6 +81,41 @@ protected:
     {
         scope.reset();
         state.reset();
+        LemmaAudioController::setDefaults(clipDefaults);
+        NetGate::instance().resetForTests();
+        AudioFocus::instance().resetForTests();
+    }
+
+    // Word clips play through a fake player from `site`.
+    void clipsFrom(const QString& site)
+    {
+        LemmaAudioController::Options options;
+        options.site = site;
+        options.makeBackend = [this] {
+            auto made = std::make_unique<test::FakeAudioBackend>();
+            backend = made.get();
+            return made;
+        };
+        LemmaAudioController::setDefaults(std::move(options));
+    }
+
+    // An installed pack of one voice holding one clip.
+    void installClip(const QString& set, const QString& id)
+    {
+        const QString folder = dir.path(u"root/audio/"_s + set);
+        QDir().mkpath(folder);
+        QFile index(folder + u"/index.json"_s);
+        ASSERT_TRUE(index.open(QIODevice::WriteOnly));
+        index.write(R"({"built_at":"2026-01-01"})");
+        QFile clip(folder + u'/' + id + u".m4a"_s);
+        ASSERT_TRUE(clip.open(QIODevice::WriteOnly));
+        clip.write(QByteArray(64, 'k'));
+    }
+
+    QString said() const
+    {
+        const Messenger* messenger = scope->findChild<Messenger*>();
+        return messenger && messenger->isVisible() ? messenger->text() : QString();
     }
 
     StrongsView& show(StrongsViewArgs args, int width = 480, int height = 800)
@@ -73,6 +123,7 @@ protected:
         scope = std::make_unique<AppScope>(*state);
         auto* first = new QWidget;
         stack = new PageStack(first);
+        new Messenger(first);
         scope->setChild(stack);
         args.onClose = [this] { ++closed; };
         view = new StrongsView(std::move(args), first);
@@ -109,6 +160,8 @@ protected:
     }
 
     test::TempDir dir;
+    LemmaAudioController::Options clipDefaults;
+    test::FakeAudioBackend* backend = nullptr;
     std::unique_ptr<AppState> state;
     std::unique_ptr<AppScope> scope;
     PageStack* stack = nullptr;
@@ -192,4 +245,160 @@ TEST_F(StrongsViewTest, OpeningTheSheetWritesOneStrongsLine)
     }
     ASSERT_TRUE(sheet);
     EXPECT_TRUE(sheet->findChild<QPushButton*>(u"strongs-choice-G26"_s));
+}
+
+TEST_F(StrongsViewTest, OfflineAnInstalledClipPlaysAndASiteClipSaysSoWithoutARequest)
+{
+    test::LocalHttpServer server;
+    ASSERT_TRUE(server.start());
+    clipsFrom(server.baseUrl());
+    installClip(u"strongs"_s, u"G25"_s);
+    NetGate::instance().setOffline(true);
+    show({{u"G25"_s}, u"en"_s, u"loved"_s, true, Ref{43, 3, 16}, std::nullopt, {}});
+
+    find<QPushButton>(u"audio-strongs-G25"_s)->click();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return backend && backend->calls.contains(u"resume"_s); }, 3000));
+    EXPECT_EQ(backend->source, QByteArray(64, 'k'));
+    EXPECT_EQ(view->audio().playingKey(), u"G25/strongs"_s);
+
+    find<QPushButton>(u"audio-modern-G25"_s)->click();
+    EXPECT_TRUE(QTest::qWaitFor([this] { return said().startsWith(u"The Offline setting is on."_s); }, 3000))
+        << said().toStdString();
+    EXPECT_EQ(server.totalRequests(), 0);
+    EXPECT_TRUE(view->audio().playingKey().isEmpty());
+}
+
+TEST_F(StrongsViewTest, ClipMessagesNameAMissingClipAndAMissingSite)
+{
+    test::LocalHttpServer server;
+    ASSERT_TRUE(server.start());
+    clipsFrom(server.baseUrl());
+    show({{u"G25"_s}, u"en"_s, u"loved"_s, true, Ref{43, 3, 16}, std::nullopt, {}});
+    find<QPushButton>(u"audio-modern-G25"_s)->click();
+    EXPECT_TRUE(QTest::qWaitFor([this] { return said() == u"No clip for this entry"_s; }, 5000))
+        << said().toStdString();
+    EXPECT_EQ(server.requestCount(u"/assets/audio/lemma/modern/G25.m4a"_s), 2) << "the clip, then HEAD";
+    EXPECT_EQ(server.requests().last().method, QByteArray("HEAD"));
+
+    scope.reset();
+    clipsFrom(QString());
+    show({{u"G25"_s}, u"en"_s, u"loved"_s, true, Ref{43, 3, 16}, std::nullopt, {}});
+    const int before = server.totalRequests();
+    find<QPushButton>(u"audio-strongs-G25"_s)->click();
+    EXPECT_TRUE(QTest::qWaitFor([this] { return said() == u"No audio site is set"_s; }, 3000)) << said().toStdString();
+    EXPECT_EQ(server.totalRequests(), before);
+}
+
+TEST_F(StrongsViewTest, TheVersesFormsGetTheirRowAndTheHebrewEntryItsReaderControls)
+{
+    show({{u"H430"_s}, u"en"_s, u"God"_s, true, Ref{1, 1, 1}, std::nullopt, {}});
+    EXPECT_TRUE(find<QLabel>(u"ws-here-label-H430"_s) || find<QLabel>(u"ws-same-root-H430"_s));
+    find<QWidget>(u"ws-audio-H430"_s);
+    find<QPushButton>(u"audio-strongs-H430"_s);
+    EXPECT_EQ(find<QPushButton>(u"audio-modern-H430"_s)->text(), state->t(u"app.audio_modern_he"_s));
+    find<QWidget>(u"he-reader-row-H430"_s);
+    shoot(u"strongs-h430-480"_s);
+
+    // The Name of God has no reader recording: only the note.
+    show({{u"H3068"_s}, u"en"_s, u"LORD"_s, true, Ref{1, 2, 4}, std::nullopt, {}});
+    find<QLabel>(u"he-reader-name-H3068"_s);
+    EXPECT_FALSE(scope->findChild<QWidget*>(u"he-reader-first-H3068"_s));
+}
+
+TEST_F(StrongsViewTest, ANumberInADefinitionIsALinkThatOpensInPlaceWithAWayBack)
+{
+    show({{u"G25"_s}, u"en"_s, u"loved"_s, true, Ref{43, 3, 16}, std::nullopt, {}});
+    const QList<LinkedText*> linked = scope->findChildren<LinkedText*>();
+    ASSERT_FALSE(linked.isEmpty()) << "G25's entry names other numbers";
+    const QString target = linked.first()->numbers().first();
+    linked.first()->follow(target);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view->focus(), target);
+    EXPECT_EQ(state->user()->history(5).first().extra, target);
+    qobject_cast<QAbstractButton*>(scope->findChild<QWidget*>(u"strongs-back"_s))->click();
+    EXPECT_FALSE(view->focus());
+}
+
+TEST_F(StrongsViewTest, TheHeaderCarriesLinkHelpAndFeedbackButtonsAsTheSettingsSay)
+{
+    state->settings().setFeedbackMode(true);
+    show({{u"G25"_s}, u"en"_s, u"loved"_s, true, Ref{43, 3, 16}, std::nullopt, {}});
+    find<QWidget>(u"strongs-link"_s);
+    EXPECT_EQ(scope->findChild<QWidget*>(u"help-words"_s) != nullptr, state->helpIcons());
+    find<QWidget>(u"note-strongs:G25"_s);
+    EXPECT_TRUE(searchLink(u"en"_s, u"G25"_s).endsWith(u"/app/#qf:q/en/G25"_s))
+        << searchLink(u"en"_s, u"G25"_s).toStdString();
+}
+
+TEST_F(StrongsViewTest, AWordWithoutANumberSaysWhyAndLeadsToTheVersesOriginalWords)
+{
+    scope = std::make_unique<AppScope>(*state);
+    auto* first = new QWidget;
+    stack = new PageStack(first);
+    scope->setChild(stack);
+    auto* layout = new QVBoxLayout(first);
+    auto* panel = new NoStrongsView(
+        u"en"_s, Ref{43, 3, 16}, u"“the,"_s, [this] { ++closed; }, first);
+    layout->addWidget(panel);
+    scope->resize(480, 800);
+    scope->show();
+    EXPECT_EQ(textOf(u"no-strongs-line"_s),
+              u"The King James Strong’s tagging we use does not tie the word “the” to a Strong’s number."_s);
+    find<QPushButton>(u"no-strongs-verse"_s)->click();
+    EXPECT_EQ(closed, 1);
+    EXPECT_NE(stack->currentWidget(), first) << "the verse page opened";
+
+    struct Case
+    {
+        const char* word;
+        const char* bare;
+    };
+    const Case cases[] = {{"(loved)", "loved"}, {"“—”", "“—”"}, {"God's", "God's"}, {"", ""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.word);
+        EXPECT_EQ(wordWithoutEdges(QString::fromUtf8(c.word)), QString::fromUtf8(c.bare));
+    }
+}
+
+TEST_F(StrongsViewTest, SectionsFollowTheirRulesOverTheCarriedPacks)
+{
+    struct Case
+    {
+        const char* number;
+        const char* count; // the verse-list button's text
+    };
+    const Case cases[] = {
+        {"G10", "One verse"},
+        {"G3343", "7 verses in one book"},
+        {"G4341", "30 verses in 5 books"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.number);
+        const QString number = QString::fromLatin1(c.number);
+        show({{number}, u"en"_s, {}, true, std::nullopt, std::nullopt, {}});
+        const QPushButton* count = find<QPushButton>(u"ws-count-"_s + number);
+        ASSERT_TRUE(count);
+        EXPECT_EQ(count->text(), QString::fromUtf8(c.count));
+        scope.reset();
+    }
+
+    // Eight renderings stand in the short line; More counts the rest, and the full line has them all.
+    show({{u"G25"_s}, u"en"_s, u"loved"_s, true, Ref{43, 3, 16}, std::nullopt, {}});
+    const QString shortLine = textOf(u"ws-renderings-G25"_s);
+    const QString fullLine = textOf(u"ws-renderings-all-G25"_s);
+    EXPECT_EQ(shortLine.count(u", "_s), 7);
+    auto* more = find<MoreInPlace>(u"ws-renderings-more-G25"_s);
+    ASSERT_TRUE(more);
+    EXPECT_EQ(more->button()->text(), u"More (%1)"_s.arg(fullLine.count(u", "_s) + 1 - 8));
+
+    // Topics beyond five wait behind More.
+    if (auto* topics = scope->findChild<MoreInPlace*>(u"ws-topics-more-G25"_s)) {
+        const int shown = int(topics->findChildren<QPushButton*>(QRegularExpression(u"^ws-topic-"_s)).size());
+        EXPECT_TRUE(topics->button()->text().startsWith(u"More ("_s));
+        EXPECT_GE(shown, 5);
+    }
+
+    // With English as the primary language no edition lexicon is read: no English-entry field.
+    for (const QLabel* label : scope->findChildren<QLabel*>())
+        EXPECT_NE(label->text(), state->t(u"app.english_entry"_s));
 }

@@ -1,0 +1,24 @@
+#pragma once
+// What a tap on a dictionary clip button does: the installed copy first, else the audio site, and
+// at most one short message when the clip cannot be heard (missing, Offline, no connection, no
+// audio site). Nothing is thrown to the screen.
+
+#include <QString>
+
+class QWidget;
+
+namespace qf {
+
+class LemmaAudioController;
+struct ReaderForm;
+enum class LemmaClip;
+
+// Stops the voice clip when `playing`, else plays it.
+void tapVoiceClip(QWidget* context, LemmaAudioController& controller, const QString& number, LemmaClip voice,
+                  bool playing);
+// Stops the reader form when it is the one playing now, else plays it.
+void playReaderForm(QWidget* context, LemmaAudioController& controller, const QString& number, const ReaderForm& form);
+// The message for a site clip that the Offline setting refused.
+QString offlineClipText(QWidget* context);
+
+} // namespace qf

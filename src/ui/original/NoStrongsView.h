@@ -1,0 +1,40 @@
+#pragma once
+// The panel of a tapped word that carries no Strong's number: the verse, why there is no study,
+// and a way to the verse's original words.
+
+#include <functional>
+
+#include <QString>
+#include <QWidget>
+
+#include "data/records/Records.h"
+
+namespace qf {
+
+class LangDb;
+
+class NoStrongsView : public QWidget
+{
+    Q_OBJECT
+
+public:
+    NoStrongsView(const QString& lang, const Ref& verse, const QString& word, std::function<void()> onClose,
+                  QWidget* parent = nullptr);
+
+private:
+    void openVerse();
+
+    QString m_lang;
+    Ref m_verse;
+    std::function<void()> m_onClose;
+};
+
+// The word without leading and trailing characters that are neither letters nor digits; the word
+// as given when nothing would be left.
+QString wordWithoutEdges(const QString& word);
+
+// Opens the panel in a lower sheet that closes when the selected word changes; closing it clears
+// the selected word.
+void showNoStrongsSheet(QWidget* context, const QString& lang, const Unit& unit, const QString& word);
+
+} // namespace qf
