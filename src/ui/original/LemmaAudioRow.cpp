@@ -78,7 +78,7 @@ QPushButton* LemmaAudioRow::formButton(const ReaderForm& form, const QString& fi
     if (!firstLabel.isEmpty())
         button->setToolTip(form.form);
     button->setCursor(Qt::PointingHandCursor);
-    button->setProperty("iconSize", firstLabel.isEmpty() ? 16 : 20);
+    button->setProperty("clipIconSize", firstLabel.isEmpty() ? 16 : 20);
     m_keys.insert(button, LemmaAudioController::keyOfForm(m_strongs, form));
     connect(button, &QPushButton::clicked, this, [this, form] {
         if (m_controller)
@@ -199,7 +199,7 @@ void LemmaAudioRow::followKey()
     const QString playing = m_controller ? m_controller->playingKey() : QString();
     const QColor colour = colorsOf(this).primary;
     for (auto it = m_keys.cbegin(); it != m_keys.cend(); ++it) {
-        const int size = it.key()->property("iconSize").isValid() ? it.key()->property("iconSize").toInt() : 20;
+        const int size = it.key()->property("clipIconSize").isValid() ? it.key()->property("clipIconSize").toInt() : 20;
         it.key()->setIcon(
             wordStudyIcon(it.value() == playing ? WordStudyIcon::Stop : WordStudyIcon::Speaker, colour, size));
     }

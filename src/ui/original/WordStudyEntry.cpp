@@ -52,8 +52,8 @@ QLabel* plainLabel(const QString& text, QWidget* parent, double scale = 1.0, boo
     label->setText(text);
     label->setWordWrap(true);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    label->setLayoutDirection(rightToLeft(text) ? Qt::RightToLeft : Qt::LeftToRight);
-    label->setAlignment(rightToLeft(text) ? Qt::AlignRight : Qt::AlignLeft);
+    // Absolute: a right-to-left label would otherwise mirror AlignRight back to the left.
+    label->setAlignment(rightToLeft(text) ? Qt::AlignRight | Qt::AlignAbsolute : Qt::AlignLeft);
     if (scale != 1.0) {
         QFont font = label->font();
         font.setPointSizeF(font.pointSizeF() * scale);
@@ -197,10 +197,8 @@ void WordStudyEntry::build(AppState& state)
 
     QLabel* lemma = plainLabel(entry->lemma, this, 1.6);
     lemma->setObjectName(u"ws-lemma-"_s + number);
-    if (entry->hebrew()) {
-        lemma->setLayoutDirection(Qt::RightToLeft);
-        lemma->setAlignment(Qt::AlignRight);
-    }
+    if (entry->hebrew())
+        lemma->setAlignment(Qt::AlignRight | Qt::AlignAbsolute);
     column->addWidget(lemma);
     QStringList sounds;
     if (!entry->translit.isEmpty())
