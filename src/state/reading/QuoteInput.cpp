@@ -35,4 +35,11 @@ QuoteLang quoteLangOf(const AppState& state, LangDb& db, const QList<Unit>& unit
     return lang;
 }
 
+FormattedQuote formatVerses(const AppState& state, LangDb& db, const QList<Unit>& units, QuoteDepths* depths)
+{
+    if (units.isEmpty())
+        return {};
+    return formatQuote(state.settings(), {quoteLangOf(state, db, units, depths)});
+}
+
 } // namespace qf

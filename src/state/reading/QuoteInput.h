@@ -7,6 +7,7 @@
 
 #include <QList>
 
+#include "data/quote/CopyFormat.h"
 #include "data/quote/Quote.h"
 #include "data/records/Records.h"
 
@@ -20,5 +21,8 @@ class QuoteDepths;
 // book's start.
 QuoteLang quoteLangOf(const AppState& state, LangDb& db, const QList<Unit>& units, QuoteDepths* depths = nullptr,
                       std::optional<int> firstWord = std::nullopt, std::optional<int> lastWord = std::nullopt);
+
+// The units quoted under the saved copy format; no units give an empty quote.
+FormattedQuote formatVerses(const AppState& state, LangDb& db, const QList<Unit>& units, QuoteDepths* depths = nullptr);
 
 } // namespace qf
