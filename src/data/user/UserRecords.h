@@ -48,7 +48,8 @@ struct TaggedVerse
     Ref from;      // King James; 0.0.0 for a favourite
     Ref to;
     QString note;
-    QDateTime time; // local date-time of making
+    QDateTime time;                 // local date-time of making
+    std::optional<qint64> position; // place in the tag's custom order; none until ordered
 
     // False unless a verse entry; then whether from <= ref <= to.
     bool covers(const Ref& ref) const;

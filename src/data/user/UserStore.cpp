@@ -43,6 +43,8 @@ std::optional<TaggedVerse> readEntry(const SqlStatement& row, int at = 0)
     entry.to = Ref{int(row.integer(at + 9)), int(row.integer(at + 10)), int(row.integer(at + 11))};
     entry.note = row.text(at + 12);
     entry.time = QDateTime::fromMSecsSinceEpoch(row.integer(at + 13));
+    if (!row.isNull(at + 14))
+        entry.position = row.integer(at + 14);
     return entry;
 }
 
@@ -392,6 +394,25 @@ QList<TaggedVerse> UserStore::untagCovering(qint64 tagId, const Ref& verse)
     }
     saved();
     return removedRanges;
+}
+
+void UserStore::restoreEntries(const QList<TaggedVerse>& entries)
+{
+    if (entries.isEmpty())
+        return;
+    SqlTransaction::run(m_db, [&] {
+        for (const TaggedVerse& entry : entries) {
+            const bool free = !m_db.prepare(QStringLiteral("SELECT 1 FROM tagged WHERE id=?"), entry.id).next();
+            const std::optional<qint64> id = free ? std::optional<qint64>(entry.id) : std::nullopt;
+            m_db.run(
+                QStringLiteral("INSERT OR IGNORE INTO tagged(%1) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
+                    .arg(kEntryColumns),
+                id, entry.tagId, entry.kind, entry.key, entry.lang, entry.label, entry.from.book, entry.from.chapter,
+                entry.from.verse, entry.to.book, entry.to.chapter, entry.to.verse, entry.note,
+                entry.time.toMSecsSinceEpoch(), entry.position);
+        }
+    });
+    saved();
 }
 
 void UserStore::moveEntry(qint64 tagId, qint64 entryId, int position)

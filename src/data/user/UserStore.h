@@ -140,6 +140,9 @@ public:
     QList<TaggedVerse> marksCovering(const Ref& verse);
     // Deletes every entry of the tag that covers the verse; gives the deleted ranges.
     QList<TaggedVerse> untagCovering(qint64 tagId, const Ref& verse);
+    // Puts deleted entries back as they were, under their old ids (a new id where the old one is
+    // taken); an entry stored again meanwhile is kept once. One transaction.
+    void restoreEntries(const QList<TaggedVerse>& entries);
     // Moves the entry to the 1-based position (clamped) and numbers all entries 1, 2, 3, ...
     void moveEntry(qint64 tagId, qint64 entryId, int position);
     // The entry at index i gets position i + 1, where it belongs to the tag; one transaction.

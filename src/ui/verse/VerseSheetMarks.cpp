@@ -1,9 +1,13 @@
 #include "ui/verse/VerseSheetMarks.h"
 
+#include <exception>
+
 #include "data/scripture/LangDb.h"
 #include "data/user/UserStore.h"
+#include "platform/ErrorReport.h"
 #include "state/AppState.h"
 #include "ui/shell/Messenger.h"
+#include "ui/shell/notices/DeletedUndo.h"
 
 using namespace Qt::StringLiterals;
 
@@ -75,12 +79,33 @@ void toggleVerseMark(QWidget* context, AppState& state, LangDb& db, const Unit& 
     UserStore* user = state.user();
     if (!user)
         return;
+    // What taking the tag off deletes, whole, so that Undo can put exactly that back.
+    QList<TaggedVerse> deleted;
+    if (!on) {
+        QSet<qint64> seen;
+        for (const Ref& kjv : unit.kjv)
+            for (const TaggedVerse& entry : user->marksCovering(kjv))
+                if (entry.tagId == tagId && !seen.contains(entry.id)) {
+                    seen.insert(entry.id);
+                    deleted.append(entry);
+                }
+    }
     const QStringList removed = setVerseMark(*user, db, unit, tagId, on);
     state.notifyListeners();
     if (removed.isEmpty())
         return;
-    if (Messenger* messenger = Messenger::of(context))
-        messenger->say(state.t(u"app.range_removed"_s, TextParams{{u"range"_s, removed.join(u", "_s)}}), 3000);
+    AppState* app = &state;
+    showDeletedUndo(Messenger::of(context),
+                    state.t(u"app.range_removed"_s, TextParams{{u"range"_s, removed.join(u", "_s)}}),
+                    state.t(u"app.undo"_s), [app, deleted] {
+                        try {
+                            if (UserStore* store = app->user())
+                                store->restoreEntries(deleted);
+                        } catch (const std::exception& error) {
+                            reportException(error, u"verse tags undo"_s);
+                        }
+                        app->notifyListeners();
+                    });
 }
 
 } // namespace qf

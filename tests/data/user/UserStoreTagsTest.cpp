@@ -147,6 +147,37 @@ TEST_F(UserStoreTags, UntagCoveringRemovesSinglesAndRangesAndNamesTheRanges)
     EXPECT_EQ(changes, before + 2) << "the saver is told also when nothing went";
 }
 
+TEST_F(UserStoreTags, RestoredEntriesComeBackAsTheyWere)
+{
+    const qint64 tag = store->createTag(QStringLiteral("Love"), 1);
+    store->setTaggedSpans(tag, {{john(3, 16), john(3, 18)}, {john(3, 17), john(3, 17)}, {john(3, 1), john(3, 2)}},
+                          true);
+    QList<qint64> ids;
+    for (const TaggedVerse& entry : store->taggedVerses(tag))
+        ids.append(entry.id);
+    store->setCustomOrder(tag, {ids[2], ids[0], ids[1]});
+    const qint64 starred = store->taggedVerses(tag).at(0).id;
+    store->setEntryNote(starred, QStringLiteral("kept"));
+    const QList<TaggedVerse> before = store->taggedVerses(tag, QStringLiteral("custom"));
+    QList<TaggedVerse> covering;
+    for (const TaggedVerse& entry : store->marksCovering(john(3, 17)))
+        if (entry.tagId == tag)
+            covering.append(entry);
+    ASSERT_EQ(covering.size(), 2);
+    (void)store->untagCovering(tag, john(3, 17));
+    // Someone puts the single verse back before the undo: it stays once.
+    store->setTagged(tag, john(3, 17), true);
+    store->restoreEntries(covering);
+    const QList<TaggedVerse> after = store->taggedVerses(tag, QStringLiteral("custom"));
+    ASSERT_EQ(after.size(), 3);
+    for (const TaggedVerse& entry : before) {
+        if (entry.from == john(3, 17) && entry.to == john(3, 17))
+            continue; // stored again meanwhile under a new id
+        SCOPED_TRACE(entry.from.toString().toStdString());
+        EXPECT_TRUE(after.contains(entry)) << "id, note, time and order come back";
+    }
+}
+
 TEST_F(UserStoreTags, MarksInChapterFindEveryEntryThatTouchesIt)
 {
     const qint64 tag = store->createTag(QStringLiteral("Love"), 1);
