@@ -11,130 +11,10 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "ui/widgets/ItemListLayout.h"
-#include "ui/widgets/TextFit.h"
+#include "ui/widgets/StatusLine.h"
+#include "ui/widgets/WrapLine.h"
 
 namespace qf {
-
-namespace {
-
-// The status text: at most two lines, cut with an ellipsis; text() keeps the whole text.
-class StatusLabel : public QLabel
-{
-public:
-    explicit StatusLabel(QWidget* parent) : QLabel(parent)
-    {
-        setTextFormat(Qt::PlainText);
-        setWordWrap(true);
-    }
-
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int width) const override
-    {
-        const auto lines =
-            static_cast<double>(std::max<qsizetype>(1, fit::elidedLines(text(), font(), width, 2).size()));
-        return static_cast<int>(std::ceil(lines * QFontMetricsF(font()).lineSpacing()));
-    }
-    QSize minimumSizeHint() const override { return {0, QFontMetrics(font()).height()}; }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setPen(palette().color(QPalette::WindowText));
-        const QStringList lines = fit::elidedLines(text(), font(), width(), 2);
-        const QFontMetricsF fm(font());
-        double y = (height() - static_cast<double>(lines.size()) * fm.lineSpacing()) / 2 + fm.ascent();
-        for (const QString& line : lines) {
-            const double x = layoutDirection() == Qt::RightToLeft ? width() - fm.horizontalAdvance(line) : 0;
-            painter.drawText(QPointF(x, y), line);
-            y += fm.lineSpacing();
-        }
-    }
-};
-
-// Lines of widgets that wrap when narrow, aligned to the end side (AlignRight) or centred.
-class WrapLine : public ItemListLayout
-{
-public:
-    WrapLine(QWidget* parent, int spacing, int lineSpacing, Qt::Alignment lineAlign)
-        : ItemListLayout(parent, SetDefaultConstraint), m_spacing(spacing), m_lineSpacing(lineSpacing),
-          m_align(lineAlign)
-    {
-    }
-
-    Qt::Orientations expandingDirections() const override { return {}; }
-    // Measured each time, without the cache: hidden items drop out of the lines.
-    int heightForWidth(int width) const override { return measureHeight(width); }
-    QSize sizeHint() const override
-    {
-        int width = 0;
-        int height = 0;
-        for (QLayoutItem* item : items()) {
-            if (item->isEmpty())
-                continue;
-            width += (width > 0 ? m_spacing : 0) + item->sizeHint().width();
-            height = std::max(height, item->sizeHint().height());
-        }
-        return {width, height};
-    }
-    QSize minimumSize() const override
-    {
-        QSize s;
-        for (QLayoutItem* item : items())
-            if (!item->isEmpty())
-                s = s.expandedTo(item->minimumSize());
-        return s;
-    }
-
-protected:
-    int measureHeight(int width) const override { return run(QRect(0, 0, width, 0), false); }
-    void place(const QRect& rect) override { run(rect, true); }
-
-private:
-    int run(const QRect& rect, bool placing) const
-    {
-        QList<QList<QLayoutItem*>> lines(1);
-        QList<int> widths(1, 0);
-        for (QLayoutItem* item : items()) {
-            if (item->isEmpty())
-                continue;
-            const int w = item->sizeHint().width();
-            if (!lines.last().isEmpty() && widths.last() + m_spacing + w > rect.width()) {
-                lines.append(QList<QLayoutItem*>());
-                widths.append(0);
-            }
-            widths.last() += (lines.last().isEmpty() ? 0 : m_spacing) + w;
-            lines.last().append(item);
-        }
-        const bool rtl = rightToLeft();
-        int y = rect.y();
-        for (qsizetype l = 0; l < lines.size(); ++l) {
-            int height = 0;
-            for (QLayoutItem* item : lines[l])
-                height = std::max(height, item->sizeHint().height());
-            if (placing) {
-                const int spare = std::max(0, rect.width() - widths[l]);
-                // x runs from the start side; end alignment starts after the spare room.
-                int x = m_align & Qt::AlignHCenter ? spare / 2 : spare;
-                for (QLayoutItem* item : lines[l]) {
-                    const QSize s = item->sizeHint();
-                    const int left = rtl ? rect.x() + rect.width() - x - s.width() : rect.x() + x;
-                    item->setGeometry(QRect(QPoint(left, y + (height - s.height()) / 2), s));
-                    x += s.width() + m_spacing;
-                }
-            }
-            y += height + (l + 1 < lines.size() ? m_lineSpacing : 0);
-        }
-        return y - rect.y();
-    }
-
-    int m_spacing;
-    int m_lineSpacing;
-    Qt::Alignment m_align;
-};
-
-} // namespace
 
 SelectBar::SelectBar(const QString& keyPrefix, const QString& hintKey, TextLookup t, Actions actions, QWidget* parent)
     : QWidget(parent), m_prefix(keyPrefix), m_hintKey(hintKey), m_t(std::move(t)), m_actions(std::move(actions))
@@ -160,7 +40,7 @@ SelectBar::SelectBar(const QString& keyPrefix, const QString& hintKey, TextLooku
     m_done->setToolTip(m_t(QStringLiteral("app.select_done"), {}));
     connect(m_done, &QToolButton::clicked, this, [this] { run(m_leave); });
 
-    m_count = new StatusLabel(this);
+    m_count = new StatusLine(this);
     m_count->setObjectName(m_prefix + QStringLiteral("-select-count"));
     QFont small = m_count->font();
     if (small.pointSizeF() > 0)
