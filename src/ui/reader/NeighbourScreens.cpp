@@ -24,11 +24,6 @@ void showStrongsSheet(QWidget* context, const QStringList& numbers, const QStrin
     showWordStudySheet(context, numbers, lang, word, verse, true);
 }
 
-void showSpanTagSheet(QWidget* context, const QList<Span>& spans, const QString& label)
-{
-    showNotBuiltYet(context, u"Tags of %1 (%2 spans)"_s.arg(label).arg(spans.size()));
-}
-
 void openTopicPage(QWidget* context, const QString& topic, const QString& lang)
 {
     showNotBuiltYet(context, u"Topic %1 (%2)"_s.arg(topic, lang));

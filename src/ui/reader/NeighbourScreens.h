@@ -17,8 +17,6 @@ namespace qf {
 // The word study of `numbers` met in `verse` of the edition `lang`, the tapped text being `word`.
 void showStrongsSheet(QWidget* context, const QStringList& numbers, const QString& lang, const QString& word,
                       const Ref& verse);
-// The sheet that tags King James spans, titled with their label.
-void showSpanTagSheet(QWidget* context, const QList<Span>& spans, const QString& label);
 // The page of one topic in the edition `lang`.
 void openTopicPage(QWidget* context, const QString& topic, const QString& lang);
 // The small message itself (key "not-built-yet").

@@ -70,6 +70,14 @@ struct ReaderLook
     std::function<QString(const QString& key)> t;
     std::function<QString(const QString& lang, const Unit& unit)> absentLine;
 
+    // The reader's selection: whether it is on and picks words, a unit's chosen state and its
+    // picked words; a long press or Ctrl+click (range false) and a Shift+click (range true).
+    bool selecting = false;
+    bool wordsMode = false;
+    std::function<bool(const Unit& unit)> chosen;
+    std::function<std::optional<std::pair<int, int>>(const QString& lang, qint64 seq)> pickRange;
+    std::function<void(const QString& lang, const Unit& unit, bool range)> onPress;
+
     // A tap on a verse: on a span (its tap says what it asks for) and the word it names, if any.
     std::function<void(const QString& lang, const Unit& unit, SpanTap tap, int index, const Word* word)> onTap;
 

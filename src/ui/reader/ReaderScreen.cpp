@@ -34,6 +34,8 @@
 #include "ui/reader/bookmarks/BookmarkPlaces.h"
 #include "ui/reader/bookmarks/BookmarkShades.h"
 #include "ui/reader/marks/VerseMarkLookup.h"
+#include "ui/reader/selection/ReadSelectBar.h"
+#include "ui/reader/selection/ReaderSelect.h"
 #include "ui/reader/toolbar/FirstUseTip.h"
 #include "ui/reader/toolbar/ReaderToolbar.h"
 #include "ui/reader/toolbar/ReadingToggle.h"
@@ -88,6 +90,8 @@ ReaderScreen::ReaderScreen(QWidget* parent)
                                    [this] { anchorTap(); }, [this] { anchorSet(); }},
                                   this)),
       m_tip(new FirstUseTip(this)), m_toggle(new ReadingToggle(this)),
+      m_select(new ReaderSelect(
+          this, [this] { return shownKjv(); }, [this] { redrawSelection(); })),
       m_anchorClock([] { return QDateTime::currentMSecsSinceEpoch(); })
 {
     VerseListAccessible::install();
@@ -163,6 +167,7 @@ void ReaderScreen::rebuild()
         m_list->itemsChanged(footerIndex() + 1);
     updateLanguageLine(state);
     updateFooter(state);
+    updateSelectBar(state);
 }
 
 ChapterPtr ReaderScreen::loadChapter(AppState& state, int book, int chapter)
@@ -184,6 +189,7 @@ void ReaderScreen::openPlace(AppState& state)
     const qint64 generation = state.reading().placeVersion();
     m_builtGen = generation;
     m_langsKey = langsKeyOf(state);
+    m_select->leave();
     m_look.parasOf = {};
     m_parasCache.clear();
     updateLook(state);
@@ -388,6 +394,17 @@ bool ReaderScreen::updateLook(AppState& state)
     m_look.onTap = [this](const QString& lang, const Unit& unit, SpanTap tap, int index, const Word* word) {
         onVerseTap(lang, unit, tap, index, word);
     };
+    const ReadSelection& chosen = m_select->selection();
+    m_look.selecting = chosen.active();
+    m_look.wordsMode = chosen.active() && chosen.words();
+    m_look.chosen = [&chosen](const Unit& unit) { return chosen.chosen(unit); };
+    m_look.pickRange = [&chosen](const QString& code, qint64 seq) { return chosen.pickRange(code, seq); };
+    m_look.onPress = [this](const QString&, const Unit& unit, bool range) {
+        if (range)
+            m_select->rangeTo(unit);
+        else
+            m_select->press(unit);
+    };
     const ThemeColors& colours = colorsOf(this);
     m_look.text = colours.onSurface;
     m_look.muted = colours.onSurfaceVariant;
@@ -446,6 +463,7 @@ bool ReaderScreen::updateLook(AppState& state)
                                               u'.' + QString::number(m_look.selectedWord->index)
                                         : QString(),
                     QString::number(state.bookmarks().bookmarksVersion()),
+                    m_select->key(),
                     marksKey(state)}
             .join(u'|');
     const bool changed = key != m_lookKey;
@@ -775,9 +793,72 @@ void ReaderScreen::step(int n)
     guarded(u"reader step"_s, [&] { AppScope::read(this).reading().stepChapter(n); });
 }
 
+QList<Ref> ReaderScreen::shownKjv() const
+{
+    QList<Ref> shown;
+    for (const ChapterPtr& chapter : m_chapters)
+        for (const AlignedRow& row : chapter->rows)
+            for (const Unit& unit : row.primaries())
+                shown += unit.kjv;
+    return shown;
+}
+
+void ReaderScreen::redrawSelection()
+{
+    if (m_builtGen < 0)
+        return;
+    AppState& state = AppScope::read(this);
+    if (updateLook(state))
+        m_list->itemsChanged(footerIndex() + 1);
+    updateSelectBar(state);
+}
+
+void ReaderScreen::updateSelectBar(AppState& state)
+{
+    if (!m_select->selection().active()) {
+        if (m_selectBar)
+            m_selectBar->hide();
+        return;
+    }
+    if (!m_selectBar) {
+        m_selectBar = new ReadSelectBar(state, this);
+        layout()->addWidget(m_selectBar);
+    }
+    m_selectBar->setup(m_select->barSetup(state));
+    m_selectBar->show();
+}
+
+bool ReaderScreen::selectionKey(QKeyEvent* event)
+{
+    AppState& state = AppScope::read(this);
+    if (event->matches(QKeySequence::SelectAll)) {
+        // The chapter in view, as the reader's place says.
+        QList<Ref> refs;
+        if (const ChapterPtr chapter = currentChapter(state))
+            for (const AlignedRow& row : chapter->rows)
+                for (const Unit& unit : row.primaries())
+                    refs += unit.kjv;
+        if (!refs.isEmpty())
+            m_select->chooseAll(refs);
+        return true;
+    }
+    if (event->matches(QKeySequence::Copy) && m_select->selection().active()) {
+        guarded(u"reader copy"_s, [&] { m_select->copy(state); });
+        return true;
+    }
+    return false;
+}
+
 void ReaderScreen::onVerseTap(const QString& lang, const Unit& unit, SpanTap tap, int index, const Word* word)
 {
     AppState& state = AppScope::read(this);
+    if (m_select->selection().active()) {
+        if (tap == SpanTap::Pick)
+            m_select->pick(lang, unit, index);
+        else if (!m_select->selection().words())
+            m_select->tap(unit);
+        return;
+    }
     switch (tap) {
     case SpanTap::Word:
     case SpanTap::PlainWord: {
@@ -835,6 +916,10 @@ void ReaderScreen::resizeEvent(QResizeEvent* event)
 
 void ReaderScreen::keyPressEvent(QKeyEvent* event)
 {
+    if (m_builtGen >= 0 && selectionKey(event)) {
+        event->accept();
+        return;
+    }
     if (event->modifiers() == Qt::ControlModifier && (event->key() == Qt::Key_Right || event->key() == Qt::Key_Left)) {
         const bool rightToLeft = layoutDirection() == Qt::RightToLeft;
         const int onward = event->key() == Qt::Key_Right ? 1 : -1;

@@ -30,6 +30,8 @@ class ReaderToolbar;
 class VerseMarkLookup;
 class ReadingToggle;
 class FirstUseTip;
+class ReaderSelect;
+class ReadSelectBar;
 
 class ReaderScreen : public QWidget, public Rebuildable
 {
@@ -54,6 +56,8 @@ public:
     std::optional<int> restVerse() const { return m_restVerse; }
 
     ReaderToolbar* toolbar() const { return m_toolbar; }
+    // The verses or words the reader has chosen, and what is done with them.
+    ReaderSelect& selection() const { return *m_select; }
     // The bookmark button's tap and press-and-hold.
     void anchorTap();
     void anchorSet();
@@ -102,12 +106,19 @@ private:
     double listMargin() const;
     void step(int n);
     void onVerseTap(const QString& lang, const Unit& unit, SpanTap tap, int index, const Word* word);
+    // The King James verses of every loaded primary unit, in list order.
+    QList<Ref> shownKjv() const;
+    void redrawSelection();
+    void updateSelectBar(AppState& state);
+    bool selectionKey(QKeyEvent* event);
 
     PositionedList* m_list;
     LanguageLine* m_languageLine;
     ReaderToolbar* m_toolbar;
     FirstUseTip* m_tip;
     ReadingToggle* m_toggle;
+    ReaderSelect* m_select;
+    ReadSelectBar* m_selectBar = nullptr; // made at the first selection
     std::function<qint64()> m_anchorClock;
     std::shared_ptr<VerseMarkLookup> m_marks; // made anew at each look
     std::optional<qint64> m_lastAnchorTap;

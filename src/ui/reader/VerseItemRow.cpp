@@ -24,6 +24,8 @@ constexpr int kStackGap = 6;
 constexpr int kSectionGap = 6;
 // A press that moves further than this is a drag, not a tap.
 constexpr int kTapSlop = 8;
+// A press held this long is a long press.
+constexpr quint64 kLongPressMs = 500;
 
 QFont sectionFont(const ReaderLook& look)
 {
@@ -87,6 +89,16 @@ VerseSetup VerseItemRow::setupOf(const QString& lang, const Unit& unit, bool pri
         if (chosen->lang == lang)
             setup.chosenFold = foldWord(chosen->surface, lang);
         setup.canPlainWord = true;
+    }
+    if (m_look.selecting) {
+        setup.selecting = true;
+        setup.wordsMode = m_look.wordsMode;
+        setup.chosen = m_look.chosen && m_look.chosen(unit);
+        if (m_look.pickRange)
+            setup.pickRange = m_look.pickRange(lang, unit.seq);
+        setup.canToggle = true;
+        setup.canPick = m_look.wordsMode;
+        setup.canPlainWord = false;
     }
     setup.fold = [lang](const QString& word) { return foldWord(word, lang); };
     setup.tagMarks = m_look.tagMarks;
@@ -221,6 +233,7 @@ bool VerseItemRow::mouseEvent(QMouseEvent* event, const QPoint& local)
 {
     if (event->type() == QEvent::MouseButtonPress && event->button() == Qt::LeftButton) {
         m_pressAt = local;
+        m_pressTime = event->timestamp();
         return true;
     }
     if (event->type() != QEvent::MouseButtonRelease || event->button() != Qt::LeftButton || !m_pressAt)
@@ -234,6 +247,18 @@ bool VerseItemRow::mouseEvent(QMouseEvent* event, const QPoint& local)
     if (!block)
         return false;
     const SpanLayout::Piece* piece = block->text->hit(inside);
+    // A long press or Ctrl+click chooses the verse, Shift+click a range to it.
+    const bool held = event->timestamp() - m_pressTime >= kLongPressMs;
+    const bool range = event->modifiers().testFlag(Qt::ShiftModifier);
+    if (m_look.onPress && (held || range || event->modifiers().testFlag(Qt::ControlModifier))) {
+        if (!piece && block->text->verseCount() != 1)
+            return true;
+        const VerseSetup& setup = block->text->verse(piece ? piece->verse : 0);
+        const QString lang = setup.lang;
+        const Unit unit = setup.unit;
+        m_look.onPress(lang, unit, range && !held);
+        return true;
+    }
     if (!piece) {
         // Blank room of a single verse still belongs to it.
         if (block->text->verseCount() == 1) {

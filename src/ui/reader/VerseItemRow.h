@@ -69,6 +69,7 @@ private:
     int m_width = -1;
     int m_height = 0;
     std::optional<QPoint> m_pressAt;
+    quint64 m_pressTime = 0; // event time of the press, ms
 };
 
 } // namespace qf

@@ -16,6 +16,7 @@
 #include "state/reading/QuoteInput.h"
 #include "state/settings/Settings.h"
 #include "ui/reader/NeighbourScreens.h"
+#include "ui/reader/selection/SpanTagSheet.h"
 #include "ui/shell/Messenger.h"
 
 namespace qf {
@@ -146,7 +147,7 @@ QList<QWidget*> versePickActions(QWidget* parent, AppState& state, std::function
     QObject::connect(tag, &QPushButton::clicked, parent, [=] {
         const QList<Span> spans = pickedSpans(chosen());
         if (!spans.isEmpty())
-            showSpanTagSheet(context, spans, label(spans));
+            showSpanTagSheet(context, *app, spans, label(spans));
     });
     auto* copy = actionButton(parent, prefix + u"-copy"_s, state.t(u"app.copy"_s), enabled);
     QObject::connect(copy, &QPushButton::clicked, parent, [=] {

@@ -193,7 +193,12 @@ TEST_F(SearchScreenTest, PickedVersesAreStarredAndARefusedStarIsShown)
     EXPECT_EQ(screen.pick().count(), 2);
     EXPECT_TRUE(tag->isEnabled() && share->isEnabled());
     tag->click();
-    EXPECT_EQ(neighbourOpened(), u"Tags of Genesis 1:1-2 (1 spans)"_s);
+    QWidget* sheet = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        sheet = sheet ? sheet : top->findChild<QWidget*>(u"span-tag-sheet"_s);
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->findChild<QLabel*>(u"span-tag-title"_s)->text(), u"Tag Genesis 1:1-2"_s);
+    sheet->window()->close();
     // No share sheet is within reach: sharing copies, and says so.
     share->click();
     EXPECT_EQ(messenger->text(), u"Copied as plain text: Genesis 1:1-2"_s);

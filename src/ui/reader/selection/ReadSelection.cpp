@@ -50,6 +50,15 @@ void ReadSelection::choose(const Ref& ref)
     m_chosen.append(ref);
 }
 
+void ReadSelection::chooseAll(const QList<Ref>& refs)
+{
+    m_active = true;
+    m_words = false;
+    clear();
+    for (const Ref& ref : refs)
+        choose(ref);
+}
+
 void ReadSelection::pressVerse(const QList<Ref>& refs)
 {
     m_active = true;

@@ -58,6 +58,8 @@ public:
     // The picked words inside one unit (both ends included; 2^30 runs to its end).
     std::optional<std::pair<int, int>> pickRange(const QString& lang, qint64 seq) const;
     void setWords(bool on);
+    // Select mode on with exactly these verses chosen (a whole chapter): no anchor, picks or run-on.
+    void chooseAll(const QList<Ref>& refs);
     // No chosen verse and not both picks set.
     bool isEmpty() const;
 

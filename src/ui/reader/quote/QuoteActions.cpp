@@ -1,0 +1,53 @@
+#include "ui/reader/quote/QuoteActions.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include "platform/Clipboard.h"
+#include "state/AppState.h"
+#include "ui/shell/Messenger.h"
+
+using namespace Qt::StringLiterals;
+
+namespace qf {
+
+namespace {
+
+constexpr int kSayMs = 3000;
+
+} // namespace
+
+void copyQuote(QWidget* context, const AppState& state, const QString& text, const QString& ref, const QString& html,
+               const SaidFunction& said)
+{
+    if (text.isEmpty())
+        return;
+    QPointer<QWidget> alive(context);
+    const CopyOutcome outcome = copyVerses(text, html);
+    if (!alive)
+        return;
+    const TextParams params{{u"ref"_s, ref}};
+    QString message;
+    if (outcome == CopyOutcome::failed)
+        message = state.t(u"app.copy_failed"_s);
+    else if (!html.isEmpty())
+        message = state.t(u"app.verses_copied"_s, params);
+    else
+        message = state.t(u"app.copied_plain"_s, params);
+    if (said) {
+        said(message);
+        return;
+    }
+    if (Messenger* messenger = Messenger::of(alive))
+        messenger->say(message, kSayMs);
+}
+
+void shareQuote(QWidget* context, const AppState& state, const QString& text, const QString& ref,
+                const SaidFunction& said)
+{
+    if (text.isEmpty())
+        return;
+    copyQuote(context, state, text, ref, {}, said);
+}
+
+} // namespace qf

@@ -1,0 +1,53 @@
+#pragma once
+// The copy-format sheet: the seven copy switches over a live preview of the current selection's
+// quotation, with Copy and Share. Every switch is saved at once in "copy_format".
+
+#include <functional>
+
+#include <QList>
+#include <QWidget>
+
+#include "data/quote/Quote.h"
+#include "data/quote/QuoteOptions.h"
+
+class QPushButton;
+class QTextEdit;
+
+namespace qf {
+
+class AppState;
+class CopyFormatSwitches;
+
+using QuoteInputs = std::function<QList<QuoteLang>()>;
+
+// Opens the sheet; `inputs` is asked anew at every redraw.
+void showQuoteFormatSheet(QWidget* context, AppState& state, QuoteInputs inputs);
+
+class QuoteFormatSheet : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // `close` closes the sheet that holds this content.
+    QuoteFormatSheet(AppState& state, QuoteInputs inputs, std::function<void()> close, QWidget* parent = nullptr);
+
+    // Formats the current input with the sheet's switches and shows it.
+    void redraw();
+
+private:
+    void changed(const QuoteOptions& options);
+    void showPreview(const QString& plain, const std::optional<QString>& html);
+
+    AppState& m_state;
+    QuoteInputs m_inputs;
+    std::function<void()> m_close;
+    QuoteOptions m_options;
+    CopyFormatSwitches* m_switches = nullptr;
+    QWidget* m_switchesHolder = nullptr;
+    QTextEdit* m_preview;
+    QPushButton* m_copy;
+    QPushButton* m_share;
+    bool m_together = false;
+};
+
+} // namespace qf

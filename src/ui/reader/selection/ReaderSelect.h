@@ -1,0 +1,84 @@
+#pragma once
+// The reading screen's side of its selection: turning the chosen verses or words into King James
+// spans, into the quoting input of each shown edition, into history lines, stars and tags, and the
+// short message the selection bar shows for 3 s. The screen hands in the verses it has loaded and
+// redraws when asked.
+
+#include <functional>
+#include <memory>
+
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include "data/quote/Quote.h"
+#include "data/records/Records.h"
+#include "data/user/UserRecords.h"
+#include "ui/reader/selection/ReadSelectBar.h"
+#include "ui/reader/selection/ReadSelection.h"
+
+class QTimer;
+class QWidget;
+
+namespace qf {
+
+class AppState;
+class QuoteDepths;
+
+class ReaderSelect : public QObject
+{
+    Q_OBJECT
+
+public:
+    // `shownKjv`: the King James verses of every loaded primary unit, in list order. `redraw`
+    // makes the screen show the selection again. The screen owns this and outlives it.
+    ReaderSelect(QWidget* screen, std::function<QList<Ref>()> shownKjv, std::function<void()> redraw);
+    ~ReaderSelect() override;
+
+    ReadSelection& selection() { return m_selection; }
+    const ReadSelection& selection() const { return m_selection; }
+    // Changes what the screen shows of the selection (for the look's key).
+    QString key() const;
+
+    // Gestures. A long press (or Ctrl+click) chooses the verse and makes it the anchor; a tap while
+    // selecting toggles it or closes the range; Shift+click closes a range from the last verse
+    // touched; a tap in words mode picks a word.
+    void press(const Unit& unit);
+    void tap(const Unit& unit);
+    void rangeTo(const Unit& unit);
+    void pick(const QString& lang, const Unit& unit, int word);
+    // Chooses every given verse (a whole chapter), replacing what was chosen.
+    void chooseAll(const QList<Ref>& refs);
+    // Leaves select mode (every opening of a place).
+    void leave();
+
+    QList<Span> selectedSpans(AppState& state);
+    // One input per open edition, primary first; one for the words' edition in words mode.
+    QList<QuoteLang> quoteLangs(AppState& state);
+    void extend(AppState& state, bool toBookEnd);
+    void toHistory(AppState& state);
+    // Stars or unstars every span; or opens the tag sheet.
+    void mark(AppState& state, bool star);
+    void copy(AppState& state);
+    void share(AppState& state);
+    // Shows the message in the bar for 3 s; a new one replaces it.
+    void said(const QString& text);
+    const QString& message() const { return m_message; }
+
+    // What the bar shows now.
+    ReadSelectBarSetup barSetup(AppState& state);
+
+private:
+    void changed();
+
+    QWidget* m_screen;
+    std::function<QList<Ref>()> m_shownKjv;
+    std::function<void()> m_redraw;
+    ReadSelection m_selection;
+    QList<Ref> m_lastTouched; // the verse a Shift+click range starts from
+    QString m_message;
+    QTimer* m_saidTimer;
+    std::unique_ptr<QuoteDepths> m_depths; // kept while the place stays
+};
+
+} // namespace qf

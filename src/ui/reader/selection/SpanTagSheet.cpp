@@ -1,0 +1,90 @@
+#include "ui/reader/selection/SpanTagSheet.h"
+
+#include <exception>
+
+#include <QLabel>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "data/user/UserStore.h"
+#include "platform/ErrorReport.h"
+#include "state/AppState.h"
+#include "ui/shell/Theme.h"
+#include "ui/shell/sheets/LowerSheet.h"
+#include "ui/verse/VerseSections.h"
+
+using namespace Qt::StringLiterals;
+
+namespace qf {
+
+void showSpanTagSheet(QWidget* context, AppState& state, const QList<Span>& spans, const QString& label)
+{
+    showLowerSheet(
+        context, state,
+        [&state, spans, label](QWidget* parent, std::function<void()>) -> QWidget* {
+            return new SpanTagSheet(state, spans, label, parent);
+        },
+        false, true);
+}
+
+SpanTagSheet::SpanTagSheet(AppState& state, QList<Span> spans, const QString& label, QWidget* parent)
+    : QWidget(parent), m_state(state), m_spans(std::move(spans))
+{
+    setObjectName(u"span-tag-sheet"_s);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(spacing::page, spacing::small, spacing::page, spacing::page);
+    column->setSpacing(spacing::small);
+    auto* title = new QLabel(state.t(u"app.tag_range"_s, TextParams{{u"ref"_s, label}}), this);
+    title->setObjectName(u"span-tag-title"_s);
+    title->setTextFormat(Qt::PlainText);
+    title->setWordWrap(true);
+    QFont titleFont = title->font();
+    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.1);
+    titleFont.setWeight(QFont::Medium);
+    title->setFont(titleFont);
+    column->addWidget(title);
+    column->addStretch(1);
+    redraw();
+}
+
+void SpanTagSheet::redraw()
+{
+    UserStore* user = m_state.user();
+    QSet<qint64> chosen;
+    if (user) {
+        try {
+            chosen = user->tagsOfSpans(m_spans);
+        } catch (const std::exception& error) {
+            reportException(error, u"span tags"_s);
+        }
+    }
+    QWidget* section = tagsSection(this, m_state, chosen, [this](qint64 tagId, bool on) { toggle(tagId, on); }, {});
+    section->setObjectName(u"span-tag-chips"_s);
+    auto* column = static_cast<QVBoxLayout*>(layout());
+    if (m_section) {
+        column->replaceWidget(m_section, section);
+        // The old chips may be the sender of the click that got here.
+        m_section->hide();
+        m_section->deleteLater();
+    } else {
+        column->insertWidget(1, section);
+    }
+    m_section = section;
+}
+
+void SpanTagSheet::toggle(qint64 tagId, bool on)
+{
+    UserStore* user = m_state.user();
+    if (!user)
+        return;
+    try {
+        user->setTaggedSpans(tagId, m_spans, on);
+    } catch (const std::exception& error) {
+        // The store rolled the whole change back.
+        reportException(error, u"span tags"_s);
+    }
+    m_state.notifyListeners();
+    redraw();
+}
+
+} // namespace qf

@@ -1,0 +1,36 @@
+#pragma once
+// The sheet that puts tags on chosen King James spans or takes them off: one chip per tag, on when
+// the tag marks every span exactly. Each switch is one change of the store over all spans.
+
+#include <QList>
+#include <QString>
+#include <QWidget>
+
+#include "data/user/UserRecords.h"
+
+namespace qf {
+
+class AppState;
+
+// Opens the sheet titled "Tag {label}".
+void showSpanTagSheet(QWidget* context, AppState& state, const QList<Span>& spans, const QString& label);
+
+class SpanTagSheet : public QWidget
+{
+    Q_OBJECT
+
+public:
+    SpanTagSheet(AppState& state, QList<Span> spans, const QString& label, QWidget* parent = nullptr);
+
+    // Reads the spans' tags again and shows them.
+    void redraw();
+
+private:
+    void toggle(qint64 tagId, bool on);
+
+    AppState& m_state;
+    QList<Span> m_spans;
+    QWidget* m_section = nullptr;
+};
+
+} // namespace qf
