@@ -76,6 +76,11 @@ TEST(PackWriter, WritesALanguageEditionInTheReadersLayout)
     EXPECT_EQ(
         rows(db, QStringLiteral("SELECT rowid FROM verse_fts WHERE verse_fts MATCH '\"god\"' ORDER BY rank")).size(),
         2);
+    EXPECT_EQ(rows(db, QStringLiteral("SELECT strongs, cap, ord, word, form, n FROM rendering")),
+              (QStringList{QStringLiteral("G2316|1500|0|god|God|1"), QStringLiteral("H430|1500|0|god|God|1"),
+                           QStringLiteral("H7225|1500|0|beginning|beginning|1")}));
+    EXPECT_EQ(rows(db, QStringLiteral("SELECT strongs, ord, id, hits, total, forms FROM related")),
+              (QStringList{QStringLiteral("G2316|0|H430|1|1|god"), QStringLiteral("H430|0|G2316|1|1|god")}));
     for (const char* table : {"string", "gloss", "topic_label", "kw_label"}) {
         SCOPED_TRACE(table);
         EXPECT_TRUE(db.hasTable(QString::fromUtf8(table)));
@@ -145,6 +150,7 @@ TEST(PackWriter, WritesTheCoreFromTheKingJamesTagsAndTheDictionaries)
                     {QStringLiteral("H430"), QStringLiteral("again"), {}, {}, {}, {}, {}, {}}};
     core.naveTopics = {{QStringLiteral("CREATION"), {{1, 1, 1, 3}}}};
     core.builtAt = QStringLiteral("2026-01-02T03:04:05Z");
+    core.storedTopicVerses = 1;
     const QString path = dir.path(QStringLiteral("core.sqlite"));
     writeCorePack(path, core);
     SqlDatabase db = SqlDatabase::openReadOnly(path);
@@ -162,6 +168,9 @@ TEST(PackWriter, WritesTheCoreFromTheKingJamesTagsAndTheDictionaries)
               QStringList{QStringLiteral("Nave|CREATION|1|1|1|3")});
     EXPECT_EQ(rows(db, QStringLiteral("SELECT key, value FROM meta")),
               QStringList{QStringLiteral("built_at|2026-01-02T03:04:05Z")});
+    EXPECT_EQ(rows(db, QStringLiteral("SELECT s.strongs, s.ord, e.source, e.topic, s.n FROM strongs_topic s JOIN "
+                                      "topic_entry e ON e.id = s.entry")),
+              (QStringList{QStringLiteral("H430|0|Nave|CREATION|1"), QStringLiteral("H7225|0|Nave|CREATION|1")}));
     for (const char* table : {"kjv", "orig_word", "orig_verse", "strongs_sense", "strongs_xcell", "xref"}) {
         SCOPED_TRACE(table);
         EXPECT_TRUE(db.hasTable(QString::fromUtf8(table)));

@@ -7,6 +7,7 @@
 
 #include "Books.h"
 #include "OriginalTables.h"
+#include "StudyTables.h"
 #include "data/records/TaggedText.h"
 #include "platform/Errors.h"
 #include "platform/sql/SqlDatabase.h"
@@ -42,6 +43,12 @@ CREATE TABLE para(book INTEGER NOT NULL, chapter INTEGER NOT NULL, verse INTEGER
 CREATE INDEX para_place ON para(book, chapter);
 CREATE TABLE credit(text TEXT NOT NULL, url TEXT, licence TEXT, licence_url TEXT, kind TEXT,
     book INTEGER, ord INTEGER NOT NULL);
+-- How the edition renders each Strong's id (cap 200 only where it leaves units out) and the related
+-- families of each id, worked out once here for the word study.
+CREATE TABLE rendering(strongs TEXT NOT NULL, cap INTEGER NOT NULL, ord INTEGER NOT NULL, word TEXT NOT NULL,
+    form TEXT NOT NULL, n INTEGER NOT NULL, PRIMARY KEY(strongs, cap, ord)) WITHOUT ROWID;
+CREATE TABLE related(strongs TEXT NOT NULL, ord INTEGER NOT NULL, id TEXT NOT NULL, hits INTEGER NOT NULL,
+    total INTEGER NOT NULL, forms TEXT NOT NULL, PRIMARY KEY(strongs, ord)) WITHOUT ROWID;
 -- Prefix indexes for the common short stems that searches end in "*" ("the*", "unto*").
 -- A psalm's title is searched in a column of its own, so a hit can tell it from the verse.
 CREATE VIRTUAL TABLE verse_fts USING fts5(text, title, content='', tokenize='unicode61 remove_diacritics 2',
@@ -82,6 +89,10 @@ CREATE TABLE topic_ref(source TEXT NOT NULL, topic TEXT NOT NULL, book INTEGER N
     chapter INTEGER NOT NULL, vs INTEGER NOT NULL, ve INTEGER NOT NULL);
 CREATE INDEX topic_ref_place ON topic_ref(book, chapter, vs, ve, topic, source);
 CREATE INDEX topic_ref_topic ON topic_ref(source, topic);
+-- The topics touching the commonest ids, in the order a word study lists them.
+CREATE TABLE topic_entry(id INTEGER PRIMARY KEY, source TEXT NOT NULL, topic TEXT NOT NULL);
+CREATE TABLE strongs_topic(strongs TEXT NOT NULL, ord INTEGER NOT NULL, entry INTEGER NOT NULL, n INTEGER NOT NULL,
+    PRIMARY KEY(strongs, ord)) WITHOUT ROWID;
 CREATE TABLE credit(text TEXT NOT NULL, url TEXT, licence TEXT, licence_url TEXT, kind TEXT,
     book INTEGER, ord INTEGER NOT NULL);
 )sql";
@@ -247,6 +258,7 @@ void writeLangPack(const QString& path, const EditionInfo& edition, const std::v
         }
         writeCredits(db, edition.credits);
     });
+    writeEditionStudyTables(db, tempPath, edition.lang);
     finishPack(db, tempPath, path);
 }
 
@@ -351,6 +363,7 @@ void writeCorePack(const QString& path, const CoreSources& sources)
         writeOriginalTables(db, sources.originalWords, sources.originalVerses);
         writeCredits(db, sources.credits);
     });
+    writeCoreStudyTables(db, tempPath, sources.storedTopicVerses);
     finishPack(db, tempPath, path);
 }
 

@@ -51,6 +51,7 @@ struct CoreSources
     std::vector<OriginalVerse> originalVerses;
     QList<SourceCredit> credits;
     QString builtAt;
+    int storedTopicVerses = 300; // ids in this many verses get their touching topics stored
 };
 
 // Replaces `path` with a new language pack. Throws QfError when a verse's tagged text does not

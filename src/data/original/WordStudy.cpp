@@ -15,7 +15,6 @@ namespace qf {
 namespace {
 
 constexpr int kFallbackOccurrences = 100000;
-constexpr int kRelatedCap = 200;
 constexpr qsizetype kMostRelated = 6;
 constexpr int kListedVerses = 5000;
 constexpr int kListedUnits = 2000;
@@ -114,12 +113,14 @@ WordStudy WordStudy::read(CoreDb& core, LangDb& lang, const QString& number, Lan
     }
 
     study.counts = lang.lexicon().occurrenceCounts(number);
-    study.related = relatedNumbers(lang, number, study.renderings);
+    std::optional<QList<WordFamily>> related = lang.lexicon().storedRelated(number);
+    study.related = related ? *std::move(related) : relatedNumbers(lang, number, study.renderings);
     study.topics = core.topicsTouching(number);
     return study;
 }
 
-QList<WordFamily> relatedNumbers(LangDb& lang, const QString& number, const RenderingTable& renderings)
+QList<WordFamily> relatedNumbers(LangDb& lang, const QString& number, const RenderingTable& renderings,
+                                 const FamiliesOf& familiesOf)
 {
     QSet<QString> top;
     for (qsizetype i = 0; i < std::min<qsizetype>(3, renderings.rows.size()); ++i)
@@ -129,7 +130,9 @@ QList<WordFamily> relatedNumbers(LangDb& lang, const QString& number, const Rend
     QList<WordFamily> kept;
     QHash<QString, qsizetype> placeOf;
     for (qsizetype i = 0; i < std::min<qsizetype>(2, renderings.rows.size()); ++i) {
-        for (const WordFamily& family : lang.lexicon().wordFamilies(renderings.rows[i].first)) {
+        const QString& word = renderings.rows[i].first;
+        const QList<WordFamily> families = familiesOf ? familiesOf(word) : lang.lexicon().wordFamilies(word);
+        for (const WordFamily& family : families) {
             if (family.id == number)
                 continue;
             const auto at = placeOf.constFind(family.id);
@@ -148,7 +151,7 @@ QList<WordFamily> relatedNumbers(LangDb& lang, const QString& number, const Rend
     for (const WordFamily& family : kept) {
         if (chosen.size() >= kMostRelated)
             break;
-        const RenderingTable own = lang.lexicon().renderings(family.id, kRelatedCap);
+        const RenderingTable own = lang.lexicon().renderings(family.id, kRelatedRenderingCap);
         if (!own.rows.isEmpty() && top.contains(own.rows.first().first))
             chosen.append(family);
     }

@@ -4,6 +4,7 @@
 // three example verses, other numbers rendered with the same words and the topics it touches.
 // Computed once per sheet by synchronous reads of the open packs; nothing is written.
 
+#include <functional>
 #include <utility>
 
 #include <QList>
@@ -44,8 +45,12 @@ struct WordStudy
 QList<Unit> occurrenceUnits(CoreDb& core, LangDb& lang, const QString& number);
 // Every run of white space as one space, trimmed.
 QString wholeGloss(const QString& text);
+// The word families of a typed word; empty means the edition's own wordFamilies.
+using FamiliesOf = std::function<QList<WordFamily>(const QString& word)>;
 // At most six families the edition renders with the number's two commonest words (never the number
-// itself) whose own commonest rendering is one of its first three; most sample hits first.
-QList<WordFamily> relatedNumbers(LangDb& lang, const QString& number, const RenderingTable& renderings);
+// itself) whose own commonest rendering is one of its first three; most sample hits first. A pack
+// that stores them gives them to the study instead (EditionLexicon::storedRelated).
+QList<WordFamily> relatedNumbers(LangDb& lang, const QString& number, const RenderingTable& renderings,
+                                 const FamiliesOf& familiesOf = {});
 
 } // namespace qf

@@ -370,16 +370,39 @@ QList<TopicCount> CoreDb::topicsTouching(const QString& id)
         return *cached;
     QList<TopicCount> topics;
     if (hasStrongsExtras()) {
-        SqlStatement rows = m_db.prepare(
-            QStringLiteral("SELECT t.topic AS topic, MIN(t.source) AS source, COUNT(DISTINCT o.book * 1000000 + "
-                           "o.chapter * 1000 + o.verse) AS n FROM strongs_occ o JOIN topic_ref t ON t.book = o.book "
-                           "AND t.chapter = o.chapter AND t.vs <= o.verse AND t.ve >= o.verse WHERE o.strongs = ? "
-                           "GROUP BY t.topic ORDER BY n DESC, t.topic LIMIT ?"),
-            id, kTouchingLimit);
-        while (rows.next())
-            topics.append(TopicCount{TopicRef{rows.text(1), rows.text(0)}, toInt(rows.integer(2))});
+        topics = storedTopicsTouching(id);
+        if (topics.isEmpty())
+            topics = countTopicsTouching(id);
     }
     m_touching.insert(key, topics);
+    return topics;
+}
+
+QList<TopicCount> CoreDb::storedTopicsTouching(const QString& id)
+{
+    QList<TopicCount> topics;
+    if (!probe(m_storesTopics, [this] { return hasTable(QStringLiteral("strongs_topic")); }))
+        return topics;
+    SqlStatement rows =
+        m_db.prepare(QStringLiteral("SELECT e.source, e.topic, s.n FROM strongs_topic s JOIN "
+                                    "topic_entry e ON e.id = s.entry WHERE s.strongs = ? ORDER BY s.ord"),
+                     id);
+    while (rows.next())
+        topics.append(TopicCount{TopicRef{rows.text(0), rows.text(1)}, toInt(rows.integer(2))});
+    return topics;
+}
+
+QList<TopicCount> CoreDb::countTopicsTouching(const QString& id)
+{
+    QList<TopicCount> topics;
+    SqlStatement rows = m_db.prepare(
+        QStringLiteral("SELECT t.topic AS topic, MIN(t.source) AS source, COUNT(DISTINCT o.book * 1000000 + "
+                       "o.chapter * 1000 + o.verse) AS n FROM strongs_occ o JOIN topic_ref t ON t.book = o.book "
+                       "AND t.chapter = o.chapter AND t.vs <= o.verse AND t.ve >= o.verse WHERE o.strongs = ? "
+                       "GROUP BY t.topic ORDER BY n DESC, t.topic LIMIT ?"),
+        id, kTouchingLimit);
+    while (rows.next())
+        topics.append(TopicCount{TopicRef{rows.text(1), rows.text(0)}, toInt(rows.integer(2))});
     return topics;
 }
 

@@ -143,8 +143,11 @@ public:
     // The distinct (index, topic) pairs whose range holds the verse, by index then topic.
     QList<TopicRef> topicsAt(const Ref& ref);
     // Topics (across indexes, named by the index sorting first) of the verses that carry the id, most
-    // verses first, then by name; at most 1000. Empty without the lexicon extras. Cached per id.
+    // verses first, then by name; at most 1000. Empty without the lexicon extras. Cached per id. A
+    // pack may store them for its commonest ids (tables strongs_topic and topic_entry); those rows win.
     QList<TopicCount> topicsTouching(const QString& id);
+    // The same, always counted over the topic ranges (what a pack stores).
+    QList<TopicCount> countTopicsTouching(const QString& id);
     // The distinct ranges of one topic of one index, in book, chapter, first verse order.
     QList<TopicRange> topicVerses(const QString& source, const QString& topic);
     // The printed lines of a topic's pages by source, then stored order; empty without topic pages or
@@ -173,6 +176,7 @@ private:
     void load();
     bool hasTable(const QString& name);
     bool probe(std::optional<bool>& field, const std::function<bool()>& compute);
+    QList<TopicCount> storedTopicsTouching(const QString& id);
     void check(const QString& text, const QString& place) const;
 
     SqlDatabase m_db;
@@ -187,6 +191,7 @@ private:
     std::optional<bool> m_hasTopicPages;
     std::optional<bool> m_hasStrongsExtras;
     std::optional<bool> m_hasTranslitFold;
+    std::optional<bool> m_storesTopics;
     std::optional<QStringList> m_strongsColumns;
     std::optional<QHash<int, QString>> m_topicSourceHeading;
 

@@ -333,7 +333,63 @@ QString EditionLexicon::renderingWords(const Ref& place, const QString& id)
     return row.text(int(column));
 }
 
+bool EditionLexicon::storesRenderings()
+{
+    if (!m_storesRenderings)
+        m_storesRenderings = m_edition.has(QStringLiteral("rendering"));
+    return *m_storesRenderings;
+}
+
+bool EditionLexicon::storesRelated()
+{
+    if (!m_storesRelated)
+        m_storesRelated = m_edition.has(QStringLiteral("related"));
+    return *m_storesRelated;
+}
+
 RenderingTable EditionLexicon::renderings(const QString& id, int cap)
+{
+    if (std::optional<RenderingTable> stored = storedRenderings(id, cap))
+        return *std::move(stored);
+    return countRenderings(id, cap);
+}
+
+std::optional<RenderingTable> EditionLexicon::storedRenderings(const QString& id, int cap)
+{
+    if ((cap != kRenderingCap && cap != kRelatedRenderingCap) || !storesRenderings())
+        return std::nullopt;
+    // The small cap's rows are stored only for ids with more units than that: the others count
+    // the same units under either cap.
+    const int total = occurrenceCount(id);
+    const int storedCap =
+        cap == kRelatedRenderingCap && total > kRelatedRenderingCap ? kRelatedRenderingCap : kRenderingCap;
+    SqlStatement rows = m_edition.db().prepare(
+        QStringLiteral("SELECT word, form, n FROM rendering WHERE strongs=? AND cap=? ORDER BY ord"), id, storedCap);
+    RenderingTable table;
+    while (rows.next()) {
+        table.rows.append({rows.text(0), toInt(rows.integer(2))});
+        table.forms.append(rows.text(1));
+    }
+    table.capped = total > cap;
+    return table;
+}
+
+std::optional<QList<WordFamily>> EditionLexicon::storedRelated(const QString& id)
+{
+    if (!storesRelated())
+        return std::nullopt;
+    SqlStatement rows = m_edition.db().prepare(
+        QStringLiteral("SELECT id, hits, total, forms FROM related WHERE strongs=? ORDER BY ord"), id);
+    QList<WordFamily> families;
+    while (rows.next()) {
+        // Folded forms hold no white space, so one space parts them.
+        families.append(WordFamily{rows.text(0), toInt(rows.integer(1)), toInt(rows.integer(2)),
+                                   rows.text(3).split(QLatin1Char(' '), Qt::SkipEmptyParts)});
+    }
+    return families;
+}
+
+RenderingTable EditionLexicon::countRenderings(const QString& id, int cap)
 {
     const int total = occurrenceCount(id);
     OrderedCounts unitCounts;

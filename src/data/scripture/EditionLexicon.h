@@ -2,7 +2,9 @@
 // What one edition says about Strong's numbers: the units tagged with an id and their counts, the
 // families of ids behind typed words, the edition's gloss, translated lexicon texts and senses, and
 // how its text renders an id. Owned by its LangDb; nothing is cached. Database errors reach the
-// caller (the sample search of wordFamilies reports its own and then finds nothing).
+// caller (the sample search of wordFamilies reports its own and then finds nothing). A pack may
+// carry the rendering tables and the related families worked out when it was built (tables
+// "rendering" and "related"); they are read instead of being counted again.
 
 #include <optional>
 #include <utility>
@@ -50,6 +52,10 @@ struct LexTexts
     friend bool operator==(const LexTexts&, const LexTexts&) = default;
 };
 
+// The rendering caps a pack stores its tables for: a word study's own, and its related numbers'.
+inline constexpr int kRenderingCap = 1500;
+inline constexpr int kRelatedRenderingCap = 200;
+
 class EditionLexicon
 {
 public:
@@ -81,8 +87,14 @@ public:
     // The words of the native verse that render the id; empty without a row, a column "words" or a
     // value. Throws QfError(Type) for a value that is not text.
     QString renderingWords(const Ref& place, const QString& id);
-    // How the first `cap` tagged units render the id.
-    RenderingTable renderings(const QString& id, int cap = 1500);
+    // How the first `cap` tagged units render the id: the stored table for a stored cap, else counted.
+    RenderingTable renderings(const QString& id, int cap = kRenderingCap);
+    // The same, always counted from the units (what a pack stores).
+    RenderingTable countRenderings(const QString& id, int cap);
+    // The related families stored for the id (maybe none); nothing when the pack stores none.
+    std::optional<QList<WordFamily>> storedRelated(const QString& id);
+    bool storesRenderings();
+    bool storesRelated();
 
 private:
     // The pack never changes while open: the last few occurrence lists are kept as read.
@@ -97,8 +109,12 @@ private:
 
     QList<Unit> readOccurrences(const QString& id, int limit, const SearchScope& scope);
 
+    std::optional<RenderingTable> storedRenderings(const QString& id, int cap);
+
     LangDb& m_edition;
     QList<KeptOccurrences> m_keptOccurrences; // newest first
+    std::optional<bool> m_storesRenderings;
+    std::optional<bool> m_storesRelated;
 };
 
 // One word of an edition as printed: edge punctuation and Hebrew accents gone (points stay); for

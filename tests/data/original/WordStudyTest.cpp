@@ -235,4 +235,24 @@ TEST_F(RealWordStudyTest, StudiesOfLoveAndGod)
         EXPECT_EQ(WordStudy::read(*core, *en, number, *es, {}, {}).gloss, study.gloss);
     }
 }
+
+TEST_F(RealWordStudyTest, StoredTablesAreWhatTheReadersWouldCount)
+{
+    ASSERT_TRUE(en->lexicon().storesRenderings() && en->lexicon().storesRelated());
+    ASSERT_TRUE(core->db().hasTable(u"strongs_topic"_s));
+    for (const char* id : {"H430", "G26", "H3068", "G2316", "H853", "G5368"}) {
+        SCOPED_TRACE(id);
+        const QString number = QString::fromUtf8(id);
+        for (LangDb* edition : {en.get(), es.get()}) {
+            SCOPED_TRACE(edition->lang().toStdString());
+            EditionLexicon& lexicon = edition->lexicon();
+            const RenderingTable full = lexicon.renderings(number);
+            EXPECT_EQ(full, lexicon.countRenderings(number, kRenderingCap));
+            EXPECT_EQ(lexicon.renderings(number, kRelatedRenderingCap),
+                      lexicon.countRenderings(number, kRelatedRenderingCap));
+            EXPECT_EQ(lexicon.storedRelated(number), relatedNumbers(*edition, number, full));
+        }
+        EXPECT_EQ(core->topicsTouching(number), core->countTopicsTouching(number));
+    }
+}
 #endif

@@ -322,6 +322,24 @@ TEST_F(CoreDbTest, TopicsTouchingAnIdMergeIndexesAndCountDistinctVerses)
     EXPECT_TRUE(core->topicsTouching(QStringLiteral("H7965")).isEmpty());
 }
 
+TEST_F(CoreDbTest, StoredTopicsOfAnIdWinAndOtherIdsAreCounted)
+{
+    const QString path = test::buildCoreDb(dir.path());
+    {
+        SqlDatabase db = SqlDatabase::openReadWrite(path);
+        db.exec(QStringLiteral("CREATE TABLE topic_entry(id INTEGER PRIMARY KEY, source TEXT, topic TEXT);"
+                               "CREATE TABLE strongs_topic(strongs TEXT, ord INTEGER, entry INTEGER, n INTEGER);"
+                               "INSERT INTO topic_entry VALUES (1, 'Nave', 'Peace'), (2, 'Torrey', 'Rest');"
+                               "INSERT INTO strongs_topic VALUES ('H7965', 1, 1, 4), ('H7965', 0, 2, 9);"));
+    }
+    auto core = open(path);
+    EXPECT_EQ(core->topicsTouching(QStringLiteral("H7965")),
+              (QList<TopicCount>{{{QStringLiteral("Torrey"), QStringLiteral("Rest")}, 9},
+                                 {{QStringLiteral("Nave"), QStringLiteral("Peace")}, 4}}));
+    EXPECT_EQ(core->topicsTouching(QStringLiteral("G26")), core->countTopicsTouching(QStringLiteral("G26")));
+    EXPECT_EQ(core->topicsTouching(QStringLiteral("G26")).size(), 2);
+}
+
 TEST_F(CoreDbTest, TopicVersesAreDistinctRanges)
 {
     auto core = full();

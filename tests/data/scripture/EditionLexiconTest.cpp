@@ -243,6 +243,51 @@ TEST_F(EditionLexiconTest, RenderingsAreCapped)
               (QList<std::pair<QString, int>>{{QStringLiteral("loved"), 1}}));
 }
 
+TEST_F(EditionLexiconTest, StoredRenderingsAnswerTheirCapsAndOtherCapsAreCounted)
+{
+    // 201 units: the small cap leaves one out, so its table is stored apart.
+    const QStringList texts(201, QStringLiteral("love{G25}"));
+    auto edition =
+        tagged(texts, QStringLiteral("G25"), QStringLiteral("xx"),
+               QStringLiteral("CREATE TABLE tag (strongs, book, chapter, verse);"),
+               QStringLiteral("CREATE TABLE rendering (strongs, cap, ord, word, form, n);"
+                              "INSERT INTO rendering VALUES ('G25', 1500, 1, 'kept', 'Kept', 5),"
+                              " ('G25', 1500, 0, 'held', 'held', 9), ('G25', 200, 0, 'sampled', 'Sampled', 2),"
+                              " ('G9', 1500, 0, 'small', 'Small', 1);"));
+    EditionLexicon& lexicon = edition->lexicon();
+    const RenderingTable full = lexicon.renderings(QStringLiteral("G25"));
+    EXPECT_EQ(full.rows, (QList<std::pair<QString, int>>{{QStringLiteral("held"), 9}, {QStringLiteral("kept"), 5}}));
+    EXPECT_EQ(full.forms, (QStringList{QStringLiteral("held"), QStringLiteral("Kept")}));
+    EXPECT_FALSE(full.capped);
+
+    const RenderingTable sampled = lexicon.renderings(QStringLiteral("G25"), kRelatedRenderingCap);
+    EXPECT_EQ(sampled.rows, (QList<std::pair<QString, int>>{{QStringLiteral("sampled"), 2}}));
+    EXPECT_TRUE(sampled.capped);
+    // An id within the small cap reads its one stored table.
+    EXPECT_EQ(lexicon.renderings(QStringLiteral("G9"), kRelatedRenderingCap).forms,
+              QStringList{QStringLiteral("Small")});
+
+    const RenderingTable counted = lexicon.renderings(QStringLiteral("G25"), 7);
+    EXPECT_EQ(counted.rows, (QList<std::pair<QString, int>>{{QStringLiteral("love"), 7}}));
+    EXPECT_TRUE(counted.capped);
+    EXPECT_EQ(lexicon.countRenderings(QStringLiteral("G25"), kRenderingCap).rows,
+              (QList<std::pair<QString, int>>{{QStringLiteral("love"), 201}}));
+}
+
+TEST_F(EditionLexiconTest, StoredRelatedFamiliesOnlyWhereThePackHasThem)
+{
+    EXPECT_EQ(lexicon().storedRelated(QStringLiteral("G25")), std::nullopt);
+    auto edition = tagged({QStringLiteral("love{G25}")}, QStringLiteral("G25"), QStringLiteral("xx"),
+                          QStringLiteral("CREATE TABLE tag (strongs, book, chapter, verse);"),
+                          QStringLiteral("CREATE TABLE related (strongs, ord, id, hits, total, forms);"
+                                         "INSERT INTO related VALUES ('G25', 1, 'G5368', 2, 25, 'love kiss'),"
+                                         " ('G25', 0, 'G26', 7, 116, 'love');"));
+    EXPECT_EQ(edition->lexicon().storedRelated(QStringLiteral("G25")),
+              (QList<WordFamily>{{QStringLiteral("G26"), 7, 116, {QStringLiteral("love")}},
+                                 {QStringLiteral("G5368"), 2, 25, {QStringLiteral("love"), QStringLiteral("kiss")}}}));
+    EXPECT_EQ(edition->lexicon().storedRelated(QStringLiteral("G1")), QList<WordFamily>{}) << "stored as none";
+}
+
 TEST_F(EditionLexiconTest, DisplayFormPrefersTheCommonestThenLowerCase)
 {
     struct Case
