@@ -1059,7 +1059,9 @@ const Row kRows[] = {
     {"js.audio_flag_top", "Verse 1 may begin with the reader announcing the book and chapter."},
     {"js.audio_lemma", "Dictionary form"},
     {"js.audio_listen", "Listen"},
-    {"js.audio_no_name_reader", "Reader"},
+    {"js.audio_no_name_reader",
+     "Where the Hebrew text has the Name of God, יהוה (YHWH), the human reader’s conviction is to say “Adonai” or "
+     "“Elohim” instead, so this entry has no reader recording."},
     {"js.audio_note_name",
      "Where the Hebrew text has the Name of God, יהוה (YHWH), the reader’s conviction is to say “Adonai” instead. "
      "Where “Adonai” comes just before the Name, he says “Elohim”. Both are titles of God."},

@@ -78,9 +78,13 @@ void StrongsView::rebuild()
     const QSet<QString> favourites = favoriteStrongs(state);
     QStringList favouriteList(favourites.begin(), favourites.end());
     favouriteList.sort();
-    const QString key = QStringList{shownNumbers().join(u';'),       m_focus.value_or(QString()),
-                                    lang ? lang->lang() : QString(), primary ? primary->lang() : QString(),
-                                    core ? u"core"_s : QString(),    favouriteList.join(u';')}
+    const QString key = QStringList{shownNumbers().join(u';'),
+                                    m_focus.value_or(QString()),
+                                    lang ? lang->lang() : QString(),
+                                    primary ? primary->lang() : QString(),
+                                    core ? u"core"_s : QString(),
+                                    favouriteList.join(u';'),
+                                    state.databases().openLangs().join(u';')}
                             .join(u'|');
     if (key == m_builtFor)
         return;

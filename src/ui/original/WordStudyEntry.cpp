@@ -16,11 +16,14 @@
 #include "data/user/UserStore.h"
 #include "state/AppState.h"
 #include "state/packs/DatabaseKeeper.h"
+#include "state/packs/Packs.h"
 #include "state/reading/Reading.h"
+#include "state/texts/EditionLabels.h"
 #include "state/texts/InterfaceTexts.h"
 #include "ui/original/LemmaAudioRow.h"
 #include "ui/original/LinkedText.h"
 #include "ui/original/VerseFormPlay.h"
+#include "ui/original/WordStudyIcons.h"
 #include "ui/pickers/ChipWrap.h"
 #include "ui/shell/AppScope.h"
 #include "ui/shell/NotBuiltPage.h"
@@ -415,6 +418,7 @@ void WordStudyEntry::addDetails(AppState& state, const QString& shownAbove)
     }
     field(u"strongs.lbl_name_meaning"_s, extras.first.isEmpty() ? entry->nameMeaning : extras.first);
     field(u"strongs.lbl_kjv_renderings"_s, entry->kjvUsage);
+    addOtherRenderings(state, column);
     field(u"strongs.lbl_morphology"_s, entry->morph);
     field(u"strongs.lbl_notes"_s, extras.second.isEmpty() ? entry->notes : extras.second);
 
@@ -457,6 +461,78 @@ void WordStudyEntry::addDetails(AppState& state, const QString& shownAbove)
             column->addWidget(row);
         }
     }
+}
+
+void WordStudyEntry::addOtherRenderings(AppState& state, QVBoxLayout* column)
+{
+    const QString& number = m_context.number;
+    const QString sheetLang = m_context.lang->lang();
+    DatabaseKeeper& databases = state.databases();
+    QStringList order{state.primary()};
+    for (const QString& code : state.parallel() + databases.openLangs()) {
+        if (!order.contains(code))
+            order.append(code);
+    }
+    QStringList shortLines;
+    QStringList fullLines;
+    int leftOut = 0;
+    for (const QString& code : order) {
+        LangDb* edition = code == sheetLang ? nullptr : databases.lang(code);
+        if (!edition)
+            continue;
+        const RenderingTable table = edition->lexicon().renderings(number, 1500);
+        if (table.rows.isEmpty())
+            continue;
+        const QString version = edition->version();
+        shortLines.append(version + u": "_s + renderingsLine(table, kShortRenderings, state));
+        fullLines.append(version + u": "_s + renderingsLine(table, std::nullopt, state));
+        leftOut += std::max(0, int(table.rows.size()) - kShortRenderings);
+    }
+    QStringList closed;
+    for (const QString& code : databases.closedLangs()) {
+        if (code != sheetLang)
+            closed.append(code);
+    }
+    if (shortLines.isEmpty() && closed.isEmpty())
+        return;
+
+    auto block = [&](const QStringList& lines) {
+        auto* box = new QWidget(this);
+        auto* inner = new QVBoxLayout(box);
+        inner->setContentsMargins(0, spacing::small, 0, 0);
+        inner->setSpacing(2);
+        inner->addWidget(plainLabel(state.t(u"app.renderings"_s), box, 0.85, true));
+        for (const QString& line : lines)
+            inner->addWidget(plainLabel(line, box));
+        return box;
+    };
+    if (!shortLines.isEmpty() && leftOut == 0) {
+        column->addWidget(block(shortLines));
+    } else if (!shortLines.isEmpty()) {
+        auto* more = new MoreInPlace(block(shortLines), block(fullLines),
+                                     state.t(u"app.more"_s) + u" (%1)"_s.arg(leftOut), this);
+        more->setObjectName(u"renderings-more-"_s + number);
+        column->addWidget(more);
+    }
+    if (closed.isEmpty())
+        return;
+    if (shortLines.isEmpty()) {
+        QLabel* heading = plainLabel(state.t(u"app.renderings"_s), this, 0.85, true);
+        heading->setContentsMargins(0, spacing::small, 0, 0);
+        column->addWidget(heading);
+    }
+    auto* chips = new QWidget(this);
+    auto* wrap = new ChipWrap(kChipGap, chips);
+    for (const QString& code : closed) {
+        QPushButton* open = chip(state.labels().langVersion(code), u"renderings-open-"_s + code, chips);
+        open->setIcon(wordStudyIcon(WordStudyIcon::Plus, colorsOf(this).primary, 16));
+        connect(open, &QPushButton::clicked, this, [this, code] {
+            // Opening notifies the state; the sheet then rebuilds with the edition's line.
+            AppScope::read(this).packs().ensureOpen(code);
+        });
+        wrap->addWidget(open);
+    }
+    column->addWidget(chips);
 }
 
 } // namespace qf

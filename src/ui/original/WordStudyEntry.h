@@ -13,6 +13,8 @@
 
 #include "data/original/VerseForms.h"
 
+class QVBoxLayout;
+
 namespace qf {
 
 class AppState;
@@ -48,6 +50,8 @@ public:
 private:
     void build(AppState& state);
     void addDetails(AppState& state, const QString& shownAbove);
+    // "How this Bible renders it": the other open editions' renderings and chips to open the closed.
+    void addOtherRenderings(AppState& state, QVBoxLayout* column);
 
     EntryContext m_context;
 };

@@ -16,8 +16,10 @@
 #include <gtest/gtest.h>
 
 #include "data/audio/playback/AudioFocus.h"
+#include "data/audio/words/HeShards.h"
 #include "data/audio/words/LemmaAudioController.h"
 #include "data/audio/words/ReaderIndex.h"
+#include "data/scripture/LangDb.h"
 #include "data/user/UserStore.h"
 #include "platform/net/NetGate.h"
 #include "platform/net/RequestList.h"
@@ -53,11 +55,12 @@ protected:
         AudioFocus::instance().resetForTests();
         RequestList::instance().resetForTests();
         ReaderIndex::instance().resetForTests(QString());
+        HeShards::instance().resetForTests(QString(), QString());
         clipDefaults = LemmaAudioController::defaults();
 #ifdef QF_PACKS_WORK
         const QString datasets = dir.path(u"root/datasets"_s);
         QDir().mkpath(datasets);
-        for (const QString& name : {u"core.sqlite"_s, u"lang_en.sqlite"_s}) {
+        for (const QString& name : {u"core.sqlite"_s, u"lang_en.sqlite"_s, u"lang_es.sqlite"_s}) {
             if (!QFile::copy(QStringLiteral(QF_PACKS_WORK) + u'/' + name, datasets + u'/' + name))
                 GTEST_SKIP() << "the carried packs are not built";
         }
@@ -401,4 +404,43 @@ TEST_F(StrongsViewTest, SectionsFollowTheirRulesOverTheCarriedPacks)
     // With English as the primary language no edition lexicon is read: no English-entry field.
     for (const QLabel* label : scope->findChildren<QLabel*>())
         EXPECT_NE(label->text(), state->t(u"app.english_entry"_s));
+}
+
+TEST_F(StrongsViewTest, TheHebrewReaderOffersItsDictionaryFormAndOpensItsOtherFormsOnRequest)
+{
+    show({{u"H1"_s}, u"en"_s, u"father"_s, true, std::nullopt, std::nullopt, {}});
+    const QPushButton* lemma = find<QPushButton>(u"he-reader-lemma-first-H1"_s);
+    ASSERT_TRUE(lemma);
+    EXPECT_EQ(lemma->text(), state->t(u"app.audio_reader_he"_s));
+    auto* more = find<QPushButton>(u"reader-more-H1"_s);
+    ASSERT_TRUE(more);
+    EXPECT_EQ(more->text(), u"94 more readings"_s);
+    EXPECT_FALSE(find<QWidget>(u"reader-more-list-H1"_s)->isVisible());
+
+    // No shard is carried and no audio site is set: opening the list says so in place.
+    more->click();
+    EXPECT_TRUE(QTest::qWaitFor(
+        [this] {
+            const QLabel* offline = scope->findChild<QLabel*>(u"he-reader-offline-H1"_s);
+            return offline && offline->isVisible();
+        },
+        3000));
+    EXPECT_EQ(textOf(u"he-reader-offline-H1"_s), state->t(u"app.audio_offline"_s));
+}
+
+TEST_F(StrongsViewTest, AClosedEditionCanBeOpenedForItsRenderingLine)
+{
+    if (!state->databases().closedLangs().contains(u"es"_s))
+        GTEST_SKIP() << "no closed Spanish edition";
+    show({{u"G25"_s}, u"en"_s, u"loved"_s, true, Ref{43, 3, 16}, std::nullopt, {}});
+    find<QPushButton>(u"renderings-open-es"_s)->click();
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(state->databases().lang(u"es"_s));
+    EXPECT_FALSE(scope->findChild<QPushButton*>(u"renderings-open-es"_s)) << "the open edition has its line instead";
+    const QString version = state->databases().lang(u"es"_s)->version() + u": "_s;
+    bool found = false;
+    for (const QLabel* label : scope->findChildren<QLabel*>())
+        found = found || label->text().startsWith(version);
+    EXPECT_TRUE(found) << version.toStdString();
 }
