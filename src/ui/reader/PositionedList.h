@@ -69,6 +69,8 @@ public:
     // Rows alive now and the most alive at once since the last reset (rows hold the only widgets).
     int liveRows() const { return int(m_rows.size()); }
     int peakLiveRows() const { return m_peakRows; }
+    // True from a user scroll until it counts as ended.
+    bool scrolling() const { return m_endTimer.isActive(); }
 
     // Milliseconds without user scrolling after which a scroll counts as ended.
     static constexpr int kScrollEndMs = 150;

@@ -113,8 +113,7 @@ TEST_F(ReaderScreenTest, ScrollingIntoTheNextChapterMovesThePlaceWithoutAHistory
         },
         5000));
     EXPECT_EQ(state().settings().setting(u"last_loc"_s), u"43.4"_s);
-    QSignalSpy ended(screen().list(), &PositionedList::scrollEnded);
-    ASSERT_TRUE(ended.wait(2000));
+    ASSERT_TRUE(waitFor([&] { return !screen().list()->scrolling(); }, 10000));
     drain();
     EXPECT_EQ(state().user()->history(1000).size(), lines);
     // Still no new place version: the list was not replaced.

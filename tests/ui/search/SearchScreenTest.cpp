@@ -31,6 +31,9 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
+// Bounds on waits for what must happen; generous, as a sanitizer build on a busy machine is slow.
+constexpr int kPatience = 15000;
+
 class SearchScreenTest : public test::AppStateWiring
 {
 protected:
@@ -101,7 +104,7 @@ protected:
                 return screen.results() && screen.results()->query == field->text().trimmed() &&
                        !screen.runner().busy();
             },
-            5000));
+            kPatience));
     }
 
     QStringList keys(SearchScreen& screen)
@@ -130,7 +133,7 @@ TEST_F(SearchScreenTest, TypingShowsHitsAndAClickOpensTheReader)
     list->scrollTo(hit);
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(hit).center());
     AppState& state = *m_state;
-    ASSERT_TRUE(waitFor([&] { return state.reading().book() == 1; }, 2000));
+    ASSERT_TRUE(waitFor([&] { return state.reading().book() == 1; }, kPatience));
     EXPECT_EQ(state.view().tab(), Tab::Reader);
     EXPECT_EQ(state.reading().chapter(), 1);
     const QList<HistoryEntry> lines = state.user()->history(5);
@@ -168,7 +171,7 @@ TEST_F(SearchScreenTest, AHandedOverSearchFillsTheBox)
     state.view().replaySearch(line, u"en"_s);
     auto* field = screen.findChild<QLineEdit*>(u"search-field"_s);
     EXPECT_EQ(field->text(), u"earth"_s);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return screen.results() && screen.results()->query == u"earth"_s; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen.results() && screen.results()->query == u"earth"_s; }, kPatience));
     EXPECT_EQ(screen.results()->hits.size(), 3);
     EXPECT_EQ(state.view().tab(), Tab::Search);
 }
@@ -244,7 +247,7 @@ TEST_F(SearchScreenTest, RowEndsOpenTheVersePageOrTickWhilePicking)
     auto* delegate = static_cast<SearchRowDelegate*>(list->itemDelegate());
     const QPoint end = delegate->rowEndRect(row, list->visualRect(index)).center();
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, end);
-    ASSERT_TRUE(waitFor([&] { return stack->count() == 2; }, 2000));
+    ASSERT_TRUE(waitFor([&] { return stack->count() == 2; }, kPatience));
     EXPECT_TRUE(qobject_cast<VersePageScreen*>(stack->currentWidget()));
     stack->pop();
     EXPECT_EQ(m_state->view().tab(), Tab::Search); // the reader was not opened
@@ -254,7 +257,7 @@ TEST_F(SearchScreenTest, RowEndsOpenTheVersePageOrTickWhilePicking)
     // While picking the same place is the row's tick box.
     screen.findChild<QPushButton*>(u"search-select"_s)->click();
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, end);
-    ASSERT_TRUE(waitFor([&] { return screen.pick().count() == 1; }, 2000));
+    ASSERT_TRUE(waitFor([&] { return screen.pick().count() == 1; }, kPatience));
     EXPECT_TRUE(screen.pick().pickedIds().contains(u"en:2"_s));
     EXPECT_TRUE(screen.model().picking());
 }
@@ -289,13 +292,13 @@ TEST_F(SearchScreenTest, AKindChipShowsOnlyItsSectionAndATopicHitOpensItsPage)
     SearchScreen& screen = mount();
     type(screen, u"light"_s);
     ASSERT_TRUE(keys(screen).contains(u"verse-hit-3"_s));
-    ASSERT_TRUE(waitFor([&] { return screen.slotWidget(u"kind-line"_s) != nullptr; }, 2000));
+    ASSERT_TRUE(waitFor([&] { return screen.slotWidget(u"kind-line"_s) != nullptr; }, kPatience));
     auto* chip = screen.slotWidget(u"kind-line"_s)->findChild<QToolButton*>(u"kind-topic"_s);
     ASSERT_TRUE(chip);
     EXPECT_EQ(chip->text(), u"Topics 2"_s);
     chip->click();
-    ASSERT_TRUE(waitFor([&] { return screen.results() && !screen.results()->versesShown; }, 2000));
-    ASSERT_TRUE(waitFor([&] { return !keys(screen).contains(u"verse-hit-3"_s); }, 2000));
+    ASSERT_TRUE(waitFor([&] { return screen.results() && !screen.results()->versesShown; }, kPatience));
+    ASSERT_TRUE(waitFor([&] { return !keys(screen).contains(u"verse-hit-3"_s); }, kPatience));
     EXPECT_TRUE(keys(screen).contains(u"content-topic-1"_s)) << keys(screen).join(u' ').toStdString();
 
     screen.activateRow(rowOf(screen, u"content-topic-0"_s));
@@ -307,7 +310,7 @@ TEST_F(SearchScreenTest, AKindChipShowsOnlyItsSectionAndATopicHitOpensItsPage)
 
     dropDeleted();
     screen.slotWidget(u"kind-line"_s)->findChild<QToolButton*>(u"kind-topic"_s)->click();
-    ASSERT_TRUE(waitFor([&] { return keys(screen).contains(u"verse-hit-3"_s); }, 2000));
+    ASSERT_TRUE(waitFor([&] { return keys(screen).contains(u"verse-hit-3"_s); }, kPatience));
 }
 
 TEST_F(SearchScreenTest, TheNarrowBoxKeepsItsFocusWhileTheResultsChange)
@@ -316,16 +319,17 @@ TEST_F(SearchScreenTest, TheNarrowBoxKeepsItsFocusWhileTheResultsChange)
     m_state->search().searchQuery = u"the and he"_s;
     m_state->search().searchMode = u"any"_s;
     m_state->notifyListeners();
-    ASSERT_TRUE(waitFor([&] { return screen.results() && screen.results()->query == u"the and he"_s; }, 5000));
+    ASSERT_TRUE(waitFor([&] { return screen.results() && screen.results()->query == u"the and he"_s; }, kPatience));
     ASSERT_GT(screen.results()->shown, 10);
     ASSERT_TRUE(waitFor(
         [&] { return screen.slotWidget(u"search-narrow"_s) && screen.slotWidget(u"search-narrow"_s)->isVisible(); },
-        2000));
+        kPatience));
     auto* narrow = static_cast<QLineEdit*>(screen.slotWidget(u"search-narrow"_s));
     narrow->setFocus();
     QTest::keyClicks(narrow, u"earth"_s);
-    ASSERT_TRUE(waitFor(
-        [&] { return screen.results()->narrowWords == QStringList{u"earth"_s} && !screen.runner().busy(); }, 5000));
+    ASSERT_TRUE(
+        waitFor([&] { return screen.results()->narrowWords == QStringList{u"earth"_s} && !screen.runner().busy(); },
+                kPatience));
     EXPECT_TRUE(narrow->hasFocus());
     EXPECT_EQ(screen.slotWidget(u"search-narrow"_s), narrow);
     EXPECT_LT(screen.results()->shown, 10);
@@ -343,22 +347,22 @@ TEST_F(SearchScreenTest, FocusFollowsTheTabAndTheRowEndSwapsOnANarrowWindow)
     // Entering the tab with an empty box focuses it.
     state.view().setTab(Tab::Reader);
     state.view().setTab(Tab::Search);
-    ASSERT_TRUE(waitFor([&] { return field->hasFocus(); }, 2000));
-    ASSERT_TRUE(waitFor([&] { return hide->isVisible() && !help->isVisible(); }, 2000));
+    ASSERT_TRUE(waitFor([&] { return field->hasFocus(); }, kPatience));
+    ASSERT_TRUE(waitFor([&] { return hide->isVisible() && !help->isVisible(); }, kPatience));
 
     // The hide button takes the focus from the boxes; the help button comes back half a second later.
     hide->click();
     EXPECT_FALSE(field->hasFocus());
-    ASSERT_TRUE(waitFor([&] { return end->holding(); }, 2000));
+    ASSERT_TRUE(waitFor([&] { return end->holding(); }, kPatience));
     EXPECT_FALSE(hide->isVisible() || help->isVisible());
-    ASSERT_TRUE(waitFor([&] { return help->isVisible(); }, 2000));
+    ASSERT_TRUE(waitFor([&] { return help->isVisible(); }, kPatience));
 
     // Leaving the tab while typing hides the keyboard; coming back to a query does not focus.
     field->setFocus();
     QTest::keyClicks(field, u"light"_s);
     ASSERT_TRUE(field->hasFocus());
     state.view().setTab(Tab::Reader);
-    ASSERT_TRUE(waitFor([&] { return !field->hasFocus(); }, 2000));
+    ASSERT_TRUE(waitFor([&] { return !field->hasFocus(); }, kPatience));
     state.view().setTab(Tab::Search);
     test::drainEvents();
     EXPECT_FALSE(field->hasFocus());
@@ -484,7 +488,7 @@ TEST_F(SearchScreenPacksTest, LoveOverEnglishAndSpanish)
         ASSERT_TRUE(spanish);
         EXPECT_TRUE(spanish->isChecked());
         spanish->click();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return screen.results()->searched == QStringList{u"en"_s}; }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return screen.results()->searched == QStringList{u"en"_s}; }, kPatience));
         QTest::qWait(400);
         if (!shots.isEmpty())
             scope->grab().save(QString::fromLocal8Bit(shots) + u"/search-options-"_s + width + u".png"_s);
@@ -517,13 +521,13 @@ TEST_F(SearchScreenPacksTest, AsANewUserWould)
     scope->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(scope.get()));
     QTest::keyClick(scope.get(), Qt::Key_F, Qt::ControlModifier);
-    ASSERT_TRUE(waitFor([&] { return state.view().tab() == Tab::Search && field->hasFocus(); }, 2000));
+    ASSERT_TRUE(waitFor([&] { return state.view().tab() == Tab::Search && field->hasFocus(); }, kPatience));
 
     // A reference offers its tile; Return opens it and the visit is recorded.
     type(screen, u"John 3:16"_s);
     ASSERT_TRUE(keys(screen).contains(u"search-reference"_s)) << keys(screen).join(u' ').toStdString();
     QTest::keyClick(field, Qt::Key_Return);
-    ASSERT_TRUE(waitFor([&] { return state.view().tab() == Tab::Reader; }, 2000));
+    ASSERT_TRUE(waitFor([&] { return state.view().tab() == Tab::Reader; }, kPatience));
     EXPECT_EQ(state.reading().book(), 43);
     EXPECT_EQ(state.reading().chapter(), 3);
     EXPECT_EQ(state.user()->history(1).front().kind, HistoryKind::Read);
@@ -540,7 +544,7 @@ TEST_F(SearchScreenPacksTest, AsANewUserWould)
     field->selectAll();
     QApplication::clipboard()->setText(u"qf:en/43/3/16"_s);
     field->paste();
-    ASSERT_TRUE(waitFor([&] { return state.view().tab() == Tab::Reader && field->text().isEmpty(); }, 2000));
+    ASSERT_TRUE(waitFor([&] { return state.view().tab() == Tab::Reader && field->text().isEmpty(); }, kPatience));
     EXPECT_EQ(state.reading().book(), 43);
 
     // A misspelt word offers the word meant.
