@@ -19,10 +19,10 @@ namespace {
 
 void BM_PlayVerseToBackendResume(benchmark::State& state)
 {
-    test::TimingSpec spec;
-    spec.verses = 40;
+    test::TimingShape shape;
+    shape.verses = 40;
     test::FakeReadingAudioStore store;
-    store.putChapter(u"el/mat_1"_s, test::timingFile(spec), test::recordingBytes(test::recordingLength(spec)));
+    store.putChapter(u"el/mat_1"_s, test::timingFile(shape), test::recordingBytes(test::recordingLength(shape)));
 
     int resumes = 0;
     VerseAudio::Options options;
@@ -44,7 +44,7 @@ void BM_PlayVerseToBackendResume(benchmark::State& state)
     int verse = 2;
     for (auto _ : state) {
         playAndWait(verse);
-        verse = verse % spec.verses + 1;
+        verse = verse % shape.verses + 1;
     }
     audio.stop();
     AudioFocus::instance().resetForTests();

@@ -13,9 +13,9 @@ constexpr qint64 kFrameBytes = 100;
 
 } // namespace
 
-qint64 recordingLength(const TimingSpec& spec)
+qint64 recordingLength(const TimingShape& shape)
 {
-    const double seconds = spec.firstStart + spec.verses * spec.verseSeconds + 1.0;
+    const double seconds = shape.firstStart + shape.verses * shape.verseSeconds + 1.0;
     return qint64(std::ceil(seconds / kFrameSeconds) + 4) * kFrameBytes;
 }
 
@@ -27,34 +27,34 @@ QByteArray recordingBytes(qint64 length, char seed)
     return bytes;
 }
 
-QByteArray timingFile(const TimingSpec& spec)
+QByteArray timingFile(const TimingShape& shape)
 {
-    const qint64 length = recordingLength(spec);
+    const qint64 length = recordingLength(shape);
     Json verses = Json::array();
-    for (int v = 1; v <= spec.verses; ++v) {
-        const double start = spec.firstStart + (v - 1) * spec.verseSeconds;
-        const double word = spec.verseSeconds / 3;
+    for (int v = 1; v <= shape.verses; ++v) {
+        const double start = shape.firstStart + (v - 1) * shape.verseSeconds;
+        const double word = shape.verseSeconds / 3;
         Json words = Json::array();
         for (int w = 1; w <= 3; ++w)
             words.push_back(Json::array({w, start + (w - 1) * word, start + w * word - 0.05}));
-        verses.push_back(Json{{"v", v}, {"s", start}, {"e", start + spec.verseSeconds}, {"words", words}});
+        verses.push_back(Json{{"v", v}, {"s", start}, {"e", start + shape.verseSeconds}, {"words", words}});
     }
     Json json{
         {"v", 1},
-        {"set", toStd(spec.set)},
-        {"book", toStd(spec.book)},
-        {"chapter", spec.chapter},
+        {"set", toStd(shape.set)},
+        {"book", toStd(shape.book)},
+        {"chapter", shape.chapter},
         {"mp3",
-         toStd(QStringLiteral("/assets/audio/reader/%1/raw/%2_%3.mp3").arg(spec.set, spec.book).arg(spec.chapter))},
-        {"bytes", spec.bytes.value_or(length)},
+         toStd(QStringLiteral("/assets/audio/reader/%1/raw/%2_%3.mp3").arg(shape.set, shape.book).arg(shape.chapter))},
+        {"bytes", shape.bytes.value_or(length)},
         {"sr", 44100},
         {"spf", 1152},
         {"head_skip", 0},
         {"frames", Json{{"cbr", Json{{"start", 0}, {"bytes_per_frame", kFrameBytes}}}}},
         {"verses", verses},
     };
-    if (spec.sha256)
-        json["sha256"] = toStd(*spec.sha256);
+    if (shape.sha256)
+        json["sha256"] = toStd(*shape.sha256);
     return dumpJson(json);
 }
 

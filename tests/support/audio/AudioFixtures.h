@@ -9,7 +9,7 @@
 
 namespace qf::test {
 
-struct TimingSpec
+struct TimingShape
 {
     QString set = QStringLiteral("el");
     QString book = QStringLiteral("mat");
@@ -22,10 +22,10 @@ struct TimingSpec
 };
 
 // Bytes the recording of this chapter timing needs.
-qint64 recordingLength(const TimingSpec& spec);
+qint64 recordingLength(const TimingShape& shape);
 // A recording of that length, its bytes a pattern of the seed.
 QByteArray recordingBytes(qint64 length, char seed = 'a');
 // The timing file's text.
-QByteArray timingFile(const TimingSpec& spec);
+QByteArray timingFile(const TimingShape& shape);
 
 } // namespace qf::test

@@ -23,8 +23,8 @@ protected:
     void SetUp() override
     {
         AudioFocus::instance().resetForTests();
-        mp3 = test::recordingBytes(test::recordingLength(spec));
-        store.putChapter(u"el/mat_1"_s, test::timingFile(spec), mp3);
+        mp3 = test::recordingBytes(test::recordingLength(shape));
+        store.putChapter(u"el/mat_1"_s, test::timingFile(shape), mp3);
         audio = std::make_unique<VerseAudio>(options(QString()));
     }
     void TearDown() override { AudioFocus::instance().resetForTests(); }
@@ -56,7 +56,7 @@ protected:
     }
     const VerseAudioState& now() const { return *audio->state(); }
 
-    test::TimingSpec spec;
+    test::TimingShape shape;
     QByteArray mp3;
     test::FakeReadingAudioStore store;
     std::unique_ptr<VerseAudio> audio;
@@ -74,7 +74,7 @@ TEST_F(VerseAudioTest, AVerseLoadsPlaysLightsItsWordsAndGoesIdle)
     ASSERT_TRUE(waitForPlays(1));
 
     // Verse 2 runs from 2.5 s to 4.5 s; its slice starts three frames before.
-    const ChapterTiming timing = *ChapterTiming::parse(test::timingFile(spec));
+    const ChapterTiming timing = *ChapterTiming::parse(test::timingFile(shape));
     const VerseSlice slice = *timing.sliceFor(2.5, 4.5);
     const auto& played = player->plays[0];
     EXPECT_EQ(played.bytes, mp3.mid(slice.firstByte, slice.endByte - slice.firstByte));
@@ -157,9 +157,9 @@ TEST_F(VerseAudioTest, FocusPassesBetweenTheVersePlayerAndAnotherOwner)
 
 TEST_F(VerseAudioTest, AChapterPlaysSpanBySpanPrefetchingAndCallsNearOnce)
 {
-    spec.verses = 10; // spans: verses 1-7 (14 s), then 8-10 (6 s)
-    mp3 = test::recordingBytes(test::recordingLength(spec));
-    store.putChapter(u"el/mat_1"_s, test::timingFile(spec), mp3);
+    shape.verses = 10; // spans: verses 1-7 (14 s), then 8-10 (6 s)
+    mp3 = test::recordingBytes(test::recordingLength(shape));
+    store.putChapter(u"el/mat_1"_s, test::timingFile(shape), mp3);
     int near = 0;
     ChapterRequest request = chapter();
     request.onNear = [&] { ++near; };
@@ -264,7 +264,7 @@ TEST_F(VerseAudioTest, FetchFailuresBecomeMessagesOfTheirKind)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         audio = std::make_unique<VerseAudio>(options(server.baseUrl()));
-        server.route(u"/assets/audio/reader/el/ch/mat_1.json"_s, c.timingStatus, test::timingFile(spec));
+        server.route(u"/assets/audio/reader/el/ch/mat_1.json"_s, c.timingStatus, test::timingFile(shape));
         const int asked = server.totalRequests();
         NetGate::instance().setOffline(c.offline);
         audio->playVerse(plan(1), &empty);
@@ -292,7 +292,7 @@ TEST_F(VerseAudioTest, TimingsAreSharedWhileLoadingAndKeptOnlyWhenFound)
     ASSERT_TRUE(QTest::qWaitFor([&] { return answers == 2; }, 3000));
     EXPECT_EQ(server.requestCount(path), 1);
 
-    server.route(path, 200, test::timingFile(spec));
+    server.route(path, 200, test::timingFile(shape));
     for (int i = 0; i < 2; ++i) {
         bool found = false;
         audio->timing(u"el"_s, u"mat"_s, 1, nullptr, [&](AudioResult<TimingPtr> r) { found = r && r.value(); });

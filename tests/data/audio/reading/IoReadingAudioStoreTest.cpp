@@ -24,14 +24,14 @@ protected:
     {
         ASSERT_TRUE(server.start());
         for (int c = 1; c <= 2; ++c) {
-            test::TimingSpec spec;
-            spec.chapter = c;
-            spec.verses = c + 1;
-            const QByteArray mp3 = test::recordingBytes(test::recordingLength(spec), char('a' + c));
-            spec.sha256 = test::sha256Hex(mp3);
+            test::TimingShape shape;
+            shape.chapter = c;
+            shape.verses = c + 1;
+            const QByteArray mp3 = test::recordingBytes(test::recordingLength(shape), char('a' + c));
+            shape.sha256 = test::sha256Hex(mp3);
             recordings.append(mp3);
             sizes.append(mp3.size());
-            routeChapter(c, test::timingFile(spec), mp3);
+            routeChapter(c, test::timingFile(shape), mp3);
         }
     }
 
@@ -175,10 +175,10 @@ TEST_F(ReadingStoreTest, ChecksEveryChapterAgainstItsDigest)
         SCOPED_TRACE(c.name);
         test::TempDir root;
         IoReadingAudioStore fresh(root.path(u"reading"_s));
-        test::TimingSpec spec;
-        spec.verses = 2;
-        spec.sha256 = c.digest;
-        routeChapter(1, test::timingFile(spec), recordings[0]);
+        test::TimingShape shape;
+        shape.verses = 2;
+        shape.sha256 = c.digest;
+        routeChapter(1, test::timingFile(shape), recordings[0]);
         const Result<BookDownloadEnd> result = download(fresh);
         if (c.damage.isEmpty()) {
             ASSERT_TRUE(result.isOk()) << result.error().toString().toStdString();
@@ -196,11 +196,11 @@ TEST_F(ReadingStoreTest, ChecksEveryChapterAgainstItsDigest)
 
 TEST_F(ReadingStoreTest, RefusesATimingWhoseSizeDiffersFromTheTable)
 {
-    test::TimingSpec spec;
-    spec.verses = 2;
-    spec.bytes = sizes[0] - 1;
-    spec.sha256 = test::sha256Hex(recordings[0]);
-    routeChapter(1, test::timingFile(spec), recordings[0]);
+    test::TimingShape shape;
+    shape.verses = 2;
+    shape.bytes = sizes[0] - 1;
+    shape.sha256 = test::sha256Hex(recordings[0]);
+    routeChapter(1, test::timingFile(shape), recordings[0]);
     const Result<BookDownloadEnd> result = download(store);
     ASSERT_FALSE(result.isOk());
     EXPECT_EQ(result.error().key,
@@ -252,9 +252,9 @@ TEST_F(ReadingStoreTest, FetchesTheMessageFirstAndRemovesItWithTheLastBook)
     server.route(descriptor.path, 200, message);
     for (const QString& book : {u"gen"_s, u"exo"_s}) {
         for (int c = 1; c <= 2; ++c) {
-            test::TimingSpec spec{u"kjv"_s, book, c, c + 1, 2.0, 0.5, {}, {}};
-            spec.sha256 = test::sha256Hex(recordings[c - 1]);
-            server.route(u"/assets/audio/reader/kjv/ch/%1_%2.json"_s.arg(book).arg(c), 200, test::timingFile(spec));
+            test::TimingShape shape{u"kjv"_s, book, c, c + 1, 2.0, 0.5, {}, {}};
+            shape.sha256 = test::sha256Hex(recordings[c - 1]);
+            server.route(u"/assets/audio/reader/kjv/ch/%1_%2.json"_s.arg(book).arg(c), 200, test::timingFile(shape));
             server.route(u"/assets/audio/reader/kjv/raw/%1_%2.mp3"_s.arg(book).arg(c), 200, recordings[c - 1]);
         }
         ASSERT_TRUE(download(kjv, u"kjv"_s, book).isOk());

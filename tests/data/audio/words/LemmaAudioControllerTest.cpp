@@ -242,9 +242,9 @@ TEST_F(LemmaAudioControllerTest, TheLastPlayStartedIsTheOneHeard)
 
 TEST_F(LemmaAudioControllerTest, AVerseAndADictionaryClipStopEachOther)
 {
-    test::TimingSpec spec;
+    test::TimingShape shape;
     test::FakeReadingAudioStore store;
-    store.putChapter(u"el/mat_1"_s, test::timingFile(spec), test::recordingBytes(test::recordingLength(spec)));
+    store.putChapter(u"el/mat_1"_s, test::timingFile(shape), test::recordingBytes(test::recordingLength(shape)));
     test::FakeSlicePlayer* slices = nullptr;
     VerseAudio::Options verseOptions;
     verseOptions.makePlayer = [&slices] {
