@@ -31,6 +31,7 @@
 #include "ui/reader/selection/SpanTagSheet.h"
 #include "ui/reader/text/VerseText.h"
 #include "ui/shell/Messenger.h"
+#include "ui/shell/Theme.h"
 #include "ui/shell/sheets/LowerSheet.h"
 #include "ui/verse/VerseSheetMarks.h"
 
@@ -304,6 +305,41 @@ TEST_F(ReaderSelectTest, WordsModeQuotesThePickedWordsOnly)
     EXPECT_TRUE(selection().chosenRefs().isEmpty());
     press(u"reader-select-history"_s);
     EXPECT_TRUE(bar()->status().startsWith(u"Added to History: John 3:16"_s)) << bar()->status().toStdString();
+}
+
+// Pictures to look at (QF_SCREENSHOTS): the bar with a range and the format sheet, wide and narrow,
+// light and dark.
+TEST_F(ReaderSelectTest, BarAndFormatSheetFitWideAndNarrow)
+{
+    state().reading().open(43, 3, 16);
+    show(1280, 800);
+    click(u"en.43.3.16"_s, Qt::ControlModifier);
+    click(u"en.43.3.18"_s);
+    // The sheet lies over the window as it does over the frame.
+    setLowerSheetHost(screen().window());
+    const QPalette before = QApplication::palette();
+    for (const bool dark : {false, true}) {
+        QApplication::setPalette(paletteFor(dark ? ThemeMode::Dark : ThemeMode::Light));
+        for (const int width : {1280, 480}) {
+            show(width, 800);
+            const QString name = u"select-%1-%2"_s.arg(width).arg(dark ? u"dark"_s : u"light"_s);
+            ASSERT_TRUE(bar()->isVisible());
+            for (QWidget* button : bar()->findChildren<QAbstractButton*>())
+                EXPECT_TRUE(bar()->rect().contains(
+                    button->geometry().translated(button->parentWidget()->mapTo(bar(), QPoint()))))
+                    << name.toStdString() << " " << button->objectName().toStdString();
+            shoot(name);
+            press(u"reader-select-format"_s);
+            ASSERT_TRUE(waitFor([&] { return find(u"fmt-sheet"_s) != nullptr; }));
+            drain();
+            EXPECT_EQ(find(u"fmt-sheet"_s)->window(), screen().window());
+            shoot(u"format-"_s + name);
+            closeLowerSheet();
+            drain();
+        }
+    }
+    setLowerSheetHost(nullptr);
+    QApplication::setPalette(before);
 }
 
 } // namespace

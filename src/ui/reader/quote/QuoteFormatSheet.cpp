@@ -138,6 +138,7 @@ void QuoteFormatSheet::redraw()
     }
     const FormattedQuote quote = formatQuote(m_state.settings(), inputs, m_options);
     showPreview(quote.text, quote.html);
+    m_preview->moveCursor(QTextCursor::Start);
     m_copy->setEnabled(!quote.text.isEmpty());
     m_share->setEnabled(!quote.text.isEmpty());
 }

@@ -164,7 +164,8 @@ QToolButton* ReadSelectBar::iconButton(const QString& key, const QString& tip)
 
 void ReadSelectBar::paintIcons()
 {
-    const ThemeColors& colours = colorsOf(this);
+    // The screen's theme: the bar's own window colour is the container's, light or dark alike.
+    const ThemeColors& colours = colorsOf(parentWidget() ? parentWidget() : this);
     QPalette p = palette();
     p.setColor(QPalette::Window, colours.secondaryContainer);
     p.setColor(QPalette::WindowText, colours.onSecondaryContainer);
