@@ -40,7 +40,7 @@ struct Teller
 
 Teller tellerOf(QWidget* context)
 {
-    return Teller{&AppScope::read(context), Messenger::of(context)};
+    return Teller{&AppScope::read(context), clipMessenger(context)};
 }
 
 void playSite(LemmaAudioController& controller, const Teller& teller, const QString& address, const QString& key)
@@ -67,6 +67,14 @@ void playSite(LemmaAudioController& controller, const Teller& teller, const QStr
 }
 
 } // namespace
+
+Messenger* clipMessenger(QWidget* context)
+{
+    if (Messenger* near = Messenger::of(context))
+        return near;
+    QWidget* window = context ? context->window() : nullptr;
+    return window ? window->findChild<Messenger*>() : nullptr;
+}
 
 QString offlineClipText(QWidget* context)
 {

@@ -10,6 +10,7 @@ class QWidget;
 namespace qf {
 
 class LemmaAudioController;
+class Messenger;
 struct ReaderForm;
 enum class LemmaClip;
 
@@ -20,5 +21,8 @@ void tapVoiceClip(QWidget* context, LemmaAudioController& controller, const QStr
 void playReaderForm(QWidget* context, LemmaAudioController& controller, const QString& number, const ReaderForm& form);
 // The message for a site clip that the Offline setting refused.
 QString offlineClipText(QWidget* context);
+// Where clip messages show: the nearest messenger above the context, else the window's (the side
+// panel stands beside the page that has one).
+Messenger* clipMessenger(QWidget* context);
 
 } // namespace qf

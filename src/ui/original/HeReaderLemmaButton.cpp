@@ -81,7 +81,7 @@ void HeReaderLemmaButton::press()
     }
     audio.unlockInGesture();
     const QString failure = offlineClipText(this);
-    QPointer<Messenger> messenger = Messenger::of(this);
+    QPointer<Messenger> messenger = clipMessenger(this);
     m_loading = true;
     m_failed = false;
     follow();

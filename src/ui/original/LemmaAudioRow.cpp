@@ -99,7 +99,7 @@ QPushButton* LemmaAudioRow::askButton(QWidget* parent)
 
 void LemmaAudioRow::ask()
 {
-    QPointer<Messenger> messenger = Messenger::of(this);
+    QPointer<Messenger> messenger = clipMessenger(this);
     QPointer<LemmaAudioRow> self(this);
     AppState& state = AppScope::read(this);
     ReaderIndex::instance().load(state.audioStore(), this, [self, messenger](const QSet<QString>& ids) {

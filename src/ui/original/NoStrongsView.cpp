@@ -11,6 +11,7 @@
 #include "state/AppState.h"
 #include "state/packs/DatabaseKeeper.h"
 #include "state/reading/Reading.h"
+#include "ui/original/StrongsView.h"
 #include "ui/shell/AppScope.h"
 #include "ui/shell/ShellIcons.h"
 #include "ui/shell/Theme.h"
@@ -119,13 +120,15 @@ void showNoStrongsSheet(QWidget* context, const QString& lang, const Unit& unit,
     showLowerSheet(
         context, state,
         [lang, verse, word, &state](QWidget* parent, std::function<void()> close) -> QWidget* {
-            return new NoStrongsView(
+            auto* view = new NoStrongsView(
                 lang, verse, word,
                 [close, &state] {
                     close();
                     state.reading().selectWord(std::nullopt);
                 },
                 parent);
+            clearSelectionWhenGone(view, state);
+            return view;
         },
         true, false);
 }

@@ -3,6 +3,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QPropertyAnimation>
 #include <QPushButton>
 #include <QResizeEvent>
@@ -462,6 +463,18 @@ void StrongsView::openOccurrences(const QString& number, int anchorBook)
         close();
 }
 
+void clearSelectionWhenGone(QWidget* sheetContent, AppState& state)
+{
+    // Esc or a drag closes the sheet without its close button; the selection goes with it all the
+    // same, unless another word was selected meanwhile (that is what closed it).
+    QPointer<AppState> alive(&state);
+    const std::optional<WordSelection> opened = state.reading().selectedWord();
+    QObject::connect(sheetContent, &QObject::destroyed, &state, [alive, opened] {
+        if (alive && opened && alive->reading().selectedWord() == opened)
+            alive->reading().selectWord(std::nullopt);
+    });
+}
+
 void showWordStudySheet(QWidget* context, const QStringList& numbers, const QString& lang, const QString& word,
                         const std::optional<Ref>& verse, bool follow, bool record)
 {
@@ -491,6 +504,8 @@ void showWordStudySheet(QWidget* context, const QStringList& numbers, const QStr
             };
             auto* view = new StrongsView(std::move(args), parent);
             view->rebuild();
+            if (follow)
+                clearSelectionWhenGone(view, state);
             return view;
         },
         follow, true);

@@ -87,6 +87,9 @@ private:
     QList<QWidget*> m_entries;
 };
 
+// Clears the selected word when the sheet content goes while that word is still selected.
+void clearSelectionWhenGone(QWidget* sheetContent, AppState& state);
+
 // Opens the study of `numbers` in a tall lower sheet, writing one "strongs" history line when
 // `record`; with `follow` the sheet closes when the selected word changes and clears it on close.
 void showWordStudySheet(QWidget* context, const QStringList& numbers, const QString& lang, const QString& word,

@@ -26,6 +26,7 @@
 #include "state/AppState.h"
 #include "state/StartSequence.h"
 #include "state/packs/DatabaseKeeper.h"
+#include "state/reading/Reading.h"
 #include "state/settings/Settings.h"
 #include "support/FakePlatform.h"
 #include "support/LocalHttpServer.h"
@@ -38,6 +39,7 @@
 #include "ui/shell/AppScope.h"
 #include "ui/shell/Messenger.h"
 #include "ui/shell/PageStack.h"
+#include "ui/shell/sheets/LowerSheet.h"
 #include "ui/widgets/MoreInPlace.h"
 
 using namespace qf;
@@ -443,4 +445,23 @@ TEST_F(StrongsViewTest, AClosedEditionCanBeOpenedForItsRenderingLine)
     for (const QLabel* label : scope->findChildren<QLabel*>())
         found = found || label->text().startsWith(version);
     EXPECT_TRUE(found) << version.toStdString();
+}
+
+TEST_F(StrongsViewTest, ASheetThatGoesTakesItsWordAlongUnlessAnotherWasChosen)
+{
+    const WordSelection loved{u"en"_s, Ref{43, 3, 16}, 3, {u"G25"_s}, u"loved"_s, u"loved"_s};
+    const WordSelection world{u"en"_s, Ref{43, 3, 16}, 5, {u"G2889"_s}, u"world"_s, u"world"_s};
+
+    state->reading().selectWord(loved);
+    auto* content = new QWidget;
+    clearSelectionWhenGone(content, *state);
+    delete content; // closed by Esc or a drag
+    EXPECT_FALSE(state->reading().selectedWord());
+
+    state->reading().selectWord(loved);
+    content = new QWidget;
+    clearSelectionWhenGone(content, *state);
+    state->reading().selectWord(world); // a new tap closes the sheet
+    delete content;
+    EXPECT_EQ(state->reading().selectedWord(), world);
 }
