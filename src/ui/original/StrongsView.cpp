@@ -470,8 +470,11 @@ void clearSelectionWhenGone(QWidget* sheetContent, AppState& state)
     QPointer<AppState> alive(&state);
     const std::optional<WordSelection> opened = state.reading().selectedWord();
     QObject::connect(sheetContent, &QObject::destroyed, &state, [alive, opened] {
-        if (alive && opened && alive->reading().selectedWord() == opened)
-            alive->reading().selectWord(std::nullopt);
+        // After this turn: listeners rebuilt now could still reach the widgets being destroyed.
+        QTimer::singleShot(0, alive.data(), [alive, opened] {
+            if (alive && opened && alive->reading().selectedWord() == opened)
+                alive->reading().selectWord(std::nullopt);
+        });
     });
 }
 

@@ -456,12 +456,13 @@ TEST_F(StrongsViewTest, ASheetThatGoesTakesItsWordAlongUnlessAnotherWasChosen)
     auto* content = new QWidget;
     clearSelectionWhenGone(content, *state);
     delete content; // closed by Esc or a drag
-    EXPECT_FALSE(state->reading().selectedWord());
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !state->reading().selectedWord(); }, 2000));
 
     state->reading().selectWord(loved);
     content = new QWidget;
     clearSelectionWhenGone(content, *state);
     state->reading().selectWord(world); // a new tap closes the sheet
     delete content;
+    QCoreApplication::processEvents();
     EXPECT_EQ(state->reading().selectedWord(), world);
 }
