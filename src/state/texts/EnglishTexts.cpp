@@ -112,7 +112,7 @@ const Row kRows[] = {
     {"app.bm_anchor_name", "Anchor"},
     {"app.bm_button_hint", "Bookmark: tap to go there, press and hold to move it here."},
     {"app.bm_button_tip", "Bookmark. Tap to go to it and show the bookmark bar. Press and hold to move it here."},
-    {"app.bm_chip_tip", "Go to {ref}"},
+    {"app.bm_chip_tip", "{ref}. Tap to go there. Press and hold to move it here."},
     {"app.bm_close", "Close the bookmark bar"},
     {"app.bm_flow", "Flow"},
     {"app.bm_flow_tip", "Flow: the bookmark moves with your reading. Locked: it stays where you set it."},

@@ -11,14 +11,12 @@
 #include <QVBoxLayout>
 
 #include "data/records/Folding.h"
-#include "data/records/RefLabels.h"
 #include "data/scripture/LangDb.h"
 #include "data/user/UserStore.h"
 #include "platform/ErrorReport.h"
 #include "state/AppState.h"
 #include "state/bookmarks/Bookmarks.h"
 #include "state/history/History.h"
-#include "state/history/OriginalPlaces.h"
 #include "state/packs/DatabaseKeeper.h"
 #include "state/packs/PackFonts.h"
 #include "state/reading/Reading.h"
@@ -31,6 +29,8 @@
 #include "ui/reader/ReaderFooter.h"
 #include "ui/reader/VerseItemRow.h"
 #include "ui/reader/VerseListAccessible.h"
+#include "ui/reader/bookmarks/BookmarkActions.h"
+#include "ui/reader/bookmarks/BookmarkBar.h"
 #include "ui/reader/bookmarks/BookmarkPlaces.h"
 #include "ui/reader/bookmarks/BookmarkShades.h"
 #include "ui/reader/marks/VerseMarkLookup.h"
@@ -61,8 +61,6 @@ constexpr int kNarrowWidth = 600;
 constexpr int kWideWindow = 1000;
 // Two taps on the bookmark button this close are a double tap.
 constexpr qint64 kDoubleTapMs = 500;
-// Below this window height the bookmark bar does not fit.
-constexpr int kBookmarkBarHeight = 500;
 // Items this many pixels or less inside the view count neither as rested on nor as read.
 constexpr double kRestMargin = 12;
 
@@ -523,11 +521,28 @@ void ReaderScreen::updateBars(AppState& state)
     if (!immersive)
         m_toolbar->refresh(state, m_restGen == state.reading().placeVersion() ? m_restVerse : std::nullopt);
     m_tip->refresh(state);
+    updateBookmarkBar(state);
     m_toggle->refresh(state, width() < kNarrowWidth || immersive);
     m_toggle->show();
     placeToggle();
     // Again once the column has laid out the bars above the list.
     QTimer::singleShot(0, this, [this] { placeToggle(); });
+}
+
+void ReaderScreen::updateBookmarkBar(AppState& state)
+{
+    const bool shown = state.bookmarks().bookmarkBarOpen() && !state.bookmarks().walk() && !state.view().immersive() &&
+                       bookmarkBarFits(windowSizeOf(this), 0);
+    if (shown && !m_bookmarkBar) {
+        m_bookmarkBar = new BookmarkBar(this);
+        static_cast<QVBoxLayout*>(layout())->addWidget(m_bookmarkBar);
+        m_bookmarkBar->rebuild();
+    } else if (!shown && m_bookmarkBar) {
+        // Later: the bar's own close button may be what asked; its order starts anew next time.
+        m_bookmarkBar->hide();
+        m_bookmarkBar->deleteLater();
+        m_bookmarkBar = nullptr;
+    }
 }
 
 void ReaderScreen::placeToggle()
@@ -542,36 +557,14 @@ void ReaderScreen::placeToggle()
 
 void ReaderScreen::say(const QString& text, int seconds)
 {
-    if (Messenger* messenger = Messenger::of(this))
-        messenger->say(text, seconds * 1000);
-}
-
-Ref ReaderScreen::bookmarkHere(AppState& state) const
-{
-    ReaderSpot spot;
-    spot.restingUnit = state.history().restUnit();
-    spot.aimVerse = state.reading().aim();
-    if (state.reading().verse())
-        spot.selectedVerse = Ref{state.reading().book(), state.reading().chapter(), *state.reading().verse()};
-    spot.book = state.reading().book();
-    spot.chapter = state.reading().chapter();
-    spot.primary = state.databases().lang(state.primary());
-    const Ref kjv = readerKjv(spot);
-    if (spot.primary)
-        if (const std::optional<Unit> unit = spot.primary->holder(kjv))
-            return unit->ref;
-    return kjv;
-}
-
-void ReaderScreen::newBookmarkHereSaying(AppState& state, bool sayIt)
-{
-    const Ref here = bookmarkHere(state);
-    state.bookmarks().newBookmarkHere(here);
-    if (!sayIt)
-        return;
-    LangDb* primary = state.databases().lang(state.primary());
-    const QString ref = primary ? primary->labels().refLabel(here) : here.toString();
-    say(state.t(u"app.bm_added"_s, QMap<QString, QString>{{u"ref"_s, ref}}));
+    if (Messenger* messenger = Messenger::of(this)) {
+        MessengerNote note;
+        note.text = text;
+        note.ms = seconds * 1000;
+        note.key = u"reader-anchor-say"_s;
+        note.closesOnTap = true;
+        messenger->post(std::move(note));
+    }
 }
 
 void ReaderScreen::anchorTap()
@@ -599,19 +592,12 @@ void ReaderScreen::anchorSet()
     guarded(u"reader bookmark hold"_s, [&] {
         const std::optional<qint64> active = state.bookmarks().activeBookmark();
         if (!active) {
-            const bool barShows =
-                state.bookmarks().bookmarkBarOpen() && windowSizeOf(this).height() >= kBookmarkBarHeight;
-            newBookmarkHereSaying(state, !barShows);
+            // Said only when the bar is not there to show the new bookmark.
+            const bool barShows = state.bookmarks().bookmarkBarOpen() && bookmarkBarFits(windowSizeOf(this), 0);
+            newBookmarkHereSaying(this, state, !barShows);
             return;
         }
-        const Ref here = bookmarkHere(state);
-        const bool existed = state.user() && state.user()->bookmarkRow(*active).has_value();
-        state.bookmarks().moveBookmarkHere(*active, here);
-        if (existed) {
-            LangDb* primary = state.databases().lang(state.primary());
-            const QString ref = primary ? primary->labels().refLabel(here) : here.toString();
-            say(state.t(u"app.bm_moved"_s, QMap<QString, QString>{{u"ref"_s, ref}}), 6);
-        }
+        moveBookmarkHereSaying(this, state, *active);
     });
 }
 
@@ -902,6 +888,8 @@ void ReaderScreen::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     placeToggle();
+    if (m_builtGen >= 0)
+        updateBookmarkBar(AppScope::read(this));
     if (std::abs(width() - m_lastWidth) < 1)
         return;
     m_lastWidth = width();

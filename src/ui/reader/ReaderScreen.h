@@ -12,6 +12,7 @@
 #include <vector>
 
 #include <QHash>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -22,6 +23,7 @@
 namespace qf {
 
 class AppState;
+class BookmarkBar;
 class LanguageLine;
 class ListRow;
 class PositionedList;
@@ -92,8 +94,7 @@ private:
     void updateFooter(AppState& state);
     void updateBars(AppState& state);
     void placeToggle();
-    Ref bookmarkHere(AppState& state) const;
-    void newBookmarkHereSaying(AppState& state, bool say);
+    void updateBookmarkBar(AppState& state);
 
     // What the list's movement drives.
     void onPositions();
@@ -119,6 +120,7 @@ private:
     ReadingToggle* m_toggle;
     ReaderSelect* m_select;
     ReadSelectBar* m_selectBar = nullptr; // made at the first selection
+    QPointer<BookmarkBar> m_bookmarkBar; // only while shown
     std::function<qint64()> m_anchorClock;
     std::shared_ptr<VerseMarkLookup> m_marks; // made anew at each look
     std::optional<qint64> m_lastAnchorTap;

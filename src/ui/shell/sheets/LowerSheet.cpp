@@ -153,6 +153,14 @@ protected:
         return QWidget::eventFilter(watched, event);
     }
 
+    bool event(QEvent* event) override
+    {
+        // Content that grows or shrinks (a list losing a row) resizes the sheet with it.
+        if (event->type() == QEvent::LayoutRequest && !m_tall && parentWidget())
+            place();
+        return QWidget::event(event);
+    }
+
     void paintEvent(QPaintEvent*) override
     {
         const ThemeColors& colors = colorsOf(this);

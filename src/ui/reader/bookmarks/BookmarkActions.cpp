@@ -1,0 +1,112 @@
+#include "ui/reader/bookmarks/BookmarkActions.h"
+
+#include <exception>
+
+#include <QPointer>
+
+#include "data/records/RefLabels.h"
+#include "data/scripture/LangDb.h"
+#include "data/user/UserStore.h"
+#include "platform/ErrorReport.h"
+#include "state/AppState.h"
+#include "state/bookmarks/Bookmarks.h"
+#include "state/history/History.h"
+#include "state/history/OriginalPlaces.h"
+#include "state/packs/DatabaseKeeper.h"
+#include "state/reading/Reading.h"
+#include "ui/shell/Messenger.h"
+#include "ui/shell/notices/DeletedUndo.h"
+
+using namespace Qt::StringLiterals;
+
+namespace qf {
+
+namespace {
+
+constexpr int kSayMs = 3000;
+constexpr double kBarMinHeight = 500;
+
+void say(Messenger* messenger, const QString& text)
+{
+    if (messenger)
+        messenger->say(text, kSayMs);
+}
+
+QString refLabel(AppState& state, const Ref& ref)
+{
+    LangDb* primary = state.databases().lang(state.primary());
+    return primary ? primary->labels().refLabel(ref) : ref.toString();
+}
+
+template <typename Call> void guarded(const QString& where, Call&& call)
+{
+    try {
+        call();
+    } catch (const std::exception& error) {
+        reportException(error, where);
+    }
+}
+
+} // namespace
+
+Ref bookmarkHere(AppState& state)
+{
+    ReaderSpot spot;
+    spot.restingUnit = state.history().restUnit();
+    spot.aimVerse = state.reading().aim();
+    if (state.reading().verse())
+        spot.selectedVerse = Ref{state.reading().book(), state.reading().chapter(), *state.reading().verse()};
+    spot.book = state.reading().book();
+    spot.chapter = state.reading().chapter();
+    spot.primary = state.databases().lang(state.primary());
+    const Ref kjv = readerKjv(spot);
+    if (spot.primary)
+        if (const std::optional<Unit> unit = spot.primary->holder(kjv))
+            return unit->ref;
+    return kjv;
+}
+
+void newBookmarkHereSaying(QWidget* context, AppState& state, bool sayIt)
+{
+    // Found first: the change rebuilds the screens, which may take the context away.
+    const QPointer<Messenger> messenger = Messenger::of(context);
+    guarded(u"new bookmark"_s, [&] {
+        const Ref here = bookmarkHere(state);
+        state.bookmarks().newBookmarkHere(here);
+        if (sayIt)
+            say(messenger, state.t(u"app.bm_added"_s, TextParams{{u"ref"_s, refLabel(state, here)}}));
+    });
+}
+
+void moveBookmarkHereSaying(QWidget* context, AppState& state, qint64 id)
+{
+    const QPointer<Messenger> messenger = Messenger::of(context);
+    guarded(u"move bookmark"_s, [&] {
+        const Ref here = bookmarkHere(state);
+        UserStore* user = state.user();
+        const std::optional<BookmarkRow> before = user ? user->bookmarkRow(id) : std::nullopt;
+        state.bookmarks().moveBookmarkHere(id, here);
+        if (!before)
+            return;
+        const QString code = before->code;
+        AppState* target = &state;
+        showDeletedUndo(messenger, state.t(u"app.bm_moved"_s, TextParams{{u"ref"_s, refLabel(state, here)}}),
+                        state.t(u"app.undo"_s), [target, id, code] { target->bookmarks().undoBookmarkMove(id, code); });
+    });
+}
+
+void goToBookmarkSaying(QWidget* context, AppState& state, qint64 id)
+{
+    const QPointer<Messenger> messenger = Messenger::of(context);
+    bool opened = true;
+    guarded(u"go to bookmark"_s, [&] { opened = state.bookmarks().goToBookmark(id); });
+    if (!opened)
+        say(messenger, state.t(u"app.bm_not_here"_s));
+}
+
+bool bookmarkBarFits(const QSizeF& window, double bottomInset)
+{
+    return bottomInset <= 0 && window.height() >= kBarMinHeight;
+}
+
+} // namespace qf

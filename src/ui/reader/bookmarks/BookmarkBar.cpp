@@ -1,0 +1,371 @@
+#include "ui/reader/bookmarks/BookmarkBar.h"
+
+#include <exception>
+
+#include <QButtonGroup>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "data/user/UserStore.h"
+#include "platform/ErrorReport.h"
+#include "state/AppState.h"
+#include "state/bookmarks/Bookmarks.h"
+#include "ui/reader/bookmarks/BookmarkActions.h"
+#include "ui/reader/bookmarks/BookmarkChip.h"
+#include "ui/reader/bookmarks/BookmarkIcons.h"
+#include "ui/reader/bookmarks/BookmarkPlaces.h"
+#include "ui/reader/bookmarks/BookmarksSheet.h"
+#include "ui/reader/toolbar/ReaderIcons.h"
+#include "ui/shell/ShellIcons.h"
+#include "ui/shell/Theme.h"
+
+using namespace Qt::StringLiterals;
+
+namespace qf {
+
+namespace {
+
+constexpr int kHeaderHeight = 44;
+constexpr int kChipRowHeight = 52;
+constexpr int kCircle = 28;
+constexpr int kButton = 44;
+
+template <typename Call> void guarded(const QString& where, Call&& call)
+{
+    try {
+        call();
+    } catch (const std::exception& error) {
+        reportException(error, where);
+    }
+}
+
+QToolButton* barButton(QWidget* parent, const QString& key)
+{
+    auto* button = new QToolButton(parent);
+    button->setObjectName(key);
+    button->setAutoRaise(true);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setFixedSize(kButton, kButton);
+    button->setIconSize(QSize(24, 24));
+    return button;
+}
+
+QToolButton* segment(QWidget* parent, const QString& key)
+{
+    auto* button = new QToolButton(parent);
+    button->setObjectName(key);
+    button->setCheckable(true);
+    button->setAutoRaise(true);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setMinimumHeight(32);
+    return button;
+}
+
+QPixmap circleOf(const BookmarkColors& colors, qreal ratio)
+{
+    QPixmap pixmap(QSize(kCircle, kCircle) * ratio);
+    pixmap.setDevicePixelRatio(ratio);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(colors.accent, 1.5));
+    painter.setBrush(colors.fill);
+    painter.drawEllipse(QRectF(0.75, 0.75, kCircle - 1.5, kCircle - 1.5));
+    const int icon = 16;
+    painter.drawPixmap(QPointF((kCircle - icon) / 2.0, (kCircle - icon) / 2.0),
+                       readerIcon(ReaderIcon::BookmarkFilled, colors.onFill, icon).pixmap(icon, icon));
+    return pixmap;
+}
+
+} // namespace
+
+BookmarkBar::BookmarkBar(QWidget* parent)
+    : QFrame(parent), m_header(new QStackedWidget(this)), m_none(new QLabel(this)), m_name(new QPushButton(this)),
+      m_circle(new QLabel(m_name)), m_title(new QLabel(m_name)), m_subtitle(new QLabel(m_name)),
+      m_flow(new QFrame(this)), m_flowOn(segment(m_flow, u"bm-bar-flow-on"_s)),
+      m_flowOff(segment(m_flow, u"bm-bar-flow-off"_s)), m_list(barButton(this, u"bm-bar-list"_s)),
+      m_close(barButton(this, u"bm-bar-close"_s)), m_chipScroll(new QScrollArea(this)), m_chipRow(nullptr),
+      m_add(barButton(this, u"bm-bar-add"_s))
+{
+    setObjectName(u"bm-bar"_s);
+    setAutoFillBackground(true);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto* divider = new QFrame(this);
+    divider->setObjectName(u"bm-bar-divider"_s);
+    divider->setFixedHeight(1);
+    divider->setAutoFillBackground(true);
+    column->addWidget(divider);
+
+    // The header: the active bookmark or the empty text, the flow switch, the list and close.
+    auto* header = new QWidget(this);
+    header->setFixedHeight(kHeaderHeight);
+    auto* headerRow = new QHBoxLayout(header);
+    headerRow->setContentsMargins(spacing::small, 0, spacing::tiny, 0);
+    headerRow->setSpacing(spacing::tiny);
+    m_none->setObjectName(u"bm-bar-none"_s);
+    m_none->setWordWrap(true);
+    m_none->setTextFormat(Qt::PlainText);
+    m_name->setObjectName(u"bm-bar-name"_s);
+    m_name->setFlat(true);
+    m_name->setCursor(Qt::PointingHandCursor);
+    m_name->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    m_name->setMinimumWidth(0);
+    auto* nameRow = new QHBoxLayout(m_name);
+    nameRow->setContentsMargins(spacing::tiny, 2, spacing::tiny, 2);
+    nameRow->setSpacing(spacing::small);
+    m_circle->setFixedSize(kCircle, kCircle);
+    nameRow->addWidget(m_circle);
+    auto* names = new QVBoxLayout;
+    names->setContentsMargins(0, 0, 0, 0);
+    names->setSpacing(0);
+    m_title->setObjectName(u"bm-bar-title"_s);
+    m_subtitle->setObjectName(u"bm-bar-subtitle"_s);
+    for (QLabel* label : {m_title, m_subtitle}) {
+        label->setTextFormat(Qt::PlainText);
+        label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        label->setAttribute(Qt::WA_TransparentForMouseEvents);
+        names->addWidget(label);
+    }
+    m_circle->setAttribute(Qt::WA_TransparentForMouseEvents);
+    nameRow->addLayout(names, 1);
+    m_header->addWidget(m_none);
+    m_header->addWidget(m_name);
+    headerRow->addWidget(m_header, 1);
+
+    m_flow->setObjectName(u"bm-bar-flow"_s);
+    auto* flowRow = new QHBoxLayout(m_flow);
+    flowRow->setContentsMargins(2, 2, 2, 2);
+    flowRow->setSpacing(0);
+    flowRow->addWidget(m_flowOn);
+    flowRow->addWidget(m_flowOff);
+    auto* flowGroup = new QButtonGroup(m_flow);
+    flowGroup->addButton(m_flowOn);
+    flowGroup->addButton(m_flowOff);
+    headerRow->addWidget(m_flow);
+    headerRow->addWidget(m_list);
+    headerRow->addWidget(m_close);
+    column->addWidget(header);
+
+    // The chips, scrolling sideways, and the button for a new bookmark at the end.
+    auto* chips = new QWidget(this);
+    chips->setFixedHeight(kChipRowHeight);
+    auto* chipsRow = new QHBoxLayout(chips);
+    chipsRow->setContentsMargins(spacing::small, 0, spacing::tiny, 0);
+    chipsRow->setSpacing(spacing::tiny);
+    m_chipScroll->setObjectName(u"bm-bar-chips"_s);
+    m_chipScroll->setFrameShape(QFrame::NoFrame);
+    m_chipScroll->setWidgetResizable(true);
+    m_chipScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_chipScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_chipScroll->viewport()->setAutoFillBackground(false);
+    auto* strip = new QWidget;
+    strip->setAutoFillBackground(false);
+    m_chipRow = new QHBoxLayout(strip);
+    m_chipRow->setContentsMargins(0, 0, 0, 0);
+    m_chipRow->setSpacing(spacing::small);
+    m_chipRow->addStretch(1);
+    m_chipScroll->setWidget(strip);
+    chipsRow->addWidget(m_chipScroll, 1);
+    chipsRow->addWidget(m_add);
+    column->addWidget(chips);
+
+    connect(m_name, &QPushButton::clicked, this, [this] { showBookmarksSheet(this); });
+    connect(m_list, &QToolButton::clicked, this, [this] { showBookmarksSheet(this); });
+    connect(m_close, &QToolButton::clicked, this, [this] {
+        AppState& state = AppScope::read(this);
+        guarded(u"bookmark bar close"_s, [&] { state.bookmarks().setBookmarkBar(false); });
+    });
+    connect(m_add, &QToolButton::clicked, this, [this] { newBookmarkHereSaying(this, AppScope::read(this), false); });
+    auto setFlow = [this](bool flow) {
+        if (!m_activeId)
+            return;
+        AppState& state = AppScope::read(this);
+        const qint64 id = *m_activeId;
+        guarded(u"bookmark flow"_s, [&] { state.bookmarks().setBookmarkFlow(id, flow); });
+    };
+    connect(m_flowOn, &QToolButton::clicked, this, [setFlow] { setFlow(true); });
+    connect(m_flowOff, &QToolButton::clicked, this, [setFlow] { setFlow(false); });
+}
+
+QList<BookmarkRow> BookmarkBar::ordered() const
+{
+    QList<BookmarkRow> rows;
+    if (!m_order)
+        return rows;
+    for (qint64 id : *m_order)
+        for (const BookmarkRow& row : m_rows)
+            if (row.id == id)
+                rows.append(row);
+    return rows;
+}
+
+bool BookmarkBar::updateOrder(AppState& state)
+{
+    const qint64 version = state.bookmarks().bookmarksVersion();
+    if (version != m_version || !m_order) {
+        m_version = version;
+        UserStore* user = state.user();
+        m_rows = user ? user->bookmarkRows() : QList<BookmarkRow>();
+    }
+    QList<qint64> ids;
+    for (const BookmarkRow& row : m_rows)
+        ids.append(row.id);
+    if (!m_order) {
+        m_order = ids;
+        return false;
+    }
+    m_order->removeIf([&ids](qint64 id) { return !ids.contains(id); });
+    QList<qint64> fresh;
+    for (qint64 id : ids)
+        if (!m_order->contains(id))
+            fresh.append(id);
+    *m_order = fresh + *m_order;
+    return !fresh.isEmpty();
+}
+
+void BookmarkBar::rebuild()
+{
+    AppState& state = AppScope::of(this);
+    bool fresh = false;
+    std::optional<BookmarkRow> active;
+    guarded(u"bookmark bar"_s, [&] {
+        fresh = updateOrder(state);
+        m_activeId = state.bookmarks().activeBookmark();
+        if (m_activeId)
+            for (const BookmarkRow& row : m_rows)
+                if (row.id == *m_activeId)
+                    active = row;
+    });
+    if (!active)
+        m_activeId.reset();
+
+    const ThemeColors& colors = colorsOf(this);
+    QPalette p = palette();
+    p.setColor(QPalette::Window, colors.surfaceContainer);
+    setPalette(p);
+    if (auto* divider = findChild<QFrame*>(u"bm-bar-divider"_s)) {
+        QPalette line = divider->palette();
+        line.setColor(QPalette::Window, colors.outlineVariant);
+        divider->setPalette(line);
+    }
+
+    updateHeader(state, active);
+    updateChips(state, m_activeId);
+    if (fresh)
+        QTimer::singleShot(0, this, [this] { m_chipScroll->horizontalScrollBar()->setValue(0); });
+}
+
+void BookmarkBar::updateHeader(AppState& state, const std::optional<BookmarkRow>& active)
+{
+    const ThemeColors& colors = colorsOf(this);
+    const bool dark = &colors == &darkColors();
+    m_list->setIcon(bookmarkIcon(BookmarkIcon::List, colors.onSurfaceVariant));
+    m_list->setToolTip(state.t(u"app.bm_all"_s));
+    m_list->setAccessibleName(state.t(u"app.bm_all"_s));
+    m_close->setIcon(shellIcon(ShellIcon::Close, colors.onSurfaceVariant));
+    m_close->setToolTip(state.t(u"app.bm_close"_s));
+    m_close->setAccessibleName(state.t(u"app.bm_close"_s));
+    m_add->setIcon(bookmarkIcon(BookmarkIcon::Add, colors.primary));
+    m_add->setToolTip(state.t(u"app.bm_add"_s));
+    m_add->setAccessibleName(state.t(u"app.bm_add"_s));
+    m_flowOn->setText(state.t(u"app.bm_flow"_s));
+    m_flowOff->setText(state.t(u"app.bm_locked"_s));
+    m_flow->setToolTip(state.t(u"app.bm_flow_tip"_s));
+
+    if (!active) {
+        m_none->setText(state.t(u"app.bm_none"_s));
+        QPalette p = m_none->palette();
+        p.setColor(QPalette::WindowText, colors.onSurfaceVariant);
+        m_none->setPalette(p);
+        m_header->setCurrentWidget(m_none);
+        m_flow->hide();
+        return;
+    }
+    m_header->setCurrentWidget(m_name);
+    m_circle->setPixmap(circleOf(bookmarkColors(active->color, dark), devicePixelRatioF()));
+    const QString label = active->label.trimmed();
+    QString longRef;
+    guarded(u"bookmark bar title"_s, [&] { longRef = bookmarkLongRef(state, active->code); });
+    m_title->setText(label.isEmpty() ? longRef : label);
+    m_subtitle->setText(longRef);
+    m_subtitle->setVisible(!label.isEmpty());
+    QPalette sub = m_subtitle->palette();
+    sub.setColor(QPalette::WindowText, colors.outline);
+    m_subtitle->setPalette(sub);
+    QFont bold = m_title->font();
+    bold.setWeight(QFont::DemiBold);
+    m_title->setFont(bold);
+    m_name->setToolTip(state.t(u"app.bm_all"_s));
+    m_name->setAccessibleName(m_title->text());
+    m_flowOn->setChecked(active->flow);
+    m_flowOff->setChecked(!active->flow);
+    QPalette flowLook = m_flow->palette();
+    flowLook.setColor(QPalette::Button, colors.secondaryContainer);
+    flowLook.setColor(QPalette::ButtonText, colors.onSurface);
+    m_flow->setPalette(flowLook);
+    m_flow->show();
+}
+
+void BookmarkBar::updateChips(AppState& state, std::optional<qint64> active)
+{
+    const ThemeColors& colors = colorsOf(this);
+    const bool dark = &colors == &darkColors();
+    const QList<BookmarkRow> rows = ordered();
+
+    // Chips of gone bookmarks leave later: one of them may be the sender of this change.
+    QList<BookmarkChip*> kept;
+    for (BookmarkChip* chip : m_chips) {
+        const bool stays =
+            std::any_of(rows.begin(), rows.end(), [chip](const auto& row) { return row.id == chip->id(); });
+        if (stays) {
+            kept.append(chip);
+        } else {
+            m_chipRow->removeWidget(chip);
+            chip->hide();
+            chip->deleteLater();
+        }
+    }
+    m_chips.clear();
+    for (int i = 0; i < rows.size(); ++i) {
+        const BookmarkRow& row = rows[i];
+        BookmarkChip* chip = nullptr;
+        for (BookmarkChip* old : kept)
+            if (old->id() == row.id)
+                chip = old;
+        if (!chip) {
+            chip = new BookmarkChip(row.id, m_chipScroll->widget());
+            connect(chip, &BookmarkChip::tapped, this,
+                    [this](qint64 id) { goToBookmarkSaying(this, AppScope::read(this), id); });
+            connect(chip, &BookmarkChip::held, this,
+                    [this](qint64 id) { moveBookmarkHereSaying(this, AppScope::read(this), id); });
+        }
+        QString shortRef = u"?"_s;
+        QString title;
+        guarded(u"bookmark chip"_s, [&] {
+            shortRef = bookmarkShortRef(state, row.code);
+            title = bookmarkTitle(state, row);
+        });
+        const bool isActive = active && *active == row.id;
+        chip->setLook(shortRef, bookmarkColors(row.color, dark), colors.onSurface, isActive);
+        chip->setToolTip(state.t(u"app.bm_chip_tip"_s, TextParams{{u"ref"_s, title}}));
+        chip->setAccessibleName(title);
+        m_chipRow->removeWidget(chip);
+        m_chipRow->insertWidget(i, chip);
+        chip->show();
+        m_chips.append(chip);
+    }
+}
+
+} // namespace qf

@@ -1,0 +1,66 @@
+#pragma once
+// The bookmark bar at the foot of the reader: the active bookmark (tap to see them all) with its
+// flow switch, and a row of chips, one per bookmark, that keeps its order while the bar is open so
+// chips do not move under the pointer; new bookmarks come first.
+
+#include <optional>
+
+#include <QFrame>
+#include <QList>
+
+#include "data/user/UserRecords.h"
+#include "ui/shell/AppScope.h"
+
+class QLabel;
+class QPushButton;
+class QHBoxLayout;
+class QScrollArea;
+class QStackedWidget;
+class QToolButton;
+
+namespace qf {
+
+class BookmarkChip;
+
+class BookmarkBar : public QFrame, public Rebuildable
+{
+    Q_OBJECT
+
+public:
+    // Must be placed under an AppScope before rebuild() runs.
+    explicit BookmarkBar(QWidget* parent = nullptr);
+
+    void rebuild() override;
+
+    // The rows in the order the chips show.
+    QList<BookmarkRow> ordered() const;
+
+private:
+    // Reads the rows when the bookmarks changed and updates the order; true when new ids came first.
+    bool updateOrder(AppState& state);
+    void updateHeader(AppState& state, const std::optional<BookmarkRow>& active);
+    void updateChips(AppState& state, std::optional<qint64> active);
+
+    std::optional<QList<qint64>> m_order;
+    QList<BookmarkRow> m_rows;
+    qint64 m_version = -1;
+
+    QStackedWidget* m_header;
+    QLabel* m_none;
+    QPushButton* m_name;
+    QLabel* m_circle;
+    QLabel* m_title;
+    QLabel* m_subtitle;
+    QFrame* m_flow;
+    QToolButton* m_flowOn;
+    QToolButton* m_flowOff;
+    QToolButton* m_list;
+    QToolButton* m_close;
+    QScrollArea* m_chipScroll;
+    QHBoxLayout* m_chipRow;
+    QToolButton* m_add;
+    QList<BookmarkChip*> m_chips;
+    std::optional<qint64> m_activeId;
+};
+
+} // namespace qf

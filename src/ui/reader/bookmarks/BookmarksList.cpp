@@ -1,0 +1,354 @@
+#include "ui/reader/bookmarks/BookmarksList.h"
+
+#include <exception>
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "data/user/UserStore.h"
+#include "platform/ErrorReport.h"
+#include "state/AppState.h"
+#include "state/bookmarks/Bookmarks.h"
+#include "state/reading/LocationCode.h"
+#include "ui/history/BookmarkLine.h"
+#include "ui/history/HistoryTimes.h"
+#include "ui/reader/NeighbourScreens.h"
+#include "ui/reader/bookmarks/BookmarkListRow.h"
+#include "ui/reader/bookmarks/BookmarkPlaces.h"
+#include "ui/reader/toolbar/ReaderIcons.h"
+#include "ui/shell/CopyLinks.h"
+#include "ui/shell/Messenger.h"
+#include "ui/shell/Theme.h"
+#include "ui/shell/notices/DeletedUndo.h"
+#include "ui/shell/sheets/TextBoxDialog.h"
+
+using namespace Qt::StringLiterals;
+
+namespace qf {
+
+namespace {
+
+// The sheet leaves this much of the window above it.
+constexpr double kSheetMost = 0.7;
+constexpr int kHandle = 24;
+
+template <typename Call> void guarded(const QString& where, Call&& call)
+{
+    try {
+        call();
+    } catch (const std::exception& error) {
+        reportException(error, where);
+    }
+}
+
+QToolButton* headerButton(QWidget* parent, const QString& key)
+{
+    auto* button = new QToolButton(parent);
+    button->setObjectName(key);
+    button->setAutoRaise(true);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setFixedSize(36, 36);
+    button->setIconSize(QSize(20, 20));
+    return button;
+}
+
+} // namespace
+
+BookmarksList::BookmarksList(bool inSheet, QWidget* parent)
+    : QWidget(parent), m_inSheet(inSheet), m_now([] { return QDateTime::currentDateTime(); }),
+      m_title(new QLabel(this)), m_feedback(headerButton(this, u"note-screen:history"_s)),
+      m_help(headerButton(this, u"help-tags"_s)), m_hint(new QLabel(this)), m_scroll(new QScrollArea(this)),
+      m_rows(nullptr), m_strip(new QWidget(this)), m_stripText(new QLabel(m_strip)),
+      m_stripUndo(new QPushButton(m_strip)), m_undoTimer(new QTimer(this))
+{
+    setObjectName(inSheet ? u"bm-sheet"_s : u"bm-list"_s);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, inSheet ? spacing::small : 0);
+    column->setSpacing(spacing::tiny);
+
+    auto* header = new QHBoxLayout;
+    header->setContentsMargins(spacing::page, 0, spacing::small, 0);
+    m_title->setObjectName(u"bm-list-title"_s);
+    m_title->setTextFormat(Qt::PlainText);
+    QFont big = m_title->font();
+    big.setPointSizeF(big.pointSizeF() * 1.25);
+    big.setWeight(QFont::DemiBold);
+    m_title->setFont(big);
+    m_title->setVisible(inSheet);
+    header->addWidget(m_title, 1);
+    if (!inSheet)
+        header->addStretch(1);
+    header->addWidget(m_feedback);
+    header->addWidget(m_help);
+    column->addLayout(header);
+
+    m_hint->setObjectName(u"bm-list-hint"_s);
+    m_hint->setTextFormat(Qt::PlainText);
+    m_hint->setWordWrap(true);
+    m_hint->setContentsMargins(spacing::page, 0, spacing::page, spacing::tiny);
+    QFont small = m_hint->font();
+    small.setPointSizeF(small.pointSizeF() * 0.9);
+    m_hint->setFont(small);
+    column->addWidget(m_hint);
+
+    m_scroll->setObjectName(u"bm-list-rows"_s);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->viewport()->setAutoFillBackground(false);
+    auto* rows = new QWidget;
+    rows->setAutoFillBackground(false);
+    m_rows = new QVBoxLayout(rows);
+    m_rows->setContentsMargins(0, 0, 0, 0);
+    m_rows->setSpacing(0);
+    m_rows->addStretch(1);
+    m_scroll->setWidget(rows);
+    column->addWidget(m_scroll, 1);
+
+    // The sheet's own undo offer, under the list.
+    m_strip->setObjectName(u"deleted-undo"_s);
+    m_strip->setAutoFillBackground(true);
+    auto* strip = new QHBoxLayout(m_strip);
+    strip->setContentsMargins(spacing::page, spacing::tiny, spacing::small, spacing::tiny);
+    m_stripText->setObjectName(u"deleted-undo-text"_s);
+    m_stripText->setTextFormat(Qt::PlainText);
+    m_stripText->setWordWrap(true);
+    strip->addWidget(m_stripText, 1);
+    m_stripUndo->setObjectName(u"deleted-undo-action"_s);
+    m_stripUndo->setFlat(true);
+    m_stripUndo->setCursor(Qt::PointingHandCursor);
+    strip->addWidget(m_stripUndo);
+    m_strip->hide();
+    column->addWidget(m_strip);
+    m_undoTimer->setSingleShot(true);
+    m_undoTimer->setInterval(kDeletedUndoMs);
+    connect(m_undoTimer, &QTimer::timeout, this, &BookmarksList::dropUndo);
+    connect(m_stripUndo, &QPushButton::clicked, this, [this] {
+        std::function<void()> undo = std::move(m_undo);
+        dropUndo();
+        if (undo)
+            guarded(u"bookmark undo"_s, undo);
+    });
+
+    connect(m_feedback, &QToolButton::clicked, this,
+            [this] { showNotBuiltYet(this, AppScope::read(this).t(u"app.send_feedback_page"_s)); });
+    connect(m_help, &QToolButton::clicked, this,
+            [this] { showNotBuiltYet(this, AppScope::read(this).t(u"app.help"_s)); });
+}
+
+QSize BookmarksList::sizeHint() const
+{
+    QSize hint = QWidget::sizeHint();
+    if (!m_inSheet)
+        return hint;
+    // The rows' own height, not the scroll area's guess, so a short list gives a short sheet.
+    const QWidget* rows = m_scroll->widget();
+    const int natural = layout()->sizeHint().height() - m_scroll->sizeHint().height() + rows->sizeHint().height();
+    const QWidget* reference = m_sizeReference ? m_sizeReference.data() : window();
+    const int most = int(reference->height() * kSheetMost) - kHandle;
+    hint.setHeight(std::max(0, std::min(natural, most)));
+    return hint;
+}
+
+void BookmarksList::rebuild()
+{
+    AppState& state = AppScope::of(this);
+    const ThemeColors& colors = colorsOf(this);
+    m_title->setText(state.t(u"app.bm_all"_s));
+    m_feedback->setVisible(state.feedbackMode());
+    m_feedback->setIcon(readerIcon(ReaderIcon::Review, colors.onSurfaceVariant));
+    m_feedback->setToolTip(state.t(u"app.send_feedback_page"_s));
+    m_help->setVisible(state.helpIcons());
+    m_help->setIcon(readerIcon(ReaderIcon::Help, colors.onSurfaceVariant));
+    m_help->setToolTip(state.t(u"app.help"_s));
+    QPalette hint = m_hint->palette();
+    hint.setColor(QPalette::WindowText, colors.outline);
+    m_hint->setPalette(hint);
+    QPalette strip = m_strip->palette();
+    strip.setColor(QPalette::Window, colors.onSurface);
+    strip.setColor(QPalette::WindowText, colors.surface);
+    strip.setColor(QPalette::ButtonText, colors.inversePrimary);
+    m_strip->setPalette(strip);
+    m_stripUndo->setText(state.t(u"app.undo"_s));
+
+    // Rows only change with the bookmarks, the editions, the zone and the theme.
+    const QString key = QString::number(state.bookmarks().bookmarksVersion()) + u'|' + state.primary() + u'|' +
+                        QString::number(int(state.timesInUtc())) + u'|' + colors.surface.name() + u'|' +
+                        m_now().date().toString(Qt::ISODate);
+    if (key == m_builtKey)
+        return;
+    m_builtKey = key;
+    rebuildRows(state);
+}
+
+void BookmarksList::rebuildRows(AppState& state)
+{
+    const ThemeColors& colors = colorsOf(this);
+    const bool dark = &colors == &darkColors();
+    QList<BookmarkRow> rows;
+    std::optional<qint64> active;
+    guarded(u"bookmarks list"_s, [&] {
+        if (UserStore* user = state.user())
+            rows = user->bookmarkRows();
+        active = state.bookmarks().activeBookmark();
+    });
+    m_hint->setText(state.t(rows.isEmpty() ? u"app.bm_none"_s : u"app.bm_list_hint"_s));
+
+    // Old rows leave later: one of them may be the sender of this change.
+    for (BookmarkListRow* old : m_shown) {
+        m_rows->removeWidget(old);
+        old->hide();
+        old->deleteLater();
+    }
+    m_shown.clear();
+
+    const QLocale locale;
+    const bool use24 = systemUses24Hours();
+    const QString midnight = state.t(u"app.time_midnight"_s);
+    const QString noon = state.t(u"app.time_noon"_s);
+    const auto clock = [&](const QDateTime& time) { return historyClock(locale, time, midnight, noon, use24); };
+    const QDateTime now = m_now();
+    for (const BookmarkRow& row : rows) {
+        BookmarkRowLook look;
+        look.colors = bookmarkColors(row.color, dark);
+        look.activeBorder = colors.onSurface;
+        look.active = active && *active == row.id;
+        look.shortRef = u"?"_s;
+        guarded(u"bookmarks list row"_s, [&] {
+            look.shortRef = bookmarkShortRef(state, row.code);
+            look.title = bookmarkTitle(state, row);
+            look.subtitle = state.t(row.flow ? u"app.bm_flow"_s : u"app.bm_locked"_s) + u"  ·  "_s +
+                            bookmarkLine(state, row.used, row.code, clock, now);
+        });
+        auto* view = new BookmarkListRow(row, m_scroll->widget());
+        view->setLook(look, state.t(u"app.bookmark_rename"_s), state.t(u"app.copy_location"_s),
+                      state.t(u"app.delete"_s));
+        connect(view, &QAbstractButton::clicked, this, [this, id = row.id] { goTo(id); });
+        connect(view, &BookmarkListRow::renameAsked, this, &BookmarksList::rename);
+        connect(view, &BookmarkListRow::linkAsked, this, [this](const BookmarkRow& asked) {
+            copyLink(this, AppScope::read(this), LocationCode::link(asked.code));
+        });
+        connect(view, &BookmarkListRow::deleteAsked, this, &BookmarksList::remove);
+        m_rows->insertWidget(m_rows->count() - 1, view);
+        m_shown.append(view);
+    }
+    updateGeometry();
+}
+
+void BookmarksList::goTo(qint64 id)
+{
+    AppState& state = AppScope::read(this);
+    // Found first: closing the sheet takes this list away.
+    const QPointer<Messenger> messenger = Messenger::of(parentWidget() ? parentWidget() : this);
+    dropUndo();
+    if (m_inSheet && m_closeSheet)
+        m_closeSheet();
+    bool opened = true;
+    guarded(u"bookmarks list go"_s, [&] {
+        state.bookmarks().setBookmarkBar(true);
+        opened = state.bookmarks().goToBookmark(id);
+    });
+    if (!opened && messenger)
+        messenger->say(state.t(u"app.bm_not_here"_s), 3000);
+}
+
+void BookmarksList::remove(const BookmarkRow& row)
+{
+    AppState& state = AppScope::read(this);
+    bool removed = false;
+    guarded(u"bookmark delete"_s, [&] {
+        UserStore* user = state.user();
+        if (!user)
+            return;
+        user->deleteBookmark(row.id);
+        removed = true;
+        state.bookmarks().bookmarkChanged(row.id);
+    });
+    if (!removed)
+        return;
+    AppState* target = &state;
+    const BookmarkRow gone = row;
+    showUndo(state.t(u"app.bookmark_deleted"_s), state.t(u"app.undo"_s), [target, gone] {
+        UserStore* user = target->user();
+        if (!user)
+            return;
+        const qint64 id =
+            user->restoreBookmark(gone.id, gone.ts, gone.code, gone.label, gone.color, gone.flow, gone.used);
+        target->bookmarks().bookmarkChanged(id);
+    });
+}
+
+void BookmarksList::showUndo(const QString& text, const QString& label, std::function<void()> action)
+{
+    if (!m_inSheet) {
+        showDeletedUndo(Messenger::of(this), text, label, std::move(action));
+        return;
+    }
+    m_undoTimer->stop();
+    m_undo = std::move(action);
+    m_stripText->setText(text);
+    m_stripUndo->setText(label);
+    m_strip->show();
+    m_undoTimer->start();
+    updateGeometry();
+}
+
+void BookmarksList::dropUndo()
+{
+    m_undoTimer->stop();
+    m_undo = nullptr;
+    if (m_strip->isVisible()) {
+        m_strip->hide();
+        updateGeometry();
+    }
+}
+
+void BookmarksList::rename(const BookmarkRow& row)
+{
+    AppState& state = AppScope::read(this);
+    auto* field = new QLineEdit(row.label);
+    field->setObjectName(u"bm-rename-field"_s);
+    field->setPlaceholderText(state.t(u"app.bookmark_label"_s));
+    field->setAccessibleName(state.t(u"app.bookmark_label"_s));
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(field);
+    auto* cancel = new QPushButton(state.t(u"app.cancel"_s));
+    cancel->setObjectName(u"bm-rename-cancel"_s);
+    auto* save = new QPushButton(state.t(u"app.save"_s));
+    save->setObjectName(u"bm-rename-save"_s);
+    save->setDefault(true);
+    auto* dialog = new TextBoxDialog(state.t(u"app.bookmark_rename"_s), content, {cancel, save}, this);
+    dialog->setObjectName(u"bm-rename"_s);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+    connect(save, &QPushButton::clicked, dialog, &QDialog::accept);
+    connect(field, &QLineEdit::returnPressed, dialog, &QDialog::accept);
+    AppState* target = &state;
+    const qint64 id = row.id;
+    const QString old = row.label;
+    connect(dialog, &QDialog::accepted, dialog, [target, field, id, old] {
+        const QString answer = field->text().trimmed();
+        // A label cannot be emptied here.
+        if (answer.isEmpty() || answer == old)
+            return;
+        guarded(u"bookmark rename"_s, [&] {
+            if (UserStore* user = target->user()) {
+                user->renameBookmark(id, answer);
+                target->bookmarks().bookmarkChanged(id);
+            }
+        });
+    });
+    dialog->open();
+    field->setFocus();
+    field->selectAll();
+}
+
+} // namespace qf

@@ -1,0 +1,11 @@
+#pragma once
+// The lower sheet that holds the bookmarks list, opened from the bookmark bar.
+
+class QWidget;
+
+namespace qf {
+
+// Opens the sheet with the whole list, at most 70 % of the window high.
+void showBookmarksSheet(QWidget* context);
+
+} // namespace qf

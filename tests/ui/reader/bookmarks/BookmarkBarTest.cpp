@@ -1,0 +1,184 @@
+// The bookmark bar on the carried packs: adding puts the new chip first, going to a bookmark keeps
+// the chips' order, holding a chip moves the bookmark here with an undo, and the bar only stands
+// where it fits.
+
+#include "ui/reader/bookmarks/BookmarkBar.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "data/user/UserStore.h"
+#include "state/AppState.h"
+#include "state/bookmarks/Bookmarks.h"
+#include "state/reading/Reading.h"
+#include "state/view/ViewState.h"
+#include "ui/reader/ReaderFixture.h"
+#include "ui/reader/ReaderScreen.h"
+#include "ui/reader/bookmarks/BookmarkActions.h"
+#include "ui/reader/bookmarks/BookmarkShades.h"
+#include "ui/shell/Messenger.h"
+
+using namespace Qt::StringLiterals;
+
+namespace qf {
+namespace {
+
+class BookmarkBarTest : public test::ReaderFixture
+{
+protected:
+    void SetUp() override
+    {
+        ReaderFixture::SetUp();
+        BookmarkShades::reset();
+        if (!start())
+            GTEST_SKIP() << "the carried packs were not built";
+        state().bookmarks().setBookmarkBar(true);
+    }
+    void TearDown() override
+    {
+        BookmarkShades::reset();
+        ReaderFixture::TearDown();
+    }
+    // The shown one: widgets that went away may wait for their deletion.
+    template <typename T = QWidget> T* find(const QString& key)
+    {
+        for (T* found : screen().findChildren<T*>(key))
+            if (found->isVisible())
+                return found;
+        return nullptr;
+    }
+    BookmarkBar* bar() { return find<BookmarkBar>(u"bm-bar"_s); }
+    void click(const QString& key)
+    {
+        auto* button = find<QAbstractButton>(key);
+        ASSERT_NE(button, nullptr) << key.toStdString();
+        ASSERT_TRUE(button->isVisible() && button->isEnabled()) << key.toStdString();
+        QTest::mouseClick(button, Qt::LeftButton);
+        drain();
+    }
+    // Presses until the chip reports the hold, then lets go.
+    void hold(const QString& key)
+    {
+        auto* button = find<QAbstractButton>(key);
+        ASSERT_NE(button, nullptr) << key.toStdString();
+        const qint64 before = state().bookmarks().bookmarksVersion();
+        QTest::mousePress(button, Qt::LeftButton);
+        const bool held = waitFor([&] { return state().bookmarks().bookmarksVersion() != before; });
+        QTest::mouseRelease(button, Qt::LeftButton);
+        drain();
+        ASSERT_TRUE(held) << key.toStdString();
+    }
+    QList<qint64> chipOrder()
+    {
+        QList<qint64> ids;
+        for (const BookmarkRow& row : bar()->ordered())
+            ids.append(row.id);
+        return ids;
+    }
+    QString codeOf(qint64 id) { return state().user()->bookmarkRow(id).value().code; }
+};
+
+TEST_F(BookmarkBarTest, AddingPutsTheNewChipFirstAndGoingThereKeepsTheOrder)
+{
+    state().reading().open(43, 3, 16);
+    show(1280, 800);
+    auto* messenger = new Messenger(&screen());
+    ASSERT_NE(bar(), nullptr);
+    const QList<qint64> before = chipOrder();
+
+    click(u"bm-bar-add"_s);
+    const std::optional<qint64> first = state().bookmarks().activeBookmark();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(chipOrder(), QList<qint64>{*first} + before);
+    EXPECT_NE(screen().findChild<QObject*>(u"bm-chip-on-"_s + QString::number(*first)), nullptr);
+    EXPECT_TRUE(find<QLabel>(u"bm-bar-title"_s)->text().contains(u"3:16"_s));
+    // The new chip tells it; no message on top.
+    EXPECT_TRUE(messenger->text().isEmpty());
+
+    state().reading().open(1, 1, 1);
+    drain();
+    click(u"bm-bar-add"_s);
+    const qint64 second = state().bookmarks().activeBookmark().value();
+    EXPECT_EQ(chipOrder(), QList<qint64>({second, *first}) + before);
+
+    click(u"bm-chip-"_s + QString::number(*first));
+    EXPECT_EQ(state().bookmarks().activeBookmark(), first);
+    EXPECT_EQ(state().reading().book(), 43);
+    EXPECT_EQ(chipOrder(), QList<qint64>({second, *first}) + before);
+    EXPECT_EQ(screen().findChild<QObject*>(u"bm-chip-on-"_s + QString::number(second)), nullptr);
+}
+
+TEST_F(BookmarkBarTest, HoldingAChipMovesItHereAndUndoPutsItBack)
+{
+    state().reading().open(43, 3, 16);
+    show(1280, 800);
+    auto* messenger = new Messenger(&screen());
+    click(u"bm-bar-add"_s);
+    const qint64 id = state().bookmarks().activeBookmark().value();
+    const QString john = codeOf(id);
+
+    state().reading().open(45, 8, 28);
+    drain();
+    hold(u"bm-chip-"_s + QString::number(id));
+    EXPECT_NE(codeOf(id), john);
+    EXPECT_TRUE(codeOf(id).contains(u"/8/28"_s)) << codeOf(id).toStdString();
+    EXPECT_EQ(messenger->objectName(), u"deleted-undo"_s);
+    EXPECT_TRUE(messenger->text().contains(u"8:28"_s)) << messenger->text().toStdString();
+    EXPECT_EQ(messenger->shownMs(), 6000);
+
+    QTest::mouseClick(messenger->findChild<QAbstractButton*>(u"messenger-action"_s), Qt::LeftButton);
+    drain();
+    EXPECT_EQ(codeOf(id), john);
+    EXPECT_FALSE(state().bookmarks().bookmarkEngaged());
+
+    // The bookmark button's hold moves the active bookmark with the same offer.
+    screen().anchorSet();
+    drain();
+    EXPECT_TRUE(codeOf(id).contains(u"/8/28"_s));
+    EXPECT_EQ(messenger->objectName(), u"deleted-undo"_s);
+}
+
+TEST_F(BookmarkBarTest, BarStandsOnlyWhereItFits)
+{
+    struct Case
+    {
+        const char* name;
+        QSizeF window;
+        double inset;
+        bool fits;
+    } cases[] = {
+        {"tall window", {1280, 800}, 0, true},
+        {"just tall enough", {480, 500}, 0, true},
+        {"one short", {1280, 499}, 0, false},
+        {"keyboard open", {1280, 800}, 200, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(bookmarkBarFits(c.window, c.inset), c.fits);
+    }
+
+    show(1280, 800);
+    EXPECT_NE(bar(), nullptr);
+    show(1280, 499);
+    drain();
+    EXPECT_EQ(bar(), nullptr);
+    show(1280, 500);
+    EXPECT_NE(bar(), nullptr);
+
+    state().view().setImmersive(true);
+    drain();
+    EXPECT_EQ(bar(), nullptr);
+    state().view().setImmersive(false);
+    drain();
+    ASSERT_NE(bar(), nullptr);
+
+    click(u"bm-bar-close"_s);
+    EXPECT_FALSE(state().bookmarks().bookmarkBarOpen());
+    EXPECT_EQ(bar(), nullptr);
+}
+
+} // namespace
+} // namespace qf
