@@ -535,7 +535,9 @@ void ReaderScreen::updateBookmarkBar(AppState& state)
                        bookmarkBarFits(windowSizeOf(this), 0);
     if (shown && !m_bookmarkBar) {
         m_bookmarkBar = new BookmarkBar(this);
-        static_cast<QVBoxLayout*>(layout())->addWidget(m_bookmarkBar);
+        // Right under the text, above the bars that come and go with a selection.
+        auto* column = static_cast<QVBoxLayout*>(layout());
+        column->insertWidget(column->indexOf(m_list) + 1, m_bookmarkBar);
         m_bookmarkBar->rebuild();
     } else if (!shown && m_bookmarkBar) {
         // Later: the bar's own close button may be what asked; its order starts anew next time.

@@ -20,6 +20,8 @@
 #include "ui/reader/bookmarks/BookmarkActions.h"
 #include "ui/reader/bookmarks/BookmarkShades.h"
 #include "ui/shell/Messenger.h"
+#include "ui/shell/Theme.h"
+#include "ui/shell/sheets/LowerSheet.h"
 
 using namespace Qt::StringLiterals;
 
@@ -178,6 +180,51 @@ TEST_F(BookmarkBarTest, BarStandsOnlyWhereItFits)
     click(u"bm-bar-close"_s);
     EXPECT_FALSE(state().bookmarks().bookmarkBarOpen());
     EXPECT_EQ(bar(), nullptr);
+}
+
+TEST_F(BookmarkBarTest, BarAndSheetFitWideAndNarrowWindowsInBothThemes)
+{
+    UserStore& user = *state().user();
+    const QStringList codes = {u"qf:en/john/3/16"_s,   u"qf:en/psalms/23/1"_s,      u"qf:en/genesis/1/1"_s,
+                               u"qf:en/romans/8/28"_s, u"qf:en/revelation/22/21"_s, u"qf:en/isaiah/40/31"_s};
+    qint64 last = 0;
+    for (const QString& code : codes)
+        last =
+            user.addBookmark(code, code.contains(u"psalms"_s) ? u"The shepherd's psalm, read on Sundays"_s : QString());
+    state().bookmarks().bookmarkChanged(last);
+    state().reading().open(19, 23, 1);
+    show(1280, 800);
+    const qint64 psalm = user.bookmarkRows().at(4).id;
+    ASSERT_TRUE(state().bookmarks().goToBookmark(psalm));
+    drain();
+    setLowerSheetHost(screen().window());
+    for (const int width : {1280, 480}) {
+        for (const bool dark : {false, true}) {
+            const QString name = u"bm-%1-%2"_s.arg(width).arg(dark ? u"dark"_s : u"light"_s);
+            SCOPED_TRACE(name.toStdString());
+            screen().window()->setPalette(paletteFor(dark ? ThemeMode::Dark : ThemeMode::Light));
+            show(width, 800);
+            state().bookmarks().bookmarkChanged(psalm);
+            drain();
+            ASSERT_NE(bar(), nullptr);
+            const QRect add = find(u"bm-bar-add"_s)
+                                  ->geometry()
+                                  .translated(find(u"bm-bar-add"_s)->parentWidget()->mapTo(&screen(), QPoint()));
+            EXPECT_LE(add.right(), screen().width());
+            EXPECT_LE(bar()->geometry().bottom(), screen().height());
+            shoot(name + u"-bar"_s);
+
+            click(u"bm-bar-list"_s);
+            auto* sheet = screen().window()->findChild<QWidget*>(u"lower-sheet"_s);
+            ASSERT_NE(sheet, nullptr);
+            EXPECT_LE(sheet->height(), int(screen().window()->height() * 0.7) + 1);
+            EXPECT_NE(sheet->findChild<QWidget*>(u"bm-row-"_s + QString::number(psalm)), nullptr);
+            shoot(name + u"-sheet"_s);
+            closeLowerSheet();
+            drain();
+        }
+    }
+    setLowerSheetHost(nullptr);
 }
 
 } // namespace
