@@ -63,7 +63,8 @@ void Messenger::say(const QString& text, int ms)
 void Messenger::post(MessengerNote note)
 {
     dismiss();
-    const ThemeColors& colors = colorsOf(this);
+    // The host's colours: this messenger's own window colour is the inverse once a message showed.
+    const ThemeColors& colors = colorsOf(parentWidget());
     QPalette p = palette();
     // The inverse of the page, so the message stands out on either theme.
     p.setColor(QPalette::Window, colors.onSurface);

@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 #include "data/user/UserStore.h"
 #include "platform/ErrorReport.h"
@@ -96,17 +97,13 @@ BookmarkBar::BookmarkBar(QWidget* parent)
       m_add(barButton(this, u"bm-bar-add"_s))
 {
     setObjectName(u"bm-bar"_s);
-    setAutoFillBackground(true);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    auto* divider = new QFrame(this);
-    divider->setObjectName(u"bm-bar-divider"_s);
-    divider->setFixedHeight(1);
-    divider->setAutoFillBackground(true);
-    column->addWidget(divider);
+    // Room for the divider paintEvent draws.
+    column->addSpacing(1);
 
     // The header: the active bookmark or the empty text, the flow switch, the list and close.
     auto* header = new QWidget(this);
@@ -145,6 +142,7 @@ BookmarkBar::BookmarkBar(QWidget* parent)
     headerRow->addWidget(m_header, 1);
 
     m_flow->setObjectName(u"bm-bar-flow"_s);
+    m_flow->setFrameShape(QFrame::StyledPanel);
     auto* flowRow = new QHBoxLayout(m_flow);
     flowRow->setContentsMargins(2, 2, 2, 2);
     flowRow->setSpacing(0);
@@ -168,7 +166,8 @@ BookmarkBar::BookmarkBar(QWidget* parent)
     m_chipScroll->setFrameShape(QFrame::NoFrame);
     m_chipScroll->setWidgetResizable(true);
     m_chipScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_chipScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_chipScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_chipScroll->viewport()->installEventFilter(this);
     m_chipScroll->viewport()->setAutoFillBackground(false);
     auto* strip = new QWidget;
     strip->setAutoFillBackground(false);
@@ -251,20 +250,35 @@ void BookmarkBar::rebuild()
     if (!active)
         m_activeId.reset();
 
-    const ThemeColors& colors = colorsOf(this);
-    QPalette p = palette();
-    p.setColor(QPalette::Window, colors.surfaceContainer);
-    setPalette(p);
-    if (auto* divider = findChild<QFrame*>(u"bm-bar-divider"_s)) {
-        QPalette line = divider->palette();
-        line.setColor(QPalette::Window, colors.outlineVariant);
-        divider->setPalette(line);
-    }
-
+    update();
     updateHeader(state, active);
     updateChips(state, m_activeId);
     if (fresh)
         QTimer::singleShot(0, this, [this] { m_chipScroll->horizontalScrollBar()->setValue(0); });
+}
+
+void BookmarkBar::paintEvent(QPaintEvent*)
+{
+    // Painted, not put in the palette: the palette's window colour is how the theme is told.
+    const ThemeColors& colors = colorsOf(this);
+    QPainter painter(this);
+    painter.fillRect(rect(), colors.surfaceContainer);
+    painter.fillRect(QRect(0, 0, width(), 1), colors.outlineVariant);
+}
+
+bool BookmarkBar::eventFilter(QObject* watched, QEvent* event)
+{
+    // The chips scroll sideways under an ordinary wheel too.
+    if (watched == m_chipScroll->viewport() && event->type() == QEvent::Wheel) {
+        const auto* wheel = static_cast<QWheelEvent*>(event);
+        const QPoint delta = wheel->angleDelta();
+        if (delta.x() == 0 && delta.y() != 0) {
+            QScrollBar* bar = m_chipScroll->horizontalScrollBar();
+            bar->setValue(bar->value() - delta.y() / 2);
+            return true;
+        }
+    }
+    return QFrame::eventFilter(watched, event);
 }
 
 void BookmarkBar::updateHeader(AppState& state, const std::optional<BookmarkRow>& active)

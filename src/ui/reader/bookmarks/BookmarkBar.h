@@ -35,6 +35,10 @@ public:
     // The rows in the order the chips show.
     QList<BookmarkRow> ordered() const;
 
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     // Reads the rows when the bookmarks changed and updates the order; true when new ids came first.
     bool updateOrder(AppState& state);

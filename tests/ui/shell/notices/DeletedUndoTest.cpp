@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "ui/shell/Messenger.h"
+#include "ui/shell/Theme.h"
 
 using namespace Qt::StringLiterals;
 
@@ -71,6 +72,15 @@ TEST_F(DeletedUndoTest, AnUndoThatThrowsIsReportedAndTheMessageGoes)
     showDeletedUndo(messenger, u"Bookmark deleted"_s, u"Undo"_s, [] { throw std::runtime_error("store gone"); });
     action()->click();
     EXPECT_FALSE(messenger->isVisible());
+}
+
+TEST_F(DeletedUndoTest, EveryMessageTakesTheInverseOfThePage)
+{
+    messenger->say(u"Copied"_s);
+    const QColor first = messenger->palette().color(QPalette::Window);
+    showDeletedUndo(messenger, u"Bookmark deleted"_s, u"Undo"_s, [] {});
+    EXPECT_EQ(messenger->palette().color(QPalette::Window), first);
+    EXPECT_EQ(first, colorsOf(&page).onSurface);
 }
 
 TEST(DeletedUndo, NothingWithoutAMessenger)
