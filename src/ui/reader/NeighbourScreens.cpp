@@ -19,9 +19,9 @@ void showNotBuiltYet(QWidget* context, const QString& what)
 }
 
 void showStrongsSheet(QWidget* context, const QStringList& numbers, const QString& lang, const QString& word,
-                      const Ref& verse)
+                      const Ref& verse, bool record, bool closeClearsSelection)
 {
-    showWordStudySheet(context, numbers, lang, word, verse, true);
+    showWordStudySheet(context, numbers, lang, word, verse, closeClearsSelection, record);
 }
 
 void openTopicPage(QWidget* context, const QString& topic, const QString& lang)

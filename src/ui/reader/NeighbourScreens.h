@@ -15,8 +15,10 @@ class QWidget;
 namespace qf {
 
 // The word study of `numbers` met in `verse` of the edition `lang`, the tapped text being `word`.
+// `record` writes the "strongs" history line as it opens (the reader's word selection writes its
+// own); `closeClearsSelection` ties the sheet to the reader's selected word.
 void showStrongsSheet(QWidget* context, const QStringList& numbers, const QString& lang, const QString& word,
-                      const Ref& verse);
+                      const Ref& verse, bool record = true, bool closeClearsSelection = false);
 // The page of one topic in the edition `lang`.
 void openTopicPage(QWidget* context, const QString& topic, const QString& lang);
 // The small message itself (key "not-built-yet").

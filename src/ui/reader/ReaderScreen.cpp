@@ -866,7 +866,7 @@ void ReaderScreen::onVerseTap(const QString& lang, const Unit& unit, SpanTap tap
         if (window()->width() >= kWideWindow)
             return;
         if (tagged)
-            showStrongsSheet(this, word->tags, lang, shown, unit.ref);
+            showStrongsSheet(this, word->tags, lang, shown, unit.ref, /*record=*/false, /*closeClearsSelection=*/true);
         else
             showNoStrongsSheet(this, lang, unit, word->text);
         return;

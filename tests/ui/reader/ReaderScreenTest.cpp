@@ -401,7 +401,16 @@ TEST_F(VerseTapTest, AWordOpensItsStudyInANarrowWindowAndOnlySelectsInAWideOne)
     QCoreApplication::sendEvent(screen().list()->viewport(), &hover);
     EXPECT_EQ(screen().list()->viewport()->cursor().shape(), Qt::PointingHandCursor);
 
+    const auto strongsLines = [&] {
+        int n = 0;
+        for (const HistoryEntry& line : state().user()->history(1000))
+            n += line.kind == HistoryKind::Strongs;
+        return n;
+    };
+    const int linesBefore = strongsLines();
     click(loved);
+    drain();
+    EXPECT_EQ(strongsLines(), linesBefore + 1) << "one word study, one history line";
     ASSERT_TRUE(state().reading().selectedWord());
     EXPECT_EQ(state().reading().selectedWord()->ids, QStringList{u"G25"_s});
     EXPECT_EQ(state().reading().selectedWord()->index, 3);
