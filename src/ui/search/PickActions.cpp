@@ -8,7 +8,6 @@
 #include "data/records/RefLabels.h"
 #include "data/scripture/LangDb.h"
 #include "data/user/UserStore.h"
-#include "platform/Clipboard.h"
 #include "platform/ErrorReport.h"
 #include "platform/Errors.h"
 #include "state/AppState.h"
@@ -16,6 +15,7 @@
 #include "state/reading/QuoteInput.h"
 #include "state/settings/Settings.h"
 #include "ui/reader/NeighbourScreens.h"
+#include "ui/reader/quote/QuoteActions.h"
 #include "ui/reader/selection/SpanTagSheet.h"
 #include "ui/shell/Messenger.h"
 
@@ -31,25 +31,6 @@ void say(QWidget* context, const QString& text)
 {
     if (Messenger* messenger = Messenger::of(context))
         messenger->say(text, kSayMs);
-}
-
-// Copies the text as plain text and says so with the label; this desktop places no rich copy.
-void copyQuote(QWidget* context, const AppState& state, const QString& text, const QString& label)
-{
-    if (text.isEmpty())
-        return;
-    QPointer<QWidget> alive(context);
-    const bool copied = copyPlain(text);
-    if (!alive)
-        return;
-    say(alive, copied ? state.t(u"app.copied_plain"_s, TextParams{{u"ref"_s, label}}) : state.t(u"app.copy_failed"_s));
-}
-
-// There is no system share sheet within reach of the screens here, so sharing falls back to the
-// copy, as it does wherever the share sheet is unavailable.
-void shareQuote(QWidget* context, const AppState& state, const QString& text, const QString& label)
-{
-    copyQuote(context, state, text, label);
 }
 
 QPushButton* actionButton(QWidget* parent, const QString& key, const QString& text, bool enabled)
