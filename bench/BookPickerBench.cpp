@@ -4,21 +4,16 @@
 #include <memory>
 
 #include <QApplication>
-#include <QDir>
-#include <QElapsedTimer>
 #include <QImage>
 #include <QLayout>
 #include <QPainter>
-#include <QTemporaryDir>
-#include <QTimer>
 
 #include <benchmark/benchmark.h>
 
 #include "state/AppState.h"
-#include "state/StartSequence.h"
 #include "support/CoreFixtures.h"
-#include "support/FakePlatform.h"
 #include "support/LangFixtures.h"
+#include "support/StartedApp.h"
 #include "ui/pickers/BookPicker.h"
 #include "ui/pickers/PickerTiles.h"
 #include "ui/shell/AppScope.h"
@@ -39,10 +34,8 @@ QApplication& app()
 }
 
 // A started state on the test packs (all 66 book names), held by a scope.
-struct Started
+struct Started : qf::bench::StartedApp
 {
-    QTemporaryDir dir;
-    std::unique_ptr<qf::AppState> state;
     std::unique_ptr<qf::AppScope> scope;
 };
 
@@ -51,23 +44,9 @@ Started& started()
     static const std::unique_ptr<Started> s = [] {
         app();
         auto r = std::make_unique<Started>();
-        const QString datasets = r->dir.filePath(u"root/datasets"_s);
-        QDir().mkpath(datasets);
-        qf::test::buildEnglishEdition(datasets);
-        qf::test::buildCoreDb(datasets);
-        qf::AppState::Options options;
-        options.fontRegistrar = [](const QByteArray&) { return true; };
-        options.lull = [](QObject* context, std::function<void()> then) {
-            QTimer::singleShot(0, context, std::move(then));
-        };
-        r->state = std::make_unique<qf::AppState>(std::make_unique<qf::test::FakePlatform>(r->dir.filePath(u"root"_s)),
-                                                  r->dir.filePath(u"assets"_s), std::move(options));
-        bool done = false;
-        r->state->start().init(false, false, [&done] { done = true; });
-        QElapsedTimer wait;
-        wait.start();
-        while (!done && wait.elapsed() < 20000)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        qf::test::buildEnglishEdition(r->datasets());
+        qf::test::buildCoreDb(r->datasets());
+        r->startState();
         r->scope = std::make_unique<qf::AppScope>(*r->state);
         return r;
     }();

@@ -10,27 +10,20 @@
 #include <memory>
 
 #include <QApplication>
-#include <QDir>
-#include <QFile>
 #include <QImage>
 #include <QPainter>
-#include <QTemporaryDir>
-#include <QTest>
-#include <QTimer>
 
 #include <benchmark/benchmark.h>
 
 #include "data/records/Folding.h"
 #include "data/scripture/LangDb.h"
-#include "platform/net/NetGate.h"
 #include "state/AppState.h"
-#include "state/StartSequence.h"
 #include "state/history/History.h"
 #include "state/packs/DatabaseKeeper.h"
 #include "state/packs/PackFonts.h"
 #include "state/reading/Reading.h"
 #include "state/view/ViewState.h"
-#include "support/FakePlatform.h"
+#include "support/StartedApp.h"
 #include "ui/reader/PositionedList.h"
 #include "ui/reader/ReaderScreen.h"
 #include "ui/reader/text/VerseText.h"
@@ -43,31 +36,17 @@ namespace {
 constexpr int kWidth = 1280;
 constexpr int kHeight = 800;
 
-struct ReaderRig
+struct ReaderRig : qf::bench::StartedApp
 {
-    QTemporaryDir home;
-    std::unique_ptr<qf::AppState> state;
     std::unique_ptr<qf::AppScope> scope;
     qf::ReaderScreen* screen = nullptr;
     QImage frame{kWidth, kHeight, QImage::Format_ARGB32_Premultiplied};
 
     bool start(bool withSpanish)
     {
-        const QString datasets = home.filePath(u"root/datasets"_s);
-        QDir().mkpath(datasets);
-        for (const QString& name : {u"core.sqlite"_s, u"lang_en.sqlite"_s, u"lang_es.sqlite"_s})
-            if (!QFile::copy(QStringLiteral(QF_PACKS_WORK) + u'/' + name, datasets + u'/' + name))
-                return false;
-        qf::AppState::Options options;
-        options.fontRegistrar = [](const QByteArray&) { return true; };
-        options.lull = [](QObject* context, std::function<void()> then) {
-            QTimer::singleShot(0, context, std::move(then));
-        };
-        state = std::make_unique<qf::AppState>(std::make_unique<qf::test::FakePlatform>(home.filePath(u"root"_s)),
-                                               home.filePath(u"assets"_s), std::move(options));
-        bool done = false;
-        state->start().init(false, false, [&done] { done = true; });
-        if (!QTest::qWaitFor([&done] { return done; }, 20000) || !state->databases().hasData())
+        if (!copyPacks(QStringLiteral(QF_PACKS_WORK), {u"core.sqlite"_s, u"lang_en.sqlite"_s, u"lang_es.sqlite"_s}))
+            return false;
+        if (!startState() || !state->databases().hasData())
             return false;
         if (withSpanish)
             state->reading().toggleParallel(u"es"_s);
@@ -215,12 +194,5 @@ BENCHMARK(verseTextHit)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    qf::NetGate::instance().resetForTests();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return qf::bench::runScreenBenchmarks(argc, argv);
 }
