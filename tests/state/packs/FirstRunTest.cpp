@@ -6,20 +6,11 @@
 
 #include <gtest/gtest.h>
 
-#include "data/packs/Library.h"
-#include "data/user/UserStore.h"
-#include "platform/ErrorReport.h"
 #include "platform/net/NetGate.h"
-#include "platform/net/RequestList.h"
-#include "state/StateFixtures.h"
-#include "state/packs/DatasetDownloads.h"
 #include "state/packs/FirstRunDownloads.h"
 #include "state/packs/PackInstaller.h"
-#include "state/packs/PackSettings.h"
+#include "state/packs/PackSiteFixture.h"
 #include "state/texts/FirstRunTexts.h"
-#include "support/FakePlatform.h"
-#include "support/LocalHttpServer.h"
-#include "support/TempDir.h"
 
 using namespace Qt::StringLiterals;
 
@@ -175,28 +166,16 @@ TEST(FirstRun, ConnectionFailuresAreTheOnesWorthRetrying)
     }
 }
 
-class FirstRunDownloadsTest : public ::testing::Test
+class FirstRunDownloadsTest : public test::PackSiteFixture
 {
 protected:
     void SetUp() override
     {
-        NetGate::instance().resetForTests();
-        RequestList::instance().resetForTests();
-        ASSERT_TRUE(server.start());
-        platform.init();
-        setErrorSink([](const QString&, const QString&, const QString&, const QString&) {});
+        PackSiteFixture::SetUp();
         PackInstaller::Hooks h;
         h.coreBuiltAt = [] { return std::optional<QString>(u"2026-02-01T00:00:00Z"_s); };
-        installer = std::make_unique<PackInstaller>(platform, library, records, packSettings, downloads, h);
+        makeInstaller(h);
         core = site.add(u"core.sqlite"_s, test::packBytes(scratch, u"core"_s));
-    }
-    void TearDown() override
-    {
-        installer.reset();
-        server.stop();
-        setErrorSink({});
-        NetGate::instance().resetForTests();
-        RequestList::instance().resetForTests();
     }
     // One start: a fresh loop over the stored record, run until it stops.
     void start()
@@ -217,17 +196,6 @@ protected:
         ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, 10000));
     }
 
-    test::LocalHttpServer server;
-    test::TempDir root;
-    test::TempDir scratch;
-    test::FakePlatform platform{root.path()};
-    test::Site site{server};
-    Library library{platform, QString()};
-    test::MemorySettings settings;
-    UserStore records{SqlDatabase::openMemory(), {}};
-    PackSettings packSettings{settings.access()};
-    DatasetDownloads downloads;
-    std::unique_ptr<PackInstaller> installer;
     DatasetInfo core;
     QStringList chosen;
 };

@@ -7,44 +7,17 @@
 
 #include <gtest/gtest.h>
 
-#include "data/packs/Library.h"
-#include "data/user/UserStore.h"
-#include "platform/ErrorReport.h"
 #include "platform/net/NetGate.h"
-#include "platform/net/RequestList.h"
-#include "state/StateFixtures.h"
-#include "state/packs/DatasetDownloads.h"
-#include "state/packs/PackSettings.h"
-#include "support/FakePlatform.h"
-#include "support/LocalHttpServer.h"
-#include "support/TempDir.h"
+#include "state/packs/PackSiteFixture.h"
 
 using namespace Qt::StringLiterals;
 
 namespace qf {
 namespace {
 
-class PackInstallerTest : public ::testing::Test
+class PackInstallerTest : public test::PackSiteFixture
 {
 protected:
-    void SetUp() override
-    {
-        NetGate::instance().resetForTests();
-        RequestList::instance().resetForTests();
-        ASSERT_TRUE(server.start());
-        platform.init();
-        setErrorSink([this](const QString& kind, const QString&, const QString& where, const QString&) {
-            reports << kind + u' ' + where;
-        });
-    }
-    void TearDown() override
-    {
-        installer.reset();
-        server.stop();
-        setErrorSink({});
-        NetGate::instance().resetForTests();
-        RequestList::instance().resetForTests();
-    }
     void make()
     {
         PackInstaller::Hooks h;
@@ -63,7 +36,7 @@ protected:
             return langs;
         };
         h.languageRemoved = [this](const QString& code) { removedCodes << code; };
-        installer = std::make_unique<PackInstaller>(platform, library, records, packSettings, downloads, h);
+        makeInstaller(h);
     }
     void installLocally(const QString& name)
     {
@@ -76,22 +49,10 @@ protected:
     }
     QStringList queue() { return packSettings.unfinishedDownloads(); }
 
-    test::LocalHttpServer server;
-    test::TempDir root;
-    test::TempDir scratch;
-    test::FakePlatform platform{root.path()};
-    test::Site site{server};
-    Library library{platform, QString()};
-    test::MemorySettings settings;
-    UserStore records{SqlDatabase::openMemory(), {}};
-    PackSettings packSettings{settings.access()};
-    DatasetDownloads downloads;
-    std::unique_ptr<PackInstaller> installer;
     std::optional<QString> coreBuiltAt;
     int closes = 0;
     int reloads = 0;
     QStringList removedCodes;
-    QStringList reports;
     QObject context;
 };
 
