@@ -9,34 +9,21 @@
 
 #include <gtest/gtest.h>
 
+#include "FixedAdvance.h"
+
 using namespace Qt::StringLiterals;
 
 namespace qf {
 namespace {
 
-// 10 pixels a character at 14 pixels, in proportion at other sizes.
-TrailMeasure fixedAdvance()
-{
-    TrailMeasure m;
-    m.width = [](const QString& text, const QFont& font) {
-        return text.size() * 10.0 * PlaceTrail::fontSize(font) / 14.0;
-    };
-    m.tag = u"header-fixed-10"_s;
-    return m;
-}
+using test::fixedAdvance;
+using test::font14;
 
 // The rows a rebuild replaced go at once.
 void settle()
 {
     QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
-QFont font14()
-{
-    QFont font;
-    font.setPixelSize(14);
-    return font;
 }
 
 // John 3 at the verse level from the reader: colon 14; search texts "Jn" 58 and "Jn 3" 78 (wide

@@ -10,28 +10,15 @@
 
 #include <gtest/gtest.h>
 
+#include "FixedAdvance.h"
+
 using namespace Qt::StringLiterals;
 
 namespace qf {
 namespace {
 
-// 10 pixels a character at 14 pixels, in proportion at other sizes.
-TrailMeasure fixedAdvance()
-{
-    TrailMeasure m;
-    m.width = [](const QString& text, const QFont& font) {
-        return text.size() * 10.0 * PlaceTrail::fontSize(font) / 14.0;
-    };
-    m.tag = u"fixed-10"_s;
-    return m;
-}
-
-QFont font14()
-{
-    QFont font;
-    font.setPixelSize(14);
-    return font;
-}
+using test::fixedAdvance;
+using test::font14;
 
 TEST(PlaceTrail, MeasuresFollowTheSampleTexts)
 {
