@@ -151,56 +151,49 @@ TagSet TagSetFile::importTagSet(const QString& text, const QString& setName)
     return set;
 }
 
-void TagSetFile::keepTagSet(qsizetype index)
+void TagSetFile::settleTagSet(qsizetype index, const ReceivedTagStep& step)
 {
     QList<TagSet> sets = TagSet::readAll(m_store);
     if (index < 0 || index >= sets.size())
         return;
+    if (step) {
+        // Taken before the steps, which may add tags.
+        QMap<qint64, UserTag> byId;
+        for (const UserTag& tag : m_store.tags())
+            byId.insert(tag.id, tag);
+        for (const auto& [id, source] : sets[index].tags) {
+            const auto tag = byId.constFind(id);
+            if (tag != byId.constEnd() && !tag->builtin)
+                step(id, *tag, source);
+        }
+    }
     sets.removeAt(index);
     TagSet::saveAll(m_store, sets);
+}
+
+void TagSetFile::keepTagSet(qsizetype index)
+{
+    settleTagSet(index, {});
 }
 
 void TagSetFile::mergeTagSet(qsizetype index)
 {
-    QList<TagSet> sets = TagSet::readAll(m_store);
-    if (index < 0 || index >= sets.size())
-        return;
-    QMap<qint64, UserTag> byId;
-    for (const UserTag& tag : m_store.tags())
-        byId.insert(tag.id, tag);
-    for (const auto& [id, source] : sets[index].tags) {
-        const auto received = byId.constFind(id);
-        if (received == byId.constEnd() || received->builtin)
-            continue;
+    settleTagSet(index, [this](qint64 id, const UserTag& received, const QString& source) {
         // A source name of only blanks names no own tag to merge into; that tag stays as it is.
         if (source != UserSchema::kStarName && source.trimmed().isEmpty())
-            continue;
+            return;
         const qint64 target =
-            source == UserSchema::kStarName ? m_store.starId() : m_store.createTag(source, received->color);
+            source == UserSchema::kStarName ? m_store.starId() : m_store.createTag(source, received.color);
         if (target == id)
-            continue;
+            return;
         m_store.m_db.run(QStringLiteral("UPDATE OR IGNORE tagged SET tag_id=? WHERE tag_id=?"), target, id);
         m_store.deleteTag(id);
-    }
-    sets.removeAt(index);
-    TagSet::saveAll(m_store, sets);
+    });
 }
 
 void TagSetFile::removeTagSet(qsizetype index)
 {
-    QList<TagSet> sets = TagSet::readAll(m_store);
-    if (index < 0 || index >= sets.size())
-        return;
-    QMap<qint64, UserTag> byId;
-    for (const UserTag& tag : m_store.tags())
-        byId.insert(tag.id, tag);
-    for (const auto& [id, source] : sets[index].tags) {
-        const auto tag = byId.constFind(id);
-        if (tag != byId.constEnd() && !tag->builtin)
-            m_store.deleteTag(id);
-    }
-    sets.removeAt(index);
-    TagSet::saveAll(m_store, sets);
+    settleTagSet(index, [this](qint64 id, const UserTag&, const QString&) { m_store.deleteTag(id); });
 }
 
 } // namespace qf

@@ -4,6 +4,8 @@
 // names; and keeping, merging or removing a received set later. Imports go through the backup
 // import, so they take the same checks and the same one transaction.
 
+#include <functional>
+
 #include <QSet>
 #include <QString>
 
@@ -12,6 +14,7 @@
 namespace qf {
 
 class UserStore;
+struct UserTag;
 
 class TagSetFile
 {
@@ -38,6 +41,11 @@ public:
     void removeTagSet(qsizetype index);
 
 private:
+    using ReceivedTagStep = std::function<void(qint64 id, const UserTag& tag, const QString& source)>;
+    // Runs `step` on each of the set's tags that still exists and is not built in, then forgets
+    // the set.
+    void settleTagSet(qsizetype index, const ReceivedTagStep& step);
+
     UserStore& m_store;
 };
 
