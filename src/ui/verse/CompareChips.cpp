@@ -1,7 +1,6 @@
 #include "ui/verse/CompareChips.h"
 
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -14,33 +13,11 @@
 #include "state/texts/EditionLabels.h"
 #include "ui/shell/Theme.h"
 #include "ui/verse/VerseChips.h"
+#include "ui/widgets/TapRow.h"
 
 using namespace Qt::StringLiterals;
 
 namespace qf {
-
-namespace {
-
-class TextRow : public QWidget
-{
-public:
-    TextRow(std::function<void()> onTap, QWidget* parent) : QWidget(parent), m_onTap(std::move(onTap))
-    {
-        setCursor(Qt::PointingHandCursor);
-    }
-
-protected:
-    void mouseReleaseEvent(QMouseEvent* event) override
-    {
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-            m_onTap();
-    }
-
-private:
-    std::function<void()> m_onTap;
-};
-
-} // namespace
 
 CompareChips::CompareChips(AppState& state, std::function<void(const QString& lang, const Ref& kjv)> onOpen,
                            QWidget* parent)
@@ -118,7 +95,7 @@ void CompareChips::build()
             continue;
         LangDb* db = keeper.lang(code);
         const Ref kjv = m_unit.kjv.first();
-        auto* line = new TextRow([this, code = code, kjv] { m_onOpen(code, kjv); }, this);
+        auto* line = new TapRow([this, code = code, kjv] { m_onOpen(code, kjv); }, this);
         line->setObjectName(u"compare-text-"_s + code);
         auto* inner = new QVBoxLayout(line);
         inner->setContentsMargins(0, spacing::tiny, 0, spacing::tiny);

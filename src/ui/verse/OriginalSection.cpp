@@ -2,7 +2,6 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -16,6 +15,7 @@
 #include "ui/verse/OriginalRows.h"
 #include "ui/verse/VerseChips.h"
 #include "ui/verse/VerseSections.h"
+#include "ui/widgets/TapRow.h"
 
 using namespace Qt::StringLiterals;
 
@@ -24,27 +24,6 @@ namespace qf {
 namespace {
 
 constexpr int kLeadingWidth = 110;
-
-// A row that answers a click when it has an action.
-class OriginalRow : public QFrame
-{
-public:
-    OriginalRow(std::function<void()> onTap, QWidget* parent) : QFrame(parent), m_onTap(std::move(onTap))
-    {
-        if (m_onTap)
-            setCursor(Qt::PointingHandCursor);
-    }
-
-protected:
-    void mouseReleaseEvent(QMouseEvent* event) override
-    {
-        if (event->button() == Qt::LeftButton && m_onTap && rect().contains(event->position().toPoint()))
-            m_onTap();
-    }
-
-private:
-    std::function<void()> m_onTap;
-};
 
 QLabel* plainLabel(const QString& text, QWidget* parent)
 {
@@ -131,7 +110,7 @@ QWidget* originalSection(QWidget* parent, AppState& state, LangDb& db, const Uni
         std::function<void()> tap;
         if (!ids.isEmpty() && onWords)
             tap = [onWords, ids, word] { onWords(ids, word); };
-        auto* line = new OriginalRow(tap, list);
+        auto* line = new TapRow(tap, list);
         auto* row = new QHBoxLayout(line);
         row->setContentsMargins(spacing::page, 6, spacing::page, 6);
         row->setSpacing(spacing::medium);

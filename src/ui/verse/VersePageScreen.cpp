@@ -2,7 +2,6 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -45,6 +44,7 @@
 #include "ui/verse/VerseRefs.h"
 #include "ui/verse/VerseSections.h"
 #include "ui/verse/VerseSheetMarks.h"
+#include "ui/widgets/TapRow.h"
 
 using namespace Qt::StringLiterals;
 
@@ -64,26 +64,6 @@ template <typename Call> void guarded(const QString& where, Call&& call)
         reportException(error, where);
     }
 }
-
-// A row that answers a click.
-class TapRow : public QFrame
-{
-public:
-    TapRow(std::function<void()> onTap, QWidget* parent) : QFrame(parent), m_onTap(std::move(onTap))
-    {
-        setCursor(Qt::PointingHandCursor);
-    }
-
-protected:
-    void mouseReleaseEvent(QMouseEvent* event) override
-    {
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-            m_onTap();
-    }
-
-private:
-    std::function<void()> m_onTap;
-};
 
 QLabel* plainLabel(const QString& text, QWidget* parent)
 {
