@@ -8,14 +8,12 @@
 #include "platform/net/NetGate.h"
 #include "platform/net/RequestList.h"
 #include "platform/sql/SqlDatabase.h"
-#include "support/LocalHttpServer.h"
+#include "support/ServedTest.h"
 
 using namespace Qt::StringLiterals;
 
 namespace qf {
 namespace {
-
-using test::LocalHttpServer;
 
 const QString kFirst = u"0123456789abcdef"_s;
 const QString kSecond = u"fedcba9876543210"_s;
@@ -30,22 +28,9 @@ QByteArray file(const QByteArray& items)
     return "{\"messages\":[" + items + "]}";
 }
 
-class MessageBoxTest : public ::testing::Test
+class MessageBoxTest : public test::ServedTest
 {
 protected:
-    void SetUp() override
-    {
-        NetGate::instance().resetForTests();
-        RequestList::instance().resetForTests();
-        ASSERT_TRUE(server.start());
-    }
-    void TearDown() override
-    {
-        server.stop();
-        NetGate::instance().resetForTests();
-        RequestList::instance().resetForTests();
-    }
-
     bool fetch(const QStringList& fingerprints)
     {
         std::optional<bool> answered;
@@ -62,7 +47,6 @@ protected:
         return out;
     }
 
-    LocalHttpServer server;
     int writes = 0;
     std::unique_ptr<UserStore> store = std::make_unique<UserStore>(SqlDatabase::openMemory(), [this] { ++writes; });
     MessageBox box{*store};

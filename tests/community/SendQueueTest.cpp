@@ -8,7 +8,7 @@
 #include "platform/net/NetGate.h"
 #include "platform/net/RequestList.h"
 #include "platform/sql/SqlDatabase.h"
-#include "support/LocalHttpServer.h"
+#include "support/ServedTest.h"
 
 using namespace Qt::StringLiterals;
 
@@ -27,23 +27,19 @@ Comment comment(const QString& hash, const QString& who, const QString& text)
     return c;
 }
 
-class SendQueueTest : public ::testing::Test
+class SendQueueTest : public test::ServedTest
 {
 protected:
     void SetUp() override
     {
-        NetGate::instance().resetForTests();
-        RequestList::instance().resetForTests();
-        ASSERT_TRUE(server.start());
+        ServedTest::SetUp();
         sendQueue = std::make_unique<SendQueue>(
             *store, [this] { return server.baseUrl(); }, u"1.2 (abc)"_s);
     }
     void TearDown() override
     {
         sendQueue.reset();
-        server.stop();
-        NetGate::instance().resetForTests();
-        RequestList::instance().resetForTests();
+        ServedTest::TearDown();
     }
 
     int sendAndWait(std::optional<Json> only = std::nullopt)
@@ -62,7 +58,6 @@ protected:
         return out;
     }
 
-    LocalHttpServer server;
     std::unique_ptr<UserStore> store = std::make_unique<UserStore>(SqlDatabase::openMemory(), [] {});
     std::unique_ptr<SendQueue> sendQueue;
 };

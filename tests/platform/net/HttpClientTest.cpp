@@ -7,7 +7,7 @@
 #include "platform/net/NetGate.h"
 #include "platform/net/RequestList.h"
 #include "support/EventDrain.h"
-#include "support/LocalHttpServer.h"
+#include "support/ServedTest.h"
 
 using namespace Qt::StringLiterals;
 
@@ -24,22 +24,9 @@ struct Outcome
     QByteArray received;
 };
 
-class HttpClientTest : public ::testing::Test
+class HttpClientTest : public test::ServedTest
 {
 protected:
-    void SetUp() override
-    {
-        NetGate::instance().resetForTests();
-        RequestList::instance().resetForTests();
-        ASSERT_TRUE(server.start());
-    }
-    void TearDown() override
-    {
-        server.stop();
-        NetGate::instance().resetForTests();
-        RequestList::instance().resetForTests();
-    }
-
     std::shared_ptr<Outcome> fetch(HttpClient& client, HttpRequest request)
     {
         auto outcome = std::make_shared<Outcome>();
@@ -72,8 +59,6 @@ protected:
     {
         return QTest::qWaitFor([&] { return outcome->done; }, 5000);
     }
-
-    LocalHttpServer server;
 };
 
 TEST_F(HttpClientTest, OfflineRefusesEveryMethodOnceAndSendsNothing)

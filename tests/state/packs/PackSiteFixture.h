@@ -12,27 +12,23 @@
 #include "data/packs/Library.h"
 #include "data/user/UserStore.h"
 #include "platform/ErrorReport.h"
-#include "platform/net/NetGate.h"
-#include "platform/net/RequestList.h"
 #include "platform/sql/SqlDatabase.h"
 #include "state/StateFixtures.h"
 #include "state/packs/DatasetDownloads.h"
 #include "state/packs/PackInstaller.h"
 #include "state/packs/PackSettings.h"
 #include "support/FakePlatform.h"
-#include "support/LocalHttpServer.h"
+#include "support/ServedTest.h"
 #include "support/TempDir.h"
 
 namespace qf::test {
 
-class PackSiteFixture : public ::testing::Test
+class PackSiteFixture : public ServedTest
 {
 protected:
     void SetUp() override
     {
-        NetGate::instance().resetForTests();
-        RequestList::instance().resetForTests();
-        ASSERT_TRUE(server.start());
+        ServedTest::SetUp();
         platform.init();
         setErrorSink([this](const QString& kind, const QString&, const QString& where, const QString&) {
             reports << kind + u' ' + where;
@@ -41,17 +37,14 @@ protected:
     void TearDown() override
     {
         installer.reset();
-        server.stop();
         setErrorSink({});
-        NetGate::instance().resetForTests();
-        RequestList::instance().resetForTests();
+        ServedTest::TearDown();
     }
     void makeInstaller(const PackInstaller::Hooks& hooks)
     {
         installer = std::make_unique<PackInstaller>(platform, library, records, packSettings, downloads, hooks);
     }
 
-    LocalHttpServer server;
     TempDir root;
     TempDir scratch;
     FakePlatform platform{root.path()};
