@@ -834,6 +834,11 @@ bool ReaderScreen::selectionKey(QKeyEvent* event)
         guarded(u"reader copy"_s, [&] { m_select->copy(state); });
         return true;
     }
+    // Esc leaves select mode, as the bar's close button does.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && m_select->selection().active()) {
+        m_select->close();
+        return true;
+    }
     return false;
 }
 

@@ -159,6 +159,12 @@ TEST_F(ReaderSelectTest, CtrlAChoosesTheChapterAndRunOnReachesTheBookEnd)
     EXPECT_EQ(selection().chosenRefs().size(), 36);
     EXPECT_FALSE(selection().anchor());
     EXPECT_EQ(bar()->status(), u"John 3:1-36  ·  36 selected"_s);
+    QTest::keyClick(&screen(), Qt::Key_Escape);
+    drain();
+    EXPECT_FALSE(selection().active()) << "Esc leaves select mode";
+    EXPECT_FALSE(bar()->isVisible());
+    QTest::keyClick(&screen(), Qt::Key_A, Qt::ControlModifier);
+    drain();
 
     press(u"reader-select-clear"_s);
     EXPECT_TRUE(selection().active());

@@ -132,6 +132,12 @@ void ReaderSelect::leave()
     m_depths = std::make_unique<QuoteDepths>();
 }
 
+void ReaderSelect::close()
+{
+    leave();
+    changed();
+}
+
 QList<Span> ReaderSelect::selectedSpans(AppState& state)
 {
     QList<Ref> refs;

@@ -51,6 +51,8 @@ public:
     void chooseAll(const QList<Ref>& refs);
     // Leaves select mode (every opening of a place).
     void leave();
+    // Leaves select mode and redraws (Esc).
+    void close();
 
     QList<Span> selectedSpans(AppState& state);
     // One input per open edition, primary first; one for the words' edition in words mode.
