@@ -13,7 +13,7 @@
 #include "platform/net/NetGate.h"
 #include "platform/net/RequestList.h"
 #include "support/FakePlatform.h"
-#include "support/LocalHttpServer.h"
+#include "support/ServedTest.h"
 #include "support/TempDir.h"
 
 using namespace Qt::StringLiterals;
@@ -23,23 +23,19 @@ namespace {
 
 const QDateTime kNow = QDateTime(QDate(2026, 3, 10), QTime(12, 0), Qt::UTC);
 
-class BackgroundChoresTest : public ::testing::Test
+class BackgroundChoresTest : public test::ServedTest
 {
 protected:
     void SetUp() override
     {
-        NetGate::instance().resetForTests();
-        RequestList::instance().resetForTests();
-        ASSERT_TRUE(server.start());
+        ServedTest::SetUp();
         platform.init();
     }
     void TearDown() override
     {
-        server.stop();
         uninstallProblemRecord();
         setErrorSink({});
-        NetGate::instance().resetForTests();
-        RequestList::instance().resetForTests();
+        ServedTest::TearDown();
     }
     BackgroundChores::Hooks hooks()
     {
@@ -52,7 +48,6 @@ protected:
     }
 
     test::MemorySettings settings;
-    test::LocalHttpServer server;
     test::TempDir root;
     test::FakePlatform platform{root.path()};
     int releaseAsks = 0;

@@ -14,7 +14,7 @@
 #include "platform/sql/SqlDatabase.h"
 #include "support/EventDrain.h"
 #include "support/FakePlatform.h"
-#include "support/LocalHttpServer.h"
+#include "support/ServedTest.h"
 #include "support/SqlFixture.h"
 #include "support/TempDir.h"
 
@@ -57,22 +57,14 @@ Json entryJson(const QString& name, const QString& gz, const QString& gzSha, con
     return entry;
 }
 
-class LibraryTest : public ::testing::Test
+class LibraryTest : public test::ServedTest
 {
 protected:
     void SetUp() override
     {
-        NetGate::instance().resetForTests();
-        RequestList::instance().resetForTests();
+        ServedTest::SetUp();
         platform.init();
-        ASSERT_TRUE(server.start());
         pack = buildPack();
-    }
-    void TearDown() override
-    {
-        server.stop();
-        NetGate::instance().resetForTests();
-        RequestList::instance().resetForTests();
     }
 
     QByteArray buildPack()
@@ -112,7 +104,6 @@ protected:
     test::TempDir scratch;
     test::TempDir root;
     FakePlatform platform{root.path()};
-    LocalHttpServer server;
     QObject context;
     QByteArray pack;
 };
