@@ -526,6 +526,36 @@ QList<Comment> CommunityStore::comments(const QString& lang, const QString& pkey
     return body ? parseBody(*body) : QList<Comment>();
 }
 
+QHash<QString, QList<Comment>> CommunityStore::commentsUnder(const QString& lang, const QString& prefix)
+{
+    QHash<QString, QList<Comment>> found;
+    if (prefix.isEmpty())
+        return found;
+    // Keys from the prefix up to the prefix with its last character raised: a range the key index serves.
+    QString end = prefix;
+    end.back() = QChar(char16_t(end.back().unicode() + 1));
+    const QString english = QStringLiteral("en");
+    QHash<QString, QString> own;
+    QHash<QString, QString> fallback;
+    {
+        auto rows = m_db.prepare(QStringLiteral("SELECT lang, pkey, body FROM comment_pool "
+                                                "WHERE pkey >= ?1 AND pkey < ?2 AND (lang = ?3 OR lang = ?4)"),
+                                 prefix, end, lang, english);
+        while (rows.next())
+            (rows.text(0) == lang ? own : fallback).insert(rows.text(1), rows.textOr(2, {}));
+    }
+    if (lang != english)
+        for (auto it = fallback.cbegin(); it != fallback.cend(); ++it)
+            if (!own.contains(it.key()))
+                own.insert(it.key(), it.value());
+    for (auto it = own.cbegin(); it != own.cend(); ++it) {
+        QList<Comment> comments = parseBody(it.value());
+        if (!comments.isEmpty())
+            found.insert(it.key(), std::move(comments));
+    }
+    return found;
+}
+
 QList<PooledComment> CommunityStore::allComments(const QStringList& prefer)
 {
     struct Row

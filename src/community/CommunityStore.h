@@ -12,6 +12,7 @@
 #include <utility>
 
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -106,6 +107,9 @@ public:
     // --- Comment cache ---
     // The pool in that language, else (for another language than "en") its English copy.
     QList<Comment> comments(const QString& lang, const QString& pkey);
+    // What comments() gives for every pool key that starts with `prefix`, read at once (one
+    // chapter's verse pools for the reader); keys without comments are left out.
+    QHash<QString, QList<Comment>> commentsUnder(const QString& lang, const QString& prefix);
     // Every cached entry once per pool key and hash, languages ranked by their place in prefer.
     QList<PooledComment> allComments(const QStringList& prefer = {});
     QList<StoredPool> copiesOf(const QString& pkey);

@@ -336,6 +336,40 @@ TEST_F(CommunityStoreTest, CommentCacheFallsBackAndRanksLanguages)
     EXPECT_TRUE(f.store->ops().isEmpty());
 }
 
+TEST_F(CommunityStoreTest, ChapterCommentsMatchThePoolsOneByOne)
+{
+    const auto entry = [](const char* hash) {
+        return entryHtml(QString::fromLatin1(hash), {}, {}, QStringLiteral("x"));
+    };
+    const QString both = QStringLiteral("Bible/john/3/16#notes");
+    const QString englishOnly = QStringLiteral("Bible/john/3/17#Discussion_/_Insights");
+    const QString german = QStringLiteral("Bible/john/3/18#notes");
+    f.store->putPools(QStringLiteral("en"), {{both, entry("aaaaaaaaaaaaaaaa") + entry("bbbbbbbbbbbbbbbb")},
+                                             {englishOnly, entry("cccccccccccccccc")},
+                                             {QStringLiteral("Bible/john/30/1#notes"), entry("dddddddddddddddd")},
+                                             {QStringLiteral("Bible/john/3#notes"), entry("eeeeeeeeeeeeeeee")}});
+    f.store->putPools(QStringLiteral("de"), {{both, entry("ffffffffffffffff")}, {german, entry("1111111111111111")}});
+    const QString prefix = QStringLiteral("Bible/john/3/");
+    for (const char* lang : {"en", "de", "fr"}) {
+        SCOPED_TRACE(lang);
+        const QHash<QString, QList<Comment>> chapter = f.store->commentsUnder(QString::fromLatin1(lang), prefix);
+        // Another chapter (30 shares the "3") and the chapter's own pool stay out.
+        for (const QString& key : chapter.keys())
+            EXPECT_TRUE(key.startsWith(prefix)) << key.toStdString();
+        for (const QString& key : {both, englishOnly, german}) {
+            QStringList one;
+            QStringList all;
+            for (const Comment& comment : f.store->comments(QString::fromLatin1(lang), key))
+                one.append(comment.hash);
+            for (const Comment& comment : chapter.value(key))
+                all.append(comment.hash);
+            EXPECT_EQ(all, one) << key.toStdString();
+        }
+    }
+    EXPECT_EQ(f.store->commentsUnder(QStringLiteral("de"), prefix).size(), 3);
+    EXPECT_EQ(f.store->commentsUnder(QStringLiteral("en"), prefix).size(), 2);
+}
+
 TEST_F(CommunityStoreTest, PendingOpsExpireAfter36Hours)
 {
     f.store->setOp(QStringLiteral("h1"), QStringLiteral("Bible/john#a"), QStringLiteral("delete"));

@@ -3,12 +3,15 @@
 #include <QSet>
 
 #include "community/Community.h"
+#include "community/CommunityProtocol.h"
 #include "community/Hiding.h"
 #include "data/scripture/LangDb.h"
 #include "data/user/UserStore.h"
 #include "state/AppState.h"
 #include "state/notes/Notes.h"
 #include "ui/shell/Theme.h"
+
+using namespace Qt::StringLiterals;
 
 namespace qf {
 
@@ -71,7 +74,22 @@ int VerseMarkLookup::comments(LangDb& db, const Unit& unit)
     QList<Ref> covered;
     for (const PlaceText& place : db.pool(unit))
         covered.append(place.first);
-    return community->hiding().commentCount(unit, db.lang(), covered);
+    Hiding& hiding = community->hiding();
+    const QString lang = db.lang();
+    int count = 0;
+    for (const Pool& pool : hiding.poolsOfUnit(unit, covered)) {
+        // "john/3/16": the chapter's pools share "Bible/john/3/".
+        const QString prefix = u"Bible/"_s + pool.page.left(pool.page.lastIndexOf(u'/') + 1);
+        const QString cacheKey = lang + u'|' + prefix;
+        auto chapter = m_comments.find(cacheKey);
+        if (chapter == m_comments.end())
+            chapter = m_comments.insert(cacheKey, community->store().commentsUnder(lang, prefix));
+        const QString key = pool.key();
+        for (const Comment& comment : chapter->value(key))
+            if (!hiding.isHidden(comment, key))
+                ++count;
+    }
+    return count;
 }
 
 VerseMarks VerseMarkLookup::of(LangDb& db, const QList<Unit>& units)

@@ -12,6 +12,7 @@
 #include <QList>
 #include <QString>
 
+#include "community/PageParser.h"
 #include "data/records/Records.h"
 #include "data/user/UserRecords.h"
 #include "ui/reader/marks/VerseMarks.h"
@@ -32,7 +33,8 @@ public:
     VerseMarks of(LangDb& db, const QList<Unit>& units);
     // The tag marks alone.
     VerseMarks tagMarks(const QList<Unit>& units);
-    // Comments on one unit (0 without the community engine).
+    // Comments on one unit (0 without the community engine); the pools of a chapter are read at
+    // once, when the first of its verses asks.
     int comments(LangDb& db, const Unit& unit);
     // The verse entries touching a chapter (loaded on first use).
     const QList<TaggedVerse>& chapter(int book, int chapter);
@@ -45,6 +47,8 @@ private:
     std::optional<QHash<qint64, QColor>> m_tagColor;
     qint64 m_star = -1;
     QHash<std::pair<int, int>, QList<TaggedVerse>> m_chapters;
+    // By language and chapter pool prefix ("en|Bible/john/3/"): the comments by pool key.
+    QHash<QString, QHash<QString, QList<Comment>>> m_comments;
 };
 
 // The gold of the star tag everywhere.

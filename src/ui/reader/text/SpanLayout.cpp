@@ -111,6 +111,18 @@ QTextCharFormat SpanLayout::formatOf(const VerseTextSpan& span) const
     return format;
 }
 
+namespace {
+
+// Two spans that formatOf() gives the same format.
+bool sameLook(const VerseTextSpan& a, const VerseTextSpan& b)
+{
+    return a.role == b.role && a.size == b.size && a.italic == b.italic && a.bold == b.bold && a.red == b.red &&
+           a.muted == b.muted && a.lit == b.lit && a.highlight == b.highlight && a.color == b.color &&
+           a.background == b.background;
+}
+
+} // namespace
+
 void SpanLayout::append(const QList<VerseTextSpan>& spans, int verse)
 {
     for (const VerseTextSpan& span : spans) {
@@ -127,12 +139,21 @@ void SpanLayout::append(const QList<VerseTextSpan>& spans, int verse)
         // A plain joiner takes the look of the word before it, so that runs of one look stay one
         // range: every range is shaped on its own, which is what laying out costs.
         const bool plainJoiner = span.role == SpanRole::Joiner && !span.lit;
-        const QTextCharFormat format = plainJoiner && !m_formats.isEmpty() ? m_formats.last().format : formatOf(span);
-        if (!m_formats.isEmpty() && m_formats.last().start + m_formats.last().length == piece.start &&
-            m_formats.last().format == format)
+        const bool adjoins = !m_formats.isEmpty() && m_formats.last().start + m_formats.last().length == piece.start;
+        // Most words look like the one before them: their format is the last one, made once.
+        const bool asLast =
+            !m_formats.isEmpty() && (plainJoiner || (m_styled >= 0 && sameLook(m_pieces.at(m_styled).span, span)));
+        if (asLast && adjoins) {
             m_formats.last().length += piece.length;
-        else
-            m_formats.append({piece.start, piece.length, format});
+        } else {
+            const QTextCharFormat format = asLast ? m_formats.last().format : formatOf(span);
+            if (adjoins && m_formats.last().format == format)
+                m_formats.last().length += piece.length;
+            else
+                m_formats.append({piece.start, piece.length, format});
+            if (!asLast)
+                m_styled = int(m_pieces.size());
+        }
         m_pieces.append(std::move(piece));
     }
     m_dirty = true;
@@ -164,9 +185,9 @@ namespace {
 // Laid-out texts by spans, look and width; emptied whole when full, so it cannot grow without end.
 constexpr int kCacheLimit = 1500;
 
-QHash<QString, std::shared_ptr<const void>>& laidCache()
+QHash<QByteArray, std::shared_ptr<const void>>& laidCache()
 {
-    static QHash<QString, std::shared_ptr<const void>> cache;
+    static QHash<QByteArray, std::shared_ptr<const void>> cache;
     return cache;
 }
 
@@ -174,6 +195,23 @@ void addColour(QString& key, const QColor& colour)
 {
     key += QString::number(colour.rgba(), 36);
     key += u',';
+}
+
+template <typename Value> void put(QByteArray& key, const Value& value)
+{
+    key.append(reinterpret_cast<const char*>(&value), sizeof value);
+}
+
+void put(QByteArray& key, const QString& text)
+{
+    put(key, int(text.size()));
+    key.append(reinterpret_cast<const char*>(text.utf16()), text.size() * qsizetype(sizeof(char16_t)));
+}
+
+void putColour(QByteArray& key, const std::optional<QColor>& colour)
+{
+    put(key, colour ? colour->rgba() : QRgb(0));
+    put(key, char(colour ? 1 : 0));
 }
 
 } // namespace
@@ -192,34 +230,28 @@ void SpanLayout::clearCache()
     laidCache().clear();
 }
 
-QString SpanLayout::cacheKey() const
+QByteArray SpanLayout::cacheKey() const
 {
-    // Everything the formats and the underlines are made of: the look, then each piece.
-    QString key;
-    key.reserve(m_text.size() + m_pieces.size() * 12 + 160);
-    key += m_look.shapeKey.isEmpty() ? m_look.lookKey() : m_look.shapeKey;
-    key += m_rtl ? u"r|"_s : u"l|"_s;
-    key += m_text;
+    // Everything the formats and the underlines are made of: the look, then each piece; written as
+    // raw values, as this runs for every verse that is laid out.
+    QByteArray key;
+    key.reserve(qsizetype(m_text.size() * 2 + m_pieces.size() * 32 + 400));
+    put(key, m_look.shapeKey.isEmpty() ? m_look.lookKey() : m_look.shapeKey);
+    put(key, char(m_rtl ? 'r' : 'l'));
+    put(key, m_text);
+    put(key, int(m_pieces.size()));
     // A piece's look decides its format (a plain joiner takes the one before it, which is keyed).
     for (const Piece& piece : m_pieces) {
         const VerseTextSpan& span = piece.span;
-        key += u'|';
-        key += QString::number(piece.start);
-        key += u':';
-        key += QString::number(int(span.role));
-        key += QString::number(span.size);
-        key += QChar(u'a' + (span.italic ? 1 : 0) + (span.bold ? 2 : 0) + (span.red ? 4 : 0) + (span.muted ? 8 : 0) +
-                     (span.lit ? 16 : 0));
-        key += QString::number(int(span.highlight));
-        if (span.color)
-            addColour(key, *span.color);
-        if (span.background)
-            addColour(key, *span.background);
+        put(key, piece.start);
+        put(key, char(span.role));
+        put(key, span.size);
+        put(key, char((span.italic ? 1 : 0) | (span.bold ? 2 : 0) | (span.red ? 4 : 0) | (span.muted ? 8 : 0) |
+                      (span.lit ? 16 : 0) | (span.underline ? 32 : 0) | (span.favourite ? 64 : 0)));
+        put(key, char(span.highlight));
+        putColour(key, span.color);
+        putColour(key, span.background);
     }
-    key += u'#';
-    for (const Piece& piece : m_pieces)
-        if (piece.span.underline)
-            key += QString::number(piece.start) + (piece.span.favourite ? u'g' : u'u');
     return key;
 }
 
@@ -291,7 +323,8 @@ int SpanLayout::layout(int width)
         m_dirty = false;
     }
     m_width = width;
-    const QString key = m_key + u'@' + QString::number(width);
+    QByteArray key = m_key;
+    put(key, width);
     auto& cache = laidCache();
     if (const auto found = cache.constFind(key); found != cache.cend()) {
         m_laid = std::static_pointer_cast<const Laid>(*found);

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include <QByteArray>
 #include <QLineF>
 #include <QList>
 #include <QPointF>
@@ -72,6 +73,7 @@ private:
     QList<Piece> m_pieces;
     QList<QTextLayout::FormatRange> m_formats;
     QList<QTextLayout::FormatRange> m_fills;
+    int m_styled = -1; // the piece whose look made the last format
     // One text laid out at one width; shared by every layout of the same spans, look and width.
     struct Laid
     {
@@ -80,10 +82,10 @@ private:
         int height = 0;
     };
     std::shared_ptr<const Laid> layOut(int width) const;
-    QString cacheKey() const;
+    QByteArray cacheKey() const;
 
     std::shared_ptr<const Laid> m_laid;
-    QString m_key; // of the spans and the look, without the width
+    QByteArray m_key; // of the spans and the look, without the width
     int m_width = -1;
     bool m_dirty = true;
 };

@@ -8,10 +8,15 @@
 
 #include <gtest/gtest.h>
 
+#include "community/Community.h"
+#include "community/CommunityProtocol.h"
+#include "community/CommunityStore.h"
+#include "community/Hiding.h"
 #include "data/scripture/LangDb.h"
 #include "data/user/UserStore.h"
 #include "state/AppState.h"
 #include "state/bookmarks/Bookmarks.h"
+#include "state/notes/Notes.h"
 #include "state/packs/DatabaseKeeper.h"
 #include "state/reading/Reading.h"
 #include "ui/reader/PositionedList.h"
@@ -105,6 +110,34 @@ TEST_F(VerseMarksTest, EntriesGiveOneMarkPerVerseAndCountOnceOverSeveralVerses)
     Unit joined = unit(4);
     joined.kjv = {Ref{43, 3, 4}, Ref{43, 3, 16}};
     EXPECT_EQ(lookup.tagMarks({joined}).colors.size(), 4);
+}
+
+TEST_F(VerseMarksTest, CommentCountsComeFromTheChapterPoolsAndSkipHiddenOnes)
+{
+    CommunityStore* store = state().notes().communityStore();
+    ASSERT_TRUE(store && state().notes().community());
+    const QString slug = *state().reading().slugOf(43);
+    const QString section = sectionsFor(u"verse"_s).first().name;
+    const auto entry = [](const QString& hash) {
+        return u"<li class=\"ci-entry\" data-hash=\""_s + hash + u"\"><span class=\"ci-text\">x</span></li>"_s;
+    };
+    const auto pool = [&](const QString& place) { return u"Bible/"_s + slug + u'/' + place + u'#' + section; };
+    store->putPools(u"en"_s, {{pool(u"3/16"_s), entry(u"1111111111111111"_s) + entry(u"2222222222222222"_s)},
+                              {pool(u"3/17"_s), entry(u"3333333333333333"_s)},
+                              {pool(u"4/1"_s), entry(u"4444444444444444"_s)}});
+    Comment hidden;
+    hidden.hash = u"2222222222222222"_s;
+    state().notes().community()->hiding().hideCommentHere(hidden);
+    VerseMarkLookup lookup(state(), Qt::black);
+    LangDb& en = *state().databases().lang(u"en"_s);
+    EXPECT_EQ(lookup.comments(en, unit(16)), 1);
+    EXPECT_EQ(lookup.comments(en, unit(17)), 1);
+    EXPECT_EQ(lookup.comments(en, unit(18)), 0);
+    EXPECT_EQ(lookup.comments(en, *en.unitAt(Ref{43, 4, 1})), 1);
+    // A unit over two King James verses counts both.
+    Unit joined = unit(16);
+    joined.kjv = {Ref{43, 3, 16}, Ref{43, 3, 17}};
+    EXPECT_EQ(lookup.of(en, {joined}).comments, 2);
 }
 
 TEST(VerseMarkSpans, StarsAreLargerDotsAndCommentsFollow)
