@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include <QBrush>
 #include <QHash>
@@ -123,30 +124,32 @@ bool sameLook(const VerseTextSpan& a, const VerseTextSpan& b)
 
 } // namespace
 
-void SpanLayout::append(const QList<VerseTextSpan>& spans, int verse)
+void SpanLayout::append(QList<VerseTextSpan> spans, int verse)
 {
-    for (const VerseTextSpan& span : spans) {
+    m_pieces.reserve(m_pieces.size() + spans.size());
+    for (VerseTextSpan& span : spans) {
         if (span.text.isEmpty())
             continue;
-        QString text = span.text;
-        if (span.role == SpanRole::Number && text.size() >= 2) {
+        const int start = int(m_text.size());
+        m_text += span.text;
+        if (span.role == SpanRole::Number && span.text.size() >= 2) {
             // The number never ends a line apart from the first word.
-            text[text.size() - 2] = QChar(0x202F);
-            text[text.size() - 1] = QChar(0x00A0);
+            m_text[m_text.size() - 2] = QChar(0x202F);
+            m_text[m_text.size() - 1] = QChar(0x00A0);
         }
-        Piece piece{int(m_text.size()), int(text.size()), verse, span};
-        m_text += text;
+        Piece piece{start, int(span.text.size()), verse, std::move(span)};
+        const VerseTextSpan& look = piece.span;
         // A plain joiner takes the look of the word before it, so that runs of one look stay one
         // range: every range is shaped on its own, which is what laying out costs.
-        const bool plainJoiner = span.role == SpanRole::Joiner && !span.lit;
+        const bool plainJoiner = look.role == SpanRole::Joiner && !look.lit;
         const bool adjoins = !m_formats.isEmpty() && m_formats.last().start + m_formats.last().length == piece.start;
         // Most words look like the one before them: their format is the last one, made once.
         const bool asLast =
-            !m_formats.isEmpty() && (plainJoiner || (m_styled >= 0 && sameLook(m_pieces.at(m_styled).span, span)));
+            !m_formats.isEmpty() && (plainJoiner || (m_styled >= 0 && sameLook(m_pieces.at(m_styled).span, look)));
         if (asLast && adjoins) {
             m_formats.last().length += piece.length;
         } else {
-            const QTextCharFormat format = asLast ? m_formats.last().format : formatOf(span);
+            const QTextCharFormat format = asLast ? m_formats.last().format : formatOf(look);
             if (adjoins && m_formats.last().format == format)
                 m_formats.last().length += piece.length;
             else
@@ -197,22 +200,40 @@ void addColour(QString& key, const QColor& colour)
     key += u',';
 }
 
-template <typename Value> void put(QByteArray& key, const Value& value)
+// Writes raw values into a key sized beforehand (appending piece by piece costs more than the rest).
+class KeyWriter
 {
-    key.append(reinterpret_cast<const char*>(&value), sizeof value);
-}
+public:
+    KeyWriter(QByteArray& key, qsizetype size)
+    {
+        key.resize(size);
+        m_at = key.data();
+    }
+    template <typename Value> void put(const Value& value)
+    {
+        std::memcpy(m_at, &value, sizeof value);
+        m_at += sizeof value;
+    }
+    void put(const QString& text)
+    {
+        put(int(text.size()));
+        const size_t bytes = size_t(text.size()) * sizeof(char16_t);
+        std::memcpy(m_at, text.utf16(), bytes);
+        m_at += bytes;
+    }
+    void putColour(const std::optional<QColor>& colour)
+    {
+        put(colour ? colour->rgba() : QRgb(0));
+        put(char(colour ? 1 : 0));
+    }
+    static qsizetype sizeOf(const QString& text) { return qsizetype(sizeof(int)) + text.size() * 2; }
 
-void put(QByteArray& key, const QString& text)
-{
-    put(key, int(text.size()));
-    key.append(reinterpret_cast<const char*>(text.utf16()), text.size() * qsizetype(sizeof(char16_t)));
-}
+private:
+    char* m_at = nullptr;
+};
 
-void putColour(QByteArray& key, const std::optional<QColor>& colour)
-{
-    put(key, colour ? colour->rgba() : QRgb(0));
-    put(key, char(colour ? 1 : 0));
-}
+// Bytes a piece takes in the key: start, role, size, flags, highlight and two colours.
+constexpr qsizetype kPieceKeySize = sizeof(int) + 1 + sizeof(double) + 1 + 1 + 2 * (sizeof(QRgb) + 1);
 
 } // namespace
 
@@ -234,23 +255,25 @@ QByteArray SpanLayout::cacheKey() const
 {
     // Everything the formats and the underlines are made of: the look, then each piece; written as
     // raw values, as this runs for every verse that is laid out.
+    const QString& look = m_look.shapeKey.isEmpty() ? m_look.lookKey() : m_look.shapeKey;
     QByteArray key;
-    key.reserve(qsizetype(m_text.size() * 2 + m_pieces.size() * 32 + 400));
-    put(key, m_look.shapeKey.isEmpty() ? m_look.lookKey() : m_look.shapeKey);
-    put(key, char(m_rtl ? 'r' : 'l'));
-    put(key, m_text);
-    put(key, int(m_pieces.size()));
+    KeyWriter out(key, KeyWriter::sizeOf(look) + 1 + KeyWriter::sizeOf(m_text) + qsizetype(sizeof(int)) +
+                           m_pieces.size() * kPieceKeySize);
+    out.put(look);
+    out.put(char(m_rtl ? 'r' : 'l'));
+    out.put(m_text);
+    out.put(int(m_pieces.size()));
     // A piece's look decides its format (a plain joiner takes the one before it, which is keyed).
     for (const Piece& piece : m_pieces) {
         const VerseTextSpan& span = piece.span;
-        put(key, piece.start);
-        put(key, char(span.role));
-        put(key, span.size);
-        put(key, char((span.italic ? 1 : 0) | (span.bold ? 2 : 0) | (span.red ? 4 : 0) | (span.muted ? 8 : 0) |
-                      (span.lit ? 16 : 0) | (span.underline ? 32 : 0) | (span.favourite ? 64 : 0)));
-        put(key, char(span.highlight));
-        putColour(key, span.color);
-        putColour(key, span.background);
+        out.put(piece.start);
+        out.put(char(span.role));
+        out.put(span.size);
+        out.put(char((span.italic ? 1 : 0) | (span.bold ? 2 : 0) | (span.red ? 4 : 0) | (span.muted ? 8 : 0) |
+                     (span.lit ? 16 : 0) | (span.underline ? 32 : 0) | (span.favourite ? 64 : 0)));
+        out.put(char(span.highlight));
+        out.putColour(span.color);
+        out.putColour(span.background);
     }
     return key;
 }
@@ -285,6 +308,8 @@ std::shared_ptr<const SpanLayout::Laid> SpanLayout::layOut(int width) const
     layout.endLayout();
     laid->height = int(std::ceil(lines * lineHeight));
     // Dotted underlines are drawn apart from the text, so they do not split its ranges.
+    laid->underlines.reserve(
+        std::count_if(m_pieces.cbegin(), m_pieces.cend(), [](const Piece& piece) { return piece.span.underline; }));
     for (const Piece& piece : m_pieces) {
         if (!piece.span.underline)
             continue;
@@ -324,7 +349,7 @@ int SpanLayout::layout(int width)
     }
     m_width = width;
     QByteArray key = m_key;
-    put(key, width);
+    key.append(reinterpret_cast<const char*>(&width), sizeof width);
     auto& cache = laidCache();
     if (const auto found = cache.constFind(key); found != cache.cend()) {
         m_laid = std::static_pointer_cast<const Laid>(*found);

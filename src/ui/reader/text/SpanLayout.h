@@ -34,7 +34,7 @@ public:
 
     SpanLayout(const ReaderLook& look, bool rtl);
 
-    void append(const QList<VerseTextSpan>& spans, int verse);
+    void append(QList<VerseTextSpan> spans, int verse);
     // Plain text between spans (separators, line breaks) that belongs to `verse`.
     void appendText(const QString& text, int verse);
     // A background across [start, end) of the text (the chosen or current verse).

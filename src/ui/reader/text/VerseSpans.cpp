@@ -95,6 +95,7 @@ QList<VerseTextSpan> litPieces(const VerseSetup& setup, const Word& word, int fr
 QList<VerseTextSpan> wordSpans(const VerseSetup& setup, const QList<Word>& words, int offset, bool title)
 {
     QList<VerseTextSpan> spans;
+    spans.reserve(words.size() * 2 + 2);
     const std::optional<QList<WordRange>> runs = runsOf(setup, words, title);
     const int count = int(words.size());
     // The superscription is never read aloud.
@@ -168,17 +169,17 @@ QList<VerseTextSpan> wordSpans(const VerseSetup& setup, const QList<Word>& words
                         continue;
                     VerseTextSpan part = styled(style, supplied);
                     part.text = shownText(setup, text);
-                    spans.append(part);
+                    spans.append(std::move(part));
                 }
             } else {
                 VerseTextSpan whole = styled(style, word.supplied);
                 whole.text = shownText(setup, word.text);
-                spans.append(whole);
+                spans.append(std::move(whole));
             }
         } else {
             const int from = light.whole ? 0 : light.from;
             const int to = light.whole ? int(word.text.size()) : light.to;
-            spans += litPieces(setup, word, from, to, style);
+            spans.append(litPieces(setup, word, from, to, style));
         }
         if (i < count - 1 && !setup.wordJoin.isEmpty()) {
             VerseTextSpan joiner;
@@ -186,7 +187,7 @@ QList<VerseTextSpan> wordSpans(const VerseSetup& setup, const QList<Word>& words
             joiner.text = setup.wordJoin;
             joiner.tap = setup.selecting && !setup.wordsMode && setup.canToggle ? SpanTap::Toggle : SpanTap::None;
             joiner.lit = light.whole;
-            spans.append(joiner);
+            spans.append(std::move(joiner));
         }
     }
     return spans;
@@ -236,7 +237,7 @@ VerseSpanList verseSpans(const VerseSetup& setup, const QList<Word>& words, cons
         comments.tap = numberTap;
         result.body.append(comments);
     }
-    result.body += wordSpans(setup, words, 0, false);
+    result.body.append(wordSpans(setup, words, 0, false));
     if (setup.unit.absent() && setup.absentLine) {
         VerseTextSpan absent;
         absent.role = SpanRole::Absent;

@@ -27,18 +27,18 @@ void VerseText::build(const ReaderLook& look, const QSet<Ref>& lines)
         const VerseSetup& setup = m_verses.at(j);
         m_words.append(verseWords(setup));
         m_supWords.append(superscriptionWords(setup));
-        const VerseSpanList spans = verseSpans(setup, m_words.last(), m_supWords.last());
+        VerseSpanList spans = verseSpans(setup, m_words.last(), m_supWords.last());
         // A separator belongs to the verse before it.
         if (j > 0)
             m_layout.appendText(lines.contains(setup.unit.ref) ? u"\n"_s : setup.wordJoin, j - 1);
         if (!spans.superscription.isEmpty()) {
             if (j > 0)
                 m_layout.appendText(u"\n"_s, j);
-            m_layout.append(spans.superscription, j);
+            m_layout.append(std::move(spans.superscription), j);
             m_layout.appendText(u"\n"_s, j);
         }
         const int start = m_layout.length();
-        m_layout.append(spans.body, j);
+        m_layout.append(std::move(spans.body), j);
         if (setup.chosen)
             m_layout.fill(start, m_layout.length(), look.chosenFill);
         else if (setup.current)
