@@ -157,10 +157,15 @@ int VerseItemRow::heightForWidth(int width)
         return m_height;
     m_width = width;
     int y = m_above;
+    m_sectionHeights.clear();
     if (!m_sections.isEmpty()) {
+        // Wrapping a line to measure it lays it out: once per width, not at every paint.
         const QFontMetrics metrics(sectionFont(m_look));
-        for (const QString& line : m_sections)
-            y += metrics.boundingRect(QRect(0, 0, width, 10000), Qt::TextWordWrap, line).height() + kSectionGap;
+        for (const QString& line : m_sections) {
+            const int height = metrics.boundingRect(QRect(0, 0, width, 10000), Qt::TextWordWrap, line).height();
+            m_sectionHeights.append(height);
+            y += height + kSectionGap;
+        }
     }
     const int parts = int(m_parts.size());
     int body = 0;
@@ -199,16 +204,14 @@ void VerseItemRow::paint(QPainter& painter, const QRect& rect)
 {
     heightForWidth(rect.width());
     if (!m_sections.isEmpty()) {
-        const QFont font = sectionFont(m_look);
-        const QFontMetrics metrics(font);
-        painter.setFont(font);
+        painter.setFont(sectionFont(m_look));
         painter.setPen(m_look.muted);
         int y = rect.top() + m_above;
-        for (const QString& line : m_sections) {
-            const QRect box = metrics.boundingRect(QRect(0, 0, rect.width(), 10000), Qt::TextWordWrap, line);
-            painter.drawText(QRect(rect.left(), y, rect.width(), box.height()), Qt::AlignHCenter | Qt::TextWordWrap,
-                             line);
-            y += box.height() + kSectionGap;
+        for (int i = 0; i < m_sections.size(); ++i) {
+            const int height = m_sectionHeights.value(i);
+            painter.drawText(QRect(rect.left(), y, rect.width(), height), Qt::AlignHCenter | Qt::TextWordWrap,
+                             m_sections.at(i));
+            y += height + kSectionGap;
         }
     }
     for (const Part& part : m_parts)

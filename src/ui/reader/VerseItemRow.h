@@ -65,6 +65,7 @@ private:
     bool m_prose = false;
     int m_above = 2;
     QStringList m_sections;
+    QList<int> m_sectionHeights; // at m_width
     std::vector<Part> m_parts;
     int m_width = -1;
     int m_height = 0;
