@@ -379,7 +379,7 @@ void CommentPull::check(const QStringList& langs, std::function<void(Result<Pull
                 done(report);
                 return;
             }
-            for (const OutboxNote& note : self->m_user.notesWithStatus(QStringLiteral("sent"))) {
+            for (const OutboxNote& note : self->m_user.notesWithStatus(NoteStatus::Sent)) {
                 if (const std::optional<Pool> pool = self->m_community.poolOfNote(note);
                     pool && !pages.contains(pool->page))
                     pages.append(pool->page);
@@ -445,13 +445,13 @@ void CommentPull::reconcile()
     const auto published = [&](const OutboxNote& note, const QString& hash) {
         known.insert(hash);
         NoteChange change;
-        change.status = QStringLiteral("published");
+        change.status = NoteStatus::Published;
         change.entryHash = hash;
         m_user.updateNote(note.id, change);
     };
 
     QList<std::pair<OutboxNote, Pool>> sent;
-    for (const OutboxNote& note : m_user.notesWithStatus(QStringLiteral("sent"))) {
+    for (const OutboxNote& note : m_user.notesWithStatus(NoteStatus::Sent)) {
         if (!sentToThisSite(note))
             continue;
         if (const std::optional<Pool> pool = m_community.poolOfNote(note))
@@ -511,25 +511,25 @@ void CommentPull::reconcile()
             published(note, *match);
     }
 
-    for (const OutboxNote& note : m_user.notesWithStatus(QStringLiteral("removed"))) {
+    for (const OutboxNote& note : m_user.notesWithStatus(NoteStatus::Removed)) {
         const std::optional<Pool> pool = m_community.poolOfNote(note);
         if (!sentToThisSite(note) || !pool || !note.sentAt || note.entryHash.isEmpty())
             continue;
         if (holdsHash(copiesAfter(m_store.copiesOf(pool->key()), *note.sentAt), note.entryHash)) {
             NoteChange change;
-            change.status = QStringLiteral("published");
+            change.status = NoteStatus::Published;
             m_user.updateNote(note.id, change);
         }
     }
 
-    for (const OutboxNote& note : m_user.notesWithStatus(QStringLiteral("published"))) {
+    for (const OutboxNote& note : m_user.notesWithStatus(NoteStatus::Published)) {
         const std::optional<Pool> pool = m_community.poolOfNote(note);
         if (!sentToThisSite(note) || !pool || !note.sentAt || note.entryHash.isEmpty() || ops.contains(note.entryHash))
             continue;
         const QList<StoredPool> copies = copiesAfter(m_store.copiesOf(pool->key()), *note.sentAt);
         if (!copies.isEmpty() && !holdsHash(copies, note.entryHash)) {
             NoteChange change;
-            change.status = QStringLiteral("removed");
+            change.status = NoteStatus::Removed;
             m_user.updateNote(note.id, change);
         }
     }
@@ -545,7 +545,7 @@ void CommentPull::rememberSentNotes()
     if (mine.isEmpty())
         return;
     for (const OutboxNote& note : m_user.notes()) {
-        if (note.status != u"sent" && note.status != u"published" && note.status != u"removed")
+        if (!note.status.sentOnce())
             continue;
         if (!mine.contains(note.keyFp) || !sentToThisSite(note))
             continue;

@@ -22,12 +22,9 @@ namespace qf {
 
 namespace {
 
-const QString statusReady = QStringLiteral("ready");
-const QString statusFailed = QStringLiteral("failed");
-
 bool ticked(const std::optional<OutboxNote>& note)
 {
-    return note && (note->status == statusReady || note->status == statusFailed);
+    return note && note->status.ticked();
 }
 
 Answer answerOf(Outcome outcome, QString message, bool offline = false)
@@ -208,8 +205,8 @@ QList<std::pair<AuthorId, int>> Community::notesKeepingTheirId(std::optional<qin
             chosen = id;
     if (!chosen)
         chosen = m_store.defaultId();
-    QList<OutboxNote> tickedNotes = m_user.notesWithStatus(statusReady);
-    tickedNotes += m_user.notesWithStatus(statusFailed);
+    QList<OutboxNote> tickedNotes = m_user.notesWithStatus(NoteStatus::Ready);
+    tickedNotes += m_user.notesWithStatus(NoteStatus::Failed);
     QList<std::pair<AuthorId, int>> out;
     for (const AuthorId& id : live) {
         if (chosen && id.fingerprint == chosen->fingerprint)
@@ -230,7 +227,7 @@ std::optional<Community::Signed> Community::signerAndNid(const OutboxNote& note,
         const auto first = m_store.authorIdByFp(note.keyFp);
         if (first && first->key())
             return Signed{*first, note.nid};
-        if (first && note.status == statusFailed)
+        if (first && note.status == NoteStatus::Failed)
             return std::nullopt;
     }
     if (chosen && chosen->key())
@@ -286,8 +283,8 @@ void Community::startRun(const std::shared_ptr<Run>& run)
 {
     const auto finish = [run](Result<PublishReport> result) { run->finish(std::move(result)); };
     try {
-        QList<OutboxNote> listed = m_user.notesWithStatus(statusReady);
-        listed += m_user.notesWithStatus(statusFailed);
+        QList<OutboxNote> listed = m_user.notesWithStatus(NoteStatus::Ready);
+        listed += m_user.notesWithStatus(NoteStatus::Failed);
         for (const OutboxNote& note : listed)
             if (!run->only || run->only->contains(note.id))
                 run->ids.append(note.id);
@@ -376,7 +373,7 @@ void Community::sendStep(const std::shared_ptr<Run>& run)
             }
             if (!request) {
                 NoteChange change;
-                change.status = QStringLiteral("refused");
+                change.status = NoteStatus::Refused;
                 change.server = refusal;
                 m_user.updateNote(id, change);
                 ++run->report.refused;
@@ -400,7 +397,7 @@ void Community::sendStep(const std::shared_ptr<Run>& run)
                         NoteChange change;
                         change.server = answer.message;
                         if (answer.outcome == Outcome::accepted) {
-                            change.status = QStringLiteral("sent");
+                            change.status = NoteStatus::Sent;
                             change.text = request.value(QStringLiteral("text"));
                             change.author = request.value(QStringLiteral("author"));
                             change.sentAt = self->m_clock();
@@ -414,11 +411,11 @@ void Community::sendStep(const std::shared_ptr<Run>& run)
                                                         poolKey);
                             ++run->report.sent;
                         } else if (answer.outcome == Outcome::refused) {
-                            change.status = QStringLiteral("refused");
+                            change.status = NoteStatus::Refused;
                             self->m_user.updateNote(id, change);
                             ++run->report.refused;
                         } else {
-                            change.status = statusFailed;
+                            change.status = NoteStatus::Failed;
                             self->m_user.updateNote(id, change);
                             ++run->report.failed;
                         }
@@ -453,7 +450,7 @@ void Community::stopRest(const std::shared_ptr<Run>& run, const QString& stopKey
         if (!ticked(note))
             continue;
         NoteChange change;
-        change.status = statusFailed;
+        change.status = NoteStatus::Failed;
         change.server = stopKey;
         m_user.updateNote(run->ids[i], change);
     }
@@ -545,7 +542,7 @@ Community::ownFirst(const Pool& pool, const Comment& entry, const QString& op, c
 
 std::optional<OutboxNote> Community::noteOfHash(const QString& hash)
 {
-    for (const OutboxNote& note : m_user.notesWithStatus(QStringLiteral("published")))
+    for (const OutboxNote& note : m_user.notesWithStatus(NoteStatus::Published))
         if (note.entryHash == hash)
             return note;
     return std::nullopt;
@@ -594,7 +591,7 @@ void Community::editEntry(const QString& poolKey, const Comment& entry, const QS
                                  if (noteId) {
                                      NoteChange change;
                                      change.text = clean;
-                                     change.status = QStringLiteral("sent");
+                                     change.status = NoteStatus::Sent;
                                      change.author = entry.author;
                                      change.sentAt = self->m_clock();
                                      change.server = answer.message;
@@ -625,7 +622,7 @@ void Community::deleteEntry(const QString& poolKey, const Comment& entry, const 
                                  self->m_store.setOp(entry.hash, poolKey, QStringLiteral("delete"));
                                  if (const auto note = self->noteOfHash(entry.hash)) {
                                      NoteChange change;
-                                     change.status = QStringLiteral("draft");
+                                     change.status = NoteStatus::Draft;
                                      change.entryHash = QString();
                                      change.nid = QString();
                                      change.server = answer.message;

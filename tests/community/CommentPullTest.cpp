@@ -103,7 +103,7 @@ protected:
     {
         const qint64 id = f.user->addNote(Ref{43, 3, verse}, u"en"_s, text, u"notes"_s, u"verse"_s);
         NoteChange change;
-        change.status = u"sent"_s;
+        change.status = NoteStatus::Sent;
         change.sentAt = QDateTime::fromMSecsSinceEpoch(sentAt);
         change.nid = nid;
         change.keyFp = kFp;
@@ -142,7 +142,7 @@ TEST_F(CommentPullTest, FetchesChangedBooksAndAFailedBookDoesNotStopTheOthers)
     EXPECT_TRUE(report.indexOk);
     EXPECT_EQ(f.store->fileAt(u"en"_s, u"john"_s), u"1"_s);
     // The reconcile ran although acts failed.
-    EXPECT_EQ(note(id).status, u"published"_s);
+    EXPECT_EQ(note(id).status, NoteStatus::Published);
     EXPECT_EQ(note(id).entryHash, u"1111111111111111"_s);
     EXPECT_EQ(server.requestCount(u"/appdata/v1/comments/fr/john.json"_s), 0);
 
@@ -188,7 +188,7 @@ TEST_F(CommentPullTest, UnreadableIndexLeavesOneEntryNoReconcileAndCheckFallsBac
     EXPECT_FALSE(report.indexOk);
     EXPECT_FALSE(report.error);
     EXPECT_EQ(problems, QStringList{u"data|comments index will not parse|comments index"_s});
-    EXPECT_EQ(note(ids.last()).status, u"sent"_s);
+    EXPECT_EQ(note(ids.last()).status, NoteStatus::Sent);
 
     server.route(u"/john/3/1/"_s, 200,
                  ("<div class=\"community-layer\" data-page=\"Bible/john/3/1#notes\">" +
@@ -220,19 +220,19 @@ TEST_F(CommentPullTest, OnlyCopiesFetchedAfterTheSendCount)
     const qint64 id = sentNote(u"Hello"_s, kTen, u"n1"_s);
     storeCopy(entry(u"1111111111111111"_s, u"Hello"_s, u"n1"_s), kTen - 5 * kMinute);
     pull->reconcile();
-    EXPECT_EQ(note(id).status, u"sent"_s);
+    EXPECT_EQ(note(id).status, NoteStatus::Sent);
     storeCopy(entry(u"1111111111111111"_s, u"Hello"_s, u"n1"_s), kTen + 5 * kMinute);
     pull->reconcile();
-    EXPECT_EQ(note(id).status, u"published"_s);
+    EXPECT_EQ(note(id).status, NoteStatus::Published);
     EXPECT_EQ(note(id).entryHash, u"1111111111111111"_s);
 
     // Gone from a later copy: removed; back again: published.
     storeCopy(entry(u"3333333333333333"_s, u"Other"_s, {}, u"bbbbbbbbbbbbbbbb"_s), kTen + 10 * kMinute);
     pull->reconcile();
-    EXPECT_EQ(note(id).status, u"removed"_s);
+    EXPECT_EQ(note(id).status, NoteStatus::Removed);
     storeCopy(entry(u"1111111111111111"_s, u"Hello"_s, u"n1"_s), kTen + 15 * kMinute);
     pull->reconcile();
-    EXPECT_EQ(note(id).status, u"published"_s);
+    EXPECT_EQ(note(id).status, NoteStatus::Published);
 }
 
 TEST_F(CommentPullTest, TwoNotesOfOneSignerWithoutIdsMatchTheirOwnText)
@@ -254,7 +254,7 @@ TEST_F(CommentPullTest, PendingOperationKeepsANoteFromRemovedUntilTheSiteApplies
     const qint64 id = sentNote(u"Hello"_s, kTen, u"n1"_s);
     storeCopy(entry(u"1111111111111111"_s, u"Hello"_s, u"n1"_s), kTen + kMinute);
     pull->reconcile();
-    ASSERT_EQ(note(id).status, u"published"_s);
+    ASSERT_EQ(note(id).status, NoteStatus::Published);
 
     f.now = kTen + 2 * kMinute;
     f.store->setOp(u"1111111111111111"_s, kPoolKey, u"edit"_s);
@@ -263,7 +263,7 @@ TEST_F(CommentPullTest, PendingOperationKeepsANoteFromRemovedUntilTheSiteApplies
 
     storeCopy(entry(u"5555555555555555"_s, u"Hello again"_s, u"n1"_s), kTen + 3 * kMinute);
     pull->reconcile();
-    EXPECT_EQ(note(id).status, u"published"_s); // the map of pending operations held for this pass
+    EXPECT_EQ(note(id).status, NoteStatus::Published); // the map of pending operations held for this pass
     EXPECT_TRUE(f.store->ops().isEmpty());
 }
 

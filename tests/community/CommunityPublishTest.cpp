@@ -52,7 +52,7 @@ protected:
         const qint64 id = f.user->addNote(Ref{book, 3, verse}, QStringLiteral("en"), text, QStringLiteral("notes"),
                                           QStringLiteral("verse"));
         NoteChange change;
-        change.status = QStringLiteral("ready");
+        change.status = NoteStatus::Ready;
         f.user->updateNote(id, change);
         return id;
     }
@@ -102,7 +102,7 @@ TEST_F(CommunityPublishTest, SendsSignedNotesAndRecordsThem)
 
     const OutboxNote sent = note(id);
     const AuthorId signer = *f.store->defaultId();
-    EXPECT_EQ(sent.status, QStringLiteral("sent"));
+    EXPECT_EQ(sent.status, NoteStatus::Sent);
     EXPECT_EQ(sent.text, QStringLiteral("For God so loved the world"));
     EXPECT_EQ(sent.server, QStringLiteral("200 ok"));
     EXPECT_EQ(sent.keyFp, signer.fingerprint);
@@ -143,11 +143,11 @@ TEST_F(CommunityPublishTest, SlowDownStopsTheRunAndKeepsTheRestTicked)
     ASSERT_TRUE(report.isOk());
     EXPECT_EQ(*report, (PublishReport{1, 0, 1, QStringLiteral("app.pub_slow_down")}));
     EXPECT_EQ(server.totalRequests(), 2);
-    EXPECT_EQ(note(ids[0]).status, QStringLiteral("sent"));
-    EXPECT_EQ(note(ids[1]).status, QStringLiteral("failed"));
+    EXPECT_EQ(note(ids[0]).status, NoteStatus::Sent);
+    EXPECT_EQ(note(ids[1]).status, NoteStatus::Failed);
     EXPECT_EQ(note(ids[1]).server, QStringLiteral("429 slow"));
     for (int i = 2; i < 5; ++i) {
-        EXPECT_EQ(note(ids[i]).status, QStringLiteral("failed"));
+        EXPECT_EQ(note(ids[i]).status, NoteStatus::Failed);
         EXPECT_EQ(note(ids[i]).server, QStringLiteral("app.pub_slow_down"));
         EXPECT_EQ(note(ids[i]).nid.size(), 32); // pinned before anything went out
     }
@@ -162,9 +162,9 @@ TEST_F(CommunityPublishTest, OfflineSendsNothing)
     ASSERT_TRUE(report.isOk());
     EXPECT_EQ(*report, (PublishReport{0, 0, 1, QStringLiteral("app.pub_offline")}));
     EXPECT_EQ(server.totalRequests(), 0);
-    EXPECT_EQ(note(a).status, QStringLiteral("failed"));
+    EXPECT_EQ(note(a).status, NoteStatus::Failed);
     EXPECT_TRUE(note(a).server.startsWith(QStringLiteral("no connection ("))) << note(a).server.toStdString();
-    EXPECT_EQ(note(b).status, QStringLiteral("failed"));
+    EXPECT_EQ(note(b).status, NoteStatus::Failed);
     EXPECT_EQ(note(b).server, QStringLiteral("app.pub_offline"));
 }
 
@@ -177,11 +177,11 @@ TEST_F(CommunityPublishTest, LocalRefusalsAreNeverSent)
     ASSERT_TRUE(report.isOk());
     EXPECT_EQ(*report, (PublishReport{1, 2, 0, std::nullopt}));
     EXPECT_EQ(server.totalRequests(), 1);
-    EXPECT_EQ(note(noSlug).status, QStringLiteral("refused"));
+    EXPECT_EQ(note(noSlug).status, NoteStatus::Refused);
     EXPECT_EQ(note(noSlug).server, QStringLiteral("app.pub_err_place"));
-    EXPECT_EQ(note(tooShort).status, QStringLiteral("refused"));
+    EXPECT_EQ(note(tooShort).status, NoteStatus::Refused);
     EXPECT_EQ(note(tooShort).server, QStringLiteral("app.note_too_short"));
-    EXPECT_EQ(note(good).status, QStringLiteral("sent"));
+    EXPECT_EQ(note(good).status, NoteStatus::Sent);
 }
 
 TEST_F(CommunityPublishTest, SiteAnswersAreJudged)
@@ -190,16 +190,16 @@ TEST_F(CommunityPublishTest, SiteAnswersAreJudged)
     {
         int status;
         QByteArray body;
-        QString outcome;
+        NoteStatus outcome;
         QString server;
     };
     const QList<Case> cases = {
-        {403, R"({"ok":true})", QStringLiteral("refused"), QStringLiteral("403")},
-        {400, "<html>bad</html>", QStringLiteral("refused"), QStringLiteral("400")},
-        {404, R"({"ok":false,"err":"no such page"})", QStringLiteral("refused"), QStringLiteral("404 no such page")},
-        {500, "oops", QStringLiteral("failed"), QStringLiteral("500")},
-        {200, "\xff\xfe not json", QStringLiteral("failed"), QStringLiteral("200")},
-        {201, R"({"ok":true})", QStringLiteral("failed"), QStringLiteral("201")},
+        {403, R"({"ok":true})", NoteStatus::Refused, QStringLiteral("403")},
+        {400, "<html>bad</html>", NoteStatus::Refused, QStringLiteral("400")},
+        {404, R"({"ok":false,"err":"no such page"})", NoteStatus::Refused, QStringLiteral("404 no such page")},
+        {500, "oops", NoteStatus::Failed, QStringLiteral("500")},
+        {200, "\xff\xfe not json", NoteStatus::Failed, QStringLiteral("200")},
+        {201, R"({"ok":true})", NoteStatus::Failed, QStringLiteral("201")},
     };
     for (const Case& c : cases) {
         server.route(QStringLiteral("/_c"), c.status, c.body);
@@ -255,7 +255,7 @@ TEST_F(CommunityPublishTest, ANoteKeepsItsFirstSignerAndNid)
     ASSERT_TRUE(publish(std::nullopt, first.id).isOk());
     const QString nid = note(id).nid;
     NoteChange again;
-    again.status = QStringLiteral("ready");
+    again.status = NoteStatus::Ready;
     f.user->updateNote(id, again);
     EXPECT_EQ(community->notesKeepingTheirId(other.id).size(), 1);
     ASSERT_TRUE(publish(std::nullopt, other.id).isOk());
@@ -266,7 +266,7 @@ TEST_F(CommunityPublishTest, ANoteKeepsItsFirstSignerAndNid)
     // Its signer deleted: a failed note is refused, the same note ticked again goes under another.
     f.store->deleteAuthorId(first.id);
     NoteChange failed;
-    failed.status = QStringLiteral("failed");
+    failed.status = NoteStatus::Failed;
     f.user->updateNote(id, failed);
     auto report = publish(std::nullopt, other.id);
     ASSERT_TRUE(report.isOk());
@@ -294,7 +294,7 @@ TEST_F(CommunityPublishTest, NoKeyringFailsTheRunVisiblyAndKeepsTicks)
     ASSERT_FALSE(report.isOk());
     EXPECT_EQ(report.error().kind, ErrorKind::Keychain);
     EXPECT_EQ(report.error().key, QStringLiteral("app.keyring_unavailable"));
-    EXPECT_EQ(note(id).status, QStringLiteral("ready"));
+    EXPECT_EQ(note(id).status, NoteStatus::Ready);
     EXPECT_TRUE(f.store->authorIds(true).isEmpty());
     EXPECT_EQ(server.totalRequests(), 0);
 }
@@ -327,7 +327,7 @@ TEST_F(CommunityPublishTest, AnAnswerJustInsideTheLimitGetsThrough)
     const auto report = publish();
     ASSERT_TRUE(report.isOk());
     EXPECT_EQ(*report, (PublishReport{1, 0, 0, std::nullopt}));
-    EXPECT_EQ(note(id).status, QStringLiteral("sent"));
+    EXPECT_EQ(note(id).status, NoteStatus::Sent);
 }
 
 TEST_F(CommunityPublishTest, EditAndDeleteOwnEntries)
@@ -374,7 +374,7 @@ TEST_F(CommunityPublishTest, EditAndDeleteOwnEntries)
     EXPECT_EQ(f.store->opFor(entry.hash)->op, QStringLiteral("edit"));
     const QList<OutboxNote> notes = f.user->notes();
     ASSERT_EQ(notes.size(), 1);
-    EXPECT_EQ(notes[0].status, QStringLiteral("sent"));
+    EXPECT_EQ(notes[0].status, NoteStatus::Sent);
     EXPECT_EQ(notes[0].kjv, (Ref{43, 3, 16}));
     EXPECT_EQ(notes[0].anchor, QStringLiteral("notes"));
     EXPECT_EQ(notes[0].text, QStringLiteral("new text"));
@@ -382,7 +382,7 @@ TEST_F(CommunityPublishTest, EditAndDeleteOwnEntries)
 
     // Deleting the published entry sends the note back to draft.
     NoteChange published;
-    published.status = QStringLiteral("published");
+    published.status = NoteStatus::Published;
     published.entryHash = entry.hash;
     f.user->updateNote(notes[0].id, published);
     answer = run([&](auto done) { community->deleteEntry(key, entry, QStringLiteral("en"), done); });
@@ -390,7 +390,7 @@ TEST_F(CommunityPublishTest, EditAndDeleteOwnEntries)
     EXPECT_EQ(bodyOf(1).value(QStringLiteral("op")).toString(), QStringLiteral("delete"));
     EXPECT_EQ(f.store->opFor(entry.hash)->op, QStringLiteral("delete"));
     const OutboxNote back = note(notes[0].id);
-    EXPECT_EQ(back.status, QStringLiteral("draft"));
+    EXPECT_EQ(back.status, NoteStatus::Draft);
     EXPECT_TRUE(back.entryHash.isEmpty());
     EXPECT_TRUE(back.nid.isEmpty());
 

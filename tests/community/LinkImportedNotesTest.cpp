@@ -23,7 +23,7 @@ qint64 sentNote(CommunityFixture& f, int verse, const QString& nid, const QStrin
 {
     const qint64 id = f.user->addNote(Ref{43, 3, verse}, u"en"_s, u"note %1"_s.arg(verse), u"notes"_s, u"verse"_s);
     NoteChange change;
-    change.status = u"sent"_s;
+    change.status = NoteStatus::Sent;
     change.sentAt = QDateTime::fromMSecsSinceEpoch(f.now);
     change.nid = nid;
     change.keyFp = keyFp;

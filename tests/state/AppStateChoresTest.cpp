@@ -298,8 +298,8 @@ TEST_F(AppStateChoresTest, SendingWhileOfflineMarksTheDraftsReadyAndGivesNothing
     ASSERT_TRUE(waitFor([&] { return answer.has_value(); }));
     ASSERT_TRUE(answer->isOk());
     EXPECT_FALSE(answer->value().has_value());
-    EXPECT_EQ(state.user()->note(draft)->status, u"ready"_s);
-    EXPECT_EQ(state.user()->note(other)->status, u"draft"_s);
+    EXPECT_EQ(state.user()->note(draft)->status, NoteStatus::Ready);
+    EXPECT_EQ(state.user()->note(other)->status, NoteStatus::Draft);
     EXPECT_EQ(server.totalRequests(), 0);
 }
 

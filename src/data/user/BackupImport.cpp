@@ -186,11 +186,9 @@ bool goodSpan(const Json& row)
                         {"kverse_to", Need::Integer}});
 }
 
+// Any status text passes: one this version does not know is kept as it stands, not the note dropped.
 bool goodNote(const Json& row)
 {
-    static const QStringList statuses = {
-        QStringLiteral("draft"),   QStringLiteral("ready"),  QStringLiteral("sent"),   QStringLiteral("published"),
-        QStringLiteral("refused"), QStringLiteral("failed"), QStringLiteral("removed")};
     return passes(row, {{"ts", Need::Integer},
                         {"book", Need::Integer},
                         {"kchapter", Need::Integer},
@@ -206,8 +204,8 @@ bool goodNote(const Json& row)
                         {"site", Need::OptionalText},
                         {"nid", Need::OptionalText},
                         {"own", Need::OptionalText},
-                        {"sent_ts", Need::OptionalInteger}}) &&
-           optionalTextIn(row, "status", statuses);
+                        {"status", Need::OptionalText},
+                        {"sent_ts", Need::OptionalInteger}});
 }
 
 bool goodBookmark(const Json& row)
@@ -616,19 +614,18 @@ int BackupImport::importNotes(const Json& document)
         if (keys.contains(key))
             continue;
         keys.insert(key);
-        QString status = text(*row, "status", QStringLiteral("draft"));
-        if (status == QStringLiteral("ready") || status == QStringLiteral("failed"))
-            status = QStringLiteral("draft");
+        const std::optional<QString> stored = maybeText(*row, "status");
+        NoteStatus status = stored ? NoteStatus::fromText(*stored) : NoteStatus::Draft;
+        if (status.ticked())
+            status = NoteStatus::Draft;
         const QString nid = text(*row, "nid");
         const QString own = text(*row, "own");
         const QString keyFp = text(*row, "key_fp");
         const bool managed = (!nid.isEmpty() && !own.isEmpty()) || !keyFp.isEmpty();
-        if ((status == QStringLiteral("sent") || status == QStringLiteral("published") ||
-             status == QStringLiteral("removed")) &&
-            !managed)
+        if (status.sentOnce() && !managed)
             ++m_store.m_oldNotes;
-        const bool draft = status == QStringLiteral("draft");
-        runAgain(insert, ts, book, chapter, verse, text(*row, "lang"), text(*row, "text"), status,
+        const bool draft = status == NoteStatus::Draft;
+        runAgain(insert, ts, book, chapter, verse, text(*row, "lang"), text(*row, "text"), status.text(),
                  text(*row, "level", QStringLiteral("verse")),
                  text(*row, "anchor", QStringLiteral("Discussion_/_Insights")), text(*row, "author"),
                  maybeInteger(*row, "sent_ts"), text(*row, "server"), text(*row, "entry_hash"), keyFp,

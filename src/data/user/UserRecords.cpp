@@ -50,6 +50,13 @@ std::optional<HistoryKind> historyKindOf(QStringView text)
     return std::nullopt;
 }
 
+std::optional<TrailId> TrailId::ofEntryId(qint64 entryId)
+{
+    if (entryId >= 0)
+        return std::nullopt;
+    return TrailId{-entryId};
+}
+
 bool HistoryEntry::isTrail() const
 {
     return kind == HistoryKind::Trail;

@@ -11,6 +11,7 @@
 #include <QString>
 
 #include "data/records/Records.h"
+#include "data/user/NoteStatus.h"
 
 namespace qf {
 
@@ -83,10 +84,24 @@ QString historyKindText(HistoryKind kind);
 // Nothing for a text that names no kind.
 std::optional<HistoryKind> historyKindOf(QStringView text);
 
-// One history line, or one span of the reading trail (kind Trail, negative id).
+// A span of the reading trail by its row id. Entries and page cursors carry a span's row id
+// negated, so that one number names either a history line (its row id, 1 and up) or a span.
+struct TrailId
+{
+    qint64 row = 0;
+
+    // The number an entry or a page cursor carries for the span.
+    qint64 entryId() const { return -row; }
+    // The span an entry's or a cursor's number names; nothing for a line's.
+    static std::optional<TrailId> ofEntryId(qint64 entryId);
+
+    friend bool operator==(const TrailId&, const TrailId&) = default;
+};
+
+// One history line, or one span of the reading trail (kind Trail).
 struct HistoryEntry
 {
-    qint64 id = 0;  // the line's row id; minus the span's row id for a trail span
+    qint64 id = 0;  // the line's row id; a span's TrailId::entryId()
     QDateTime time; // local; the line's ts, or the span's end
     HistoryKind kind = HistoryKind::Read;
     QString lang;
@@ -113,7 +128,7 @@ struct HistoryPageOf
     QList<HistoryEntry> entries;      // malformed rows left out
     bool atEnd = false;               // fewer rows than a page came back
     std::optional<qint64> cursorTime; // time column of the last row read; none when no row came back
-    std::optional<qint64> cursorId;   // its id, negated for spans
+    std::optional<qint64> cursorId;   // its id as an entry carries it
 
     friend bool operator==(const HistoryPageOf&, const HistoryPageOf&) = default;
 };
@@ -160,7 +175,7 @@ struct OutboxNote
     Ref kjv;        // chapter notes have verse 0, book notes chapter and verse 0
     QString lang;
     QString text;
-    QString status; // "draft", "ready", "failed", "refused", "sent", "published" or "removed"
+    NoteStatus status;
     QString level;  // "verse", "chapter" or "book"
     QString anchor; // the section of the page
     QString author;
@@ -179,7 +194,7 @@ struct OutboxNote
 struct NoteChange
 {
     std::optional<QString> text = std::nullopt;
-    std::optional<QString> status = std::nullopt;
+    std::optional<NoteStatus> status = std::nullopt;
     std::optional<QString> anchor = std::nullopt;
     std::optional<QString> author = std::nullopt;
     std::optional<QDateTime> sentAt = std::nullopt;

@@ -206,11 +206,11 @@ public:
     // same King James place. Not gated.
     void setHistoryLeft(qint64 id, const Ref& kjv, const Ref& native);
     // A new span of continuous reading; nothing while history is not kept. Gives the span's id.
-    std::optional<qint64> addTrail(const QString& lang, const Ref& nativeFrom, const Ref& nativeTo, const Ref& kjvFrom,
-                                   const Ref& kjvTo, qint64 start, qint64 end, qint64 secs);
+    std::optional<TrailId> addTrail(const QString& lang, const Ref& nativeFrom, const Ref& nativeTo, const Ref& kjvFrom,
+                                    const Ref& kjvTo, qint64 start, qint64 end, qint64 secs);
     // Extends a span (its start time and language stay). True, writing nothing, while history is not
     // kept; false when the span is gone.
-    bool updateTrail(qint64 id, const Ref& nativeFrom, const Ref& nativeTo, const Ref& kjvFrom, const Ref& kjvTo,
+    bool updateTrail(TrailId id, const Ref& nativeFrom, const Ref& nativeTo, const Ref& kjvFrom, const Ref& kjvTo,
                      qint64 end, qint64 secs);
 
     // The newest `count` lines (may be fewer: malformed rows are left out).
@@ -224,7 +224,7 @@ public:
     std::optional<HistoryEntry> historyNext(qint64 id, bool older);
     // The next page of 120 lines (by ts and id, newest first) or spans (by end newest first, then id
     // rising) after the cursor of the previous page, within an optional time range (ms). The cursor
-    // of trailPage is the negative id its previous page gave.
+    // of trailPage is the cursorId its previous page gave.
     HistoryPageOf historyPage(std::optional<qint64> beforeId, std::optional<qint64> beforeTime,
                               std::optional<qint64> fromMs, std::optional<qint64> toMs);
     HistoryPageOf trailPage(std::optional<qint64> beforeId, std::optional<qint64> beforeTime,
@@ -244,8 +244,8 @@ public:
     int cutHistory(std::optional<qint64> before, std::optional<qint64> keepLines);
     // What cutHistory would remove now; removes nothing.
     int countCut(std::optional<qint64> before, std::optional<qint64> keepLines);
-    // A negative id deletes the span -id, any other the line; raises historyVersion also when the
-    // row is gone.
+    // Deletes the span the entry id names (TrailId::ofEntryId), or else the line; raises
+    // historyVersion also when the row is gone.
     void deleteHistory(qint64 id);
     // Deletes every line and span and rebuilds empty counts in one transaction; raises historyVersion.
     void clearHistory();
@@ -290,7 +290,7 @@ public:
     // Notes of the level in the book and chapter (chapter 0 for book notes); newest first.
     QList<OutboxNote> notesAt(const QString& level, int book, int chapter);
     // Notes in that publishing state, oldest first.
-    QList<OutboxNote> notesWithStatus(const QString& status);
+    QList<OutboxNote> notesWithStatus(const NoteStatus& status);
     // Sets exactly the values given, in one statement; with none, nothing runs and the saver is not
     // told. A column cannot be set to NULL here.
     void updateNote(qint64 id, const NoteChange& change);

@@ -123,7 +123,7 @@ std::optional<HistoryEntry> spanEntry(const SqlStatement& row)
         return std::nullopt;
     const auto refAt = [&values](int first) { return refOf(values[first], values[first + 1], values[first + 2]); };
     HistoryEntry entry;
-    entry.id = -values[spanId];
+    entry.id = TrailId{values[spanId]}.entryId();
     entry.time = QDateTime::fromMSecsSinceEpoch(values[spanTe]);
     entry.kind = HistoryKind::Trail;
     entry.lang = *lang;
@@ -318,8 +318,8 @@ void UserStore::setHistoryLeft(qint64 id, const Ref& kjv, const Ref& native)
         saved();
 }
 
-std::optional<qint64> UserStore::addTrail(const QString& lang, const Ref& nativeFrom, const Ref& nativeTo,
-                                          const Ref& kjvFrom, const Ref& kjvTo, qint64 start, qint64 end, qint64 secs)
+std::optional<TrailId> UserStore::addTrail(const QString& lang, const Ref& nativeFrom, const Ref& nativeTo,
+                                           const Ref& kjvFrom, const Ref& kjvTo, qint64 start, qint64 end, qint64 secs)
 {
     if (!keeping())
         return std::nullopt;
@@ -329,14 +329,14 @@ std::optional<qint64> UserStore::addTrail(const QString& lang, const Ref& native
              start, end, secs, lang, nativeFrom.book, nativeFrom.chapter, nativeFrom.verse, nativeTo.book,
              nativeTo.chapter, nativeTo.verse, kjvFrom.book, kjvFrom.chapter, kjvFrom.verse, kjvTo.book, kjvTo.chapter,
              kjvTo.verse);
-    const qint64 id = m_db.lastInsertRowId();
+    const TrailId id{m_db.lastInsertRowId()};
     ++m_historyVersion;
     saved();
     return id;
 }
 
-bool UserStore::updateTrail(qint64 id, const Ref& nativeFrom, const Ref& nativeTo, const Ref& kjvFrom, const Ref& kjvTo,
-                            qint64 end, qint64 secs)
+bool UserStore::updateTrail(TrailId id, const Ref& nativeFrom, const Ref& nativeTo, const Ref& kjvFrom,
+                            const Ref& kjvTo, qint64 end, qint64 secs)
 {
     if (!keeping())
         return true;
@@ -345,7 +345,7 @@ bool UserStore::updateTrail(qint64 id, const Ref& nativeFrom, const Ref& nativeT
                        "nchapter_to=?, nverse_to=?, kbook=?, kchapter=?, kverse=?, kbook_to=?, kchapter_to=?, "
                        "kverse_to=? WHERE id=?"),
         end, secs, nativeFrom.book, nativeFrom.chapter, nativeFrom.verse, nativeTo.book, nativeTo.chapter,
-        nativeTo.verse, kjvFrom.book, kjvFrom.chapter, kjvFrom.verse, kjvTo.book, kjvTo.chapter, kjvTo.verse, id);
+        nativeTo.verse, kjvFrom.book, kjvFrom.chapter, kjvFrom.verse, kjvTo.book, kjvTo.chapter, kjvTo.verse, id.row);
     if (changed == 0)
         return false;
     ++m_historyVersion;
@@ -425,7 +425,8 @@ HistoryPageOf UserStore::page(bool trail, std::optional<qint64> beforeId, std::o
         // Spans with equal ends come in rising id order, so the cursor skips the lower ids.
         conditions << (trail ? QStringLiteral("te <= ? AND NOT (te = ? AND id <= ?)")
                              : QStringLiteral("ts <= ? AND NOT (ts = ? AND id >= ?)"));
-        values << *beforeTime << *beforeTime << (trail ? -*beforeId : *beforeId);
+        values << *beforeTime << *beforeTime
+               << (trail ? TrailId::ofEntryId(*beforeId).value_or(TrailId{}).row : *beforeId);
     }
     if (fromMs) {
         conditions << time + QStringLiteral(" >= ?");
@@ -454,7 +455,10 @@ HistoryPageOf UserStore::page(bool trail, std::optional<qint64> beforeId, std::o
         // The cursor moves past every row read, whether or not it makes an entry.
         result.cursorTime = rows.maybeInteger(timeColumn);
         const auto id = rows.maybeInteger(0);
-        result.cursorId = id ? std::optional<qint64>(trail ? -*id : *id) : std::nullopt;
+        if (id)
+            result.cursorId = trail ? TrailId{*id}.entryId() : *id;
+        else
+            result.cursorId.reset();
         if (auto entry = trail ? spanEntry(rows) : lineEntry(rows))
             result.entries.append(std::move(*entry));
     }
@@ -576,8 +580,8 @@ int UserStore::cut(std::optional<qint64> before, std::optional<qint64> keepLines
 
 void UserStore::deleteHistory(qint64 id)
 {
-    if (id < 0)
-        m_db.run(QStringLiteral("DELETE FROM reading_trail WHERE id=?"), -id);
+    if (const std::optional<TrailId> span = TrailId::ofEntryId(id))
+        m_db.run(QStringLiteral("DELETE FROM reading_trail WHERE id=?"), span->row);
     else
         m_db.run(QStringLiteral("DELETE FROM history WHERE id=?"), id);
     ++m_historyVersion;

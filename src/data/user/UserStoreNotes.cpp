@@ -30,7 +30,7 @@ std::optional<OutboxNote> noteOf(const SqlStatement& row)
     note.kjv = Ref{int(row.integer(2)), int(row.integer(3)), int(row.integer(4))};
     note.lang = row.text(5);
     note.text = row.text(6);
-    note.status = row.text(7);
+    note.status = NoteStatus::fromText(row.text(7));
     note.level = row.text(8);
     note.anchor = row.text(9);
     note.author = row.text(10);
@@ -96,10 +96,10 @@ QList<OutboxNote> UserStore::notesAt(const QString& level, int book, int chapter
                      level, book, chapter));
 }
 
-QList<OutboxNote> UserStore::notesWithStatus(const QString& status)
+QList<OutboxNote> UserStore::notesWithStatus(const NoteStatus& status)
 {
-    return notesOf(
-        m_db.prepare(QStringLiteral("SELECT %1 FROM outbox WHERE status=? ORDER BY ts, id").arg(kNoteColumns), status));
+    return notesOf(m_db.prepare(
+        QStringLiteral("SELECT %1 FROM outbox WHERE status=? ORDER BY ts, id").arg(kNoteColumns), status.text()));
 }
 
 void UserStore::updateNote(qint64 id, const NoteChange& change)
@@ -114,7 +114,8 @@ void UserStore::updateNote(qint64 id, const NoteChange& change)
         }
     };
     take("text", change.text);
-    take("status", change.status);
+    if (change.status)
+        take("status", change.status->text());
     take("anchor", change.anchor);
     take("author", change.author);
     if (change.sentAt) {
@@ -160,7 +161,7 @@ qint64 UserStore::restoreNote(const OutboxNote& note)
                                 "anchor, author, sent_ts, server, entry_hash, key_fp, site, nid, own_tag) "
                                 "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
                  taken ? std::nullopt : std::optional<qint64>(note.id), note.time.toMSecsSinceEpoch(), note.kjv.book,
-                 note.kjv.chapter, note.kjv.verse, note.lang, note.text, note.status, note.level, note.anchor,
+                 note.kjv.chapter, note.kjv.verse, note.lang, note.text, note.status.text(), note.level, note.anchor,
                  note.author, note.sentAt ? std::optional<qint64>(note.sentAt->toMSecsSinceEpoch()) : std::nullopt,
                  note.server, note.entryHash, note.keyFp, note.site, note.nid, note.ownTag);
         restored = m_db.lastInsertRowId();

@@ -123,9 +123,9 @@ void Notes::sendNotesNow(const QSet<qint64>& ids, std::function<void(Result<std:
     try {
         for (const qint64 id : ids) {
             const std::optional<OutboxNote> note = user->note(id);
-            if (note && note->status == u"draft"_s) {
+            if (note && note->status == NoteStatus::Draft) {
                 NoteChange change;
-                change.status = u"ready"_s;
+                change.status = NoteStatus::Ready;
                 user->updateNote(id, change);
             }
         }

@@ -61,7 +61,7 @@ void ReadingTrail::back()
     m_since = m_clock();
 }
 
-std::optional<qint64> ReadingTrail::spanId() const
+std::optional<TrailId> ReadingTrail::spanId() const
 {
     if (!m_span)
         return std::nullopt;

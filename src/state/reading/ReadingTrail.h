@@ -14,6 +14,7 @@
 #include <QString>
 
 #include "data/records/Records.h"
+#include "data/user/UserRecords.h"
 
 namespace qf {
 
@@ -59,13 +60,13 @@ public:
 
     const std::optional<TrailView>& view() const { return m_view; }
     const std::optional<TrailView>& parked() const { return m_parked; }
-    // The row id of the span being extended, or nothing.
-    std::optional<qint64> spanId() const;
+    // The span being extended, or nothing.
+    std::optional<TrailId> spanId() const;
 
 private:
     struct Open
     {
-        qint64 id = 0;
+        TrailId id;
         TrailView range;
         qint64 end = 0; // ms
         qint64 seconds = 0;

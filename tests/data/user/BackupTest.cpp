@@ -312,7 +312,7 @@ TEST(BackupImport, BadRowsAreSkippedAndGoodOnesImported)
                   {"ts": 1, "te": 2, "lang": "en"}],
         "outbox": [{"ts": 1, "book": 1, "kchapter": 1, "kverse": 1, "lang": "en", "text": "t", "status": "failed",
                     "nid": "n1", "own": "o1"},
-                   {"ts": 2, "book": 1, "kchapter": 1, "kverse": 1, "lang": "en", "text": "t", "status": "lost"},
+                   {"ts": 2, "book": 1, "kchapter": 1, "kverse": 1, "lang": "en", "text": "t", "status": 5},
                    {"ts": 3, "book": 1, "kchapter": 1, "kverse": 1, "lang": "en", "text": "t", "status": "published"},
                    {"ts": 4, "book": 1, "kchapter": 1, "kverse": 1, "lang": "en", "text": "t", "status": "removed",
                     "key_fp": "fp"}],
@@ -350,6 +350,28 @@ TEST(BackupImport, BadRowsAreSkippedAndGoodOnesImported)
         EXPECT_EQ(marks.integer(3), flow);
     }
     EXPECT_FALSE(marks.next());
+}
+
+TEST(BackupImport, NoteOfAnUnknownStatusArrivesReadableWithItsStatusAsItStood)
+{
+    Store store;
+    const Json members = Json::parse(R"({
+        "outbox": [{"ts": 5, "book": 43, "kchapter": 3, "kverse": 16, "lang": "en", "text": "kept", "status": "held",
+                    "nid": "n5", "own": "o5"}]
+    })");
+    EXPECT_EQ(store->importJson(backupOf(members)), 1);
+    EXPECT_EQ(store->oldNotes(), 0);
+
+    const QList<OutboxNote> notes = store->notes(Ref{43, 3, 16});
+    ASSERT_EQ(notes.size(), 1);
+    EXPECT_EQ(notes[0].text, QStringLiteral("kept"));
+    EXPECT_EQ(notes[0].status.value(), NoteStatus::Other);
+    EXPECT_FALSE(notes[0].status.ticked()) << "never sent by a publish run";
+    EXPECT_EQ(notes[0].nid, QStringLiteral("n5")) << "only a draft loses its note id";
+
+    const Json written = Json::parse(store->exportJson().toStdString());
+    ASSERT_EQ(written["outbox"].size(), 1u);
+    EXPECT_EQ(written["outbox"][0]["status"], "held");
 }
 
 TEST(BackupImport, BookmarkColoursPastTheLastSlotTakeAFreshOne)

@@ -206,7 +206,7 @@ TEST_F(UserStoreHistory, HistoryOffAndRecordingOffGateTheWriters)
 {
     const qint64 read = *store->addRead(kEn, gen(1, 1), gen(1, 1), false, false);
     const qint64 original = *store->addOther(HistoryKind::Original, kEn, QStringLiteral("1.1.1"));
-    const qint64 span = *store->addTrail(kEn, gen(1, 1), gen(1, 2), gen(1, 1), gen(1, 2), 1, 2, 3);
+    const TrailId span = *store->addTrail(kEn, gen(1, 1), gen(1, 2), gen(1, 1), gen(1, 2), 1, 2, 3);
 
     store->setSetting(QStringLiteral("history_on"), QStringLiteral("off"));
     const QString dump = fullDump(db());
@@ -435,11 +435,11 @@ TEST_F(UserStoreHistory, DeletingSpansLinesAndEverything)
     for (int i = 0; i < 7; ++i)
         spanAt(0, 2000 + i);
     EXPECT_EQ(store->oldestHistoryTime()->toMSecsSinceEpoch(), 1000);
-    store->deleteHistory(-7);
+    store->deleteHistory(TrailId{7}.entryId());
     EXPECT_EQ(store->trailCount(), 6);
-    EXPECT_EQ(store->historyCount(), 1) << "a negative id deletes a span, never a line";
+    EXPECT_EQ(store->historyCount(), 1) << "a span's entry id deletes the span, never a line";
     const qint64 version = store->historyVersion();
-    store->deleteHistory(-7);
+    store->deleteHistory(TrailId{7}.entryId());
     EXPECT_EQ(store->historyVersion(), version + 1) << "raised also for a gone row";
     store->deleteHistory(line);
     EXPECT_TRUE(heatRows(db()).isEmpty());

@@ -52,7 +52,7 @@ TEST_F(UserStoreNotes, NotesAreListedByPlaceLevelAndState)
     const qint64 chapter =
         store->addNote(Ref{43, 3, 0}, kEn, QStringLiteral("on John 3"), kSection, QStringLiteral("chapter"));
     const OutboxNote made = *store->note(chapter);
-    EXPECT_EQ(made.status, QStringLiteral("draft"));
+    EXPECT_EQ(made.status, NoteStatus::Draft);
     EXPECT_EQ(made.kjv, (Ref{43, 3, 0}));
     EXPECT_EQ(made.time.toMSecsSinceEpoch(), clock.now);
     EXPECT_FALSE(made.sentAt);
@@ -66,9 +66,9 @@ TEST_F(UserStoreNotes, NotesAreListedByPlaceLevelAndState)
     EXPECT_EQ(idsOf(store->notes(john316)), (QList<qint64>{b, a}));
     EXPECT_EQ(idsOf(store->notes()), (QList<qint64>{c, b, a, chapter}));
 
-    store->updateNote(c, NoteChange{.status = QStringLiteral("failed")});
-    store->updateNote(a, NoteChange{.status = QStringLiteral("failed")});
-    EXPECT_EQ(idsOf(store->notesWithStatus(QStringLiteral("failed"))), (QList<qint64>{a, c})) << "oldest first";
+    store->updateNote(c, NoteChange{.status = NoteStatus::Failed});
+    store->updateNote(a, NoteChange{.status = NoteStatus::Failed});
+    EXPECT_EQ(idsOf(store->notesWithStatus(NoteStatus::Failed)), (QList<qint64>{a, c})) << "oldest first";
 
     db().run(QStringLiteral("UPDATE outbox SET author=x'00' WHERE id=?"), b);
     EXPECT_FALSE(store->note(b)) << "a malformed row gives no note";
@@ -84,16 +84,16 @@ TEST_F(UserStoreNotes, UpdatesSetExactlyTheGivenValues)
     EXPECT_TRUE(fullDump(db()) == dump);
     EXPECT_EQ(changes, saves) << "no value, no statement and no saver";
 
-    store->updateNote(id, NoteChange{.status = QStringLiteral("ready")});
+    store->updateNote(id, NoteChange{.status = NoteStatus::Ready});
     OutboxNote expected = *store->note(id);
-    EXPECT_EQ(expected.status, QStringLiteral("ready"));
+    EXPECT_EQ(expected.status, NoteStatus::Ready);
     EXPECT_EQ(expected.text, QStringLiteral("a note"));
     EXPECT_EQ(changes, saves + 1);
 
     // A send: sent time, site, note id and signer set, entry hash emptied.
     const QDateTime sent = QDateTime::fromMSecsSinceEpoch(1'700'000'123'456);
     store->updateNote(id, NoteChange{.text = QStringLiteral("edited"),
-                                     .status = QStringLiteral("sent"),
+                                     .status = NoteStatus::Sent,
                                      .anchor = QStringLiteral("Questions"),
                                      .author = QStringLiteral("Ann"),
                                      .sentAt = sent,
@@ -114,7 +114,7 @@ TEST_F(UserStoreNotes, UpdatesSetExactlyTheGivenValues)
     EXPECT_EQ(note.site, QStringLiteral("https://example.invalid"));
 
     // Back to a draft after the entry was deleted on the site: the sent time stays.
-    store->updateNote(id, NoteChange{.status = QStringLiteral("draft"), .entryHash = QString(), .nid = QString()});
+    store->updateNote(id, NoteChange{.status = NoteStatus::Draft, .entryHash = QString(), .nid = QString()});
     EXPECT_EQ(store->note(id)->sentAt, sent);
     EXPECT_EQ(store->note(id)->nid, QString());
     EXPECT_EQ(store->note(id)->site, QStringLiteral("https://example.invalid"));
@@ -143,6 +143,26 @@ TEST_F(UserStoreNotes, RestoreBringsEveryFieldBackUnderTheOldIdOrANewOne)
     OutboxNote expected = sent;
     expected.id = restored;
     EXPECT_EQ(store->note(restored), expected);
+}
+
+TEST_F(UserStoreNotes, AStatusOfAnotherVersionSurvivesEditsAndRestore)
+{
+    const qint64 id = verseNote(Ref{1, 1, 1});
+    db().run(QStringLiteral("UPDATE outbox SET status='Held ' WHERE id=?"), id);
+    const auto statusColumn = [&] {
+        SqlStatement row = db().prepare(QStringLiteral("SELECT status FROM outbox"));
+        return row.next() ? row.text(0) : QString();
+    };
+
+    store->updateNote(id, NoteChange{.text = QStringLiteral("edited"), .server = QStringLiteral("said")});
+    const OutboxNote kept = *store->note(id);
+    EXPECT_EQ(kept.status.value(), NoteStatus::Other);
+    EXPECT_EQ(statusColumn(), QStringLiteral("Held "));
+    EXPECT_EQ(store->notesWithStatus(kept.status).size(), 1);
+
+    store->deleteNote(id);
+    store->restoreNote(kept);
+    EXPECT_EQ(statusColumn(), QStringLiteral("Held "));
 }
 
 TEST_F(UserStoreNotes, TaggedPlacesHoldSinglesAndRanges)
@@ -179,7 +199,7 @@ TEST_F(UserStoreNotes, NotedRefsTakeVerseNotesUntilTheyAreRemoved)
     EXPECT_EQ(places.singles, (QSet<Ref>{ref}));
     EXPECT_TRUE(places.contains(Ref{19, 1, 3}));
     EXPECT_FALSE(places.contains(Ref{19, 24, 0})) << "chapter notes take no part";
-    store->updateNote(id, NoteChange{.status = QStringLiteral("removed")});
+    store->updateNote(id, NoteChange{.status = NoteStatus::Removed});
     places = store->notedRefs();
     EXPECT_TRUE(places.singles.isEmpty());
     EXPECT_FALSE(places.contains(ref));
