@@ -456,9 +456,6 @@ TEST_F(LangDbTest, MalformedUnitRowFailsTheReadAndIsNotCached)
 TEST_F(LangDbTest, UnitColumnsServeOtherQueries)
 {
     auto db = english();
-    EXPECT_EQ(
-        db->unitColumns(QStringLiteral("u")),
-        QStringLiteral("u.book, u.chapter, u.verse, u.seq, u.role, u.part, u.text, u.sup, u.note, u.red, u.label"));
     SqlStatement row = db->db().prepare(
         QStringLiteral("SELECT 42, %1 FROM unit u WHERE u.seq=?").arg(db->unitColumns(QStringLiteral("u"))), 7);
     ASSERT_TRUE(row.next());

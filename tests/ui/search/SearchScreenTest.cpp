@@ -454,9 +454,15 @@ TEST_F(SearchScreenPacksTest, LoveOverEnglishAndSpanish)
         AppState& state = *m_state;
         const QByteArray shots = qgetenv("QF_SHOTS");
         const QString width = QString::number(size.width());
-        QTest::qWait(100);
-        if (!shots.isEmpty())
-            scope->grab().save(QString::fromLocal8Bit(shots) + u"/search-empty-"_s + width + u".png"_s);
+        // Pictures only when asked for; the pause lets the list lay its rows out after an answer and
+        // capped chips count after theirs.
+        const auto shoot = [&](QWidget* widget, const QString& name) {
+            if (shots.isEmpty())
+                return;
+            QTest::qWait(400);
+            widget->grab().save(QString::fromLocal8Bit(shots) + u"/search-"_s + name + u"-"_s + width + u".png"_s);
+        };
+        shoot(scope.get(), u"empty"_s);
         state.search().searchQuery = u"love"_s;
         state.search().searchBibles = QStringList{u"en"_s, u"es"_s};
         state.databases().ensureOpen(u"es"_s);
@@ -466,9 +472,7 @@ TEST_F(SearchScreenPacksTest, LoveOverEnglishAndSpanish)
             10000));
         EXPECT_GT(screen.results()->total, 100);
         EXPECT_TRUE(screen.results()->severalSearched);
-        QTest::qWait(400); // the list lays its rows out after the answer, capped chips count after theirs
-        if (!shots.isEmpty())
-            scope->grab().save(QString::fromLocal8Bit(shots) + u"/search-love-"_s + width + u".png"_s);
+        shoot(scope.get(), u"love"_s);
 
         auto* field = screen.findChild<QLineEdit*>(u"search-field"_s);
         field->selectAll();
@@ -476,9 +480,7 @@ TEST_F(SearchScreenPacksTest, LoveOverEnglishAndSpanish)
         ASSERT_TRUE(QTest::qWaitFor([&] { return keys(screen).contains(u"lang-group-es"_s); }, 10000))
             << keys(screen).join(u' ').toStdString();
         EXPECT_TRUE(keys(screen).contains(u"lang-only-es"_s));
-        QTest::qWait(400);
-        if (!shots.isEmpty())
-            scope->grab().save(QString::fromLocal8Bit(shots) + u"/search-amor-"_s + width + u".png"_s);
+        shoot(scope.get(), u"amor"_s);
 
         // The options panel, and the last Bible that cannot be turned off.
         auto* options = screen.findChild<QToolButton*>(u"search-options"_s);
@@ -489,9 +491,7 @@ TEST_F(SearchScreenPacksTest, LoveOverEnglishAndSpanish)
         EXPECT_TRUE(spanish->isChecked());
         spanish->click();
         ASSERT_TRUE(QTest::qWaitFor([&] { return screen.results()->searched == QStringList{u"en"_s}; }, kPatience));
-        QTest::qWait(400);
-        if (!shots.isEmpty())
-            scope->grab().save(QString::fromLocal8Bit(shots) + u"/search-options-"_s + width + u".png"_s);
+        shoot(scope.get(), u"options"_s);
         screen.findChild<QToolButton*>(u"bible-en"_s)->click();
         test::drainEvents();
         EXPECT_FALSE(screen.runner().busy()) << "no search runs for a refused toggle";
@@ -500,9 +500,7 @@ TEST_F(SearchScreenPacksTest, LoveOverEnglishAndSpanish)
         openSearchHelp(&screen);
         auto* help = scope->findChild<SearchHelpScreen*>();
         ASSERT_TRUE(help);
-        QTest::qWait(100);
-        if (!shots.isEmpty())
-            help->grab().save(QString::fromLocal8Bit(shots) + u"/search-help-"_s + width + u".png"_s);
+        shoot(help, u"help"_s);
         delete help;
         scope.reset();
         m_state.reset();
