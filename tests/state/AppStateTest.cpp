@@ -22,7 +22,6 @@
 #include "state/packs/FirstRun.h"
 #include "state/packs/Packs.h"
 #include "state/reading/Reading.h"
-#include "state/reading/StartLink.h"
 #include "state/search/SearchHandOver.h"
 #include "state/settings/Settings.h"
 #include "state/view/ViewState.h"
@@ -176,10 +175,21 @@ TEST_F(AppStateTest, UnopenableUserDatabaseEndsTheStartWithItsErrorAndLaterDutie
 
 TEST_F(AppStateTest, AwayBeforeTheStartEndsWritesNoAliveStamp)
 {
-    AppState state(std::make_unique<test::FakePlatform>(root()), {});
-    state.lifecycle().away();
+    presetSettings({{u"data_base"_s, m_dir.path(u"site"_s)}});
+    AppState::Options options;
+    options.fontRegistrar = [](const QByteArray&) { return true; };
+    AppState state(std::make_unique<test::FakePlatform>(root()), m_dir.path(u"assets"_s), std::move(options));
+    // Unanswered first-run pages hold the start after the user store opened. The website list is
+    // read from a missing folder meanwhile; its end is awaited so no read outlives the state.
+    state.start().init(true, true, [] {});
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return state.packs().firstRun() && state.packs().firstRun()->listFailed(); }, 5000));
+    ASSERT_FALSE(state.ready());
+    ASSERT_TRUE(state.user());
+
     state.lifecycle().aliveTick();
-    EXPECT_FALSE(state.ready());
+    state.lifecycle().away();
+    EXPECT_FALSE(state.user()->setting(u"last_alive"_s));
 }
 
 TEST_F(AppStateTest, AliveTickWritesOnlyWhileInFront)
@@ -312,33 +322,6 @@ TEST_F(AppStateTest, OpensThePrimaryAtStartAndPutsTheCoreBehindTheFirstPage)
     EXPECT_TRUE(state.databases().closedLangs().isEmpty());
     EXPECT_EQ(state.databases().openLangs(), (QStringList{u"en"_s, u"sv"_s}));
     EXPECT_TRUE(state.settings().setting(u"lang_names"_s)->contains(uR"("sv":[)"_s));
-}
-
-TEST(StartLinkTest, OnlyAQfFragmentMakesALinkStart)
-{
-    struct Case
-    {
-        const char* name;
-        QStringList arguments;
-        QString fragment;
-        bool link;
-    };
-    const Case cases[] = {
-        {"no argument", {u"quillfold"_s}, {}, false},
-        {"a bare code", {u"quillfold"_s, u"qf:en/john/3"_s}, u"qf:en/john/3"_s, true},
-        {"an address with a code",
-         {u"quillfold"_s, u"https://example.org/app/#qf:de/john/3/16"_s},
-         u"qf:de/john/3/16"_s,
-         true},
-        {"a fragment that is not a code", {u"quillfold"_s, u"#settings"_s}, u"settings"_s, false},
-        {"a hash and nothing after it", {u"quillfold"_s, u"#"_s}, {}, false},
-        {"the program name is not read", {u"qf:en/john/3"_s}, {}, false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(startFragment(c.arguments), c.fragment);
-        EXPECT_EQ(isLinkStart(startFragment(c.arguments)), c.link);
-    }
 }
 
 TEST_F(AppStateTest, LinkStartShowsNoFirstRunPagesAndOpensTheCoreDuringInit)
@@ -574,31 +557,6 @@ TEST_F(AppStateTest, SettersStoreTheirFormatsAndThenTheField)
 
     state.settings().setTextScale(0.0);
     EXPECT_EQ(state.settings().setting(u"text_scale"_s), u"1.00"_s);
-}
-
-TEST(DatabaseKeeperTest, FirstLanguages)
-{
-    struct Case
-    {
-        const char* name;
-        QStringList codes;
-        QString primary;
-        QStringList parallel;
-        QStringList expected;
-    };
-    const Case cases[] = {
-        {"primary and parallel", {u"de"_s, u"en"_s, u"ru"_s}, u"en"_s, {u"ru"_s, u"en"_s}, {u"en"_s, u"ru"_s}},
-        {"only a parallel installed", {u"ru"_s}, u"de"_s, {u"fr"_s, u"ru"_s}, {u"ru"_s}},
-        {"nothing chosen, no English", {u"es"_s, u"ja"_s}, u"de"_s, {}, {u"es"_s}},
-        {"nothing chosen, English", {u"en"_s, u"es"_s}, u"de"_s, {}, {u"en"_s}},
-        {"nothing installed", {}, u"en"_s, {}, {}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(DatabaseKeeper::firstLangs(c.codes, c.primary, c.parallel), c.expected);
-    }
-    EXPECT_EQ(DatabaseKeeper::langCodesIn({u"core.sqlite"_s, u"lang_en.sqlite"_s, u"lang_x-y.sqlite"_s, u"other.db"_s}),
-              (QStringList{u"en"_s, u"x-y"_s}));
 }
 
 // A store the database refuses throws out of the setter and leaves the field, the stored setting

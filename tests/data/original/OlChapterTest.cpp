@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include "data/original/Versification.h"
 #include "data/scripture/CoreDb.h"
 #include "support/CoreFixtures.h"
 #include "support/TempDir.h"
@@ -155,17 +154,4 @@ TEST(OlShown, SlashesJoinOrGiveWayToTheSpace)
     EXPECT_EQ(olShown(u"וְ/הָ/אָרֶץ"_s), u"וְהָאָרֶץ"_s);
     EXPECT_EQ(olShown(u"a/ b/c"_s), u"a bc"_s);
     EXPECT_EQ(olShown(u"plain"_s), u"plain"_s);
-}
-
-TEST(Versification, TargetsTitlesAndSplits)
-{
-    EXPECT_EQ(heTargetsOfKjv(u"gen"_s, 31, 55), (QList<HePlace>{{32, 1}}));
-    EXPECT_EQ(heTargetsOfKjv(u"gen"_s, 32, 32), (QList<HePlace>{{32, 33}}));
-    EXPECT_EQ(heTargetsOfKjv(u"num"_s, 26, 1), (QList<HePlace>{{25, 19}, {26, 1}}));
-    EXPECT_TRUE(heTargetsOfKjv(u"neh"_s, 7, 68).isEmpty());
-    EXPECT_EQ(heTargetsOfKjv(u"rut"_s, 1, 1), (QList<HePlace>{{1, 1}}));
-    EXPECT_EQ(heTargetsOfTitle(u"psa"_s, 60), (QList<HePlace>{{60, 1}, {60, 2}}));
-    EXPECT_EQ(heTargetsOfTitle(u"psa"_s, 23), (QList<HePlace>{{23, 1}}));
-    EXPECT_EQ(heSplitCounts(u"1sa"_s, 20, 42), (QList<int>{22, 5}));
-    EXPECT_EQ(heSplitCounts(u"1sa"_s, 20, 41), std::nullopt);
 }

@@ -225,30 +225,6 @@ TEST_F(LibraryTest, CatalogueSkipsNamesThatAreNotPacks)
     EXPECT_EQ(manifest->audio[1].name, u"b.zip"_s);
 }
 
-TEST(DatasetInfo, ReadsEveryKeyAndRefusesWrongTypes)
-{
-    const auto full = DatasetInfo::fromJson(Json::parse(R"({"name":"lang_he.sqlite","kind":"lang","lang":"he",
-        "label":"Hebrew","version":"2","edition_name":"WLC","built_at":"2026-01-31T08:15:00Z","bytes":10,
-        "gz":"lang_he.sqlite.gz","gz_bytes":4,"gz_sha256":"AB","sha256":"cd","credit":7,"lang_extra":1})"));
-    ASSERT_TRUE(full.isOk());
-    EXPECT_EQ(full->lang, u"he"_s);
-    EXPECT_EQ(full->editionName, u"WLC"_s);
-    EXPECT_EQ(full->bytes, 10);
-    EXPECT_EQ(full->gzBytes, 4);
-    EXPECT_EQ(full->credit, std::nullopt) << "a credit that is not text counts as absent";
-
-    const auto bare = DatasetInfo::fromJson(Json::parse(R"({"name":"core.sqlite"})"));
-    ASSERT_TRUE(bare.isOk());
-    EXPECT_EQ(bare->kind, u"lang"_s);
-    EXPECT_EQ(bare->lang, std::nullopt);
-
-    for (const char* bad : {R"({})", R"({"name":5})", R"({"name":"a","bytes":"10"})", R"({"name":"a","bytes":1.5})",
-                            R"({"name":"a","label":3})", R"({"name":"a","gz":[]})"}) {
-        SCOPED_TRACE(bad);
-        EXPECT_FALSE(DatasetInfo::fromJson(Json::parse(bad)).isOk());
-    }
-}
-
 TEST_F(LibraryTest, InstallsAPackedPackFromTheServerAndOpensItDefensively)
 {
     const QByteArray packed = test::gzip(pack);

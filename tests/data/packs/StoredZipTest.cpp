@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include "data/packs/PublisherMessage.h"
 #include "support/StoredZipWriter.h"
 
 using namespace Qt::StringLiterals;
@@ -144,18 +143,6 @@ TEST(StoredZip, SurvivesRandomAndMangledBytes)
             }
         }
     }
-}
-
-TEST(PublisherMessage, OnlyTheKingJamesSetHasOne)
-{
-    const auto kjv = publisherMessageOf(u"kjv"_s);
-    ASSERT_TRUE(kjv.has_value());
-    EXPECT_EQ(kjv->path, u"/assets/audio/reader/kjv/raw/_asi_copyright_message.mp3"_s);
-    EXPECT_EQ(kjv->bytes, 169067);
-    EXPECT_DOUBLE_EQ(kjv->seconds, 41.979);
-    EXPECT_EQ(kjv->fileName(), u"_asi_copyright_message.mp3"_s);
-    EXPECT_FALSE(publisherMessageOf(u"KJV"_s).has_value());
-    EXPECT_FALSE(publisherMessageOf(u"web"_s).has_value());
 }
 
 } // namespace

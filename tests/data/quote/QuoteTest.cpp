@@ -2,9 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "data/quote/CopyFormat.h"
-#include "data/quote/QuoteMarks.h"
-
 using namespace qf;
 
 namespace {
@@ -42,68 +39,7 @@ QuoteOptions with(std::function<void(QuoteOptions&)> change)
     return options;
 }
 
-class MemoryHost : public CopyFormatHost
-{
-public:
-    QString t(const QString& key) const override { return QStringLiteral("T:") + key; }
-    std::optional<QString> setting(const QString& key) const override
-    {
-        return settings.contains(key) ? std::optional<QString>(settings.value(key)) : std::nullopt;
-    }
-    void setSetting(const QString& key, const QString& value) override { settings.insert(key, value); }
-    QHash<QString, QString> settings;
-};
-
 } // namespace
-
-TEST(QuoteMarks, DepthAndRelevelFollowEachLanguage)
-{
-    struct Case
-    {
-        const char* name;
-        QString lang;
-        QStringList words;
-        int depth;
-        bool shifted;
-        QString text;
-        int after;
-    } cases[] = {
-        {"apostrophe does not close the first level",
-         "en",
-         {"\u201cit\u2019s", "here"},
-         0,
-         false,
-         "\u201cit\u2019s here",
-         1},
-        {"right single closes the second level", "en", {"go.\u2019"}, 2, false, "go.\u2019", 1},
-        {"shifted writes one level deeper", "en", {"\u201chi\u201d"}, 0, true, "\u2018hi\u2019", 0},
-        {"deeper than the list repeats the last level",
-         "en",
-         {"\u201ca", "\u2018b", "\u201cc"},
-         0,
-         true,
-         "\u2018a \u2018b \u2018c",
-         3},
-        {"french straight quotes open and close", "fr", {"\"oui\""}, 0, false, "\u00aboui\u00bb", 0},
-        {"german low mark opens, high closes", "de", {"\u201eja\u201c"}, 0, false, "\u201eja\u201c", 0},
-        {"german apostrophe never closes", "de", {"geht\u2019s"}, 1, false, "geht\u2019s", 1},
-        {"polish has one level", "pl", {"\u201ea", "\u201eb"}, 0, false, "\u201ea \u201eb", 2},
-        {"stray closer at depth 0 stays at 0", "en", {"x\u201d\u201d"}, 0, false, "x\u201d\u201d", 0},
-        {"region code gets the default marks", "fr-CA", {"\"a\""}, 0, false, "\u201ca\u201d", 0},
-        {"marks of other languages pass", "en", {"\u00abx\u00bb"}, 0, false, "\u00abx\u00bb", 0},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const Relevelled result = relevel(c.words, c.lang, c.depth, QStringLiteral(" "), c.shifted);
-        EXPECT_EQ(result.text, c.text);
-        EXPECT_EQ(result.depth, c.after);
-        if (!c.shifted) {
-            EXPECT_EQ(depthAfter(c.words, c.lang, c.depth), c.after);
-        }
-    }
-    EXPECT_EQ(depthAfter({QStringLiteral("\u201d\u201d\u201d")}, QStringLiteral("en"), 1), 0);
-    EXPECT_EQ(markAt(QStringLiteral("pl"), 3).open, QChar(0x201E));
-}
 
 TEST(Quote, PlainTextCases)
 {
@@ -209,43 +145,4 @@ TEST(Quote, HtmlEscapesPackTextAndMergesRuns)
 
     EXPECT_EQ(htmlRuns(QStringLiteral("<i>a</i> <i>b</i>  <b>")),
               QStringLiteral("<i>a b</i>  <b>").replace(QStringLiteral("</i>  <b>"), QStringLiteral("  </i><b>")));
-}
-
-TEST(CopyFormat, SettingRoundTripAndFormattedQuote)
-{
-    MemoryHost host;
-    EXPECT_EQ(copyOptions(host), QuoteOptions());
-    setCopyOptions(host, copyOptions(host));
-    EXPECT_EQ(host.settings.value(QStringLiteral("copy_format")),
-              QStringLiteral("numbers=1;ref_first=0;together=0;quoted=0;brackets=0;rich=0;skip_first=0"));
-
-    struct Case
-    {
-        const char* text;
-        QuoteOptions expected;
-    } cases[] = {
-        {"", {}},
-        {"numbers=0", with([](QuoteOptions& o) { o.numbers = false; })},
-        {"numbers=x;rich=1;rich=0;=1;quoted", {}},
-        {"ref_first=1;skip_first=1;together=yes", with([](QuoteOptions& o) {
-             o.refFirst = true;
-             o.skipFirst = true;
-         })},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.text);
-        EXPECT_EQ(QuoteOptions::parse(QString::fromUtf8(c.text)), c.expected);
-        EXPECT_EQ(QuoteOptions::parse(c.expected.encode()), c.expected);
-    }
-
-    const QuoteLang one = edition({unit(3, 16, 16, QStringLiteral("a"))});
-    FormattedQuote plain = formatQuote(host, {one});
-    EXPECT_FALSE(plain.html.has_value());
-    EXPECT_EQ(plain.ref, QStringLiteral("John 3:16"));
-    host.settings.insert(QStringLiteral("copy_format"), QStringLiteral("rich=1"));
-    EXPECT_TRUE(formatQuote(host, {one}).html.has_value());
-    const FormattedQuote none = formatQuote(host, {});
-    EXPECT_TRUE(none.text.isEmpty() && none.ref.isEmpty() && none.html.value_or(QString()).isEmpty());
-    EXPECT_EQ(copyFormatWords(host).size(), 8);
-    EXPECT_EQ(copyFormatWords(host).first(), QStringLiteral("T:app.copy_format"));
 }

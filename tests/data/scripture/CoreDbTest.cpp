@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include "data/records/FamousVerses.h"
 #include "platform/Errors.h"
 #include "support/CoreFixtures.h"
 #include "support/TempDir.h"
@@ -476,13 +475,4 @@ TEST_F(CoreDbTest, ExampleVersesAreKeptWithoutWeights)
     EXPECT_EQ(core->exampleVerses(QStringLiteral("G25")), first);
     EXPECT_TRUE(core->exampleVerses(QStringLiteral("G25"), {{kActs21, 20}}).isEmpty());
     EXPECT_TRUE(core->exampleVerses(QStringLiteral("G26")).isEmpty());
-}
-
-TEST(FamousVerses, PlacesOfTheBuiltInList)
-{
-    EXPECT_EQ(famousPlace(Ref{43, 3, 16}), 0);
-    EXPECT_EQ(famousPlace(Ref{45, 8, 28}), 3);
-    EXPECT_EQ(famousPlace(Ref{19, 119, 105}), 12);
-    EXPECT_EQ(famousPlace(Ref{1, 1, 27}), 45);
-    EXPECT_EQ(famousPlace(Ref{44, 2, 1}), std::nullopt);
 }

@@ -14,6 +14,7 @@
 #include "data/search/ShortWordScan.h"
 #include "platform/ErrorReport.h"
 #include "platform/sql/SqlDatabase.h"
+#include "platform/sql/SqlStatement.h"
 #include "support/LangFixtures.h"
 #include "support/TempDir.h"
 
@@ -81,5 +82,16 @@ protected:
     TempDir dir;
     QList<Report> reports;
 };
+
+// The first column of the rows that `sql` gives with the condition put in place of its "%1".
+inline QList<qint64> rowsWhere(SqlDatabase& db, const QString& sql, const SqlCondition& where)
+{
+    SqlStatement rows = db.prepare(sql.arg(where.text));
+    bindValues(rows, where.values);
+    QList<qint64> seqs;
+    while (rows.next())
+        seqs << rows.integer(0);
+    return seqs;
+}
 
 } // namespace qf::test

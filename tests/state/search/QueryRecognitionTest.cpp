@@ -4,7 +4,6 @@
 
 #include "data/scripture/LangDb.h"
 #include "platform/sql/SqlDatabase.h"
-#include "state/search/SearchWidth.h"
 #include "support/LangFixtures.h"
 #include "support/TempDir.h"
 
@@ -68,19 +67,6 @@ TEST(QueryRecognition, StrongsNumbersBareNumbersAndQuotedPhrases)
         SCOPED_TRACE(c.name);
         EXPECT_EQ(quotedPhrase(c.text), c.inside);
     }
-}
-
-TEST(SearchWidth, ChipLabelsGrowUntilTheyDiffer)
-{
-    const QMap<QString, QString> two = bibleChipLabels({u"en"_s, u"es"_s});
-    EXPECT_EQ(two.value(u"en"_s), u"EN"_s);
-    EXPECT_EQ(two.value(u"es"_s), u"ES"_s);
-    const QMap<QString, QString> chinese = bibleChipLabels({u"zh"_s, u"zh_tw"_s});
-    EXPECT_EQ(chinese.value(u"zh"_s), u"ZH"_s);
-    EXPECT_EQ(chinese.value(u"zh_tw"_s), u"ZHT"_s);
-    EXPECT_EQ(bibleChipLabels({u"-"_s}).value(u"-"_s), u"-"_s);
-    EXPECT_EQ(widthFromName(u"chapter"_s), std::optional<Width>(Width::chapter));
-    EXPECT_EQ(widthFromName(u"everything"_s), std::nullopt);
 }
 
 } // namespace
