@@ -99,8 +99,27 @@ public:
     QList<RilVerse> align(int book, int chapter)
     {
         const TagPositions positions = tagPositions(m_lang, book, chapter);
+        const QList<Unit> units = m_lang.chapter(book, chapter);
+        QList<QList<Word>> texts;
+        QList<QList<Word>> titles;
+        texts.reserve(units.size());
+        titles.reserve(units.size());
+        QSet<QString> ids;
+        for (const Unit& unit : units) {
+            texts.append(parseTagged(unit.text, false, unit.red));
+            titles.append(unit.sup && !unit.sup->trimmed().isEmpty() ? parseTagged(*unit.sup) : QList<Word>());
+            for (const QList<Word>* words : {&texts.last(), &titles.last()}) {
+                for (const Word& word : *words) {
+                    for (const QString& id : word.tags)
+                        ids.insert(id);
+                }
+            }
+        }
+        readGlosses(ids);
+
         QList<RilVerse> verses;
-        for (const Unit& unit : m_lang.chapter(book, chapter)) {
+        for (qsizetype u = 0; u < units.size(); ++u) {
+            const Unit& unit = units[u];
             m_positions = positions.value(unit.ref.verse);
             m_words.clear();
             m_ids.clear();
@@ -116,9 +135,9 @@ public:
 
             RilVerse verse;
             verse.unit = unit;
-            if (unit.sup && !unit.sup->trimmed().isEmpty())
-                verse.titleColumns = columns(parseTagged(*unit.sup), {}, true);
-            verse.columns = columns(parseTagged(unit.text, false, unit.red), m_lang.spanHold(unit.ref), false);
+            if (!titles[u].isEmpty())
+                verse.titleColumns = columns(titles[u], {}, true);
+            verse.columns = columns(texts[u], m_lang.spanHold(unit.ref), false);
             verse.titleOnly = book == 19 && !unit.kjv.isEmpty() &&
                               std::all_of(unit.kjv.begin(), unit.kjv.end(), [](const Ref& r) { return r.verse == 0; });
             verses.append(std::move(verse));
@@ -247,15 +266,30 @@ private:
         return found->isEmpty() ? fallback.trimmed() : *found;
     }
 
-    // One statement for the chapter's many ids: preparing one per id costs more than the reads.
-    QString editionGloss(const QString& id)
+    // The edition's glosses of all the chapter's ids in a few statements: one statement per id
+    // costs a read transaction each, more than the reads themselves.
+    void readGlosses(const QSet<QString>& ids)
     {
-        if (!m_glossRead)
-            m_glossRead = m_lang.db().prepare(u"SELECT text FROM gloss WHERE id=?"_s);
-        m_glossRead->reset();
-        m_glossRead->bind(1, id);
-        return m_glossRead->next() ? m_glossRead->textOr(0) : QString();
+        constexpr qsizetype kPerStatement = 500;
+        QStringList all(ids.begin(), ids.end());
+        all.sort();
+        for (qsizetype from = 0; from < all.size(); from += kPerStatement) {
+            const QStringList some = all.mid(from, kPerStatement);
+            QStringList marks(some.size(), u"?"_s);
+            SqlStatement rows =
+                m_lang.db().prepare(u"SELECT id, text FROM gloss WHERE id IN ("_s + marks.join(u',') + u')');
+            for (qsizetype i = 0; i < some.size(); ++i)
+                rows.bind(int(i + 1), some[i]);
+            // The first row of an id, as a lookup of that id alone takes it.
+            while (rows.next()) {
+                const QString id = rows.text(0);
+                if (!m_glosses.contains(id))
+                    m_glosses.insert(id, rows.textOr(1));
+            }
+        }
     }
+
+    QString editionGloss(const QString& id) const { return m_glosses.value(id); }
 
     QString lemmaOf(const QString& id)
     {
@@ -273,9 +307,9 @@ private:
     LangDb& m_lang;
     CoreDb& m_core;
     QHash<int, ChapterWords> m_kjvChapters;
+    QHash<QString, QString> m_glosses;
     QHash<QString, QString> m_shortGlosses;
     QHash<QString, QString> m_lemmas;
-    std::optional<SqlStatement> m_glossRead;
     std::optional<SqlStatement> m_lemmaRead;
 
     QHash<QString, OrigPlace> m_positions;
