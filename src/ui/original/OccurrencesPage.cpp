@@ -1,6 +1,12 @@
 #include "ui/original/OccurrencesPage.h"
 
+#include <cmath>
+
+#include <QCache>
 #include <QListWidget>
+#include <QPainter>
+#include <QStyledItemDelegate>
+#include <QTextLayout>
 #include <QVBoxLayout>
 
 #include "data/records/RefLabels.h"
@@ -17,6 +23,84 @@ using namespace Qt::StringLiterals;
 
 namespace qf {
 
+namespace {
+
+constexpr int kPadX = 6;
+constexpr int kPadY = 4;
+constexpr int kKeptLayouts = 200;
+
+// Lays a row's text out once for its width and keeps the layouts of the rows last shown: the
+// style's own delegate shapes every text twice on every paint, too slow to scroll thousands.
+class LaidTextDelegate : public QStyledItemDelegate
+{
+public:
+    explicit LaidTextDelegate(QListWidget* list) : QStyledItemDelegate(list), m_list(list) {}
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        const int width = std::max(1, m_list->viewport()->width() - 2 * kPadX);
+        const auto known = m_heights.constFind(index.row());
+        if (known != m_heights.constEnd() && known->first == width)
+            return {width + 2 * kPadX, known->second};
+        return {width + 2 * kPadX, laidOut(option, index, width)->height};
+    }
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyleOptionViewItem panel = option;
+        initStyleOption(&panel, index);
+        panel.text.clear(); // the panel, the selection and the focus, without the text
+        m_list->style()->drawControl(QStyle::CE_ItemViewItem, &panel, painter, m_list);
+        const Laid* laid = laidOut(option, index, std::max(1, option.rect.width() - 2 * kPadX));
+        painter->save();
+        painter->setPen(
+            option.palette.color(option.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
+        laid->layout.draw(painter, QPointF(option.rect.left() + kPadX, option.rect.top() + kPadY));
+        painter->restore();
+    }
+
+private:
+    struct Laid
+    {
+        QTextLayout layout;
+        int width = 0;
+        int height = 0;
+    };
+
+    const Laid* laidOut(const QStyleOptionViewItem& option, const QModelIndex& index, int width) const
+    {
+        if (const Laid* kept = m_layouts.object(index.row()); kept && kept->width == width)
+            return kept;
+        auto* laid = new Laid;
+        QString text = index.data(Qt::DisplayRole).toString();
+        text.replace(u'\n', QChar::LineSeparator);
+        laid->layout.setText(text);
+        laid->layout.setFont(option.font);
+        QTextOption wrap(Qt::Alignment(index.data(Qt::TextAlignmentRole).toInt()));
+        wrap.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        laid->layout.setTextOption(wrap);
+        laid->layout.beginLayout();
+        double y = 0;
+        for (QTextLine line = laid->layout.createLine(); line.isValid(); line = laid->layout.createLine()) {
+            line.setLineWidth(width);
+            line.setPosition(QPointF(0, y));
+            y += line.height();
+        }
+        laid->layout.endLayout();
+        laid->width = width;
+        laid->height = int(std::ceil(y)) + 2 * kPadY;
+        m_heights.insert(index.row(), {width, laid->height});
+        m_layouts.insert(index.row(), laid);
+        return laid;
+    }
+
+    QListWidget* m_list;
+    mutable QHash<int, std::pair<int, int>> m_heights; // row -> (width, height)
+    mutable QCache<int, Laid> m_layouts{kKeptLayouts};
+};
+
+} // namespace
+
 OccurrencesPage::OccurrencesPage(const QString& title, QString lang, QList<Unit> units, int anchorBook, QWidget* parent)
     : QWidget(parent), m_lang(std::move(lang)), m_units(std::move(units)), m_list(new QListWidget(this))
 {
@@ -29,6 +113,8 @@ OccurrencesPage::OccurrencesPage(const QString& title, QString lang, QList<Unit>
     m_list->setWordWrap(true);
     m_list->setUniformItemSizes(false);
     m_list->setAlternatingRowColors(false);
+    m_list->setResizeMode(QListView::Adjust);
+    m_list->setItemDelegate(new LaidTextDelegate(m_list));
 
     AppState* state = AppScope::maybeRead(parent);
     LangDb* edition = state ? state->databases().lang(m_lang) : nullptr;

@@ -1,5 +1,7 @@
 #include "ui/original/WordStudyEntry.h"
 
+#include <limits>
+
 #include <QFrame>
 #include <QLabel>
 #include <QMouseEvent>
@@ -41,6 +43,7 @@ namespace {
 
 constexpr int kShortRenderings = 8;
 constexpr int kShortTopics = 5;
+constexpr qsizetype kAllTopics = std::numeric_limits<qsizetype>::max();
 constexpr int kChipGap = 6;
 
 bool rightToLeft(const QString& text)
@@ -321,15 +324,16 @@ void WordStudyEntry::build(AppState& state)
         const QHash<QString, QString> translated = m_context.glossLang->lang() == u"en"_s
                                                        ? QHash<QString, QString>()
                                                        : m_context.glossLang->labels().topicLabels();
-        auto topicChips = [&](qsizetype count) {
+        // Held by value: the full list is made only when More is pressed.
+        auto topicChips = [this, topics = study.topics, translated, code = lang.lang()](qsizetype count) {
             auto* chips = new QWidget(this);
             auto* wrap = new ChipWrap(kChipGap, chips);
-            for (qsizetype i = 0; i < std::min(count, study.topics.size()); ++i) {
-                const TopicCount& topic = study.topics[i];
+            for (qsizetype i = 0; i < std::min(count, topics.size()); ++i) {
+                const TopicCount& topic = topics[i];
                 const QString name = translated.value(topic.topic.topic, topic.topic.topic);
                 QPushButton* button =
                     chip(name + u"  "_s + QString::number(topic.count), u"ws-topic-"_s + topic.topic.topic, chips);
-                connect(button, &QPushButton::clicked, this, [this, topic = topic.topic, code = lang.lang()] {
+                connect(button, &QPushButton::clicked, this, [this, topic = topic.topic, code] {
                     AppState& current = AppScope::read(this);
                     if (UserStore* user = current.user())
                         user->addOther(HistoryKind::Topic, code, topic.source + u'|' + topic.topic);
@@ -343,9 +347,9 @@ void WordStudyEntry::build(AppState& state)
             return chips;
         };
         if (study.topics.size() > kShortTopics) {
-            auto* more =
-                new MoreInPlace(topicChips(kShortTopics), topicChips(study.topics.size()),
-                                state.t(u"app.more"_s) + u" (%1)"_s.arg(study.topics.size() - kShortTopics), this);
+            auto* more = new MoreInPlace(
+                topicChips(kShortTopics), [topicChips] { return topicChips(kAllTopics); },
+                state.t(u"app.more"_s) + u" (%1)"_s.arg(study.topics.size() - kShortTopics), this);
             more->setObjectName(u"ws-topics-more-"_s + number);
             column->addWidget(more);
         } else {

@@ -2,6 +2,8 @@
 // A short view with a button under it that replaces it, in place, by the full view. There is no
 // way back while the element lives; a new one starts short again.
 
+#include <functional>
+
 #include <QString>
 #include <QWidget>
 
@@ -13,19 +15,27 @@ class MoreInPlace : public QWidget
 {
     Q_OBJECT
 public:
+    using ViewMaker = std::function<QWidget*()>;
+
     // Takes ownership of both views; `label` is the button's text (shown as plain text).
     MoreInPlace(QWidget* shortView, QWidget* fullView, const QString& label, QWidget* parent = nullptr);
+    // The full view is made only when the button asks for it, so a long one costs nothing before.
+    MoreInPlace(QWidget* shortView, ViewMaker makeFull, const QString& label, QWidget* parent = nullptr);
 
     bool expanded() const { return m_expanded; }
     QPushButton* button() const { return m_button; }
+    // Null while a made-later full view has not been made.
     QWidget* fullView() const { return m_full; }
 
     // Shows the full view in place of the short one (what the button does).
     void expand();
 
 private:
+    void addFull();
+
     QWidget* m_short;
-    QWidget* m_full;
+    QWidget* m_full = nullptr;
+    ViewMaker m_makeFull;
     QPushButton* m_button;
     bool m_expanded = false;
 };

@@ -203,6 +203,28 @@ TEST_F(StrongsViewTest, LovedInJohnThreeSixteenShowsTheStudyOfG25)
     EXPECT_TRUE(page->list()->item(0)->text().startsWith(u"Matthew"_s));
 }
 
+TEST(OccurrencesPageRows, TakeTheHeightOfTheirTextWrappedToTheListsWidth)
+{
+    Unit brief;
+    brief.ref = Ref{1, 1, 1};
+    brief.text = u"In the beginning"_s;
+    Unit lengthy;
+    lengthy.ref = Ref{1, 1, 2};
+    lengthy.text = u"and the earth was without form "_s.repeated(12);
+    OccurrencesPage page(u"H430"_s, u"en"_s, {brief, lengthy}, 0);
+    QListWidget* list = page.list();
+    auto heightOf = [list](int row) { return list->visualItemRect(list->item(row)).height(); };
+    page.resize(420, 600);
+    page.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return heightOf(1) > 2 * heightOf(0); }, 5000));
+    const int narrow = heightOf(1);
+    const int briefHeight = heightOf(0);
+    page.resize(1400, 600);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return heightOf(1) < narrow; }, 5000));
+    EXPECT_EQ(heightOf(0), briefHeight);
+    EXPECT_GE(heightOf(1), briefHeight);
+}
+
 TEST_F(StrongsViewTest, TwoNumbersGetChipsAndHeadingsAndARelatedWordOpensInPlace)
 {
     show({{u"H430"_s, u"G2316"_s}, u"en"_s, u"God"_s, true, std::nullopt, std::nullopt, {}}, 1280, 800);

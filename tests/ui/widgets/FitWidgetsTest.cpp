@@ -437,6 +437,29 @@ TEST_F(Widgets, MoreInPlaceOpensOnceAndStaysOpen)
     EXPECT_EQ(more.findChildren<QLabel*>(), QList<QLabel*>{fullView});
 }
 
+TEST_F(Widgets, MoreInPlaceMakesALaterFullViewOnlyWhenAsked)
+{
+    int made = 0;
+    QLabel* fullView = nullptr;
+    MoreInPlace more(
+        new QLabel(QStringLiteral("short")),
+        [&] {
+            ++made;
+            return fullView = new QLabel(QStringLiteral("full"));
+        },
+        QStringLiteral("Show all"));
+    more.show();
+    EXPECT_EQ(made, 0);
+    EXPECT_EQ(more.fullView(), nullptr);
+    more.button()->click();
+    more.expand();
+    EXPECT_EQ(made, 1);
+    ASSERT_TRUE(fullView);
+    EXPECT_EQ(more.fullView(), fullView);
+    EXPECT_TRUE(fullView->isVisible());
+    EXPECT_FALSE(more.button()->isVisible());
+}
+
 // Not compared: saved for looking at each element at two widths.
 TEST_F(Widgets, SavesAScreenshotAtTwoWidths)
 {

@@ -1,0 +1,154 @@
+// The word-study sheet on the carried packs at 1280x800: opening it for H430 (God in Genesis 1:1)
+// up to its first paint offscreen, and scrolling the list of every verse it opens by a screen per
+// frame.
+//
+// Needs the packs of the build (build/packs). Run from the build folder:
+//   bench/qf_word_study_sheet_bench
+#include <memory>
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <benchmark/benchmark.h>
+
+#include "platform/net/NetGate.h"
+#include "state/AppState.h"
+#include "state/StartSequence.h"
+#include "state/packs/DatabaseKeeper.h"
+#include "support/FakePlatform.h"
+#include "ui/original/StrongsView.h"
+#include "ui/shell/AppScope.h"
+#include "ui/shell/PageStack.h"
+#include "ui/shell/sheets/LowerSheet.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int kWidth = 1280;
+constexpr int kHeight = 800;
+const qf::Ref kGenesis11{1, 1, 1};
+
+struct SheetRig
+{
+    QTemporaryDir home;
+    std::unique_ptr<qf::AppState> state;
+    std::unique_ptr<qf::AppScope> scope;
+    qf::PageStack* stack = nullptr;
+    QWidget* first = nullptr;
+    QImage frame{kWidth, kHeight, QImage::Format_ARGB32_Premultiplied};
+
+    bool start()
+    {
+        const QString datasets = home.filePath(u"root/datasets"_s);
+        QDir().mkpath(datasets);
+        for (const QString& name : {u"core.sqlite"_s, u"lang_en.sqlite"_s, u"lang_es.sqlite"_s})
+            if (!QFile::copy(QStringLiteral(QF_PACKS_WORK) + u'/' + name, datasets + u'/' + name))
+                return false;
+        qf::AppState::Options options;
+        options.fontRegistrar = [](const QByteArray&) { return true; };
+        options.lull = [](QObject* context, std::function<void()> then) {
+            QTimer::singleShot(0, context, std::move(then));
+        };
+        state = std::make_unique<qf::AppState>(std::make_unique<qf::test::FakePlatform>(home.filePath(u"root"_s)),
+                                               home.filePath(u"assets"_s), std::move(options));
+        bool done = false;
+        state->start().init(false, false, [&done] { done = true; });
+        if (!QTest::qWaitFor([&done] { return done; }, 20000) || !state->databases().core())
+            return false;
+        scope = std::make_unique<qf::AppScope>(*state);
+        first = new QWidget;
+        stack = new qf::PageStack(first);
+        scope->setChild(stack);
+        scope->resize(kWidth, kHeight);
+        scope->show();
+        qf::setLowerSheetHost(stack);
+        return true;
+    }
+
+    void openSheet() { qf::showWordStudySheet(first, {u"H430"_s}, u"en"_s, u"God"_s, kGenesis11); }
+
+    // Settles what the last run left queued, so that no run pays for an earlier one.
+    void settle()
+    {
+        qf::closeLowerSheet();
+        while (stack->canPop())
+            stack->pop();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
+};
+
+void openSheetForGod(benchmark::State& run)
+{
+    SheetRig rig;
+    if (!rig.start()) {
+        run.SkipWithError("the carried packs were not built");
+        return;
+    }
+    for (auto _ : run) {
+        run.PauseTiming();
+        rig.settle();
+        run.ResumeTiming();
+        rig.openSheet();
+        rig.frame.fill(Qt::white);
+        rig.scope->render(&rig.frame);
+    }
+}
+BENCHMARK(openSheetForGod)->Unit(benchmark::kMillisecond);
+
+void scrollTheVersesOfGod(benchmark::State& run)
+{
+    SheetRig rig;
+    if (!rig.start()) {
+        run.SkipWithError("the carried packs were not built");
+        return;
+    }
+    rig.openSheet();
+    auto* count = rig.stack->window()->findChild<QAbstractButton*>(u"ws-count-H430"_s);
+    if (!count) {
+        run.SkipWithError("the sheet shows no verse count");
+        return;
+    }
+    count->click();
+    QCoreApplication::processEvents();
+    auto* list = rig.stack->currentWidget()->findChild<QAbstractItemView*>();
+    if (!list) {
+        run.SkipWithError("no list of verses opened");
+        return;
+    }
+    QImage image(list->viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    list->viewport()->render(&image); // laid out and painted once, as on screen
+    QScrollBar* bar = list->verticalScrollBar();
+    for (auto _ : run) {
+        const int next = bar->value() + bar->pageStep();
+        bar->setValue(next > bar->maximum() ? 0 : next);
+        image.fill(Qt::white);
+        list->viewport()->render(&image);
+    }
+    run.counters["verses"] = double(list->model()->rowCount());
+}
+BENCHMARK(scrollTheVersesOfGod)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    qf::NetGate::instance().resetForTests();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
