@@ -1,6 +1,6 @@
 // Searching the carried English pack as the build makes it (QF_REAL_PACK names another file): the
-// queries readers type most, the ladder of common words, first uses after a warm-up, and the
-// tagged-text reader over every unit.
+// queries readers type most, the ladder of common words, first uses after a warm-up, the units of
+// a Strong's number, and the tagged-text reader over every unit.
 #include <memory>
 
 #include <QFileInfo>
@@ -10,6 +10,7 @@
 #include <benchmark/benchmark.h>
 
 #include "data/records/TaggedText.h"
+#include "data/scripture/EditionLexicon.h"
 #include "data/scripture/LangDb.h"
 #include "data/search/LangSearch.h"
 #include "data/search/PatternSearch.h"
@@ -150,6 +151,25 @@ void BM_RealFirstPatternAfterWarmUp(benchmark::State& state)
     }
 }
 BENCHMARK(BM_RealFirstPatternAfterWarmUp)->Unit(benchmark::kMillisecond);
+
+// The units tagged H430 with their King James places, as the search screen lists them (a page of
+// 300) and as the word study reads them (all). The limit moves by one each time so that the few
+// lists the lexicon keeps never answer.
+void BM_RealOccurrencesH430(benchmark::State& state)
+{
+    auto db = openPack(state);
+    if (!db)
+        return;
+    const int limit = int(state.range(0));
+    int next = 0;
+    qsizetype units = 0;
+    for (auto _ : state) {
+        units = db->lexicon().occurrences(QStringLiteral("H430"), limit + next++ % 8).size();
+        benchmark::DoNotOptimize(units);
+    }
+    state.counters["units"] = double(units);
+}
+BENCHMARK(BM_RealOccurrencesH430)->Arg(300)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 // parseTagged over the tagged text of every unit of the pack.
 void BM_RealParseTaggedAllUnits(benchmark::State& state)

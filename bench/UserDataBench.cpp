@@ -109,7 +109,8 @@ void BM_AddRead(benchmark::State& state)
     // After the timed loop: the history keeps its size for the other benchmarks.
     store.db().run(QStringLiteral("DELETE FROM history WHERE id > ?"), top);
 }
-BENCHMARK(BM_AddRead)->Unit(benchmark::kMicrosecond);
+// Timed by the wall clock: the commit's wait for the disk is the cost that matters here.
+BENCHMARK(BM_AddRead)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 // The marks that the search screen shows on a page of 300 hits: the noted verses built once, then
 // asked for every hit.
@@ -149,6 +150,30 @@ void BM_MarkedPlacesOf300Hits(benchmark::State& state)
     }
 }
 BENCHMARK(BM_MarkedPlacesOf300Hits)->Unit(benchmark::kMillisecond);
+
+// As above after every change of the store, so nothing kept from the last search answers: the
+// cost a search pays right after the reader stars, tags or notes a verse.
+void BM_MarkedPlacesOf300HitsAfterAChange(benchmark::State& state)
+{
+    UserStore& store = *Reader::get().store;
+    const qint64 star = store.starId();
+    QList<Ref> hits;
+    for (int i = 0; i < 300; ++i)
+        hits.append(Ref{1 + (i * 5) % 66, 1 + i % 50, 1 + i % 30});
+    for (auto _ : state) {
+        state.PauseTiming();
+        store.db().run(QStringLiteral("UPDATE tagged SET ts=ts WHERE id=(SELECT MIN(id) FROM tagged)"));
+        state.ResumeTiming();
+        const MarkedPlaces starred = store.taggedPlaces(star);
+        const MarkedPlaces tagged = store.taggedPlaces();
+        const MarkedPlaces noted = store.notedRefs();
+        int marked = 0;
+        for (const Ref& hit : hits)
+            marked += int(starred.contains(hit)) + int(tagged.contains(hit)) + int(noted.contains(hit));
+        benchmark::DoNotOptimize(marked);
+    }
+}
+BENCHMARK(BM_MarkedPlacesOf300HitsAfterAChange)->Unit(benchmark::kMillisecond);
 
 void BM_OwnVerseScores(benchmark::State& state)
 {

@@ -51,7 +51,8 @@ void BM_AddVisit(benchmark::State& state)
     // Keep the history at its size for the other benchmarks (after the timed loop).
     db.run(QStringLiteral("DELETE FROM history WHERE id > ?"), qint64(kLines));
 }
-BENCHMARK(BM_AddVisit)->Unit(benchmark::kMicrosecond);
+// Timed by the wall clock: the commit's wait for the disk is the cost that matters here.
+BENCHMARK(BM_AddVisit)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 // The same insert inside one open transaction: the statement and its triggers without the
 // journal and the disk flush of every commit.
