@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <limits>
+#include <memory>
+#include <vector>
 
 #include <QFutureWatcher>
 #include <QVarLengthArray>
@@ -133,17 +135,75 @@ int LangSearch::bookOfSeq(qint64 seq)
     return seq <= after->last ? after->book : 0;
 }
 
-std::optional<LangSearch::Pass> LangSearch::quickPass(const QString& expression, bool bestFirst, int limit,
-                                                      const SearchScope& scope)
+bool LangSearch::canPassQuickly(const QString& expression, const SearchScope& scope)
 {
     if (scope.redOnly || (scope.book && scope.chapter) || m_scan->hasShortWord(expression))
-        return std::nullopt;
+        return false;
     for (const QString& needle : scope.mustContain) {
         if (!needle.isEmpty())
-            return std::nullopt;
+            return false;
     }
     (void)bookOfSeq(0);
-    if (m_seqRuns->isEmpty())
+    return !m_seqRuns->isEmpty();
+}
+
+// The in-scope rows of one expression in sequence order, read only as far as asked.
+class LangSearch::SeqStream
+{
+public:
+    SeqStream(SqlStatement rows, const QList<SeqRun>& runs, const SearchScope& scope)
+        : m_rows(std::move(rows)), m_runs(&runs), m_scope(&scope)
+    {
+    }
+    // A list read already, sorted.
+    explicit SeqStream(QList<qint64> sorted) : m_seqs(std::move(sorted)), m_done(true) {}
+
+    // The i-th unit, or nothing past the last.
+    std::optional<qint64> at(qsizetype i)
+    {
+        while (!m_done && m_seqs.size() <= i)
+            readOne();
+        return i < m_seqs.size() ? std::optional<qint64>(m_seqs[i]) : std::nullopt;
+    }
+
+    // Whether the expression matches the unit.
+    bool has(qint64 seq)
+    {
+        while (!m_done && (m_seqs.isEmpty() || m_seqs.last() < seq))
+            readOne();
+        return std::binary_search(m_seqs.cbegin(), m_seqs.cend(), seq);
+    }
+
+private:
+    void readOne()
+    {
+        if (!m_rows.next()) {
+            m_done = true;
+            return;
+        }
+        const qint64 seq = m_rows.integer(0);
+        const QList<SeqRun>& runs = *m_runs;
+        while (m_run < runs.size() && runs[m_run].last < seq)
+            ++m_run;
+        if (m_run == runs.size() || runs[m_run].first > seq)
+            return; // a row without its unit
+        if (m_scope->books && !m_scope->books->contains(runs[m_run].book))
+            return;
+        m_seqs.append(seq);
+    }
+
+    SqlStatement m_rows;
+    const QList<SeqRun>* m_runs = nullptr;
+    const SearchScope* m_scope = nullptr;
+    QList<qint64> m_seqs;
+    qsizetype m_run = 0;
+    bool m_done = false;
+};
+
+std::optional<LangSearch::Pass> LangSearch::quickPass(const QString& expression, bool bestFirst, int limit,
+                                                      const SearchScope& scope, bool hitsOnly)
+{
+    if (!canPassQuickly(expression, scope))
         return std::nullopt;
 
     SqlStatement rows = m_edition.db().prepare(
@@ -153,13 +213,19 @@ std::optional<LangSearch::Pass> LangSearch::quickPass(const QString& expression,
     Pass pass;
     QList<std::pair<double, qint64>> ranked;
     const qsizetype wanted = limit < 0 ? std::numeric_limits<qsizetype>::max() : qsizetype(limit);
+    const bool stopAtLimit = hitsOnly && !bestFirst;
     // Counted in a plain array first: a map insert per row would cost more than the match.
     QVarLengthArray<int, 128> perBook;
-    while (rows.next()) {
+    // Rows come in sequence order, so the book's run only moves forward.
+    const QList<SeqRun>& runs = *m_seqRuns;
+    qsizetype run = 0;
+    while (!(stopAtLimit && pass.seqs.size() >= wanted) && rows.next()) {
         const qint64 seq = rows.integer(0);
-        const int book = bookOfSeq(seq);
-        if (book == 0)
+        while (run < runs.size() && runs[run].last < seq)
+            ++run;
+        if (run == runs.size() || runs[run].first > seq)
             continue; // a row without its unit, which the join would drop too
+        const int book = runs[run].book;
         if (book >= perBook.size())
             perBook.resize(book + 1, 0);
         ++perBook[book];
@@ -300,7 +366,7 @@ QList<SearchHit> LangSearch::searchMatch(const QString& expression, bool bestFir
     if (expression.isEmpty())
         return {};
     try {
-        if (std::optional<Pass> pass = quickPass(expression, bestFirst, limit, scope))
+        if (std::optional<Pass> pass = quickPass(expression, bestFirst, limit, scope, true))
             return unitsOf(pass->seqs);
     } catch (const SqlError& error) {
         reportFailure(error, QStringLiteral("search "));
@@ -493,37 +559,52 @@ QList<SearchHit> LangSearch::searchSpanning(const QString& query, const SearchSc
         }
     }
     try {
-        // Sorted lists searched by halving, not sets: common words hold tens of thousands of units.
-        const auto sortedSeqsOf = [&](const QString& word) {
-            QList<qint64> seqs = seqsOf(wideTerm(word), scope);
+        // Each word's units stream in sequence order and are read only as far as the candidates
+        // reach: common words hold tens of thousands of units, and the first pairs are enough.
+        const auto streamOf = [&](const QString& word) {
+            const QString expression = wideTerm(word);
+            if (canPassQuickly(expression, scope)) {
+                return std::make_unique<SeqStream>(
+                    m_edition.db().prepare(
+                        QStringLiteral("SELECT rowid FROM verse_fts WHERE verse_fts MATCH ? ORDER BY rowid"),
+                        expression),
+                    *m_seqRuns, scope);
+            }
+            QList<qint64> seqs = seqsOf(expression, scope);
             std::sort(seqs.begin(), seqs.end());
-            return seqs;
+            return std::make_unique<SeqStream>(std::move(seqs));
         };
-        const auto has = [](const QList<qint64>& sorted, qint64 seq) {
-            return std::binary_search(sorted.cbegin(), sorted.cend(), seq);
-        };
-        QList<QList<qint64>> ordered;
+        std::vector<std::unique_ptr<SeqStream>> words;
         for (const QString& word : typed.words)
-            ordered.append(sortedSeqsOf(word));
-        QList<qint64> minus;
+            words.push_back(streamOf(word));
+        std::vector<std::unique_ptr<SeqStream>> minus;
         for (const QString& word : typed.minus)
-            minus += sortedSeqsOf(word);
-        std::sort(minus.begin(), minus.end());
-        std::stable_sort(ordered.begin(), ordered.end(),
-                         [](const QList<qint64>& a, const QList<qint64>& b) { return a.size() < b.size(); });
+            minus.push_back(streamOf(word));
+        const auto inMinus = [&](qint64 seq) {
+            return std::any_of(minus.cbegin(), minus.cend(), [seq](const auto& stream) { return stream->has(seq); });
+        };
+        // Every pair holds each word in one of its units, so the units of any one word, here the
+        // longest (likely the rarest), give every candidate, in ascending order.
+        qsizetype driver = 0;
+        for (qsizetype i = 1; i < typed.words.size(); ++i) {
+            if (codePointCount(typed.words[i]) > codePointCount(typed.words[driver]))
+                driver = i;
+        }
 
         QList<qint64> accepted;
-        QSet<qint64> taken;
-        for (qint64 s : ordered.first()) {
-            for (qint64 c : {s - 1, s}) {
-                if (c < 0 || taken.contains(c) || has(minus, c) || has(minus, c + 1))
+        for (qsizetype i = 0; accepted.size() < kSpanningLimit; ++i) {
+            const std::optional<qint64> s = words[driver]->at(i);
+            if (!s)
+                break;
+            for (qint64 c : {*s - 1, *s}) {
+                if (c < 0 || (!accepted.isEmpty() && accepted.last() >= c) || inMinus(c) || inMinus(c + 1))
                     continue;
                 bool everyHas = true;
                 bool someLacksFirst = false;
                 bool someLacksSecond = false;
-                for (const QList<qint64>& seqs : ordered) {
-                    const bool first = has(seqs, c);
-                    const bool second = has(seqs, c + 1);
+                for (const auto& stream : words) {
+                    const bool first = stream->has(c);
+                    const bool second = stream->has(c + 1);
                     if (!first && !second) {
                         everyHas = false;
                         break;
@@ -531,15 +612,10 @@ QList<SearchHit> LangSearch::searchSpanning(const QString& query, const SearchSc
                     someLacksFirst = someLacksFirst || !first;
                     someLacksSecond = someLacksSecond || !second;
                 }
-                if (everyHas && someLacksFirst && someLacksSecond) {
-                    taken.insert(c);
+                if (everyHas && someLacksFirst && someLacksSecond && accepted.size() < kSpanningLimit)
                     accepted.append(c);
-                }
             }
         }
-        std::sort(accepted.begin(), accepted.end());
-        if (accepted.size() > kSpanningLimit)
-            accepted.resize(kSpanningLimit);
         QList<SearchHit> hits;
         for (qint64 seq : accepted) {
             if (std::optional<Unit> unit = unitBySeq(seq))

@@ -132,8 +132,13 @@ private:
         BookCounts counts;
         int inScope = 0;
     };
-    // Nothing when the expression or the scope needs the unit table. Throws SqlError.
-    std::optional<Pass> quickPass(const QString& expression, bool bestFirst, int limit, const SearchScope& scope);
+    // Nothing when the expression or the scope needs the unit table. With `hitsOnly` (and not best
+    // first) reading stops at the limit, so the counts and inScope cover only the rows read.
+    // Throws SqlError.
+    std::optional<Pass> quickPass(const QString& expression, bool bestFirst, int limit, const SearchScope& scope,
+                                  bool hitsOnly = false);
+    bool canPassQuickly(const QString& expression, const SearchScope& scope);
+    class SeqStream;
     // The book whose run holds the sequence number, or 0.
     int bookOfSeq(qint64 seq);
     QList<SearchHit> unitsOf(const QList<qint64>& seqs);

@@ -70,7 +70,9 @@ SqlDatabase SqlDatabase::openReadWrite(const QString& path)
 
 SqlDatabase SqlDatabase::openReadOnly(const QString& path)
 {
-    SqlDatabase db(openWith(path, SQLITE_OPEN_READONLY));
+    // One thread at a time uses a connection, so SQLite's lock around every call is pure cost
+    // (searches step tens of thousands of rows).
+    SqlDatabase db(openWith(path, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX));
     sqlite3_db_config(db.m_db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
     sqlite3_db_config(db.m_db, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0, nullptr);
     sqlite3_db_config(db.m_db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
