@@ -1,12 +1,15 @@
 // The search answers the same whichever way the pack indexes its words (with or without prefix
 // indexes) and whichever way the search reads them (one pass over the index, or joined with the
 // unit table when the pack's units do not run unbroken by book).
+#include <algorithm>
+
 #include <QRandomGenerator>
 #include <QStringList>
 
 #include "data/search/LangSearch.h"
 #include "data/search/SearchFixture.h"
 #include "data/search/SearchScope.h"
+#include "platform/sql/SqlStatement.h"
 
 using namespace qf;
 using qf::test::SearchTest;
@@ -113,4 +116,65 @@ TEST_F(SearchTest, AnswersStayTheSameWithPrefixIndexesAndOnePass)
                 answersOf(QStringLiteral("cc"), editionSql(QStringLiteral(", content='', prefix='3 4'"), false)));
     EXPECT_TRUE(plain == answersOf(QStringLiteral("dd"), editionSql({}, true)));
     EXPECT_TRUE(reports.isEmpty()) << reports.size();
+}
+
+// Neighbouring pairs worked out from the stored texts: the search stops reading at the hundredth
+// pair, so these common words check that it stops on the right ones.
+TEST_F(SearchTest, SpanningPairsAreTheFirstHundredOfEveryPair)
+{
+    auto db =
+        open(qf::test::buildEdition(dir.path(), QStringLiteral("aa"), editionSql({}, false)), QStringLiteral("aa"));
+    QMap<qint64, std::pair<int, QStringList>> units; // seq -> book, words
+    SqlStatement rows = db->db().prepare(QStringLiteral("SELECT seq, book, text FROM unit"));
+    while (rows.next())
+        units.insert(rows.integer(0), {int(rows.integer(1)), rows.text(2).split(QLatin1Char(' '))});
+    const auto holds = [&](qint64 seq, const QString& word, const SearchScope& scope) {
+        const auto unit = units.constFind(seq);
+        if (unit == units.cend() || (scope.books && !scope.books->contains(unit->first)))
+            return false;
+        const QString stem = searchStem(word);
+        return std::any_of(unit->second.cbegin(), unit->second.cend(), [&](const QString& token) {
+            return stem.size() >= 3 ? token.startsWith(stem) : token == word;
+        });
+    };
+    const auto expected = [&](const QStringList& words, const QStringList& minus, const SearchScope& scope) {
+        QList<qint64> pairs;
+        for (auto it = units.cbegin(); it != units.cend() && pairs.size() < 100; ++it) {
+            const qint64 c = it.key();
+            bool every = true, lacksFirst = false, lacksSecond = false, minusWord = false;
+            for (const QString& word : words) {
+                const bool first = holds(c, word, scope);
+                const bool second = holds(c + 1, word, scope);
+                every = every && (first || second);
+                lacksFirst = lacksFirst || !first;
+                lacksSecond = lacksSecond || !second;
+            }
+            for (const QString& word : minus)
+                minusWord = minusWord || holds(c, word, scope) || holds(c + 1, word, scope);
+            if (every && lacksFirst && lacksSecond && !minusWord)
+                pairs.append(c);
+        }
+        return pairs;
+    };
+    SearchScope someBooks;
+    someBooks.books = QSet<int>{2, 3, 4, 30, 31};
+    const struct
+    {
+        QString query;
+        QStringList words;
+        QStringList minus;
+        SearchScope scope;
+    } cases[] = {
+        {QStringLiteral("and the lord said unto"), {"and", "the", "lord", "said", "unto"}, {}, {}},
+        {QStringLiteral("the lord"), {"the", "lord"}, {}, {}},
+        {QStringLiteral("god love -word"), {"god", "love"}, {"word"}, {}},
+        {QStringLiteral("and the lord"), {"and", "the", "lord"}, {}, someBooks},
+        {QStringLiteral("andrew young light"), {"andrew", "young", "light"}, {}, {}},
+    };
+    for (const auto& c : cases) {
+        const QList<qint64> pairs = expected(c.words, c.minus, c.scope);
+        EXPECT_EQ(seqs(db->search().searchSpanning(c.query, c.scope)), pairs) << c.query.toStdString();
+    }
+    EXPECT_EQ(expected({"and", "the", "lord", "said", "unto"}, {}, {}).size(), 100);
+    EXPECT_TRUE(reports.isEmpty());
 }
