@@ -321,16 +321,22 @@ public:
     QHash<Ref, int> ownVerseScores();
 
 private:
+    // The verse entries of every tag and of each.
+    struct TagMarks
+    {
+        MarkedPlaces any;
+        QHash<qint64, MarkedPlaces> byTag;
+    };
     // Marked places stay as read until the file changes.
     struct MarksCache
     {
         std::pair<qint64, qint64> stamp{-1, -1};
-        QHash<qint64, MarkedPlaces> tagged; // by tag id; kAnyTag for every tag
+        std::optional<TagMarks> tagged;
         std::optional<MarkedPlaces> noted;
     };
-    static constexpr qint64 kAnyTag = -1;
     // The cache, emptied first when the file has changed since it was filled.
     MarksCache& marksCache();
+    const TagMarks& tagMarks(MarksCache& cache);
 
     friend class Backup;
     friend class BackupImport;
@@ -345,8 +351,8 @@ private:
     static std::optional<TaggedVerse> entryOf(const SqlStatement& row, int at = 0);
     // Range entries matching `condition`, which may use ?1 for `value`.
     QList<TaggedVerse> ranges(const QString& condition, std::optional<qint64> value);
-    // The verse entries (of one tag, or of all): single verses into `singles`, ranges in order.
-    MarkedPlaces verseMarks(std::optional<qint64> tagId);
+    // The verse entries: single verses into `singles`, ranges in order.
+    TagMarks verseMarks();
     // The gate of the line writers; true when the line may be written.
     bool lineGate();
     // Inserts a line with a place through the kept statement; gives its id.

@@ -29,32 +29,62 @@ void addPacked(QSet<Ref>& refs, SqlStatement rows)
 
 } // namespace
 
-MarkedPlaces UserStore::verseMarks(std::optional<qint64> tagId)
+UserStore::TagMarks UserStore::verseMarks()
 {
-    MarkedPlaces places;
-    // One plain scan: each entry's two ends come packed in one integer each, so a single verse costs
-    // two column reads and goes into the hash set; only the few ranges are read whole, then sorted.
-    // Walking the place index instead would look up every entry it holds.
-    QString sql = QStringLiteral("SELECT %1, book_to * 1000000 + kchapter_to * 1000 + kverse_to, %2 FROM tagged "
-                                 "NOT INDEXED WHERE kind='verse'")
-                      .arg(kPacked, entryColumns());
-    SqlStatement rows = tagId ? m_db.prepare(sql + QStringLiteral(" AND tag_id=?"), *tagId) : m_db.prepare(sql);
+    TagMarks marks;
+    // One plain scan for every tag at once: each entry's two ends come packed in one integer each,
+    // so a single verse costs two column reads and goes into the hash sets. Only the few other
+    // entries are read whole, by id, then sorted. Walking the place index instead would look up
+    // every entry it holds.
+    SqlStatement rows =
+        m_db.prepare(QStringLiteral("SELECT %1, book_to * 1000000 + kchapter_to * 1000 + kverse_to, tag_id, id FROM "
+                                    "tagged NOT INDEXED WHERE kind='verse'")
+                         .arg(kPacked));
+    QByteArray others = "[";
+    qint64 lastTag = 0;
+    MarkedPlaces* ofTag = nullptr;
     while (rows.next()) {
         const auto from = rows.maybeInteger(0);
         const auto to = rows.maybeInteger(1);
-        if (from && to && *from == *to) {
-            places.singles.insert(Ref::fromPacked(*from));
-        } else if (auto entry = entryOf(rows, 2)) {
-            if (entry->isRange())
-                places.ranges.append(std::move(*entry));
+        if (!from || !to || *from != *to) {
+            others += QByteArray::number(rows.integerOr(3, 0)) + ',';
+            continue;
+        }
+        const Ref ref = Ref::fromPacked(*from);
+        marks.any.singles.insert(ref);
+        const auto tag = rows.maybeInteger(2);
+        if (!tag)
+            continue; // asked for by no tag id
+        if (!ofTag || *tag != lastTag) {
+            ofTag = &marks.byTag[*tag];
+            lastTag = *tag;
+        }
+        ofTag->singles.insert(ref);
+    }
+    if (others.size() > 1) {
+        others.back() = ']';
+        SqlStatement entries = m_db.prepare(
+            QStringLiteral("SELECT %1 FROM tagged WHERE id IN (SELECT value FROM json_each(?))").arg(entryColumns()),
+            QString::fromLatin1(others));
+        while (entries.next()) {
+            std::optional<TaggedVerse> entry = entryOf(entries);
+            if (!entry || !entry->isRange())
+                continue;
+            marks.any.ranges.append(*entry);
+            marks.byTag[entry->tagId].ranges.append(std::move(*entry));
         }
     }
-    std::sort(places.ranges.begin(), places.ranges.end(), [](const TaggedVerse& x, const TaggedVerse& y) {
-        if (const int order = x.from.compareTo(y.from))
-            return order < 0;
-        return x.id < y.id;
-    });
-    return places;
+    const auto inOrder = [](QList<TaggedVerse>& ranges) {
+        std::sort(ranges.begin(), ranges.end(), [](const TaggedVerse& x, const TaggedVerse& y) {
+            if (const int order = x.from.compareTo(y.from))
+                return order < 0;
+            return x.id < y.id;
+        });
+    };
+    inOrder(marks.any.ranges);
+    for (MarkedPlaces& places : marks.byTag)
+        inOrder(places.ranges);
+    return marks;
 }
 
 UserStore::MarksCache& UserStore::marksCache()
@@ -69,16 +99,17 @@ UserStore::MarksCache& UserStore::marksCache()
     return m_marks;
 }
 
+const UserStore::TagMarks& UserStore::tagMarks(MarksCache& cache)
+{
+    if (!cache.tagged)
+        UserTransaction::run(m_db, [&] { cache.tagged = verseMarks(); });
+    return *cache.tagged;
+}
+
 MarkedPlaces UserStore::taggedPlaces(std::optional<qint64> tagId)
 {
-    MarksCache& cache = marksCache();
-    const qint64 key = tagId.value_or(kAnyTag);
-    if (const auto kept = cache.tagged.constFind(key); kept != cache.tagged.constEnd())
-        return *kept;
-    MarkedPlaces places;
-    UserTransaction::run(m_db, [&] { places = verseMarks(tagId); });
-    cache.tagged.insert(key, places);
-    return places;
+    const TagMarks& marks = tagMarks(marksCache());
+    return tagId ? marks.byTag.value(*tagId) : marks.any;
 }
 
 MarkedPlaces UserStore::notedRefs()
@@ -88,7 +119,7 @@ MarkedPlaces UserStore::notedRefs()
         return *cache.noted;
     MarkedPlaces places;
     UserTransaction::run(m_db, [&] {
-        places = verseMarks(std::nullopt);
+        places = tagMarks(cache).any;
         addPacked(places.singles,
                   m_db.prepare(QStringLiteral("SELECT ") + kPacked +
                                QStringLiteral(" FROM outbox WHERE level='verse' AND status != 'removed'")));

@@ -181,6 +181,10 @@ TEST_F(UserStoreNotes, TaggedPlacesHoldSinglesAndRanges)
     EXPECT_TRUE(one.contains(Ref{45, 8, 29}));
     EXPECT_FALSE(one.contains(Ref{45, 8, 31}));
     EXPECT_FALSE(one.contains(Ref{1, 1, 1}));
+    const MarkedPlaces two = store->taggedPlaces(other);
+    EXPECT_EQ(two.singles, (QSet<Ref>{Ref{43, 3, 16}, Ref{1, 1, 1}}));
+    EXPECT_TRUE(two.ranges.isEmpty());
+    EXPECT_EQ(store->taggedPlaces(other + 100), MarkedPlaces{});
 
     const MarkedPlaces all = store->taggedPlaces();
     EXPECT_EQ(all.singles, (QSet<Ref>{Ref{43, 3, 16}, Ref{1, 1, 1}})) << "a verse of two tags once, no favourites";
