@@ -200,39 +200,21 @@ QList<Unit> EditionLexicon::occurrences(const QString& id, int limit, const Sear
 
 QList<Unit> EditionLexicon::readOccurrences(const QString& id, int limit, const SearchScope& scope)
 {
-    // The units and their King James places in one statement: the rows of one tagged unit (one per
-    // cov row, or one with NULL places) follow each other under its row number, so no statement runs
-    // per unit; a unit tagged twice stays listed twice. Only the sequence numbers are sorted, and the
-    // texts read for the units kept.
+    // Only the sequence numbers are sorted (a unit tagged twice stays listed twice); the units and
+    // their King James places are read for the numbers kept.
     const SqlCondition condition = scope.sql();
     SqlStatement rows = m_edition.db().prepare(
-        QStringLiteral("SELECT ") + m_edition.unitColumns(QStringLiteral("u")) +
-        QStringLiteral(", p.row_number, c.kchapter, c.kverse FROM (SELECT u.seq AS seq, ROW_NUMBER() OVER (ORDER BY "
-                       "u.seq) AS row_number FROM tag t JOIN unit u ON u.book=t.book AND u.chapter=t.chapter AND "
+        QStringLiteral("SELECT u.seq FROM tag t JOIN unit u ON u.book=t.book AND u.chapter=t.chapter AND "
                        "u.verse=t.verse WHERE t.strongs=? ") +
-        condition.text +
-        QStringLiteral(" ORDER BY u.seq LIMIT ? OFFSET ?) AS p JOIN unit u ON u.seq=p.seq LEFT JOIN cov c ON "
-                       "c.book=u.book AND c.chapter=u.chapter AND c.verse=u.verse ORDER BY p.row_number, c.kchapter, "
-                       "c.kverse"));
+        condition.text + QStringLiteral(" ORDER BY u.seq LIMIT ? OFFSET ?"));
     int next = bindValues(rows, {SqlValue(id)});
     next = bindValues(rows, condition.values, next);
     rows.bind(next++, limit);
     rows.bind(next, 0);
-
-    QList<Unit> units;
-    const int placeColumn = rows.columnCount() - 2;
-    qint64 lastRow = 0;
-    while (rows.next()) {
-        const qint64 row = rows.integer(placeColumn - 1);
-        const int book = toInt(rows.integer(0));
-        if (row != lastRow) {
-            units.append(m_edition.unitFromRow(rows, {}));
-            lastRow = row;
-        }
-        if (!rows.isNull(placeColumn))
-            units.last().kjv.append(Ref{book, toInt(rows.integer(placeColumn)), toInt(rows.integer(placeColumn + 1))});
-    }
-    return units;
+    QList<qint64> seqs;
+    while (rows.next())
+        seqs.append(rows.integer(0));
+    return m_edition.unitsBySeqs(seqs);
 }
 
 BookCounts EditionLexicon::occurrenceCounts(const QString& id, const SearchScope& scope)

@@ -1,5 +1,7 @@
 #include "data/scripture/LangDb.h"
 
+#include <algorithm>
+
 #include "data/records/BookNames.h"
 #include "data/records/RefLabels.h"
 #include "data/records/ScriptForms.h"
@@ -341,6 +343,46 @@ Unit LangDb::unitFromRow(const SqlStatement& row, const QList<Ref>& kjv, int fir
             unit.marks = label->split(QLatin1Char(','));
     }
     return unit;
+}
+
+QList<Unit> LangDb::unitsBySeqs(const QList<qint64>& seqs)
+{
+    if (seqs.isEmpty())
+        return {};
+    // One row per King James place (or one with NULL places), put back in the asked order here:
+    // a statement per unit costs more than the rows it reads.
+    QByteArray list = "[";
+    for (qint64 seq : seqs) {
+        list += QByteArray::number(seq);
+        list += ',';
+    }
+    list.back() = ']';
+    SqlStatement rows = m_db.prepare(
+        QStringLiteral("SELECT ") + unitColumns(QStringLiteral("u")) +
+            QStringLiteral(", c.kchapter, c.kverse FROM unit u LEFT JOIN cov c ON c.book=u.book AND "
+                           "c.chapter=u.chapter AND c.verse=u.verse WHERE u.seq IN (SELECT value FROM json_each(?))"),
+        QString::fromLatin1(list));
+    const int placeColumn = rows.columnCount() - 2;
+    QHash<qint64, Unit> units;
+    units.reserve(seqs.size());
+    while (rows.next()) {
+        const qint64 seq = rows.integer(3);
+        auto unit = units.find(seq);
+        if (unit == units.end())
+            unit = units.insert(seq, unitFromRow(rows, {}));
+        if (!rows.isNull(placeColumn))
+            unit->kjv.append(
+                Ref{unit->ref.book, toInt(rows.integer(placeColumn)), toInt(rows.integer(placeColumn + 1))});
+    }
+    for (Unit& unit : units)
+        std::sort(unit.kjv.begin(), unit.kjv.end());
+    QList<Unit> ordered;
+    ordered.reserve(seqs.size());
+    for (qint64 seq : seqs) {
+        if (const auto unit = units.constFind(seq); unit != units.cend())
+            ordered.append(*unit);
+    }
+    return ordered;
 }
 
 QList<Ref> LangDb::cov(int book, int chapter, int verse)

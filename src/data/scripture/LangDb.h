@@ -140,6 +140,10 @@ public:
     // A unit at the exact native place (the first row found), or nothing.
     std::optional<Unit> unitAt(const Ref& place);
     std::optional<Unit> unitBySeq(qint64 seq);
+    // The units of the sequence numbers in their order, each with its King James places, read in
+    // one statement; a number listed twice gives its unit twice, one without a unit nothing.
+    // Throws SqlError or QfError(Type).
+    QList<Unit> unitsBySeqs(const QList<qint64>& seqs);
     // Verse -> paragraph and section marks of a native chapter; empty without table para.
     QMap<int, QList<ParaMark>> paragraphs(int book, int chapter);
     // Native chapters holding a verse mapped into the King James chapter, ascending.

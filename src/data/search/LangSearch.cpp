@@ -6,7 +6,6 @@
 #include <vector>
 
 #include <QFutureWatcher>
-#include <QHash>
 #include <QVarLengthArray>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -253,46 +252,12 @@ std::optional<LangSearch::Pass> LangSearch::quickPass(const QString& expression,
 
 QList<SearchHit> LangSearch::unitsOf(const QList<qint64>& seqs)
 {
-    if (seqs.isEmpty())
-        return {};
-    // One statement for the page: the units and their King James places, one row per place (or one
-    // with NULL places), put back in the asked order here; a statement per hit costs more than the
-    // rows it reads.
-    QByteArray list = "[";
-    for (qint64 seq : seqs) {
-        list += QByteArray::number(seq);
-        list += ',';
-    }
-    list.back() = ']';
     QList<SearchHit> hits;
     try {
-        SqlStatement rows = m_edition.db().prepare(
-            QStringLiteral("SELECT ") + m_edition.unitColumns(QStringLiteral("u")) +
-                QStringLiteral(", c.kchapter, c.kverse FROM unit u LEFT JOIN cov c ON c.book=u.book AND "
-                               "c.chapter=u.chapter AND c.verse=u.verse WHERE u.seq IN (SELECT value FROM "
-                               "json_each(?))"),
-            QString::fromLatin1(list));
-        const int placeColumn = rows.columnCount() - 2;
-        QHash<qint64, Unit> units;
-        units.reserve(seqs.size());
-        while (rows.next()) {
-            const qint64 seq = rows.integer(3);
-            auto unit = units.find(seq);
-            if (unit == units.end())
-                unit = units.insert(seq, m_edition.unitFromRow(rows, {}));
-            if (!rows.isNull(placeColumn))
-                unit->kjv.append(
-                    Ref{unit->ref.book, int(rows.integer(placeColumn)), int(rows.integer(placeColumn + 1))});
-        }
-        hits.reserve(seqs.size());
-        for (qint64 seq : seqs) {
-            const auto unit = units.find(seq);
-            if (unit == units.end())
-                continue;
-            std::sort(unit->kjv.begin(), unit->kjv.end());
-            hits.append(SearchHit{std::move(*unit)});
-            units.erase(unit);
-        }
+        QList<Unit> units = m_edition.unitsBySeqs(seqs);
+        hits.reserve(units.size());
+        for (Unit& unit : units)
+            hits.append(SearchHit{std::move(unit)});
     } catch (const SqlError& error) {
         reportFailure(error, QStringLiteral("search "));
         return {};
