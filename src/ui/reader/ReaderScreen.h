@@ -120,7 +120,7 @@ private:
     ReadingToggle* m_toggle;
     ReaderSelect* m_select;
     ReadSelectBar* m_selectBar = nullptr; // made at the first selection
-    QPointer<BookmarkBar> m_bookmarkBar; // only while shown
+    QPointer<BookmarkBar> m_bookmarkBar;  // only while shown
     std::function<qint64()> m_anchorClock;
     std::shared_ptr<VerseMarkLookup> m_marks; // made anew at each look
     std::optional<qint64> m_lastAnchorTap;
