@@ -127,6 +127,12 @@ QString Library::joined(const QString& name) const
     return base.endsWith(u'/') ? base + name : base + u'/' + name;
 }
 
+Library::~Library()
+{
+    for (QFuture<void>& running : m_localReads)
+        running.waitForFinished();
+}
+
 void Library::get(const QString& name, Progress progress, int withinMs, QObject* context,
                   std::function<void(Result<QByteArray>)> done)
 {
@@ -148,6 +154,8 @@ void Library::get(const QString& name, Progress progress, int withinMs, QObject*
                 return fileError(error);
             }
         });
+        m_localReads.removeIf([](const QFuture<void>& running) { return running.isFinished(); });
+        m_localReads.append(QFuture<void>(read));
         whenReady(this, read, [reply, progress, path](std::optional<Result<QByteArray>> result) {
             if (!result) {
                 reply(Result<QByteArray>::failure(ErrorKind::Io, u"could not read "_s + path));

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include <QByteArray>
+#include <QFuture>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -49,6 +50,8 @@ public:
     // `platform` must outlive the library. `base` is a web address, an absolute folder ("/...") or a
     // "file://" address. An empty factory gives quietClient() per transfer.
     Library(SqlPlatform& platform, QString base, HttpClientFactory client = {}, QObject* parent = nullptr);
+    // Waits for local-folder reads still running: they use the platform, which may go next.
+    ~Library() override;
 
     // The data site built into this copy (the build option QF_DATA_SITE); empty when none.
     static QString defaultSite();
@@ -116,6 +119,7 @@ private:
     QString m_base;
     HttpClientFactory m_client;
     QList<DatasetInfo> m_audioPacks;
+    QList<QFuture<void>> m_localReads;
 };
 
 } // namespace qf

@@ -1,9 +1,12 @@
 #include "data/packs/Library.h"
 
+#include <atomic>
+
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QRandomGenerator>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -137,6 +140,35 @@ TEST_F(LibraryTest, SiteBasesJoinTheBuiltInDataSiteOrStayUnsetWithoutOne)
         EXPECT_EQ(library.joined(u"manifest.json"_s), QString::fromUtf8(c.joined));
         EXPECT_EQ(library.isLocal(), c.local);
     }
+}
+
+// Reads local files slowly and tells when a read has ended.
+class SlowReadPlatform : public FakePlatform
+{
+public:
+    using FakePlatform::FakePlatform;
+    std::optional<QByteArray> readLocalFile(const QString& path) override
+    {
+        QThread::msleep(150);
+        std::optional<QByteArray> bytes = FakePlatform::readLocalFile(path);
+        ended = true;
+        return bytes;
+    }
+    std::atomic<bool> ended = false;
+};
+
+TEST_F(LibraryTest, GoingAwayWaitsForALocalReadStillRunning)
+{
+    scratch.write(u"packs/manifest.json"_s, dumpJson({{"schema", 1}, {"files", Json::array()}}));
+    test::TempDir home;
+    SlowReadPlatform slow(home.path());
+    slow.init();
+    {
+        Library local(slow, scratch.path(u"packs"_s));
+        local.fetchManifest(&local, [](const Result<QList<DatasetInfo>>&) {});
+    }
+    // The worker used the platform after the library had gone; now the library waits for it.
+    EXPECT_TRUE(slow.ended);
 }
 
 TEST_F(LibraryTest, ReadsTheCatalogueFromALocalFolderAndFromTheServer)
