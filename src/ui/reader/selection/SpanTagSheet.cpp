@@ -62,7 +62,8 @@ void SpanTagSheet::redraw()
     section->setObjectName(u"span-tag-chips"_s);
     auto* column = static_cast<QVBoxLayout*>(layout());
     if (m_section) {
-        column->replaceWidget(m_section, section);
+        // The layout hands back the old item; it is ours to delete.
+        delete column->replaceWidget(m_section, section);
         // The old chips may be the sender of the click that got here.
         m_section->hide();
         m_section->deleteLater();
