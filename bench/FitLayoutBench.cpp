@@ -6,9 +6,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include "ui/widgets/BookNameList.h"
-#include "ui/widgets/CappedRows.h"
-#include "ui/widgets/FitLine.h"
+#include "ui/widgets/books/BookNameList.h"
+#include "ui/widgets/fit/CappedRows.h"
+#include "ui/widgets/fit/FitLine.h"
 
 namespace {
 

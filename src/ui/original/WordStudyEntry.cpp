@@ -31,9 +31,9 @@
 #include "ui/shell/NotBuiltPage.h"
 #include "ui/shell/PageStack.h"
 #include "ui/shell/Theme.h"
-#include "ui/widgets/BookStrip.h"
-#include "ui/widgets/FormsLine.h"
-#include "ui/widgets/MoreInPlace.h"
+#include "ui/widgets/books/BookStrip.h"
+#include "ui/widgets/controls/FormsLine.h"
+#include "ui/widgets/controls/MoreInPlace.h"
 
 using namespace Qt::StringLiterals;
 

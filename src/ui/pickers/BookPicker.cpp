@@ -35,7 +35,7 @@
 #include "ui/shell/Theme.h"
 #include "ui/shell/sheets/Typing.h"
 #include "ui/shell/text/TextScale.h"
-#include "ui/widgets/BookNameList.h"
+#include "ui/widgets/books/BookNameList.h"
 
 using namespace Qt::StringLiterals;
 

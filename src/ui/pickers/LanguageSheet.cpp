@@ -25,7 +25,7 @@
 #include "ui/pickers/PickerIcons.h"
 #include "ui/shell/AppScope.h"
 #include "ui/shell/Theme.h"
-#include "ui/widgets/FitSegments.h"
+#include "ui/widgets/fit/FitSegments.h"
 
 using namespace Qt::StringLiterals;
 

@@ -14,7 +14,7 @@
 #include <QWidget>
 
 #include "ui/pickers/PlaceTrail.h"
-#include "ui/widgets/TextLookup.h"
+#include "ui/widgets/controls/TextLookup.h"
 
 class QLineEdit;
 

@@ -3,7 +3,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
-#include "ui/widgets/LineIcon.h"
+#include "ui/widgets/controls/LineIcon.h"
 
 namespace qf {
 

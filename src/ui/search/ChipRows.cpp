@@ -5,8 +5,8 @@
 #include <QScrollBar>
 #include <QToolButton>
 
-#include "ui/widgets/CappedRows.h"
-#include "ui/widgets/ItemListLayout.h"
+#include "ui/widgets/fit/CappedRows.h"
+#include "ui/widgets/fit/ItemListLayout.h"
 
 namespace qf {
 

@@ -12,7 +12,7 @@
 #include "ui/shell/PageBar.h"
 #include "ui/shell/PageStack.h"
 #include "ui/shell/text/LangFonts.h"
-#include "ui/widgets/ReadingWidth.h"
+#include "ui/widgets/fit/ReadingWidth.h"
 
 namespace qf {
 

@@ -5,7 +5,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "ui/widgets/FitLine.h"
+#include "ui/widgets/fit/FitLine.h"
 
 namespace qf {
 

@@ -11,7 +11,7 @@
 
 #include "data/records/Records.h"
 #include "data/user/UserRecords.h"
-#include "ui/widgets/ListSelection.h"
+#include "ui/widgets/lists/ListSelection.h"
 
 namespace qf {
 

@@ -53,10 +53,10 @@
 #include "ui/shell/WindowRules.h"
 #include "ui/shell/sheets/Typing.h"
 #include "ui/verse/VersePageScreen.h"
-#include "ui/widgets/BookStrip.h"
-#include "ui/widgets/FitLine.h"
-#include "ui/widgets/ReadingWidth.h"
-#include "ui/widgets/SelectBar.h"
+#include "ui/widgets/books/BookStrip.h"
+#include "ui/widgets/fit/FitLine.h"
+#include "ui/widgets/fit/ReadingWidth.h"
+#include "ui/widgets/lists/SelectBar.h"
 
 namespace qf {
 

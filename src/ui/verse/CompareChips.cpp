@@ -13,7 +13,7 @@
 #include "state/texts/EditionLabels.h"
 #include "ui/shell/Theme.h"
 #include "ui/verse/VerseChips.h"
-#include "ui/widgets/TapRow.h"
+#include "ui/widgets/controls/TapRow.h"
 
 using namespace Qt::StringLiterals;
 

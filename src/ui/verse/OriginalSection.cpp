@@ -15,7 +15,7 @@
 #include "ui/verse/OriginalRows.h"
 #include "ui/verse/VerseChips.h"
 #include "ui/verse/VerseSections.h"
-#include "ui/widgets/TapRow.h"
+#include "ui/widgets/controls/TapRow.h"
 
 using namespace Qt::StringLiterals;
 

@@ -44,7 +44,7 @@
 #include "ui/verse/VerseRefs.h"
 #include "ui/verse/VerseSections.h"
 #include "ui/verse/VerseSheetMarks.h"
-#include "ui/widgets/TapRow.h"
+#include "ui/widgets/controls/TapRow.h"
 
 using namespace Qt::StringLiterals;
 

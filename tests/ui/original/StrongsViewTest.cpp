@@ -40,7 +40,7 @@
 #include "ui/shell/Messenger.h"
 #include "ui/shell/PageStack.h"
 #include "ui/shell/sheets/LowerSheet.h"
-#include "ui/widgets/MoreInPlace.h"
+#include "ui/widgets/controls/MoreInPlace.h"
 
 using namespace qf;
 using namespace Qt::StringLiterals;

@@ -12,7 +12,7 @@
 #include "state/settings/Settings.h"
 #include "ui/pickers/LanguageChip.h"
 #include "ui/shell/ShellFixture.h"
-#include "ui/widgets/FitSegments.h"
+#include "ui/widgets/fit/FitSegments.h"
 
 using namespace Qt::StringLiterals;
 

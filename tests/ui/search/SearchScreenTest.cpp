@@ -24,7 +24,7 @@
 #include "ui/shell/Messenger.h"
 #include "ui/shell/PageStack.h"
 #include "ui/verse/VersePageScreen.h"
-#include "ui/widgets/CappedRows.h"
+#include "ui/widgets/fit/CappedRows.h"
 
 namespace qf {
 namespace {

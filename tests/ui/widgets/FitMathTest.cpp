@@ -1,8 +1,8 @@
-#include "ui/widgets/FitMath.h"
+#include "ui/widgets/fit/FitMath.h"
 
 #include <gtest/gtest.h>
 
-#include "ui/widgets/FormsLine.h"
+#include "ui/widgets/controls/FormsLine.h"
 
 namespace qf::fit {
 namespace {

@@ -12,16 +12,16 @@
 
 #include <gtest/gtest.h>
 
-#include "ui/widgets/BookNameList.h"
-#include "ui/widgets/BookStrip.h"
-#include "ui/widgets/CappedRows.h"
-#include "ui/widgets/FitLine.h"
-#include "ui/widgets/FitSegments.h"
-#include "ui/widgets/MoreInPlace.h"
 #include "ui/widgets/ReaderFont.h"
-#include "ui/widgets/ReadingWidth.h"
-#include "ui/widgets/SelectBar.h"
-#include "ui/widgets/TextFit.h"
+#include "ui/widgets/books/BookNameList.h"
+#include "ui/widgets/books/BookStrip.h"
+#include "ui/widgets/controls/MoreInPlace.h"
+#include "ui/widgets/fit/CappedRows.h"
+#include "ui/widgets/fit/FitLine.h"
+#include "ui/widgets/fit/FitSegments.h"
+#include "ui/widgets/fit/ReadingWidth.h"
+#include "ui/widgets/fit/TextFit.h"
+#include "ui/widgets/lists/SelectBar.h"
 
 namespace qf {
 namespace {

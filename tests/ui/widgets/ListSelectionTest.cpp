@@ -1,4 +1,4 @@
-#include "ui/widgets/ListSelection.h"
+#include "ui/widgets/lists/ListSelection.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -7,8 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include "ui/widgets/CopyChosenLines.h"
-#include "ui/widgets/SelectBar.h"
+#include "ui/widgets/lists/CopyChosenLines.h"
+#include "ui/widgets/lists/SelectBar.h"
 
 namespace qf {
 namespace {

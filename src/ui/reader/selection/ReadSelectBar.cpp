@@ -14,8 +14,8 @@
 #include "ui/reader/toolbar/ReaderIcons.h"
 #include "ui/shell/ShellIcons.h"
 #include "ui/shell/Theme.h"
-#include "ui/widgets/StatusLine.h"
-#include "ui/widgets/WrapLine.h"
+#include "ui/widgets/fit/WrapLine.h"
+#include "ui/widgets/lists/StatusLine.h"
 
 using namespace Qt::StringLiterals;
 

@@ -2,7 +2,7 @@
 
 #include <QPainter>
 
-#include "ui/widgets/LineIcon.h"
+#include "ui/widgets/controls/LineIcon.h"
 
 namespace qf {
 

@@ -1,4 +1,4 @@
-#include "ui/widgets/ItemListLayout.h"
+#include "ui/widgets/fit/ItemListLayout.h"
 
 #include <QWidget>
 

@@ -1,4 +1,4 @@
-#include "ui/widgets/FitLine.h"
+#include "ui/widgets/fit/FitLine.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,7 +11,7 @@
 #include <QPointer>
 #include <QWidgetItem>
 
-#include "ui/widgets/ItemListLayout.h"
+#include "ui/widgets/fit/ItemListLayout.h"
 
 namespace qf {
 

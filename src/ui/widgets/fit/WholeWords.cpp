@@ -1,4 +1,4 @@
-#include "ui/widgets/WholeWords.h"
+#include "ui/widgets/fit/WholeWords.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,7 +9,7 @@
 #include <QStyle>
 #include <QTextLayout>
 
-#include "ui/widgets/TextFit.h"
+#include "ui/widgets/fit/TextFit.h"
 
 namespace qf {
 

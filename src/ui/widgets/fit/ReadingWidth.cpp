@@ -1,4 +1,4 @@
-#include "ui/widgets/ReadingWidth.h"
+#include "ui/widgets/fit/ReadingWidth.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,7 +7,7 @@
 #include <QLayout>
 #include <QWidgetItem>
 
-#include "ui/widgets/FitMath.h"
+#include "ui/widgets/fit/FitMath.h"
 
 namespace qf {
 

@@ -1,4 +1,4 @@
-#include "ui/widgets/BookStrip.h"
+#include "ui/widgets/books/BookStrip.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,7 +7,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
-#include "ui/widgets/FitMath.h"
+#include "ui/widgets/fit/FitMath.h"
 
 namespace qf {
 

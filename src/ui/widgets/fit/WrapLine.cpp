@@ -1,4 +1,4 @@
-#include "ui/widgets/WrapLine.h"
+#include "ui/widgets/fit/WrapLine.h"
 
 #include <algorithm>
 

@@ -9,8 +9,8 @@
 #include <QString>
 #include <QWidget>
 
-#include "ui/widgets/ListSelection.h"
-#include "ui/widgets/TextLookup.h"
+#include "ui/widgets/controls/TextLookup.h"
+#include "ui/widgets/lists/ListSelection.h"
 
 class QLabel;
 class QLayout;

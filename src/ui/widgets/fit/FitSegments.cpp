@@ -1,4 +1,4 @@
-#include "ui/widgets/FitSegments.h"
+#include "ui/widgets/fit/FitSegments.h"
 
 #include <cmath>
 
@@ -9,8 +9,8 @@
 #include <QTextLayout>
 #include <QToolButton>
 
-#include "ui/widgets/FitMath.h"
-#include "ui/widgets/TextFit.h"
+#include "ui/widgets/fit/FitMath.h"
+#include "ui/widgets/fit/TextFit.h"
 
 namespace qf {
 

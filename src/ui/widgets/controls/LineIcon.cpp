@@ -1,4 +1,4 @@
-#include "ui/widgets/LineIcon.h"
+#include "ui/widgets/controls/LineIcon.h"
 
 #include <algorithm>
 

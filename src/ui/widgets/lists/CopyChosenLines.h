@@ -7,8 +7,8 @@
 #include <QString>
 #include <QStringList>
 
-#include "ui/widgets/ListSelection.h"
-#include "ui/widgets/TextLookup.h"
+#include "ui/widgets/controls/TextLookup.h"
+#include "ui/widgets/lists/ListSelection.h"
 
 namespace qf {
 

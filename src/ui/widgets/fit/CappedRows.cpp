@@ -1,4 +1,4 @@
-#include "ui/widgets/CappedRows.h"
+#include "ui/widgets/fit/CappedRows.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,8 +7,8 @@
 #include <QPointer>
 #include <QTimer>
 
-#include "ui/widgets/FitMath.h"
-#include "ui/widgets/ItemListLayout.h"
+#include "ui/widgets/fit/FitMath.h"
+#include "ui/widgets/fit/ItemListLayout.h"
 
 namespace qf {
 

@@ -9,8 +9,8 @@
 #include <QList>
 #include <QWidget>
 
-#include "ui/widgets/FitMath.h"
-#include "ui/widgets/NextTurn.h"
+#include "ui/widgets/fit/FitMath.h"
+#include "ui/widgets/fit/NextTurn.h"
 
 namespace qf {
 

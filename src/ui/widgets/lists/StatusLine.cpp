@@ -1,11 +1,11 @@
-#include "ui/widgets/StatusLine.h"
+#include "ui/widgets/lists/StatusLine.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include <QPainter>
 
-#include "ui/widgets/TextFit.h"
+#include "ui/widgets/fit/TextFit.h"
 
 namespace qf {
 

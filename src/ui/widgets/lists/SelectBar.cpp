@@ -1,4 +1,4 @@
-#include "ui/widgets/SelectBar.h"
+#include "ui/widgets/lists/SelectBar.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,8 +11,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "ui/widgets/StatusLine.h"
-#include "ui/widgets/WrapLine.h"
+#include "ui/widgets/fit/WrapLine.h"
+#include "ui/widgets/lists/StatusLine.h"
 
 namespace qf {
 

@@ -1,4 +1,4 @@
-#include "ui/widgets/FitMath.h"
+#include "ui/widgets/fit/FitMath.h"
 
 #include <algorithm>
 #include <utility>

@@ -1,4 +1,4 @@
-#include "ui/widgets/FormsLine.h"
+#include "ui/widgets/controls/FormsLine.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "ui/widgets/CopyChosenLines.h"
+#include "ui/widgets/lists/CopyChosenLines.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

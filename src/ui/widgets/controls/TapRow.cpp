@@ -1,4 +1,4 @@
-#include "ui/widgets/TapRow.h"
+#include "ui/widgets/controls/TapRow.h"
 
 #include <QMouseEvent>
 

@@ -1,10 +1,10 @@
-#include "ui/widgets/TextFit.h"
+#include "ui/widgets/fit/TextFit.h"
 
 #include <QFontMetricsF>
 #include <QTextLayout>
 #include <QTextOption>
 
-#include "ui/widgets/FitMath.h"
+#include "ui/widgets/fit/FitMath.h"
 
 namespace qf::fit {
 

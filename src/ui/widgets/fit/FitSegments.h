@@ -9,8 +9,8 @@
 #include <QVariant>
 #include <QWidget>
 
-#include "ui/widgets/NextTurn.h"
-#include "ui/widgets/UprightChoices.h"
+#include "ui/widgets/fit/NextTurn.h"
+#include "ui/widgets/fit/UprightChoices.h"
 
 class QButtonGroup;
 class QToolButton;

@@ -1,4 +1,4 @@
-#include "ui/widgets/UprightChoices.h"
+#include "ui/widgets/fit/UprightChoices.h"
 
 #include <QButtonGroup>
 #include <QFrame>
@@ -9,7 +9,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "ui/widgets/WholeWords.h"
+#include "ui/widgets/fit/WholeWords.h"
 
 namespace qf {
 

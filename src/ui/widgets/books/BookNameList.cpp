@@ -1,4 +1,4 @@
-#include "ui/widgets/BookNameList.h"
+#include "ui/widgets/books/BookNameList.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,7 +9,7 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
-#include "ui/widgets/TextFit.h"
+#include "ui/widgets/fit/TextFit.h"
 
 namespace qf {
 

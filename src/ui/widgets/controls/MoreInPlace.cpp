@@ -1,4 +1,4 @@
-#include "ui/widgets/MoreInPlace.h"
+#include "ui/widgets/controls/MoreInPlace.h"
 
 #include <QPushButton>
 #include <QVBoxLayout>

@@ -8,7 +8,7 @@
 #include <QList>
 #include <QWidget>
 
-#include "ui/widgets/NextTurn.h"
+#include "ui/widgets/fit/NextTurn.h"
 
 namespace qf {
 

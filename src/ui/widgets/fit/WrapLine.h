@@ -4,7 +4,7 @@
 
 #include <QList>
 
-#include "ui/widgets/ItemListLayout.h"
+#include "ui/widgets/fit/ItemListLayout.h"
 
 namespace qf {
 

@@ -1,4 +1,4 @@
-#include "ui/widgets/NextTurn.h"
+#include "ui/widgets/fit/NextTurn.h"
 
 #include <QTimer>
 
