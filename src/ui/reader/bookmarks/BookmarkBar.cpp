@@ -299,7 +299,8 @@ void BookmarkBar::updateHeader(AppState& state, const std::optional<BookmarkRow>
     m_flow->setToolTip(state.t(u"app.bm_flow_tip"_s));
 
     if (!active) {
-        m_none->setText(state.t(u"app.bm_none"_s));
+        // "No bookmarks yet" would be false while chips stand below it.
+        m_none->setText(state.t(m_rows.isEmpty() ? u"app.bm_none"_s : u"app.bm_list_hint"_s));
         QPalette p = m_none->palette();
         p.setColor(QPalette::WindowText, colors.onSurfaceVariant);
         m_none->setPalette(p);

@@ -138,6 +138,8 @@ TEST_F(BookmarksListTest, DeletingTheActiveOneEmptiesTheBarAndUndoDoesNotMakeItA
     drain();
     EXPECT_TRUE(user().bookmarkRow(john));
     EXPECT_FALSE(state().bookmarks().activeBookmark());
+    // With a bookmark back but none in use, the bar does not claim there are none.
+    EXPECT_EQ(in<QLabel>(&screen(), u"bm-bar-none"_s)->text(), state().t(u"app.bm_list_hint"_s));
 }
 
 TEST_F(BookmarksListTest, InTheHistoryTabTheUndoIsThePagesMessage)
