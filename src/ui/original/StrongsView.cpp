@@ -153,7 +153,6 @@ void StrongsView::rebuild()
         context.lang = lang;
         context.glossLang = primary;
         context.core = core;
-        context.study = &studyOf(state, *core, *lang, *primary, number);
         context.forms = verseFormsOf(rows, number);
         context.verseLabel = verseLabel;
         context.favourites = favourites;
@@ -161,7 +160,8 @@ void StrongsView::rebuild()
         context.openOccurrences = [this, number](int book) { openOccurrences(number, book); };
         context.close = m_args.onClose;
         context.audio = m_audio;
-        holderLayout->addWidget(new WordStudyEntry(state, std::move(context), holder));
+        const WordStudy& study = studyOf(state, *core, *lang, *primary, number);
+        holderLayout->addWidget(new WordStudyEntry(state, std::move(context), study, holder));
         columnLayout->addWidget(holder);
         m_entries.append(holder);
     }

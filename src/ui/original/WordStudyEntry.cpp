@@ -137,14 +137,14 @@ private:
 
 } // namespace
 
-WordStudyEntry::WordStudyEntry(AppState& state, EntryContext context, QWidget* parent)
+WordStudyEntry::WordStudyEntry(AppState& state, EntryContext context, const WordStudy& study, QWidget* parent)
     : QWidget(parent), m_context(std::move(context))
 {
     setObjectName(u"ws-entry-"_s + m_context.number);
-    build(state);
+    build(state, study);
 }
 
-void WordStudyEntry::build(AppState& state)
+void WordStudyEntry::build(AppState& state, const WordStudy& study)
 {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -155,7 +155,6 @@ void WordStudyEntry::build(AppState& state)
         column->addWidget(plainLabel(number, this));
         return;
     }
-    const WordStudy& study = *m_context.study;
     LangDb& lang = *m_context.lang;
 
     auto addLabel = [&](const QString& text, const QString& key = {}) {

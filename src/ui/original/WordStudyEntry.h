@@ -29,7 +29,6 @@ struct EntryContext
     LangDb* lang = nullptr;      // the sheet's edition
     LangDb* glossLang = nullptr; // the primary edition
     CoreDb* core = nullptr;
-    const WordStudy* study = nullptr;
     QList<VerseForm> forms; // the verse's forms of the number; empty without a verse
     QString verseLabel;     // the verse's label, for the verse sections
     QSet<QString> favourites;
@@ -44,11 +43,12 @@ class WordStudyEntry : public QWidget
     Q_OBJECT
 
 public:
-    // Needs the application state above `parent` for texts and actions.
-    WordStudyEntry(AppState& state, EntryContext context, QWidget* parent = nullptr);
+    // Needs the application state above `parent` for texts and actions. `study` is read while
+    // building only: the view's study cache may move it afterwards.
+    WordStudyEntry(AppState& state, EntryContext context, const WordStudy& study, QWidget* parent = nullptr);
 
 private:
-    void build(AppState& state);
+    void build(AppState& state, const WordStudy& study);
     void addDetails(AppState& state, const QString& shownAbove);
     // "How this Bible renders it": the other open editions' renderings and chips to open the closed.
     void addOtherRenderings(AppState& state, QVBoxLayout* column);
