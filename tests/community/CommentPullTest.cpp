@@ -10,7 +10,7 @@
 #include "platform/Json.h"
 #include "platform/net/NetGate.h"
 #include "platform/net/RequestList.h"
-#include "support/LocalHttpServer.h"
+#include "support/ServedTest.h"
 
 using namespace Qt::StringLiterals;
 
@@ -18,7 +18,6 @@ namespace qf {
 namespace {
 
 using test::CommunityFixture;
-using test::LocalHttpServer;
 
 const QString kIndex = u"/appdata/v1/comments/index.json"_s;
 const QString kJohn = u"/appdata/v1/comments/en/john.json"_s;
@@ -43,18 +42,16 @@ QByteArray bookFile(const QString& html)
     return dumpJson(file);
 }
 
-class CommentPullTest : public ::testing::Test
+class CommentPullTest : public test::ServedTest
 {
 protected:
     void SetUp() override
     {
-        NetGate::instance().resetForTests();
-        RequestList::instance().resetForTests();
+        ServedTest::SetUp();
         setErrorSink([this](const QString& kind, const QString& error, const QString& where, const QString&) {
             problems << kind + u'|' + error + u'|' + where;
         });
         f.open();
-        ASSERT_TRUE(server.start());
         const auto slugs = QHash<int, QString>{{43, u"john"_s}, {44, u"acts"_s}};
         community = std::make_unique<Community>(
             *f.user, *f.store,
@@ -76,10 +73,8 @@ protected:
     {
         pull.reset();
         community.reset();
-        server.stop();
         setErrorSink({});
-        NetGate::instance().resetForTests();
-        RequestList::instance().resetForTests();
+        ServedTest::TearDown();
     }
 
     PullReport pullNow(const QSet<QString>& force = {}, bool mine = false)
@@ -120,7 +115,6 @@ protected:
     OutboxNote note(qint64 id) { return *f.user->note(id); }
 
     CommunityFixture f;
-    LocalHttpServer server;
     std::unique_ptr<Community> community;
     std::unique_ptr<CommentPull> pull;
     bool others = true;
