@@ -94,6 +94,17 @@ protected:
         file.write(bytes);
     }
 
+    // The search edition and the small core on the device, as the search runs need them.
+    void installSearchPacks()
+    {
+        QFile file(buildSearchEdition(m_scratch.path()));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        install(u"lang_en.sqlite"_s, file.readAll());
+        QFile coreFile(buildCoreDb(folder(u"core"_s)));
+        ASSERT_TRUE(coreFile.open(QIODevice::ReadOnly));
+        install(u"core.sqlite"_s, coreFile.readAll());
+    }
+
     // Packs the build carries among its assets.
     void carry(const QList<std::pair<QString, QByteArray>>& packs)
     {

@@ -17,13 +17,7 @@ protected:
     void SetUp() override
     {
         AppStateWiring::SetUp();
-        QFile file(test::buildSearchEdition(m_scratch.path()));
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        install(u"lang_en.sqlite"_s, file.readAll());
-        QDir().mkpath(m_scratch.path(u"core"_s));
-        QFile coreFile(test::buildCoreDb(m_scratch.path(u"core"_s)));
-        ASSERT_TRUE(coreFile.open(QIODevice::ReadOnly));
-        install(u"core.sqlite"_s, coreFile.readAll());
+        ASSERT_NO_FATAL_FAILURE(installSearchPacks());
     }
 
     SearchPlace placeOf(AppState& state)
