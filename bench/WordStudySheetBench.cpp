@@ -8,22 +8,14 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
-#include <QApplication>
-#include <QDir>
-#include <QFile>
+#include <QCoreApplication>
 #include <QImage>
 #include <QScrollBar>
-#include <QTemporaryDir>
-#include <QTest>
-#include <QTimer>
 
 #include <benchmark/benchmark.h>
 
-#include "platform/net/NetGate.h"
-#include "state/AppState.h"
-#include "state/StartSequence.h"
 #include "state/packs/DatabaseKeeper.h"
-#include "support/FakePlatform.h"
+#include "support/StartedApp.h"
 #include "ui/original/StrongsView.h"
 #include "ui/shell/AppScope.h"
 #include "ui/shell/PageStack.h"
@@ -37,10 +29,8 @@ constexpr int kWidth = 1280;
 constexpr int kHeight = 800;
 const qf::Ref kGenesis11{1, 1, 1};
 
-struct SheetRig
+struct SheetRig : qf::bench::StartedApp
 {
-    QTemporaryDir home;
-    std::unique_ptr<qf::AppState> state;
     std::unique_ptr<qf::AppScope> scope;
     qf::PageStack* stack = nullptr;
     QWidget* first = nullptr;
@@ -48,21 +38,9 @@ struct SheetRig
 
     bool start()
     {
-        const QString datasets = home.filePath(u"root/datasets"_s);
-        QDir().mkpath(datasets);
-        for (const QString& name : {u"core.sqlite"_s, u"lang_en.sqlite"_s, u"lang_es.sqlite"_s})
-            if (!QFile::copy(QStringLiteral(QF_PACKS_WORK) + u'/' + name, datasets + u'/' + name))
-                return false;
-        qf::AppState::Options options;
-        options.fontRegistrar = [](const QByteArray&) { return true; };
-        options.lull = [](QObject* context, std::function<void()> then) {
-            QTimer::singleShot(0, context, std::move(then));
-        };
-        state = std::make_unique<qf::AppState>(std::make_unique<qf::test::FakePlatform>(home.filePath(u"root"_s)),
-                                               home.filePath(u"assets"_s), std::move(options));
-        bool done = false;
-        state->start().init(false, false, [&done] { done = true; });
-        if (!QTest::qWaitFor([&done] { return done; }, 20000) || !state->databases().core())
+        if (!copyPacks(QStringLiteral(QF_PACKS_WORK), {u"core.sqlite"_s, u"lang_en.sqlite"_s, u"lang_es.sqlite"_s}))
+            return false;
+        if (!startState() || !state->databases().core())
             return false;
         scope = std::make_unique<qf::AppScope>(*state);
         first = new QWidget;
@@ -143,12 +121,5 @@ BENCHMARK(scrollTheVersesOfGod)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    qf::NetGate::instance().resetForTests();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return qf::bench::runScreenBenchmarks(argc, argv);
 }
