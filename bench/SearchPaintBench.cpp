@@ -4,7 +4,6 @@
 #include <memory>
 
 #include <QApplication>
-#include <QFile>
 #include <QImage>
 #include <QListView>
 #include <QScrollBar>
@@ -14,6 +13,7 @@
 #include "data/scripture/LangDb.h"
 #include "platform/sql/SqlDatabase.h"
 #include "state/search/SearchRun.h"
+#include "support/CarriedPacks.h"
 #include "ui/search/HitMarks.h"
 #include "ui/search/SearchResultRows.h"
 #include "ui/search/SearchResultsModel.h"
@@ -24,11 +24,6 @@ using namespace qf;
 using namespace Qt::StringLiterals;
 
 namespace {
-
-QString packFile(const QString& name)
-{
-    return QString::fromUtf8(QF_PACKS_WORK) + u'/' + name;
-}
 
 struct Page
 {
@@ -44,7 +39,8 @@ struct Page
     {
         static Page page = [] {
             Page p;
-            p.english = std::make_unique<LangDb>(u"en"_s, SqlDatabase::openReadOnly(packFile(u"lang_en.sqlite"_s)));
+            p.english =
+                std::make_unique<LangDb>(u"en"_s, SqlDatabase::openReadOnly(bench::carriedPack(u"lang_en.sqlite"_s)));
             SearchFields fields;
             fields.query = u"the"_s;
             SearchSources searchSources;
@@ -140,12 +136,5 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    if (!QFile::exists(packFile(u"lang_en.sqlite"_s))) {
-        fprintf(stderr, "the carried packs are not built\n");
-        return 1;
-    }
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return qf::bench::runCarriedPackBenchmarks(argc, argv);
 }

@@ -7,7 +7,6 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QTimer>
 
 #include <benchmark/benchmark.h>
@@ -18,17 +17,13 @@
 #include "platform/sql/SqlDatabase.h"
 #include "state/search/SearchRun.h"
 #include "state/search/SearchRunner.h"
+#include "support/CarriedPacks.h"
 #include "ui/search/SearchResultRows.h"
 
 using namespace qf;
 using namespace Qt::StringLiterals;
 
 namespace {
-
-QString packFile(const QString& name)
-{
-    return QString::fromUtf8(QF_PACKS_WORK) + u'/' + name;
-}
 
 struct Packs
 {
@@ -39,8 +34,9 @@ struct Packs
     {
         static Packs packs = [] {
             Packs p;
-            p.english = std::make_unique<LangDb>(u"en"_s, SqlDatabase::openReadOnly(packFile(u"lang_en.sqlite"_s)));
-            p.core = std::make_unique<CoreDb>(SqlDatabase::openReadOnly(packFile(u"core.sqlite"_s)));
+            p.english =
+                std::make_unique<LangDb>(u"en"_s, SqlDatabase::openReadOnly(bench::carriedPack(u"lang_en.sqlite"_s)));
+            p.core = std::make_unique<CoreDb>(SqlDatabase::openReadOnly(bench::carriedPack(u"core.sqlite"_s)));
             HeardIndex::of(*p.core);
             return p;
         }();
@@ -116,8 +112,8 @@ void BM_LongestStallWhileTyping(benchmark::State& state)
             SearchRequest request;
             request.fields.query = text.left(typed);
             request.place = SearchPlace{u"en"_s, {}, {u"en"_s}, std::nullopt, 43};
-            request.editionFiles.insert(u"en"_s, packFile(u"lang_en.sqlite"_s));
-            request.coreFile = packFile(u"core.sqlite"_s);
+            request.editionFiles.insert(u"en"_s, bench::carriedPack(u"lang_en.sqlite"_s));
+            request.coreFile = bench::carriedPack(u"core.sqlite"_s);
             runner.run(std::move(request));
         });
         sinceTick.start();
@@ -135,12 +131,5 @@ BENCHMARK(BM_LongestStallWhileTyping)->Unit(benchmark::kMillisecond)->UseManualT
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    if (!QFile::exists(packFile(u"lang_en.sqlite"_s))) {
-        fprintf(stderr, "the carried packs are not built\n");
-        return 1;
-    }
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return qf::bench::runCarriedPackBenchmarks(argc, argv);
 }
