@@ -4,7 +4,6 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTimer>
@@ -19,6 +18,7 @@
 #include "ui/history/BookmarkLine.h"
 #include "ui/history/HistoryTimes.h"
 #include "ui/reader/NeighbourScreens.h"
+#include "ui/reader/bookmarks/BookmarkLabelDialog.h"
 #include "ui/reader/bookmarks/BookmarkListRow.h"
 #include "ui/reader/bookmarks/BookmarkPlaces.h"
 #include "ui/reader/toolbar/ReaderIcons.h"
@@ -26,7 +26,6 @@
 #include "ui/shell/Messenger.h"
 #include "ui/shell/Theme.h"
 #include "ui/shell/notices/DeletedUndo.h"
-#include "ui/shell/sheets/TextBoxDialog.h"
 
 using namespace Qt::StringLiterals;
 
@@ -312,30 +311,10 @@ void BookmarksList::dropUndo()
 void BookmarksList::rename(const BookmarkRow& row)
 {
     AppState& state = AppScope::read(this);
-    auto* field = new QLineEdit(row.label);
-    field->setObjectName(u"bm-rename-field"_s);
-    field->setPlaceholderText(state.t(u"app.bookmark_label"_s));
-    field->setAccessibleName(state.t(u"app.bookmark_label"_s));
-    auto* content = new QWidget;
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(field);
-    auto* cancel = new QPushButton(state.t(u"app.cancel"_s));
-    cancel->setObjectName(u"bm-rename-cancel"_s);
-    auto* save = new QPushButton(state.t(u"app.save"_s));
-    save->setObjectName(u"bm-rename-save"_s);
-    save->setDefault(true);
-    auto* dialog = new TextBoxDialog(state.t(u"app.bookmark_rename"_s), content, {cancel, save}, this);
-    dialog->setObjectName(u"bm-rename"_s);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
-    connect(save, &QPushButton::clicked, dialog, &QDialog::accept);
-    connect(field, &QLineEdit::returnPressed, dialog, &QDialog::accept);
     AppState* target = &state;
     const qint64 id = row.id;
     const QString old = row.label;
-    connect(dialog, &QDialog::accepted, dialog, [target, field, id, old] {
-        const QString answer = field->text().trimmed();
+    auto saved = [target, id, old](const QString& answer) {
         // A label cannot be emptied here.
         if (answer.isEmpty() || answer == old)
             return;
@@ -345,10 +324,9 @@ void BookmarksList::rename(const BookmarkRow& row)
                 target->bookmarks().bookmarkChanged(id);
             }
         });
-    });
-    dialog->open();
-    field->setFocus();
-    field->selectAll();
+    };
+    askBookmarkLabel(this, state, {state.t(u"app.bookmark_rename"_s), old, u"bm-rename"_s, u"bm-rename-field"_s, true},
+                     std::move(saved));
 }
 
 } // namespace qf

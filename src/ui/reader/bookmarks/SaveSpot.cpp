@@ -2,10 +2,7 @@
 
 #include <exception>
 
-#include <QLineEdit>
 #include <QPointer>
-#include <QPushButton>
-#include <QVBoxLayout>
 
 #include "data/records/RefLabels.h"
 #include "data/scripture/LangDb.h"
@@ -15,8 +12,8 @@
 #include "state/bookmarks/Bookmarks.h"
 #include "state/packs/DatabaseKeeper.h"
 #include "state/reading/Reading.h"
+#include "ui/reader/bookmarks/BookmarkLabelDialog.h"
 #include "ui/shell/Messenger.h"
-#include "ui/shell/sheets/TextBoxDialog.h"
 
 using namespace Qt::StringLiterals;
 
@@ -42,27 +39,8 @@ QString defaultLabel(AppState& state)
 void saveSpot(QWidget* context, AppState& state)
 {
     const QString fallback = defaultLabel(state);
-    auto* field = new QLineEdit(fallback);
-    field->setObjectName(u"save-spot-label"_s);
-    field->setPlaceholderText(state.t(u"app.bookmark_label"_s));
-    field->setAccessibleName(state.t(u"app.bookmark_label"_s));
-    auto* content = new QWidget;
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(field);
-    auto* cancel = new QPushButton(state.t(u"app.cancel"_s));
-    cancel->setObjectName(u"save-spot-cancel"_s);
-    auto* save = new QPushButton(state.t(u"app.save"_s));
-    save->setObjectName(u"save-spot-save"_s);
-    save->setDefault(true);
-    auto* dialog = new TextBoxDialog(state.t(u"app.save_spot"_s), content, {cancel, save}, context);
-    dialog->setObjectName(u"save-spot"_s);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
-    QObject::connect(save, &QPushButton::clicked, dialog, &QDialog::accept);
     QPointer<QWidget> where(context);
-    QObject::connect(dialog, &QDialog::accepted, dialog, [&state, field, fallback, where] {
-        const QString answer = field->text().trimmed();
+    auto saved = [&state, fallback, where](const QString& answer) {
         try {
             UserStore* user = state.user();
             if (!user)
@@ -76,10 +54,9 @@ void saveSpot(QWidget* context, AppState& state)
         if (where)
             if (Messenger* messenger = Messenger::of(where))
                 messenger->say(state.t(u"app.spot_saved"_s), 3000);
-    });
-    dialog->open();
-    field->setFocus();
-    field->selectAll();
+    };
+    askBookmarkLabel(context, state, {state.t(u"app.save_spot"_s), fallback, u"save-spot"_s, u"save-spot-label"_s},
+                     std::move(saved));
 }
 
 } // namespace qf
