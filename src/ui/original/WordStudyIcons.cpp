@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include "ui/widgets/controls/IconShapes.h"
 #include "ui/widgets/controls/LineIcon.h"
 
 namespace qf {
@@ -81,8 +82,7 @@ void draw(QPainter& p, WordStudyIcon icon)
         break;
     }
     case WordStudyIcon::Plus:
-        p.drawLine(QPointF(12, 5), QPointF(12, 19));
-        p.drawLine(QPointF(5, 12), QPointF(19, 12));
+        drawPlus(p);
         break;
     case WordStudyIcon::ChevronDown:
         p.drawLine(QPointF(6, 9), QPointF(12, 15));

@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include "ui/widgets/controls/IconShapes.h"
 #include "ui/widgets/controls/LineIcon.h"
 
 namespace qf {
@@ -14,25 +15,11 @@ namespace {
 // Every figure is drawn on a 24 by 24 grid.
 void drawBook(QPainter& p, bool filled)
 {
-    QPainterPath left;
-    left.moveTo(12, 6);
-    left.cubicTo(9, 4.5, 5.5, 4.5, 3, 5.5);
-    left.lineTo(3, 18.5);
-    left.cubicTo(5.5, 17.5, 9, 17.5, 12, 19);
+    auto [left, right] = openBookPages(6);
     left.closeSubpath();
-    QPainterPath right;
-    right.moveTo(12, 6);
-    right.cubicTo(15, 4.5, 18.5, 4.5, 21, 5.5);
-    right.lineTo(21, 18.5);
-    right.cubicTo(18.5, 17.5, 15, 17.5, 12, 19);
     right.closeSubpath();
-    if (filled) {
-        p.fillPath(left, p.pen().color());
-        p.fillPath(right, p.pen().color());
-    } else {
-        p.drawPath(left);
-        p.drawPath(right);
-    }
+    drawFigure(p, left, filled);
+    drawFigure(p, right, filled);
 }
 
 void drawLabel(QPainter& p, bool filled)
@@ -44,10 +31,7 @@ void drawLabel(QPainter& p, bool filled)
     path.lineTo(15, 17);
     path.lineTo(4, 17);
     path.closeSubpath();
-    if (filled)
-        p.fillPath(path, p.pen().color());
-    else
-        p.drawPath(path);
+    drawFigure(p, path, filled);
 }
 
 void drawBubbles(QPainter& p, bool filled)
@@ -63,10 +47,7 @@ void drawBubbles(QPainter& p, bool filled)
     front.lineTo(5, 16.5);
     front.lineTo(9, 13);
     p.drawPath(back);
-    if (filled)
-        p.fillPath(front, p.pen().color());
-    else
-        p.drawPath(front);
+    drawFigure(p, front, filled);
 }
 
 void drawGear(QPainter& p, bool filled)
@@ -169,9 +150,7 @@ void draw(QPainter& p, ShellIcon icon)
         p.drawLine(QPointF(18, 6), QPointF(6, 18));
         break;
     case ShellIcon::Back:
-        p.drawLine(QPointF(5, 12), QPointF(19, 12));
-        p.drawLine(QPointF(5, 12), QPointF(11, 6));
-        p.drawLine(QPointF(5, 12), QPointF(11, 18));
+        drawSideArrow(p);
         break;
     case ShellIcon::Undo:
         p.drawArc(QRectF(6, 7, 14, 12), 90 * 16, -180 * 16);

@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include "ui/widgets/controls/IconShapes.h"
 #include "ui/widgets/controls/LineIcon.h"
 
 namespace qf {
@@ -13,8 +14,7 @@ void draw(QPainter& p, BookmarkIcon icon)
 {
     switch (icon) {
     case BookmarkIcon::Add:
-        p.drawLine(QPointF(12, 5), QPointF(12, 19));
-        p.drawLine(QPointF(5, 12), QPointF(19, 12));
+        drawPlus(p);
         break;
     case BookmarkIcon::List: {
         // Two bookmarks, one behind the other.

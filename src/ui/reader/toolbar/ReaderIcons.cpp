@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include "ui/widgets/controls/IconShapes.h"
 #include "ui/widgets/controls/LineIcon.h"
 
 namespace qf {
@@ -56,17 +57,11 @@ void drawCorners(QPainter& p, bool outward)
 
 void draw(QPainter& p, ReaderIcon icon)
 {
-    const QColor colour = p.pen().color();
     switch (icon) {
     case ReaderIcon::Back:
-    case ReaderIcon::Forward: {
-        const double s = icon == ReaderIcon::Back ? 1 : -1;
-        const double x = icon == ReaderIcon::Back ? 5 : 19;
-        p.drawLine(QPointF(x, 12), QPointF(x + s * 14, 12));
-        p.drawLine(QPointF(x, 12), QPointF(x + s * 6, 6));
-        p.drawLine(QPointF(x, 12), QPointF(x + s * 6, 18));
+    case ReaderIcon::Forward:
+        drawSideArrow(p, icon == ReaderIcon::Forward);
         break;
-    }
     case ReaderIcon::Subtitles:
         p.drawRoundedRect(QRectF(3, 5, 18, 14), 2, 2);
         p.drawLine(QPointF(6.5, 12), QPointF(9.5, 12));
@@ -89,10 +84,8 @@ void draw(QPainter& p, ReaderIcon icon)
         p.drawLine(QPointF(9, 10), QPointF(15, 10));
         break;
     case ReaderIcon::Bookmark:
-        p.drawPath(bookmarkPath());
-        break;
     case ReaderIcon::BookmarkFilled:
-        p.fillPath(bookmarkPath(), colour);
+        drawFigure(p, bookmarkPath(), icon == ReaderIcon::BookmarkFilled);
         break;
     case ReaderIcon::Review: {
         QPainterPath box;
@@ -117,16 +110,7 @@ void draw(QPainter& p, ReaderIcon icon)
         break;
     }
     case ReaderIcon::OpenBook: {
-        QPainterPath left;
-        left.moveTo(12, 6.5);
-        left.cubicTo(9, 5, 5.5, 5, 3, 6);
-        left.lineTo(3, 18.5);
-        left.cubicTo(5.5, 17.5, 9, 17.5, 12, 19);
-        QPainterPath right;
-        right.moveTo(12, 6.5);
-        right.cubicTo(15, 5, 18.5, 5, 21, 6);
-        right.lineTo(21, 18.5);
-        right.cubicTo(18.5, 17.5, 15, 17.5, 12, 19);
+        const auto [left, right] = openBookPages(6.5);
         p.drawPath(left);
         p.drawPath(right);
         p.drawLine(QPointF(12, 6.5), QPointF(12, 19));
@@ -153,10 +137,8 @@ void draw(QPainter& p, ReaderIcon icon)
         break;
     }
     case ReaderIcon::Star:
-        p.drawPath(starPath());
-        break;
     case ReaderIcon::StarFilled:
-        p.fillPath(starPath(), colour);
+        drawFigure(p, starPath(), icon == ReaderIcon::StarFilled);
         break;
     }
 }
