@@ -4,7 +4,6 @@
 
 #include <QFrame>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -34,6 +33,7 @@
 #include "ui/widgets/books/BookStrip.h"
 #include "ui/widgets/controls/FormsLine.h"
 #include "ui/widgets/controls/MoreInPlace.h"
+#include "ui/widgets/controls/TapRow.h"
 
 using namespace Qt::StringLiterals;
 
@@ -97,43 +97,24 @@ QString renderingsLine(const RenderingTable& table, std::optional<int> cap, cons
 }
 
 // A row of labels that acts on a click, as a button would, but lays its texts out at any width.
-class TapRow : public QFrame
+TapRow* labelRow(const QString& key, std::function<void()> onTap, QWidget* parent)
 {
-public:
-    TapRow(const QString& key, std::function<void()> onTap, QWidget* parent) : QFrame(parent), m_onTap(std::move(onTap))
-    {
-        setObjectName(key);
-        setCursor(Qt::PointingHandCursor);
-        setFrameShape(QFrame::StyledPanel);
-        auto* column = new QVBoxLayout(this);
-        column->setContentsMargins(spacing::small, spacing::tiny, spacing::small, spacing::tiny);
-        column->setSpacing(2);
-    }
+    auto* row = new TapRow(std::move(onTap), parent);
+    row->setObjectName(key);
+    row->setFrameShape(QFrame::StyledPanel);
+    auto* column = new QVBoxLayout(row);
+    column->setContentsMargins(spacing::small, spacing::tiny, spacing::small, spacing::tiny);
+    column->setSpacing(2);
+    return row;
+}
 
-    void add(QLabel* label)
-    {
-        label->setTextInteractionFlags(Qt::NoTextInteraction);
-        label->setAttribute(Qt::WA_TransparentForMouseEvents);
-        layout()->addWidget(label);
-    }
-
-    // What a click does; kept as a call so tests can press the row.
-    void tap() const
-    {
-        if (m_onTap)
-            m_onTap();
-    }
-
-protected:
-    void mouseReleaseEvent(QMouseEvent* event) override
-    {
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-            tap();
-    }
-
-private:
-    std::function<void()> m_onTap;
-};
+// Adds a label that leaves the clicks to the row.
+void addToRow(TapRow* row, QLabel* label)
+{
+    label->setTextInteractionFlags(Qt::NoTextInteraction);
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    row->layout()->addWidget(label);
+}
 
 } // namespace
 
@@ -277,7 +258,7 @@ void WordStudyEntry::build(AppState& state, const WordStudy& study)
         addLabel(state.t(u"app.ws_example_verses"_s));
         for (const Unit& unit : study.examples) {
             const Unit shown = unit;
-            auto* row = new TapRow(
+            auto* row = labelRow(
                 u"ws-example-"_s + number + u'-' + unit.ref.toString(),
                 [this, shown, code = lang.lang()] {
                     if (shown.kjv.isEmpty())
@@ -292,11 +273,11 @@ void WordStudyEntry::build(AppState& state, const WordStudy& study)
                 },
                 this);
             row->setFrameShape(QFrame::NoFrame);
-            row->add(plainLabel(lang.labels().refLabel(unit.ref), row, 0.9, true));
+            addToRow(row, plainLabel(lang.labels().refLabel(unit.ref), row, 0.9, true));
             QLabel* text = plainLabel(plainJoined(unit.text, lang.wordJoin()), row);
             if (lang.rtl())
                 text->setAlignment(Qt::AlignRight);
-            row->add(text);
+            addToRow(row, text);
             column->addWidget(row);
         }
         column->addWidget(plainLabel(state.t(u"app.ws_example_verses_hint_v2"_s), this, 0.85, true));
@@ -453,14 +434,14 @@ void WordStudyEntry::addDetails(AppState& state, const QString& shownAbove)
                     parts.append(part);
             }
             const QString star = m_context.favourites.contains(xref.target) ? u"\u2009★"_s : QString();
-            auto* row = new TapRow(
+            auto* row = labelRow(
                 u"strongs-xref-"_s + xref.target, [open = m_context.openInPlace, id = xref.target] { open(id); }, this);
             QLabel* title = plainLabel(xref.target + star + u"  "_s + xref.lemma + u"  "_s + xref.translit, row);
             QPalette palette = title->palette();
             palette.setColor(QPalette::WindowText, colorsOf(this).primary);
             title->setPalette(palette);
-            row->add(title);
-            row->add(plainLabel(parts.join(u' '), row, 0.9, true));
+            addToRow(row, title);
+            addToRow(row, plainLabel(parts.join(u' '), row, 0.9, true));
             column->addWidget(row);
         }
     }

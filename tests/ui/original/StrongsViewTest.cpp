@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFrame>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -344,6 +345,24 @@ TEST_F(StrongsViewTest, ANumberInADefinitionIsALinkThatOpensInPlaceWithAWayBack)
     EXPECT_EQ(state->user()->history(5).first().extra, target);
     qobject_cast<QAbstractButton*>(scope->findChild<QWidget*>(u"strongs-back"_s))->click();
     EXPECT_FALSE(view->focus());
+}
+
+TEST_F(StrongsViewTest, AClickOnACrossReferenceRowOpensItsNumberInPlace)
+{
+    show({{u"G25"_s}, u"en"_s, u"loved"_s, true, Ref{43, 3, 16}, std::nullopt, {}}, 1280, 800);
+    const QList<QFrame*> rows = scope->findChildren<QFrame*>(QRegularExpression(u"^strongs-xref-"_s));
+    ASSERT_FALSE(rows.isEmpty()) << "G25 has cross references";
+    QFrame* row = rows.first();
+    const QString target = row->objectName().mid(QStringLiteral("strongs-xref-").size());
+    EXPECT_EQ(row->cursor().shape(), Qt::PointingHandCursor);
+    // A press that leaves the row before the release does nothing.
+    QTest::mousePress(row, Qt::LeftButton, {}, QPoint(4, 4));
+    QTest::mouseRelease(row, Qt::LeftButton, {}, QPoint(-4, -4));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(view->focus());
+    QTest::mouseClick(row, Qt::LeftButton, {}, row->rect().center());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view->focus(), target);
 }
 
 TEST_F(StrongsViewTest, TheHeaderCarriesLinkHelpAndFeedbackButtonsAsTheSettingsSay)
