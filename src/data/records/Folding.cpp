@@ -73,6 +73,18 @@ const QRegularExpression& cliticFr()
     return pattern;
 }
 
+const QRegularExpression& elisionFrAnyCase()
+{
+    static const QRegularExpression pattern(elisionFr().pattern(), QRegularExpression::CaseInsensitiveOption);
+    return pattern;
+}
+
+const QRegularExpression& cliticFrAnyCase()
+{
+    static const QRegularExpression pattern(cliticFr().pattern(), QRegularExpression::CaseInsensitiveOption);
+    return pattern;
+}
+
 QString removeFirst(const QString& text, const QRegularExpression& pattern)
 {
     const QRegularExpressionMatch match = pattern.match(text);
@@ -143,12 +155,16 @@ QString foldWord(const QString& word, const QString& lang)
     while (end > start && isTrailingPunct(word.at(end - 1)))
         --end;
     QString folded = scriptFold(word.mid(start, end - start)).toLower();
-    if (lang == QLatin1String("fr")) {
-        folded = removeFirst(folded, elisionFr());
-        folded = removeFirst(folded, cliticFr());
-        folded = removeFirst(folded, cliticFr());
-    }
+    if (lang == QLatin1String("fr"))
+        folded = dropFrenchAffixes(folded);
     return folded;
+}
+
+QString dropFrenchAffixes(const QString& word, Qt::CaseSensitivity letters)
+{
+    const bool anyCase = letters == Qt::CaseInsensitive;
+    const QRegularExpression& clitic = anyCase ? cliticFrAnyCase() : cliticFr();
+    return removeFirst(removeFirst(removeFirst(word, anyCase ? elisionFrAnyCase() : elisionFr()), clitic), clitic);
 }
 
 QString foldAccentsLite(const QString& text)

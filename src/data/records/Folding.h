@@ -15,6 +15,10 @@ using CharFoldMap = QHash<QString, QString>;
 // clitic pronouns. May be empty (a word of punctuation only).
 QString foldWord(const QString& word, const QString& lang);
 
+// The word without a leading elided French article ("l’", "qu’" …) and up to two trailing clitic
+// pronouns ("-vous", "-il" …); with Qt::CaseSensitive only lower-case ones go.
+QString dropFrenchAffixes(const QString& word, Qt::CaseSensitivity letters = Qt::CaseSensitive);
+
 // The word without its leading and trailing runs of edge punctuation (inner punctuation stays).
 QString stripEndPunct(const QString& word);
 

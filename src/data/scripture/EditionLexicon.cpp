@@ -26,31 +26,6 @@ int toInt(qint64 value)
     return static_cast<int>(value);
 }
 
-const QRegularExpression& elisionFrAnyCase()
-{
-    static const QRegularExpression pattern(QStringLiteral(u"^(l|d|qu|j|m|t|s|n|c)[\u2019']"),
-                                            QRegularExpression::CaseInsensitiveOption);
-    return pattern;
-}
-
-const QRegularExpression& cliticFrAnyCase()
-{
-    static const QRegularExpression pattern(
-        QStringLiteral("-(nous|vous|toi|moi|il|ils|elle|elles|le|la|les|lui|leur|y|en|ce|on|je|tu|t|m)$"),
-        QRegularExpression::CaseInsensitiveOption);
-    return pattern;
-}
-
-QString removeFirst(const QString& text, const QRegularExpression& pattern)
-{
-    const QRegularExpressionMatch match = pattern.match(text);
-    if (!match.hasMatch())
-        return text;
-    QString result = text;
-    result.remove(match.capturedStart(), match.capturedLength());
-    return result;
-}
-
 // Counts that remember the order in which their keys were first met.
 class OrderedCounts
 {
@@ -404,11 +379,8 @@ QString printedForm(const QString& word, const QString& lang)
 {
     QString form = stripEndPunct(word);
     form.removeIf([](QChar c) { return c.unicode() >= 0x0591 && c.unicode() <= 0x05AF; });
-    if (lang == QLatin1String("fr")) {
-        form = removeFirst(form, elisionFrAnyCase());
-        form = removeFirst(form, cliticFrAnyCase());
-        form = removeFirst(form, cliticFrAnyCase());
-    }
+    if (lang == QLatin1String("fr"))
+        form = dropFrenchAffixes(form, Qt::CaseInsensitive);
     return form;
 }
 
