@@ -1,8 +1,7 @@
 #include "data/packs/StoredZip.h"
 
-#include <QStringDecoder>
-
 #include "data/packs/DatasetInfo.h"
+#include "platform/StrictUtf8.h"
 
 using namespace Qt::StringLiterals;
 
@@ -76,10 +75,10 @@ Result<QList<ZipMember>> readStoredZip(QByteArrayView archive)
         if (at + kEntrySize + nameLength > end)
             return badPackError(u"a broken directory"_s);
 
-        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        const QString name = utf8(archive.sliced(at + kEntrySize, nameLength));
-        if (utf8.hasError())
+        const std::optional<QString> decoded = strictUtf8(archive.sliced(at + kEntrySize, nameLength));
+        if (!decoded)
             return Members::failure(ErrorKind::Format, u"a member name is not UTF-8"_s);
+        const QString& name = *decoded;
 
         if (method != 0 || packedSize != size)
             return badPackError(name + u" is compressed"_s);

@@ -2,11 +2,11 @@
 
 #include <QFile>
 #include <QRegularExpression>
-#include <QStringDecoder>
 #include <QUrl>
 
 #include "data/audio/words/HeReader.h"
 #include "platform/Json.h"
+#include "platform/StrictUtf8.h"
 #include "platform/net/SiteAddresses.h"
 
 using namespace Qt::StringLiterals;
@@ -19,15 +19,6 @@ constexpr int kTimeLimitMs = 20000;
 constexpr qint64 kLongestStretch = 0x40000;
 constexpr double kLongestWordSeconds = 5.0;
 const char* const kPickFields[] = {"form", "printed", "ref", "file", "s", "e", "b0", "b1", "skip"};
-
-std::optional<QString> strictUtf8(const QByteArray& bytes)
-{
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8.decode(bytes);
-    if (utf8.hasError())
-        return std::nullopt;
-    return text;
-}
 
 // The array form of a pick as the object form.
 std::optional<Json> pickObject(const Json& pick)

@@ -9,11 +9,12 @@
 #include <QPointer>
 #include <QRegularExpression>
 #include <QSaveFile>
-#include <QStringDecoder>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <fcntl.h>
 #include <unistd.h>
+
+#include "platform/StrictUtf8.h"
 
 using namespace Qt::StringLiterals;
 
@@ -207,9 +208,8 @@ Result<PackContents> readPack(QByteArrayView archive, const QString& set, const 
         return badPackError(u"no index.json"_s);
 
     const QByteArrayView indexBytes = memberBytes(archive, *indexMember);
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString indexText = utf8.decode(indexBytes);
-    const std::optional<Json> index = utf8.hasError() ? std::nullopt : parseJson(indexText);
+    const std::optional<QString> indexText = strictUtf8(indexBytes);
+    const std::optional<Json> index = indexText ? parseJson(*indexText) : std::nullopt;
     if (!index || !index->is_object())
         return badPackError(u"index.json does not read"_s);
     if (jsonMaybeString(*index, "set") != set || jsonMaybeString(*index, "format") != format)

@@ -7,11 +7,11 @@
 
 #include <QPointer>
 #include <QRegularExpression>
-#include <QStringDecoder>
 #include <QUrl>
 
 #include "data/audio/words/AudioStore.h"
 #include "platform/Json.h"
+#include "platform/StrictUtf8.h"
 #include "platform/net/SiteAddresses.h"
 
 using namespace Qt::StringLiterals;
@@ -31,15 +31,6 @@ constexpr std::array<std::pair<int, int>, 34> kGreekRanges{{
     {3365, 3377}, {3379, 3385}, {3387, 3389}, {3391, 3504}, {3506, 3568}, {3570, 3602}, {3605, 3800},
     {3802, 3817}, {3819, 4006}, {4008, 4451}, {4453, 5103}, {5105, 5122}, {5124, 5624},
 }};
-
-std::optional<QString> strictUtf8(const QByteArray& bytes)
-{
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8.decode(bytes);
-    if (utf8.hasError())
-        return std::nullopt;
-    return text;
-}
 
 HttpRequest get(const QString& url)
 {
