@@ -12,7 +12,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "platform/ErrorReport.h"
+#include "platform/Guarded.h"
 #include "state/AppState.h"
 #include "state/packs/DatabaseKeeper.h"
 #include "state/reading/Reading.h"
@@ -34,15 +34,6 @@ namespace qf {
 namespace {
 
 constexpr int kHandle = 24;
-
-template <typename Call> void guarded(const QString& where, Call&& call)
-{
-    try {
-        call();
-    } catch (const std::exception& error) {
-        reportError(u"data"_s, QString::fromUtf8(error.what()), where);
-    }
-}
 
 // The sheet over the window: a scrim that closes it when pressed, and the sheet at the bottom,
 // as tall as its content up to the whole window, with a handle to drag it down and away.

@@ -13,7 +13,7 @@
 #include "data/records/Folding.h"
 #include "data/scripture/LangDb.h"
 #include "data/user/UserStore.h"
-#include "platform/ErrorReport.h"
+#include "platform/Guarded.h"
 #include "state/AppState.h"
 #include "state/bookmarks/Bookmarks.h"
 #include "state/history/History.h"
@@ -67,17 +67,6 @@ constexpr double kRestMargin = 12;
 QString langsKeyOf(const AppState& state)
 {
     return state.primary() + u'|' + state.parallel().join(u',');
-}
-
-// Runs a reading operation of the state; a store that fails is reported, never thrown into the
-// event loop.
-template <typename Call> void guarded(const QString& where, Call&& call)
-{
-    try {
-        call();
-    } catch (const std::exception& error) {
-        reportException(error, where);
-    }
 }
 
 } // namespace

@@ -15,7 +15,7 @@
 #include "data/scripture/LangDb.h"
 #include "data/user/UserStore.h"
 #include "platform/Clipboard.h"
-#include "platform/ErrorReport.h"
+#include "platform/Guarded.h"
 #include "state/AppState.h"
 #include "state/packs/CoreLink.h"
 #include "state/packs/DatabaseKeeper.h"
@@ -55,15 +55,6 @@ namespace {
 constexpr int kBodyWidth = 760;
 constexpr int kStripHeight = 52;
 constexpr double kTrailFontSize = 16;
-
-template <typename Call> void guarded(const QString& where, Call&& call)
-{
-    try {
-        call();
-    } catch (const std::exception& error) {
-        reportException(error, where);
-    }
-}
 
 QLabel* plainLabel(const QString& text, QWidget* parent)
 {

@@ -7,7 +7,7 @@
 #include "data/records/RefLabels.h"
 #include "data/scripture/LangDb.h"
 #include "data/user/UserStore.h"
-#include "platform/ErrorReport.h"
+#include "platform/Guarded.h"
 #include "state/AppState.h"
 #include "state/bookmarks/Bookmarks.h"
 #include "state/history/History.h"
@@ -36,15 +36,6 @@ QString refLabel(AppState& state, const Ref& ref)
 {
     LangDb* primary = state.databases().lang(state.primary());
     return primary ? primary->labels().refLabel(ref) : ref.toString();
-}
-
-template <typename Call> void guarded(const QString& where, Call&& call)
-{
-    try {
-        call();
-    } catch (const std::exception& error) {
-        reportException(error, where);
-    }
 }
 
 } // namespace

@@ -16,7 +16,7 @@
 #include <QWheelEvent>
 
 #include "data/user/UserStore.h"
-#include "platform/ErrorReport.h"
+#include "platform/Guarded.h"
 #include "state/AppState.h"
 #include "state/bookmarks/Bookmarks.h"
 #include "ui/reader/bookmarks/BookmarkActions.h"
@@ -38,15 +38,6 @@ constexpr int kHeaderHeight = 44;
 constexpr int kChipRowHeight = 52;
 constexpr int kCircle = 28;
 constexpr int kButton = 44;
-
-template <typename Call> void guarded(const QString& where, Call&& call)
-{
-    try {
-        call();
-    } catch (const std::exception& error) {
-        reportException(error, where);
-    }
-}
 
 QToolButton* barButton(QWidget* parent, const QString& key)
 {

@@ -11,7 +11,7 @@
 #include <QVBoxLayout>
 
 #include "data/user/UserStore.h"
-#include "platform/ErrorReport.h"
+#include "platform/Guarded.h"
 #include "state/AppState.h"
 #include "state/bookmarks/Bookmarks.h"
 #include "state/reading/LocationCode.h"
@@ -36,15 +36,6 @@ namespace {
 // The sheet leaves this much of the window above it.
 constexpr double kSheetMost = 0.7;
 constexpr int kHandle = 24;
-
-template <typename Call> void guarded(const QString& where, Call&& call)
-{
-    try {
-        call();
-    } catch (const std::exception& error) {
-        reportException(error, where);
-    }
-}
 
 QToolButton* headerButton(QWidget* parent, const QString& key)
 {

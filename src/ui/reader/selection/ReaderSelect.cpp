@@ -13,7 +13,7 @@
 #include "data/quote/QuoteDepths.h"
 #include "data/scripture/LangDb.h"
 #include "data/user/UserStore.h"
-#include "platform/ErrorReport.h"
+#include "platform/Guarded.h"
 #include "state/AppState.h"
 #include "state/history/History.h"
 #include "state/packs/DatabaseKeeper.h"
@@ -40,15 +40,6 @@ QList<Unit> unitsBetween(LangDb& db, qint64 from, qint64 to)
         if (std::optional<Unit> unit = db.unitBySeq(seq))
             units.append(std::move(*unit));
     return units;
-}
-
-template <typename Call> void guarded(const QString& where, Call&& call)
-{
-    try {
-        call();
-    } catch (const std::exception& error) {
-        reportException(error, where);
-    }
 }
 
 } // namespace

@@ -11,7 +11,7 @@
 #include "data/scripture/LangDb.h"
 #include "data/user/UserRecords.h"
 #include "data/user/UserStore.h"
-#include "platform/ErrorReport.h"
+#include "platform/Guarded.h"
 #include "state/AppState.h"
 #include "state/bookmarks/Bookmarks.h"
 #include "state/history/History.h"
@@ -41,16 +41,6 @@ namespace {
 constexpr int kButtonHeight = 44;
 constexpr int kHoldMs = 500;
 constexpr double kTrailFontSize = 16;
-
-// A store that fails is reported, never thrown into the event loop.
-template <typename Call> void guardedCall(const QString& where, Call&& call)
-{
-    try {
-        call();
-    } catch (const std::exception& error) {
-        reportException(error, where);
-    }
-}
 
 QIcon toolIcon(const QString& id, const QColor& colour)
 {
@@ -199,12 +189,12 @@ void ReaderToolbar::refresh(AppState& state, std::optional<int> restVerse)
                     QString::number(state.bookmarks().bookmarksVersion()),
                     colorsOf(parentWidget() ? parentWidget() : this).surface.name(),
                     QString::number(state.reading().placeVersion())};
-    guardedCall(u"reader bookmark button"_s, [&] {
+    guarded(u"reader bookmark button"_s, [&] {
         const std::optional<qint64> active = state.bookmarks().activeBookmark();
         key.append(active ? QString::number(*active) : u"-"_s);
         key.append(state.bookmarks().bookmarkEngaged() ? u"here"_s : u"away"_s);
     });
-    guardedCall(u"reader history arrows"_s, [&] {
+    guarded(u"reader history arrows"_s, [&] {
         key.append(QString::number(int(bool(state.history().histTarget(-1)))) +
                    QString::number(int(bool(state.history().histTarget(1)))));
     });
@@ -241,7 +231,7 @@ void ReaderToolbar::remake(AppState& state, const QString&, double trailWidth, s
     auto arrow = [&](ReaderIcon icon, const QString& key, int direction, const QString& tip) {
         QToolButton* b = iconButton(this, readerIcon(icon, iconColour), tip, key, button);
         bool possible = false;
-        guardedCall(u"reader history arrows"_s, [&] { possible = bool(state.history().histTarget(direction)); });
+        guarded(u"reader history arrows"_s, [&] { possible = bool(state.history().histTarget(direction)); });
         b->setEnabled(possible);
         connect(b, &QToolButton::clicked, this, [this, direction] {
             for (QWidget* up = parentWidget(); up; up = up->parentWidget()) {
@@ -322,7 +312,7 @@ void ReaderToolbar::remake(AppState& state, const QString&, double trailWidth, s
         const double anchorWidth = narrow ? m_fit.anchorWidth : kWideToolButton;
         std::optional<BookmarkRow> active;
         bool engaged = false;
-        guardedCall(u"reader bookmark button"_s, [&] {
+        guarded(u"reader bookmark button"_s, [&] {
             if (const std::optional<qint64> id = state.bookmarks().activeBookmark(); id && state.user())
                 active = state.user()->bookmarkRow(*id);
             engaged = active && state.bookmarks().bookmarkEngaged();
@@ -398,7 +388,7 @@ void ReaderToolbar::runTool(const QString& id)
 {
     AppState& state = AppScope::read(this);
     auto notBuilt = [this](const QString& key) { showNotBuiltYet(this, AppScope::read(this).t(key)); };
-    guardedCall(u"reader tool "_s + id, [&] {
+    guarded(u"reader tool "_s + id, [&] {
         if (id == u"search"_s) {
             state.view().openSearch();
         } else if (id == u"langs"_s) {
