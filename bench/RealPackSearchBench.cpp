@@ -78,6 +78,39 @@ void BM_RealJoinedTwoPasses(benchmark::State& state, MatchMode mode, const QStri
     }
 }
 
+// The pieces of that answer: the match's rowids alone, as the index gives them, and the units of
+// a page of hits.
+void BM_RealMatchRowids(benchmark::State& state, MatchMode mode, const QString& query)
+{
+    auto db = openPack(state);
+    if (!db)
+        return;
+    const QString expression = ftsQuery(query, mode);
+    qint64 rows = 0;
+    for (auto _ : state) {
+        SqlStatement match = db->db().prepare(
+            QStringLiteral("SELECT rowid FROM verse_fts WHERE verse_fts MATCH ? ORDER BY rowid"), expression);
+        rows = 0;
+        while (match.next())
+            rows += match.integer(0) > 0 ? 1 : 0;
+        benchmark::DoNotOptimize(rows);
+    }
+    state.counters["rows"] = double(rows);
+}
+
+void BM_RealUnitsOfPage(benchmark::State& state)
+{
+    auto db = openPack(state);
+    if (!db)
+        return;
+    QList<qint64> seqs;
+    for (qint64 seq = 1; seqs.size() < 300; seq += 3)
+        seqs << seq;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(db->unitsBySeqs(seqs).size());
+}
+BENCHMARK(BM_RealUnitsOfPage)->Unit(benchmark::kMillisecond);
+
 void registerHitsWithCounts()
 {
     for (const char* query : kAllWordsQueries) {
@@ -92,6 +125,12 @@ void registerHitsWithCounts()
                                      })
             ->Unit(benchmark::kMillisecond);
     }
+    benchmark::RegisterBenchmark("BM_RealMatchRowids/and the", [](benchmark::State& state) {
+        BM_RealMatchRowids(state, MatchMode::all, QStringLiteral("and the"));
+    })->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_RealMatchRowids/phrase the lord", [](benchmark::State& state) {
+        BM_RealMatchRowids(state, MatchMode::phrase, QStringLiteral("the lord"));
+    })->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BM_RealPhraseWithCounts/the lord", [](benchmark::State& state) {
         BM_RealHitsWithCounts(state, MatchMode::phrase, QStringLiteral("the lord"));
     })->Unit(benchmark::kMillisecond);

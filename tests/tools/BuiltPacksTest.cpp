@@ -21,6 +21,7 @@
 #include "data/scripture/CoreDb.h"
 #include "data/scripture/LangDb.h"
 #include "data/search/LangSearch.h"
+#include "data/search/WordSets.h"
 #include "platform/Json.h"
 #include "platform/sql/SqlDatabase.h"
 #include "support/TempDir.h"
@@ -647,6 +648,41 @@ TEST(BuiltPacks, ManifestListsThePackedFilesWithTheirDigests)
     }
     EXPECT_EQ(names, (QStringList{QStringLiteral("core.sqlite"), QStringLiteral("lang_en.sqlite"),
                                   QStringLiteral("lang_es.sqlite")}));
+}
+
+TEST(BuiltPacks, WordSetsHoldWhatTheIndexFinds)
+{
+    REQUIRE_PACK("lang_en.sqlite");
+    for (const QString& name : {QStringLiteral("lang_en.sqlite"), QStringLiteral("lang_es.sqlite")}) {
+        SCOPED_TRACE(qPrintable(name));
+        SqlDatabase db = SqlDatabase::openReadOnly(packPath(name));
+        QStringList terms;
+        SqlStatement stored = db.prepare(QStringLiteral("SELECT term FROM word_set"));
+        while (stored.next())
+            terms << stored.text(0);
+        EXPECT_GT(terms.size(), 20);
+        WordSets sets(db);
+        for (const QString& term : terms) {
+            SCOPED_TRACE(qPrintable(term));
+            const std::optional<WordSets::Split> split = sets.split(u'(' + term + u')');
+            ASSERT_TRUE(split);
+            QList<qint64> fromSet;
+            for (qint64 row = 0; row < qint64(split->rows.size()) * 64; ++row) {
+                if (hasRow(split->rows, row))
+                    fromSet << row;
+            }
+            QList<qint64> fromIndex;
+            SqlStatement rows =
+                db.prepare(QStringLiteral("SELECT rowid FROM verse_fts WHERE verse_fts MATCH ?1 ORDER BY rowid"), term);
+            while (rows.next())
+                fromIndex << rows.integer(0);
+            EXPECT_EQ(fromSet, fromIndex);
+        }
+        if (name == QLatin1String("lang_en.sqlite")) {
+            for (const char* common : {R"("and"*)", R"("the"*)", R"("the lord")"})
+                EXPECT_TRUE(terms.contains(QLatin1String(common))) << common;
+        }
+    }
 }
 
 TEST(BuiltPacks, RebuildingGivesTheSameContent)

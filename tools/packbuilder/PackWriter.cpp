@@ -9,6 +9,7 @@
 #include "OriginalTables.h"
 #include "StudyTables.h"
 #include "data/records/TaggedText.h"
+#include "data/search/WordSets.h"
 #include "platform/Errors.h"
 #include "platform/sql/SqlDatabase.h"
 #include "platform/sql/SqlTransaction.h"
@@ -259,6 +260,8 @@ void writeLangPack(const QString& path, const EditionInfo& edition, const std::v
         writeCredits(db, edition.credits);
     });
     writeEditionStudyTables(db, tempPath, edition.lang);
+    // Terms and phrases in a thirtieth of the verses or more; rarer ones the index finds fast.
+    SqlTransaction::run(db, [&] { WordSets::write(db, 1000, 16); });
     finishPack(db, tempPath, path);
 }
 

@@ -1,6 +1,7 @@
 #include "data/search/LangSearch.h"
 
 #include <algorithm>
+#include <bit>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -51,7 +52,8 @@ BookCounts Ladder::closeCounts() const
 
 LangSearch::LangSearch(LangDb& edition)
     : m_edition(edition), m_scan(std::make_unique<ShortWordScan>(edition)),
-      m_suggestions(std::make_unique<Suggestions>(edition)), m_content(std::make_unique<ContentSearch>(edition, *this)),
+      m_sets(std::make_unique<WordSets>(edition.db())), m_suggestions(std::make_unique<Suggestions>(edition)),
+      m_content(std::make_unique<ContentSearch>(edition, *this)),
       m_patterns(std::make_unique<PatternSearcher>(edition, *this))
 {
 }
@@ -206,10 +208,14 @@ std::optional<LangSearch::Pass> LangSearch::quickPass(const QString& expression,
     if (!canPassQuickly(expression, scope))
         return std::nullopt;
 
+    // The ranks are the whole expression's, so best first always asks the index.
+    const std::optional<WordSets::Split> known = bestFirst ? std::nullopt : m_sets->split(expression);
+    if (known && known->rest.isEmpty())
+        return passOfRows(known->rows, limit, scope);
     SqlStatement rows = m_edition.db().prepare(
         bestFirst ? QStringLiteral("SELECT rowid, rank FROM verse_fts WHERE verse_fts MATCH ? ORDER BY rowid")
                   : QStringLiteral("SELECT rowid FROM verse_fts WHERE verse_fts MATCH ? ORDER BY rowid"),
-        expression);
+        known ? known->rest : expression);
     Pass pass;
     QList<std::pair<double, qint64>> ranked;
     const qsizetype wanted = limit < 0 ? std::numeric_limits<qsizetype>::max() : qsizetype(limit);
@@ -221,6 +227,8 @@ std::optional<LangSearch::Pass> LangSearch::quickPass(const QString& expression,
     qsizetype run = 0;
     while (!(stopAtLimit && pass.seqs.size() >= wanted) && rows.next()) {
         const qint64 seq = rows.integer(0);
+        if (known && !hasRow(known->rows, seq))
+            continue;
         while (run < runs.size() && runs[run].last < seq)
             ++run;
         if (run == runs.size() || runs[run].first > seq)
@@ -246,6 +254,38 @@ std::optional<LangSearch::Pass> LangSearch::quickPass(const QString& expression,
         std::partial_sort(ranked.begin(), end, ranked.end());
         for (auto it = ranked.begin(); it != end; ++it)
             pass.seqs.append(it->second);
+    }
+    return pass;
+}
+
+LangSearch::Pass LangSearch::passOfRows(const RowBits& rows, int limit, const SearchScope& scope) const
+{
+    Pass pass;
+    const qsizetype wanted = limit < 0 ? std::numeric_limits<qsizetype>::max() : qsizetype(limit);
+    const qint64 end = qint64(rows.size()) * 64;
+    for (const SeqRun& run : *m_seqRuns) {
+        const qint64 last = std::min(run.last, end - 1);
+        const bool inScope = !scope.books || scope.books->contains(run.book);
+        int count = 0;
+        for (qint64 seq = std::max<qint64>(run.first, 0); seq <= last;) {
+            // A word at a time: most words of a rare term's set are empty.
+            quint64 word = rows[size_t(seq >> 6)] >> (seq & 63);
+            const qint64 left = last - seq + 1;
+            if (left < 64)
+                word &= (quint64(1) << left) - 1;
+            const int inWord = std::popcount(word);
+            count += inWord;
+            if (inScope) {
+                for (quint64 bits = word; bits != 0 && pass.seqs.size() < wanted; bits &= bits - 1)
+                    pass.seqs.append(seq + std::countr_zero(bits));
+            }
+            seq = (seq | 63) + 1;
+        }
+        if (count == 0)
+            continue;
+        pass.counts.insert(run.book, pass.counts.value(run.book) + count);
+        if (inScope)
+            pass.inScope += count;
     }
     return pass;
 }

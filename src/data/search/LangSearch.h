@@ -19,6 +19,7 @@
 #include "data/search/QueryForms.h"
 #include "data/search/SearchScope.h"
 #include "data/search/Suggestions.h"
+#include "data/search/WordSets.h"
 #include "platform/sql/SqlStatement.h"
 
 class QObject;
@@ -138,6 +139,8 @@ private:
     std::optional<Pass> quickPass(const QString& expression, bool bestFirst, int limit, const SearchScope& scope,
                                   bool hitsOnly = false);
     bool canPassQuickly(const QString& expression, const SearchScope& scope);
+    // quickPass over the rows of the pack's word sets alone.
+    Pass passOfRows(const RowBits& rows, int limit, const SearchScope& scope) const;
     class SeqStream;
     // The book whose run holds the sequence number, or 0.
     int bookOfSeq(qint64 seq);
@@ -150,6 +153,7 @@ private:
 
     LangDb& m_edition;
     std::unique_ptr<ShortWordScan> m_scan;
+    std::unique_ptr<WordSets> m_sets;
     std::unique_ptr<Suggestions> m_suggestions;
     std::unique_ptr<ContentSearch> m_content;
     std::unique_ptr<PatternSearcher> m_patterns;

@@ -1,6 +1,7 @@
 // The search answers the same whichever way the pack indexes its words (with or without prefix
-// indexes) and whichever way the search reads them (one pass over the index, or joined with the
-// unit table when the pack's units do not run unbroken by book).
+// indexes or word sets) and whichever way the search reads them (one pass over the index, the
+// word sets alone or with the index, or joined with the unit table when the pack's units do not
+// run unbroken by book).
 #include <algorithm>
 
 #include <QRandomGenerator>
@@ -9,6 +10,8 @@
 #include "data/search/LangSearch.h"
 #include "data/search/SearchFixture.h"
 #include "data/search/SearchScope.h"
+#include "data/search/WordSets.h"
+#include "platform/sql/SqlDatabase.h"
 #include "platform/sql/SqlStatement.h"
 
 using namespace qf;
@@ -82,6 +85,9 @@ TEST_F(SearchTest, AnswersStayTheSameWithPrefixIndexesAndOnePass)
                               QStringLiteral("a i"),
                               QStringLiteral("loveth saith"),
                               QStringLiteral("world light word"),
+                              QStringLiteral("The LORD"),
+                              QStringLiteral("the lord god"),
+                              QStringLiteral("of the light"),
                               QStringLiteral("nothing here")};
     SearchScope someBooks;
     someBooks.books = QSet<int>{1, 19, 40, 66};
@@ -89,8 +95,22 @@ TEST_F(SearchTest, AnswersStayTheSameWithPrefixIndexesAndOnePass)
     redLetters.redOnly = true;
     const SearchScope scopes[] = {SearchScope{}, someBooks, redLetters};
 
-    const auto answersOf = [&](const QString& lang, const QString& sql) {
-        auto db = open(qf::test::buildEdition(dir.path(), lang, sql), lang);
+    const auto answersOf = [&](const QString& lang, const QString& sql, bool withSets = false) {
+        const QString path = qf::test::buildEdition(dir.path(), lang, sql);
+        if (withSets) {
+            // Sets for the commoner half of the words and their phrases, so that expressions
+            // are answered by sets alone, by sets and the index together, and by the index.
+            SqlDatabase pack = SqlDatabase::openReadWrite(path);
+            WordSets::write(pack, 150, 6);
+            SqlStatement terms = pack.prepare(QStringLiteral("SELECT term FROM word_set"));
+            QStringList stored;
+            while (terms.next())
+                stored << terms.text(0);
+            EXPECT_TRUE(stored.contains(QStringLiteral("\"and the\"")) && stored.contains(QStringLiteral("\"the\"*")) &&
+                        !stored.contains(QStringLiteral("\"light\"*")))
+                << stored.join(QLatin1Char(' ')).toStdString();
+        }
+        auto db = open(path, lang);
         LangSearch& search = db->search();
         Answers answers;
         for (const QString& query : queries) {
@@ -115,6 +135,7 @@ TEST_F(SearchTest, AnswersStayTheSameWithPrefixIndexesAndOnePass)
     EXPECT_TRUE(plain ==
                 answersOf(QStringLiteral("cc"), editionSql(QStringLiteral(", content='', prefix='3 4'"), false)));
     EXPECT_TRUE(plain == answersOf(QStringLiteral("dd"), editionSql({}, true)));
+    EXPECT_TRUE(plain == answersOf(QStringLiteral("ee"), editionSql(QStringLiteral(", prefix='3 4 5'"), false), true));
     EXPECT_TRUE(reports.isEmpty()) << reports.size();
 }
 
