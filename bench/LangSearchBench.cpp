@@ -1,5 +1,6 @@
-// Searching a generated edition of 31,102 units with a full-text index: a vocabulary of about
-// 12,600 words drawn with Zipf frequencies, common English words at the top of the list.
+// Searching a generated edition of 31,102 units with a full-text index and the word sets of its
+// common words: a vocabulary of about 12,600 words drawn with Zipf frequencies, common English
+// words at the top of the list.
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -12,6 +13,7 @@
 #include "data/scripture/LangDb.h"
 #include "data/search/LangSearch.h"
 #include "data/search/Suggestions.h"
+#include "data/search/WordSets.h"
 #include "platform/sql/SqlDatabase.h"
 #include "platform/sql/SqlTransaction.h"
 #include "support/BibleShape.h"
@@ -129,6 +131,8 @@ const bench::TempPack& edition()
             });
         });
         writer.addPlaceIndexes();
+        // As the pack builder leaves the carried packs.
+        SqlTransaction::run(db, [&] { WordSets::write(db, 1000, 16); });
         return e;
     }();
     return *built;
