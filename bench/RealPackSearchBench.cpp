@@ -160,6 +160,30 @@ void BM_RealLadderFiveCommonWords(benchmark::State& state)
 }
 BENCHMARK(BM_RealLadderFiveCommonWords)->Unit(benchmark::kMillisecond);
 
+// The ladder of the all-words queries, as the search screen runs them in mode all.
+void BM_RealLadder(benchmark::State& state, const QString& query)
+{
+    auto db = openPack(state);
+    if (!db)
+        return;
+    LangSearch& search = db->search();
+    int rung = 0;
+    for (auto _ : state)
+        rung = search.ladder(query, false, 300).rung;
+    state.counters["rung"] = rung;
+}
+
+void registerLadders()
+{
+    for (const char* query : kAllWordsQueries) {
+        benchmark::RegisterBenchmark((std::string("BM_RealLadder/") + query).c_str(), [query](benchmark::State& state) {
+            BM_RealLadder(state, QString::fromUtf8(query));
+        })->Unit(benchmark::kMillisecond);
+    }
+}
+
+[[maybe_unused]] const int kLaddersRegistered = (registerLadders(), 0);
+
 // The first did-you-mean of an edition once the warm-up has read its vocabulary.
 void BM_RealFirstDidYouMeanAfterWarmUp(benchmark::State& state)
 {
