@@ -193,20 +193,9 @@ Ref BookmarkState::startKjv()
 {
     const NativePlace place = m_places.place();
     if (LangDb* edition = m_places.lang()) {
-        const QList<Unit> units = edition->chapter(place.book, place.chapter);
-        if (!units.isEmpty()) {
-            const Unit* unit = &units.first();
-            if (place.verse) {
-                for (const Unit& candidate : units) {
-                    if (candidate.ref.verse == *place.verse) {
-                        unit = &candidate;
-                        break;
-                    }
-                }
-            }
-            if (!unit->kjv.isEmpty())
-                return unit->kjv.first();
-        }
+        const std::optional<Unit> unit = anchorUnit(*edition, place);
+        if (unit && !unit->kjv.isEmpty())
+            return unit->kjv.first();
     }
     return Ref{place.book, place.chapter, place.verse.value_or(1)};
 }

@@ -46,19 +46,8 @@ void HistoryVisits::recordVisit(bool newPage)
     if (!edition)
         return;
     const NativePlace place = m_places.place();
-    const QList<Unit> units = edition->chapter(place.book, place.chapter);
-    if (units.isEmpty())
-        return;
-    const Unit* unit = &units.first();
-    if (place.verse) {
-        for (const Unit& candidate : units) {
-            if (candidate.ref.verse == *place.verse) {
-                unit = &candidate;
-                break;
-            }
-        }
-    }
-    if (unit->kjv.isEmpty())
+    const std::optional<Unit> unit = anchorUnit(*edition, place);
+    if (!unit || unit->kjv.isEmpty())
         return;
     const auto id =
         m_store.addRead(m_places.primaryLang(), unit->kjv.first(), unit->ref, place.verse.has_value(), newPage);

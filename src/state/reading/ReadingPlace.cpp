@@ -112,21 +112,23 @@ QStringList keptParallels(const QStringList& codes, const QString& primary,
     return out;
 }
 
-NativePlace placeAfterSwitch(LangDb& former, LangDb& next, const NativePlace& place)
+std::optional<Unit> anchorUnit(LangDb& edition, const NativePlace& place)
 {
-    const QList<Unit> units = former.chapter(place.book, place.chapter);
-    std::optional<Unit> anchor;
-    if (!units.isEmpty()) {
-        anchor = units.first();
-        if (place.verse) {
-            for (const Unit& unit : units) {
-                if (unit.ref.verse == *place.verse) {
-                    anchor = unit;
-                    break;
-                }
-            }
+    const QList<Unit> units = edition.chapter(place.book, place.chapter);
+    if (units.isEmpty())
+        return std::nullopt;
+    if (place.verse) {
+        for (const Unit& unit : units) {
+            if (unit.ref.verse == *place.verse)
+                return unit;
         }
     }
+    return units.first();
+}
+
+NativePlace placeAfterSwitch(LangDb& former, LangDb& next, const NativePlace& place)
+{
+    const std::optional<Unit> anchor = anchorUnit(former, place);
     if (anchor && !anchor->kjv.isEmpty()) {
         if (const std::optional<Unit> target = next.holder(anchor->kjv.first())) {
             return NativePlace{target->ref.book, target->ref.chapter,

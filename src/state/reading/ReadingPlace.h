@@ -69,6 +69,10 @@ QStringList toggledParallel(const QStringList& parallel, const QString& code);
 QStringList keptParallels(const QStringList& codes, const QString& primary,
                           const std::function<bool(const QString&)>& isOpen = {});
 
+// The anchor unit of a place: the unit of the selected verse, else the chapter's first unit; nothing
+// for a chapter without units.
+std::optional<Unit> anchorUnit(LangDb& edition, const NativePlace& place);
+
 // Where a primary switch from `former` to `next` leads: the new edition's holder of the first King
 // James verse of the anchor unit (the unit of the selected verse, else the chapter's first unit), with
 // its verse selected when one was selected before; without such a holder the place clamped in `next`
