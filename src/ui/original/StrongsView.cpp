@@ -25,7 +25,6 @@
 #include "state/packs/DatabaseKeeper.h"
 #include "state/reading/Reading.h"
 #include "ui/original/HeaderButtons.h"
-#include "ui/original/OccurrencesPage.h"
 #include "ui/original/WordStudyEntry.h"
 #include "ui/pickers/ChipWrap.h"
 #include "ui/reader/marks/FavoriteStar.h"
@@ -35,6 +34,7 @@
 #include "ui/shell/Theme.h"
 #include "ui/shell/sheets/LowerSheet.h"
 #include "ui/shell/start/CoreWaiting.h"
+#include "ui/verse/VerseListScreen.h"
 
 using namespace Qt::StringLiterals;
 
@@ -442,23 +442,31 @@ void StrongsView::followScroll()
 void StrongsView::openOccurrences(const QString& number, int anchorBook)
 {
     AppState& state = AppScope::read(this);
-    CoreData* coreData = state.databases().core();
     LangDb* lang = state.databases().lang(m_args.lang);
     if (!lang)
         lang = state.reading().lang();
     PageStack* stack = PageStack::of(this);
-    if (!coreData || !coreData->reader() || !lang)
-        return;
-    const QList<Unit> units = occurrenceUnits(*coreData->reader(), *lang, number);
-    const QString title = number + u" · "_s + lang->version();
-    if (!stack) {
-        stack = PageStack::of(lowerSheetHost());
-    }
     if (!stack)
+        stack = PageStack::of(lowerSheetHost());
+    CoreData* coreData = state.databases().core();
+    if (!stack || !coreData || !coreData->reader() || !lang)
         return;
-    auto* page = new OccurrencesPage(title, lang->lang(), units, anchorBook, stack);
+    // The page outlives this sheet and reloads on every change of the state, so its loader finds
+    // the editions anew each time rather than keeping pointers that a reload may drop.
+    auto load = [&state, code = lang->lang(), number] {
+        CoreData* core = state.databases().core();
+        LangDb* edition = state.databases().lang(code);
+        if (!edition)
+            edition = state.reading().lang();
+        if (!core || !core->reader() || !edition)
+            return QList<Unit>{};
+        return occurrenceUnits(*core->reader(), *edition, number);
+    };
+    auto* page = new VerseListScreen(number + u" · "_s + lang->version(), lang->lang(), std::move(load), number,
+                                     anchorBook > 0 ? std::optional<int>(anchorBook) : std::nullopt, stack);
     const auto close = m_args.onClose;
     stack->push(page);
+    page->rebuild();
     if (close)
         close();
 }

@@ -1,6 +1,9 @@
 #include "ui/verse/VerseListScreen.h"
 
+#include <cmath>
+
 #include <QAbstractListModel>
+#include <QCache>
 #include <QListView>
 #include <QPainter>
 #include <QStyledItemDelegate>
@@ -23,6 +26,7 @@ namespace qf {
 namespace {
 
 constexpr int kPad = 12;
+constexpr int kKeptLayouts = 200;
 
 struct Row
 {
@@ -76,29 +80,32 @@ double layoutText(QTextLayout& layout, double width)
     return y;
 }
 
+// Lays each row out once for its width and keeps the rows last shown: a word's verse list runs to
+// thousands of rows, and laying every row out again for each size query and paint is too slow to
+// scroll.
 class RowDelegate : public QStyledItemDelegate
 {
 public:
-    RowDelegate(const RowModel& model, QObject* parent) : QStyledItemDelegate(parent), m_model(model) {}
+    RowDelegate(const RowModel& model, QListView* list) : QStyledItemDelegate(list), m_model(model), m_list(list)
+    {
+        // New rows: nothing laid out before holds.
+        connect(&model, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
+            m_layouts.clear();
+            m_heights.clear();
+        });
+    }
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
-        const Row& row = m_model.row(index.row());
-        const ThemeColors& colours = colorsOf(qobject_cast<QWidget*>(parent()));
+        const ThemeColors& colours = colorsOf(m_list);
         painter->save();
         if (option.state & QStyle::State_MouseOver)
             painter->fillRect(option.rect, colours.surfaceContainer);
-        const double width = option.rect.width() - 2.0 * kPad;
-        QFont titleFont = option.font;
-        titleFont.setWeight(QFont::Medium);
-        QTextLayout title(row.title, titleFont);
-        const double titleHeight = layoutText(title, width);
+        const Laid* laid = laidOut(option, index.row(), textWidth(option.rect.width()), colours.primary);
+        const QPointF top(option.rect.left() + kPad, option.rect.top() + kPad / 2.0);
         painter->setPen(colours.onSurface);
-        title.draw(painter, QPointF(option.rect.left() + kPad, option.rect.top() + kPad / 2.0));
-        QTextLayout body(row.text, option.font);
-        setUpBody(body, row, colours.primary);
-        layoutText(body, width);
-        body.draw(painter, QPointF(option.rect.left() + kPad, option.rect.top() + kPad / 2.0 + titleHeight + 2));
+        laid->title.draw(painter, top);
+        laid->body.draw(painter, top + QPointF(0, laid->titleHeight + 2));
         painter->setPen(colours.outlineVariant);
         painter->drawLine(option.rect.bottomLeft(), option.rect.bottomRight());
         painter->restore();
@@ -106,18 +113,47 @@ public:
 
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
-        const Row& row = m_model.row(index.row());
-        const int width = std::max(100, qobject_cast<QWidget*>(parent())->width() - 2 * kPad - 20);
-        QFont titleFont = option.font;
-        titleFont.setWeight(QFont::Medium);
-        QTextLayout title(row.title, titleFont);
-        QTextLayout body(row.text, option.font);
-        setUpBody(body, row, {});
-        const double height = layoutText(title, width) + 2 + layoutText(body, width) + kPad + 1;
-        return {width, int(std::ceil(height))};
+        const int width = m_list->viewport()->width();
+        const int text = textWidth(width);
+        const auto known = m_heights.constFind(index.row());
+        if (known != m_heights.constEnd() && known->first == text)
+            return {width, known->second};
+        return {width, laidOut(option, index.row(), text, colorsOf(m_list).primary)->height};
     }
 
 private:
+    struct Laid
+    {
+        QTextLayout title;
+        QTextLayout body;
+        int width = 0;
+        double titleHeight = 0;
+        int height = 0;
+    };
+
+    static int textWidth(int rowWidth) { return std::max(100, rowWidth - 2 * kPad); }
+
+    const Laid* laidOut(const QStyleOptionViewItem& option, int index, int width, const QColor& marked) const
+    {
+        if (const Laid* kept = m_layouts.object(index); kept && kept->width == width)
+            return kept;
+        const Row& row = m_model.row(index);
+        auto* laid = new Laid;
+        QFont titleFont = option.font;
+        titleFont.setWeight(QFont::Medium);
+        laid->title.setText(row.title);
+        laid->title.setFont(titleFont);
+        laid->body.setText(row.text);
+        laid->body.setFont(option.font);
+        setUpBody(laid->body, row, marked);
+        laid->width = width;
+        laid->titleHeight = layoutText(laid->title, width);
+        laid->height = int(std::ceil(laid->titleHeight + 2 + layoutText(laid->body, width) + kPad + 1));
+        m_heights.insert(index, {width, laid->height});
+        m_layouts.insert(index, laid);
+        return laid;
+    }
+
     static void setUpBody(QTextLayout& layout, const Row& row, const QColor& marked)
     {
         QTextOption textOption;
@@ -128,14 +164,16 @@ private:
         for (const auto& [start, length] : row.bold) {
             QTextCharFormat format;
             format.setFontWeight(QFont::Bold);
-            if (marked.isValid())
-                format.setForeground(marked);
+            format.setForeground(marked);
             formats.append({start, length, format});
         }
         layout.setFormats(formats);
     }
 
     const RowModel& m_model;
+    QListView* m_list;
+    mutable QHash<int, std::pair<int, int>> m_heights; // row -> (text width, height)
+    mutable QCache<int, Laid> m_layouts{kKeptLayouts};
 };
 
 } // namespace

@@ -36,11 +36,11 @@
 #include "ui/original/HeaderButtons.h"
 #include "ui/original/LinkedText.h"
 #include "ui/original/NoStrongsView.h"
-#include "ui/original/OccurrencesPage.h"
 #include "ui/shell/AppScope.h"
 #include "ui/shell/Messenger.h"
 #include "ui/shell/PageStack.h"
 #include "ui/shell/sheets/LowerSheet.h"
+#include "ui/verse/VerseListScreen.h"
 #include "ui/widgets/controls/MoreInPlace.h"
 
 using namespace qf;
@@ -196,34 +196,15 @@ TEST_F(StrongsViewTest, LovedInJohnThreeSixteenShowsTheStudyOfG25)
         << count->text().toStdString();
     shoot(u"strongs-g25-480"_s);
 
-    // The verse list opens over the first page, and one of its rows opens the reader.
+    // The verse list opens over the first page, with the number's words marked.
     find<QPushButton>(u"ws-count-G25"_s)->click();
-    auto* page = qobject_cast<OccurrencesPage*>(stack->currentWidget());
+    auto* page = qobject_cast<VerseListScreen*>(stack->currentWidget());
     ASSERT_TRUE(page);
-    EXPECT_GT(page->list()->count(), 100);
-    EXPECT_TRUE(page->list()->item(0)->text().startsWith(u"Matthew"_s));
-}
-
-TEST(OccurrencesPageRows, TakeTheHeightOfTheirTextWrappedToTheListsWidth)
-{
-    Unit brief;
-    brief.ref = Ref{1, 1, 1};
-    brief.text = u"In the beginning"_s;
-    Unit lengthy;
-    lengthy.ref = Ref{1, 1, 2};
-    lengthy.text = u"and the earth was without form "_s.repeated(12);
-    OccurrencesPage page(u"H430"_s, u"en"_s, {brief, lengthy}, 0);
-    QListWidget* list = page.list();
-    auto heightOf = [list](int row) { return list->visualItemRect(list->item(row)).height(); };
-    page.resize(420, 600);
-    page.show();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return heightOf(1) > 2 * heightOf(0); }, 5000));
-    const int narrow = heightOf(1);
-    const int briefHeight = heightOf(0);
-    page.resize(1400, 600);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return heightOf(1) < narrow; }, 5000));
-    EXPECT_EQ(heightOf(0), briefHeight);
-    EXPECT_GE(heightOf(1), briefHeight);
+    const QAbstractItemModel* rows = page->list()->model();
+    EXPECT_GT(rows->rowCount(), 100);
+    EXPECT_TRUE(rows->index(0, 0).data().toString().startsWith(u"Matthew"_s));
+    const auto [text, marked] = VerseListScreen::highlightTagged(page->units().first().text, u"G25"_s);
+    EXPECT_FALSE(marked.isEmpty()) << text.toStdString();
 }
 
 TEST_F(StrongsViewTest, TwoNumbersGetChipsAndHeadingsAndARelatedWordOpensInPlace)

@@ -317,4 +317,28 @@ TEST_F(VersePage, VerseListCountsItsRowsAndARowPreviewsItsVerse)
     EXPECT_EQ(span, u"John 21:25 to Acts 1:1  (KJV)"_s);
 }
 
+TEST_F(VersePage, VerseListRowsTakeTheHeightOfTheirTextWrappedToTheListsWidth)
+{
+    mount();
+    Unit brief;
+    brief.ref = Ref{1, 1, 1};
+    brief.text = u"In the beginning"_s;
+    Unit lengthy;
+    lengthy.ref = Ref{1, 1, 2};
+    lengthy.text = u"and the earth was without form "_s.repeated(12);
+    auto* page = new VerseListScreen(u"H430"_s, u"en"_s, [brief, lengthy] { return QList<Unit>{brief, lengthy}; });
+    m_stack->push(page);
+    page->rebuild();
+    QListView* list = page->list();
+    auto heightOf = [list](int row) { return list->visualRect(list->model()->index(row, 0)).height(); };
+    m_stack->window()->resize(420, 600);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return heightOf(1) > 2 * heightOf(0); }, 5000));
+    const int narrow = heightOf(1);
+    const int briefHeight = heightOf(0);
+    m_stack->window()->resize(1400, 600);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return heightOf(1) < narrow; }, 5000));
+    EXPECT_EQ(heightOf(0), briefHeight);
+    EXPECT_GE(heightOf(1), briefHeight);
+}
+
 } // namespace
