@@ -438,6 +438,13 @@ bool HomeShell::historyStep(AppState& state, int step)
     return plainHistoryStep(context, state, step);
 }
 
+PageStack* HomeShell::shownStack() const
+{
+    if (m_case != Case::Tabs || !m_tabs)
+        return nullptr;
+    return qobject_cast<PageStack*>(m_tabs->page(m_tabs->selected()));
+}
+
 bool HomeShell::back()
 {
     AppState* state = AppScope::maybeRead(this);
@@ -449,9 +456,8 @@ bool HomeShell::back()
         return true;
     state->history().forgetBackSteps();
     // Let through: the tab's pushed page goes back.
-    if (QWidget* page = m_tabs->page(m_tabs->selected()))
-        if (auto* stack = qobject_cast<PageStack*>(page))
-            return stack->pop();
+    if (PageStack* stack = shownStack())
+        return stack->pop();
     return false;
 }
 

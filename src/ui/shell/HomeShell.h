@@ -29,6 +29,7 @@ class MoreScreen;
 class NavStrip;
 class OpeningStrip;
 class PageBar;
+class PageStack;
 class QuietTimer;
 
 class HomeShell : public QWidget, public Rebuildable
@@ -65,6 +66,8 @@ public:
     LazyTabs* tabs() const { return m_tabs; }
     MoreScreen* more() const;
     bool railLayout() const { return m_railShown; }
+    // The page stack of the shown tab; null before the tabs or while that tab is not built.
+    PageStack* shownStack() const;
 
     // The back request (Alt+Left, the mouse's back button): closes the open lower sheet, else steps
     // back through history while that is possible, else forgets the back steps and pops the tab's

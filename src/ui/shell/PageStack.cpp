@@ -2,6 +2,8 @@
 
 #include <QKeyEvent>
 
+#include "ui/shell/HomeShell.h"
+
 using namespace Qt::StringLiterals;
 
 namespace qf {
@@ -14,9 +16,12 @@ PageStack::PageStack(QWidget* first, QWidget* parent) : QStackedWidget(parent)
 
 PageStack* PageStack::of(QWidget* widget)
 {
-    for (QWidget* w = widget ? widget->parentWidget() : nullptr; w; w = w->parentWidget())
+    for (QWidget* w = widget ? widget->parentWidget() : nullptr; w; w = w->parentWidget()) {
         if (auto* stack = qobject_cast<PageStack*>(w))
             return stack;
+        if (auto* shell = qobject_cast<HomeShell*>(w))
+            return shell->shownStack();
+    }
     return nullptr;
 }
 

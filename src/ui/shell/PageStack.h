@@ -14,7 +14,8 @@ public:
     // Takes `first` as the bottom page.
     explicit PageStack(QWidget* first, QWidget* parent = nullptr);
 
-    // The stack the widget lies in (the nearest above it); null outside any.
+    // The stack the widget lies in (the nearest above it). A widget of the home shell outside every
+    // stack (the word panel beside the reader) gets the shown tab's stack. Null elsewhere.
     static PageStack* of(QWidget* widget);
 
     // Takes ownership and shows the page on top.

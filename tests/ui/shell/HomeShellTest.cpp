@@ -17,6 +17,7 @@
 #include "support/LangFixtures.h"
 #include "ui/shell/MoreScreen.h"
 #include "ui/shell/NavButton.h"
+#include "ui/shell/PageStack.h"
 #include "ui/shell/WindowRules.h"
 #include "ui/shell/start/StartErrorText.h"
 
@@ -214,9 +215,16 @@ TEST_F(HomeShellTest, TheWordPanelStandsBesideTheReaderOnlyOnVeryWideWindows)
 {
     installBible();
     started();
-    mountShell({1000, 800});
+    HomeShell* shell = mountShell({1000, 800});
     m_state->reading().selectWord(WordSelection{u"en"_s, Ref{43, 3, 16}, 2, {u"G25"_s}, u"loved"_s, u"loved"_s});
     EXPECT_TRUE(shown(u"word-panel"_s));
+    // The panel stands outside the tab's page stack, yet what it opens goes onto the reader's stack.
+    QWidget* panel = find<QWidget>(u"word-panel"_s);
+    ASSERT_NE(panel, nullptr);
+    PageStack* stack = PageStack::of(panel);
+    ASSERT_NE(stack, nullptr);
+    EXPECT_EQ(stack, shell->shownStack());
+    EXPECT_FALSE(stack->isAncestorOf(panel));
     resizeTo({999, 800});
     EXPECT_FALSE(shown(u"word-panel"_s));
     resizeTo({1200, 800});
