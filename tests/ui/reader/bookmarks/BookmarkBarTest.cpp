@@ -15,10 +15,9 @@
 #include "state/bookmarks/Bookmarks.h"
 #include "state/reading/Reading.h"
 #include "state/view/ViewState.h"
-#include "ui/reader/ReaderFixture.h"
 #include "ui/reader/ReaderScreen.h"
+#include "ui/reader/StartedReader.h"
 #include "ui/reader/bookmarks/BookmarkActions.h"
-#include "ui/reader/bookmarks/BookmarkShades.h"
 #include "ui/shell/Messenger.h"
 #include "ui/shell/Theme.h"
 #include "ui/shell/sheets/LowerSheet.h"
@@ -28,21 +27,15 @@ using namespace Qt::StringLiterals;
 namespace qf {
 namespace {
 
-class BookmarkBarTest : public test::ReaderFixture
+class BookmarkBarTest : public test::StartedReader
 {
 protected:
     void SetUp() override
     {
-        ReaderFixture::SetUp();
-        BookmarkShades::reset();
-        if (!start())
-            GTEST_SKIP() << "the carried packs were not built";
+        StartedReader::SetUp();
+        if (IsSkipped())
+            return;
         state().bookmarks().setBookmarkBar(true);
-    }
-    void TearDown() override
-    {
-        BookmarkShades::reset();
-        ReaderFixture::TearDown();
     }
     // The shown one: widgets that went away may wait for their deletion.
     template <typename T = QWidget> T* find(const QString& key)

@@ -17,9 +17,8 @@
 #include "state/bookmarks/Bookmarks.h"
 #include "state/reading/Reading.h"
 #include "ui/history/BookmarkLine.h"
-#include "ui/reader/ReaderFixture.h"
 #include "ui/reader/ReaderScreen.h"
-#include "ui/reader/bookmarks/BookmarkShades.h"
+#include "ui/reader/StartedReader.h"
 #include "ui/shell/Messenger.h"
 
 using namespace Qt::StringLiterals;
@@ -27,24 +26,18 @@ using namespace Qt::StringLiterals;
 namespace qf {
 namespace {
 
-class BookmarksListTest : public test::ReaderFixture
+class BookmarksListTest : public test::StartedReader
 {
 protected:
     void SetUp() override
     {
-        ReaderFixture::SetUp();
-        BookmarkShades::reset();
-        if (!start())
-            GTEST_SKIP() << "the carried packs were not built";
+        StartedReader::SetUp();
+        if (IsSkipped())
+            return;
         // Only the bookmarks a test makes.
         for (const BookmarkRow& row : user().bookmarkRows())
             user().deleteBookmark(row.id);
         state().bookmarks().bookmarkChanged(0);
-    }
-    void TearDown() override
-    {
-        BookmarkShades::reset();
-        ReaderFixture::TearDown();
     }
     UserStore& user() { return *state().user(); }
     qint64 add(const QString& code, const QString& label = {})

@@ -20,8 +20,8 @@
 #include "state/packs/DatabaseKeeper.h"
 #include "state/reading/Reading.h"
 #include "ui/reader/PositionedList.h"
-#include "ui/reader/ReaderFixture.h"
 #include "ui/reader/ReaderScreen.h"
+#include "ui/reader/StartedReader.h"
 #include "ui/reader/VerseItemRow.h"
 #include "ui/reader/bookmarks/BookmarkPlaces.h"
 #include "ui/reader/bookmarks/BookmarkShades.h"
@@ -37,23 +37,17 @@ namespace {
 
 const QColor kBlue = QColor(0xFF1E88E5);
 
-class VerseMarksTest : public test::ReaderFixture
+class VerseMarksTest : public test::StartedReader
 {
 protected:
     void SetUp() override
     {
-        ReaderFixture::SetUp();
-        BookmarkShades::reset();
-        if (!start())
-            GTEST_SKIP() << "the carried packs were not built";
+        StartedReader::SetUp();
+        if (IsSkipped())
+            return;
         user = state().user();
         tag = user->createTag(u"Promises"_s, qint64(kBlue.rgba()));
         star = user->starId();
-    }
-    void TearDown() override
-    {
-        BookmarkShades::reset();
-        ReaderFixture::TearDown();
     }
     Unit unit(int verse) { return *state().databases().lang(u"en"_s)->unitAt(Ref{43, 3, verse}); }
     // The pieces of the shown verse with that key.

@@ -18,9 +18,8 @@
 #include "state/reading/Reading.h"
 #include "state/view/ViewState.h"
 #include "ui/pickers/BookPicker.h"
-#include "ui/reader/ReaderFixture.h"
 #include "ui/reader/ReaderScreen.h"
-#include "ui/reader/bookmarks/BookmarkShades.h"
+#include "ui/reader/StartedReader.h"
 #include "ui/shell/Messenger.h"
 
 using namespace Qt::StringLiterals;
@@ -28,21 +27,9 @@ using namespace Qt::StringLiterals;
 namespace qf {
 namespace {
 
-class ReaderToolbarTest : public test::ReaderFixture
+class ReaderToolbarTest : public test::StartedReader
 {
 protected:
-    void SetUp() override
-    {
-        ReaderFixture::SetUp();
-        BookmarkShades::reset();
-        if (!start())
-            GTEST_SKIP() << "the carried packs were not built";
-    }
-    void TearDown() override
-    {
-        BookmarkShades::reset();
-        ReaderFixture::TearDown();
-    }
     template <typename T = QWidget> T* find(const QString& key) { return screen().findChild<T*>(key); }
     void click(const QString& key)
     {
