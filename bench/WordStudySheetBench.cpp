@@ -4,8 +4,6 @@
 //
 // Needs the packs of the build (build/packs). Run from the build folder:
 //   bench/qf_word_study_sheet_bench
-#include <memory>
-
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QCoreApplication>
@@ -14,11 +12,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include "state/packs/DatabaseKeeper.h"
-#include "support/StartedApp.h"
+#include "support/StartedStack.h"
 #include "ui/original/StrongsView.h"
-#include "ui/shell/AppScope.h"
-#include "ui/shell/PageStack.h"
 #include "ui/shell/sheets/LowerSheet.h"
 
 using namespace Qt::StringLiterals;
@@ -29,39 +24,22 @@ constexpr int kWidth = 1280;
 constexpr int kHeight = 800;
 const qf::Ref kGenesis11{1, 1, 1};
 
-struct SheetRig : qf::bench::StartedApp
+struct SheetRig : qf::bench::StartedStack
 {
-    std::unique_ptr<qf::AppScope> scope;
-    qf::PageStack* stack = nullptr;
-    QWidget* first = nullptr;
-    QImage frame{kWidth, kHeight, QImage::Format_ARGB32_Premultiplied};
-
     bool start()
     {
-        if (!copyPacks(QStringLiteral(QF_PACKS_WORK), {u"core.sqlite"_s, u"lang_en.sqlite"_s, u"lang_es.sqlite"_s}))
+        if (!StartedStack::start(QStringLiteral(QF_PACKS_WORK), {kWidth, kHeight}))
             return false;
-        if (!startState() || !state->databases().core())
-            return false;
-        scope = std::make_unique<qf::AppScope>(*state);
-        first = new QWidget;
-        stack = new qf::PageStack(first);
-        scope->setChild(stack);
-        scope->resize(kWidth, kHeight);
-        scope->show();
         qf::setLowerSheetHost(stack);
         return true;
     }
 
     void openSheet() { qf::showWordStudySheet(first, {u"H430"_s}, u"en"_s, u"God"_s, kGenesis11); }
 
-    // Settles what the last run left queued, so that no run pays for an earlier one.
     void settle()
     {
         qf::closeLowerSheet();
-        while (stack->canPop())
-            stack->pop();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCoreApplication::processEvents();
+        StartedStack::settle();
     }
 };
 
@@ -77,8 +55,7 @@ void openSheetForGod(benchmark::State& run)
         rig.settle();
         run.ResumeTiming();
         rig.openSheet();
-        rig.frame.fill(Qt::white);
-        rig.scope->render(&rig.frame);
+        rig.paint();
     }
 }
 BENCHMARK(openSheetForGod)->Unit(benchmark::kMillisecond);

@@ -1,0 +1,29 @@
+#pragma once
+// The program's state started on the carried packs (the core, English and Spanish) with a page
+// stack over an empty first page in a shown scope, as the page benchmarks open their pages.
+
+#include <memory>
+
+#include <QImage>
+
+#include "support/StartedApp.h"
+#include "ui/shell/AppScope.h"
+#include "ui/shell/PageStack.h"
+
+namespace qf::bench {
+
+struct StartedStack : StartedApp
+{
+    std::unique_ptr<AppScope> scope;
+    PageStack* stack = nullptr;
+    QWidget* first = nullptr;
+    QImage frame;
+
+    // False when a pack is missing from `packs` or the start found no core.
+    bool start(const QString& packs, QSize size);
+    // Pops every page, and runs what they left queued, so that no run pays for an earlier one.
+    void settle();
+    void paint();
+};
+
+} // namespace qf::bench
