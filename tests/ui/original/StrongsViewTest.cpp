@@ -11,7 +11,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -25,14 +24,13 @@
 #include "platform/net/NetGate.h"
 #include "platform/net/RequestList.h"
 #include "state/AppState.h"
-#include "state/StartSequence.h"
 #include "state/packs/DatabaseKeeper.h"
 #include "state/reading/Reading.h"
 #include "state/settings/Settings.h"
-#include "support/FakePlatform.h"
 #include "support/LocalHttpServer.h"
 #include "support/TempDir.h"
 #include "support/audio/FakeAudioBackend.h"
+#include "ui/CarriedStart.h"
 #include "ui/original/HeaderButtons.h"
 #include "ui/original/LinkedText.h"
 #include "ui/original/NoStrongsView.h"
@@ -61,22 +59,12 @@ protected:
         HeShards::instance().resetForTests(QString(), QString());
         clipDefaults = LemmaAudioController::defaults();
 #ifdef QF_PACKS_WORK
-        const QString datasets = dir.path(u"root/datasets"_s);
-        QDir().mkpath(datasets);
-        for (const QString& name : {u"core.sqlite"_s, u"lang_en.sqlite"_s, u"lang_es.sqlite"_s}) {
-            if (!QFile::copy(QStringLiteral(QF_PACKS_WORK) + u'/' + name, datasets + u'/' + name))
-                GTEST_SKIP() << "the carried packs are not built";
-        }
-        AppState::Options options;
-        options.fontRegistrar = [](const QByteArray&) { return true; };
-        options.lull = [](QObject* context, std::function<void()> then) {
-            QTimer::singleShot(0, context, std::move(then));
-        };
-        state = std::make_unique<AppState>(std::make_unique<test::FakePlatform>(dir.path(u"root"_s)),
-                                           dir.path(u"assets"_s), std::move(options));
-        bool done = false;
-        state->start().init(false, false, [&done] { done = true; });
-        ASSERT_TRUE(QTest::qWaitFor([&done] { return done; }, 10000));
+        test::CarriedStart started =
+            test::startOnCarriedPacks(QStringLiteral(QF_PACKS_WORK), dir.path(u"root"_s), dir.path(u"assets"_s));
+        if (!started.state)
+            GTEST_SKIP() << "the carried packs are not built";
+        state = std::move(started.state);
+        ASSERT_TRUE(started.finished);
         ASSERT_FALSE(state->startError());
 #else
         GTEST_SKIP() << "the carried packs are not built";

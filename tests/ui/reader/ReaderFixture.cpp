@@ -2,20 +2,17 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QTest>
-#include <QTimer>
 #include <QWheelEvent>
 
 #include "platform/net/NetGate.h"
 #include "state/AppState.h"
-#include "state/StartSequence.h"
 #include "state/history/History.h"
 #include "state/packs/DatabaseKeeper.h"
 #include "state/packs/PackFonts.h"
 #include "state/reading/Reading.h"
 #include "state/view/ViewState.h"
-#include "support/FakePlatform.h"
+#include "ui/CarriedStart.h"
 #include "ui/reader/PositionedList.h"
 #include "ui/reader/ReaderScreen.h"
 #include "ui/shell/AppScope.h"
@@ -39,24 +36,10 @@ void ReaderFixture::TearDown()
 bool ReaderFixture::start(const std::function<void(const QString& datasets)>& addPacks)
 {
 #ifdef QF_PACKS_WORK
-    const QString packs = QStringLiteral(QF_PACKS_WORK);
-    const QString datasets = m_dir.path(u"root/datasets"_s);
-    QDir().mkpath(datasets);
-    for (const QString& name : {u"core.sqlite"_s, u"lang_en.sqlite"_s, u"lang_es.sqlite"_s})
-        if (!QFile::copy(packs + u'/' + name, datasets + u'/' + name))
-            return false;
-    if (addPacks)
-        addPacks(datasets);
-    AppState::Options options;
-    options.fontRegistrar = [](const QByteArray&) { return true; };
-    options.lull = [](QObject* context, std::function<void()> then) {
-        QTimer::singleShot(0, context, std::move(then));
-    };
-    m_state = std::make_unique<AppState>(std::make_unique<FakePlatform>(m_dir.path(u"root"_s)), m_dir.path(u"assets"_s),
-                                         std::move(options));
-    bool done = false;
-    m_state->start().init(false, false, [&done] { done = true; });
-    return QTest::qWaitFor([&done] { return done; }, 10000) && !m_state->startError() && m_state->databases().hasData();
+    CarriedStart started =
+        startOnCarriedPacks(QStringLiteral(QF_PACKS_WORK), m_dir.path(u"root"_s), m_dir.path(u"assets"_s), addPacks);
+    m_state = std::move(started.state);
+    return started.finished && !m_state->startError() && m_state->databases().hasData();
 #else
     (void)addPacks;
     return false;

@@ -1,14 +1,12 @@
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
-#include <QTimer>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -17,11 +15,10 @@
 #include "data/user/UserStore.h"
 #include "platform/net/NetGate.h"
 #include "state/AppState.h"
-#include "state/StartSequence.h"
 #include "state/packs/DatabaseKeeper.h"
 #include "state/reading/Reading.h"
-#include "support/FakePlatform.h"
 #include "support/TempDir.h"
+#include "ui/CarriedStart.h"
 #include "ui/reader/text/StrongsLabel.h"
 #include "ui/shell/AppScope.h"
 #include "ui/shell/PageBar.h"
@@ -57,23 +54,11 @@ protected:
     bool start()
     {
 #ifdef QF_PACKS_WORK
-        const QString packs = QStringLiteral(QF_PACKS_WORK);
-        const QString datasets = m_dir.path(u"root/datasets"_s);
-        QDir().mkpath(datasets);
-        for (const QString& name : {u"core.sqlite"_s, u"lang_en.sqlite"_s, u"lang_es.sqlite"_s})
-            if (!QFile::copy(packs + u'/' + name, datasets + u'/' + name))
-                return false;
-        AppState::Options options;
-        options.fontRegistrar = [](const QByteArray&) { return true; };
-        options.lull = [](QObject* context, std::function<void()> then) {
-            QTimer::singleShot(0, context, std::move(then));
-        };
-        m_state = std::make_unique<AppState>(std::make_unique<FakePlatform>(m_dir.path(u"root"_s)),
-                                             m_dir.path(u"assets"_s), std::move(options));
-        bool done = false;
-        m_state->start().init(false, false, [&done] { done = true; });
-        return QTest::qWaitFor([&done] { return done; }, 10000) && !m_state->startError() &&
-               m_state->databases().hasData() && m_state->databases().core();
+        CarriedStart started =
+            startOnCarriedPacks(QStringLiteral(QF_PACKS_WORK), m_dir.path(u"root"_s), m_dir.path(u"assets"_s));
+        m_state = std::move(started.state);
+        return started.finished && !m_state->startError() && m_state->databases().hasData() &&
+               m_state->databases().core();
 #else
         return false;
 #endif
