@@ -373,7 +373,17 @@ void SpanLayout::paint(QPainter& painter, const QPointF& topLeft) const
     painter.setPen(m_look.text);
     if (!m_laid)
         return;
-    m_laid->layout.draw(&painter, topLeft, m_fills);
+    if (m_fills.isEmpty()) {
+        m_laid->layout.draw(&painter, topLeft);
+    } else {
+        // The verse's fill is drawn as a selection, over the words' own backgrounds: the words'
+        // highlights go on top again, or a word chosen in the current verse would not show.
+        QList<QTextLayout::FormatRange> layers = m_fills;
+        for (const QTextLayout::FormatRange& range : m_formats)
+            if (range.format.hasProperty(QTextFormat::BackgroundBrush))
+                layers.append(range);
+        m_laid->layout.draw(&painter, topLeft, layers);
+    }
     if (m_laid->underlines.isEmpty())
         return;
     // Dots from a tiled brush: stroking a dotted pen costs more than the text itself.

@@ -3,6 +3,9 @@
 
 #include "ui/reader/text/SpanLayout.h"
 
+#include <QImage>
+#include <QPainter>
+
 #include <gtest/gtest.h>
 
 #include "ui/reader/ReaderLook.h"
@@ -75,6 +78,27 @@ TEST(SpanLayout, EqualTextsShareOneLayoutAndAnyDifferenceGetsItsOwn)
     ASSERT_NE(recoloured.textLayout(), first.textLayout());
     EXPECT_EQ(foregroundAt(*recoloured.textLayout(), 0), QColor(0xFF, 0x8A, 0x80));
     EXPECT_EQ(foregroundAt(*first.textLayout(), 0), QColor(Qt::red));
+}
+
+TEST(SpanLayout, AWordsHighlightShowsOverTheFillOfItsVerse)
+{
+    SpanLayout::clearCache();
+    ReaderLook look = lookWith(Qt::red);
+    look.text = Qt::black;
+    SpanLayout verse(look, false);
+    verse.append(words(WordHighlight::Chosen), 0);
+    verse.fill(0, verse.length(), Qt::gray);
+    verse.layout(300);
+    QImage image(300, verse.height(), QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    verse.paint(painter, {0, 0});
+    painter.end();
+    const QRectF first = verse.rectOf(verse.pieces().first());
+    const QRectF chosen = verse.rectOf(verse.pieces().last());
+    // Just inside each box's top left corner, above the letters.
+    EXPECT_EQ(image.pixelColor((first.topLeft() + QPointF(1, 1)).toPoint()), QColor(Qt::gray));
+    EXPECT_EQ(image.pixelColor((chosen.topLeft() + QPointF(1, 1)).toPoint()), QColor(Qt::yellow));
 }
 
 } // namespace
