@@ -35,10 +35,19 @@ struct Page
     SearchResultsModel* model = nullptr;
     SearchRowDelegate* delegate = nullptr;
 
+    static std::unique_ptr<Page>& kept()
+    {
+        static std::unique_ptr<Page> page;
+        return page;
+    }
+
+    // Made at the first use; its widgets must go before the application does (drop()).
     static Page& get()
     {
-        static Page page = [] {
-            Page p;
+        std::unique_ptr<Page>& page = kept();
+        if (!page) {
+            page = std::make_unique<Page>();
+            Page& p = *page;
             p.english =
                 std::make_unique<LangDb>(u"en"_s, SqlDatabase::openReadOnly(bench::carriedPack(u"lang_en.sqlite"_s)));
             SearchFields fields;
@@ -64,10 +73,11 @@ struct Page
             p.list->setItemDelegate(p.delegate);
             p.list->resize(1280, 800);
             p.list->show();
-            return p;
-        }();
-        return page;
+        }
+        return *page;
     }
+
+    static void drop() { kept().reset(); }
 
     // The rows handed over and the first batch measured, as the view's posted layout does; the
     // later batches follow in later turns of the event loop.
@@ -136,5 +146,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    return qf::bench::runCarriedPackBenchmarks(argc, argv);
+    const int code = qf::bench::runCarriedPackBenchmarks(argc, argv);
+    Page::drop();
+    return code;
 }
