@@ -211,7 +211,7 @@ void StrongsView::buildHeader(AppState& state, CoreDb& core, const QStringList& 
     if (m_focus || m_args.inSheet) {
         auto* back = new QToolButton(m_header);
         back->setObjectName(u"strongs-back"_s);
-        back->setArrowType(Qt::LeftArrow);
+        back->setIcon(shellIcon(ShellIcon::Back, iconColour));
         back->setAutoRaise(true);
         back->setToolTip(state.t(u"app.back"_s));
         connect(back, &QToolButton::clicked, this, [this] {
