@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 #include <QBrush>
 #include <QHash>
@@ -27,15 +28,19 @@ QColor withAlpha(QColor colour, double alpha)
 // A dot of the underline and the gap after it, as a dotted pen of width 1.6 draws them.
 constexpr double kDotSize = 1.6;
 
+// The tile of dots, drawn at twice the size so it stays sharp on high-density screens.
+constexpr int kTileWidth = 10;
+constexpr int kTileHeight = 4;
+constexpr int kTileScale = 2;
+
 const QBrush& dotBrush(const QColor& colour)
 {
     static QHash<QRgb, QBrush> brushes;
     const auto found = brushes.constFind(colour.rgba());
     if (found != brushes.cend())
         return *found;
-    // Drawn at twice the size so it stays sharp on high-density screens.
-    QImage tile(10, 4, QImage::Format_ARGB32_Premultiplied);
-    tile.setDevicePixelRatio(2);
+    QImage tile(kTileWidth, kTileHeight, QImage::Format_ARGB32_Premultiplied);
+    tile.setDevicePixelRatio(kTileScale);
     tile.fill(Qt::transparent);
     QPainter dots(&tile);
     dots.setRenderHint(QPainter::Antialiasing);
@@ -43,6 +48,87 @@ const QBrush& dotBrush(const QColor& colour)
     dots.end();
     return *brushes.insert(colour.rgba(), QBrush(tile));
 }
+
+// The tile cell a device pixel takes from a tile brush with its origin at `origin` (device
+// coordinates), along one axis: the raster engine's nearest-pixel fetch through the brush's
+// scale, in its 16.16 fixed point and with its rounding down at exact cell edges.
+int tileCell(int pixel, double origin, int cells)
+{
+    const double at = kTileScale * (pixel + 0.5) + (-origin * kTileScale);
+    const int fixed = int(at * 65536.0) - 1;
+    const int period = cells << 16;
+    int cell = fixed % period;
+    if (cell < 0)
+        cell += period;
+    return cell >> 16;
+}
+
+// Underlines copied from ready-made strips of dots: what filling a rectangle with the tiled brush
+// leaves on its pixels depends only on the tile cell of its first pixel, and copying a strip costs
+// far less than filling through a scaled brush, word by word.
+class DotStrips
+{
+public:
+    static inline bool enabled = true;
+
+    static constexpr int kWidth = 512;
+
+    // The whole-pixel offset of the painter on its device, or none when its state (a scale,
+    // smoothing, antialiasing, opacity, a blend mode) would make a copied strip look different.
+    static std::optional<QPoint> offsetOf(const QPainter& painter)
+    {
+        const QTransform& device = painter.deviceTransform();
+        if (device.type() > QTransform::TxTranslate || painter.opacity() != 1 ||
+            painter.compositionMode() != QPainter::CompositionMode_SourceOver ||
+            (painter.renderHints() & (QPainter::Antialiasing | QPainter::SmoothPixmapTransform)))
+            return std::nullopt;
+        if (device.dx() != std::floor(device.dx()) || device.dy() != std::floor(device.dy()))
+            return std::nullopt;
+        return QPoint(int(device.dx()), int(device.dy()));
+    }
+
+    // Draws one underline as fillRect(rect, dotBrush(colour)) with the brush origin at the rect's
+    // top left would; false when the strips are too short for it.
+    static bool draw(QPainter& painter, QPoint offset, const QRectF& rect, const QColor& colour)
+    {
+        // The pixels an unsmoothed fill covers, and the tile cell it starts with, on the device.
+        const QRectF on = rect.translated(offset.x(), offset.y());
+        const int left = qRound(on.x());
+        const int top = qRound(on.y());
+        const int width = qRound(on.right()) - left;
+        const int rows = qRound(on.bottom()) - top;
+        if (width <= 0 || rows <= 0)
+            return true;
+        if (width > kWidth || rows > kTileHeight)
+            return false;
+        const int column = tileCell(left, offset.x() + rect.x(), kTileWidth);
+        const int row = tileCell(top, offset.y() + rect.y(), kTileHeight);
+        painter.drawImage(QPoint(left - offset.x(), top - offset.y()), strip(colour, column, row, rows),
+                          QRect(0, 0, width, rows));
+        return true;
+    }
+
+private:
+    static const QImage& strip(const QColor& colour, int column, int row, int rows)
+    {
+        static QHash<quint64, QImage> strips;
+        const quint64 key = quint64(colour.rgba()) << 8 | quint64(column << 4 | row << 2 | (rows - 1));
+        if (const auto found = strips.constFind(key); found != strips.cend())
+            return *found;
+        const QImage tile = dotBrush(colour).textureImage();
+        // A strip takes every other cell of the tile: the brush is drawn at half its pixels.
+        QImage made(kWidth, rows, QImage::Format_ARGB32_Premultiplied);
+        for (int y = 0; y < rows; ++y) {
+            const auto* from = reinterpret_cast<const QRgb*>(tile.constScanLine((row + kTileScale * y) % kTileHeight));
+            auto* to = reinterpret_cast<QRgb*>(made.scanLine(y));
+            for (int x = 0; x < kWidth; ++x)
+                to[x] = from[(column + kTileScale * x) % kTileWidth];
+        }
+        if (strips.size() >= 1024)
+            strips.clear();
+        return *strips.insert(key, made);
+    }
+};
 
 } // namespace
 
@@ -251,6 +337,11 @@ void SpanLayout::clearCache()
     laidCache().clear();
 }
 
+void SpanLayout::setCopiedUnderlines(bool on)
+{
+    DotStrips::enabled = on;
+}
+
 QByteArray SpanLayout::cacheKey() const
 {
     // Everything the formats and the underlines are made of: the look, then each piece; written as
@@ -387,13 +478,17 @@ void SpanLayout::paint(QPainter& painter, const QPointF& topLeft) const
     if (m_laid->underlines.isEmpty())
         return;
     // Dots from a tiled brush: stroking a dotted pen costs more than the text itself.
-    const QBrush& plain = dotBrush(withAlpha(m_look.accent, 0.6));
-    const QBrush& gold = dotBrush(m_look.gold);
+    const QColor plain = withAlpha(m_look.accent, 0.6);
     const QPointF origin = painter.brushOrigin();
+    const std::optional<QPoint> offset = DotStrips::enabled ? DotStrips::offsetOf(painter) : std::nullopt;
     for (const auto& [line, favourite] : m_laid->underlines) {
         const QLineF at = line.translated(topLeft);
-        painter.setBrushOrigin(QPointF(at.x1(), at.y1() - kDotSize / 2));
-        painter.fillRect(QRectF(at.x1(), at.y1() - kDotSize / 2, at.length(), kDotSize), favourite ? gold : plain);
+        const QRectF rect(at.x1(), at.y1() - kDotSize / 2, at.length(), kDotSize);
+        const QColor& colour = favourite ? m_look.gold : plain;
+        if (offset && DotStrips::draw(painter, *offset, rect, colour))
+            continue;
+        painter.setBrushOrigin(rect.topLeft());
+        painter.fillRect(rect, dotBrush(colour));
     }
     painter.setBrushOrigin(origin);
 }

@@ -46,6 +46,9 @@ public:
     int layout(int width);
     // For tests: forget every shared layout.
     static void clearCache();
+    // For tests: draw the dotted underlines through their tiled brush instead of copying ready-made
+    // strips of dots, which must give the same pixels.
+    static void setCopiedUnderlines(bool on);
     int height() const { return m_laid ? m_laid->height : 0; }
     void paint(QPainter& painter, const QPointF& topLeft) const;
 

@@ -101,5 +101,53 @@ TEST(SpanLayout, AWordsHighlightShowsOverTheFillOfItsVerse)
     EXPECT_EQ(image.pixelColor((chosen.topLeft() + QPointF(1, 1)).toPoint()), QColor(Qt::yellow));
 }
 
+// Underlines are copied from ready-made strips of dots; wherever a word falls between pixels, on
+// either kind of image, they must look exactly as the tiled brush draws them.
+TEST(SpanLayout, CopiedUnderlinesMatchTheTiledBrushPixelForPixel)
+{
+    SpanLayout::clearCache();
+    ReaderLook look = lookWith(Qt::red);
+    look.fontSize = 18;
+    look.accent = QColor(0x1E, 0x50, 0xC8);
+    look.gold = QColor(0xF9, 0xA8, 0x25);
+    QList<VerseTextSpan> spans;
+    const QStringList texts{u"In"_s,  u"the"_s,    u"beginning"_s, u"was"_s, u"the"_s,  u"Word,"_s,
+                            u"and"_s, u"(the"_s,   u"Word"_s,      u"was"_s, u"with"_s, u"God."_s,
+                            u"All"_s, u"things"_s, u"were"_s,      u"made"_s};
+    for (int i = 0; i < texts.size(); ++i) {
+        VerseTextSpan word;
+        word.text = texts.at(i);
+        word.underline = i % 5 != 4;
+        word.favourite = i % 3 == 0;
+        word.italic = i % 4 == 1;
+        VerseTextSpan joiner;
+        joiner.role = SpanRole::Joiner;
+        joiner.text = u" "_s;
+        spans << word << joiner;
+    }
+    SpanLayout layout(look, false);
+    layout.append(spans, 0);
+    layout.layout(260);
+    ASSERT_GE(layout.underlines().size(), 10);
+
+    auto drawn = [&](QImage::Format format, QPoint shift, QPointF at, bool copied) {
+        QImage image(320, 200, format);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.translate(shift);
+        SpanLayout::setCopiedUnderlines(copied);
+        layout.paint(painter, at);
+        SpanLayout::setCopiedUnderlines(true);
+        return image;
+    };
+    for (QImage::Format format : {QImage::Format_ARGB32_Premultiplied, QImage::Format_RGB32})
+        for (QPoint shift : {QPoint(0, 0), QPoint(3, 11), QPoint(-2, 5)})
+            for (QPointF at : {QPointF(0, 0), QPointF(0.3, 0.7), QPointF(5.55, 2.2), QPointF(17.015625, 9.5)}) {
+                SCOPED_TRACE(testing::Message()
+                             << format << " " << shift.x() << "," << shift.y() << " " << at.x() << "," << at.y());
+                EXPECT_TRUE(drawn(format, shift, at, true) == drawn(format, shift, at, false));
+            }
+}
+
 } // namespace
 } // namespace qf
