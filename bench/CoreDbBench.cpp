@@ -158,6 +158,18 @@ void BM_SearchStrongs(benchmark::State& state)
 }
 BENCHMARK(BM_SearchStrongs)->Unit(benchmark::kMillisecond);
 
+// The first search of a newly opened core, which reads the lexicon's searched texts once.
+void BM_SearchStrongsFirst(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto core = openCore();
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(searchStrongs(*core, QStringLiteral("love")).size());
+    }
+}
+BENCHMARK(BM_SearchStrongsFirst)->Unit(benchmark::kMillisecond);
+
 // The count function that sounds-like lookups rank their hits by.
 void BM_StrongsVerseCount(benchmark::State& state)
 {
@@ -281,11 +293,13 @@ const Pack& edition()
     return *built;
 }
 
+// The limit moves by one each time so that the few lists the lexicon keeps never answer.
 void BM_EditionOccurrencesH430(benchmark::State& state)
 {
     LangDb lang(QStringLiteral("en"), SqlDatabase::openReadOnly(edition().path));
+    int next = 0;
     for (auto _ : state) {
-        const QList<Unit> units = lang.lexicon().occurrences(QStringLiteral("H430"), 100000);
+        const QList<Unit> units = lang.lexicon().occurrences(QStringLiteral("H430"), 100000 + next++ % 8);
         benchmark::DoNotOptimize(units.size());
     }
     state.counters["units"] = double(lang.lexicon().occurrences(QStringLiteral("H430"), 100000).size());

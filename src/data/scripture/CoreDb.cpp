@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QSet>
 
 #include "data/records/FamousVerses.h"
@@ -72,6 +74,16 @@ OrigWord plainWord(const SqlStatement& row, int first, const Ref& ref)
 }
 
 } // namespace
+
+QByteArray likeFolded(const QString& text)
+{
+    QByteArray bytes = text.toUtf8();
+    for (char& c : bytes) {
+        if (c >= 'A' && c <= 'Z')
+            c = char(c + ('a' - 'A'));
+    }
+    return bytes;
+}
 
 CoreDb::CoreDb(SqlDatabase db, GlyphCheck glyphCheck)
     : m_db(std::move(db)), m_glyphCheck(std::move(glyphCheck)), m_lifetime(std::make_shared<int>(0))
@@ -273,9 +285,73 @@ int CoreDb::strongsVerseCount(const QString& id)
 {
     if (!hasStrongsExtras())
         return 0;
+    if (const auto kept = m_verseCounts.constFind(id); kept != m_verseCounts.cend())
+        return *kept;
     SqlStatement row = m_db.prepare(QStringLiteral("SELECT COUNT(*) AS n FROM strongs_occ WHERE strongs=?"), id);
     row.next();
-    return toInt(row.integer(0));
+    const int count = toInt(row.integer(0));
+    m_verseCounts.insert(id, count);
+    return count;
+}
+
+QHash<QString, int> CoreDb::strongsVerseCounts(const QStringList& ids)
+{
+    QHash<QString, int> counts;
+    if (!hasStrongsExtras())
+        return counts;
+    QJsonArray missing;
+    for (const QString& id : ids) {
+        if (const auto kept = m_verseCounts.constFind(id); kept != m_verseCounts.cend())
+            counts.insert(id, *kept);
+        else if (!counts.contains(id))
+            missing.append(id);
+    }
+    if (!missing.isEmpty()) {
+        SqlStatement rows = m_db.prepare(
+            QStringLiteral("SELECT j.value, (SELECT COUNT(*) FROM strongs_occ o WHERE o.strongs=j.value) FROM "
+                           "json_each(?) j"),
+            QString::fromUtf8(QJsonDocument(missing).toJson(QJsonDocument::Compact)));
+        QHash<QString, int> counted;
+        while (rows.next())
+            counted.insert(rows.text(0), toInt(rows.integer(1)));
+        m_verseCounts.insert(counted);
+        counts.insert(counted);
+    }
+    return counts;
+}
+
+const LexiconSearchTexts& CoreDb::lexiconSearchTexts()
+{
+    if (m_lexiconSearchTexts)
+        return *m_lexiconSearchTexts;
+    const bool folded = hasTranslitFold();
+    SqlStatement rows = m_db.prepare(
+        QStringLiteral("SELECT rowid, id, lemma, LENGTH(definition), translit, definition, kjv_usage") +
+        (folded ? QStringLiteral(", translit_f") : QString()) + QStringLiteral(" FROM strongs ORDER BY rowid"));
+    LexiconSearchTexts read;
+    if (folded)
+        read.translitFold.emplace();
+    auto add = [&rows](LexiconColumn& column, int index) {
+        column.starts.append(column.texts.size());
+        column.nulls.append(rows.isNull(index));
+        if (!rows.isNull(index)) {
+            column.texts += likeFolded(textForm(rows, index));
+            column.texts += '\0';
+        }
+    };
+    while (rows.next()) {
+        read.rowids.append(rows.integer(0));
+        read.ids.append(rows.maybeText(1));
+        read.lemmas.append(rows.isNull(2) ? std::nullopt : std::optional<QByteArray>(textForm(rows, 2).toUtf8()));
+        read.definitionLengths.append(rows.maybeInteger(3));
+        add(read.translit, 4);
+        add(read.definition, 5);
+        add(read.kjvUsage, 6);
+        if (folded)
+            add(*read.translitFold, 7);
+    }
+    m_lexiconSearchTexts = std::move(read);
+    return *m_lexiconSearchTexts;
 }
 
 QList<Ref> CoreDb::strongsVerses(const QString& id, int limit)

@@ -78,6 +78,32 @@ struct PointedVerse
 
 using VerseWeights = QHash<Ref, int>;
 
+// One searched column of table strongs over every row, in table order: each text UTF-8 with ASCII
+// letters in lower case (as SQL's LIKE compares them) and followed by a NUL, so that one pass over
+// `texts` finds a word in every row.
+struct LexiconColumn
+{
+    QByteArray texts;
+    QList<qsizetype> starts; // per row; a NULL adds nothing
+    QList<bool> nulls;       // per row
+};
+
+// What the lexicon's text search compares, per row of table strongs in table order.
+struct LexiconSearchTexts
+{
+    QList<qint64> rowids;
+    QList<std::optional<QString>> ids;
+    QList<std::optional<QByteArray>> lemmas;        // UTF-8 as stored
+    QList<std::optional<qint64>> definitionLengths; // in characters
+    LexiconColumn translit;
+    LexiconColumn definition;
+    LexiconColumn kjvUsage;
+    std::optional<LexiconColumn> translitFold; // with column translit_f only
+};
+
+// The UTF-8 of the text with ASCII letters in lower case.
+QByteArray likeFolded(const QString& text);
+
 class CoreDb
 {
 public:
@@ -124,8 +150,12 @@ public:
     // The lexicon entry of an id as given (case kept); nothing when it is not in the lexicon. A column
     // the table lacks reads as the empty text.
     std::optional<StrongsEntry> strongs(const QString& id);
-    // 0 without the lexicon extras.
+    // Rows of the id in strongs_occ; 0 without the lexicon extras. Counted once per id and kept.
     int strongsVerseCount(const QString& id);
+    // The same for every id listed, those not kept yet counted in one statement.
+    QHash<QString, int> strongsVerseCounts(const QStringList& ids);
+    // Every row of the lexicon as its text search compares it, read at first need and kept.
+    const LexiconSearchTexts& lexiconSearchTexts();
     // King James verses of the id in book, chapter, verse order, at most `limit`; empty without the
     // lexicon extras.
     QList<Ref> strongsVerses(const QString& id, int limit);
@@ -197,6 +227,8 @@ private:
 
     std::optional<QList<TopicRef>> m_topics;
     std::optional<QHash<qint64, int>> m_pointedTo;
+    QHash<QString, int> m_verseCounts;
+    std::optional<LexiconSearchTexts> m_lexiconSearchTexts;
     QHash<QString, QList<PointedVerse>> m_examples;
     QHash<QString, QList<TopicCount>> m_touching;
 

@@ -290,9 +290,10 @@ void workOutExtras(SearchResults& r, LangDb& main, const SearchFields& fields, S
                 if (!ids.contains(entry.id))
                     ids.append(entry.id);
             }
+            const QHash<QString, int> counts = core->strongsVerseCounts(ids);
             QList<std::pair<QString, int>> counted;
             for (const QString& id : ids)
-                counted.append({id, core->strongsVerseCount(id)});
+                counted.append({id, counts.value(id)});
             std::stable_sort(counted.begin(), counted.end(),
                              [](const auto& a, const auto& b) { return a.second > b.second; });
             for (qsizetype i = 0; i < std::min<qsizetype>(4, counted.size()); ++i) {
