@@ -349,8 +349,9 @@ QList<Unit> LangDb::unitsBySeqs(const QList<qint64>& seqs)
 {
     if (seqs.isEmpty())
         return {};
-    // One row per King James place (or one with NULL places), put back in the asked order here:
-    // a statement per unit costs more than the rows it reads.
+    // Walked in the asked order, a row per King James place (or one with NULL places); each row
+    // names its place in the list, so nothing is sorted or looked up again here: a statement per
+    // unit costs more than the rows it reads.
     QByteArray list = "[";
     for (qint64 seq : seqs) {
         list += QByteArray::number(seq);
@@ -359,28 +360,30 @@ QList<Unit> LangDb::unitsBySeqs(const QList<qint64>& seqs)
     list.back() = ']';
     SqlStatement rows = m_db.prepare(
         QStringLiteral("SELECT ") + unitColumns(QStringLiteral("u")) +
-            QStringLiteral(", c.kchapter, c.kverse FROM unit u LEFT JOIN cov c ON c.book=u.book AND "
-                           "c.chapter=u.chapter AND c.verse=u.verse WHERE u.seq IN (SELECT value FROM json_each(?))"),
+            QStringLiteral(", c.kchapter, c.kverse, j.key FROM json_each(?) j JOIN unit u ON u.seq=j.value "
+                           "LEFT JOIN cov c ON c.book=u.book AND c.chapter=u.chapter AND c.verse=u.verse"),
         QString::fromLatin1(list));
-    const int placeColumn = rows.columnCount() - 2;
-    QHash<qint64, Unit> units;
-    units.reserve(seqs.size());
+    const int placeColumn = rows.columnCount() - 3;
+    QList<std::optional<Unit>> slots(seqs.size());
     while (rows.next()) {
-        const qint64 seq = rows.integer(3);
-        auto unit = units.find(seq);
-        if (unit == units.end())
-            unit = units.insert(seq, unitFromRow(rows, {}));
+        const qint64 key = rows.integer(placeColumn + 2);
+        if (key < 0 || key >= slots.size())
+            continue;
+        std::optional<Unit>& unit = slots[key];
+        if (!unit)
+            unit = unitFromRow(rows, {});
         if (!rows.isNull(placeColumn))
             unit->kjv.append(
                 Ref{unit->ref.book, toInt(rows.integer(placeColumn)), toInt(rows.integer(placeColumn + 1))});
     }
-    for (Unit& unit : units)
-        std::sort(unit.kjv.begin(), unit.kjv.end());
     QList<Unit> ordered;
     ordered.reserve(seqs.size());
-    for (qint64 seq : seqs) {
-        if (const auto unit = units.constFind(seq); unit != units.cend())
-            ordered.append(*unit);
+    for (std::optional<Unit>& unit : slots) {
+        if (!unit)
+            continue;
+        if (unit->kjv.size() > 1)
+            std::sort(unit->kjv.begin(), unit->kjv.end());
+        ordered.append(std::move(*unit));
     }
     return ordered;
 }
