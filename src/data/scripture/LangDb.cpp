@@ -1,6 +1,7 @@
 #include "data/scripture/LangDb.h"
 
 #include <algorithm>
+#include <tuple>
 
 #include "data/records/BookNames.h"
 #include "data/records/RefLabels.h"
@@ -349,43 +350,59 @@ QList<Unit> LangDb::unitsBySeqs(const QList<qint64>& seqs)
 {
     if (seqs.isEmpty())
         return {};
-    // Walked in the asked order, a row per King James place (or one with NULL places); each row
-    // names its place in the list, so nothing is sorted or looked up again here: a statement per
-    // unit costs more than the rows it reads.
+    // Walked in the asked order, each row naming its place in the list, so nothing is sorted or
+    // looked up again; the King James places come from the kept cov rows, as joining cov costs
+    // more than the units themselves.
     QByteArray list = "[";
     for (qint64 seq : seqs) {
         list += QByteArray::number(seq);
         list += ',';
     }
     list.back() = ']';
-    SqlStatement rows = m_db.prepare(
-        QStringLiteral("SELECT ") + unitColumns(QStringLiteral("u")) +
-            QStringLiteral(", c.kchapter, c.kverse, j.key FROM json_each(?) j JOIN unit u ON u.seq=j.value "
-                           "LEFT JOIN cov c ON c.book=u.book AND c.chapter=u.chapter AND c.verse=u.verse"),
-        QString::fromLatin1(list));
-    const int placeColumn = rows.columnCount() - 3;
+    SqlStatement rows = m_db.prepare(QStringLiteral("SELECT ") + unitColumns(QStringLiteral("u")) +
+                                         QStringLiteral(", j.key FROM json_each(?) j JOIN unit u ON u.seq=j.value"),
+                                     QString::fromLatin1(list));
+    const int keyColumn = rows.columnCount() - 1;
     QList<std::optional<Unit>> slots(seqs.size());
     while (rows.next()) {
-        const qint64 key = rows.integer(placeColumn + 2);
-        if (key < 0 || key >= slots.size())
-            continue;
-        std::optional<Unit>& unit = slots[key];
-        if (!unit)
-            unit = unitFromRow(rows, {});
-        if (!rows.isNull(placeColumn))
-            unit->kjv.append(
-                Ref{unit->ref.book, toInt(rows.integer(placeColumn)), toInt(rows.integer(placeColumn + 1))});
+        const qint64 key = rows.integer(keyColumn);
+        if (key >= 0 && key < slots.size() && !slots[key])
+            slots[key] = unitFromRow(rows, {});
     }
+    const QList<CovRow>& cov = covRows();
+    auto byPlace = [](const CovRow& a, const CovRow& b) {
+        return std::tie(a.book, a.chapter, a.verse) < std::tie(b.book, b.chapter, b.verse);
+    };
     QList<Unit> ordered;
     ordered.reserve(seqs.size());
     for (std::optional<Unit>& unit : slots) {
         if (!unit)
             continue;
-        if (unit->kjv.size() > 1)
-            std::sort(unit->kjv.begin(), unit->kjv.end());
+        const CovRow place{unit->ref.book, unit->ref.chapter, unit->ref.verse, 0, 0};
+        const auto [first, last] = std::equal_range(cov.cbegin(), cov.cend(), place, byPlace);
+        for (auto row = first; row != last; ++row)
+            unit->kjv.append(Ref{unit->ref.book, row->kchapter, row->kverse});
         ordered.append(std::move(*unit));
     }
     return ordered;
+}
+
+const QList<LangDb::CovRow>& LangDb::covRows()
+{
+    if (m_covRows)
+        return *m_covRows;
+    SqlStatement rows = m_db.prepare(QStringLiteral("SELECT book, chapter, verse, kchapter, kverse FROM cov"));
+    QList<CovRow> read;
+    while (rows.next()) {
+        read.append(CovRow{toInt(rows.integer(0)), toInt(rows.integer(1)), toInt(rows.integer(2)),
+                           toInt(rows.integer(3)), toInt(rows.integer(4))});
+    }
+    std::sort(read.begin(), read.end(), [](const CovRow& a, const CovRow& b) {
+        return std::tie(a.book, a.chapter, a.verse, a.kchapter, a.kverse) <
+               std::tie(b.book, b.chapter, b.verse, b.kchapter, b.kverse);
+    });
+    m_covRows = std::move(read);
+    return *m_covRows;
 }
 
 QList<Ref> LangDb::cov(int book, int chapter, int verse)

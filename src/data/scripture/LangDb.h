@@ -189,7 +189,19 @@ public:
     QList<int> placesCacheBooks() const { return m_placesOrder; }
 
 private:
+    // One row of table cov.
+    struct CovRow
+    {
+        int book = 0;
+        int chapter = 0;
+        int verse = 0;
+        int kchapter = 0;
+        int kverse = 0;
+    };
+
     void load();
+    // Every cov row by native place, then King James place; read at first need and kept.
+    const QList<CovRow>& covRows();
     bool probe(std::optional<bool>& field, const std::function<bool()>& compute);
     QList<Unit> readUnits(SqlStatement& statement, const std::function<QList<Ref>(const Ref&)>& kjvOf);
     std::optional<Unit> firstUnit(SqlStatement& statement);
@@ -220,6 +232,7 @@ private:
     std::optional<CharFoldMap> m_charFold;
 
     QHash<QString, QList<Unit>> m_chapterCache;
+    std::optional<QList<CovRow>> m_covRows;
     QHash<int, KjvPlaceMap> m_placesCache;
     QList<int> m_placesOrder;
     QHash<int, QMap<int, QSet<int>>> m_spanHoldCache;
