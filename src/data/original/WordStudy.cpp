@@ -72,17 +72,7 @@ QList<Unit> occurrenceUnits(CoreDb& core, LangDb& lang, const QString& number)
     const QList<Ref> verses = core.strongsVerses(number, kListedVerses);
     if (verses.isEmpty())
         return lang.lexicon().occurrences(number, kListedUnits);
-    QList<Unit> units;
-    QSet<qint64> taken;
-    for (const Ref& ref : verses) {
-        for (const Unit& unit : lang.covering(ref)) {
-            if (!taken.contains(unit.seq)) {
-                taken.insert(unit.seq);
-                units.append(unit);
-            }
-        }
-    }
-    return units;
+    return lang.coveringEach(verses);
 }
 
 QString wholeGloss(const QString& text)

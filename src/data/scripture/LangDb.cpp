@@ -487,6 +487,34 @@ QList<Unit> LangDb::covering(const Ref& kjv)
     return readUnits(rows, [this](const Ref& place) { return cov(place.book, place.chapter, place.verse); });
 }
 
+QList<Unit> LangDb::coveringEach(const QList<Ref>& kjv)
+{
+    if (kjv.isEmpty())
+        return {};
+    QByteArray places = "[";
+    for (const Ref& ref : kjv) {
+        places += '[' + QByteArray::number(ref.book) + ',' + QByteArray::number(ref.chapter) + ',' +
+                  QByteArray::number(ref.verse) + "],";
+    }
+    places.back() = ']';
+    SqlStatement rows = m_db.prepare(
+        QStringLiteral("SELECT u.seq FROM json_each(?) p JOIN cov c ON c.book=json_extract(p.value, '$[0]') AND "
+                       "c.kchapter=json_extract(p.value, '$[1]') AND c.kverse=json_extract(p.value, '$[2]') "
+                       "JOIN unit u ON u.book=c.book AND u.chapter=c.chapter AND u.verse=c.verse "
+                       "ORDER BY p.key, u.seq"),
+        QString::fromLatin1(places));
+    QList<qint64> seqs;
+    QSet<qint64> taken;
+    while (rows.next()) {
+        const qint64 seq = rows.integer(0);
+        if (!taken.contains(seq)) {
+            taken.insert(seq);
+            seqs.append(seq);
+        }
+    }
+    return unitsBySeqs(seqs);
+}
+
 std::optional<Unit> LangDb::holder(const Ref& kjv)
 {
     SqlStatement rows = m_db.prepare(QStringLiteral("SELECT %1 FROM cov c JOIN unit u ON u.book=c.book AND "

@@ -135,6 +135,9 @@ public:
     bool hasBook(int book) const { return m_names.contains(book); }
     // Units whose native verse covers the King James place, in reading order.
     QList<Unit> covering(const Ref& kjv);
+    // The units covering each King James place in turn, each unit once at its first place: what
+    // covering() gives place by place, read in two statements. Throws SqlError or QfError(Type).
+    QList<Unit> coveringEach(const QList<Ref>& kjv);
     // The first of covering(), or nothing.
     std::optional<Unit> holder(const Ref& kjv);
     // A unit at the exact native place (the first row found), or nothing.

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSet>
 #include <QStringList>
 
 #include <gtest/gtest.h>
@@ -152,6 +153,20 @@ TEST_F(WordStudyTest, WithoutCoreVersesExamplesComeFromTheEditionsUnits)
     EXPECT_EQ(refsOf(read(u"G25"_s).examples), (QStringList{u"43.14.15"_s, u"43.21.15"_s, u"43.21.16"_s}));
 }
 
+TEST_F(WordStudyTest, OccurrencesListEachUnitOnceInTheOrderOfItsVerses)
+{
+    // 1 Corinthians 13:4 and 13:5 lie in one unit, listed once with both places.
+    const QList<Unit> units = occurrenceUnits(*core, *en, u"G26"_s);
+    EXPECT_EQ(refsOf(units), (QStringList{u"43.15.13"_s, u"45.5.8"_s, u"46.13.4"_s}));
+    ASSERT_EQ(units.size(), 3);
+    EXPECT_EQ(units.last().kjv, (QList<Ref>{Ref{46, 13, 4}, Ref{46, 13, 5}}));
+    EXPECT_EQ(units.first().text, u"Greater love{G26} hath no man"_s);
+    // Without core verses the edition's own tags list the units, in the edition's order.
+    EXPECT_EQ(refsOf(occurrenceUnits(*core, *en, u"G25"_s)),
+              (QStringList{u"43.21.15"_s, u"43.21.16"_s, u"43.14.15"_s}));
+    EXPECT_TRUE(occurrenceUnits(*core, *en, u"G9999"_s).isEmpty());
+}
+
 TEST_F(WordStudyTest, CountsRenderingsAndTopics)
 {
     const WordStudy study = read(u"G26"_s);
@@ -233,6 +248,24 @@ TEST_F(RealWordStudyTest, StudiesOfLoveAndGod)
 
         // Spanish as the primary language has no lexicon or glosses of its own: the core's text.
         EXPECT_EQ(WordStudy::read(*core, *en, number, *es, {}, {}).gloss, study.gloss);
+    }
+}
+
+TEST_F(RealWordStudyTest, OccurrencesReadTogetherAreWhatEachVerseCovers)
+{
+    for (const QString& number : {u"H430"_s, u"G2316"_s, u"G26"_s}) {
+        SCOPED_TRACE(number.toStdString());
+        const QList<Ref> verses = core->strongsVerses(number, 5000);
+        ASSERT_FALSE(verses.isEmpty());
+        QList<Unit> oneByOne;
+        QSet<qint64> taken;
+        for (const Ref& ref : verses)
+            for (const Unit& unit : en->covering(ref))
+                if (!taken.contains(unit.seq)) {
+                    taken.insert(unit.seq);
+                    oneByOne.append(unit);
+                }
+        EXPECT_TRUE(occurrenceUnits(*core, *en, number) == oneByOne);
     }
 }
 
