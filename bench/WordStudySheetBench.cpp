@@ -1,6 +1,6 @@
 // The word-study sheet on the carried packs at 1280x800: opening it for H430 (God in Genesis 1:1)
-// up to its first paint offscreen, and scrolling the list of every verse it opens by a screen per
-// frame.
+// up to its first paint offscreen, opening the list of every verse it counts up to that list's
+// first paint, and scrolling that list by a screen per frame once all its rows are measured.
 //
 // Needs the packs of the build (build/packs). Run from the build folder:
 //   bench/qf_word_study_sheet_bench
@@ -60,6 +60,35 @@ void openSheetForGod(benchmark::State& run)
 }
 BENCHMARK(openSheetForGod)->Unit(benchmark::kMillisecond);
 
+QAbstractButton* verseCount(SheetRig& rig)
+{
+    return rig.stack->window()->findChild<QAbstractButton*>(u"ws-count-H430"_s);
+}
+
+void openTheVersesOfGod(benchmark::State& run)
+{
+    SheetRig rig;
+    if (!rig.start()) {
+        run.SkipWithError("the carried packs were not built");
+        return;
+    }
+    for (auto _ : run) {
+        run.PauseTiming();
+        rig.settle();
+        rig.openSheet();
+        QAbstractButton* count = verseCount(rig);
+        if (!count) {
+            run.SkipWithError("the sheet shows no verse count");
+            return;
+        }
+        run.ResumeTiming();
+        count->click();
+        QCoreApplication::processEvents();
+        rig.paint();
+    }
+}
+BENCHMARK(openTheVersesOfGod)->Unit(benchmark::kMillisecond);
+
 void scrollTheVersesOfGod(benchmark::State& run)
 {
     SheetRig rig;
@@ -68,7 +97,7 @@ void scrollTheVersesOfGod(benchmark::State& run)
         return;
     }
     rig.openSheet();
-    auto* count = rig.stack->window()->findChild<QAbstractButton*>(u"ws-count-H430"_s);
+    QAbstractButton* count = verseCount(rig);
     if (!count) {
         run.SkipWithError("the sheet shows no verse count");
         return;
@@ -80,6 +109,10 @@ void scrollTheVersesOfGod(benchmark::State& run)
         run.SkipWithError("no list of verses opened");
         return;
     }
+    // The rows are measured a batch per turn of the event loop; scroll once all are.
+    const QModelIndex last = list->model()->index(list->model()->rowCount() - 1, 0);
+    for (int turn = 0; turn < 10000 && !list->visualRect(last).isValid(); ++turn)
+        QCoreApplication::processEvents();
     QImage image(list->viewport()->size(), QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::white);
     list->viewport()->render(&image); // laid out and painted once, as on screen

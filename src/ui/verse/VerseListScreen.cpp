@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QStyledItemDelegate>
 #include <QTextLayout>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "data/records/RefLabels.h"
@@ -27,6 +28,7 @@ namespace {
 
 constexpr int kPad = 12;
 constexpr int kKeptLayouts = 200;
+constexpr int kRowBatch = 100;
 
 struct Row
 {
@@ -194,6 +196,10 @@ VerseListScreen::VerseListScreen(QString title, QString lang, Loader load, std::
     m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_list->setUniformItemSizes(false);
     m_list->setResizeMode(QListView::Adjust);
+    // Rows are measured a batch per event-loop turn: a word's list of thousands would otherwise
+    // hold the window still while every row is laid out.
+    m_list->setLayoutMode(QListView::Batched);
+    m_list->setBatchSize(kRowBatch);
     auto* model = new RowModel(m_list);
     m_list->setModel(model);
     m_list->setItemDelegate(new RowDelegate(*model, m_list));
@@ -228,9 +234,21 @@ void VerseListScreen::rebuild()
     static_cast<RowModel*>(m_list->model())->setRows(std::move(rows));
     if (!m_anchored && !m_units.isEmpty()) {
         m_anchored = true;
-        m_list->scrollTo(m_list->model()->index(anchorIndex(m_units, m_anchorBook), 0),
-                         QAbstractItemView::PositionAtTop);
+        scrollToAnchor(anchorIndex(m_units, m_anchorBook));
     }
+}
+
+void VerseListScreen::scrollToAnchor(int row)
+{
+    // A row of a later batch has no place yet: wait the turns until its batch is measured.
+    const QModelIndex index = m_list->model()->index(row, 0);
+    if (!index.isValid())
+        return;
+    if (m_list->visualRect(index).isValid()) {
+        m_list->scrollTo(index, QAbstractItemView::PositionAtTop);
+        return;
+    }
+    QTimer::singleShot(0, this, [this, row] { scrollToAnchor(row); });
 }
 
 int VerseListScreen::anchorIndex(const QList<Unit>& units, std::optional<int> anchorBook)

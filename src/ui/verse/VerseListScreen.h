@@ -43,6 +43,8 @@ public:
     const QList<Unit>& units() const { return m_units; }
 
 private:
+    void scrollToAnchor(int row);
+
     QString m_title;
     QString m_lang;
     Loader m_load;

@@ -326,4 +326,27 @@ TEST_F(VersePage, VerseListRowsTakeTheHeightOfTheirTextWrappedToTheListsWidth)
     EXPECT_GE(heightOf(1), briefHeight);
 }
 
+TEST_F(VersePage, AVerseListOpensAtItsBookEvenWhenThatRowIsMeasuredLater)
+{
+    mount();
+    LangDb* english = m_state->databases().lang(u"en"_s);
+    auto* list = new VerseListScreen(
+        u"John"_s, u"en"_s,
+        [english] {
+            QList<Unit> units;
+            for (int chapter = 1; chapter <= 12; ++chapter)
+                units.append(english->chapter(43, chapter));
+            units.append(*english->unitAt(Ref{44, 1, 1}));
+            return units;
+        },
+        std::nullopt, 44);
+    m_stack->push(list);
+    list->rebuild();
+    const QAbstractItemModel* rows = list->list()->model();
+    ASSERT_GT(rows->rowCount(), 300) << "the anchor row lies past the first measured rows";
+    const QModelIndex acts = rows->index(rows->rowCount() - 1, 0);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return list->list()->viewport()->rect().intersects(list->list()->visualRect(acts)); }, 5000));
+}
+
 } // namespace
