@@ -230,6 +230,8 @@ TEST_F(IoAudioStoreTest, SizeIsMeasuredOncePerBuildStamp)
 
 TEST_F(IoAudioStoreTest, InstallRunsOnAWorkerAndReportsOnTheCallersThread)
 {
+    // Writing 501 files on a loaded machine (or under the sanitizers) can take seconds: a bound only.
+    constexpr int kPatience = 30000;
     IoAudioStore store(root());
     QObject context;
     QList<QByteArray> clips;
@@ -250,8 +252,8 @@ TEST_F(IoAudioStoreTest, InstallRunsOnAWorkerAndReportsOnTheCallersThread)
             progress.append(f);
         },
         [&](Status s) { result = s; });
-    ASSERT_TRUE(
-        QTest::qWaitFor([&] { return result.has_value() && !progress.isEmpty() && progress.last() == 1.0; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return result.has_value() && !progress.isEmpty() && progress.last() == 1.0; },
+                                kPatience));
     EXPECT_TRUE(*result);
     EXPECT_TRUE(onCaller);
     EXPECT_EQ(progress, (QList<double>{0.0, 250.0 / 501, 500.0 / 501, 1.0}));
@@ -259,7 +261,7 @@ TEST_F(IoAudioStoreTest, InstallRunsOnAWorkerAndReportsOnTheCallersThread)
 
     std::optional<Status> refused;
     store.install(u"strongs"_s, u"m4a"_s, "not a zip", &context, {}, [&](Status s) { refused = s; });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return refused.has_value(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return refused.has_value(); }, kPatience));
     EXPECT_EQ(refused->error().kind, ErrorKind::BadPack);
 }
 
