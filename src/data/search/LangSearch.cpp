@@ -159,6 +159,15 @@ public:
     }
     // A list read already, sorted.
     explicit SeqStream(QList<qint64> sorted) : m_seqs(std::move(sorted)), m_done(true) {}
+    // The same, with its units as bits too: a common word is asked about every unit.
+    SeqStream(QList<qint64> sorted, bool withBits) : SeqStream(std::move(sorted))
+    {
+        if (!withBits || m_seqs.isEmpty())
+            return;
+        m_bits.assign(size_t(m_seqs.last() >> 6) + 1, 0);
+        for (qint64 seq : m_seqs)
+            m_bits[size_t(seq >> 6)] |= quint64(1) << (seq & 63);
+    }
 
     // The i-th unit, or nothing past the last.
     std::optional<qint64> at(qsizetype i)
@@ -171,6 +180,8 @@ public:
     // Whether the expression matches the unit.
     bool has(qint64 seq)
     {
+        if (!m_bits.empty())
+            return hasRow(m_bits, seq);
         while (!m_done && (m_seqs.isEmpty() || m_seqs.last() < seq))
             readOne();
         return std::binary_search(m_seqs.cbegin(), m_seqs.cend(), seq);
@@ -198,6 +209,7 @@ private:
     const QList<SeqRun>* m_runs = nullptr;
     const SearchScope* m_scope = nullptr;
     QList<qint64> m_seqs;
+    RowBits m_bits;
     qsizetype m_run = 0;
     bool m_done = false;
 };
@@ -600,6 +612,10 @@ QList<SearchHit> LangSearch::searchSpanning(const QString& query, const SearchSc
         const auto streamOf = [&](const QString& word) {
             const QString expression = wideTerm(word);
             if (canPassQuickly(expression, scope)) {
+                if (const std::optional<WordSets::Split> known =
+                        m_sets->split(QLatin1Char('(') + expression + QLatin1Char(')'));
+                    known && known->rest.isEmpty())
+                    return std::make_unique<SeqStream>(passOfRows(known->rows, -1, scope).seqs, true);
                 return std::make_unique<SeqStream>(
                     m_edition.db().prepare(
                         QStringLiteral("SELECT rowid FROM verse_fts WHERE verse_fts MATCH ? ORDER BY rowid"),

@@ -56,13 +56,17 @@ std::optional<QStringList> WordSets::conjunctionTerms(const QString& expression)
     if (e.size() < 4 || e.front() != QLatin1Char('(') || e.back() != QLatin1Char(')'))
         return std::nullopt;
     const QLatin1StringView separator(" AND ");
+    const QLatin1StringView follows(" + ");
     const qsizetype end = e.size() - 1;
     QStringList terms;
     qsizetype i = 1;
+    qsizetype start = -1;
     while (true) {
         if (i >= end || e[i] != QLatin1Char('"'))
             return std::nullopt;
-        const qsizetype start = i++;
+        if (start < 0)
+            start = i;
+        ++i;
         while (true) {
             if (i >= end)
                 return std::nullopt;
@@ -77,7 +81,12 @@ std::optional<QStringList> WordSets::conjunctionTerms(const QString& expression)
         }
         if (i < end && e[i] == QLatin1Char('*'))
             ++i;
+        if (e.mid(i).startsWith(follows)) {
+            i += follows.size(); // the next term of the same phrase
+            continue;
+        }
         terms << e.mid(start, i - start).toString();
+        start = -1;
         if (i == end)
             return terms;
         if (!e.mid(i).startsWith(separator))
@@ -157,9 +166,17 @@ void WordSets::write(SqlDatabase& db, int minRows, int phraseWords)
             terms << term;
     }
     const qsizetype phraseTokens = std::min<qsizetype>(phraseWords, common.size());
+    QStringList wide; // the wide terms of the phrase tokens, once each
     for (qsizetype a = 0; a < phraseTokens; ++a) {
         for (qsizetype b = 0; b < phraseTokens; ++b)
             terms << ftsQuoted(common[a] + QLatin1Char(' ') + common[b]);
+        if (!wide.contains(wideTerm(common[a])))
+            wide << wideTerm(common[a]);
+    }
+    // The closest rung of the relaxing search joins wide terms.
+    for (const QString& a : wide) {
+        for (const QString& b : wide)
+            terms << a + QStringLiteral(" + ") + b;
     }
 
     SqlStatement insert = db.prepare(QStringLiteral("INSERT INTO word_set(term, bits) VALUES(?1, ?2)"));

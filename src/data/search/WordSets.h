@@ -41,13 +41,14 @@ public:
     // Throws SqlError.
     std::optional<Split> split(const QString& expression);
 
-    // The quoted terms of "(t1 AND t2 ...)", each with its "*" where it has one; nothing for any
-    // other shape.
+    // The terms of "(t1 AND t2 ...)", each a quoted term with its "*" where it has one, or quoted
+    // terms joined by " + " into a phrase; nothing for any other shape.
     static std::optional<QStringList> conjunctionTerms(const QString& expression);
 
     // Fills the table in a pack whose full-text index is complete: a set for the wide term of each
     // token found in at least `minRows` rows, and for each two-word phrase of the `phraseWords`
-    // commonest tokens that matches that many rows. Throws SqlError.
+    // commonest tokens, as typed and as wide terms joined by "+", that matches that many rows.
+    // Throws SqlError.
     static void write(SqlDatabase& db, int minRows, int phraseWords);
 
 private:

@@ -106,8 +106,9 @@ TEST_F(SearchTest, AnswersStayTheSameWithPrefixIndexesAndOnePass)
             QStringList stored;
             while (terms.next())
                 stored << terms.text(0);
-            EXPECT_TRUE(stored.contains(QStringLiteral("\"and the\"")) && stored.contains(QStringLiteral("\"the\"*")) &&
-                        !stored.contains(QStringLiteral("\"light\"*")))
+            EXPECT_TRUE(stored.contains(QStringLiteral("\"and the\"")) &&
+                        stored.contains(QStringLiteral("\"and\"* + \"the\"*")) &&
+                        stored.contains(QStringLiteral("\"the\"*")) && !stored.contains(QStringLiteral("\"light\"*")))
                 << stored.join(QLatin1Char(' ')).toStdString();
         }
         auto db = open(path, lang);

@@ -61,10 +61,12 @@ TEST(WordSets, ReadsOnlyPlainConjunctionsOfQuotedTerms)
         {R"(("the"*))", QStringList{R"("the"*)"}},
         {R"(("and"* AND "the"* AND "of"))", QStringList{R"("and"*)", R"("the"*)", R"("of")"}},
         {R"(("the lord"))", QStringList{R"("the lord")"}},
+        {R"(("the"* + "lord"*))", QStringList{R"("the"* + "lord"*)"}},
+        {R"(("a"* + "b" AND "c"))", QStringList{R"("a"* + "b")", R"("c")"}},
+        {R"(("a"* + ))", std::nullopt},
         {R"(("say ""and"" now" AND "x"*))", QStringList{R"("say ""and"" now")", R"("x"*)"}},
         {R"((("the"*) NOT "lord"))", std::nullopt},
         {R"(("the"* OR "lord"*))", std::nullopt},
-        {R"(("the"* + "lord"*))", std::nullopt},
         {R"((NEAR("the"* "lord"*, 5)))", std::nullopt},
         {R"(("the"* AND ))", std::nullopt},
         {R"(("the))", std::nullopt},
@@ -85,13 +87,15 @@ TEST(WordSets, SetsHoldTheIndexAnswerForCommonTermsAndPhrasesOnly)
     QStringList stored;
     while (terms.next())
         stored << terms.text(0);
-    // "the"* holds there, then, thee; "moab" is too rare; "lord the" has no rows.
-    EXPECT_EQ(stored, (QStringList{R"("lord"*)", R"("the lord")", R"("the"*)"}));
+    // "the"* holds there, then, thee; "moab" is too rare; "lord the" has no rows; "the"* + "lord"*
+    // has the rows of "the lord".
+    EXPECT_EQ(stored, (QStringList{R"("lord"*)", R"("the lord")", R"("the"*)", R"("the"* + "lord"*)"}));
 
     WordSets sets(db);
     for (const QString& expression :
          {QStringLiteral(R"(("the"*))"), QStringLiteral(R"(("lord"*))"), QStringLiteral(R"(("the lord"))"),
-          QStringLiteral(R"(("The LORD"))"), QStringLiteral(R"(("the"* AND "lord"*))")}) {
+          QStringLiteral(R"(("The LORD"))"), QStringLiteral(R"(("the"* AND "lord"*))"),
+          QStringLiteral(R"(("the"* + "lord"*))")}) {
         SCOPED_TRACE(expression.toStdString());
         const std::optional<WordSets::Split> split = sets.split(expression);
         ASSERT_TRUE(split);
