@@ -75,13 +75,23 @@ OrigWord plainWord(const SqlStatement& row, int first, const Ref& ref)
 
 } // namespace
 
+namespace {
+
+void foldAscii(QByteArray& bytes, qsizetype from)
+{
+    char* const data = bytes.data();
+    for (qsizetype i = from; i < bytes.size(); ++i) {
+        if (data[i] >= 'A' && data[i] <= 'Z')
+            data[i] = char(data[i] + ('a' - 'A'));
+    }
+}
+
+} // namespace
+
 QByteArray likeFolded(const QString& text)
 {
     QByteArray bytes = text.toUtf8();
-    for (char& c : bytes) {
-        if (c >= 'A' && c <= 'Z')
-            c = char(c + ('a' - 'A'));
-    }
+    foldAscii(bytes, 0);
     return bytes;
 }
 
@@ -324,10 +334,13 @@ const LexiconSearchTexts& CoreDb::lexiconSearchTexts()
 {
     if (m_lexiconSearchTexts)
         return *m_lexiconSearchTexts;
+    // Read as bytes, the texts need no conversion: only their ASCII letters are folded.
     const bool folded = hasTranslitFold();
     SqlStatement rows = m_db.prepare(
-        QStringLiteral("SELECT rowid, id, lemma, LENGTH(definition), translit, definition, kjv_usage") +
-        (folded ? QStringLiteral(", translit_f") : QString()) + QStringLiteral(" FROM strongs ORDER BY rowid"));
+        QStringLiteral("SELECT rowid, id, CAST(lemma AS BLOB), LENGTH(definition), CAST(translit AS BLOB), "
+                       "CAST(definition AS BLOB), CAST(kjv_usage AS BLOB)") +
+        (folded ? QStringLiteral(", CAST(translit_f AS BLOB)") : QString()) +
+        QStringLiteral(" FROM strongs ORDER BY rowid"));
     LexiconSearchTexts read;
     if (folded)
         read.translitFold.emplace();
@@ -335,14 +348,16 @@ const LexiconSearchTexts& CoreDb::lexiconSearchTexts()
         column.starts.append(column.texts.size());
         column.nulls.append(rows.isNull(index));
         if (!rows.isNull(index)) {
-            column.texts += likeFolded(textForm(rows, index));
+            const qsizetype from = column.texts.size();
+            column.texts += rows.blob(index);
+            foldAscii(column.texts, from);
             column.texts += '\0';
         }
     };
     while (rows.next()) {
         read.rowids.append(rows.integer(0));
         read.ids.append(rows.maybeText(1));
-        read.lemmas.append(rows.isNull(2) ? std::nullopt : std::optional<QByteArray>(textForm(rows, 2).toUtf8()));
+        read.lemmas.append(rows.isNull(2) ? std::nullopt : std::optional<QByteArray>(rows.blob(2)));
         read.definitionLengths.append(rows.maybeInteger(3));
         add(read.translit, 4);
         add(read.definition, 5);
