@@ -51,6 +51,9 @@ LangDb::~LangDb() = default;
 
 void LangDb::load()
 {
+    // The units of a common Strong's number or word span some 6 MB of pages; SQLite's default
+    // 2 MB cache would read them from the file again on every list.
+    m_db.exec(QStringLiteral("PRAGMA cache_size=-8192"));
     {
         SqlStatement rows = m_db.prepare(QStringLiteral("SELECT key, value FROM meta"));
         while (rows.next())
