@@ -22,6 +22,9 @@ using namespace Qt::StringLiterals;
 
 namespace qf::test {
 
+ReaderFixture::ReaderFixture() = default;
+ReaderFixture::~ReaderFixture() = default;
+
 void ReaderFixture::SetUp()
 {
     NetGate::instance().resetForTests();

@@ -22,6 +22,10 @@ namespace test {
 class ReaderFixture : public ::testing::Test
 {
 protected:
+    ReaderFixture();
+    // Out of line: the state and scope are only declared here.
+    ~ReaderFixture() override;
+
     void SetUp() override;
     void TearDown() override;
 
