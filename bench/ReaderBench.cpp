@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
+#include <QTextLayout>
 
 #include <benchmark/benchmark.h>
 
@@ -25,6 +26,7 @@
 #include "state/view/ViewState.h"
 #include "support/StartedApp.h"
 #include "ui/reader/PositionedList.h"
+#include "ui/reader/ReaderLook.h"
 #include "ui/reader/ReaderScreen.h"
 #include "ui/reader/text/VerseText.h"
 #include "ui/shell/AppScope.h"
@@ -173,6 +175,53 @@ void verseTextJohn3(benchmark::State& run)
     run.counters["verses"] = double(setups.size());
 }
 BENCHMARK(verseTextJohn3)->Arg(0)->Arg(1)->ArgName("cold")->Unit(benchmark::kMillisecond);
+
+// The floor under verseTextJohn3: the same characters with the same formats and options laid out
+// and drawn by a bare QTextLayout, without building spans, keys or underlines.
+void plainLayoutJohn3(benchmark::State& run)
+{
+    ReaderRig rig;
+    if (!rig.start(false)) {
+        run.SkipWithError("the carried packs were not built");
+        return;
+    }
+    const qf::ReaderLook& look = rig.screen->look();
+    QList<std::pair<QString, QList<QTextLayout::FormatRange>>> verses;
+    for (const qf::VerseSetup& setup : johnThree(rig)) {
+        const qf::VerseText verse(look, setup);
+        verses.append({verse.spans().text(), verse.spans().formats()});
+    }
+    QTextOption option;
+    option.setTextDirection(Qt::LeftToRight);
+    option.setAlignment(Qt::AlignAbsolute | Qt::AlignLeft);
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    QImage page(760, 4000, QImage::Format_ARGB32_Premultiplied);
+    const double lineHeight = look.lineHeight();
+    for (auto _ : run) {
+        QPainter painter(&page);
+        painter.setPen(look.text);
+        double y = 0;
+        for (const auto& [text, formats] : verses) {
+            QTextLayout layout(text, look.bible);
+            layout.setTextOption(option);
+            layout.setFormats(formats);
+            layout.setCacheEnabled(true);
+            layout.beginLayout();
+            int lines = 0;
+            for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+                line.setLineWidth(736);
+                line.setPosition(QPointF(0, lines * lineHeight));
+                ++lines;
+            }
+            layout.endLayout();
+            layout.draw(&painter, QPointF(0, y));
+            y += lines * lineHeight;
+            if (y > page.height() - 200)
+                y = 0;
+        }
+    }
+}
+BENCHMARK(plainLayoutJohn3)->Unit(benchmark::kMillisecond);
 
 void verseTextHit(benchmark::State& run)
 {
