@@ -189,7 +189,8 @@ void plainLayoutJohn3(benchmark::State& run)
     QList<std::pair<QString, QList<QTextLayout::FormatRange>>> verses;
     for (const qf::VerseSetup& setup : johnThree(rig)) {
         const qf::VerseText verse(look, setup);
-        verses.append({verse.spans().text(), verse.spans().formats()});
+        // Line breaks become line separators, as the verse text's own layout makes them.
+        verses.append({QString(verse.spans().text()).replace(u'\n', QChar(0x2028)), verse.spans().formats()});
     }
     QTextOption option;
     option.setTextDirection(Qt::LeftToRight);
