@@ -363,6 +363,7 @@ void writeCorePack(const QString& path, const CoreSources& sources)
                 topic.runToEnd();
             }
         }
+        writeTopicOutlines(db, sources.naveOutlines);
         writeOriginalTables(db, sources.originalWords, sources.originalVerses);
         writeCredits(db, sources.credits);
     });

@@ -11,6 +11,7 @@
 #include "LexiconEntries.h"
 #include "OriginalText.h"
 #include "OsisVerse.h"
+#include "TopicOutlines.h"
 #include "VerseAlignment.h"
 
 namespace qf {
@@ -44,10 +45,11 @@ struct EditionInfo
 
 struct CoreSources
 {
-    std::vector<PackVerse> kjv;                              // the King James verses in reading order
-    QList<LexiconEntry> lexicon;                             // Hebrew then Greek, by number
-    QList<std::pair<QString, QList<TopicRange>>> naveTopics; // in the dictionary's order
-    std::vector<OriginalWord> originalWords;                 // by book, chapter, verse, position
+    std::vector<PackVerse> kjv;                               // the King James verses in reading order
+    QList<LexiconEntry> lexicon;                              // Hebrew then Greek, by number
+    QList<std::pair<QString, QList<TopicRange>>> naveTopics;  // in the dictionary's order
+    QList<std::pair<QString, QList<TopicLine>>> naveOutlines; // each entry's printed outline, same order
+    std::vector<OriginalWord> originalWords;                  // by book, chapter, verse, position
     std::vector<OriginalVerse> originalVerses;
     QList<SourceCredit> credits;
     QString builtAt;

@@ -381,6 +381,8 @@ int run(const Options& o)
             QList<TopicRange> ranges = topicRanges(nave[i], counts);
             if (!name.isEmpty() && !ranges.isEmpty())
                 core.naveTopics.append({name, ranges});
+            if (!name.isEmpty())
+                core.naveOutlines.append({name, naveOutline(nave[i])});
         }
     });
     core.kjv = kjvFuture.get();
