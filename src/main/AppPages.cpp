@@ -1,5 +1,6 @@
 #include "main/AppPages.h"
 
+#include "ui/history/HistoryNav.h"
 #include "ui/original/NoStrongsView.h"
 #include "ui/original/StrongsView.h"
 #include "ui/reader/ReaderScreen.h"
@@ -13,6 +14,7 @@ ShellPages appPages()
     ShellPages pages;
     pages.reader = [](QWidget* parent) -> QWidget* { return new ReaderScreen(parent); };
     pages.search = [](QWidget* parent) -> QWidget* { return new SearchScreen(parent); };
+    pages.historyStep = [](QWidget* context, AppState& state, int step) { return historyStep(context, state, step); };
     pages.startError = [](QWidget* parent, const QString&) -> QWidget* { return new StartErrorPage(parent); };
     pages.wordPanel = [](QWidget* parent, const WordSelection& word, std::function<void()> close) -> QWidget* {
         if (word.ids.isEmpty())

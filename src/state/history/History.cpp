@@ -1,5 +1,6 @@
 #include "state/history/History.h"
 
+#include "data/user/UserStore.h"
 #include "state/AppState.h"
 #include "state/history/HistoryVisits.h"
 #include "state/packs/DatabaseKeeper.h"
@@ -116,6 +117,18 @@ std::optional<Unit> History::restUnit() const
 bool History::deviceBack() const
 {
     return m_visits && m_visits->deviceBack();
+}
+
+void History::recordTopic(const QString& lang, const QString& source, const QString& name)
+{
+    if (UserStore* user = m_state.user())
+        user->addOther(HistoryKind::Topic, lang, source + u'|' + name);
+}
+
+void History::recordShownSearch() const
+{
+    if (m_recordShownSearch)
+        m_recordShownSearch();
 }
 
 void History::setSearchShown(const QString& query)

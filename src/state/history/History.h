@@ -4,6 +4,7 @@
 // start made the user store every operation does nothing or answers empty; store errors pass to the
 // caller.
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -56,8 +57,16 @@ public:
     std::optional<Unit> restUnit() const;
     // Whether the device back steps back in history; AppState::deviceBackChanged follows it.
     bool deviceBack() const;
+    // A topic page opened from a list: a "topic" line of "source|name" in the language (only the
+    // newest line's time when it is the same). Nothing while history is not recorded; store errors
+    // pass to the caller.
+    void recordTopic(const QString& lang, const QString& source, const QString& name);
     // The search screen's trimmed query, for viewIs of search lines.
     void setSearchShown(const QString& query);
+    // The search tab's way to record the search it shows (a query typed that reads as no verse
+    // reference); stepping back from that tab runs it first. Empty: nothing to record.
+    void setShownSearchRecorder(std::function<void()> recorder) { m_recordShownSearch = std::move(recorder); }
+    void recordShownSearch() const;
 
     // --- For the start and the arrivals ---
 
@@ -69,6 +78,7 @@ public:
 private:
     AppState& m_state;
     std::unique_ptr<HistoryVisits> m_visits;
+    std::function<void()> m_recordShownSearch;
 };
 
 } // namespace qf

@@ -29,12 +29,14 @@
 #include "state/packs/DatabaseKeeper.h"
 #include "state/reading/Reading.h"
 #include "state/search/ContentTarget.h"
+#include "state/search/QueryRecognition.h"
 #include "state/search/SearchCopyText.h"
 #include "state/search/SearchHandOver.h"
 #include "state/settings/Settings.h"
 #include "state/texts/EditionLabels.h"
 #include "state/view/Tabs.h"
 #include "state/view/ViewState.h"
+#include "ui/history/HistoryNav.h"
 #include "ui/reader/NeighbourScreens.h"
 #include "ui/reader/toolbar/ReaderIcons.h"
 #include "ui/search/ChipRows.h"
@@ -332,60 +334,32 @@ void SearchScreen::rebuild()
 
 void SearchScreen::layArrows(AppState& state)
 {
-    // Back and forward through the history list, with the list itself between them when wide.
-    const bool narrow = narrowWindow();
-    if (m_arrows->layout() && m_arrows->property("narrow").toBool() == narrow) {
-        for (QToolButton* arrow : m_arrows->findChildren<QToolButton*>()) {
-            const int direction = arrow->property("direction").toInt();
-            if (direction != 0)
-                arrow->setEnabled(historyPossible(state, direction));
-        }
-        return;
-    }
-    for (QWidget* old : m_arrows->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-        delete old;
-    delete m_arrows->layout();
-    m_arrows->setProperty("narrow", narrow);
-    auto* row = new QHBoxLayout(m_arrows);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(0);
-    const QColor colour = colorsOf(this).onSurfaceVariant;
-    auto arrow = [&](const QIcon& icon, const QString& key, int direction, const QString& tip) {
-        auto* button = new QToolButton(m_arrows);
-        button->setObjectName(key);
-        button->setIcon(icon);
-        button->setAutoRaise(true);
-        button->setToolTip(tip);
-        button->setProperty("direction", direction);
-        button->setEnabled(direction == 0 || historyPossible(state, direction));
-        connect(button, &QToolButton::clicked, this, [this, direction] {
-            if (direction == 0) {
-                AppScope::read(this).view().setTab(Tab::History);
-                return;
-            }
-            for (QWidget* up = parentWidget(); up; up = up->parentWidget()) {
-                if (auto* shell = qobject_cast<HomeShell*>(up)) {
-                    direction < 0 ? shell->back() : shell->forward();
-                    return;
-                }
-            }
+    if (!m_historyArrows) {
+        auto* row = new QHBoxLayout(m_arrows);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(0);
+        m_historyArrows = historyArrows(m_arrows, state);
+        row->addWidget(m_historyArrows);
+        row->addStretch(1);
+        // Stepping back from this tab records the search it shows first.
+        QPointer<SearchScreen> self(this);
+        state.history().setShownSearchRecorder([self] {
+            if (self)
+                self->recordShownSearch();
         });
-        row->addWidget(button);
-    };
-    arrow(readerIcon(ReaderIcon::Back, colour), u"history-back"_s, -1, state.t(u"app.back"_s));
-    if (!narrow)
-        arrow(shellIcon(ShellIcon::History, colour), u"history-button"_s, 0, state.t(u"app.history"_s));
-    arrow(readerIcon(ReaderIcon::Forward, colour), u"history-forward"_s, 1, state.t(u"app.forward"_s));
+    }
+    m_historyArrows->refresh();
 }
 
-bool SearchScreen::historyPossible(AppState& state, int direction)
+void SearchScreen::recordShownSearch()
 {
-    try {
-        return state.history().histTarget(direction).has_value();
-    } catch (const QfError& error) {
-        reportError(u"data"_s, error.message(), u"search history arrows"_s);
-        return false;
-    }
+    if (!m_search || AppScope::read(this).view().tab() != Tab::Search)
+        return;
+    const QString query = m_search->fields().query.trimmed();
+    LangDb* db = m_search->mainEdition();
+    if (query.isEmpty() || !db || parseReference(*db, query))
+        return;
+    m_search->record(*db, query);
 }
 
 void SearchScreen::hideKeyboard()

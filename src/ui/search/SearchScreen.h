@@ -29,6 +29,7 @@ class QToolButton;
 namespace qf {
 
 class AppState;
+class HistoryArrows;
 class SearchOptionsPanel;
 class SearchPick;
 class SearchResultsModel;
@@ -100,7 +101,8 @@ private:
     void later(std::function<void()> action);
     bool narrowWindow() const;
     void layArrows(AppState& state);
-    static bool historyPossible(AppState& state, int direction);
+    // Records the query shown as a search line unless it reads as a verse reference.
+    void recordShownSearch();
 
     std::unique_ptr<SearchScreenState> m_search;
     std::unique_ptr<SearchRunner> m_runner;
@@ -108,6 +110,7 @@ private:
     std::optional<SearchResults> m_results;
     QWidget* m_actions;
     QWidget* m_arrows = nullptr;
+    HistoryArrows* m_historyArrows = nullptr;
     QToolButton* m_toReading;
     QToolButton* m_copy;
     SearchRowEnd* m_rowEnd;

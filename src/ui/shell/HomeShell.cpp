@@ -20,6 +20,7 @@
 #include "state/packs/Packs.h"
 #include "state/reading/Reading.h"
 #include "state/view/ViewState.h"
+#include "ui/history/HistoryNav.h"
 #include "ui/shell/BarLabels.h"
 #include "ui/shell/LangStrips.h"
 #include "ui/shell/Messenger.h"
@@ -108,20 +109,6 @@ public:
         layout->addStretch(1);
     }
 };
-
-// One history step while the history screens are not mounted: read lines reopen their place.
-bool plainHistoryStep(QWidget* context, AppState& state, int step)
-{
-    const std::optional<HistoryEntry> target = state.history().histTarget(step);
-    if (!target || target->kind != HistoryKind::Read)
-        return false;
-    if (PageStack* stack = PageStack::of(context))
-        stack->popToFirst();
-    closeLowerSheet();
-    state.history().replayRead(*target, target->lang);
-    state.history().histMoved(*target);
-    return true;
-}
 
 } // namespace
 
@@ -435,7 +422,7 @@ bool HomeShell::historyStep(AppState& state, int step)
     QWidget* context = m_tabs ? m_tabs->currentWidget() : this;
     if (m_pages.historyStep)
         return m_pages.historyStep(context, state, step);
-    return plainHistoryStep(context, state, step);
+    return qf::historyStep(context, state, step);
 }
 
 PageStack* HomeShell::shownStack() const

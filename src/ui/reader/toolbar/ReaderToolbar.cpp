@@ -18,6 +18,7 @@
 #include "state/packs/DatabaseKeeper.h"
 #include "state/reading/Reading.h"
 #include "state/view/ViewState.h"
+#include "ui/history/HistoryNav.h"
 #include "ui/pickers/BookPicker.h"
 #include "ui/pickers/LanguageSheet.h"
 #include "ui/pickers/PlaceTrail.h"
@@ -227,30 +228,12 @@ void ReaderToolbar::remake(AppState& state, const QString&, double trailWidth, s
     look.setColor(QPalette::Window, colours.surface);
     setPalette(look);
 
-    // History arrows: back and forward, and the history list between them when wide.
-    auto arrow = [&](ReaderIcon icon, const QString& key, int direction, const QString& tip) {
-        QToolButton* b = iconButton(this, readerIcon(icon, iconColour), tip, key, button);
-        bool possible = false;
-        guarded(u"reader history arrows"_s, [&] { possible = bool(state.history().histTarget(direction)); });
-        b->setEnabled(possible);
-        connect(b, &QToolButton::clicked, this, [this, direction] {
-            for (QWidget* up = parentWidget(); up; up = up->parentWidget()) {
-                if (auto* shell = qobject_cast<HomeShell*>(up)) {
-                    direction < 0 ? shell->back() : shell->forward();
-                    return;
-                }
-            }
-        });
-        m_row->addWidget(b);
-    };
-    arrow(ReaderIcon::Back, u"history-back"_s, -1, state.t(u"app.back"_s));
-    if (!narrow) {
-        QToolButton* list = iconButton(this, shellIcon(ShellIcon::History, iconColour), state.t(u"app.history"_s),
-                                       u"history-button"_s, button);
-        connect(list, &QToolButton::clicked, this, [this] { runTool(u"history"_s); });
-        m_row->addWidget(list);
-    }
-    arrow(ReaderIcon::Forward, u"history-forward"_s, 1, state.t(u"app.forward"_s));
+    // History arrows: back and forward, and the jump list between them when wide.
+    ArrowOptions arrowOptions;
+    arrowOptions.arrowsOnly = narrow;
+    arrowOptions.buttonSize = QSize(button, kButtonHeight);
+    HistoryArrows* arrows = historyArrows(this, state, arrowOptions);
+    m_row->addWidget(arrows);
 
     // The place trail, for the width it gets.
     {
@@ -412,7 +395,7 @@ void ReaderToolbar::runTool(const QString& id)
             else if (answer != u"ok"_s && m_hooks.say)
                 m_hooks.say(state.t(u"app.reading_mark_not_here"_s), 3);
         } else if (id == u"history"_s) {
-            notBuilt(u"app.history"_s);
+            openHistoryJumpList(this, state);
         }
     });
 }
