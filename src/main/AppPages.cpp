@@ -5,7 +5,9 @@
 #include "ui/original/StrongsView.h"
 #include "ui/reader/ReaderScreen.h"
 #include "ui/search/SearchScreen.h"
+#include "ui/shell/AppScope.h"
 #include "ui/shell/start/StartErrorPage.h"
+#include "ui/topics/TopicsScreen.h"
 
 namespace qf {
 
@@ -14,6 +16,7 @@ ShellPages appPages()
     ShellPages pages;
     pages.reader = [](QWidget* parent) -> QWidget* { return new ReaderScreen(parent); };
     pages.search = [](QWidget* parent) -> QWidget* { return new SearchScreen(parent); };
+    pages.topics = [](QWidget* parent) -> QWidget* { return new TopicsScreen(AppScope::read(parent), parent); };
     pages.historyStep = [](QWidget* context, AppState& state, int step) { return historyStep(context, state, step); };
     pages.startError = [](QWidget* parent, const QString&) -> QWidget* { return new StartErrorPage(parent); };
     pages.wordPanel = [](QWidget* parent, const WordSelection& word, std::function<void()> close) -> QWidget* {

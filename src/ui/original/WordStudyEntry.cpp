@@ -27,9 +27,9 @@
 #include "ui/original/WordStudyIcons.h"
 #include "ui/pickers/ChipWrap.h"
 #include "ui/shell/AppScope.h"
-#include "ui/shell/NotBuiltPage.h"
 #include "ui/shell/PageStack.h"
 #include "ui/shell/Theme.h"
+#include "ui/topics/TopicPageOpener.h"
 #include "ui/widgets/books/BookStrip.h"
 #include "ui/widgets/controls/FormsLine.h"
 #include "ui/widgets/controls/MoreInPlace.h"
@@ -317,8 +317,7 @@ void WordStudyEntry::build(AppState& state, const WordStudy& study)
                     AppState& current = AppScope::read(this);
                     if (UserStore* user = current.user())
                         user->addOther(HistoryKind::Topic, code, topic.source + u'|' + topic.topic);
-                    if (PageStack* stack = PageStack::of(this))
-                        stack->push(new NotBuiltPage(u"app.topics"_s));
+                    pushTopicPage(this, topic.topic, code, false);
                     if (m_context.close)
                         m_context.close();
                 });

@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include "ui/original/StrongsView.h"
+#include "ui/topics/TopicPageOpener.h"
 
 using namespace Qt::StringLiterals;
 
@@ -26,7 +27,7 @@ void showStrongsSheet(QWidget* context, const QStringList& numbers, const QStrin
 
 void openTopicPage(QWidget* context, const QString& topic, const QString& lang)
 {
-    showNotBuiltYet(context, u"Topic %1 (%2)"_s.arg(topic, lang));
+    pushTopicPage(context, topic, lang, false);
 }
 
 } // namespace qf

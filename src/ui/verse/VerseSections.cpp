@@ -25,6 +25,7 @@
 #include "ui/shell/PageStack.h"
 #include "ui/shell/Theme.h"
 #include "ui/shell/sheets/TextBoxDialog.h"
+#include "ui/topics/TopicPageOpener.h"
 #include "ui/verse/RefChips.h"
 #include "ui/verse/VerseChips.h"
 #include "ui/verse/VerseRefs.h"
@@ -222,7 +223,7 @@ QWidget* topicsSection(QWidget* parent, AppState& state, LangDb& db, const Unit&
                              [box, &state, lang, line = QString::fromUtf16(source) + u'|' + topic, topic] {
                                  if (UserStore* user = state.user())
                                      user->addOther(HistoryKind::Topic, lang, line);
-                                 showNotBuiltYet(box, state.t(u"breadcrumb.topics"_s) + u": "_s + topic);
+                                 pushTopicPage(box, topic, lang, false);
                              });
             row->layout()->addWidget(chip);
         }

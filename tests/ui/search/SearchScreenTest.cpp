@@ -23,6 +23,7 @@
 #include "ui/search/SearchRowEnd.h"
 #include "ui/shell/Messenger.h"
 #include "ui/shell/PageStack.h"
+#include "ui/topics/TopicPageScreen.h"
 #include "ui/verse/VersePageScreen.h"
 #include "ui/widgets/fit/CappedRows.h"
 
@@ -296,7 +297,10 @@ TEST_F(SearchScreenTest, AKindChipShowsOnlyItsSectionAndATopicHitOpensItsPage)
     EXPECT_TRUE(keys(screen).contains(u"content-topic-1"_s)) << keys(screen).join(u' ').toStdString();
 
     screen.activateRow(rowOf(screen, u"content-topic-0"_s));
-    EXPECT_EQ(neighbourOpened(), u"Topic Light (en)"_s);
+    auto* topic = qobject_cast<TopicPageScreen*>(stack->currentWidget());
+    ASSERT_NE(topic, nullptr);
+    EXPECT_EQ(topic->title(), u"Light"_s);
+    stack->pop();
     const QList<HistoryEntry> lines = m_state->user()->history(5);
     EXPECT_TRUE(std::any_of(lines.cbegin(), lines.cend(), [](const auto& e) {
         return e.kind == HistoryKind::Topic && e.extra.endsWith(u"|Light"_s);

@@ -1,0 +1,255 @@
+#include "ui/topics/TopicsScreen.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListView>
+#include <QPainter>
+#include <QPushButton>
+#include <QStyledItemDelegate>
+#include <QVBoxLayout>
+
+#include "data/records/RefLabels.h"
+#include "data/scripture/CoreDb.h"
+#include "data/scripture/LangDb.h"
+#include "platform/Guarded.h"
+#include "state/AppState.h"
+#include "state/history/History.h"
+#include "state/packs/CoreLink.h"
+#include "state/packs/DatabaseKeeper.h"
+#include "ui/history/HistoryNav.h"
+#include "ui/shell/ShellIcons.h"
+#include "ui/shell/Theme.h"
+#include "ui/shell/sheets/FindBox.h"
+#include "ui/shell/sheets/Typing.h"
+#include "ui/topics/TopicPageOpener.h"
+#include "ui/topics/TopicsModel.h"
+
+using namespace Qt::StringLiterals;
+
+namespace qf {
+
+namespace {
+
+constexpr int kRowHeight = 52;
+
+const QStringList kSources = {QString(), u"Nave"_s, u"Torrey"_s, u"Thompson"_s};
+
+// Two lines per row at a fixed height: the shown name, then the indexes in the outline colour.
+class TopicRowDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const override
+    {
+        return {option.rect.width(), kRowHeight};
+    }
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        const auto* view = qobject_cast<const QWidget*>(parent());
+        const ThemeColors& colours = colorsOf(view);
+        painter->save();
+        if (option.state & (QStyle::State_Selected | QStyle::State_MouseOver | QStyle::State_HasFocus)) {
+            QColor hover = colours.onSurface;
+            hover.setAlphaF(option.state & QStyle::State_Selected ? 0.12f : 0.06f);
+            painter->fillRect(option.rect, hover);
+        }
+        const QRect inner = option.rect.adjusted(16, 6, -16, -6);
+        QFont title = option.font;
+        title.setPointSizeF(title.pointSizeF() * 1.1);
+        const QFontMetrics titleMetrics(title);
+        QFont small = option.font;
+        small.setPointSizeF(small.pointSizeF() * 0.9);
+        const QFontMetrics smallMetrics(small);
+        painter->setFont(title);
+        painter->setPen(colours.onSurface);
+        painter->drawText(
+            QRect(inner.left(), inner.top(), inner.width(), titleMetrics.height()),
+            Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+            titleMetrics.elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight, inner.width()));
+        painter->setFont(small);
+        painter->setPen(colours.onSurfaceVariant);
+        painter->drawText(
+            QRect(inner.left(), inner.bottom() - smallMetrics.height(), inner.width(), smallMetrics.height()),
+            Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+            smallMetrics.elidedText(index.data(TopicsModel::SubtitleRole).toString(), Qt::ElideRight, inner.width()));
+        painter->restore();
+    }
+};
+
+} // namespace
+
+QString topicSourceName(const AppState& state, const QString& source)
+{
+    const QString key = source == u"Thompson"_s ? u"xref.src_thompson"_s
+                        : source == u"Torrey"_s ? u"xref.src_torrey"_s
+                                                : u"xref.src_nave"_s;
+    QString name = state.t(key);
+    name.remove(u':');
+    name.remove(QChar(0xFF1A));
+    return name.trimmed();
+}
+
+TopicsScreen::TopicsScreen(AppState& state, QWidget* parent)
+    : QWidget(parent), m_state(state), m_chips(new QWidget(this)), m_count(new QLabel(this)),
+      m_list(new QListView(this)), m_model(new TopicsModel(this))
+{
+    setObjectName(u"topics-screen"_s);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    auto* top = new QHBoxLayout;
+    top->setContentsMargins(4, 4, 8, 4);
+    ArrowOptions arrowOptions;
+    arrowOptions.compact = true;
+    m_arrows = historyArrows(this, state, arrowOptions);
+    top->addWidget(m_arrows);
+    m_filter = new FindBox(
+        state.t(u"breadcrumb.topics"_s), shellIcon(ShellIcon::Filter, colorsOf(this).onSurfaceVariant, 20),
+        u"topics-filter-clear"_s, state.t(u"app.clear"_s),
+        [this](const QString& text) {
+            m_query = text;
+            refilter();
+        },
+        this);
+    m_filter->setObjectName(u"topics-filter"_s);
+    m_filter->installEventFilter(this);
+    top->addWidget(m_filter, 1);
+    column->addLayout(top);
+
+    auto* chips = new QHBoxLayout(m_chips);
+    chips->setContentsMargins(12, 0, 12, 4);
+    chips->setSpacing(6);
+    for (const QString& source : kSources) {
+        auto* chip = new QPushButton(m_chips);
+        chip->setObjectName(u"topics-src-"_s + (source.isEmpty() ? u"all"_s : source));
+        chip->setCheckable(true);
+        chip->setCursor(Qt::PointingHandCursor);
+        connect(chip, &QPushButton::clicked, this, [this, source] { choose(source); });
+        chips->addWidget(chip);
+        m_chipButtons.append(chip);
+    }
+    chips->addStretch(1);
+    column->addWidget(m_chips);
+
+    m_count->setObjectName(u"topics-count"_s);
+    m_count->setTextFormat(Qt::PlainText);
+    m_count->setContentsMargins(16, 0, 16, 4);
+    column->addWidget(m_count);
+
+    m_list->setObjectName(u"topics-list"_s);
+    m_list->setModel(m_model);
+    m_list->setItemDelegate(new TopicRowDelegate(m_list));
+    m_list->setUniformItemSizes(true);
+    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_list->setFrameShape(QFrame::NoFrame);
+    m_list->setMouseTracking(true);
+    m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_list->installEventFilter(this);
+    connect(m_list, &QListView::clicked, this, [this](const QModelIndex& index) { openRow(index.row()); });
+    connect(m_list, &QListView::activated, this, [this](const QModelIndex& index) { openRow(index.row()); });
+    column->addWidget(m_list, 1);
+    connect(&m_state, &AppState::changed, this, [this] { rebuild(); });
+}
+
+void TopicsScreen::readSource()
+{
+    TopicListSource source;
+    const QString primary = m_state.primary();
+    guarded(u"topics list"_s, [&] {
+        if (CoreData* core = m_state.databases().core())
+            if (CoreDb* reader = core->reader())
+                source.topics = reader->allTopics();
+        if (primary != u"en"_s)
+            if (LangDb* db = m_state.databases().lang(primary))
+                source.labels = db->labels().topicLabels();
+    });
+    source.sortByShown = primary != u"en"_s;
+    const AppState* state = &m_state;
+    source.sourceName = [state](const QString& name) { return topicSourceName(*state, name); };
+    m_readLang = primary;
+    m_model->setSource(std::move(source));
+}
+
+void TopicsScreen::rebuild()
+{
+    if (m_readLang != m_state.primary() || m_model->rows().isEmpty())
+        readSource();
+    m_arrows->refresh();
+    m_filter->setPlaceholderText(m_state.t(u"breadcrumb.topics"_s));
+    for (qsizetype i = 0; i < kSources.size(); ++i) {
+        QPushButton* chip = m_chipButtons[i];
+        chip->setText(kSources[i].isEmpty() ? m_state.t(u"app.all"_s) : topicSourceName(m_state, kSources[i]));
+        chip->setChecked(kSources[i] == m_source);
+    }
+    const bool short_ = typingOnShortScreen(this);
+    m_chips->setVisible(!short_);
+    m_count->setVisible(!short_);
+    const QString n = QString::number(m_model->rowCount());
+    const QString line = m_state.t(u"app.topics.index_count"_s);
+    m_count->setText(line.contains(u"{n}"_s) ? QString(line).replace(u"{n}"_s, n) : n);
+    QPalette palette = m_count->palette();
+    palette.setColor(QPalette::WindowText, colorsOf(this).outline);
+    m_count->setPalette(palette);
+}
+
+void TopicsScreen::choose(const QString& source)
+{
+    m_source = source;
+    refilter();
+}
+
+void TopicsScreen::refilter()
+{
+    m_model->setFilter(m_query, m_source);
+    rebuild();
+}
+
+QStringList TopicsScreen::rowKeys() const
+{
+    QStringList keys;
+    for (int row = 0; row < m_model->rowCount(); ++row)
+        keys << m_model->index(row).data(TopicsModel::KeyRole).toString();
+    return keys;
+}
+
+void TopicsScreen::openRow(int row)
+{
+    if (row < 0 || row >= m_model->rows().size())
+        return;
+    const TopicListRow picked = m_model->rows()[row];
+    LangDb* primary = m_state.databases().lang(m_state.primary());
+    const QString lang = primary ? primary->lang() : m_state.primary();
+    guarded(u"topics history"_s, [&] { m_state.history().recordTopic(lang, picked.topic.source, picked.topic.topic); });
+    pushTopicPage(this, picked.topic.topic, lang, false);
+}
+
+bool TopicsScreen::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (watched == m_filter && key->key() == Qt::Key_Down && m_model->rowCount() > 0) {
+            m_list->setFocus();
+            m_list->setCurrentIndex(m_model->index(0));
+            return true;
+        }
+        if (watched == m_filter && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+            m_model->rowCount() > 0) {
+            openRow(0);
+            return true;
+        }
+        if (watched == m_list && !key->text().isEmpty() && key->text().at(0).isPrint() && key->key() != Qt::Key_Space) {
+            // Typing in the list goes on in the filter box.
+            m_filter->setFocus();
+            m_filter->insert(key->text());
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace qf

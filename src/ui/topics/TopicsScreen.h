@@ -1,0 +1,62 @@
+#pragma once
+// The topics tab: every topic of the topical indexes, narrowed by a filter box and by index
+// chips, each row opening the topic's page (and recording it in the history). Made while the core
+// is open; reads its topic list once.
+
+#include <QString>
+#include <QWidget>
+
+#include "ui/shell/AppScope.h"
+
+class QLabel;
+class QListView;
+class QPushButton;
+
+namespace qf {
+
+class AppState;
+class FindBox;
+class HistoryArrows;
+class TopicsModel;
+
+// The shown name of an index: "xref.src_thompson", "xref.src_torrey", else "xref.src_nave", without
+// colons (also full-width ones), trimmed.
+QString topicSourceName(const AppState& state, const QString& source);
+
+class TopicsScreen : public QWidget, public Rebuildable
+{
+    Q_OBJECT
+
+public:
+    explicit TopicsScreen(AppState& state, QWidget* parent = nullptr);
+
+    void rebuild() override;
+    QListView* list() const { return m_list; }
+    TopicsModel* model() const { return m_model; }
+    // The key of each row as the list shows it.
+    QStringList rowKeys() const;
+    // Opens the row: records the topic and pushes its page.
+    void openRow(int row);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void choose(const QString& source);
+    void refilter();
+    void readSource();
+
+    AppState& m_state;
+    HistoryArrows* m_arrows;
+    FindBox* m_filter;
+    QWidget* m_chips;
+    QList<QPushButton*> m_chipButtons;
+    QLabel* m_count;
+    QListView* m_list;
+    TopicsModel* m_model;
+    QString m_query;
+    QString m_source;
+    QString m_readLang; // the primary language the list was read for
+};
+
+} // namespace qf

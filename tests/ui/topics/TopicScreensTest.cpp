@@ -1,0 +1,291 @@
+// The topics list and the topic page over the carried packs: finding Nave's FAITH, its outline as
+// the module prints it, verses opened in place, choosing and copying verses, the history line of
+// a topic, and a verse page's topic chip. QF_SCREENSHOTS names a folder for the pictures.
+
+#include <QAbstractButton>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QDir>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "data/scripture/LangDb.h"
+#include "data/user/UserStore.h"
+#include "platform/net/NetGate.h"
+#include "state/AppState.h"
+#include "state/packs/DatabaseKeeper.h"
+#include "support/TempDir.h"
+#include "ui/CarriedStart.h"
+#include "ui/shell/AppScope.h"
+#include "ui/shell/PageStack.h"
+#include "ui/shell/Theme.h"
+#include "ui/topics/RefRun.h"
+#include "ui/topics/TopicPageScreen.h"
+#include "ui/topics/TopicsModel.h"
+#include "ui/topics/TopicsScreen.h"
+#include "ui/verse/VersePageScreen.h"
+
+using namespace Qt::StringLiterals;
+
+namespace qf::test {
+namespace {
+
+class TopicScreens : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        NetGate::instance().resetForTests();
+#ifdef QF_PACKS_WORK
+        CarriedStart started =
+            startOnCarriedPacks(QStringLiteral(QF_PACKS_WORK), m_dir.path(u"root"_s), m_dir.path(u"assets"_s));
+        m_state = std::move(started.state);
+        if (started.finished && m_state && !m_state->startError() && m_state->databases().core())
+            return;
+#endif
+        GTEST_SKIP() << "the carried packs were not built";
+    }
+
+    void TearDown() override
+    {
+        m_scope.reset();
+        m_state.reset();
+    }
+
+    TopicsScreen* mountList(int width = 1280, int height = 800)
+    {
+        m_scope = std::make_unique<AppScope>(*m_state);
+        m_scope->resize(width, height);
+        auto* list = new TopicsScreen(*m_state);
+        m_stack = new PageStack(list);
+        m_scope->setChild(m_stack);
+        list->rebuild();
+        m_scope->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(m_scope.get()));
+        return list;
+    }
+
+    TopicPageScreen* page() const
+    {
+        return qobject_cast<TopicPageScreen*>(m_stack->currentWidget());
+    }
+
+    TopicPageScreen* openFaith(TopicsScreen* list)
+    {
+        QTest::keyClicks(list->findChild<QLineEdit*>(u"topics-filter"_s), u"faith"_s);
+        const int row = int(list->rowKeys().indexOf(u"topic-Nave|FAITH"_s));
+        EXPECT_GE(row, 0) << list->rowKeys().join(u' ').toStdString();
+        list->openRow(row);
+        drain();
+        return page();
+    }
+
+    void drain()
+    {
+        for (int i = 0; i < 6; ++i)
+            QCoreApplication::processEvents();
+    }
+
+    template <typename T = QWidget> T* find(const QString& key) const
+    {
+        return m_stack->currentWidget()->findChild<T*>(key);
+    }
+
+    // The first shown verse reference of the page.
+    QList<RefPiece*> verseRefs() const
+    {
+        QList<RefPiece*> out;
+        for (RefPiece* piece : m_stack->currentWidget()->findChildren<RefPiece*>())
+            if (piece->objectName().startsWith(u"topic-ref-"_s) && piece->isVisibleTo(m_stack))
+                out.append(piece);
+        return out;
+    }
+
+    void shoot(const QString& name)
+    {
+        const QString folder = qEnvironmentVariable("QF_SCREENSHOTS");
+        if (folder.isEmpty() || !m_scope)
+            return;
+        QDir().mkpath(folder);
+        drain();
+        m_scope->grab().save(folder + u'/' + name + u".png"_s);
+    }
+
+    void shootBoth(const QString& name)
+    {
+        shoot(name);
+        m_scope->setPalette(paletteFor(ThemeMode::Dark));
+        if (TopicPageScreen* shown = page())
+            shown->rebuild();
+        shoot(name + u"-dark"_s);
+        m_scope->setPalette(paletteFor(ThemeMode::Light));
+        if (TopicPageScreen* shown = page())
+            shown->rebuild();
+    }
+
+    int topicLines()
+    {
+        int n = 0;
+        for (const HistoryEntry& line : m_state->user()->history(100))
+            n += line.kind == HistoryKind::Topic ? 1 : 0;
+        return n;
+    }
+
+    TempDir m_dir;
+    std::unique_ptr<AppState> m_state;
+    std::unique_ptr<AppScope> m_scope;
+    PageStack* m_stack = nullptr;
+};
+
+TEST_F(TopicScreens, FaithIsFoundAndItsPageShowsTheOutlineOfTheModule)
+{
+    TopicsScreen* list = mountList();
+    EXPECT_GT(list->model()->rowCount(), 4000);
+    shootBoth(u"topics-1280"_s);
+    TopicPageScreen* faith = openFaith(list);
+    ASSERT_NE(faith, nullptr);
+    ASSERT_NE(faith->outline(), nullptr);
+    EXPECT_EQ(faith->verseList(), nullptr);
+    EXPECT_TRUE(faith->outline()->longPage());
+    auto* source = find<QLabel>(u"topic-source-1"_s);
+    ASSERT_NE(source, nullptr);
+    EXPECT_EQ(source->text(), u"Nave's Topical Bible"_s);
+    // Long: every heading closed, with the count of its lines.
+    EXPECT_TRUE(verseRefs().isEmpty());
+    const int general = faith->outline()->roots().first()->children.first()->id;
+    auto* count = find<QLabel>(u"topic-heading-count-"_s + QString::number(general));
+    ASSERT_NE(count, nullptr);
+    EXPECT_TRUE(count->text().startsWith(u"("_s));
+
+    // Opening the first heading shows its run: 2 Samuel 22:31 first.
+    QWidget* heading = find(u"topic-heading-"_s + QString::number(general));
+    ASSERT_NE(heading, nullptr);
+    QTest::mouseClick(heading, Qt::LeftButton, {}, QPoint(30, 10));
+    drain();
+    QList<RefPiece*> refs = verseRefs();
+    ASSERT_FALSE(refs.isEmpty());
+    EXPECT_EQ(refs.first()->text(), u"2 Samuel 22:31"_s);
+    const QString key = refs.first()->objectName().mid(QStringLiteral("topic-ref-").size());
+    EXPECT_TRUE(key.endsWith(u"|10:22:31-0"_s)) << key.toStdString();
+
+    // Tapping it shows the verse inline, under a split run.
+    QTest::mouseClick(refs.first(), Qt::LeftButton);
+    drain();
+    QWidget* block = find(u"inline-"_s + key);
+    ASSERT_NE(block, nullptr);
+    QStringList texts;
+    for (QLabel* label : block->findChildren<QLabel*>())
+        texts << label->text();
+    EXPECT_TRUE(texts.join(u' ').contains(u"his way is perfect"_s)) << texts.join(u" | ").toStdString();
+    bool open = false;
+    for (RefPiece* piece : verseRefs())
+        open = open || (piece->objectName() == u"topic-ref-"_s + key && piece->property("open").toBool());
+    EXPECT_TRUE(open);
+    shootBoth(u"topic-faith-1280"_s);
+    m_scope->resize(480, 800);
+    faith->rebuild();
+    EXPECT_NE(find(u"topic-name"_s), nullptr);
+    EXPECT_NE(find(u"topic-fold-menu"_s), nullptr);
+    shootBoth(u"topic-faith-480"_s);
+}
+
+TEST_F(TopicScreens, ThreeChosenVersesAreCopied)
+{
+    TopicsScreen* list = mountList();
+    TopicPageScreen* faith = openFaith(list);
+    ASSERT_NE(faith, nullptr);
+    faith->outline()->openAll();
+    faith->rebuild();
+    drain();
+    const QList<RefPiece*> refs = verseRefs();
+    ASSERT_GE(refs.size(), 3);
+    QContextMenuEvent hold(QContextMenuEvent::Mouse, QPoint(2, 2), refs[0]->mapToGlobal(QPoint(2, 2)));
+    QCoreApplication::sendEvent(refs[0], &hold);
+    drain();
+    ASSERT_NE(find(u"topic-pick-bar"_s), nullptr);
+    // Each tap rebuilds the rows, so the pieces are found again.
+    for (int i : {1, 2}) {
+        QTest::mouseClick(verseRefs().at(i), Qt::LeftButton);
+        drain();
+    }
+    EXPECT_EQ(faith->outline()->selection().count(), 3);
+    EXPECT_TRUE(verseRefs().at(1)->property("chosen").toBool());
+    EXPECT_EQ(faith->picked().size(), 3);
+    shootBoth(u"topic-faith-select-1280"_s);
+    QGuiApplication::clipboard()->clear();
+    auto* copy = find<QAbstractButton>(u"topic-pick-copy"_s);
+    ASSERT_NE(copy, nullptr);
+    ASSERT_TRUE(copy->isEnabled());
+    copy->click();
+    drain();
+    const QString copied = QGuiApplication::clipboard()->text();
+    EXPECT_TRUE(copied.contains(u"his way is perfect"_s)) << copied.toStdString();
+
+    // Esc leaves select mode first, then the page.
+    QTest::keyClick(faith, Qt::Key_Escape);
+    drain();
+    EXPECT_FALSE(faith->outline()->selection().active());
+    EXPECT_EQ(page(), faith);
+}
+
+TEST_F(TopicScreens, TheSameTopicOpenedTwiceLeavesOneHistoryLine)
+{
+    TopicsScreen* list = mountList();
+    ASSERT_NE(openFaith(list), nullptr);
+    m_stack->pop();
+    drain();
+    const int row = int(list->rowKeys().indexOf(u"topic-Nave|FAITH"_s));
+    list->openRow(row);
+    drain();
+    EXPECT_EQ(topicLines(), 1);
+    const HistoryEntry newest = m_state->user()->history(1).first();
+    EXPECT_EQ(newest.extra, u"Nave|FAITH"_s);
+    EXPECT_EQ(newest.lang, u"en"_s);
+}
+
+TEST_F(TopicScreens, AVersePageTopicChipOpensTheTopicAndBackReturns)
+{
+    m_scope = std::make_unique<AppScope>(*m_state);
+    auto* first = new QWidget;
+    m_stack = new PageStack(first);
+    m_scope->setChild(m_stack);
+    m_scope->resize(1280, 800);
+    m_scope->show();
+    LangDb* english = m_state->databases().lang(u"en"_s);
+    ASSERT_NE(english, nullptr);
+    openVersePage(first, u"en"_s, *english->unitAt(Ref{43, 3, 16}));
+    drain();
+    QWidget* versePage = m_stack->currentWidget();
+    QPushButton* chip = nullptr;
+    for (QPushButton* candidate : versePage->findChildren<QPushButton*>())
+        if (candidate->objectName().startsWith(u"topic-chip-Nave|"_s))
+            chip = candidate;
+    ASSERT_NE(chip, nullptr);
+    chip->click();
+    drain();
+    ASSERT_NE(page(), nullptr);
+    auto* back = find<QAbstractButton>(u"page-back"_s);
+    ASSERT_NE(back, nullptr);
+    back->click();
+    drain();
+    EXPECT_EQ(m_stack->currentWidget(), versePage);
+}
+
+TEST_F(TopicScreens, ATopicWithoutAnOutlineListsItsVerses)
+{
+    mountList();
+    auto* shown = new TopicPageScreen(*m_state, u"NO SUCH TOPIC"_s, u"en"_s);
+    m_stack->push(shown);
+    shown->rebuild();
+    EXPECT_NE(shown->verseList(), nullptr);
+    EXPECT_EQ(shown->outline(), nullptr);
+}
+
+} // namespace
+} // namespace qf::test
