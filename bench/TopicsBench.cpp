@@ -133,6 +133,26 @@ void historyStepToReaderPaint(benchmark::State& run)
 }
 BENCHMARK(historyStepToReaderPaint)->Unit(benchmark::kMillisecond);
 
+// The same two chapters opened directly, for comparison: what a reader open costs by itself.
+void readerOpenToPaint(benchmark::State& run)
+{
+    qf::bench::StartedStack rig;
+    if (!rig.start(QStringLiteral(QF_PACKS_WORK), {kWidth, kHeight})) {
+        run.SkipWithError("the carried packs were not built");
+        return;
+    }
+    auto* reader = new qf::ReaderScreen;
+    rig.scope->setChild(new qf::PageStack(reader));
+    reader->rebuild();
+    bool john = true;
+    for (auto _ : run) {
+        john ? rig.state->reading().open(43, 3) : rig.state->reading().open(45, 8);
+        rig.paint();
+        john = !john;
+    }
+}
+BENCHMARK(readerOpenToPaint)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char** argv)

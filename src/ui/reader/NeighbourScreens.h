@@ -1,7 +1,7 @@
 #pragma once
 // The screens a tap in the reader leads to that other parts of the program build: the word study
-// of a word with Strong's numbers (a word without them opens NoStrongsView's sheet). Until they
-// exist each call says so in a small message; the callers stay as they are when they arrive.
+// of a word with Strong's numbers (a word without them opens NoStrongsView's sheet) and the page
+// of a topic; and the small message of what is not built yet.
 
 #include <QString>
 #include <QStringList>

@@ -8,33 +8,47 @@ using namespace Qt::StringLiterals;
 
 namespace qf {
 
-QList<TopicListRow> topicListRows(const TopicListSource& from, const QString& query, const QString& source)
+PreparedTopics prepareTopics(TopicListSource from)
+{
+    PreparedTopics prepared;
+    auto nameOf = [&from](const QString& index) { return from.sourceName ? from.sourceName(index) : index; };
+    QHash<QString, QStringList> sourcesOf;
+    for (const TopicRef& ref : from.topics) {
+        const QString shown = from.labels.value(ref.topic, ref.topic);
+        prepared.shown.append(shown);
+        prepared.lowerTopic.append(ref.topic.toLower());
+        prepared.lowerShown.append(shown.toLower());
+        sourcesOf[ref.topic].append(nameOf(ref.source));
+    }
+    for (auto it = sourcesOf.cbegin(); it != sourcesOf.cend(); ++it)
+        prepared.allSources.insert(it.key(), it.value().join(u", "_s));
+    prepared.from = std::move(from);
+    return prepared;
+}
+
+QList<TopicListRow> topicListRows(const PreparedTopics& prepared, const QString& query, const QString& source)
 {
     const QString q = query.trimmed().toLower();
     const bool all = source.isEmpty();
-    auto nameOf = [&from](const QString& index) { return from.sourceName ? from.sourceName(index) : index; };
-    // With every index, the indexes of each name over every reference, filtered or not.
-    QHash<QString, QStringList> sourcesOf;
-    if (all)
-        for (const TopicRef& ref : from.topics)
-            sourcesOf[ref.topic].append(nameOf(ref.source));
+    const TopicListSource& from = prepared.from;
     QList<TopicListRow> rows;
     QSet<QString> taken;
-    for (const TopicRef& ref : from.topics) {
+    for (qsizetype i = 0; i < from.topics.size(); ++i) {
+        const TopicRef& ref = from.topics[i];
         if (!all && ref.source != source)
             continue;
         if (all && taken.contains(ref.topic))
             continue;
-        const QString shown = from.labels.value(ref.topic, ref.topic);
-        if (!q.isEmpty() && !ref.topic.toLower().contains(q) && !shown.toLower().contains(q))
+        if (!q.isEmpty() && !prepared.lowerTopic[i].contains(q) && !prepared.lowerShown[i].contains(q))
             continue;
         if (all)
             taken.insert(ref.topic);
         TopicListRow row;
         row.topic = ref;
-        row.shown = shown;
-        row.subtitle = all ? sourcesOf.value(ref.topic).join(u", "_s) : nameOf(ref.source);
-        if (shown != ref.topic)
+        row.shown = prepared.shown[i];
+        row.subtitle =
+            all ? prepared.allSources.value(ref.topic) : (from.sourceName ? from.sourceName(ref.source) : ref.source);
+        if (row.shown != ref.topic)
             row.subtitle += u" · "_s + ref.topic;
         rows.append(row);
     }
@@ -45,11 +59,16 @@ QList<TopicListRow> topicListRows(const TopicListSource& from, const QString& qu
     return rows;
 }
 
+QList<TopicListRow> topicListRows(const TopicListSource& from, const QString& query, const QString& source)
+{
+    return topicListRows(prepareTopics(from), query, source);
+}
+
 TopicsModel::TopicsModel(QObject* parent) : QAbstractListModel(parent) {}
 
 void TopicsModel::setSource(TopicListSource source)
 {
-    m_source = std::move(source);
+    m_source = prepareTopics(std::move(source));
     recompute();
 }
 

@@ -34,7 +34,20 @@ struct TopicListSource
     std::function<QString(const QString& source)> sourceName;
 };
 
+// The source with what every keystroke would otherwise work out again: the shown names, both
+// names lower-cased, and each name's indexes.
+struct PreparedTopics
+{
+    TopicListSource from;
+    QStringList shown;
+    QStringList lowerTopic;
+    QStringList lowerShown;
+    QHash<QString, QString> allSources; // topic name -> its indexes' names joined by ", "
+};
+
+PreparedTopics prepareTopics(TopicListSource from);
 // `query` trimmed and lower-cased matches; `source` empty for every index.
+QList<TopicListRow> topicListRows(const PreparedTopics& prepared, const QString& query, const QString& source);
 QList<TopicListRow> topicListRows(const TopicListSource& from, const QString& query, const QString& source);
 
 class TopicsModel : public QAbstractListModel
@@ -62,7 +75,7 @@ public:
 private:
     void recompute();
 
-    TopicListSource m_source;
+    PreparedTopics m_source;
     QString m_query;
     QString m_chosen;
     QList<TopicListRow> m_rows;
