@@ -44,7 +44,12 @@ bool TagWalker::step(int n)
     if (!m_walk)
         return false;
     m_walk->fresh = false;
-    return walkTo(m_walk->pos + n, n < 0 ? -1 : 1);
+    const bool moved = walkTo(m_walk->pos + n, n < 0 ? -1 : 1);
+    // A step that found nothing still changed the walk (no longer fresh, nothing skipped); the bar
+    // must not keep showing the line from before.
+    if (!moved)
+        m_notify();
+    return moved;
 }
 
 void TagWalker::stop()

@@ -28,7 +28,7 @@ public:
     // none of them.
     std::optional<TagWalk> start(qint64 tagId);
     // Moves n verses on (back for negative n) to the next verse the edition has; false without a walk
-    // or past either end (the place and pos stay).
+    // or past either end (the place and pos stay, and the listeners are told the walk changed).
     bool step(int n);
     // Ends the walk and notifies.
     void stop();

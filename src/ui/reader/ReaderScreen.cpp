@@ -43,6 +43,7 @@
 #include "ui/shell/Messenger.h"
 #include "ui/shell/Theme.h"
 #include "ui/shell/WindowRules.h"
+#include "ui/tags/TagWalkBar.h"
 #include "ui/verse/VersePageScreen.h"
 
 using namespace Qt::StringLiterals;
@@ -511,6 +512,7 @@ void ReaderScreen::updateBars(AppState& state)
         m_toolbar->refresh(state, m_restGen == state.reading().placeVersion() ? m_restVerse : std::nullopt);
     m_tip->refresh(state);
     updateBookmarkBar(state);
+    updateWalkBar(state);
     m_toggle->refresh(state, width() < kNarrowWidth || immersive);
     m_toggle->show();
     placeToggle();
@@ -534,6 +536,24 @@ void ReaderScreen::updateBookmarkBar(AppState& state)
         m_bookmarkBar->deleteLater();
         m_bookmarkBar = nullptr;
     }
+}
+
+void ReaderScreen::updateWalkBar(AppState& state)
+{
+    const bool shown = state.bookmarks().walk().has_value() && !state.view().immersive();
+    if (shown && !m_walkBar) {
+        m_walkBar = new TagWalkBar(state, this);
+        // Under the chapters, where the bookmark bar stands while no walk runs.
+        auto* column = static_cast<QVBoxLayout*>(layout());
+        column->insertWidget(column->indexOf(m_list) + 1, m_walkBar);
+    } else if (!shown && m_walkBar) {
+        // Later: the bar's own stop button may be what asked.
+        m_walkBar->hide();
+        m_walkBar->deleteLater();
+        m_walkBar = nullptr;
+    }
+    if (m_walkBar)
+        m_walkBar->refresh();
 }
 
 void ReaderScreen::placeToggle()

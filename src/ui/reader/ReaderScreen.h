@@ -24,6 +24,7 @@ namespace qf {
 
 class AppState;
 class BookmarkBar;
+class TagWalkBar;
 class LanguageLine;
 class ListRow;
 class PositionedList;
@@ -95,6 +96,7 @@ private:
     void updateBars(AppState& state);
     void placeToggle();
     void updateBookmarkBar(AppState& state);
+    void updateWalkBar(AppState& state);
 
     // What the list's movement drives.
     void onPositions();
@@ -121,6 +123,7 @@ private:
     ReaderSelect* m_select;
     ReadSelectBar* m_selectBar = nullptr; // made at the first selection
     QPointer<BookmarkBar> m_bookmarkBar;  // only while shown
+    QPointer<TagWalkBar> m_walkBar;       // only while a walk runs
     std::function<qint64()> m_anchorClock;
     std::shared_ptr<VerseMarkLookup> m_marks; // made anew at each look
     std::optional<qint64> m_lastAnchorTap;
