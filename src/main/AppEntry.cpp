@@ -15,6 +15,7 @@
 #include <QSysInfo>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QVariant>
 
 #include "data/audio/playback/ChannelAudioBackend.h"
 #include "data/audio/playback/PlatformSlicePlayer.h"
@@ -24,6 +25,7 @@
 #include "engine/Engine.h"
 #include "engine/GuardedApplication.h"
 #include "main/QuillfoldApp.h"
+#include "platform/LinkOpener.h"
 #include "platform/ScreenAwake.h"
 #include "platform/SqlPlatform.h"
 #include "platform/diagnostics/ProblemRecord.h"
@@ -89,6 +91,17 @@ extern "C" __attribute__((visibility("default"))) int quillfold_app_start(qf::en
             channels->invoke(channel, method, argument, watched.data(), [](const qf::engine::ChannelResult&) {});
             return true;
         });
+
+    // Addresses open in the system's browser or mail program through the host's link plug-in.
+    qf::LinkOpener::instance().setChannel([channels, watched](const QString& url, qf::LinkAnswer answer) {
+        if (!channels || !watched) {
+            answer(false);
+            return;
+        }
+        channels->invoke(
+            u"quillfold/link"_s, u"open"_s, QVariantMap{{u"url"_s, url}}, watched.data(),
+            [answer](const qf::engine::ChannelResult& result) { answer(result.ok && result.value.toBool()); });
+    });
 
     // Recorded readings sound through the host's audio player; hiding the window stops them.
     qf::VerseAudio::setInstancePlayerFactory([channels]() -> std::unique_ptr<qf::SlicePlayer> {

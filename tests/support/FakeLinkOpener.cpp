@@ -1,0 +1,25 @@
+#include "support/FakeLinkOpener.h"
+
+#include <stdexcept>
+
+#include "platform/LinkOpener.h"
+
+namespace qf::test {
+
+FakeLinkOpener::FakeLinkOpener()
+{
+    LinkOpener::resetInstance();
+    LinkOpener::instance().setChannel([this](const QString& url, LinkAnswer answer) {
+        m_opened.append(url);
+        if (m_answer == Answer::throws)
+            throw std::runtime_error("no link opener");
+        answer(m_answer == Answer::opened);
+    });
+}
+
+FakeLinkOpener::~FakeLinkOpener()
+{
+    LinkOpener::resetInstance();
+}
+
+} // namespace qf::test
