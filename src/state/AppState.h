@@ -146,6 +146,8 @@ public:
 Q_SIGNALS:
     void changed();
     void deviceBackChanged(bool deviceBack);
+    // A setting of the switch table was stored and its field changed (emitted before changed()).
+    void settingChanged(const QString& key);
 
 private:
     // The start makes the stores and sets the start state.

@@ -158,6 +158,7 @@ void Settings::storeSwitch(QStringView key, bool on)
 {
     setSetting(key.toString(), onOffText(on));
     m_fields.*(switchSetting(key)->field) = on;
+    Q_EMIT m_state.settingChanged(key.toString());
     m_state.notifyListeners();
 }
 

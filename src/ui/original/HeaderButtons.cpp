@@ -28,17 +28,6 @@ QToolButton* smallButton(QWidget* parent, WordStudyIcon icon, const QString& key
 
 } // namespace
 
-QToolButton* helpIcon(QWidget* parent, const AppState& state, const QString& topic)
-{
-    if (!state.helpIcons())
-        return nullptr;
-    QToolButton* button = smallButton(parent, WordStudyIcon::Help, u"help-"_s + topic, state.t(u"app.help"_s));
-    // The help pages are not in this build yet; the button says so.
-    const QString title = state.t(u"app.help"_s) + u": "_s + topic;
-    QObject::connect(button, &QToolButton::clicked, button, [button, title] { showNotBuiltYet(button, title); });
-    return button;
-}
-
 QToolButton* noteIcon(QWidget* parent, const AppState& state, const QString& pageLabel)
 {
     if (!state.feedbackMode())

@@ -1,6 +1,6 @@
 #pragma once
-// The small buttons at the end of a page or sheet header: help for a topic (while help icons are
-// on) and feedback about the page (in feedback mode only). Each is null when it is not shown.
+// The small buttons at the end of a page or sheet header: feedback about the page (in feedback
+// mode only), null when it is not shown. Help buttons come from ui/info/HelpIcon.
 
 #include <QString>
 
@@ -11,8 +11,6 @@ namespace qf {
 
 class AppState;
 
-// Key "help-" + topic; null while help icons are off.
-QToolButton* helpIcon(QWidget* parent, const AppState& state, const QString& topic);
 // Key "note-" + page label; null outside feedback mode.
 QToolButton* noteIcon(QWidget* parent, const AppState& state, const QString& pageLabel);
 // The width the feedback button needs beyond a plain 48-wide button: none for an icon button.

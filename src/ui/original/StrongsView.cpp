@@ -24,6 +24,7 @@
 #include "state/packs/CoreLink.h"
 #include "state/packs/DatabaseKeeper.h"
 #include "state/reading/Reading.h"
+#include "ui/info/HelpIcon.h"
 #include "ui/original/HeaderButtons.h"
 #include "ui/original/WordStudyEntry.h"
 #include "ui/pickers/ChipWrap.h"

@@ -35,6 +35,8 @@ PageBar::PageBar(const QString& title, QWidget* parent)
     connect(m_back, &QToolButton::clicked, this, [this] {
         if (PageStack* stack = PageStack::of(this))
             stack->pop();
+        else if (window()->parentWidget())
+            window()->close();
     });
 }
 
@@ -51,7 +53,9 @@ void PageBar::showEvent(QShowEvent* event)
     QWidget* page = this;
     while (stack && page && page->parentWidget() != stack)
         page = page->parentWidget();
-    m_back->setVisible(stack && page && stack->indexOf(page) > 0);
+    // A page opened as a window over another (no page stack above it) goes back by closing.
+    const bool ownWindow = !stack && window() != this && window()->parentWidget();
+    m_back->setVisible((stack && page && stack->indexOf(page) > 0) || ownWindow);
     // Drawn here, once the bar is in the window, so it takes the theme's colour.
     m_back->setIcon(shellIcon(ShellIcon::Back, colorsOf(this).onSurface));
     if (AppState* state = AppScope::maybeRead(this))

@@ -1,6 +1,6 @@
 #pragma once
-// A page's plain top bar: the back arrow when the page lies above another in its page stack, and
-// an optional title.
+// A page's plain top bar: the back arrow when the page lies above another in its page stack (or
+// was opened as a window over another page, which the arrow closes), and an optional title.
 
 #include <QWidget>
 

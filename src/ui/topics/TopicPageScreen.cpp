@@ -19,6 +19,7 @@
 #include "state/packs/CoreLink.h"
 #include "state/packs/DatabaseKeeper.h"
 #include "state/reading/Reading.h"
+#include "ui/info/HelpIcon.h"
 #include "ui/original/HeaderButtons.h"
 #include "ui/reader/marks/FavoriteStar.h"
 #include "ui/reader/marks/VerseMarkLookup.h"

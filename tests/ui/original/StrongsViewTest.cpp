@@ -339,7 +339,7 @@ TEST_F(StrongsViewTest, TheHeaderCarriesLinkHelpAndFeedbackButtonsAsTheSettingsS
     state->settings().setFeedbackMode(true);
     show({{u"G25"_s}, u"en"_s, u"loved"_s, true, Ref{43, 3, 16}, std::nullopt, {}});
     find<QWidget>(u"strongs-link"_s);
-    EXPECT_EQ(scope->findChild<QWidget*>(u"help-words"_s) != nullptr, state->helpIcons());
+    EXPECT_EQ(find<QWidget>(u"help-words"_s)->isVisibleTo(scope.get()), state->helpIcons());
     find<QWidget>(u"note-strongs:G25"_s);
     EXPECT_TRUE(searchLink(u"en"_s, u"G25"_s).endsWith(u"/app/#qf:q/en/G25"_s))
         << searchLink(u"en"_s, u"G25"_s).toStdString();

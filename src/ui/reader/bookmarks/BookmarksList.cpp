@@ -17,6 +17,7 @@
 #include "state/reading/LocationCode.h"
 #include "ui/history/BookmarkLine.h"
 #include "ui/history/HistoryTimes.h"
+#include "ui/info/HelpIcon.h"
 #include "ui/reader/NeighbourScreens.h"
 #include "ui/reader/bookmarks/BookmarkLabelDialog.h"
 #include "ui/reader/bookmarks/BookmarkListRow.h"
@@ -128,8 +129,7 @@ BookmarksList::BookmarksList(bool inSheet, QWidget* parent)
 
     connect(m_feedback, &QToolButton::clicked, this,
             [this] { showNotBuiltYet(this, AppScope::read(this).t(u"app.send_feedback_page"_s)); });
-    connect(m_help, &QToolButton::clicked, this,
-            [this] { showNotBuiltYet(this, AppScope::read(this).t(u"app.help"_s)); });
+    connect(m_help, &QToolButton::clicked, this, [this] { openHelp(this, AppScope::read(this), u"tags"_s); });
 }
 
 QSize BookmarksList::sizeHint() const

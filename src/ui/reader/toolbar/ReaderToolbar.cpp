@@ -19,6 +19,7 @@
 #include "state/reading/Reading.h"
 #include "state/view/ViewState.h"
 #include "ui/history/HistoryNav.h"
+#include "ui/info/HelpIcon.h"
 #include "ui/pickers/BookPicker.h"
 #include "ui/pickers/LanguageSheet.h"
 #include "ui/pickers/PlaceTrail.h"
@@ -387,7 +388,7 @@ void ReaderToolbar::runTool(const QString& id)
         } else if (id == u"note"_s) {
             notBuilt(u"app.send_feedback_page"_s);
         } else if (id == u"help"_s) {
-            notBuilt(u"app.help"_s);
+            openHelp(this, state, u"reader"_s);
         } else if (id == u"reading"_s) {
             const QString answer = state.reading().goToReadingMark();
             if (answer == u"none"_s && m_hooks.say)

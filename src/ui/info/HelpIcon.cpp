@@ -1,0 +1,45 @@
+#include "ui/info/HelpIcon.h"
+
+#include <QToolButton>
+
+#include "state/AppState.h"
+#include "ui/info/HelpScreen.h"
+#include "ui/info/InfoIcons.h"
+#include "ui/info/InfoPage.h"
+#include "ui/search/SearchHelpScreen.h"
+#include "ui/shell/Theme.h"
+
+using namespace Qt::StringLiterals;
+
+namespace qf {
+
+QToolButton* helpIcon(QWidget* parent, const AppState& state, const QString& topic)
+{
+    auto* button = new QToolButton(parent);
+    button->setObjectName(u"help-"_s + topic);
+    button->setAutoRaise(true);
+    button->setIcon(infoIcon(InfoIcon::Help, colorsOf(parent).onSurfaceVariant, 20));
+    button->setIconSize(QSize(20, 20));
+    button->setToolTip(state.t(u"app.help"_s));
+    button->setCursor(Qt::PointingHandCursor);
+    button->setVisible(state.helpIcons());
+    QObject::connect(&state, &AppState::settingChanged, button, [button, &state](const QString& key) {
+        if (key == u"help_icons"_s)
+            button->setVisible(state.helpIcons());
+    });
+    const StateServices& texts = state;
+    QObject::connect(button, &QToolButton::clicked, button,
+                     [button, &texts, topic] { openHelp(button, texts, topic); });
+    return button;
+}
+
+void openHelp(QWidget* context, const StateServices& texts, const QString& topic)
+{
+    if (topic == u"search"_s) {
+        openSearchHelp(context);
+        return;
+    }
+    pushInfoPage(context, new HelpScreen(texts, topic));
+}
+
+} // namespace qf

@@ -1,0 +1,45 @@
+#include "ui/info/InfoIcons.h"
+
+#include <QPainter>
+
+#include "ui/widgets/controls/LineIcon.h"
+
+namespace qf {
+
+QIcon infoIcon(InfoIcon icon, const QColor& color, int size)
+{
+    return lineIcon(color, size, [icon](QPainter& p) {
+        switch (icon) {
+        case InfoIcon::Help:
+            p.drawEllipse(QRectF(3, 3, 18, 18));
+            p.drawArc(QRectF(9, 6.5, 6, 6), -90 * 16, 270 * 16);
+            p.drawLine(QPointF(12, 12.5), QPointF(12, 14));
+            p.drawPoint(QPointF(12, 17));
+            break;
+        case InfoIcon::Waiting:
+            p.drawEllipse(QRectF(3, 3, 18, 18));
+            p.drawLine(QPointF(12, 7), QPointF(12, 12));
+            p.drawLine(QPointF(12, 12), QPointF(15.5, 14));
+            break;
+        case InfoIcon::Space:
+            p.drawRoundedRect(QRectF(4, 4, 16, 6), 1.5, 1.5);
+            p.drawRoundedRect(QRectF(4, 14, 16, 6), 1.5, 1.5);
+            p.drawPoint(QPointF(7.5, 7));
+            p.drawPoint(QPointF(7.5, 17));
+            break;
+        case InfoIcon::Bin:
+            p.drawLine(QPointF(4.5, 6.5), QPointF(19.5, 6.5));
+            p.drawLine(QPointF(9.5, 6.5), QPointF(10, 4));
+            p.drawLine(QPointF(10, 4), QPointF(14, 4));
+            p.drawLine(QPointF(14, 4), QPointF(14.5, 6.5));
+            p.drawLine(QPointF(6.5, 6.5), QPointF(7.5, 20));
+            p.drawLine(QPointF(7.5, 20), QPointF(16.5, 20));
+            p.drawLine(QPointF(16.5, 20), QPointF(17.5, 6.5));
+            p.drawLine(QPointF(10.5, 10), QPointF(10.5, 16.5));
+            p.drawLine(QPointF(13.5, 10), QPointF(13.5, 16.5));
+            break;
+        }
+    });
+}
+
+} // namespace qf

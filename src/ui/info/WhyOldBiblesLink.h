@@ -1,0 +1,34 @@
+#pragma once
+// The button other pages place to reach the essay: a help icon before a start-aligned label, at
+// least 48 by 48. Its caller gives the element key and the label.
+
+#include <optional>
+
+#include <QPushButton>
+
+namespace qf {
+
+class StateServices;
+
+class WhyOldBiblesLink : public QPushButton
+{
+    Q_OBJECT
+
+public:
+    // `lang` goes to the essay page (the first run passes the language just chosen); `texts` may
+    // be null (no application state yet) and must outlive the button.
+    WhyOldBiblesLink(const QString& label, std::optional<QString> lang, const StateServices* texts,
+                     QWidget* parent = nullptr);
+
+    void setLang(std::optional<QString> lang) { m_lang = std::move(lang); }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    std::optional<QString> m_lang;
+    const StateServices* m_texts;
+};
+
+} // namespace qf
