@@ -5,7 +5,8 @@
 //
 // Test hook: with the environment variable QF_QUIT_AFTER_FIRST_FRAME set to 1, the program prints
 // "first frame" and closes its window right after the first frame drawn once the start has ended
-// (the host then ends with status 0). Nothing else reads it.
+// (the host then ends with status 0); first-run pages on a fresh device are answered as they stand
+// after they are drawn. Nothing else reads it.
 #include <cstdio>
 #include <memory>
 
@@ -37,6 +38,8 @@
 #include "state/chores/Chores.h"
 #include "state/notes/Notes.h"
 #include "state/packs/DatabaseKeeper.h"
+#include "state/packs/FirstRun.h"
+#include "state/packs/Packs.h"
 #include "state/reading/Reading.h"
 #include "state/reading/StartLink.h"
 #include "ui/shell/lazytabs/Lull.h"
@@ -136,9 +139,8 @@ extern "C" __attribute__((visibility("default"))) int quillfold_app_start(qf::en
     state->lifecycle().shown();
     // The start runs after this first frame of the start view.
     QTimer::singleShot(0, state, [state, app, link, fragment, quitAfterFrame] {
-        // No screen shows the first-run pages yet: a fresh device would wait for an answer nobody
-        // can give, so the pages stay off until that screen exists.
-        const bool firstRunPages = false;
+        // A link start goes straight to its place; a fresh device is asked for its languages.
+        const bool firstRunPages = !link;
         state->start().init(!link, firstRunPages, [state, app, link, fragment, quitAfterFrame] {
             if (link && !state->startError()) {
                 // A link start opened the core and the named languages in init; a refused code
@@ -160,6 +162,14 @@ extern "C" __attribute__((visibility("default"))) int quillfold_app_start(qf::en
             }
             startBackgroundWork(*state);
         });
+        // The test hook on a fresh device: the first-run pages are drawn, then answered as they
+        // stand (Start reading), so the start runs on to its own first frame.
+        if (quitAfterFrame && app)
+            if (qf::FirstRun* model = state->packs().firstRun())
+                app->afterNextFrame([model = QPointer<qf::FirstRun>(model)] {
+                    if (model)
+                        model->start();
+                });
     });
     return 0;
 }

@@ -1,6 +1,11 @@
 #include "main/AppPages.h"
 
+#include "state/AppState.h"
+#include "state/packs/FirstRun.h"
+#include "state/packs/Packs.h"
+#include "ui/firstrun/FirstRunPages.h"
 #include "ui/history/HistoryNav.h"
+#include "ui/library/LibraryStandIn.h"
 #include "ui/original/NoStrongsView.h"
 #include "ui/original/StrongsView.h"
 #include "ui/reader/ReaderScreen.h"
@@ -18,6 +23,11 @@ ShellPages appPages()
     pages.search = [](QWidget* parent) -> QWidget* { return new SearchScreen(parent); };
     pages.topics = [](QWidget* parent) -> QWidget* { return new TopicsScreen(AppScope::read(parent), parent); };
     pages.historyStep = [](QWidget* context, AppState& state, int step) { return historyStep(context, state, step); };
+    pages.library = [](QWidget* parent) -> QWidget* { return new LibraryStandIn(AppScope::read(parent), parent); };
+    pages.firstRun = [](QWidget* parent) -> QWidget* {
+        FirstRun* model = AppScope::read(parent).packs().firstRun();
+        return model ? new FirstRunPages(*model, parent) : nullptr;
+    };
     pages.startError = [](QWidget* parent, const QString&) -> QWidget* { return new StartErrorPage(parent); };
     pages.wordPanel = [](QWidget* parent, const WordSelection& word, std::function<void()> close) -> QWidget* {
         if (word.ids.isEmpty())

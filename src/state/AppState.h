@@ -148,6 +148,8 @@ Q_SIGNALS:
     void deviceBackChanged(bool deviceBack);
     // A setting of the switch table was stored and its field changed (emitted before changed()).
     void settingChanged(const QString& key);
+    // The first-run record ("first_run") took another value.
+    void firstRunRecordChanged();
 
 private:
     // The start makes the stores and sets the start state.

@@ -1,5 +1,7 @@
 // The built program as a user starts it: one window titled "Quillfold" with the plug-ins in their
 // order, the start run to its end, and closing the window ending the process with status 0.
+#include <QAbstractButton>
+#include <QApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -121,7 +123,17 @@ TEST(Program, OneWindowTitledQuillfoldHoldsTheApplication)
         for (QWidget* top : QApplication::topLevelWidgets())
             windows += top->isWindow() && top->isVisible() ? 1 : 0;
         EXPECT_EQ(windows, 1);
-        // The start ends on its own and, with no Bible yet, the Library is the whole window.
+        // A fresh device is asked for its languages first.
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                auto* pages = window.findChild<QWidget*>(u"first-run-1"_s);
+                return pages && pages->isVisible();
+            },
+            5000));
+        for (const QString& key : {u"first-run-continue"_s, u"first-run-start"_s})
+            if (auto* button = window.findChild<QAbstractButton*>(key))
+                button->click();
+        // Then the start ends on its own and, with no Bible yet, the Library is the whole window.
         EXPECT_TRUE(QTest::qWaitFor(
             [&] {
                 auto* library = window.findChild<QWidget*>(u"library-only"_s);

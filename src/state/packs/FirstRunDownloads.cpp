@@ -35,6 +35,7 @@ void FirstRunDownloads::load()
 
 void FirstRunDownloads::setRecord(const QString& record)
 {
+    const bool other = m_record != record;
     m_record = record;
     try {
         if (m_settings.write)
@@ -42,6 +43,8 @@ void FirstRunDownloads::setRecord(const QString& record)
     } catch (const std::exception& error) {
         reportException(error, u"first run record"_s);
     }
+    if (other)
+        Q_EMIT recordChanged();
 }
 
 bool FirstRunDownloads::pending(const QString& code) const

@@ -67,6 +67,8 @@ public:
 
 Q_SIGNALS:
     void changed();
+    // The record took another value (after it was stored, or failed to be).
+    void recordChanged();
 
 private:
     void pass();

@@ -113,6 +113,8 @@ void Packs::attach()
     m_firstRunDownloads =
         std::make_unique<FirstRunDownloads>(settingsAccessOf(user), library, *m_packInstaller, runHooks);
     QObject::connect(m_firstRunDownloads.get(), &FirstRunDownloads::changed, &m_state, &AppState::notifyListeners);
+    QObject::connect(m_firstRunDownloads.get(), &FirstRunDownloads::recordChanged, &m_state,
+                     &AppState::firstRunRecordChanged);
     // Every start continues what an earlier first run left pending.
     m_firstRunDownloads->load();
 }

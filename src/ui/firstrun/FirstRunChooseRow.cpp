@@ -1,0 +1,82 @@
+#include "ui/firstrun/FirstRunChooseRow.h"
+
+#include <QPainter>
+
+#include "ui/firstrun/FirstRunLine.h"
+#include "ui/shell/Theme.h"
+
+using namespace Qt::StringLiterals;
+
+namespace qf {
+
+namespace {
+
+constexpr int kMark = 20;
+constexpr int kHeight = 56;
+
+} // namespace
+
+FirstRunChooseRow::FirstRunChooseRow(const QString& code, const QString& name, QWidget* parent)
+    : QAbstractButton(parent), m_code(code)
+{
+    setObjectName(u"first-run-lang-"_s + code);
+    setText(name);
+    setCheckable(true);
+    setAutoExclusive(false);     // the model decides; a tap only asks
+    setFocusPolicy(Qt::NoFocus); // the page's Up and Down keys choose
+    setCursor(Qt::PointingHandCursor);
+    setAttribute(Qt::WA_Hover);
+    QFont large = font();
+    if (large.pointSizeF() > 0)
+        large.setPointSizeF(large.pointSizeF() * 1.25);
+    setFont(large);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setSpoken(this, name, code);
+}
+
+void FirstRunChooseRow::setChosen(bool chosen)
+{
+    if (chosen == isChecked())
+        return;
+    setChecked(chosen);
+    update();
+}
+
+QSize FirstRunChooseRow::sizeHint() const
+{
+    return {QFontMetrics(font()).horizontalAdvance(text()) + kMark + 3 * spacing::page, kHeight};
+}
+
+void FirstRunChooseRow::paintEvent(QPaintEvent*)
+{
+    const ThemeColors& colors = colorsOf(this);
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (isChecked() || underMouse()) {
+        QColor fill = colors.secondaryContainer;
+        if (!isChecked())
+            fill.setAlphaF(0.45);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(fill);
+        painter.drawRoundedRect(rect().adjusted(0, 2, 0, -2), radius::box, radius::box);
+    }
+    const bool rtl = layoutDirection() == Qt::RightToLeft;
+    const int markX = rtl ? width() - spacing::page - kMark : spacing::page;
+    const QRectF mark(markX, (height() - kMark) / 2.0, kMark, kMark);
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(isChecked() ? colors.primary : colors.outline, 2));
+    painter.drawEllipse(mark.adjusted(1, 1, -1, -1));
+    if (isChecked()) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(colors.primary);
+        painter.drawEllipse(mark.adjusted(5, 5, -5, -5));
+    }
+    const int textStart = spacing::page + kMark + spacing::page;
+    const QRect textBox = rtl ? QRect(spacing::page, 0, width() - textStart - spacing::page, height())
+                              : QRect(textStart, 0, width() - textStart - spacing::page, height());
+    painter.setPen(isChecked() ? colors.onSecondaryContainer : colors.onSurface);
+    painter.setFont(font());
+    painter.drawText(textBox, Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute, text());
+}
+
+} // namespace qf
