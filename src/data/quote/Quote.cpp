@@ -82,7 +82,10 @@ QString bodyOf(const QuoteLang& lang, const QuoteOptions& options, const QuoteWo
         return {};
     const QuoteWordFormatter word = wordIn ? wordIn : QuoteWordFormatter(defaultWord);
     const QList<QList<Unit>> runs = lang.runs();
-    const bool showNumbers = (options.numbers && lang.units.size() > 1) || runs.size() > 1;
+    // A verse that several units hold is one verse: numbered once, and not at all alone.
+    const bool oneVerse = std::all_of(lang.units.begin(), lang.units.end(),
+                                      [&lang](const Unit& unit) { return unit.ref == lang.units.first().ref; });
+    const bool showNumbers = (options.numbers && !oneVerse) || runs.size() > 1;
     const qsizetype lastIndex = lang.units.size() - 1;
 
     QString text;
@@ -121,7 +124,7 @@ QString bodyOf(const QuoteLang& lang, const QuoteOptions& options, const QuoteWo
             } else if (k > 0) {
                 prefix += lang.wordJoin;
             }
-            if (showNumbers && !(k == 0 && options.skipFirst)) {
+            if (showNumbers && !(k == 0 && options.skipFirst) && !(previous && previous->ref == unit.ref)) {
                 if (previous && previous->ref.chapter != unit.ref.chapter)
                     prefix += QStringLiteral("%1:%2 ").arg(unit.ref.chapter).arg(unit.ref.verse);
                 else
@@ -271,7 +274,7 @@ QString quoteRef(const QuoteLang& lang)
         out += QString::number(first.verse);
         if (r == 0 && lang.startsInside())
             out += QLatin1Char('b');
-        if (runs[r].size() > 1) {
+        if (runs[r].size() > 1 && last != first) {
             out += QLatin1Char('-');
             if (last.chapter != first.chapter)
                 out += QString::number(last.chapter) + QLatin1Char(':');

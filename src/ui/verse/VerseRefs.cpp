@@ -70,14 +70,16 @@ QList<Unit> spanUnits(LangDb& db, const Ref& start, const Ref& end, std::optiona
             if (kjv >= start && kjv <= end)
                 verses.append(kjv);
         std::sort(verses.begin(), verses.end());
+        // Every unit of a verse counts: a verse split over two units is copied whole.
         for (const Ref& kjv : verses) {
-            if (max && result.size() >= *max)
-                return result;
-            const auto unit = firstCovering(db, kjv);
-            if (!unit || seen.contains(unit->seq))
-                continue;
-            seen.insert(unit->seq);
-            result.append(*unit);
+            for (const Unit& unit : db.covering(kjv)) {
+                if (max && result.size() >= *max)
+                    return result;
+                if (seen.contains(unit.seq))
+                    continue;
+                seen.insert(unit.seq);
+                result.append(unit);
+            }
         }
     }
     return result;

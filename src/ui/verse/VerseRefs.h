@@ -25,7 +25,7 @@ QString unitPlainText(LangDb& db, const Unit& unit);
 // start after the end is the start verse alone), at most `max`, each once at its first verse.
 QList<Unit> refUnits(LangDb& db, const Ref& ref, int end, int max = 8);
 // The distinct units holding the King James verses from `start` to `end` across chapters and
-// books, in order; no cap when `max` is nothing.
+// books (every unit of a verse that several hold), in order; no cap when `max` is nothing.
 QList<Unit> spanUnits(LangDb& db, const Ref& start, const Ref& end, std::optional<int> max = 8);
 // "book:chapter:verse-end" in decimal.
 QString refKey(const Ref& ref, int end);
