@@ -18,6 +18,7 @@
 #include "platform/net/SiteAddresses.h"
 #include "state/Lifecycle.h"
 #include "state/StartSequence.h"
+#include "state/StateAttachments.h"
 #include "state/bookmarks/Bookmarks.h"
 #include "state/chores/Chores.h"
 #include "state/history/History.h"
@@ -81,6 +82,7 @@ AppState::AppState(std::unique_ptr<SqlPlatform> platform, QString assetsDir, Opt
 
     m_start = std::make_unique<StartSequence>(*this, m_fields);
     m_lifecycle = std::make_unique<Lifecycle>(*this);
+    m_attachments = std::make_unique<StateAttachments>();
     connect(m_chores.get(), &BackgroundChores::changed, this, &AppState::notifyListeners);
 }
 

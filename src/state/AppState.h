@@ -42,6 +42,7 @@ class Settings;
 class IoAudioStore;
 class SqlPlatform;
 class StartSequence;
+class StateAttachments;
 class UserDbSaver;
 class UserStore;
 class ViewState;
@@ -119,6 +120,8 @@ public:
     Chores& chores() const { return *m_chores; }
     Notes& notes() const { return *m_notes; }
     SearchHandOver& search() const { return *m_search; }
+    // The caches screens share, by type; they live as long as the state and go first.
+    StateAttachments& attachments() const { return *m_attachments; }
 
     // --- Mirror fields ---
 
@@ -187,6 +190,8 @@ private:
     std::unique_ptr<Packs> m_packs;
     std::unique_ptr<StartSequence> m_start;
     std::unique_ptr<Lifecycle> m_lifecycle;
+    // Last, so that what hangs off the state goes before everything it may use.
+    std::unique_ptr<StateAttachments> m_attachments;
 };
 
 } // namespace qf

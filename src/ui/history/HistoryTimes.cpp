@@ -1,5 +1,8 @@
 #include "ui/history/HistoryTimes.h"
 
+#include <QList>
+#include <QRegularExpression>
+
 #include "state/AppState.h"
 #include "ui/shell/LocalTime.h"
 
@@ -12,6 +15,39 @@ namespace {
 bool twelveHour(const QString& format)
 {
     return format.contains(u'a', Qt::CaseInsensitive);
+}
+
+// A run of one pattern letter, or of text between letters (quoted text included).
+struct PatternPiece
+{
+    QString text;
+    QChar letter; // null for text between letters
+};
+
+QList<PatternPiece> piecesOf(const QString& format)
+{
+    QList<PatternPiece> pieces;
+    bool quoted = false;
+    for (const QChar c : format) {
+        if (c == u'\'')
+            quoted = !quoted;
+        const QChar letter = !quoted && c.isLetter() ? c : QChar();
+        if (!pieces.isEmpty() && pieces.last().letter == letter && (letter.isNull() || pieces.last().text.at(0) == c))
+            pieces.last().text += c;
+        else
+            pieces.append({QString(c), letter});
+    }
+    return pieces;
+}
+
+// Drops the piece at `index` with one separator beside it (the one after it, else the one before).
+void dropWithSeparator(QList<PatternPiece>& pieces, qsizetype index)
+{
+    pieces.removeAt(index);
+    if (index < pieces.size() && pieces.at(index).letter.isNull())
+        pieces.removeAt(index);
+    else if (index > 0 && pieces.at(index - 1).letter.isNull())
+        pieces.removeAt(index - 1);
 }
 
 } // namespace
@@ -45,6 +81,66 @@ QString historyClock(const QLocale& locale, const QDateTime& time, const QString
 bool systemUses24Hours()
 {
     return !twelveHour(QLocale::system().timeFormat(QLocale::ShortFormat));
+}
+
+QString trailMinutes(const AppState& state, qint64 seconds)
+{
+    if (seconds < 60)
+        return state.t(u"app.trail_under_minute"_s);
+    // Halves away from zero, as 90 s gives 2 min.
+    const qint64 minutes = (seconds + 30) / 60;
+    return state.t(u"app.trail_minutes"_s, TextParams{{u"n"_s, minutes}});
+}
+
+QString monthDayPattern(const QLocale& locale, bool withYear)
+{
+    QList<PatternPiece> pieces = piecesOf(locale.dateFormat(QLocale::ShortFormat));
+    // Only day, month and year stay, each numeric; weekdays go (with a separator each).
+    for (qsizetype i = pieces.size() - 1; i >= 0; --i) {
+        PatternPiece& piece = pieces[i];
+        if (piece.letter.isNull())
+            continue;
+        if (piece.letter == u'y' && withYear)
+            piece.text = u"yyyy"_s;
+        else if (piece.letter == u'M' && piece.text.size() > 2)
+            piece.text = u"M"_s;
+        else if (piece.letter == u'y' || (piece.letter == u'd' && piece.text.size() > 2) ||
+                 (piece.letter != u'd' && piece.letter != u'M'))
+            dropWithSeparator(pieces, i);
+    }
+    QString pattern;
+    for (const PatternPiece& piece : std::as_const(pieces))
+        pattern += piece.text;
+    return pattern.trimmed();
+}
+
+QString historyRowDate(const QDateTime& time, const QDateTime& now, const QString& localeTag)
+{
+    const bool withYear = time.date().year() != now.date().year();
+    QStringList tags{localeTag};
+    const QString language = localeTag.section(QRegularExpression(u"[-_]"_s), 0, 0);
+    if (language != localeTag)
+        tags.append(language);
+    for (const QString& tag : std::as_const(tags)) {
+        const QLocale locale(tag);
+        // An unknown tag gives the C locale, which has no date habits of its own.
+        if (tag.isEmpty() || locale.language() == QLocale::C)
+            continue;
+        const QString pattern = monthDayPattern(locale, withYear);
+        const bool numeric = pattern.contains(u'd') && pattern.contains(u'M') && (!withYear || pattern.contains(u'y'));
+        if (numeric)
+            return locale.toString(time.date(), pattern);
+    }
+    const QDate date = time.date();
+    QString text = QString::number(date.month()) + u'/' + QString::number(date.day());
+    if (withYear)
+        text += u'/' + QString::number(date.year());
+    return text;
+}
+
+QString deviceDateLocale()
+{
+    return QLocale::system().name().replace(u'_', u'-');
 }
 
 } // namespace qf

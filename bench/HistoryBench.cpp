@@ -1,0 +1,121 @@
+// History lines: the pager's first load over 10,000 lines and 2,000 trail spans, one group of first
+// words over two carried editions, planning a row with a warm width map and measuring the title
+// column cold.
+#include <QApplication>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include "data/user/UserStore.h"
+#include "platform/sql/SqlDatabase.h"
+#include "state/packs/DatabaseKeeper.h"
+#include "support/StartedApp.h"
+#include "ui/history/HistoryPager.h"
+#include "ui/history/HistoryRow.h"
+#include "ui/history/HistoryRowPlan.h"
+#include "ui/history/LangWordsSource.h"
+
+namespace {
+
+using namespace qf;
+
+// 10,000 lines a minute apart and 2,000 spans among them.
+const char* const kFill = R"sql(
+WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 10000)
+INSERT INTO history(ts, kind, lang, book, kchapter, kverse, nchapter, nverse, extra)
+SELECT 1700000000000 + i * 60000, 'read', 'en', 1 + i % 66, 1 + i % 50, 1 + i % 30, 1 + i % 50, 1 + i % 30, ''
+FROM n;
+WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000)
+INSERT INTO reading_trail(ts, te, secs, lang, book, nchapter, nverse, book_to, nchapter_to, nverse_to,
+                          kbook, kchapter, kverse, kbook_to, kchapter_to, kverse_to)
+SELECT 1700000000000 + i * 300000 - 60000, 1700000000000 + i * 300000 + 30000, 90, 'en',
+       43, 1 + i % 21, 1, 43, 1 + i % 21, 20, 43, 1 + i % 21, 1, 43, 1 + i % 21, 20
+FROM n;
+)sql";
+
+void PagerFirstLoad(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    UserStore store(SqlDatabase::openWriteAhead(dir.filePath(QStringLiteral("user.sqlite"))), [] {});
+    store.db().exec(QStringLiteral("BEGIN"));
+    store.db().exec(QString::fromLatin1(kFill));
+    store.db().exec(QStringLiteral("COMMIT"));
+    const int wanted = int(state.range(0));
+    for (auto _ : state) {
+        HistoryPager pager(store, HistoryPager::Query{true, std::nullopt, std::nullopt, {}, {}});
+        benchmark::DoNotOptimize(pager.more(wanted, wanted));
+    }
+}
+BENCHMARK(PagerFirstLoad)->Arg(24)->Arg(60)->Unit(benchmark::kMillisecond);
+
+#ifdef QF_PACKS_WORK
+bench::StartedApp& carried()
+{
+    static bench::StartedApp app;
+    static const bool started =
+        app.copyPacks(QStringLiteral(QF_PACKS_WORK), {QStringLiteral("core.sqlite"), QStringLiteral("lang_en.sqlite"),
+                                                      QStringLiteral("lang_es.sqlite")}) &&
+        app.startState();
+    (void)started;
+    return app;
+}
+
+// One group of 60 requests, half English, half Spanish, chapter starts and single verses.
+void WordsGroupTwoLanguages(benchmark::State& state)
+{
+    AppState& app = *carried().state;
+    const LangWordsSource source([&app](const QString& lang) { return app.databases().lang(lang); }, 400);
+    QList<WordsAsk> asks;
+    for (int i = 0; i < 60; ++i)
+        asks.append(
+            {i % 2 ? QStringLiteral("es") : QStringLiteral("en"), Ref{1 + i % 66, 1 + i % 3, 1 + i % 9}, i % 3 == 0});
+    for (auto _ : state)
+        benchmark::DoNotOptimize(source.lookup(asks));
+}
+BENCHMARK(WordsGroupTwoLanguages)->Unit(benchmark::kMillisecond);
+
+HistoryRowContent readRow(AppState& app)
+{
+    HistoryRow row;
+    row.entry.id = 7;
+    row.entry.kind = HistoryKind::Read;
+    row.entry.lang = QStringLiteral("en");
+    row.entry.native = Ref{43, 3, 16};
+    row.entry.kjv = Ref{43, 3, 16};
+    row.entry.time = app.now();
+    row.words = true;
+    return row.content(app, app.now());
+}
+
+void PlanRowWarm(benchmark::State& state)
+{
+    AppState& app = *carried().state;
+    const HistoryRowContent row = readRow(app);
+    const HistoryRowFonts fonts = HistoryRowFonts::from(QApplication::font(), 1.0);
+    LangDb* english = app.databases().lang(QStringLiteral("en"));
+    auto column = [&](qreal room) { return HistoryRow::columnWidthFor(english, fonts.titleBase, 1.0, room); };
+    benchmark::DoNotOptimize(planHistoryRow(row, fonts, 800, 70, column));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(planHistoryRow(row, fonts, 800, 70, column));
+}
+BENCHMARK(PlanRowWarm)->Unit(benchmark::kMicrosecond);
+
+void ColumnWidthCold(benchmark::State& state)
+{
+    AppState& app = *carried().state;
+    const HistoryRowFonts fonts = HistoryRowFonts::from(QApplication::font(), 1.0);
+    LangDb* english = app.databases().lang(QStringLiteral("en"));
+    for (auto _ : state) {
+        HistoryRow::forgetColumnWidths();
+        benchmark::DoNotOptimize(HistoryRow::columnWidthFor(english, fonts.titleBase, 1.0, 600));
+    }
+}
+BENCHMARK(ColumnWidthCold)->Unit(benchmark::kMillisecond);
+#endif
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    return qf::bench::runScreenBenchmarks(argc, argv);
+}

@@ -1,0 +1,48 @@
+#pragma once
+// Paints history rows from their prepared content (historyRole::content) and measures them at the
+// list's width through planHistoryRow. The link button is painted as an icon; the list puts a real
+// button over the hovered or focused row (HistoryRowView). First words are asked for as rows are
+// painted, and the list repaints when they come.
+
+#include <QDateTime>
+#include <QHash>
+#include <QStyledItemDelegate>
+
+#include "ui/history/HistoryRowPlan.h"
+
+class QAbstractItemView;
+
+namespace qf {
+
+class AppState;
+struct HistoryRowContent;
+
+class HistoryRowDelegate : public QStyledItemDelegate
+{
+    Q_OBJECT
+
+public:
+    // Dates count from the state's clock now; the delegate belongs to the view.
+    HistoryRowDelegate(AppState& state, QAbstractItemView& view);
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+    // The plan of a row at a width, in the view's fonts.
+    HistoryRowPlan planFor(const HistoryRowContent& row, int width) const;
+    // The fonts of a row (its languages' families) in the view's font at the interface's scale.
+    HistoryRowFonts fontsFor(const HistoryRowContent& row) const;
+    // Forgets measured heights and the date samples (new day, font or scale).
+    void forget();
+
+private:
+    void paintRightColumn(QPainter* painter, const HistoryRowContent& row, const HistoryRowPlan& plan,
+                          const HistoryRowFonts& fonts, const QColor& color) const;
+
+    AppState& m_state;
+    QAbstractItemView& m_view;
+    HistoryDateSamples m_samples;
+    mutable QHash<QString, int> m_heights;
+};
+
+} // namespace qf

@@ -1,0 +1,174 @@
+#include "ui/history/HistoryRowView.h"
+
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QToolButton>
+
+#include "ui/history/HistoryRowDelegate.h"
+#include "ui/history/HistoryRowModel.h"
+#include "ui/history/HistoryWords.h"
+#include "ui/shell/CopyLinks.h"
+
+namespace qf {
+
+namespace {
+
+constexpr int kHoldMs = 500;
+
+} // namespace
+
+HistoryRowView::HistoryRowView(AppState& state, QWidget* parent) : QListView(parent)
+{
+    m_delegate = new HistoryRowDelegate(state, *this);
+    setItemDelegate(m_delegate);
+    setUniformItemSizes(false);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setSelectionMode(QAbstractItemView::NoSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setFrameShape(QFrame::NoFrame);
+    setMouseTracking(true);
+    viewport()->setAttribute(Qt::WA_Hover);
+
+    m_link = linkIcon(viewport(), state, [this] {
+        const QVariant value = m_linkRow.data(historyRole::content);
+        return value.canConvert<HistoryRowContent>() ? value.value<HistoryRowContent>().link : QString();
+    });
+    m_link->setMinimumSize(48, 48);
+    m_link->hide();
+
+    m_hold.setSingleShot(true);
+    m_hold.setInterval(kHoldMs);
+    connect(&m_hold, &QTimer::timeout, this, [this] {
+        if (m_pressed.isValid()) {
+            m_held = true;
+            Q_EMIT longPressed(m_pressed);
+        }
+    });
+    connect(this, &QListView::clicked, this, [this](const QModelIndex& index) {
+        if (!m_held)
+            Q_EMIT tapped(index);
+    });
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { followPointer(); });
+    connect(&HistoryWords::of(state), &HistoryWords::answered, viewport(), [this] { viewport()->update(); });
+}
+
+void HistoryRowView::placeLink(const QModelIndex& index)
+{
+    const QVariant value = index.data(historyRole::content);
+    if (!index.isValid() || !value.canConvert<HistoryRowContent>()) {
+        m_linkRow = QPersistentModelIndex();
+        m_link->hide();
+        return;
+    }
+    const HistoryRowContent row = value.value<HistoryRowContent>();
+    if (row.trailing != HistoryTrailing::Link) {
+        m_linkRow = QPersistentModelIndex();
+        m_link->hide();
+        return;
+    }
+    const QRect rect = visualRect(index);
+    const HistoryRowPlan plan = m_delegate->planFor(row, rect.width());
+    m_linkRow = index;
+    m_link->setObjectName(historyKey::link(row.id));
+    m_link->setGeometry(plan.link.translated(rect.topLeft()).toAlignedRect());
+    m_link->show();
+    m_link->raise();
+}
+
+void HistoryRowView::followPointer()
+{
+    const QPoint at = viewport()->mapFromGlobal(QCursor::pos());
+    const QModelIndex hovered = viewport()->rect().contains(at) ? indexAt(at) : QModelIndex();
+    if (hovered.isValid())
+        placeLink(hovered);
+    else if (hasFocus() && currentIndex().isValid())
+        placeLink(currentIndex());
+    else
+        placeLink({});
+}
+
+bool HistoryRowView::viewportEvent(QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::HoverMove:
+    case QEvent::HoverEnter: {
+        const QModelIndex hovered = indexAt(static_cast<QHoverEvent*>(event)->position().toPoint());
+        if (hovered != m_linkRow)
+            placeLink(hovered.isValid() ? hovered : (hasFocus() ? currentIndex() : QModelIndex()));
+        break;
+    }
+    case QEvent::HoverLeave:
+        if (!m_link->underMouse())
+            placeLink(hasFocus() ? currentIndex() : QModelIndex());
+        break;
+    default:
+        break;
+    }
+    return QListView::viewportEvent(event);
+}
+
+void HistoryRowView::keyPressEvent(QKeyEvent* event)
+{
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && currentIndex().isValid()) {
+        Q_EMIT tapped(currentIndex());
+        return;
+    }
+    if (event->key() == Qt::Key_Menu && currentIndex().isValid()) {
+        Q_EMIT longPressed(currentIndex());
+        return;
+    }
+    QListView::keyPressEvent(event);
+}
+
+void HistoryRowView::contextMenuEvent(QContextMenuEvent* event)
+{
+    const QModelIndex index =
+        event->reason() == QContextMenuEvent::Mouse ? indexAt(viewport()->mapFrom(this, event->pos())) : currentIndex();
+    if (index.isValid())
+        Q_EMIT longPressed(index);
+    event->accept();
+}
+
+void HistoryRowView::mousePressEvent(QMouseEvent* event)
+{
+    m_held = false;
+    m_pressed = event->button() == Qt::LeftButton ? QPersistentModelIndex(indexAt(event->position().toPoint()))
+                                                  : QPersistentModelIndex();
+    if (m_pressed.isValid())
+        m_hold.start();
+    QListView::mousePressEvent(event);
+}
+
+void HistoryRowView::mouseReleaseEvent(QMouseEvent* event)
+{
+    m_hold.stop();
+    QListView::mouseReleaseEvent(event);
+    m_pressed = QPersistentModelIndex();
+}
+
+void HistoryRowView::currentChanged(const QModelIndex& current, const QModelIndex& previous)
+{
+    QListView::currentChanged(current, previous);
+    if (hasFocus())
+        placeLink(current);
+}
+
+void HistoryRowView::focusInEvent(QFocusEvent* event)
+{
+    QListView::focusInEvent(event);
+    if (currentIndex().isValid() && !m_linkRow.isValid())
+        placeLink(currentIndex());
+}
+
+void HistoryRowView::resizeEvent(QResizeEvent* event)
+{
+    m_delegate->forget();
+    QListView::resizeEvent(event);
+    if (m_linkRow.isValid())
+        placeLink(m_linkRow);
+}
+
+} // namespace qf

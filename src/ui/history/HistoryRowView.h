@@ -1,0 +1,58 @@
+#pragma once
+// A list of history rows painted by HistoryRowDelegate from any model that answers
+// historyRole::content. Only the hovered or focused row has a real link button (key
+// "history-link-" + id, copying the row's link); the other rows paint its icon. A click or Enter is
+// a tap; a right click, the context-menu key or a press held for half a second is a long press.
+// Repaints when first words arrive.
+
+#include <QListView>
+#include <QPersistentModelIndex>
+#include <QTimer>
+
+class QToolButton;
+
+namespace qf {
+
+class AppState;
+class HistoryRowDelegate;
+
+class HistoryRowView : public QListView
+{
+    Q_OBJECT
+
+public:
+    explicit HistoryRowView(AppState& state, QWidget* parent = nullptr);
+
+    HistoryRowDelegate& rowDelegate() const { return *m_delegate; }
+    // The real link button (hidden while no row is hovered or focused).
+    QToolButton* linkButton() const { return m_link; }
+    // The row the link button stands on; invalid when hidden.
+    QModelIndex linkRow() const { return m_linkRow; }
+
+Q_SIGNALS:
+    void tapped(const QModelIndex& index);
+    void longPressed(const QModelIndex& index);
+
+protected:
+    bool viewportEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void placeLink(const QModelIndex& index);
+    void followPointer();
+
+    HistoryRowDelegate* m_delegate = nullptr;
+    QToolButton* m_link = nullptr;
+    QPersistentModelIndex m_linkRow;
+    QPersistentModelIndex m_pressed;
+    QTimer m_hold;
+    bool m_held = false;
+};
+
+} // namespace qf
