@@ -12,6 +12,7 @@
 #include "ui/search/SearchScreen.h"
 #include "ui/shell/AppScope.h"
 #include "ui/shell/start/StartErrorPage.h"
+#include "ui/tags/TagsScreen.h"
 #include "ui/topics/TopicsScreen.h"
 
 namespace qf {
@@ -21,6 +22,7 @@ ShellPages appPages()
     ShellPages pages;
     pages.reader = [](QWidget* parent) -> QWidget* { return new ReaderScreen(parent); };
     pages.search = [](QWidget* parent) -> QWidget* { return new SearchScreen(parent); };
+    pages.tags = [](QWidget* parent) -> QWidget* { return new TagsScreen(AppScope::read(parent), parent); };
     pages.topics = [](QWidget* parent) -> QWidget* { return new TopicsScreen(AppScope::read(parent), parent); };
     pages.historyStep = [](QWidget* context, AppState& state, int step) { return historyStep(context, state, step); };
     pages.library = [](QWidget* parent) -> QWidget* { return new LibraryStandIn(AppScope::read(parent), parent); };

@@ -133,7 +133,7 @@ TagWalkBar::TagWalkBar(AppState& state, QWidget* parent)
     m_note->setWordWrap(true);
     m_note->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_noteScroll->setWidget(m_note);
-    m_noteScroll->setContentsMargins(16, 8, 16, 4);
+    m_note->setContentsMargins(16, 8, 16, 4);
     column->addWidget(m_noteScroll);
 
     auto* row = new QHBoxLayout;
@@ -172,7 +172,7 @@ TagWalkBar::TagWalkBar(AppState& state, QWidget* parent)
     m_count->setObjectName(u"walk-count"_s);
     m_count->setTextFormat(Qt::PlainText);
     m_count->setMinimumWidth(0);
-    m_count->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    m_count->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     countRow->addStretch(1);
     countRow->addWidget(m_dot);
     countRow->addWidget(m_count, 0);
@@ -252,8 +252,9 @@ void TagWalkBar::refresh()
     const QString count =
         m_state.t(u"app.walk_of"_s, TextParams{{u"n"_s, walk->pos + 1}, {u"total"_s, int(walk->rows.size())}}) +
         u"  ·  "_s + title;
-    m_count->setText(count);
+    m_countText = count;
     m_count->setToolTip(count);
+    fitRef();
 }
 
 void TagWalkBar::fitRef()
@@ -269,6 +270,9 @@ void TagWalkBar::fitRef()
     m_ref->setFont(font);
     m_ref->setText(QFontMetrics(font).elidedText(m_refText, Qt::ElideRight, room));
     m_ref->setToolTip(m_refText);
+    // The count line keeps one line, cut at its end.
+    const int countRoom = std::max(1, m_ref->width() - 24);
+    m_count->setText(m_count->fontMetrics().elidedText(m_countText, Qt::ElideRight, countRoom));
 }
 
 void TagWalkBar::resizeEvent(QResizeEvent* event)

@@ -50,6 +50,7 @@ private:
     QWidget* m_dot;
     QLabel* m_count;
     QString m_refText;
+    QString m_countText;
 };
 
 } // namespace qf

@@ -1,0 +1,81 @@
+#include "ui/tags/TagEntries.h"
+
+#include "data/scripture/LangDb.h"
+#include "platform/Guarded.h"
+#include "state/AppState.h"
+#include "state/reading/Reading.h"
+
+using namespace Qt::StringLiterals;
+
+namespace qf {
+
+QString entryKey(const TaggedVerse& entry)
+{
+    if (entry.kind != u"verse"_s)
+        return entry.kind + u'-' + entry.key;
+    auto place = [](const Ref& r) {
+        return QString::number(r.book) + u'.' + QString::number(r.chapter) + u'.' + QString::number(r.verse);
+    };
+    QString key = place(entry.from);
+    if (!entry.isRange())
+        return key;
+    const Ref& a = entry.from;
+    const Ref& b = entry.to;
+    if (a.book == b.book && a.chapter == b.chapter)
+        return key + u'-' + QString::number(b.verse);
+    if (a.book == b.book)
+        return key + u'-' + QString::number(b.chapter) + u'.' + QString::number(b.verse);
+    return key + u'-' + place(b);
+}
+
+HistoryEntry tagVerseAsEntry(AppState& state, const TaggedVerse& entry)
+{
+    HistoryEntry line;
+    line.id = 0;
+    line.time = entry.time;
+    const QString lang = entry.lang.isEmpty() ? state.primary() : entry.lang;
+    if (entry.kind == u"strongs"_s) {
+        line.kind = HistoryKind::Strongs;
+        line.extra = entry.key;
+        line.lang = lang;
+        return line;
+    }
+    if (entry.kind == u"topic"_s) {
+        line.kind = HistoryKind::Topic;
+        line.extra = entry.key + u'|' + (entry.label.isEmpty() ? entry.key : entry.label);
+        line.lang = lang;
+        return line;
+    }
+    line.kind = HistoryKind::Read;
+    line.lang = state.primary();
+    line.kjv = entry.from;
+    line.native = entry.from;
+    guarded(u"tag entry place"_s, [&] {
+        if (LangDb* edition = state.reading().lang())
+            if (const std::optional<Unit> unit = edition->holder(entry.from))
+                line.native = unit->ref;
+    });
+    line.extra = u"v"_s;
+    if (entry.isRange())
+        line.kjvTo = entry.to;
+    return line;
+}
+
+std::optional<int> dropIndexWithout(int from, int dropRow)
+{
+    const int to = dropRow > from ? dropRow - 1 : dropRow;
+    if (to == from)
+        return std::nullopt;
+    return to;
+}
+
+QList<qint64> movedIds(QList<qint64> ids, int from, int to)
+{
+    if (from < 0 || from >= ids.size())
+        return ids;
+    const qint64 id = ids.takeAt(from);
+    ids.insert(std::clamp(to, 0, int(ids.size())), id);
+    return ids;
+}
+
+} // namespace qf

@@ -1,0 +1,31 @@
+#pragma once
+// A tag's entries as the tags tab names, shows, copies and reorders them: a stable key per entry,
+// the entry seen as a history line (so history's titles and replaying serve tag entries too), and
+// the index a dragged row lands on.
+
+#include <QList>
+#include <QString>
+
+#include "data/user/UserRecords.h"
+
+namespace qf {
+
+class AppState;
+
+// "strongs-H25", "topic-Love"; verses by King James numbers: "43.3.16", "43.3.16-18",
+// "43.3.16-4.2", "8.4.22-9.1.1".
+QString entryKey(const TaggedVerse& entry);
+
+// The entry as a history line: a word study, a topic page, or a "read" line of one verse ("v") at
+// the primary edition's place of its first verse, with its last verse as the end of a range.
+HistoryEntry tagVerseAsEntry(AppState& state, const TaggedVerse& entry);
+
+// A list that drops a row taken from `from` before the row at `dropRow` (counted with the dragged
+// row still in place; the row count for the end) gives this index in the list without it. Nothing
+// when the row lands where it was.
+std::optional<int> dropIndexWithout(int from, int dropRow);
+
+// The ids with the one at `from` put back at `to` (counted without it).
+QList<qint64> movedIds(QList<qint64> ids, int from, int to);
+
+} // namespace qf

@@ -1,0 +1,916 @@
+#include "ui/tags/TagsScreen.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "data/quote/QuoteDepths.h"
+#include "data/records/RefLabels.h"
+#include "data/scripture/LangDb.h"
+#include "data/user/UserStore.h"
+#include "platform/Guarded.h"
+#include "state/AppState.h"
+#include "state/reading/LocationCode.h"
+#include "state/reading/QuoteInput.h"
+#include "state/reading/Reading.h"
+#include "ui/history/HistoryNav.h"
+#include "ui/info/HelpIcon.h"
+#include "ui/original/HeaderButtons.h"
+#include "ui/reader/toolbar/ReaderIcons.h"
+#include "ui/shell/CopyLinks.h"
+#include "ui/shell/Messenger.h"
+#include "ui/shell/ShellIcons.h"
+#include "ui/shell/Theme.h"
+#include "ui/tags/TagEntries.h"
+#include "ui/tags/TagWalkBar.h"
+#include "ui/topics/RefRun.h"
+#include "ui/verse/RefPreview.h"
+#include "ui/verse/VerseRefs.h"
+#include "ui/verse/VerseSections.h"
+#include "ui/widgets/controls/LineIcon.h"
+#include "ui/widgets/controls/TapRow.h"
+#include "ui/widgets/lists/CopyChosenLines.h"
+#include "ui/widgets/lists/SelectBar.h"
+
+using namespace Qt::StringLiterals;
+
+namespace qf {
+
+namespace {
+
+constexpr int kRowBatch = 60;
+constexpr QRgb kStarAmber = 0xFFF9A825;
+
+QString keyOf(qint64 tagId, qint64 entryId)
+{
+    return QString::number(tagId) + u'|' + QString::number(entryId);
+}
+
+QToolButton* smallButton(QWidget* parent, const QIcon& icon, const QString& key, const QString& tip)
+{
+    auto* button = new QToolButton(parent);
+    button->setObjectName(key);
+    button->setAutoRaise(true);
+    button->setIcon(icon);
+    button->setIconSize(QSize(20, 20));
+    button->setToolTip(tip);
+    button->setAccessibleName(tip);
+    button->setCursor(Qt::PointingHandCursor);
+    return button;
+}
+
+QIcon drawn(const QColor& colour, const QString& shape)
+{
+    return lineIcon(colour, 20, [shape](QPainter& p) {
+        if (shape == u"sort"_s) {
+            p.drawLine(QPointF(4, 7), QPointF(20, 7));
+            p.drawLine(QPointF(4, 12), QPointF(15, 12));
+            p.drawLine(QPointF(4, 17), QPointF(10, 17));
+        } else if (shape == u"dots"_s) {
+            for (int y : {6, 12, 18})
+                p.drawEllipse(QPointF(12, y), 1.2, 1.2);
+        } else if (shape == u"note"_s || shape == u"note-filled"_s) {
+            QPainterPath page;
+            page.addRoundedRect(QRectF(5, 4, 14, 16), 2, 2);
+            if (shape == u"note-filled"_s)
+                p.fillPath(page, p.pen().color());
+            else
+                p.drawPath(page);
+            p.drawLine(QPointF(8, 9), QPointF(16, 9));
+            p.drawLine(QPointF(8, 13), QPointF(16, 13));
+        } else if (shape == u"drag"_s) {
+            for (int y : {8, 12, 16})
+                p.drawLine(QPointF(5, y), QPointF(19, y));
+        } else if (shape == u"up"_s || shape == u"down"_s) {
+            QPolygonF arrow;
+            if (shape == u"up"_s)
+                arrow << QPointF(7, 14) << QPointF(12, 9) << QPointF(17, 14);
+            else
+                arrow << QPointF(7, 10) << QPointF(12, 15) << QPointF(17, 10);
+            p.drawPolyline(arrow);
+        } else if (shape == u"plus"_s) {
+            p.drawLine(QPointF(12, 5), QPointF(12, 19));
+            p.drawLine(QPointF(5, 12), QPointF(19, 12));
+        } else if (shape == u"play"_s) {
+            QPolygonF play;
+            play << QPointF(8, 6) << QPointF(18, 12) << QPointF(8, 18);
+            p.drawPolygon(play);
+        } else if (shape == u"checklist"_s) {
+            p.drawPolyline(QPolygonF({QPointF(4, 8), QPointF(6, 10), QPointF(9, 6)}));
+            p.drawLine(QPointF(12, 8), QPointF(20, 8));
+            p.drawPolyline(QPolygonF({QPointF(4, 16), QPointF(6, 18), QPointF(9, 14)}));
+            p.drawLine(QPointF(12, 16), QPointF(20, 16));
+        }
+    });
+}
+
+class Dot : public QWidget
+{
+public:
+    Dot(QColor colour, QWidget* parent) : QWidget(parent), m_colour(colour) { setFixedSize(20, 20); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(m_colour);
+        p.drawEllipse(QRectF(0, 0, 20, 20));
+    }
+
+private:
+    QColor m_colour;
+};
+
+QLabel* plainLabel(const QString& text, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
+} // namespace
+
+std::optional<qint64>& OpenTagRequest::pending()
+{
+    static std::optional<qint64> request;
+    return request;
+}
+
+TagsScreen::TagsScreen(AppState& state, QWidget* parent)
+    : QWidget(parent), m_state(state), m_column(new QVBoxLayout(this)), m_empty(new QLabel(this)),
+      m_scroll(new QScrollArea(this)), m_rowsHolder(new QWidget), m_list(new QVBoxLayout(m_rowsHolder))
+{
+    setObjectName(u"tags-screen"_s);
+    m_column->setContentsMargins(0, 0, 0, 0);
+    m_column->setSpacing(0);
+    m_empty->setObjectName(u"tags-empty"_s);
+    m_empty->setTextFormat(Qt::PlainText);
+    m_empty->setWordWrap(true);
+    m_empty->setContentsMargins(24, 24, 24, 24);
+    m_column->addWidget(m_empty);
+    m_scroll->setObjectName(u"tags-list"_s);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_list->setContentsMargins(0, 0, 0, 24);
+    m_list->setSpacing(0);
+    m_list->addStretch(1);
+    m_scroll->setWidget(m_rowsHolder);
+    m_column->addWidget(m_scroll, 1);
+    connect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
+        if (value >= m_scroll->verticalScrollBar()->maximum() - m_scroll->viewport()->height())
+            buildMore();
+    });
+    connect(&m_state, &AppState::changed, this, [this] {
+        if (isVisible())
+            rebuild();
+        else
+            m_dirty = true;
+    });
+}
+
+bool TagsScreen::isOpen(qint64 tagId) const
+{
+    if (!m_openTags.contains(tagId))
+        return false;
+    for (const UserTag& tag : m_tags)
+        if (tag.id == tagId)
+            return tag.count > 0;
+    return false;
+}
+
+void TagsScreen::toggleTag(qint64 tagId)
+{
+    for (const UserTag& tag : m_tags)
+        if (tag.id == tagId && tag.count == 0)
+            return;
+    if (!m_openTags.remove(tagId))
+        m_openTags.insert(tagId);
+    rebuild();
+}
+
+void TagsScreen::read()
+{
+    m_tags.clear();
+    m_lines.clear();
+    m_rows.clear();
+    m_choosable.clear();
+    UserStore* user = m_state.user();
+    if (!user)
+        return;
+    if (std::optional<qint64>& request = OpenTagRequest::pending(); request) {
+        m_openTags.insert(*request);
+        request.reset();
+    }
+    m_tags = user->tags();
+    const bool selecting = m_selection.active();
+    for (const UserTag& tag : std::as_const(m_tags)) {
+        Row head;
+        head.kind = Row::Kind::Tag;
+        head.tag = tag;
+        m_rows.append(head);
+        const QList<TaggedVerse> entries = tag.count > 0 ? user->taggedVerses(tag.id) : QList<TaggedVerse>{};
+        const bool open = m_openTags.contains(tag.id) && tag.count > 0;
+        const bool reorder = tag.sort == u"custom"_s && !selecting;
+        if (open && !selecting &&
+            std::any_of(entries.cbegin(), entries.cend(), [](const TaggedVerse& e) { return e.kind == u"verse"_s; })) {
+            Row walk;
+            walk.kind = Row::Kind::Walk;
+            walk.tag = tag;
+            m_rows.append(walk);
+        }
+        int place = 0;
+        for (const TaggedVerse& entry : entries) {
+            Row row;
+            row.kind = Row::Kind::Entry;
+            row.tag = tag;
+            row.entry = entry;
+            row.line = tagVerseAsEntry(m_state, entry);
+            row.key = keyOf(tag.id, entry.id);
+            row.place = ++place;
+            row.reorder = reorder;
+            m_lines.append(row);
+            if (open) {
+                m_rows.append(row);
+                m_choosable.append(row.key);
+            }
+        }
+    }
+    Row add;
+    add.kind = Row::Kind::NewTag;
+    m_rows.append(add);
+}
+
+void TagsScreen::rebuild()
+{
+    m_dirty = false;
+    guarded(u"tags screen"_s, [this] {
+        read();
+        layHeader();
+        bool any = false;
+        for (const UserTag& tag : std::as_const(m_tags))
+            any = any || tag.count > 0;
+        m_empty->setText(m_state.t(u"app.no_tags_yet"_s));
+        m_empty->setVisible(!any);
+        layRows();
+    });
+}
+
+void TagsScreen::layHeader()
+{
+    for (QWidget* old : {m_header, static_cast<QWidget*>(m_selectBar)}) {
+        if (old) {
+            m_column->removeWidget(old);
+            old->hide();
+            old->deleteLater();
+        }
+    }
+    m_header = nullptr;
+    m_selectBar = nullptr;
+    const ThemeColors& colours = colorsOf(this);
+    int at = 0;
+    if (m_selection.active()) {
+        SelectBar::Actions actions;
+        actions.copyLinks = [this] { chosenLinks(); };
+        actions.copyRefs = [this] { chosenRefs(); };
+        actions.copyText = [this] { chosenText(); };
+        m_selectBar = new SelectBar(
+            u"tags"_s, u"app.select_hint"_s,
+            [this](const QString& key, const TextArgs& args) {
+                QMap<QString, QString> values;
+                for (auto it = args.cbegin(); it != args.cend(); ++it)
+                    values.insert(it.key(), it.value());
+                return m_state.t(key, values);
+            },
+            actions, this);
+        m_selectBar->bind<QString>(
+            &m_selection, [this] { return m_choosable; },
+            [this](const SelectBar::Action& action) {
+                action();
+                rebuild();
+            });
+        m_column->insertWidget(at++, m_selectBar);
+    }
+    m_header = new QWidget(this);
+    auto* row = new QHBoxLayout(m_header);
+    row->setContentsMargins(16, 6, 8, 6);
+    auto* title = plainLabel(m_state.t(u"app.tags"_s), m_header);
+    QFont font = title->font();
+    font.setPointSizeF(font.pointSizeF() * 1.3);
+    font.setWeight(QFont::Medium);
+    title->setFont(font);
+    row->addWidget(title, 1);
+    if (QToolButton* note = noteIcon(m_header, m_state, u"screen:tags"_s))
+        row->addWidget(note);
+    if (QToolButton* help = helpIcon(m_header, m_state, u"tags"_s))
+        row->addWidget(help);
+    QToolButton* select =
+        smallButton(m_header, drawn(m_selection.active() ? colours.primary : colours.onSurfaceVariant, u"checklist"_s),
+                    u"tags-select"_s, m_state.t(u"app.select"_s));
+    select->setCheckable(true);
+    select->setChecked(m_selection.active());
+    bool any = false;
+    for (const UserTag& tag : std::as_const(m_tags))
+        any = any || tag.count > 0;
+    select->setEnabled(any);
+    connect(select, &QToolButton::clicked, this, [this] {
+        if (m_selection.active())
+            m_selection.leave();
+        else {
+            // Select mode on with nothing chosen.
+            m_selection.markStart(QString());
+            m_selection.clear();
+        }
+        rebuild();
+    });
+    row->addWidget(select);
+    m_column->insertWidget(at, m_header);
+}
+
+void TagsScreen::layRows()
+{
+    const int scrolled = m_scroll->verticalScrollBar()->value();
+    const int keep = std::max(m_built, kRowBatch);
+    while (m_list->count() > 1) {
+        QLayoutItem* item = m_list->takeAt(0);
+        if (QWidget* widget = item->widget()) {
+            widget->hide();
+            widget->deleteLater();
+        }
+        delete item;
+    }
+    m_built = 0;
+    while (m_built < std::min<int>(keep, int(m_rows.size()))) {
+        m_list->insertWidget(m_built, makeRow(m_rows[m_built]));
+        ++m_built;
+    }
+    m_scroll->verticalScrollBar()->setValue(scrolled);
+    if (!m_focusKey.isEmpty()) {
+        if (QWidget* focus = m_rowsHolder->findChild<QWidget*>(u"tag-row-focus-"_s + m_focusKey))
+            focus->setFocus();
+        m_focusKey.clear();
+    }
+}
+
+void TagsScreen::buildMore()
+{
+    const int until = std::min<int>(m_built + kRowBatch, int(m_rows.size()));
+    guarded(u"tags rows"_s, [&] {
+        while (m_built < until) {
+            m_list->insertWidget(m_built, makeRow(m_rows[m_built]));
+            ++m_built;
+        }
+    });
+}
+
+QWidget* TagsScreen::makeRow(const Row& row)
+{
+    switch (row.kind) {
+    case Row::Kind::Tag:
+        return tagRow(row);
+    case Row::Kind::Walk: {
+        auto* holder = new QWidget(m_rowsHolder);
+        auto* layout = new QHBoxLayout(holder);
+        layout->setContentsMargins(12, 0, 12, 0);
+        auto* walk = new QPushButton(drawn(colorsOf(this).primary, u"play"_s), m_state.t(u"app.walk_start"_s), holder);
+        walk->setObjectName(u"tag-walk-"_s + QString::number(row.tag.id));
+        walk->setFlat(true);
+        walk->setCursor(Qt::PointingHandCursor);
+        const qint64 id = row.tag.id;
+        connect(walk, &QPushButton::clicked, this, [this, id] { startWalkSaying(this, m_state, id); });
+        layout->addWidget(walk);
+        layout->addStretch(1);
+        return holder;
+    }
+    case Row::Kind::Entry:
+        return entryRow(row);
+    case Row::Kind::NewTag:
+        return newTagRow();
+    }
+    return new QWidget(m_rowsHolder);
+}
+
+QWidget* TagsScreen::tagRow(const Row& row)
+{
+    const UserTag& tag = row.tag;
+    const ThemeColors& colours = colorsOf(this);
+    const qint64 id = tag.id;
+    auto* holder = new TapRow([this, id] { toggleTag(id); }, m_rowsHolder);
+    holder->setObjectName(u"tag-"_s + QString::number(id));
+    holder->setFocusPolicy(Qt::StrongFocus);
+    holder->setCursor(tag.count > 0 ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    holder->setProperty("tagId", id);
+    auto* layout = new QHBoxLayout(holder);
+    layout->setContentsMargins(16, 6, 8, 6);
+    if (tag.builtin) {
+        auto* star = new QLabel(holder);
+        star->setPixmap(readerIcon(ReaderIcon::StarFilled, QColor::fromRgba(kStarAmber)).pixmap(22, 22));
+        layout->addWidget(star);
+    } else {
+        layout->addWidget(new Dot(QColor::fromRgba(QRgb(quint32(tag.color))), holder));
+    }
+    auto* title = plainLabel(tag.builtin ? m_state.t(u"app.favorites"_s) : tag.name, holder);
+    QFont font = title->font();
+    font.setPointSizeF(font.pointSizeF() * 1.1);
+    title->setFont(font);
+    layout->addWidget(title, 1);
+    const bool open = isOpen(id);
+    if (open) {
+        QToolButton* sort = smallButton(holder, drawn(colours.onSurfaceVariant, u"sort"_s),
+                                        u"tag-sort-"_s + QString::number(id), m_state.t(u"app.sort_order"_s));
+        sort->setPopupMode(QToolButton::InstantPopup);
+        auto* menu = new QMenu(sort);
+        bool descending = false;
+        guarded(u"tag order"_s, [&] { descending = m_state.user()->tagSortDescending(id); });
+        for (const auto& [mode, key] :
+             {std::pair{u"added"_s, u"app.sort_added"_s}, std::pair{u"bcv"_s, u"app.sort_bcv"_s},
+              std::pair{u"custom"_s, u"app.sort_custom"_s}}) {
+            QAction* action = menu->addAction(m_state.t(key));
+            action->setObjectName(u"tag-sort-"_s + QString::number(id) + u'-' + mode);
+            action->setCheckable(true);
+            action->setChecked(tag.sort == mode);
+            connect(action, &QAction::triggered, this, [this, id, m = mode] {
+                guarded(u"tag order"_s, [&] { m_state.user()->setTagSort(id, m); });
+                changed();
+            });
+        }
+        menu->addSeparator();
+        QAction* reverse = menu->addAction(m_state.t(u"app.sort_reverse"_s));
+        reverse->setObjectName(u"tag-sort-"_s + QString::number(id) + u"-desc"_s);
+        reverse->setCheckable(true);
+        reverse->setChecked(descending);
+        reverse->setEnabled(tag.sort != u"custom"_s);
+        connect(reverse, &QAction::triggered, this, [this, id, descending] {
+            guarded(u"tag order"_s, [&] { m_state.user()->setTagSortDescending(id, !descending); });
+            changed();
+        });
+        sort->setMenu(menu);
+        layout->addWidget(sort);
+    }
+    auto* count = plainLabel(QString::number(tag.count), holder);
+    count->setObjectName(u"tag-count-"_s + QString::number(id));
+    layout->addWidget(count);
+    if (!tag.builtin) {
+        QToolButton* more = smallButton(holder, drawn(colours.onSurfaceVariant, u"dots"_s),
+                                        u"tag-menu-"_s + QString::number(id), m_state.t(u"app.more"_s));
+        more->setPopupMode(QToolButton::InstantPopup);
+        auto* menu = new QMenu(more);
+        QAction* rename = menu->addAction(m_state.t(u"app.rename"_s));
+        rename->setObjectName(u"tag-rename"_s);
+        QAction* remove = menu->addAction(m_state.t(u"app.delete"_s));
+        remove->setObjectName(u"tag-delete"_s);
+        connect(rename, &QAction::triggered, this, [this, tag] { askRename(tag); });
+        connect(remove, &QAction::triggered, this, [this, tag] { askDelete(tag); });
+        more->setMenu(menu);
+        layout->addWidget(more);
+    }
+    QColor indicator = tag.count > 0 ? colours.onSurfaceVariant : colours.onSurface;
+    if (tag.count == 0)
+        indicator.setAlphaF(0.38f);
+    auto* arrow = new QLabel(holder);
+    arrow->setObjectName(u"tag-indicator-"_s + QString::number(id));
+    arrow->setPixmap(drawn(indicator, open ? u"up"_s : u"down"_s).pixmap(20, 20));
+    layout->addWidget(arrow);
+    return holder;
+}
+
+QString TagsScreen::entryTitle(const Row& row) const
+{
+    const TaggedVerse& entry = row.entry;
+    if (entry.kind == u"verse"_s) {
+        QString label;
+        guarded(u"tag entry title"_s, [&] { label = walkRef(m_state, entry); });
+        return label;
+    }
+    if (entry.kind == u"strongs"_s)
+        return entry.label.isEmpty() ? entry.key : entry.key + u"  "_s + entry.label;
+    return entry.label.isEmpty() ? entry.key : entry.label;
+}
+
+QWidget* TagsScreen::entryRow(const Row& row)
+{
+    const ThemeColors& colours = colorsOf(this);
+    const QString k = QString::number(row.tag.id) + u'-' + entryKey(row.entry);
+    auto* wrapper = new QWidget(m_rowsHolder);
+    wrapper->setObjectName(u"tag-entry-"_s + QString::number(row.entry.id));
+    auto* outer = new QHBoxLayout(wrapper);
+    outer->setContentsMargins(24, 0, 0, 0);
+    const Row copy = row;
+    auto* line = new TapRow([this, copy] { tapEntry(copy); }, wrapper);
+    line->setObjectName(u"tag-verse-"_s + k);
+    line->setFocusPolicy(Qt::StrongFocus);
+    line->setProperty("entryKey", row.key);
+    auto* focusName = new QWidget(line);
+    focusName->setObjectName(u"tag-row-focus-"_s + row.key);
+    focusName->hide();
+    outer->addWidget(line);
+    const bool chosen = m_selection.active() && (m_selection.contains(row.key) || m_selection.anchor() == row.key);
+    if (chosen) {
+        line->setAutoFillBackground(true);
+        QPalette fill = line->palette();
+        fill.setColor(QPalette::Window, colours.secondaryContainer);
+        line->setPalette(fill);
+        line->setProperty("chosen", true);
+    }
+    auto* layout = new QHBoxLayout(line);
+    layout->setContentsMargins(8, 4, 8, 4);
+    const QString kindMark = row.entry.kind == u"strongs"_s ? u"α"_s : row.entry.kind == u"topic"_s ? u"#"_s : u"¶"_s;
+    auto* icon = plainLabel(kindMark, line);
+    icon->setFixedWidth(18);
+    QPalette iconColour = icon->palette();
+    iconColour.setColor(QPalette::WindowText, chosen ? colours.primary : colours.onSurfaceVariant);
+    icon->setPalette(iconColour);
+    layout->addWidget(icon, 0, Qt::AlignTop);
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(0);
+    auto* title = plainLabel(entryTitle(row), line);
+    title->setObjectName(u"tag-title-"_s + k);
+    texts->addWidget(title);
+    if (!row.entry.note.trimmed().isEmpty()) {
+        auto* note = plainLabel(row.entry.note, line);
+        note->setObjectName(u"tag-note-text-"_s + k);
+        note->setWordWrap(true);
+        note->setMaximumHeight(note->fontMetrics().lineSpacing() * 2 + 2);
+        QPalette muted = note->palette();
+        muted.setColor(QPalette::WindowText, colours.onSurfaceVariant);
+        note->setPalette(muted);
+        texts->addWidget(note);
+    }
+    layout->addLayout(texts, 1);
+    if (m_selection.active()) {
+        auto* tick = new QCheckBox(line);
+        tick->setObjectName(u"tag-tick-"_s + k);
+        tick->setChecked(m_selection.contains(row.key));
+        connect(tick, &QCheckBox::clicked, this, [this, copy] { tapEntry(copy); });
+        layout->addWidget(tick);
+        return wrapper;
+    }
+    const bool hasNote = !row.entry.note.isEmpty();
+    QToolButton* noteButton = smallButton(line, drawn(colours.onSurfaceVariant, hasNote ? u"note-filled"_s : u"note"_s),
+                                          u"tag-note-"_s + k, m_state.t(u"app.tag_note"_s));
+    connect(noteButton, &QToolButton::clicked, this, [this, copy] { askNote(copy); });
+    layout->addWidget(noteButton);
+    if (row.reorder) {
+        auto* place = new QToolButton(line);
+        place->setObjectName(u"tag-pos-"_s + k);
+        place->setText(QString::number(row.place));
+        place->setMinimumSize(36, 36);
+        place->setAutoRaise(true);
+        place->setToolTip(m_state.t(u"app.sort_move_to"_s));
+        connect(place, &QToolButton::clicked, this, [this, copy] { askPlace(copy); });
+        layout->addWidget(place);
+        auto* handle = new QLabel(line);
+        handle->setObjectName(u"tag-drag-"_s + k);
+        handle->setPixmap(drawn(colours.onSurfaceVariant, u"drag"_s).pixmap(20, 20));
+        handle->setToolTip(m_state.t(u"app.sort_move_to"_s));
+        handle->setCursor(Qt::SizeVerCursor);
+        handle->setProperty("dragKey", row.key);
+        handle->installEventFilter(this);
+        layout->addWidget(handle);
+    }
+    return wrapper;
+}
+
+QWidget* TagsScreen::newTagRow()
+{
+    auto* row = new TapRow([this] { askNewTag(); }, m_rowsHolder);
+    row->setObjectName(u"tag-new"_s);
+    row->setFocusPolicy(Qt::StrongFocus);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(16, 10, 8, 10);
+    auto* plus = new QLabel(row);
+    plus->setPixmap(drawn(colorsOf(this).primary, u"plus"_s).pixmap(20, 20));
+    layout->addWidget(plus);
+    layout->addWidget(plainLabel(m_state.t(u"app.new_tag"_s), row), 1);
+    return row;
+}
+
+void TagsScreen::tapEntry(const Row& row)
+{
+    if (m_selection.active()) {
+        m_selection.tap(m_choosable, row.key);
+        rebuild();
+        return;
+    }
+    guarded(u"tag entry"_s, [&] {
+        if (row.entry.kind == u"verse"_s) {
+            showRefPreview(this, row.entry.from, m_state.primary(),
+                           row.entry.isRange() ? std::optional<Ref>(row.entry.to) : std::nullopt);
+            return;
+        }
+        openHistoryEntry(this, m_state, row.line);
+    });
+}
+
+void TagsScreen::askNote(const Row& row)
+{
+    const qint64 entryId = row.entry.id;
+    QPointer<TagsScreen> self(this);
+    askText(
+        this, m_state.t(u"app.tag_note"_s), m_state.t(u"app.tag_note_hint"_s), m_state.t(u"app.save"_s),
+        m_state.t(u"app.cancel"_s),
+        [self, entryId](std::optional<QString> answer) {
+            if (!self || !answer)
+                return;
+            guarded(u"tag note"_s, [&] { self->m_state.user()->setEntryNote(entryId, answer->trimmed()); });
+            self->changed();
+        },
+        false, row.entry.note);
+}
+
+void TagsScreen::askPlace(const Row& row)
+{
+    const qint64 tagId = row.tag.id;
+    const qint64 entryId = row.entry.id;
+    QPointer<TagsScreen> self(this);
+    askText(
+        this, m_state.t(u"app.sort_move_to"_s), u"1 … "_s + QString::number(row.tag.count), m_state.t(u"app.save"_s),
+        m_state.t(u"app.cancel"_s),
+        [self, tagId, entryId](std::optional<QString> answer) {
+            if (!self || !answer)
+                return;
+            bool ok = false;
+            const int place = answer->trimmed().toInt(&ok);
+            if (!ok)
+                return;
+            guarded(u"tag move"_s, [&] { self->m_state.user()->moveEntry(tagId, entryId, place); });
+            self->changed();
+        },
+        true, QString::number(row.place));
+}
+
+void TagsScreen::moveBy(const Row& row, int delta)
+{
+    if (!row.reorder)
+        return;
+    QList<qint64> ids;
+    for (const Row& line : std::as_const(m_lines))
+        if (line.tag.id == row.tag.id)
+            ids.append(line.entry.id);
+    const int from = int(ids.indexOf(row.entry.id));
+    const int to = from + delta;
+    if (from < 0 || to < 0 || to >= ids.size())
+        return;
+    guarded(u"tag move"_s, [&] { m_state.user()->setCustomOrder(row.tag.id, movedIds(ids, from, to)); });
+    m_focusKey = row.key;
+    changed();
+}
+
+bool TagsScreen::eventFilter(QObject* watched, QEvent* event)
+{
+    // Dragging by the handle: the row follows no pointer, but where the button is let go among the
+    // tag's rows decides its new place.
+    const QVariant key = watched->property("dragKey");
+    if (!key.isValid())
+        return QWidget::eventFilter(watched, event);
+    if (event->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        m_dragKey = key.toString();
+        return true;
+    }
+    if (event->type() == QEvent::MouseButtonRelease && !m_dragKey.isEmpty()) {
+        const QString dragged = std::exchange(m_dragKey, QString());
+        dropAt(dragged, static_cast<QMouseEvent*>(event)->globalPosition().toPoint());
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TagsScreen::dropAt(const QString& key, const QPoint& global)
+{
+    const Row* dragged = nullptr;
+    for (const Row& row : std::as_const(m_rows))
+        if (row.kind == Row::Kind::Entry && row.key == key)
+            dragged = &row;
+    if (!dragged)
+        return;
+    const qint64 tagId = dragged->tag.id;
+    QList<qint64> ids;
+    int dropRow = -1;
+    for (const Row& row : std::as_const(m_rows)) {
+        if (row.kind != Row::Kind::Entry || row.tag.id != tagId)
+            continue;
+        if (dropRow < 0) {
+            const QWidget* shown = m_rowsHolder->findChild<QWidget*>(u"tag-entry-"_s + QString::number(row.entry.id));
+            if (shown && global.y() < shown->mapToGlobal(QPoint(0, shown->height() / 2)).y())
+                dropRow = int(ids.size());
+        }
+        ids.append(row.entry.id);
+    }
+    if (dropRow < 0)
+        dropRow = int(ids.size());
+    storeDrop(tagId, ids, int(ids.indexOf(dragged->entry.id)), dropRow);
+}
+
+void TagsScreen::storeDrop(qint64 tagId, const QList<qint64>& ids, int from, int dropRow)
+{
+    const std::optional<int> to = dropIndexWithout(from, dropRow);
+    if (!to)
+        return;
+    guarded(u"tag drag"_s, [&] { m_state.user()->setCustomOrder(tagId, movedIds(ids, from, *to)); });
+    changed();
+}
+
+void TagsScreen::askRename(const UserTag& tag)
+{
+    const qint64 id = tag.id;
+    QPointer<TagsScreen> self(this);
+    askText(
+        this, m_state.t(u"app.rename"_s), m_state.t(u"app.tag_name"_s), m_state.t(u"app.save"_s),
+        m_state.t(u"app.cancel"_s),
+        [self, id](std::optional<QString> answer) {
+            if (!self || !answer || answer->trimmed().isEmpty())
+                return;
+            guarded(u"tag rename"_s, [&] { self->m_state.user()->renameTag(id, *answer); });
+            self->changed();
+        },
+        false, tag.name);
+}
+
+void TagsScreen::askDelete(const UserTag& tag)
+{
+    // A removal is confirmed: the tag goes with every entry and note on it.
+    auto* box =
+        new QMessageBox(QMessageBox::Question, m_state.t(u"app.delete"_s),
+                        m_state.t(u"app.remove_q"_s, TextParams{{u"name"_s, tag.name}}), QMessageBox::NoButton, this);
+    box->setObjectName(u"tag-delete-confirm"_s);
+    box->setTextFormat(Qt::PlainText);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    QPushButton* cancel = box->addButton(m_state.t(u"app.cancel"_s), QMessageBox::RejectRole);
+    cancel->setObjectName(u"tag-delete-cancel"_s);
+    QPushButton* yes = box->addButton(m_state.t(u"app.remove"_s), QMessageBox::AcceptRole);
+    yes->setObjectName(u"tag-delete-yes"_s);
+    box->setDefaultButton(cancel);
+    const qint64 id = tag.id;
+    QPointer<TagsScreen> self(this);
+    connect(yes, &QPushButton::clicked, this, [self, id] {
+        if (!self)
+            return;
+        guarded(u"tag delete"_s, [&] { self->m_state.user()->deleteTag(id); });
+        self->m_openTags.remove(id);
+        const QString prefix = QString::number(id) + u'|';
+        ListSelection<QString> kept;
+        const bool active = self->m_selection.active();
+        for (const QString& key : self->m_selection.chosen())
+            if (!key.startsWith(prefix))
+                kept.addAll({key});
+        const std::optional<QString> anchor = self->m_selection.anchor();
+        self->m_selection.clear();
+        if (active) {
+            self->m_selection.addAll(kept.chosen());
+            if (anchor && !anchor->startsWith(prefix))
+                self->m_selection.markStart(*anchor);
+        }
+        self->changed();
+    });
+    box->open();
+}
+
+void TagsScreen::askNewTag()
+{
+    const int existing = int(m_tags.size());
+    QPointer<TagsScreen> self(this);
+    askText(this, m_state.t(u"app.new_tag"_s), m_state.t(u"app.tag_name"_s), m_state.t(u"app.add"_s),
+            m_state.t(u"app.cancel"_s), [self, existing](std::optional<QString> answer) {
+                if (!self || !answer || answer->trimmed().isEmpty())
+                    return;
+                guarded(u"new tag"_s, [&] { self->m_state.user()->createTag(*answer, newTagColor(existing)); });
+                self->changed();
+            });
+}
+
+void TagsScreen::changed()
+{
+    m_state.notifyListeners();
+    rebuild();
+}
+
+QString TagsScreen::copyOf(const std::function<QString(const Row&)>& lineOf, const QString& separator)
+{
+    const TextLookup t = [this](const QString& key, const TextArgs& args) {
+        QMap<QString, QString> values;
+        for (auto it = args.cbegin(); it != args.cend(); ++it)
+            values.insert(it.key(), it.value());
+        return m_state.t(key, values);
+    };
+    const Say say = [this](const QString& message) {
+        if (Messenger* messenger = Messenger::of(this))
+            messenger->say(message);
+    };
+    return copyChosenLines<Row, QString>(
+        m_lines, [](const Row& row) { return row.key; }, m_selection, lineOf, t, say, separator);
+}
+
+QString TagsScreen::chosenLinks()
+{
+    return copyOf(
+        [this](const Row& row) -> QString {
+            const HistoryEntry& line = row.line;
+            if (line.kind == HistoryKind::Read && line.native) {
+                PlaceCode code;
+                code.lang = line.lang;
+                code.book = line.native->book;
+                code.chapter = line.native->chapter;
+                code.verse = line.native->verse;
+                return LocationCode::link(
+                    LocationCode::format(code, [this](int book) { return m_state.reading().slugOf(book); }));
+            }
+            return searchLink(line.lang, row.entry.kind == u"topic"_s ? topicNameOf(line.extra) : line.extra);
+        },
+        u"\n"_s);
+}
+
+QString TagsScreen::chosenRefs()
+{
+    return copyOf([this](const Row& row) { return entryTitle(row); }, u"\n"_s);
+}
+
+QString TagsScreen::chosenText()
+{
+    QuoteDepths depths;
+    return copyOf(
+        [this, &depths](const Row& row) {
+            const QString line = entryTitle(row);
+            QString text;
+            if (row.line.kind == HistoryKind::Read && row.line.kjv) {
+                guarded(u"tag copy"_s, [&] {
+                    if (LangDb* edition = m_state.reading().lang()) {
+                        const QList<Unit> units =
+                            spanUnits(*edition, *row.line.kjv, row.line.kjvTo.value_or(*row.line.kjv), std::nullopt);
+                        text = formatVerses(m_state, *edition, units, &depths).text;
+                    }
+                });
+            }
+            const QString note = row.entry.note;
+            if (!text.isEmpty())
+                return note.isEmpty() ? text : text + u"\n("_s + note + u')';
+            return note.isEmpty() ? line : line + u"  ("_s + note + u')';
+        },
+        u"\n\n"_s);
+}
+
+void TagsScreen::keyPressEvent(QKeyEvent* event)
+{
+    QWidget* focused = focusWidget();
+    const QVariant tagId = focused ? focused->property("tagId") : QVariant();
+    const QVariant entry = focused ? focused->property("entryKey") : QVariant();
+    if (tagId.isValid()) {
+        const qint64 id = tagId.toLongLong();
+        UserTag tag;
+        for (const UserTag& t : std::as_const(m_tags))
+            if (t.id == id)
+                tag = t;
+        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+            toggleTag(id);
+            return;
+        }
+        if (event->key() == Qt::Key_F2 && !tag.builtin && tag.id) {
+            askRename(tag);
+            return;
+        }
+        if (event->key() == Qt::Key_Delete && !tag.builtin && tag.id) {
+            askDelete(tag);
+            return;
+        }
+    }
+    if (entry.isValid()) {
+        for (const Row& row : std::as_const(m_rows)) {
+            if (row.kind != Row::Kind::Entry || row.key != entry.toString())
+                continue;
+            if ((event->modifiers() & Qt::AltModifier) &&
+                (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down)) {
+                moveBy(row, event->key() == Qt::Key_Up ? -1 : 1);
+                return;
+            }
+            if (event->key() == Qt::Key_Space && m_selection.active()) {
+                tapEntry(row);
+                return;
+            }
+            if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+                tapEntry(row);
+                return;
+            }
+        }
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void TagsScreen::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (m_dirty)
+        rebuild();
+}
+
+} // namespace qf

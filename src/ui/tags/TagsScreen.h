@@ -1,0 +1,121 @@
+#pragma once
+// The tags tab: each tag with its count, opening to its entries with their notes; making, renaming
+// and deleting tags; each tag's order (as added, Bible order, own order, reversed) and moving
+// entries in the own order; notes on entries; choosing entries and copying them; and the walk
+// through a tag's verses. Rows past the first screenfuls are made as the list scrolls.
+
+#include <optional>
+
+#include <QHash>
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QWidget>
+
+#include "data/user/UserRecords.h"
+#include "ui/shell/AppScope.h"
+#include "ui/widgets/lists/ListSelection.h"
+
+class QLabel;
+class QScrollArea;
+class QToolButton;
+class QVBoxLayout;
+
+namespace qf {
+
+class AppState;
+class SelectBar;
+
+// Asks the tags tab to open a tag the next time it builds (process-wide; only the tab reads it).
+struct OpenTagRequest
+{
+    static std::optional<qint64>& pending();
+};
+
+class TagsScreen : public QWidget, public Rebuildable
+{
+    Q_OBJECT
+
+public:
+    explicit TagsScreen(AppState& state, QWidget* parent = nullptr);
+
+    void rebuild() override;
+
+    // "tag|entry" keys of the entries of open tags, in the order shown.
+    const QStringList& choosable() const { return m_choosable; }
+    ListSelection<QString>& selection() { return m_selection; }
+    bool isOpen(qint64 tagId) const;
+    void toggleTag(qint64 tagId);
+    // The copy texts of the chosen entries, as the select bar's actions copy them.
+    QString chosenLinks();
+    QString chosenRefs();
+    QString chosenText();
+
+    // A row of the tag dragged from `from` and dropped before `dropRow` (counted with it in place):
+    // stores the new own order unless it landed where it was.
+    void storeDrop(qint64 tagId, const QList<qint64>& ids, int from, int dropRow);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    struct Row
+    {
+        enum class Kind
+        {
+            Tag,
+            Walk,
+            Entry,
+            NewTag,
+        } kind = Kind::Tag;
+        UserTag tag;
+        TaggedVerse entry;
+        HistoryEntry line;
+        QString key;   // "tag|entry"
+        int place = 0; // 1-based among the tag's entries
+        bool reorder = false;
+    };
+
+    void read();
+    void layHeader();
+    void layRows();
+    void buildMore();
+    QWidget* makeRow(const Row& row);
+    QWidget* tagRow(const Row& row);
+    QWidget* entryRow(const Row& row);
+    QWidget* newTagRow();
+    void tapEntry(const Row& row);
+    void askNote(const Row& row);
+    void askPlace(const Row& row);
+    void moveBy(const Row& row, int delta);
+    void dropAt(const QString& key, const QPoint& global);
+    void askRename(const UserTag& tag);
+    void askDelete(const UserTag& tag);
+    void askNewTag();
+    void changed();
+    QString copyOf(const std::function<QString(const Row&)>& lineOf, const QString& separator);
+    QString entryTitle(const Row& row) const;
+
+    AppState& m_state;
+    QSet<qint64> m_openTags;
+    ListSelection<QString> m_selection;
+    QList<UserTag> m_tags;
+    QList<Row> m_lines; // every entry of every tag, in tag order
+    QList<Row> m_rows;  // what the list shows
+    QStringList m_choosable;
+    QVBoxLayout* m_column;
+    QWidget* m_header = nullptr;
+    SelectBar* m_selectBar = nullptr;
+    QLabel* m_empty;
+    QScrollArea* m_scroll;
+    QWidget* m_rowsHolder;
+    QVBoxLayout* m_list;
+    int m_built = 0;
+    bool m_dirty = false;
+    QString m_focusKey; // the entry row to focus after a rebuild
+    QString m_dragKey;  // the entry whose handle is held
+};
+
+} // namespace qf

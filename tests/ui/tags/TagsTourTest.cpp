@@ -1,0 +1,157 @@
+// The tags tab as a new user meets it over the carried King James: a starred verse, a tag with a
+// range and a verse, the tab with the tag open, a note, and the walk through the tag over the
+// reader. QF_SCREENSHOTS names a folder for the pictures.
+
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include "data/user/UserStore.h"
+#include "platform/net/NetGate.h"
+#include "state/AppState.h"
+#include "state/bookmarks/Bookmarks.h"
+#include "state/packs/DatabaseKeeper.h"
+#include "state/reading/Reading.h"
+#include "state/view/ViewState.h"
+#include "support/TempDir.h"
+#include "ui/CarriedStart.h"
+#include "ui/reader/ReaderScreen.h"
+#include "ui/shell/AppScope.h"
+#include "ui/shell/HomeShell.h"
+#include "ui/shell/Theme.h"
+#include "ui/tags/TagsScreen.h"
+
+using namespace Qt::StringLiterals;
+
+namespace qf::test {
+namespace {
+
+class TagsTour : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        NetGate::instance().resetForTests();
+#ifdef QF_PACKS_WORK
+        CarriedStart started =
+            startOnCarriedPacks(QStringLiteral(QF_PACKS_WORK), m_dir.path(u"root"_s), m_dir.path(u"assets"_s));
+        m_state = std::move(started.state);
+        if (started.finished && m_state && !m_state->startError() && m_state->databases().core())
+            return;
+#endif
+        GTEST_SKIP() << "the carried packs were not built";
+    }
+
+    void TearDown() override
+    {
+        m_scope.reset();
+        m_state.reset();
+    }
+
+    void drain()
+    {
+        for (int i = 0; i < 6; ++i)
+            QCoreApplication::processEvents();
+    }
+
+    void shoot(const QString& name)
+    {
+        const QString folder = qEnvironmentVariable("QF_SCREENSHOTS");
+        if (folder.isEmpty())
+            return;
+        QDir().mkpath(folder);
+        for (const auto& [mode, suffix] :
+             {std::pair{ThemeMode::Light, u""_s}, std::pair{ThemeMode::Dark, u"-dark"_s}}) {
+            m_scope->setPalette(paletteFor(mode));
+            m_state->notifyListeners();
+            drain();
+            m_scope->grab().save(folder + u'/' + name + suffix + u".png"_s);
+        }
+        m_scope->setPalette(paletteFor(ThemeMode::Light));
+        m_state->notifyListeners();
+        drain();
+    }
+
+    template <typename T = QWidget> T* find(const QString& key)
+    {
+        for (T* widget : m_scope->findChildren<T*>(key))
+            if (widget->isVisibleTo(m_scope.get()))
+                return widget;
+        return nullptr;
+    }
+
+    TempDir m_dir;
+    std::unique_ptr<AppState> m_state;
+    std::unique_ptr<AppScope> m_scope;
+};
+
+TEST_F(TagsTour, StarTagOpenWriteANoteAndWalk)
+{
+    UserStore& user = *m_state->user();
+    const qint64 star = user.tags().first().id;
+    user.setTagged(star, Ref{43, 3, 16}, true);
+    const qint64 comfort = user.createTag(u"Comfort"_s, 0xFF43A047);
+    user.setTaggedSpans(comfort, {Span{Ref{19, 23, 1}, Ref{19, 23, 6}}, Span{Ref{45, 8, 28}, Ref{45, 8, 28}}}, true);
+
+    ShellPages pages;
+    pages.reader = [](QWidget* parent) -> QWidget* { return new ReaderScreen(parent); };
+    pages.tags = [this](QWidget* parent) -> QWidget* { return new TagsScreen(*m_state, parent); };
+    m_scope = std::make_unique<AppScope>(*m_state);
+    m_scope->resize(1280, 800);
+    auto* shell = new HomeShell(pages, m_scope.get());
+    m_scope->setChild(shell);
+    shell->rebuild();
+    m_scope->show();
+    m_state->view().setTab(Tab::Tags);
+    drain();
+
+    const QString id = QString::number(comfort);
+    auto* row = find(u"tag-"_s + id);
+    ASSERT_NE(row, nullptr);
+    QTest::mouseClick(row, Qt::LeftButton, {}, QPoint(4, 4));
+    drain();
+    auto* note = find<QToolButton>(u"tag-note-"_s + id + u"-19.23.1-6"_s);
+    ASSERT_NE(note, nullptr);
+    note->click();
+    drain();
+    auto* field = m_scope->findChild<QLineEdit*>(u"ask-text-field"_s);
+    ASSERT_NE(field, nullptr);
+    field->setText(u"Read at the hospital, spring 2024"_s);
+    m_scope->findChild<QPushButton*>(u"ask-text-ok"_s)->click();
+    drain();
+    EXPECT_NE(find<QLabel>(u"tag-note-text-"_s + id + u"-19.23.1-6"_s), nullptr);
+    shoot(u"tags-1280"_s);
+    m_scope->resize(480, 800);
+    drain();
+    shoot(u"tags-480"_s);
+    m_scope->resize(1280, 800);
+    drain();
+
+    auto* walk = find<QPushButton>(u"tag-walk-"_s + id);
+    ASSERT_NE(walk, nullptr);
+    walk->click();
+    drain();
+    EXPECT_EQ(m_state->view().tab(), Tab::Reader);
+    ASSERT_TRUE(m_state->bookmarks().walk());
+    EXPECT_EQ(m_state->reading().book(), 19);
+    auto* ref = find<QLabel>(u"walk-ref"_s);
+    ASSERT_NE(ref, nullptr);
+    EXPECT_EQ(ref->text(), u"Psalms 23:1-6"_s);
+    EXPECT_NE(find(u"walk-note"_s), nullptr);
+    shoot(u"walk-1280"_s);
+    m_scope->resize(480, 800);
+    drain();
+    shoot(u"walk-480"_s);
+    find<QToolButton>(u"walk-forward"_s)->click();
+    drain();
+    EXPECT_EQ(m_state->reading().book(), 45);
+    EXPECT_TRUE(find<QLabel>(u"walk-count"_s)->text().startsWith(u"2 of 2"_s));
+}
+
+} // namespace
+} // namespace qf::test
