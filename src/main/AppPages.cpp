@@ -1,8 +1,11 @@
 #include "main/AppPages.h"
 
+#include "data/audio/reading/IoReadingAudioStore.h"
 #include "state/AppState.h"
 #include "state/packs/FirstRun.h"
 #include "state/packs/Packs.h"
+#include "ui/audio/ReadingAudioSection.h"
+#include "ui/audio/ReadingRunLine.h"
 #include "ui/firstrun/FirstRunPages.h"
 #include "ui/history/HistoryNav.h"
 #include "ui/library/LibraryStandIn.h"
@@ -25,7 +28,13 @@ ShellPages appPages()
     pages.tags = [](QWidget* parent) -> QWidget* { return new TagsScreen(AppScope::read(parent), parent); };
     pages.topics = [](QWidget* parent) -> QWidget* { return new TopicsScreen(AppScope::read(parent), parent); };
     pages.historyStep = [](QWidget* context, AppState& state, int step) { return historyStep(context, state, step); };
-    pages.library = [](QWidget* parent) -> QWidget* { return new LibraryStandIn(AppScope::read(parent), parent); };
+    pages.library = [](QWidget* parent) -> QWidget* {
+        AppState& state = AppScope::read(parent);
+        auto* page = new LibraryStandIn(state, parent);
+        page->addSection(new ReadingRunLine(state, state.readingDownloads()));
+        page->addSection(new ReadingAudioSection(state, state.readingDownloads(), state.readingAudioStore()));
+        return page;
+    };
     pages.firstRun = [](QWidget* parent) -> QWidget* {
         FirstRun* model = AppScope::read(parent).packs().firstRun();
         return model ? new FirstRunPages(*model, parent) : nullptr;

@@ -9,6 +9,9 @@
 #ifndef QF_AUDIO_SITE
 #define QF_AUDIO_SITE ""
 #endif
+#ifndef QF_CONTACT_ADDRESS
+#define QF_CONTACT_ADDRESS ""
+#endif
 
 namespace qf {
 
@@ -37,6 +40,11 @@ QString builtInCommunitySite()
 QString builtInAudioSite()
 {
     return trimmedSite(QF_AUDIO_SITE);
+}
+
+QString builtInContactAddress()
+{
+    return QString::fromUtf8(QF_CONTACT_ADDRESS).trimmed();
 }
 
 Error noDataSiteError()

@@ -13,6 +13,8 @@ namespace qf {
 QString builtInDataSite();
 QString builtInCommunitySite();
 QString builtInAudioSite();
+// The publisher's contact mail address (build option QF_CONTACT_ADDRESS); empty when none is set.
+QString builtInContactAddress();
 
 // The failures of an operation that needs a site this copy does not know. Their keys are
 // "app.no_data_site" ("No data site is set"), "app.no_community_site" and "app.no_audio_site".

@@ -50,7 +50,9 @@ const Row kRows[] = {
     {"app.audio_reader", "Greek reader (recording)"},
     {"app.audio_reader_he", "Hebrew reader"},
     {"app.audio_reader_more", "{n} more readings"},
-    {"app.audio_src_ask_he", "Which Hebrew recording should play?"},
+    {"app.audio_src_ask_he", "A recording that follows the written text of the Leningrad Codex word for word would "
+                             "be welcome, so that every word that lights is the word heard. If you know of one, or "
+                             "would make one, please write to the publisher: {address}"},
     {"app.audio_src_label_name", "The Name"},
     {"app.audio_src_label_ours", "Our text"},
     {"app.audio_src_label_reader", "The reader’s text"},
@@ -904,9 +906,9 @@ const Row kRows[] = {
     {"app.storage", "Space on this device"},
     {"app.storage_total", "All together: {mb}"},
     {"app.storage_user", "Your history, notes, tags and settings"},
-    {"app.store_no_room", "This browser has no room for {mb} more, so nothing was downloaded."},
-    {"app.store_refused", "This browser did not keep the download, so it is not on this device. The browser may be "
-                          "short of room, or set not to keep data for this site."},
+    {"app.store_no_room", "This device has no room for {mb} more, so nothing was downloaded."},
+    {"app.store_refused", "The download could not be saved, so it is not on this device. The disk may be full, or "
+                          "Quillfold may not be allowed to write to its data folder."},
     {"app.supplied_only", "Supplied words only"},
     {"app.supplied_only_short", "Supplied"},
     {"app.tag_marks", "Mark the words that have a Strong's number"},
@@ -1067,7 +1069,7 @@ const Row kRows[] = {
      "Where “Adonai” comes just before the Name, he says “Elohim”. Both are titles of God."},
     {"js.audio_note_qere",
      "In this verse the reader may follow the traditional reading of a word that is written differently."},
-    {"js.audio_play_message", "Tap play to hear it"},
+    {"js.audio_play_message", "Play the publisher's message"},
     {"js.audio_play_verse", "Play verse"},
     {"js.audio_reader_label", "Reader"},
     {"js.audio_stop", "Stop"},

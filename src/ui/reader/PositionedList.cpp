@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QToolTip>
+#include <QVariantAnimation>
 #include <QWheelEvent>
 
 namespace qf {
@@ -26,11 +27,19 @@ constexpr int kPageOverlap = 48;
 constexpr int kSwipeSlop = 24;
 // The speed of a drag is taken over its last this many milliseconds.
 constexpr qint64 kSpeedWindowMs = 100;
+// How far the offset may reach beyond rows that are not laid out yet.
+constexpr double kFarExtent = 1e6;
 
 } // namespace
 
-PositionedList::PositionedList(QWidget* parent) : QAbstractScrollArea(parent)
+PositionedList::PositionedList(QWidget* parent) : QAbstractScrollArea(parent), m_animation(new QVariantAnimation(this))
 {
+    // The standard ease-in-out (0.42, 0, 0.58, 1).
+    QEasingCurve curve(QEasingCurve::BezierSpline);
+    curve.addCubicBezierSegment(QPointF(0.42, 0), QPointF(0.58, 1), QPointF(1, 1));
+    m_animation->setEasingCurve(curve);
+    connect(m_animation, &QVariantAnimation::valueChanged, this,
+            [this](const QVariant& value) { jumpToPixels(value.toDouble()); });
     setFrameShape(QFrame::NoFrame);
     setFocusPolicy(Qt::StrongFocus);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -100,6 +109,90 @@ void PositionedList::jumpTo(int index, double alignment)
 void PositionedList::scrollByUser(int dy)
 {
     userMove(dy);
+}
+
+void PositionedList::refreshRows(const QList<int>& indexes)
+{
+    // Only those rows are made and painted again: nothing moves, as their heights stay.
+    for (int index : indexes) {
+        if (m_rows.erase(index) == 0)
+            continue;
+        for (const Laid& item : m_laid) {
+            if (item.index != index)
+                continue;
+            ListRow* live = row(index);
+            if (QWidget* controls = live ? live->widget() : nullptr) {
+                controls->setGeometry(rowRect(item));
+                controls->show();
+            }
+            viewport()->update(rowRect(item));
+        }
+    }
+}
+
+bool PositionedList::hasPixels() const
+{
+    return viewHeight() > 0 && !m_pendingStart && m_count > 0;
+}
+
+double PositionedList::minScrollExtent() const
+{
+    if (m_laid.empty() || m_laid.front().index > 0)
+        return m_pixels - kFarExtent;
+    return m_pixels - std::max(0, m_padding.top() - m_laid.front().top);
+}
+
+double PositionedList::maxScrollExtent() const
+{
+    if (m_laid.empty())
+        return m_pixels;
+    const Laid& last = m_laid.back();
+    const int below = last.top + last.height + m_padding.bottom() - viewHeight();
+    if (last.index < m_count - 1)
+        return m_pixels + std::max(0, below) + kFarExtent;
+    return m_pixels + std::max(0, below);
+}
+
+void PositionedList::jumpToPixels(double value)
+{
+    const int dy = int(std::lround(value) - std::lround(m_pixels));
+    const double before = m_pixels;
+    moveContent(dy);
+    // A whole move keeps the fraction asked for; one cut short at an end counts what moved.
+    if (std::lround(m_pixels - before) == dy)
+        m_pixels = value;
+}
+
+void PositionedList::animateToPixels(double value, int ms)
+{
+    m_animation->stop();
+    m_animation->setDuration(std::max(1, ms));
+    m_animation->setStartValue(m_pixels);
+    m_animation->setEndValue(value);
+    m_animation->start();
+}
+
+bool PositionedList::isScrolling() const
+{
+    return m_userRun || m_animation->state() == QAbstractAnimation::Running;
+}
+
+void PositionedList::moveContent(int dy)
+{
+    if (dy == 0)
+        return;
+    const int index = m_anchor;
+    const int top = m_anchorY;
+    m_anchorY -= dy;
+    relayout();
+    int moved = dy;
+    for (const Laid& item : m_laid) {
+        if (item.index == index) {
+            moved = top - item.top;
+            break;
+        }
+    }
+    m_pixels += moved;
 }
 
 void PositionedList::setPadding(const QMargins& padding)
@@ -290,9 +383,9 @@ void PositionedList::userMove(int dy)
         m_userRun = true;
         Q_EMIT scrollStarted();
     }
+    m_animation->stop();
     Q_EMIT userScrolled(dy);
-    m_anchorY -= dy;
-    relayout();
+    moveContent(dy);
     m_endTimer.start();
 }
 
@@ -447,6 +540,7 @@ void PositionedList::scrollContentsBy(int /*dx*/, int /*dy*/)
     const int value = verticalScrollBar()->value();
     const int index = std::clamp(value / kBarUnit, 0, m_count - 1);
     const int target = -int(std::lround((value % kBarUnit) / double(kBarUnit) * heightOf(index)));
+    m_animation->stop();
     if (!m_userRun) {
         m_userRun = true;
         Q_EMIT scrollStarted();

@@ -3,7 +3,8 @@
 // anchored to an item index and that item's offset, so items changing above or far below never
 // move what is on screen; it jumps to an item with an alignment and reports every item it shows as
 // fractions of the viewport height. User scrolling (wheel, keys, scroll bar, horizontal swipes) is
-// told apart from the list moving by itself: only the user's input emits the scroll signals.
+// told apart from the list moving by itself: only the user's input emits the scroll signals. As a
+// ScrollPosition its offset counts the pixels it has moved since it was made.
 
 #include <functional>
 #include <map>
@@ -16,6 +17,9 @@
 #include <QMargins>
 #include <QTimer>
 
+class QVariantAnimation;
+
+#include "ui/audio/ScrollPosition.h"
 #include "ui/reader/ListRow.h"
 
 namespace qf {
@@ -30,7 +34,7 @@ struct ItemPosition
     friend bool operator==(const ItemPosition&, const ItemPosition&) = default;
 };
 
-class PositionedList : public QAbstractScrollArea
+class PositionedList : public QAbstractScrollArea, public ScrollPosition
 {
     Q_OBJECT
 
@@ -52,6 +56,18 @@ public:
     void jumpTo(int index, double alignment = 0);
     // Scrolls by `dy` pixels as the user would (positive: the content moves up, reading on).
     void scrollByUser(int dy);
+    // Remakes the rows of these items in place (their heights stay): what they paint changed.
+    void refreshRows(const QList<int>& indexes);
+
+    // The offset as the follow driver moves it. Beyond the laid-out rows the extents are far off.
+    bool hasPixels() const override;
+    double pixels() const override { return m_pixels; }
+    double minScrollExtent() const override;
+    double maxScrollExtent() const override;
+    void jumpToPixels(double value) override;
+    void animateToPixels(double value, int ms) override;
+    bool userScrolling() const override { return m_userRun; }
+    bool isScrolling() const override;
 
     // Space before the first item, after the last and at both sides of every row.
     void setPadding(const QMargins& padding);
@@ -118,6 +134,8 @@ private:
     // syncs the scroll bar and reports the positions.
     void relayout();
     void userMove(int dy);
+    // Moves the content by `dy` and counts what really moved in the offset.
+    void moveContent(int dy);
     const Laid* laidAt(const QPoint& point) const;
     int viewHeight() const;
 
@@ -145,6 +163,8 @@ private:
     qint64 m_lastTime = 0;
     double m_velocity = 0;
     ListRow* m_mouseRow = nullptr;
+    double m_pixels = 0;
+    QVariantAnimation* m_animation;
 };
 
 } // namespace qf

@@ -78,6 +78,9 @@ struct ReaderLook
     std::function<std::optional<std::pair<int, int>>(const QString& lang, qint64 seq)> pickRange;
     std::function<void(const QString& lang, const Unit& unit, bool range)> onPress;
 
+    // The word of an edition's unit being read aloud now (no light: token -1 and not whole).
+    std::function<KjvLight(const QString& lang, const Unit& unit)> lightOf;
+
     // A tap on a verse: on a span (its tap says what it asks for) and the word it names, if any.
     std::function<void(const QString& lang, const Unit& unit, SpanTap tap, int index, const Word* word)> onTap;
 

@@ -7,9 +7,11 @@
 #include <QDebug>
 #include <QEvent>
 #include <QKeyEvent>
+#include <QShortcut>
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "data/audio/playback/VerseAudio.h"
 #include "data/records/Folding.h"
 #include "data/scripture/LangDb.h"
 #include "data/user/UserStore.h"
@@ -22,6 +24,8 @@
 #include "state/reading/Reading.h"
 #include "state/settings/Settings.h"
 #include "state/view/ViewState.h"
+#include "ui/audio/ListenBar.h"
+#include "ui/audio/ReaderListen.h"
 #include "ui/reader/ChapterHeadingRow.h"
 #include "ui/reader/LanguageLine.h"
 #include "ui/reader/NeighbourScreens.h"
@@ -72,15 +76,21 @@ QString langsKeyOf(const AppState& state)
 
 } // namespace
 
-ReaderScreen::ReaderScreen(QWidget* parent)
+ReaderScreen::ReaderScreen(QWidget* parent, VerseAudio* audio)
     : QWidget(parent), m_list(new PositionedList(this)), m_languageLine(new LanguageLine(this)),
-      m_toolbar(new ReaderToolbar({[this](const QString& text, int seconds) { say(text, seconds); },
-                                   [this] { anchorTap(); }, [this] { anchorSet(); }},
-                                  this)),
+      m_toolbar(
+          new ReaderToolbar({[this](const QString& text, int seconds) { say(text, seconds); }, [this] { anchorTap(); },
+                             [this] { anchorSet(); }, [this] { return ReaderListen::offered(AppScope::read(this)); },
+                             [this] {
+                                 if (m_listen)
+                                     m_listen->listen();
+                             }},
+                            this)),
       m_tip(new FirstUseTip(this)), m_toggle(new ReadingToggle(this)),
       m_select(new ReaderSelect(
           this, [this] { return shownKjv(); }, [this] { redrawSelection(); })),
-      m_anchorClock([] { return QDateTime::currentMSecsSinceEpoch(); })
+      m_anchorClock([] { return QDateTime::currentMSecsSinceEpoch(); }),
+      m_audio(audio ? *audio : VerseAudio::instance())
 {
     VerseListAccessible::install();
     setObjectName(u"reader"_s);
@@ -105,12 +115,105 @@ ReaderScreen::ReaderScreen(QWidget* parent)
         m_userScrolled = true;
     });
     connect(m_list, &PositionedList::userScrolled, this, &ReaderScreen::onUserScroll);
+    connect(m_list, &PositionedList::userScrolled, this, [this] {
+        if (m_listen)
+            m_listen->onScroll(ScrollNote::userScroll());
+    });
+    // The media key pauses and resumes the chapter being heard.
+    for (const Qt::Key key : {Qt::Key_MediaTogglePlayPause, Qt::Key_MediaPlay, Qt::Key_MediaPause}) {
+        auto* shortcut = new QShortcut(QKeySequence(key), this);
+        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(shortcut, &QShortcut::activated, this, &ReaderScreen::mediaKey);
+    }
     connect(m_list, &PositionedList::scrollEnded, this, &ReaderScreen::onScrollEnded);
     connect(m_list, &PositionedList::swiped, this,
             [this](double velocity) { step(swipeStep(velocity, layoutDirection() == Qt::RightToLeft)); });
 }
 
-ReaderScreen::~ReaderScreen() = default;
+ReaderScreen::~ReaderScreen()
+{
+    // Stops the chapter while the rows it lights still stand.
+    delete m_listen;
+    m_listen = nullptr;
+}
+
+void ReaderScreen::ensureListen(AppState& state)
+{
+    if (m_listen)
+        return;
+    ReaderListen::Hooks hooks;
+    hooks.redraw = [this] { relight(); };
+    hooks.itemOfKjv = [this](const Ref& kjv) { return itemOfKjv(kjv); };
+    hooks.litBox = [this] { return litBox(); };
+    hooks.beforeScroll = [this] {
+        // A follow step moves the list as a hand would: the place it rests on is reported.
+        m_moved = true;
+        m_userScrolled = true;
+        m_jumpWhy.clear();
+    };
+    m_listen = new ReaderListen(state, m_audio, m_list, std::move(hooks), this);
+    auto* column = static_cast<QVBoxLayout*>(layout());
+    column->insertWidget(column->indexOf(m_list) + 1, m_listen->bar(this));
+}
+
+int ReaderScreen::itemOfKjv(const Ref& kjv) const
+{
+    for (size_t i = 0; i < m_items.size(); ++i) {
+        const ReaderItem& item = m_items[i];
+        for (int index : item.rows) {
+            const AlignedRow& row = item.chapter->rows.at(index);
+            for (const Unit& unit : row.primaries())
+                if (unit.kjv.contains(kjv))
+                    return int(i);
+            for (const QList<Unit>& units : row.parallels)
+                for (const Unit& unit : units)
+                    if (unit.kjv.contains(kjv))
+                        return int(i);
+        }
+    }
+    return -1;
+}
+
+void ReaderScreen::relight()
+{
+    const std::optional<Ref> lit = m_listen ? m_listen->litRef() : std::nullopt;
+    const int now = lit ? itemOfKjv(*lit) : -1;
+    QList<int> rows;
+    if (m_litItem >= 0)
+        rows.append(m_litItem);
+    if (now >= 0 && now != m_litItem)
+        rows.append(now);
+    m_litItem = now;
+    m_list->refreshRows(rows);
+}
+
+std::optional<QRectF> ReaderScreen::litBox() const
+{
+    const std::optional<Ref> lit = m_listen ? m_listen->litRef() : std::nullopt;
+    const int index = lit ? itemOfKjv(*lit) : -1;
+    const QRect item = index >= 0 ? m_list->itemRect(index) : QRect();
+    if (item.isEmpty())
+        return std::nullopt;
+    // The verse's own block when the row shows it apart, else the whole row.
+    if (const auto* row = dynamic_cast<const VerseItemRow*>(m_list->rowAt(index))) {
+        QRect box;
+        const QString key = u"en."_s + QString::number(lit->book) + u'.' + QString::number(lit->chapter) + u'.' +
+                            QString::number(lit->verse);
+        if (row->block(key, &box) && !box.isEmpty())
+            return QRectF(box.translated(item.topLeft()));
+    }
+    return QRectF(item);
+}
+
+void ReaderScreen::mediaKey()
+{
+    if (!m_listen)
+        return;
+    if (m_listen->playingNow())
+        m_listen->pause();
+    else if (m_listen->barShown())
+        m_listen->listen();
+}
 
 int ReaderScreen::swipeStep(double velocity, bool rightToLeft)
 {
@@ -143,6 +246,7 @@ void ReaderScreen::rebuild()
         }
         return;
     }
+    ensureListen(state);
     updateBars(state);
     const bool lookChanged = updateLook(state);
     if (state.reading().placeVersion() != m_builtGen)
@@ -379,6 +483,11 @@ bool ReaderScreen::updateLook(AppState& state)
         const QString ref = edition ? absentRef(*edition, unit) : unit.ref.toString();
         return state.t(u"edlabel.absent_line"_s, QMap<QString, QString>{{u"ref"_s, ref}});
     };
+    m_look.lightOf = [this](const QString& lang, const Unit& unit) {
+        return m_listen && lang == u"en"_s ? m_listen->lightFor(unit) : KjvLight{};
+    };
+    if (m_listen)
+        m_listen->lineHeight = m_look.lineHeight();
     m_look.onTap = [this](const QString& lang, const Unit& unit, SpanTap tap, int index, const Word* word) {
         onVerseTap(lang, unit, tap, index, word);
     };
@@ -887,6 +996,11 @@ void ReaderScreen::onVerseTap(const QString& lang, const Unit& unit, SpanTap tap
     }
     case SpanTap::Number:
     case SpanTap::None:
+        // While the chapter is heard, a verse number starts it again from there.
+        if (tap == SpanTap::Number && lang == u"en"_s && m_listen && m_listen->playingNow()) {
+            m_listen->listen(unit.ref);
+            return;
+        }
         if (lang == state.primary() && unit.ref.book == state.reading().book() &&
             unit.ref.chapter == state.reading().chapter())
             guarded(u"reader verse"_s, [&] { state.reading().selectVerse(unit.ref.verse); });

@@ -35,14 +35,17 @@ class ReadingToggle;
 class FirstUseTip;
 class ReaderSelect;
 class ReadSelectBar;
+class ReaderListen;
+class VerseAudio;
 
 class ReaderScreen : public QWidget, public Rebuildable
 {
     Q_OBJECT
 
 public:
-    // Must be placed under an AppScope before rebuild() runs.
-    explicit ReaderScreen(QWidget* parent = nullptr);
+    // Must be placed under an AppScope before rebuild() runs. `audio`: the verse player that reads
+    // the chapter aloud (the process's one when null).
+    explicit ReaderScreen(QWidget* parent = nullptr, VerseAudio* audio = nullptr);
     ~ReaderScreen() override;
 
     void rebuild() override;
@@ -59,6 +62,10 @@ public:
     std::optional<int> restVerse() const { return m_restVerse; }
 
     ReaderToolbar* toolbar() const { return m_toolbar; }
+    // Hearing the chapter read aloud; null before the first rebuild.
+    ReaderListen* listen() const { return m_listen; }
+    // The item whose rows hold a unit covering the King James verse; -1 when none is loaded.
+    int itemOfKjv(const Ref& kjv) const;
     // The verses or words the reader has chosen, and what is done with them.
     ReaderSelect& selection() const { return *m_select; }
     // The bookmark button's tap and press-and-hold.
@@ -114,6 +121,11 @@ private:
     void redrawSelection();
     void updateSelectBar(AppState& state);
     bool selectionKey(QKeyEvent* event);
+    void ensureListen(AppState& state);
+    // Repaints the rows of the verse lit before and the one lit now.
+    void relight();
+    std::optional<QRectF> litBox() const;
+    void mediaKey();
 
     PositionedList* m_list;
     LanguageLine* m_languageLine;
@@ -145,6 +157,9 @@ private:
     std::optional<int> m_restVerse;
     QHash<QString, QMap<int, QList<ParaMark>>> m_parasCache; // by "code.book.chapter"
     qint64 m_restGen = -1;
+    VerseAudio& m_audio;
+    ReaderListen* m_listen = nullptr;
+    int m_litItem = -1;
 };
 
 } // namespace qf

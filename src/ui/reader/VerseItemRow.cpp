@@ -113,6 +113,10 @@ VerseSetup VerseItemRow::setupOf(const QString& lang, const Unit& unit, bool pri
             if (mark.word >= 0)
                 setup.paraMarks.insert(mark.word, mark.kind);
     }
+    if (m_look.lightOf) {
+        setup.light = m_look.lightOf(lang, unit);
+        setup.lightKey = setup.light.whole || setup.light.token >= 0;
+    }
     setup.editionMarks = editionMarkItems(unit, m_look.t);
     if (unit.absent() && m_look.absentLine)
         setup.absentLine = m_look.absentLine(lang, unit);

@@ -8,7 +8,7 @@
 namespace qf {
 
 LoneVerse::LoneVerse(const ReaderLook& look, VerseSetup setup, WordTap onWord, QWidget* parent)
-    : QWidget(parent), m_look(look), m_onWord(std::move(onWord))
+    : QWidget(parent), m_look(look), m_setup(setup), m_onWord(std::move(onWord))
 {
     setObjectName(QStringLiteral("verse-text"));
     setMouseTracking(true);
@@ -19,6 +19,16 @@ LoneVerse::LoneVerse(const ReaderLook& look, VerseSetup setup, WordTap onWord, Q
 }
 
 LoneVerse::~LoneVerse() = default;
+
+void LoneVerse::setLight(const KjvLight& light)
+{
+    if (light == m_setup.light)
+        return;
+    m_setup.light = light;
+    m_setup.lightKey = light.token >= 0 || light.whole;
+    m_text = std::make_unique<VerseText>(m_look, m_setup);
+    update();
+}
 
 int LoneVerse::heightForWidth(int width) const
 {

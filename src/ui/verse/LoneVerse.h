@@ -27,6 +27,9 @@ public:
     bool hasHeightForWidth() const override { return true; }
     QSize sizeHint() const override;
     const VerseText& text() const { return *m_text; }
+    // Lights the piece being heard (no light: token -1 and not whole); repaints only on a change.
+    void setLight(const KjvLight& light);
+    const KjvLight& light() const { return m_setup.light; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -35,6 +38,7 @@ protected:
 
 private:
     ReaderLook m_look;
+    VerseSetup m_setup;
     std::unique_ptr<VerseText> m_text;
     WordTap m_onWord;
 };

@@ -5,11 +5,13 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "data/audio/playback/VerseAudio.h"
 #include "data/scripture/CoreDb.h"
 #include "data/scripture/LangDb.h"
 #include "state/AppState.h"
 #include "state/packs/CoreLink.h"
 #include "state/packs/DatabaseKeeper.h"
+#include "ui/audio/VerseAudioPlans.h"
 #include "ui/reader/text/StrongsLabel.h"
 #include "ui/shell/Theme.h"
 #include "ui/verse/OriginalRows.h"
@@ -33,6 +35,51 @@ QLabel* plainLabel(const QString& text, QWidget* parent)
     return label;
 }
 
+// Lights the shown row the recording speaks now; the rows keep their places between changes.
+class RowLights : public QObject
+{
+public:
+    RowLights(VerseAudio& audio, VersePlan plan, QList<QWidget*> rows, bool hebrew, QString running, bool manyKjv,
+              QWidget* list)
+        : QObject(list), m_audio(audio), m_plan(std::move(plan)), m_rows(std::move(rows)), m_hebrew(hebrew),
+          m_running(std::move(running)), m_manyKjv(manyKjv), m_list(list)
+    {
+        connect(&m_audio, &VerseAudio::stateChanged, this, &RowLights::follow);
+        follow();
+    }
+
+private:
+    void follow()
+    {
+        const VerseLight light =
+            verseLight(m_plan, *m_audio.state(), m_hebrew, m_running, int(m_rows.size()), m_manyKjv);
+        if (light.row == m_lit)
+            return;
+        if (m_lit >= 0 && m_lit < m_rows.size()) {
+            m_rows[m_lit]->setObjectName(QString());
+            m_rows[m_lit]->setAutoFillBackground(false);
+        }
+        m_lit = light.row;
+        if (m_lit >= 0 && m_lit < m_rows.size()) {
+            QWidget* row = m_rows[m_lit];
+            row->setObjectName(u"orig-row-lit"_s);
+            QPalette palette = row->palette();
+            palette.setColor(QPalette::Window, verseLitColor(m_list));
+            row->setPalette(palette);
+            row->setAutoFillBackground(true);
+        }
+    }
+
+    VerseAudio& m_audio;
+    VersePlan m_plan;
+    QList<QWidget*> m_rows;
+    bool m_hebrew;
+    QString m_running;
+    bool m_manyKjv;
+    QWidget* m_list;
+    int m_lit = -1;
+};
+
 } // namespace
 
 QColor verseLitColor(const QWidget* widget)
@@ -41,7 +88,7 @@ QColor verseLitColor(const QWidget* widget)
 }
 
 QWidget* originalSection(QWidget* parent, AppState& state, LangDb& db, const Unit& unit, const QSet<QString>& favorites,
-                         std::function<void(const QStringList& ids, const OrigWord& row)> onWords)
+                         std::function<void(const QStringList& ids, const OrigWord& row)> onWords, VerseAudio* audio)
 {
     CoreDb* core = state.databases().core() ? state.databases().core()->reader() : nullptr;
     const QList<OrigWord> rows = core ? originalRowsOf(*core, db, unit) : QList<OrigWord>{};
@@ -90,6 +137,7 @@ QWidget* originalSection(QWidget* parent, AppState& state, LangDb& db, const Uni
         column->addWidget(line);
     }
 
+    QList<QWidget*> shownRows;
     for (const OrigWord& word : rows) {
         if (column->count() > 0)
             divider();
@@ -142,6 +190,12 @@ QWidget* originalSection(QWidget* parent, AppState& state, LangDb& db, const Uni
         if (!ids.isEmpty())
             row->addWidget(strongsIdsText(ids, favorites, line));
         column->addWidget(line);
+        shownRows.append(line);
+    }
+    if (audio) {
+        const std::optional<VersePlan> plan = planForUnitOf(*core, unit, rows);
+        if (plan && !plan->missing)
+            new RowLights(*audio, *plan, shownRows, hebrew, running, unit.kjv.size() > 1, list);
     }
     return list;
 }

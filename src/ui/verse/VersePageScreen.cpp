@@ -8,6 +8,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "data/audio/playback/VerseAudio.h"
 #include "data/quote/CopyFormat.h"
 #include "data/records/RefLabels.h"
 #include "data/scripture/CoreDb.h"
@@ -22,6 +23,11 @@
 #include "state/packs/PackFonts.h"
 #include "state/reading/Reading.h"
 #include "state/settings/Settings.h"
+#include "ui/audio/KjvListening.h"
+#include "ui/audio/KjvLitVerse.h"
+#include "ui/audio/KjvVerseListen.h"
+#include "ui/audio/VerseAudioHeading.h"
+#include "ui/audio/VerseAudioPlans.h"
 #include "ui/pickers/BookPicker.h"
 #include "ui/pickers/PlaceTrail.h"
 #include "ui/reader/NeighbourScreens.h"
@@ -38,6 +44,7 @@
 #include "ui/shell/text/TextScale.h"
 #include "ui/verse/CompareChips.h"
 #include "ui/verse/LoneVerse.h"
+#include "ui/verse/OriginalRows.h"
 #include "ui/verse/OriginalSection.h"
 #include "ui/verse/StrongsVerse.h"
 #include "ui/verse/VerseChips.h"
@@ -111,9 +118,10 @@ bool VersePageScreen::trailBeside(const QSize& window)
     return window.width() >= 600 && window.height() < 500;
 }
 
-VersePageScreen::VersePageScreen(QString lang, Unit unit, QWidget* parent)
+VersePageScreen::VersePageScreen(QString lang, Unit unit, QWidget* parent, VerseAudio* audio)
     : QWidget(parent), m_lang(std::move(lang)), m_unit(std::move(unit)), m_bar(new PageBar({}, this)),
-      m_barRow(new QWidget(m_bar)), m_strip(new QWidget(this)), m_scroll(new QScrollArea(this))
+      m_barRow(new QWidget(m_bar)), m_strip(new QWidget(this)), m_scroll(new QScrollArea(this)),
+      m_audio(audio ? *audio : VerseAudio::instance())
 {
     setObjectName(u"verse-page"_s);
     auto* column = new QVBoxLayout(this);
@@ -136,6 +144,13 @@ VersePageScreen::VersePageScreen(QString lang, Unit unit, QWidget* parent)
     m_scroll->setObjectName(u"verse-body"_s);
     column->addWidget(m_scroll, 1);
     new Messenger(this);
+}
+
+VersePageScreen::~VersePageScreen()
+{
+    // The kept controls stop what they play while the state they read still stands.
+    delete m_kjvListen;
+    delete m_audioHeading;
 }
 
 void VersePageScreen::rebuild()
@@ -297,6 +312,9 @@ void VersePageScreen::buildBody(AppState& state, LangDb& db)
     const bool sameUnit = m_body && m_body->property("seq").toLongLong() == m_unit.seq;
     if (m_compare)
         m_compare->setParent(nullptr);
+    for (QWidget* kept : {static_cast<QWidget*>(m_kjvListen), static_cast<QWidget*>(m_audioHeading)})
+        if (kept)
+            kept->setParent(nullptr);
     if (QWidget* old = m_scroll->takeWidget()) {
         old->hide();
         old->deleteLater();
@@ -367,6 +385,20 @@ void VersePageScreen::buildBody(AppState& state, LangDb& db)
             },
             m_body);
         column->addWidget(verse);
+        const std::optional<VersePlan> kjvPlan = kjvPlanFor(m_lang, m_unit);
+        new KjvLitVerse(m_audio, kjvPlan, m_unit, verse);
+        if (kjvPlan) {
+            if (!m_kjvListen)
+                m_kjvListen = new KjvVerseListen(state, m_audio, *kjvPlan);
+            else
+                m_kjvListen->setPlan(*kjvPlan);
+            m_kjvListen->setParent(m_body);
+            column->addSpacing(spacing::medium - column->spacing());
+            column->addWidget(m_kjvListen);
+            m_kjvListen->show();
+        } else if (m_kjvListen) {
+            delete m_kjvListen;
+        }
     }
     if (m_unit.note && !m_unit.note->isEmpty()) {
         QLabel* note = plainLabel(*m_unit.note, m_body);
@@ -425,7 +457,27 @@ void VersePageScreen::buildBody(AppState& state, LangDb& db)
     }
 
     // Original words.
-    heading(u"original"_s, titleOf(u"original"_s))->setObjectName(u"verse-audio-heading"_s);
+    {
+        if (!m_audioHeading)
+            m_audioHeading = new VerseAudioHeading(state, m_audio);
+        const QList<OrigWord> rows = originalRowsOf(*state.databases().core()->reader(), db, m_unit);
+        m_audioHeading->setPlan(titleOf(u"original"_s), planForUnit(state, m_unit, rows));
+        m_audioHeading->setParent(m_body);
+        QLabel* title = m_audioHeading->title();
+        title->setObjectName(u"verse-heading-original"_s);
+        // The look of the other section headings.
+        QFont font = this->font();
+        font.setPointSizeF(font.pointSizeF() * 1.15);
+        font.setWeight(QFont::Medium);
+        title->setFont(font);
+        QPalette palette = title->palette();
+        palette.setColor(QPalette::WindowText, colorsOf(this).primary);
+        title->setPalette(palette);
+        m_audioHeading->setContentsMargins(0, spacing::page, 0, spacing::tiny);
+        m_headings.insert(u"original"_s, m_audioHeading.data());
+        column->addWidget(m_audioHeading);
+        m_audioHeading->show();
+    }
     if (!m_unit.kjv.isEmpty()) {
         auto* open = new QPushButton(state.t(u"app.ol_read_chapter"_s), m_body);
         open->setObjectName(u"verse-ol-open"_s);
@@ -434,9 +486,9 @@ void VersePageScreen::buildBody(AppState& state, LangDb& db)
                 [this, &state] { showNotBuiltYet(this, state.t(u"app.ol_read_chapter"_s)); });
         column->addWidget(open, 0, Qt::AlignLeft);
     }
-    column->addWidget(
-        originalSection(m_body, state, db, m_unit, favorites,
-                        [openStudy](const QStringList& ids, const OrigWord& row) { openStudy(ids, row.text); }));
+    column->addWidget(originalSection(
+        m_body, state, db, m_unit, favorites,
+        [openStudy](const QStringList& ids, const OrigWord& row) { openStudy(ids, row.text); }, &m_audio));
 
     // Strong's rows.
     heading(u"strongs"_s, titleOf(u"strongs"_s));

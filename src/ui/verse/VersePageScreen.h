@@ -20,6 +20,9 @@ namespace qf {
 
 class AppState;
 class CompareChips;
+class KjvVerseListen;
+class VerseAudio;
+class VerseAudioHeading;
 class LangDb;
 class PageBar;
 
@@ -28,7 +31,9 @@ class VersePageScreen : public QWidget, public Rebuildable
     Q_OBJECT
 
 public:
-    VersePageScreen(QString lang, Unit unit, QWidget* parent = nullptr);
+    // `audio`: the verse player (the process's one when null).
+    VersePageScreen(QString lang, Unit unit, QWidget* parent = nullptr, VerseAudio* audio = nullptr);
+    ~VersePageScreen() override;
 
     void rebuild() override;
 
@@ -62,6 +67,10 @@ private:
     QWidget* m_body = nullptr;
     QWidget* m_waiting = nullptr;
     QPointer<CompareChips> m_compare;
+    VerseAudio& m_audio;
+    // Kept across rebuilds of the body: they hold what is open and what plays.
+    QPointer<KjvVerseListen> m_kjvListen;
+    QPointer<VerseAudioHeading> m_audioHeading;
     QHash<QString, QPointer<QWidget>> m_headings;
 };
 

@@ -16,6 +16,7 @@ namespace qf {
 class AppScope;
 class AppState;
 class ReaderScreen;
+class VerseAudio;
 
 namespace test {
 
@@ -42,6 +43,9 @@ protected:
     // Saves a picture of the screen when QF_SCREENSHOTS names a folder.
     void shoot(const QString& name);
 
+    // The verse player the screen reads aloud with; set before show().
+    void useAudio(VerseAudio* audio) { m_audio = audio; }
+
     AppState& state() { return *m_state; }
     ReaderScreen& screen() { return *m_screen; }
 
@@ -50,6 +54,7 @@ private:
     std::unique_ptr<AppState> m_state;
     std::unique_ptr<AppScope> m_scope;
     ReaderScreen* m_screen = nullptr;
+    VerseAudio* m_audio = nullptr;
 };
 
 } // namespace test

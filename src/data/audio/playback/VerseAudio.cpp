@@ -8,6 +8,7 @@
 #include "data/audio/lighting/ChapterLights.h"
 #include "data/audio/playback/AudioFocus.h"
 #include "data/audio/reading/ReadingAudioStore.h"
+#include "data/audio/reading/RecordingNotes.h"
 #include "data/packs/PublisherMessage.h"
 #include "platform/diagnostics/SessionLog.h"
 #include "platform/net/SiteAddresses.h"
@@ -414,6 +415,25 @@ void VerseAudio::showMessage(const QString& owner)
     ++m_generation;
     AudioFocus::instance().release(this);
     publishMessage(owner, u"app.offline_audio"_s);
+}
+
+void VerseAudio::showNoSite(const QString& owner)
+{
+    ++m_generation;
+    AudioFocus::instance().release(this);
+    publishMessage(owner, u"app.no_audio_site"_s);
+}
+
+void VerseAudio::noteKeys(const VersePlan& plan, ReadingAudioStore* store, std::function<void(QStringList)> done)
+{
+    const QString credit = plan.set == u"he"_s ? u"js.audio_verse_credit_he"_s : u"js.audio_verse_credit_el"_s;
+    timing(plan.set, plan.bookCode, plan.chapter, store,
+           [plan, credit, done = std::move(done)](AudioResult<TimingPtr> result) {
+               std::optional<TimedVerse> verse;
+               if (result && result.value())
+                   verse = pickVerse(*result.value(), plan.parts);
+               done(verse ? verseNoteKeys(plan.set, *verse) : QStringList{credit});
+           });
 }
 
 void VerseAudio::clearMessage(const QString& owner)

@@ -15,6 +15,7 @@
 #include <QObject>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 
 #include "data/audio/lighting/ChapterTiming.h"
 #include "data/audio/playback/SlicePlayer.h"
@@ -94,6 +95,14 @@ public:
     void showMessage(const QString& owner);
     // Removes the published message when `owner` owns it.
     void clearMessage(const QString& owner);
+    // Ends running work and publishes "app.no_audio_site" for the owner: nothing can be fetched.
+    void showNoSite(const QString& owner);
+    // The audio site; empty when none is set.
+    const QString& site() const { return m_options.site; }
+
+    // The remark keys of one verse plan: those of its timed verse, else the set's credit key alone.
+    // Never fails; `done` runs once (at once when the timing is known).
+    void noteKeys(const VersePlan& plan, ReadingAudioStore* store, std::function<void(QStringList keys)> done);
 
     // Where the chapter now loading or playing is; nothing otherwise.
     std::optional<ChapterPlace> chapterPlace() const;

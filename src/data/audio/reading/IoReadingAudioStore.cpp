@@ -439,6 +439,8 @@ void BookDownload::finish(Result<BookDownloadEnd> result)
     if (m_over)
         return;
     m_over = true;
+    // Closing the client drops its handlers, which may hold the last reference to this download.
+    const auto keep = shared_from_this();
     if (m_client) {
         m_client->close();
         m_client.release()->deleteLater();

@@ -64,6 +64,8 @@ public:
     const QSet<QString>& picks() const { return m_picks; }
     const std::optional<QString>& lastFailed() const { return m_lastFailed; }
     const std::optional<QString>& current() const { return m_current; }
+    // The audio site downloads come from; empty when none is set.
+    const QString& site() const { return m_options.site; }
     const QStringList& queue() const { return m_queue; }
     qint64 done() const { return m_done; }
     qint64 total() const { return m_total; }

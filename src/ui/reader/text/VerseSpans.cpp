@@ -99,7 +99,7 @@ QList<VerseTextSpan> wordSpans(const VerseSetup& setup, const QList<Word>& words
     const std::optional<QList<WordRange>> runs = runsOf(setup, words, title);
     const int count = int(words.size());
     // The superscription is never read aloud.
-    const VerseLight light = title ? VerseLight{} : setup.light;
+    const KjvLight light = title ? KjvLight{} : setup.light;
     const std::optional<int> chosenAt =
         setup.chosenWord ? std::optional<int>(*setup.chosenWord - offset) : std::nullopt;
     for (int i = 0; i < count; ++i) {

@@ -15,6 +15,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "data/audio/lighting/KjvLight.h"
 #include "data/records/Records.h"
 
 namespace qf {
@@ -23,17 +24,6 @@ class LangDb;
 
 // Word indexes of a superscription start here wherever they are handed on.
 constexpr int kSuperscriptionOffset = 100000;
-
-// Which word of a verse is being read aloud.
-struct VerseLight
-{
-    int token = -1; // word index, -1 for none
-    int from = 0;   // characters of that word being heard
-    int to = 0;
-    bool whole = false;
-
-    friend bool operator==(const VerseLight&, const VerseLight&) = default;
-};
 
 // Background of a word, in falling priority.
 enum class WordHighlight
@@ -127,7 +117,7 @@ struct VerseSetup
     bool canToggle = false;
     bool canPick = false;
     bool canPlainWord = false;
-    VerseLight light;
+    KjvLight light; // the word being read aloud
     bool lightKey = false;
 };
 

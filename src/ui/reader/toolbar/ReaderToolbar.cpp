@@ -161,6 +161,7 @@ void ReaderToolbar::refresh(AppState& state, std::optional<int> restVerse)
     when.railShown = railShown(windowSizeOf(this));
     when.feedbackMode = state.feedbackMode();
     when.helpIcons = state.helpIcons();
+    when.listenOffered = m_hooks.listenOffered && m_hooks.listenOffered();
     const QStringList tools = readerToolIds(when);
 
     QFont trailFont = font();
@@ -379,6 +380,9 @@ void ReaderToolbar::runTool(const QString& id)
             showLanguageSheet(this);
         } else if (id == u"original"_s) {
             notBuilt(u"app.ol_reading"_s);
+        } else if (id == u"kjv-listen"_s) {
+            if (m_hooks.listen)
+                m_hooks.listen();
         } else if (id == u"spot"_s) {
             saveSpot(this, state);
         } else if (id == u"link"_s) {

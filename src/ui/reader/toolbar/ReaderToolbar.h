@@ -26,8 +26,10 @@ public:
     struct Hooks
     {
         std::function<void(const QString& text, int seconds)> say;
-        std::function<void()> anchorTap; // a tap on the bookmark button
-        std::function<void()> anchorSet; // a press and hold on it
+        std::function<void()> anchorTap;     // a tap on the bookmark button
+        std::function<void()> anchorSet;     // a press and hold on it
+        std::function<bool()> listenOffered; // whether the King James reading can be heard
+        std::function<void()> listen;        // the listen tool
     };
 
     ReaderToolbar(Hooks hooks, QWidget* parent = nullptr);

@@ -121,7 +121,7 @@ TEST(VerseSpans, ASuppliedWordKeepsItsPunctuationUpright)
 TEST(VerseSpans, OnlyTheHeardPiecesOfAWordAreLit)
 {
     VerseSetup setup = setupOf(u"the world"_s);
-    setup.light = VerseLight{1, 2, 4, false};
+    setup.light = KjvLight{1, 2, 4, false};
     setup.lightKey = true;
     const QList<VerseTextSpan> spans = wordSpans(setup, verseWords(setup), 0, false);
     QStringList texts;
@@ -133,7 +133,7 @@ TEST(VerseSpans, OnlyTheHeardPiecesOfAWordAreLit)
     EXPECT_EQ(texts, (QStringList{u"the"_s, u" "_s, u"^"_s, u"wo"_s, u"rl"_s, u"d"_s}));
     EXPECT_EQ(lit, (QList<bool>{false, false, false, false, true, false}));
 
-    setup.light = VerseLight{-1, 0, 0, true};
+    setup.light = KjvLight{-1, 0, 0, true};
     const QList<VerseTextSpan> whole = wordSpans(setup, verseWords(setup), 0, false);
     EXPECT_EQ(whole.first().role, SpanRole::Anchor);
     for (const VerseTextSpan& span : whole) {

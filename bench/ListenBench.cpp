@@ -1,0 +1,168 @@
+// Hearing the reader's chapter: one step of the follow motion, and a new lit word of John 3 (King
+// James, 1280×800) to its repainted verse and the follow step after it: the player's publication,
+// the lit row made again, the lit verse kept in sight, one frame of the motion and the paint of what
+// the window repaints (the lit row, or the whole view when the motion moved the list), offscreen
+// into a QImage. The chapter's timing lies in the reading store (each word a quarter
+// of a second); the fake slice player reports positions as a player at 30 states a second would.
+//
+// Needs the packs of the build (build/packs). Run from the build folder:
+//   bench/qf_listen_bench
+#include <memory>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+
+#include <benchmark/benchmark.h>
+
+#include "data/audio/lighting/KjvLight.h"
+#include "data/audio/playback/VerseAudio.h"
+#include "data/audio/reading/IoReadingAudioStore.h"
+#include "data/scripture/LangDb.h"
+#include "platform/Json.h"
+#include "state/AppState.h"
+#include "state/packs/DatabaseKeeper.h"
+#include "state/reading/Reading.h"
+#include "support/StartedApp.h"
+#include "support/audio/FakeSlicePlayer.h"
+#include "ui/audio/FollowDriver.h"
+#include "ui/audio/ReaderListen.h"
+#include "ui/reader/ReaderScreen.h"
+#include "ui/reader/toolbar/ReaderToolbar.h"
+#include "ui/shell/AppScope.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int kWidth = 1280;
+constexpr int kHeight = 800;
+constexpr double kWord = 0.25;
+constexpr qint64 kFrameBytes = 100;
+
+void followStep(benchmark::State& state)
+{
+    qf::FollowMotion motion;
+    double at = 0;
+    for (auto _ : state) {
+        if (motion.idle())
+            motion.aim(at + 300);
+        at = motion.step(at, 1.0 / 30, 1e9);
+        benchmark::DoNotOptimize(at);
+    }
+}
+BENCHMARK(followStep);
+
+// John 3's timing with every spoken word a quarter of a second, in the reading store.
+bool storeJohn3(qf::IoReadingAudioStore& store, qf::LangDb& english)
+{
+    qf::Json verses = qf::Json::array();
+    double at = 0.5;
+    for (const qf::Unit& unit : english.chapter(43, 3)) {
+        const qsizetype words = qf::kjvSpokenOf(unit.text).size();
+        qf::Json timed = qf::Json::array();
+        const double start = at;
+        for (qsizetype w = 0; w < words; ++w, at += kWord)
+            timed.push_back(qf::Json::array({int(w + 1), at, at + kWord - 0.02}));
+        verses.push_back(qf::Json{{"v", unit.ref.verse}, {"s", start}, {"e", at}, {"words", timed}});
+        at += 0.2;
+    }
+    const qint64 bytes = (qint64(at * 44100 / 1152) + 8) * kFrameBytes;
+    const qf::Json timing{{"v", 1},
+                          {"set", "kjv"},
+                          {"book", "jhn"},
+                          {"chapter", 3},
+                          {"mp3", "/assets/audio/reader/kjv/raw/jhn_3.mp3"},
+                          {"bytes", bytes},
+                          {"sr", 44100},
+                          {"spf", 1152},
+                          {"head_skip", 0},
+                          {"frames", qf::Json{{"cbr", qf::Json{{"start", 0}, {"bytes_per_frame", kFrameBytes}}}}},
+                          {"verses", verses}};
+    QDir().mkpath(store.root() + u"/kjv"_s);
+    QFile mp3(store.root() + u"/kjv/jhn_3.mp3"_s);
+    QFile json(store.root() + u"/kjv/jhn_3.json"_s);
+    return mp3.open(QIODevice::WriteOnly) && mp3.write(QByteArray(bytes, '\0')) == bytes &&
+           json.open(QIODevice::WriteOnly) && json.write(qf::dumpJson(timing)) > 0;
+}
+
+void litWordToRepaint(benchmark::State& state)
+{
+    qf::bench::StartedApp app;
+    if (!app.copyPacks(QStringLiteral(QF_PACKS_WORK), {u"core.sqlite"_s, u"lang_en.sqlite"_s}) || !app.startState() ||
+        !storeJohn3(app.state->readingAudioStore(), *app.state->databases().lang(u"en"_s))) {
+        state.SkipWithError("the carried packs are missing");
+        return;
+    }
+    qf::test::FakeSlicePlayer* player = nullptr;
+    qf::VerseAudio::Options options;
+    options.makePlayer = [&player] {
+        auto made = std::make_unique<qf::test::FakeSlicePlayer>();
+        player = made.get();
+        return made;
+    };
+    qf::VerseAudio audio(options);
+    qf::AppScope scope(*app.state);
+    auto* screen = new qf::ReaderScreen(nullptr, &audio);
+    scope.setChild(screen);
+    scope.resize(kWidth, kHeight);
+    scope.show();
+    app.state->reading().open(43, 3, 1);
+    screen->rebuild();
+    const auto drain = [] {
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+    };
+    QImage frame(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
+    qf::FollowDriver& driver = screen->listen()->driver();
+    const auto start = [&] {
+        const qsizetype plays = player ? player->plays.size() : 0;
+        // From a verse low in the view, so that following has to move the list.
+        screen->listen()->listen(qf::Ref{43, 3, 12});
+        while (!player || player->plays.size() == plays)
+            QCoreApplication::processEvents();
+        drain();
+    };
+    drain();
+    start();
+    double heard = 0;
+    qint64 tickAt = 1000000000;
+    int moves = 0;
+    int still = 0;
+    for (auto _ : state) {
+        heard += kWord;
+        if (heard >= player->plays.last().span) {
+            state.PauseTiming();
+            screen->listen()->stop();
+            drain();
+            start();
+            heard = kWord;
+            state.ResumeTiming();
+        }
+        player->position(heard);
+        QCoreApplication::processEvents();
+        // What the window repaints: the lit rows, or the whole list when the follow step moved it.
+        const double before = screen->list()->pixels();
+        if (driver.tickerRunning())
+            driver.tick(tickAt += 33333);
+        QWidget* view = screen->list()->viewport();
+        const std::optional<qf::Ref> lit = screen->listen()->litRef();
+        QRect dirty = lit ? screen->list()->itemRect(screen->itemOfKjv(*lit)) : QRect();
+        if (screen->list()->pixels() != before || dirty.isEmpty())
+            dirty = view->rect();
+        ++(screen->list()->pixels() != before ? moves : still);
+        view->render(&frame, dirty.topLeft(), QRegion(dirty));
+    }
+    screen->listen()->stop();
+    state.counters["followMoves"] = moves;
+    state.counters["stillWords"] = still;
+}
+BENCHMARK(litWordToRepaint)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    return qf::bench::runScreenBenchmarks(argc, argv);
+}

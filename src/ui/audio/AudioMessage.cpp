@@ -1,0 +1,23 @@
+#include "ui/audio/AudioMessage.h"
+
+#include "data/audio/playback/VerseAudio.h"
+#include "data/audio/reading/ReadingAudioStore.h"
+#include "state/StateServices.h"
+#include "state/texts/OfflineTexts.h"
+
+using namespace Qt::StringLiterals;
+
+namespace qf {
+
+QString audioMessage(const StateServices& state, const QString& key)
+{
+    return key.startsWith(u"app.offline_"_s) ? offlineText(state, key) : state.t(key);
+}
+
+bool unreachable(const VerseAudio& audio, const ReadingAudioStore& store, const QString& set, const QString& bookCode,
+                 int chapter)
+{
+    return audio.site().isEmpty() && !store.timingText(set, bookCode, chapter);
+}
+
+} // namespace qf

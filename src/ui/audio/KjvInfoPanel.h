@@ -1,0 +1,21 @@
+#pragma once
+// The credits of the King James recording and the remarks on the verse shown (none for a chapter):
+// five sections, the publisher's message button under the terms.
+
+#include <QStringList>
+#include <QWidget>
+
+namespace qf {
+
+class AppState;
+class VerseAudio;
+
+class KjvInfoPanel : public QWidget
+{
+    Q_OBJECT
+
+public:
+    KjvInfoPanel(AppState& state, VerseAudio& audio, const QStringList& notes, QWidget* parent = nullptr);
+};
+
+} // namespace qf

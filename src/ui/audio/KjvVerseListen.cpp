@@ -1,0 +1,156 @@
+#include "ui/audio/KjvVerseListen.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "data/audio/playback/VerseAudio.h"
+#include "data/audio/reading/IoReadingAudioStore.h"
+#include "state/AppState.h"
+#include "ui/audio/AudioButtons.h"
+#include "ui/audio/AudioIcons.h"
+#include "ui/audio/AudioMessage.h"
+#include "ui/audio/KjvInfoPanel.h"
+#include "ui/audio/KjvListening.h"
+#include "ui/audio/ListenWord.h"
+#include "ui/shell/Theme.h"
+
+using namespace Qt::StringLiterals;
+
+namespace qf {
+
+KjvVerseListen::KjvVerseListen(AppState& state, VerseAudio& audio, VersePlan plan, QWidget* parent)
+    : QWidget(parent), m_state(state), m_audio(audio), m_plan(std::move(plan)),
+      m_unavailable(smallText(state.t(u"js.audio_unavailable"_s), u"kjv-audio-unavailable"_s, this)),
+      m_buttons(new QWidget(this)), m_play(outlinedButton(u"kjv-audio-play"_s, m_buttons)),
+      m_info(compactButton(QIcon(), state.t(u"js.audio_credit"_s), u"kjv-audio-info"_s, m_buttons)),
+      m_message(smallText(QString(), u"kjv-audio-message"_s, this)), m_box(new QFrame(this))
+{
+    setObjectName(u"kjv-verse-listen"_s);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(spacing::small);
+    column->addWidget(m_unavailable);
+    auto* row = new QHBoxLayout(m_buttons);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(2);
+    row->addWidget(m_play);
+    row->addWidget(m_info);
+    row->addStretch(1);
+    column->addWidget(m_buttons);
+    column->addWidget(m_message);
+    m_box->setObjectName(u"kjv-audio-notes"_s);
+    m_box->setFrameShape(QFrame::StyledPanel);
+    auto* inside = new QVBoxLayout(m_box);
+    inside->setContentsMargins(spacing::medium, spacing::medium, spacing::medium, spacing::medium);
+    column->addWidget(m_box);
+    connect(m_play, &QPushButton::clicked, this, &KjvVerseListen::press);
+    connect(m_info, &QToolButton::clicked, this, &KjvVerseListen::toggleNotes);
+    connect(&m_audio, &VerseAudio::stateChanged, this, &KjvVerseListen::follow);
+    follow();
+}
+
+KjvVerseListen::~KjvVerseListen()
+{
+    leave();
+}
+
+void KjvVerseListen::leave()
+{
+    const QString key = m_plan.key();
+    if (m_audio.state()->key == key)
+        m_audio.stop();
+    m_audio.clearMessage(key);
+}
+
+void KjvVerseListen::setPlan(const VersePlan& plan)
+{
+    if (plan.key() == m_plan.key() && plan.missing == m_plan.missing)
+        return;
+    leave();
+    m_plan = plan;
+    m_notes.reset();
+    ++m_asked;
+    m_showNotes = false;
+    follow();
+}
+
+void KjvVerseListen::follow()
+{
+    m_unavailable->setVisible(m_plan.missing);
+    m_buttons->setVisible(!m_plan.missing);
+    if (m_plan.missing) {
+        m_message->hide();
+        m_box->hide();
+        return;
+    }
+    const auto published = m_audio.state();
+    const bool mine = published->key == m_plan.key();
+    const bool active = mine && (published->loading || published->playing);
+    const ThemeColors& colours = colorsOf(this);
+    m_play->setIcon(audioIcon(mine && published->loading ? AudioIcon::Ring
+                              : active                   ? AudioIcon::Stop
+                                                         : AudioIcon::Play,
+                              colours.primary));
+    const QString word = active ? m_state.t(u"js.audio_stop"_s) : listenWord(m_state);
+    m_play->setText(word);
+    m_play->setAccessibleName(word);
+    m_play->setToolTip(m_state.t(active ? u"js.audio_stop"_s : u"js.audio_play_verse"_s));
+    m_info->setIcon(audioIcon(m_showNotes ? AudioIcon::InfoFilled : AudioIcon::Info, colours.primary, 20));
+    const bool message = published->messageOwner == m_plan.key() && !published->messageKey.isEmpty();
+    m_message->setText(message ? audioMessage(m_state, published->messageKey) : QString());
+    m_message->setVisible(message);
+    m_box->setVisible(m_showNotes);
+    const QStringList notes = m_notes.value_or(QStringList{});
+    if (m_showNotes && (!m_panel || m_panelNotes != notes)) {
+        if (m_panel)
+            m_panel->deleteLater();
+        m_panel = new KjvInfoPanel(m_state, m_audio, notes, m_box);
+        m_panelNotes = notes;
+        m_box->layout()->addWidget(m_panel);
+    } else if (!m_showNotes && m_panel) {
+        m_panel->deleteLater();
+        m_panel = nullptr;
+    }
+}
+
+void KjvVerseListen::press()
+{
+    const auto published = m_audio.state();
+    const bool active = published->key == m_plan.key() && (published->loading || published->playing);
+    ReadingAudioStore& store = m_state.readingAudioStore();
+    if (!active && unreachable(m_audio, store, m_plan.set, m_plan.bookCode, m_plan.chapter)) {
+        m_audio.showNoSite(m_plan.key());
+        return;
+    }
+    m_audio.playVerse(m_plan, &store);
+}
+
+void KjvVerseListen::toggleNotes()
+{
+    m_showNotes = !m_showNotes;
+    if (m_showNotes && !m_notes) {
+        const int asked = ++m_asked;
+        QPointer<KjvVerseListen> self(this);
+        const VersePlan plan = m_plan;
+        m_notes = QStringList{}; // the credits show at once; the remarks join them
+        m_audio.timing(plan.set, plan.bookCode, plan.chapter, &m_state.readingAudioStore(),
+                       [self, asked, plan](AudioResult<TimingPtr> result) {
+                           if (!self || self->m_asked != asked)
+                               return;
+                           QStringList keys;
+                           if (result && result.value() && !plan.parts.isEmpty())
+                               if (const std::optional<TimedVerse> verse =
+                                       result.value()->verse(plan.parts.first().verse))
+                                   keys = kjvVerseNoteKeys(*verse);
+                           self->m_notes = keys;
+                           self->follow();
+                       });
+    }
+    follow();
+}
+
+} // namespace qf

@@ -1,0 +1,166 @@
+#include "ui/audio/VerseAudioHeading.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "data/audio/playback/VerseAudio.h"
+#include "data/audio/reading/IoReadingAudioStore.h"
+#include "platform/net/SiteAddresses.h"
+#include "state/AppState.h"
+#include "ui/audio/AudioButtons.h"
+#include "ui/audio/AudioIcons.h"
+#include "ui/audio/AudioInfoPanel.h"
+#include "ui/audio/AudioMessage.h"
+#include "ui/audio/ListenWord.h"
+#include "ui/shell/Theme.h"
+
+using namespace Qt::StringLiterals;
+
+namespace qf {
+
+VerseAudioHeading::VerseAudioHeading(AppState& state, VerseAudio& audio, QWidget* parent)
+    : QWidget(parent), m_state(state), m_audio(audio), m_title(new QLabel(this)),
+      m_unavailable(smallText(state.t(u"js.audio_unavailable"_s), u"verse-audio-unavailable"_s, this)),
+      m_play(outlinedButton(u"verse-audio-play"_s, this)),
+      m_info(compactButton(QIcon(), state.t(u"js.audio_credit"_s), u"verse-audio-info"_s, this)),
+      m_message(smallText(QString(), u"verse-audio-message"_s, this)), m_box(new QFrame(this))
+{
+    setObjectName(u"verse-audio-heading"_s);
+    m_title->setTextFormat(Qt::PlainText);
+    m_title->setWordWrap(true);
+    m_unavailable->setWordWrap(false);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(spacing::small);
+    auto* row = new QHBoxLayout;
+    row->setSpacing(spacing::small);
+    row->addWidget(m_title, 1);
+    row->addWidget(m_unavailable);
+    row->addWidget(m_play);
+    row->addWidget(m_info);
+    column->addLayout(row);
+    column->addWidget(m_message);
+    m_box->setObjectName(u"verse-audio-notes"_s);
+    m_box->setFrameShape(QFrame::StyledPanel);
+    auto* inside = new QVBoxLayout(m_box);
+    inside->setContentsMargins(spacing::medium, spacing::medium, spacing::medium, spacing::medium);
+    column->addWidget(m_box);
+    // The play label says which word the button speaks.
+    m_play->setText(QString());
+    connect(m_play, &QPushButton::clicked, this, &VerseAudioHeading::press);
+    connect(m_info, &QToolButton::clicked, this, &VerseAudioHeading::toggleNotes);
+    connect(&m_audio, &VerseAudio::stateChanged, this, &VerseAudioHeading::follow);
+    follow();
+}
+
+VerseAudioHeading::~VerseAudioHeading()
+{
+    leave();
+}
+
+void VerseAudioHeading::leave()
+{
+    if (!m_plan || m_plan->missing)
+        return;
+    const QString key = m_plan->key();
+    if (m_audio.state()->key == key)
+        m_audio.stop();
+    m_audio.clearMessage(key);
+}
+
+void VerseAudioHeading::setPlan(const QString& title, const std::optional<VersePlan>& plan)
+{
+    m_title->setText(title);
+    const bool same = plan && m_plan && plan->key() == m_plan->key() && plan->missing == m_plan->missing;
+    if (!same && (plan || m_plan)) {
+        leave();
+        m_notesOpen = false;
+        m_notes.reset();
+        ++m_notesAsked;
+        if (m_panel) {
+            m_panel->deleteLater();
+            m_panel = nullptr;
+        }
+    }
+    m_plan = plan;
+    follow();
+}
+
+void VerseAudioHeading::follow()
+{
+    const bool playable = m_plan && !m_plan->missing;
+    m_unavailable->setVisible(m_plan && m_plan->missing);
+    m_play->setVisible(playable);
+    m_info->setVisible(playable);
+    if (!playable) {
+        m_message->hide();
+        m_box->hide();
+        return;
+    }
+    const auto published = m_audio.state();
+    const QString key = m_plan->key();
+    const bool mine = published->key == key;
+    const bool active = mine && (published->loading || published->playing);
+    const ThemeColors& colours = colorsOf(this);
+    m_play->setIcon(audioIcon(mine && published->loading ? AudioIcon::Ring
+                              : active                   ? AudioIcon::Stop
+                                                         : AudioIcon::Play,
+                              colours.primary));
+    const QString word = active ? m_state.t(u"js.audio_stop"_s) : listenWord(m_state);
+    m_play->setText(word);
+    m_play->setProperty("word", word);
+    m_play->setToolTip(m_state.t(active ? u"js.audio_stop"_s : u"js.audio_play_verse"_s));
+    m_play->setAccessibleName(word);
+    m_info->setIcon(audioIcon(m_notesOpen ? AudioIcon::InfoFilled : AudioIcon::Info, colours.primary, 20));
+    const bool message = published->messageOwner == key && !published->messageKey.isEmpty();
+    m_message->setText(message ? audioMessage(m_state, published->messageKey) : QString());
+    m_message->setVisible(message);
+    m_box->setVisible(m_notesOpen);
+    if (m_notesOpen && !m_panel) {
+        AudioInfoPanel::Setup setup;
+        setup.set = m_plan->set;
+        setup.place = AudioInfoPlace::verse;
+        setup.contact = builtInContactAddress();
+        m_panel = new AudioInfoPanel(m_state, setup, m_box);
+        m_box->layout()->addWidget(m_panel);
+    }
+    if (m_panel)
+        m_panel->setNoteKeys(m_notes.value_or(QStringList{}));
+}
+
+void VerseAudioHeading::press()
+{
+    if (!m_plan || m_plan->missing)
+        return;
+    const auto published = m_audio.state();
+    const bool active = published->key == m_plan->key() && (published->loading || published->playing);
+    ReadingAudioStore& store = m_state.readingAudioStore();
+    if (!active && unreachable(m_audio, store, m_plan->set, m_plan->bookCode, m_plan->chapter)) {
+        m_audio.showNoSite(m_plan->key());
+        return;
+    }
+    m_audio.playVerse(*m_plan, &store);
+}
+
+void VerseAudioHeading::toggleNotes()
+{
+    if (!m_plan || m_plan->missing)
+        return;
+    m_notesOpen = !m_notesOpen;
+    if (m_notesOpen && !m_notes) {
+        const int asked = ++m_notesAsked;
+        QPointer<VerseAudioHeading> self(this);
+        m_audio.noteKeys(*m_plan, &m_state.readingAudioStore(), [self, asked](QStringList keys) {
+            if (!self || self->m_notesAsked != asked)
+                return;
+            self->m_notes = std::move(keys);
+            self->follow();
+        });
+    }
+    follow();
+}
+
+} // namespace qf
