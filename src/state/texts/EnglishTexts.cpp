@@ -924,6 +924,8 @@ const Row kRows[] = {
     {"app.tagset_import", "Bring in a tag set"},
     {"app.tagset_keep", "Keep"},
     {"app.tagset_merge", "Merge into my tags"},
+    {"app.tagset_paste", "Bring in from the clipboard"},
+    {"app.tagset_pasted", "From the text on the clipboard"},
     {"app.tagset_remove", "Remove"},
     {"app.tagset_remove_ask", "Remove this set?"},
     {"app.tagset_set_name", "Name for this set"},
