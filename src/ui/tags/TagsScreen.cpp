@@ -204,7 +204,6 @@ void TagsScreen::toggleTag(qint64 tagId)
 void TagsScreen::read()
 {
     m_tags.clear();
-    m_lines.clear();
     m_rows.clear();
     m_choosable.clear();
     UserStore* user = m_state.user();
@@ -221,8 +220,9 @@ void TagsScreen::read()
         head.kind = Row::Kind::Tag;
         head.tag = tag;
         m_rows.append(head);
-        const QList<TaggedVerse> entries = tag.count > 0 ? user->taggedVerses(tag.id) : QList<TaggedVerse>{};
         const bool open = m_openTags.contains(tag.id) && tag.count > 0;
+        // Closed tags are read only when their chosen entries are copied.
+        const QList<TaggedVerse> entries = open ? user->taggedVerses(tag.id) : QList<TaggedVerse>{};
         const bool reorder = tag.sort == u"custom"_s && !selecting;
         if (open && !selecting &&
             std::any_of(entries.cbegin(), entries.cend(), [](const TaggedVerse& e) { return e.kind == u"verse"_s; })) {
@@ -237,15 +237,11 @@ void TagsScreen::read()
             row.kind = Row::Kind::Entry;
             row.tag = tag;
             row.entry = entry;
-            row.line = tagVerseAsEntry(m_state, entry);
             row.key = keyOf(tag.id, entry.id);
             row.place = ++place;
             row.reorder = reorder;
-            m_lines.append(row);
-            if (open) {
-                m_rows.append(row);
-                m_choosable.append(row.key);
-            }
+            m_rows.append(row);
+            m_choosable.append(row.key);
         }
     }
     Row add;
@@ -610,7 +606,7 @@ void TagsScreen::tapEntry(const Row& row)
                            row.entry.isRange() ? std::optional<Ref>(row.entry.to) : std::nullopt);
             return;
         }
-        openHistoryEntry(this, m_state, row.line);
+        openHistoryEntry(this, m_state, tagVerseAsEntry(m_state, row.entry));
     });
 }
 
@@ -656,8 +652,8 @@ void TagsScreen::moveBy(const Row& row, int delta)
     if (!row.reorder)
         return;
     QList<qint64> ids;
-    for (const Row& line : std::as_const(m_lines))
-        if (line.tag.id == row.tag.id)
+    for (const Row& line : std::as_const(m_rows))
+        if (line.kind == Row::Kind::Entry && line.tag.id == row.tag.id)
             ids.append(line.entry.id);
     const int from = int(ids.indexOf(row.entry.id));
     const int to = from + delta;
@@ -792,8 +788,31 @@ void TagsScreen::askNewTag()
 
 void TagsScreen::changed()
 {
+    // The tab follows the state's notice (at once while shown, else when it shows again).
     m_state.notifyListeners();
-    rebuild();
+}
+
+QList<TagsScreen::Row> TagsScreen::allLines()
+{
+    QList<Row> lines;
+    UserStore* user = m_state.user();
+    if (!user)
+        return lines;
+    guarded(u"tags copy"_s, [&] {
+        for (const UserTag& tag : user->tags()) {
+            if (tag.count == 0)
+                continue;
+            for (const TaggedVerse& entry : user->taggedVerses(tag.id)) {
+                Row row;
+                row.kind = Row::Kind::Entry;
+                row.tag = tag;
+                row.entry = entry;
+                row.key = keyOf(tag.id, entry.id);
+                lines.append(row);
+            }
+        }
+    });
+    return lines;
 }
 
 QString TagsScreen::copyOf(const std::function<QString(const Row&)>& lineOf, const QString& separator)
@@ -809,14 +828,14 @@ QString TagsScreen::copyOf(const std::function<QString(const Row&)>& lineOf, con
             messenger->say(message);
     };
     return copyChosenLines<Row, QString>(
-        m_lines, [](const Row& row) { return row.key; }, m_selection, lineOf, t, say, separator);
+        allLines(), [](const Row& row) { return row.key; }, m_selection, lineOf, t, say, separator);
 }
 
 QString TagsScreen::chosenLinks()
 {
     return copyOf(
         [this](const Row& row) -> QString {
-            const HistoryEntry& line = row.line;
+            const HistoryEntry line = tagVerseAsEntry(m_state, row.entry);
             if (line.kind == HistoryKind::Read && line.native) {
                 PlaceCode code;
                 code.lang = line.lang;
@@ -843,11 +862,12 @@ QString TagsScreen::chosenText()
         [this, &depths](const Row& row) {
             const QString line = entryTitle(row);
             QString text;
-            if (row.line.kind == HistoryKind::Read && row.line.kjv) {
+            const HistoryEntry entryLine = tagVerseAsEntry(m_state, row.entry);
+            if (entryLine.kind == HistoryKind::Read && entryLine.kjv) {
                 guarded(u"tag copy"_s, [&] {
                     if (LangDb* edition = m_state.reading().lang()) {
                         const QList<Unit> units =
-                            spanUnits(*edition, *row.line.kjv, row.line.kjvTo.value_or(*row.line.kjv), std::nullopt);
+                            spanUnits(*edition, *entryLine.kjv, entryLine.kjvTo.value_or(*entryLine.kjv), std::nullopt);
                         text = formatVerses(m_state, *edition, units, &depths).text;
                     }
                 });

@@ -72,7 +72,6 @@ private:
         } kind = Kind::Tag;
         UserTag tag;
         TaggedVerse entry;
-        HistoryEntry line;
         QString key;   // "tag|entry"
         int place = 0; // 1-based among the tag's entries
         bool reorder = false;
@@ -95,6 +94,8 @@ private:
     void askDelete(const UserTag& tag);
     void askNewTag();
     void changed();
+    // Every entry of every tag, in tag order, as copying walks them.
+    QList<Row> allLines();
     QString copyOf(const std::function<QString(const Row&)>& lineOf, const QString& separator);
     QString entryTitle(const Row& row) const;
 
@@ -102,8 +103,7 @@ private:
     QSet<qint64> m_openTags;
     ListSelection<QString> m_selection;
     QList<UserTag> m_tags;
-    QList<Row> m_lines; // every entry of every tag, in tag order
-    QList<Row> m_rows;  // what the list shows
+    QList<Row> m_rows; // what the list shows
     QStringList m_choosable;
     QVBoxLayout* m_column;
     QWidget* m_header = nullptr;
