@@ -50,7 +50,9 @@ bool nestsTooDeep(const QByteArray& bytes)
 
 std::optional<Json> parseJson(const QByteArray& bytes)
 {
-    if (nestsTooDeep(bytes))
+    // The parser takes a NUL for the end of input and would accept whatever follows it; a raw NUL
+    // is never part of JSON text (inside a string it must be escaped).
+    if (bytes.contains('\0') || nestsTooDeep(bytes))
         return std::nullopt;
     Json value = Json::parse(bytes.constBegin(), bytes.constEnd(), nullptr, false);
     if (value.is_discarded())

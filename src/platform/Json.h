@@ -18,7 +18,8 @@ using Json = nlohmann::ordered_json;
 std::string toStd(const QString& text);
 QString fromStd(const std::string& text);
 
-// Parses UTF-8 JSON text; nothing when it is not valid JSON or nests deeper than 512 levels.
+// Parses UTF-8 JSON text; nothing when it is not valid JSON (bytes after the value, white space
+// aside, or a raw NUL anywhere) or nests deeper than 512 levels.
 std::optional<Json> parseJson(const QByteArray& bytes);
 std::optional<Json> parseJson(const QString& text);
 

@@ -22,6 +22,26 @@ TEST(Json, BadInputGivesNothingNeverThrows)
         SCOPED_TRACE(text);
         EXPECT_FALSE(parseJson(QByteArray(text)).has_value());
     }
+    // A value followed by a NUL and anything else, or by a second value, is no JSON text: the
+    // timing files, pack indexes and form shards read through here must not pass with a tail.
+    const struct
+    {
+        const char* name;
+        QByteArray bytes;
+    } tails[] = {
+        {"NUL after an object", QByteArray("{\"a\":1}\0garbage", 15)},
+        {"NUL then a valid value", QByteArray("[1]\0[2]", 7)},
+        {"NUL alone after a number", QByteArray("42\0", 3)},
+        {"NUL inside a string", QByteArray("[\"a\0b\"]", 7)},
+        {"second value", QByteArray("{} {}")},
+        {"trailing letters", QByteArray("[1]x")},
+    };
+    for (const auto& c : tails) {
+        SCOPED_TRACE(c.name);
+        EXPECT_FALSE(parseJson(c.bytes).has_value());
+    }
+    EXPECT_TRUE(parseJson(QByteArray("{\"a\":1} \r\n\t")).has_value()) << "white space may follow";
+    EXPECT_TRUE(parseJson(QByteArray("[\"\\u0000\"]")).has_value()) << "an escaped NUL is a character";
     const Json notAnObject = Json::array({1, 2});
     EXPECT_EQ(jsonString(notAnObject, "a", QStringLiteral("f")), QStringLiteral("f"));
     EXPECT_EQ(jsonInteger(notAnObject, "a", 9), 9);

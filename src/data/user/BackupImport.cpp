@@ -374,7 +374,9 @@ BackupImport::BackupImport(UserStore& store) : m_store(store) {}
 std::optional<Json> BackupImport::parseUntrusted(const QByteArray& bytes)
 {
     DocumentBuilder builder;
-    if (bytes.size() > kMaxBytes || !Json::sax_parse(bytes.constBegin(), bytes.constEnd(), &builder))
+    // The parser ends its input at a NUL, which JSON text never holds raw: what follows would pass.
+    if (bytes.size() > kMaxBytes || bytes.contains('\0') ||
+        !Json::sax_parse(bytes.constBegin(), bytes.constEnd(), &builder))
         return std::nullopt;
     return builder.take();
 }

@@ -527,7 +527,7 @@ TEST(BackupImport, DecodesAsTheJsonLibraryDoesWithoutItsDepthOrCopies)
         EXPECT_EQ(dumpJson(*ours), dumpJson(*parseJson(text)));
     }
     for (const QByteArray& text : {QByteArray("{\"a\":}"), QByteArray("[1,"), QByteArray("[1] 2"), QByteArray(),
-                                   QByteArray(600, '[') + QByteArray(600, ']')})
+                                   QByteArray("{}\0{\"a\":}", 9), QByteArray(600, '[') + QByteArray(600, ']')})
         EXPECT_FALSE(BackupImport::parseUntrusted(text).has_value()) << text.left(20).toStdString();
 }
 
