@@ -199,6 +199,8 @@ IoPlatform::IoPlatform(Options options) : m_options(std::move(options)), m_insta
         m_options.appSupportFolder = appDataFolder;
     if (!m_options.rename)
         m_options.rename = renameOnDisk;
+    if (!m_options.writable)
+        m_options.writable = [](const QString& path) { return QFileInfo(path).isWritable(); };
 }
 
 QString IoPlatform::rootToBe() const
@@ -234,7 +236,27 @@ QString IoPlatform::datasetsDir() const
 SqlDatabase IoPlatform::openUserDb()
 {
     datasetsDir(); // fails when the root is not set
-    return SqlDatabase::openWriteAhead(QDir(m_root).filePath(QStringLiteral("user.sqlite")));
+    return SqlDatabase::openReadWrite(QDir(m_root).filePath(QStringLiteral("user.sqlite")));
+}
+
+void IoPlatform::userDbSound(SqlDatabase& db)
+{
+    db.useWriteAhead();
+}
+
+bool IoPlatform::userDbWritable()
+{
+    if (m_root.isEmpty())
+        return true; // opening fails and says why
+    // The folder takes the journal and the write-ahead files; each file there must take writes.
+    if (!m_options.writable(m_root))
+        return false;
+    const QString file = QDir(m_root).filePath(QStringLiteral("user.sqlite"));
+    for (const QString& path : {file, file + QStringLiteral("-wal"), file + QStringLiteral("-shm")}) {
+        if (QFileInfo::exists(path) && !m_options.writable(path))
+            return false;
+    }
+    return true;
 }
 
 SqlDatabase IoPlatform::openDataset(const QString& name)

@@ -26,6 +26,8 @@ public:
         std::function<QString()> appSupportFolder;
         // Default: the file system's atomic rename.
         RenameFile rename;
+        // Whether a file or folder may be written. Default: the file system's access rights.
+        std::function<bool(const QString& path)> writable;
         // A gzip stream that unpacks to more than this is refused as damaged.
         qint64 maxUnpackedBytes = qint64(1) << 30;
     };
@@ -38,6 +40,8 @@ public:
     QString rootToBe() const override;
 
     SqlDatabase openUserDb() override;
+    void userDbSound(SqlDatabase& db) override;
+    bool userDbWritable() override;
     SqlDatabase openDataset(const QString& name) override;
     QStringList listDatasets() override;
     void installDataset(const QString& name, const QByteArray& bytes, QObject* context,

@@ -47,9 +47,16 @@ public:
     // The folder init() makes or made the data root; empty when none can be found.
     virtual QString rootToBe() const { return root(); }
 
-    // root/"user.sqlite" read-write, created when missing, in WAL mode with synchronous=NORMAL
-    // (its owner checkpoints it at quiet moments and at quit). Throws SqlError.
+    // root/"user.sqlite" read-write, created when missing, as found: opening writes nothing to it, so
+    // a file its owner then finds damaged stays byte for byte as it was. Throws SqlError.
     virtual SqlDatabase openUserDb() = 0;
+    // Called once the owner has checked the file and brought it up to date: from then on it is kept
+    // as this platform keeps it (here WAL mode with synchronous=NORMAL; the owner checkpoints it at
+    // quiet moments and at quit). Throws SqlError.
+    virtual void userDbSound(SqlDatabase& db) { (void)db; }
+    // False when the user database or its folder cannot be written (write-protected), so that the
+    // start says so instead of calling the file damaged.
+    virtual bool userDbWritable() { return true; }
     // root/"datasets"/name read-only with the defensive settings. Throws ArgumentError for a name
     // that is not a pack name, SqlError for a missing or unreadable file.
     virtual SqlDatabase openDataset(const QString& name) = 0;

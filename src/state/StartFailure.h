@@ -10,8 +10,9 @@ struct StartFailure
 {
     enum class Kind
     {
-        UserStore,  // the user database cannot be opened; the reader may start with a fresh one
-        DataFolder, // the data folder cannot be found or made (a file may stand in its place)
+        UserStore,         // the user database cannot be opened; the reader may start with a fresh one
+        UserStoreReadOnly, // the user database or its folder cannot be written; nothing is offered
+        DataFolder,        // the data folder cannot be found or made (a file may stand in its place)
         Other,
     };
 

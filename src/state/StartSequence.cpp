@@ -9,6 +9,7 @@
 #include "data/user/UserStore.h"
 #include "platform/CaughtError.h"
 #include "platform/ErrorReport.h"
+#include "platform/Errors.h"
 #include "platform/SmallServices.h"
 #include "platform/SqlPlatform.h"
 #include "platform/diagnostics/Scrub.h"
@@ -70,12 +71,19 @@ bool StartSequence::startStep(const std::function<void()>& step)
     return false;
 }
 
+namespace {
+
+// SQLite's primary result code for a write to a read-only database (SQLITE_READONLY).
+constexpr int kSqliteReadOnly = 8;
+
+} // namespace
+
 void StartSequence::failStart(const QString& error, const QString& stack)
 {
     // The page shows plain words and this scrubbed text; the type name stays in the report.
     StartFailure failure;
     failure.kind = m_step;
-    if (failure.kind == StartFailure::Kind::UserStore)
+    if (failure.kind == StartFailure::Kind::UserStore || failure.kind == StartFailure::Kind::UserStoreReadOnly)
         failure.path = m_state.platform().userDbPath();
     else if (failure.kind == StartFailure::Kind::DataFolder)
         failure.path = m_state.platform().rootToBe();
@@ -84,6 +92,11 @@ void StartSequence::failStart(const QString& error, const QString& stack)
     m_state.m_startError = failure.technical;
     m_state.m_ready = true;
     m_state.packs().dropFirstRunPages();
+    // A start that ends before the settings are read has not decided whether the run is recorded:
+    // it is by default, and the next start must be able to tell what happened.
+    if (!sessionLog().keepDecided())
+        sessionLog().setKeep(true);
+    sessionLog().error(u"start"_s, failure.technical);
     reportError(u"data"_s, error, u"start"_s, stack);
     finish();
 }
@@ -166,10 +179,29 @@ void StartSequence::makeSaver()
 
 void StartSequence::openUserStore()
 {
+    // A file that cannot be written is no damaged file: the reader is told so, and nothing is offered
+    // that would move it aside.
+    SqlPlatform& platform = m_state.platform();
+    const auto readOnly = [this] {
+        m_step = StartFailure::Kind::UserStoreReadOnly;
+        return QfError(ErrorKind::Io, u"the user database cannot be written"_s);
+    };
+    if (!platform.userDbWritable())
+        throw readOnly();
+    SqlDatabase db = platform.openUserDb();
+    if (db.readOnly())
+        throw readOnly();
     UserDbSaver* saver = m_state.saver();
-    m_state.m_user = std::make_unique<UserStore>(
-        m_state.platform().openUserDb(), [saver] { (void)saver->changed(); },
-        [this] { return m_state.now().toMSecsSinceEpoch(); });
+    try {
+        m_state.m_user = std::make_unique<UserStore>(
+            std::move(db), [saver] { (void)saver->changed(); }, [this] { return m_state.now().toMSecsSinceEpoch(); });
+    } catch (const SqlError& error) {
+        if ((error.extendedCode() & 0xff) == kSqliteReadOnly)
+            m_step = StartFailure::Kind::UserStoreReadOnly;
+        throw;
+    }
+    // Only a file found sound is switched to the way it is kept from now on.
+    platform.userDbSound(m_state.m_user->db());
 }
 
 void StartSequence::countVisitsLater()

@@ -5,6 +5,7 @@
 
 #include "AppStateFixture.h"
 #include "platform/IoPlatform.h"
+#include "platform/diagnostics/SessionLogStore.h"
 #include "state/StartSequence.h"
 #include "state/packs/DatabaseKeeper.h"
 #include "state/reading/Reading.h"
@@ -166,6 +167,161 @@ TEST_F(AppStateStartTest, AnUnreadableUserDatabaseIsKeptUntilTheReaderChoosesAFr
     EXPECT_EQ(contents(root() + u"/user.sqlite.damaged-2026-12-19"_s), garbage);
     // A second fresh start is refused: the start did not fail.
     EXPECT_FALSE(state.start().startFresh().isOk());
+}
+
+// A user database as an earlier run left it, with enough rows to span several pages.
+QByteArray soundUserDb(const QString& path)
+{
+    {
+        UserStore store(SqlDatabase::openReadWrite(path), [] {});
+        for (int i = 0; i < 200; ++i)
+            store.setSetting(u"key_"_s + QString::number(i), QString(100, QChar(u'a' + i % 26)));
+    }
+    return contents(path);
+}
+
+QByteArray sqliteFile(const QString& path, const QString& sql)
+{
+    {
+        SqlDatabase db = SqlDatabase::openReadWrite(path);
+        db.exec(sql);
+    }
+    return contents(path);
+}
+
+TEST_F(AppStateStartTest, ADamagedUserDatabaseStaysByteForByteAsItWas)
+{
+    // The real platform, which keeps the file in write-ahead mode once it is found sound.
+    test::TempDir home;
+    const QString file = home.path(u"quillfold/user.sqlite"_s);
+    const struct
+    {
+        const char* name;
+        std::function<QByteArray()> make;
+    } cases[] = {
+        {"random bytes", [] { return QByteArray("not a database, only bytes ").repeated(200); }},
+        {"settings of the wrong shape",
+         [&] { return sqliteFile(file, u"CREATE TABLE setting(a, b); INSERT INTO setting VALUES (1, 2);"_s); }},
+        {"tags of the wrong shape", [&] { return sqliteFile(file, u"CREATE TABLE tag(x);"_s); }},
+        {"history of the wrong shape", [&] { return sqliteFile(file, u"CREATE TABLE history(x);"_s); }},
+        {"truncated",
+         [&] {
+             soundUserDb(file);
+             QFile cut(file);
+             EXPECT_TRUE(cut.resize(cut.size() / 2));
+             return contents(file);
+         }},
+        {"a newer schema format",
+         [&] {
+             QByteArray bytes = soundUserDb(file);
+             bytes[47] = 5; // the schema format number, big-endian at 44..47; SQLite knows 1 to 4
+             return bytes;
+         }},
+    };
+    qputenv("QF_HOME", home.path().toLocal8Bit());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(home.path(u"quillfold"_s)).removeRecursively();
+        QDir().mkpath(home.path(u"quillfold/datasets"_s));
+        const QByteArray before = c.make();
+        QFile::remove(file + u"-wal"_s);
+        QFile::remove(file + u"-shm"_s);
+        {
+            QFile write(file);
+            ASSERT_TRUE(write.open(QIODevice::WriteOnly));
+            write.write(before);
+        }
+        AppState::Options options;
+        options.clock = [this] { return now; };
+        AppState state(std::make_unique<IoPlatform>(), m_assetFiles.path(), std::move(options));
+        bool done = false;
+        state.start().init(false, false, [&done] { done = true; });
+        ASSERT_TRUE(waitFor([&done] { return done; }));
+        ASSERT_TRUE(state.startFailure());
+        EXPECT_EQ(state.startFailure()->kind, StartFailure::Kind::UserStore) << state.startError()->toStdString();
+        EXPECT_TRUE(contents(file) == before) << "the file was written";
+        EXPECT_FALSE(QFile::exists(file + u"-wal"_s));
+    }
+    qunsetenv("QF_HOME");
+}
+
+TEST_F(AppStateStartTest, ASoundUserDatabaseIsKeptInWriteAheadModeOnceChecked)
+{
+    test::TempDir home;
+    qputenv("QF_HOME", home.path().toLocal8Bit());
+    {
+        AppState::Options options;
+        options.clock = [this] { return now; };
+        AppState state(std::make_unique<IoPlatform>(), m_assetFiles.path(), std::move(options));
+        bool done = false;
+        state.start().init(false, false, [&done] { done = true; });
+        ASSERT_TRUE(waitFor([&done] { return done; }));
+        ASSERT_FALSE(state.startFailure());
+        SqlStatement mode = state.user()->db().prepare(u"PRAGMA journal_mode"_s);
+        ASSERT_TRUE(mode.next());
+        EXPECT_EQ(mode.textOr(0), u"wal"_s);
+    }
+    qunsetenv("QF_HOME");
+}
+
+TEST_F(AppStateStartTest, AUserDatabaseThatCannotBeWrittenIsSaidToBeSoAndNeverMovedAside)
+{
+    const struct
+    {
+        const char* name;
+        bool folder; // the folder is write-protected, else the file
+    } cases[] = {{"file read-only", false}, {"folder read-only", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempDir home;
+        qputenv("QF_HOME", home.path().toLocal8Bit());
+        QDir().mkpath(home.path(u"quillfold/datasets"_s));
+        const QString file = home.path(u"quillfold/user.sqlite"_s);
+        const QByteArray before = soundUserDb(file);
+        auto log = std::make_shared<MemorySessionLogStore>();
+        sessionLog().begin(log, u"linux"_s);
+
+        IoPlatform::Options io;
+        const QString locked = c.folder ? home.path(u"quillfold"_s) : file;
+        io.writable = [locked](const QString& path) { return QDir::cleanPath(path) != QDir::cleanPath(locked); };
+        AppState::Options options;
+        options.clock = [this] { return now; };
+        AppState state(std::make_unique<IoPlatform>(io), m_assetFiles.path(), std::move(options));
+        bool done = false;
+        state.start().init(false, false, [&done] { done = true; });
+        ASSERT_TRUE(waitFor([&done] { return done; }));
+        qunsetenv("QF_HOME");
+        ASSERT_TRUE(state.startFailure());
+        EXPECT_EQ(state.startFailure()->kind, StartFailure::Kind::UserStoreReadOnly);
+        EXPECT_EQ(state.startFailure()->path, file);
+        EXPECT_FALSE(state.start().startFresh().isOk()) << "a sound file is never moved aside";
+        EXPECT_TRUE(contents(file) == before);
+        EXPECT_TRUE(QDir(home.path(u"quillfold"_s)).entryList({u"user.sqlite.damaged-*"_s}).isEmpty());
+        // The run is recorded, so that the next start can tell what happened.
+        ASSERT_TRUE(log->read());
+        EXPECT_TRUE(log->read()->contains(u"cannot be written"_s)) << log->read()->toStdString();
+    }
+}
+
+TEST_F(AppStateStartTest, AStartThatFailedOnTheUserDatabaseWritesTheSessionLog)
+{
+    auto log = std::make_shared<MemorySessionLogStore>();
+    sessionLog().begin(log, u"linux"_s);
+    QFile file(root() + u"/user.sqlite"_s);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray("no database here ").repeated(100));
+    file.close();
+    noSites = true;
+    AppState& state = make();
+    bool done = false;
+    state.start().init(false, false, [&done] { done = true; });
+    ASSERT_TRUE(waitFor([&done] { return done; }));
+    ASSERT_TRUE(state.startFailure());
+    ASSERT_TRUE(log->read()) << "nothing written";
+    const std::optional<Json> record = parseJson(*log->read());
+    ASSERT_TRUE(record);
+    EXPECT_EQ(jsonString((*record)["error"], "kind"), u"start"_s);
+    EXPECT_FALSE(jsonString((*record)["error"], "msg").isEmpty());
 }
 
 TEST_F(AppStateStartTest, ADataFolderThatIsAFileEndsTheStartAndSaysWhereWithoutTouchingIt)

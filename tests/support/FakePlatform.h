@@ -18,6 +18,7 @@ public:
     void init() override;
     QString root() const override { return m_root; }
     SqlDatabase openUserDb() override;
+    bool userDbWritable() override { return m_userDbWritable; }
     SqlDatabase openDataset(const QString& name) override;
     QStringList listDatasets() override;
     void installDataset(const QString& name, const QByteArray& bytes, QObject* context,
@@ -33,12 +34,15 @@ public:
     QString datasetPath(const QString& name) const;
     // Number of installs that reached the platform (refused names included).
     int installCount() const { return m_installs; }
+    // Stands for a write-protected user database or data folder (the tests run with every right).
+    void setUserDbWritable(bool writable) { m_userDbWritable = writable; }
     // The next install fails with this error and writes nothing.
     void failNextInstall(Error error) { m_nextFailure = std::move(error); }
 
 private:
     QString m_root;
     int m_installs = 0;
+    bool m_userDbWritable = true;
     std::optional<Error> m_nextFailure;
 };
 

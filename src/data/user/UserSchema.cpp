@@ -121,7 +121,45 @@ bool addMissingColumns(SqlDatabase& db, const QString& table, const ColumnDef* b
     return true;
 }
 
+// The columns of each table that prepare() leaves in an empty database: the present layout.
+const std::vector<std::pair<QString, QStringList>>& presentLayout()
+{
+    static const std::vector<std::pair<QString, QStringList>> layout = [] {
+        SqlDatabase db = SqlDatabase::openMemory();
+        UserSchema(db, [] { return qint64(0); }).prepare();
+        std::vector<std::pair<QString, QStringList>> tables;
+        SqlStatement names = db.prepare(QStringLiteral(
+            "SELECT name FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite_%' ORDER BY name"));
+        while (names.next()) {
+            const QString name = names.textOr(0);
+            tables.emplace_back(name, db.columns(name));
+        }
+        return tables;
+    }();
+    return layout;
+}
+
 } // namespace
+
+void UserSchema::checkWhole(SqlDatabase& db)
+{
+    SqlStatement check = db.prepare(QStringLiteral("PRAGMA quick_check(1)"));
+    const QString answer = check.next() ? check.textOr(0) : QString();
+    if (answer != QStringLiteral("ok"))
+        throw QfError(ErrorKind::Format, QStringLiteral("the user database is damaged: ") + answer);
+}
+
+void UserSchema::checkShape()
+{
+    for (const auto& [table, wanted] : presentLayout()) {
+        const QStringList present = m_db.columns(table);
+        for (const QString& column : wanted) {
+            if (!present.contains(column))
+                throw QfError(ErrorKind::Format,
+                              QStringLiteral("the user database's table %1 has no column %2").arg(table, column));
+        }
+    }
+}
 
 const QString UserSchema::kStarName = QStringLiteral("\u2605");
 

@@ -25,6 +25,14 @@ public:
     // that a failed start leaves the file exactly as it was. Throws SqlError.
     void prepare();
 
+    // Refuses a file that SQLite's own quick check finds damaged (a cut-off file, broken pages),
+    // before anything is written to it. Throws QfError(Format), or SqlError when it cannot be read.
+    static void checkWhole(SqlDatabase& db);
+    // After prepare(), in the same transaction: every table of the present layout holds every column
+    // it should (more columns, from a later version, are fine). Throws QfError(Format) naming the
+    // first table that does not, so that the caller rolls back before the file is used.
+    void checkShape();
+
     // The lowest id among built-in tags. Throws QfError(NotFound) when there is none.
     static qint64 starId(SqlDatabase& db);
 

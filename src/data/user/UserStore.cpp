@@ -87,9 +87,13 @@ UserStore::UserStore(SqlDatabase db, std::function<void()> onChange, Clock clock
 {
     if (!m_db.isOpen())
         throw QfError(ErrorKind::Argument, QStringLiteral("the user database is not open"));
-    // One transaction for the whole start: a file that cannot be brought up to date stays untouched.
+    // Checked before anything is written, then one transaction for the whole start: a file that
+    // cannot be brought up to date stays untouched.
+    UserSchema::checkWhole(m_db);
     SqlTransaction::run(m_db, [&] {
-        UserSchema(m_db, [this] { return now(); }).prepare();
+        UserSchema schema(m_db, [this] { return now(); });
+        schema.prepare();
+        schema.checkShape();
         m_heat.setUp();
     });
     saved();

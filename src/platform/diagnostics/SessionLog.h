@@ -43,6 +43,8 @@ public:
     // Recording on or off. Off while on writes "state" "off" once; off at start shows the earlier
     // record and leaves the file as it is; on after off starts a record that keeps events and error.
     void setKeep(bool on);
+    // Whether setKeep was called in this run.
+    bool keepDecided() const { return m_keep != Keep::Undecided; }
     // Drops events, the error and the last stop older than the UTC time text; true when something
     // was dropped (and then written). Does nothing while recording is not decided.
     bool forgetBefore(const QString& cutoff);

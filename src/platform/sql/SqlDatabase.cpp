@@ -115,8 +115,18 @@ qint64 SqlDatabase::lastInsertRowId() const
 SqlDatabase SqlDatabase::openWriteAhead(const QString& path)
 {
     SqlDatabase db = openReadWrite(path);
-    db.exec(QStringLiteral("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL"));
+    db.useWriteAhead();
     return db;
+}
+
+void SqlDatabase::useWriteAhead()
+{
+    exec(QStringLiteral("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL"));
+}
+
+bool SqlDatabase::readOnly() const
+{
+    return m_db && sqlite3_db_readonly(m_db, "main") == 1;
 }
 
 QString SqlDatabase::fileName() const

@@ -25,9 +25,8 @@ public:
 
     // Opens for reading and writing, creating the file when missing. Throws SqlError.
     static SqlDatabase openReadWrite(const QString& path);
-    // openReadWrite in WAL mode with synchronous=NORMAL, as the user database is kept: a commit
-    // waits for no disk flush of its own; it survives a crash of the program, and after a power
-    // loss the file is consistent though its last commits may be missing. Throws SqlError.
+    // openReadWrite, then useWriteAhead(). Only for files already known to be sound: the switch
+    // writes the file's header. Throws SqlError.
     static SqlDatabase openWriteAhead(const QString& path);
     // Opens a data pack read-only with the defensive settings: no extension loading, no trusted
     // schema, defensive mode on. Never creates a file; a missing file throws SqlError.
@@ -40,6 +39,15 @@ public:
     QString fileName() const;
     sqlite3* handle() const { return m_db; }
     void close();
+
+    // Switches to WAL mode with synchronous=NORMAL, as the user database is kept: a commit waits for
+    // no disk flush of its own; it survives a crash of the program, and after a power loss the file
+    // is consistent though its last commits may be missing. Writes the file's header; a database in
+    // memory stays as it is. Throws SqlError.
+    void useWriteAhead();
+    // True when SQLite opened the main database read-only (a write-protected file opened for
+    // writing is opened so without an error).
+    bool readOnly() const;
 
     // Runs one or more statements that take no values. Throws SqlError.
     void exec(const QString& sql);

@@ -955,6 +955,9 @@ const Row kRows[] = {
                                 "be opened; it may be damaged. Nothing has been written to it. You can start with a "
                                 "fresh, empty file: the old one stays beside it, renamed with \".damaged-\" and "
                                 "today's date, so that nothing in it is lost. Or quit and keep everything as it is."},
+    {"app.unwritable_user_store", "Your history, bookmarks, tags, notes and settings are kept in a file that cannot "
+                                  "be written: the file or its folder is read-only. Nothing has been changed. Make "
+                                  "them writable, then start Quillfold again."},
     {"app.update", "Update"},
     {"app.update_app_ready", "A new version of the app is ready."},
     {"app.update_banner", "A newer version of the app is ready."},

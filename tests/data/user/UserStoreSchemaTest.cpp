@@ -389,6 +389,13 @@ TEST(UserStoreSchema, TheFileWritesAheadAndTheQuitCheckpointEmptiesTheLog)
     const QString path = QDir(home.root()).filePath(QStringLiteral("user.sqlite"));
     UserStore store(platform.openUserDb(), {});
     {
+        // Opening and checking write nothing of the file's own: it is switched once found sound.
+        SqlStatement mode = store.db().prepare(QStringLiteral("PRAGMA journal_mode"));
+        ASSERT_TRUE(mode.next());
+        EXPECT_EQ(mode.text(0), QStringLiteral("delete"));
+    }
+    platform.userDbSound(store.db());
+    {
         SqlStatement mode = store.db().prepare(QStringLiteral("PRAGMA journal_mode"));
         ASSERT_TRUE(mode.next());
         EXPECT_EQ(mode.text(0), QStringLiteral("wal"));

@@ -29,6 +29,8 @@ QString whatKey(StartFailure::Kind kind)
     switch (kind) {
     case StartFailure::Kind::UserStore:
         return u"app.unopened_user_store"_s;
+    case StartFailure::Kind::UserStoreReadOnly:
+        return u"app.unwritable_user_store"_s;
     case StartFailure::Kind::DataFolder:
         return u"app.start_failed_folder"_s;
     case StartFailure::Kind::Other:

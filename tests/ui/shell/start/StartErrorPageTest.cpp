@@ -7,6 +7,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include "support/FakePlatform.h"
 #include "ui/shell/ShellFixture.h"
 
 using namespace Qt::StringLiterals;
@@ -83,6 +84,26 @@ TEST_F(StartErrorPageTest, AnUnreadableUserDatabaseIsExplainedAndReplacedOnlyWhe
     EXPECT_TRUE(m_state->databases().hasData());
     EXPECT_EQ(QDir(root()).entryList({u"user.sqlite.damaged-*"_s}).size(), 1);
     (void)page;
+}
+
+TEST_F(StartErrorPageTest, AUserDatabaseThatCannotBeWrittenIsSaidToBeSoWithNoFreshStart)
+{
+    installBible();
+    make();
+    static_cast<test::FakePlatform&>(m_state->platform()).setUserDbWritable(false);
+    m_state->start().init(false, false, [this] { ++m_ends; });
+    ASSERT_TRUE(QTest::qWaitFor([this] { return m_ends == 1; }, 5000));
+    ASSERT_TRUE(m_state->startFailure());
+
+    mount<StartErrorPage>([](QWidget* parent) { return new StartErrorPage(parent); });
+    const QString what = find<QLabel>(u"start-error-what"_s)->text();
+    EXPECT_TRUE(what.contains(u"cannot be written"_s)) << what.toStdString();
+    EXPECT_TRUE(what.contains(u"Nothing has been changed"_s)) << what.toStdString();
+    EXPECT_FALSE(what.contains(u"damaged"_s)) << what.toStdString();
+    EXPECT_EQ(find<QLabel>(u"start-error-where"_s)->text(), u"It is here: "_s + root() + u"/user.sqlite"_s);
+    EXPECT_FALSE(find<QPushButton>(u"start-error-fresh"_s)->isVisible());
+    EXPECT_TRUE(find<QPushButton>(u"start-error-quit"_s)->isVisible());
+    look(u"start-error-read-only"_s);
 }
 
 } // namespace
