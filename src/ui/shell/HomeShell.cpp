@@ -122,7 +122,7 @@ HomeShell::HomeShell(ShellPages pages, Options options, QWidget* parent)
     connect(forwardKey, &QShortcut::activated, this, [this] { forward(); });
     qApp->installEventFilter(this);
     // Typing on a short window hides the rail.
-    connect(qApp, &QApplication::focusChanged, this, [this] {
+    m_focusWatch = connect(qApp, &QApplication::focusChanged, this, [this] {
         if (m_case == Case::Tabs)
             if (AppState* state = AppScope::maybeRead(this))
                 layoutFrame(*state);
@@ -133,6 +133,7 @@ HomeShell::HomeShell(ShellPages pages, QWidget* parent) : HomeShell(std::move(pa
 
 HomeShell::~HomeShell()
 {
+    disconnect(m_focusWatch);
     qApp->removeEventFilter(this);
     if (m_main && lowerSheetHost() == m_main)
         setLowerSheetHost(nullptr);

@@ -98,6 +98,8 @@ private:
     Options m_options;
     QStackedLayout* m_cases;
     Case m_case = Case::Starting;
+    // Cut in the destructor: the focus moves while the children are deleted, after the members are gone.
+    QMetaObject::Connection m_focusWatch;
     QWidget* m_caseWidgets[5] = {nullptr, nullptr, nullptr, nullptr, nullptr};
 
     // The tabs frame, made once at the first Tabs case.

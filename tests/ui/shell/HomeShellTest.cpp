@@ -19,6 +19,8 @@
 #include "ui/shell/NavButton.h"
 #include "ui/shell/PageStack.h"
 #include "ui/shell/WindowRules.h"
+#include "ui/shell/sheets/LowerSheet.h"
+#include "ui/shell/sheets/TextBoxDialog.h"
 #include "ui/shell/start/StartErrorText.h"
 
 using namespace Qt::StringLiterals;
@@ -272,6 +274,60 @@ TEST_F(HomeShellTest, BackStepsThroughHistoryThenLetsThroughToThePageStack)
     }
     EXPECT_FALSE(shell->back());
     EXPECT_TRUE(QTest::qWaitFor([&] { return !m_state->history().deviceBack(); }, 2000));
+}
+
+TEST_F(HomeShellTest, QuittingWithTheFocusInsideTheShellEndsCleanly)
+{
+    // The focus moves while the window's children are deleted; the shell must not lay itself out then.
+    const struct
+    {
+        const char* name;
+        std::function<QWidget*(HomeShell* shell, AppState& state)> focus;
+    } cases[] = {
+        {"search box",
+         [](HomeShell* shell, AppState& state) -> QWidget* {
+             state.view().setTab(Tab::Search);
+             return shell->findChild<QLineEdit*>(u"typed"_s);
+         }},
+        {"sheet",
+         [](HomeShell* shell, AppState& state) -> QWidget* {
+             showLowerSheet(
+                 shell, state,
+                 [](QWidget* parent, std::function<void()>) -> QWidget* {
+                     auto* box = new QLineEdit(parent);
+                     box->setObjectName(u"sheet-box"_s);
+                     return box;
+                 },
+                 false);
+             QCoreApplication::processEvents();
+             return shell->window()->findChild<QLineEdit*>(u"sheet-box"_s);
+         }},
+        {"dialog",
+         [](HomeShell* shell, AppState&) -> QWidget* {
+             auto* box = new QLineEdit;
+             auto* dialog = new TextBoxDialog(u"Note"_s, box, {}, shell);
+             dialog->open();
+             QCoreApplication::processEvents();
+             return box;
+         }},
+    };
+    installBible();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        started();
+        HomeShell* shell = mountShell({1280, 800}, fieldPages());
+        QApplication::setActiveWindow(m_window.get());
+        QWidget* box = c.focus(shell, *m_state);
+        ASSERT_NE(box, nullptr);
+        QApplication::setActiveWindow(box->window());
+        box->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([box] { return QApplication::focusWidget() == box; }, 2000));
+        // The shell goes first, as at quit, while the scope above it still answers.
+        delete shell;
+        QCoreApplication::processEvents();
+        m_window.reset();
+        m_state.reset();
+    }
 }
 
 TEST_F(HomeShellTest, TinyAndHugeWindowsLayOutWithoutOverlappingDestinations)
