@@ -139,6 +139,7 @@ StrongsVerse::StrongsVerse(const ReaderLook& look, const Unit& unit, LangDb& db,
                 label.tap = SpanTap::Number;
                 label.index = i;
                 label.tip = number;
+                label.key = u"vs-num-%1-%2"_s.arg(i).arg(number);
                 spans << gap << label;
             }
             if (!punct.isEmpty()) {
@@ -156,6 +157,11 @@ StrongsVerse::StrongsVerse(const ReaderLook& look, const Unit& unit, LangDb& db,
 }
 
 StrongsVerse::~StrongsVerse() = default;
+
+const SpanLayout& StrongsVerse::spans() const
+{
+    return *m_layout;
+}
 
 QStringList StrongsVerse::shownNumbers() const
 {

@@ -39,6 +39,8 @@ public:
     int heightForWidth(int width) const override;
     bool hasHeightForWidth() const override { return true; }
     QSize sizeHint() const override;
+    // The laid-out line; each number's piece carries the key "vs-num-" + word index + "-" + number.
+    const SpanLayout& spans() const;
     // The numbers shown, in order (for checks).
     QStringList shownNumbers() const;
 

@@ -19,6 +19,7 @@
 #include "state/reading/Reading.h"
 #include "support/TempDir.h"
 #include "ui/CarriedStart.h"
+#include "ui/reader/text/SpanLayout.h"
 #include "ui/reader/text/StrongsLabel.h"
 #include "ui/shell/AppScope.h"
 #include "ui/shell/PageBar.h"
@@ -146,7 +147,12 @@ TEST_F(VersePage, JohnThreeSixteenGathersItsStudyAids)
     // Strong's rows from the carried lexicon.
     const QStringList loved = texts(u"strongs-row-G25"_s);
     EXPECT_TRUE(loved.join(u' ').contains(u"ἀγαπάω  agap"_s)) << loved.join(u" | ").toStdString();
-    EXPECT_TRUE(find<StrongsVerse>(u"verse-strongs"_s)->shownNumbers().contains(u"G25"_s));
+    auto* strongs = find<StrongsVerse>(u"verse-strongs"_s);
+    EXPECT_TRUE(strongs->shownNumbers().contains(u"G25"_s));
+    // "For God so loved": each number is keyed by its word's index and the number.
+    const SpanLayout::Piece* loves = strongs->spans().pieceKeyed(u"vs-num-3-G25"_s);
+    ASSERT_NE(loves, nullptr);
+    EXPECT_EQ(loves->span.text, u"G25"_s);
 
     // The Greek words with their numbers.
     const QString running = find<QLabel>(u"orig-running"_s)->text();

@@ -520,6 +520,14 @@ const SpanLayout::Piece* SpanLayout::pieceAt(const QPointF& point) const
     return offset < found->start + found->length ? &*found : nullptr;
 }
 
+const SpanLayout::Piece* SpanLayout::pieceKeyed(const QString& key) const
+{
+    for (const Piece& piece : m_pieces)
+        if (piece.span.key == key)
+            return &piece;
+    return nullptr;
+}
+
 QRectF SpanLayout::rectOf(const Piece& piece) const
 {
     if (!m_laid)

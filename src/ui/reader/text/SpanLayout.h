@@ -56,6 +56,8 @@ public:
     int offsetAt(const QPointF& point) const;
     // The piece under a point; null off the text.
     const Piece* pieceAt(const QPointF& point) const;
+    // The first piece carrying that element key; null when none does.
+    const Piece* pieceKeyed(const QString& key) const;
     // The box of a piece on its first line.
     QRectF rectOf(const Piece& piece) const;
     const QList<Piece>& pieces() const { return m_pieces; }

@@ -259,6 +259,8 @@ VerseSpanList verseSpans(const VerseSetup& setup, const QList<Word>& words, cons
             lines.append(symbol.isEmpty() ? label : symbol + u' ' + label);
         }
         marks.tip = lines.join(u'\n');
+        const Ref& ref = setup.unit.ref;
+        marks.key = u"edmark.%1.%2.%3"_s.arg(ref.book).arg(ref.chapter).arg(ref.verse);
         result.body.append(marks);
     }
     return result;

@@ -77,6 +77,7 @@ struct VerseTextSpan
     SpanTap tap = SpanTap::None;
     int index = -1; // the word handed to the tap (offset included)
     QString tip;    // edition marks: one line per mark
+    QString key;    // the element key a tour or test finds it by; empty for most spans
 
     friend bool operator==(const VerseTextSpan&, const VerseTextSpan&) = default;
 };

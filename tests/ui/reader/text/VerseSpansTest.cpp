@@ -199,6 +199,7 @@ TEST(VerseSpans, EditionMarksNameTheirSymbolsAndOnlyShowWithOne)
     EXPECT_EQ(spans.body.last().role, SpanRole::EditionMarks);
     EXPECT_EQ(spans.body.last().text, u"∅※*"_s);
     EXPECT_EQ(spans.body.last().tip, u"∅ <edlabel.absent>\n※ <edlabel.print>\n* <edlabel.odd>"_s);
+    EXPECT_EQ(spans.body.last().key, u"edmark.43.3.16"_s);
 
     unit.marks = {u"division"_s};
     setup.editionMarks = editionMarkItems(unit, t);
