@@ -117,3 +117,54 @@ TEST(EnglishTexts, HoldsTheTellingRows)
     EXPECT_EQ(builtInEnglish(QStringLiteral("app.fmt_rich")),
               QStringLiteral("Keep italics and red letters (Word, Docs, Notes, Mail)"));
 }
+
+TEST(EnglishTexts, SayWhatTheScreensAreMeantToSay)
+{
+    // Rows that had drifted from the wording the screens are written for.
+    const struct
+    {
+        const char* key;
+        const char* text;
+    } rows[] = {
+        {"edlabel.absent", "missing from our copy of the print"},
+        {"edlabel.incomplete", "part of the text is missing from our copy"},
+        {"edlabel.other_copy", "read from another copy of the same print"},
+        {"edlabel.checking", "reading still being checked against the print"},
+        {"edlabel.division", "where this verse begins is still being checked"},
+        {"edlabel.print", "printed thus (kept as the page has it)"},
+        {"app.renderings_sampled", "from the first {n} verses"},
+        {"app.ws_in_this_verse", "In this verse ({ref})"},
+        {"app.ws_dictionary_word", "Strong's root word"},
+        {"app.ws_here_several", "This word stands more than once in the verse. All its spellings here are shown."},
+        {"app.ws_same_as_root", "The word in {ref} is this same form. This is also Strong's root word, the one his "
+                                "numbers are filed under."},
+        {"app.copy_with_numbers", "Copy the verse with its Strong\u2019s numbers"},
+        {"app.favorite", "Add to favorites"},
+        {"app.unfavorite", "Remove from favorites"},
+        {"app.char_forms_sample", "Example: {text}"},
+        {"app.settings_search", "Search the settings"},
+        {"app.update_app_ready",
+         "A newer version of the app is ready: see Check for a newer version at the bottom of this page."},
+        {"app.ol_show_gloss", "Show the meaning under each word"},
+        {"app.ol_highlight", "Light the word being read"},
+        {"app.ol_keep_playing", "Keep playing after the chapter"},
+        {"app.ol_stretch_choose", "Choose a stretch to play"},
+        {"app.post_terms_agree", "Agree"},
+        {"app.auto_publish_yes", "Yes, publish them"},
+        {"app.note_share_only", "Note only"},
+        {"app.note_share_verse", "Note and verse"},
+        {"app.sig_bring_in", "Bring in an ID"},
+        {"app.comm_intro", "The app talks to the website only when you do something that needs it, or when a "
+                           "setting you turned on asks it to."},
+        {"app.comm_waiting_msgs", "Messages and reports to us waiting to be sent: {n}."},
+        {"app.comm_waiting_notes", "Your notes that did not reach the website: {n}. Publish sends them again."},
+        {"app.verses_show_all", "Show every verse"},
+        {"app.verses_hide_all", "Hide every verse"},
+        {"app.verses_show_here", "Show the verses under this heading"},
+        {"app.verses_hide_here", "Hide the verses under this heading"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.key);
+        EXPECT_EQ(builtInEnglish(QString::fromLatin1(row.key)), QString::fromUtf8(row.text));
+    }
+}
