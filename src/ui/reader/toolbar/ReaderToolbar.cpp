@@ -246,7 +246,9 @@ void ReaderToolbar::remake(AppState& state, const QString&, double trailWidth, s
         measure.scale = state.textScale();
         const std::optional<double> bookBox =
             narrow ? std::nullopt : std::optional<double>(PlaceTrail::bookBoxFor(measure, trailFont));
-        const double w = std::max(0.0, trailWidth);
+        // Each of the trail's five boxes rounds its width up to a whole pixel: planned 4 px short of
+        // the whole pixels it gets, its own minimum never exceeds them.
+        const double w = std::max(0.0, std::floor(trailWidth) - 4);
         const TrailPlan plan = PlaceTrail::planFor(measure, trailFont, bookBox, narrow, w);
         const int book = state.reading().book();
         QString name;

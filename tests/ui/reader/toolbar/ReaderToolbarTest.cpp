@@ -82,6 +82,23 @@ TEST_F(ReaderToolbarTest, NarrowBarListsTheRestInTheMenu)
     shoot(u"toolbar-narrow"_s);
 }
 
+TEST_F(ReaderToolbarTest, TheTrailGetsAtLeastItsOwnMinimumOnNarrowBars)
+{
+    show(480, 800);
+    for (const int width : {480, 520, 599}) {
+        for (const int book : {43, 22, 52}) {
+            SCOPED_TRACE(std::to_string(width) + " wide, book " + std::to_string(book));
+            state().reading().open(book, 1, 1);
+            screen().window()->resize(width, 800);
+            drain();
+            auto* trail = find(u"reader-trail"_s);
+            ASSERT_NE(trail, nullptr);
+            EXPECT_GE(trail->width(), trail->minimumSizeHint().width());
+            EXPECT_LE(trail->geometry().right(), screen().toolbar()->width());
+        }
+    }
+}
+
 TEST_F(ReaderToolbarTest, ReadingModeHidesTheBarsAndTheToggleBringsThemBack)
 {
     show(1280, 800);
