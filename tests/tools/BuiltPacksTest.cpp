@@ -371,6 +371,15 @@ TEST(BuiltPacks, EnglishCarriesSubscriptionsAndFindsPsalmTitles)
     SqlStatement note = db.prepare(QStringLiteral("SELECT note FROM unit WHERE book=48 AND chapter=6 AND verse=18"));
     ASSERT_TRUE(note.next());
     EXPECT_EQ(note.textOr(0), QStringLiteral("Unto the Galatians written from Rome."));
+    // Subscriptions keep the words the translators supplied in brackets, as the verses do.
+    for (const auto& [book, chapter, verse, supplied] :
+         {std::tuple{45, 16, 27, "[and sent]"}, std::tuple{46, 16, 24, "[epistle]"}}) {
+        SCOPED_TRACE(supplied);
+        SqlStatement kept = db.prepare(
+            QStringLiteral("SELECT note FROM unit WHERE book=?1 AND chapter=?2 AND verse=?3"), book, chapter, verse);
+        ASSERT_TRUE(kept.next());
+        EXPECT_TRUE(kept.textOr(0).contains(QString::fromLatin1(supplied))) << kept.textOr(0).toStdString();
+    }
     SqlStatement letters = db.prepare(QStringLiteral(
         "SELECT COUNT(*) FROM unit u WHERE u.book BETWEEN 45 AND 58 AND u.note LIKE '%written%' AND u.seq = "
         "(SELECT MAX(seq) FROM unit WHERE book = u.book)"));
@@ -389,6 +398,18 @@ TEST(BuiltPacks, EnglishCarriesSubscriptionsAndFindsPsalmTitles)
                                         QStringLiteral("title : \"absalom\""));
     ASSERT_TRUE(titleHits.next());
     EXPECT_EQ(titleHits.integer(0), 1); // a hit in a title is told apart by its column
+}
+
+TEST(BuiltPacks, SpanishNamesStandApartFromTheSuppliedPronounAfterThem)
+{
+    REQUIRE_PACK("lang_es.sqlite");
+    SqlDatabase db = SqlDatabase::openReadOnly(packPath(QStringLiteral("lang_es.sqlite")));
+    for (const auto& [book, chapter, verse, words] :
+         {std::tuple{6, 5, 4, "Josué los"}, std::tuple{19, 35, 5, "Jehová los"}, std::tuple{58, 6, 3, "Dios lo"}}) {
+        SCOPED_TRACE(words);
+        const QString plain = plainText(unitText(db, book, chapter, verse));
+        EXPECT_TRUE(plain.contains(QString::fromUtf8(words))) << plain.toStdString();
+    }
 }
 
 TEST(BuiltPacks, CoreHoldsTheDictionaryEntriesAndTopics)

@@ -108,6 +108,17 @@ TEST(OsisVerse, SetsGluedSuppliedWordsApart)
          "Y no como [lo] esperábamos"},
         {"a stretch that only opens with a pronoun",
          "son de<transChange type=\"added\">la casa de</transChange>Narciso", "son de [la casa de] Narciso"},
+        {"a name takes no pronoun",
+         "por la cual <w lemma=\"strong:H3091\">Josué</w><transChange type=\"added\">los</transChange> circuncidó",
+         "por la cual Josué{H3091} [los] circuncidó"},
+        {"a name at the end of a tagged phrase",
+         "y el ángel <w lemma=\"strong:H3068\">de Jehová</w><transChange type=\"added\">los</transChange>"
+         "<w lemma=\"strong:H1760\">acose</w>.",
+         "y el ángel de Jehová{H3068} [los] acose{H1760}."},
+        {"a verb that opens the verse keeps its pronoun", "Ruégo<transChange type=\"added\">te</transChange> más",
+         "Ruégo[te] más"},
+        {"a verb that opens a sentence keeps its pronoun",
+         "Y dijo Jacob: Júra<transChange type=\"added\">me</transChange> hoy", "Y dijo Jacob: Júra[me] hoy"},
         {"a glued prefix of digits is no word", "en 1<transChange type=\"added\">er</transChange> día", "en 1[er] día"},
     };
     for (const auto& c : cases) {
@@ -126,7 +137,7 @@ TEST(OsisVerse, KeepsALettersSubscriptionAsANoteOfItsLastVerse)
         "type=\"added\">and sent</transChange> by Phebe.</title> <div canonical=\"true\" eID=\"g2\" osisID=\"Rom\" "
         "type=\"book\"/>"));
     EXPECT_EQ(v.text, QStringLiteral("Amen{G281}."));
-    EXPECT_EQ(v.note, QStringLiteral("a margin note\nWritten to the Romans from Corinthus, and sent by Phebe."));
+    EXPECT_EQ(v.note.toStdString(), "a margin note\nWritten to the Romans from Corinthus, [and sent] by Phebe.");
     EXPECT_TRUE(v.marks.isEmpty());
 }
 

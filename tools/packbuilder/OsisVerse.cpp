@@ -62,6 +62,18 @@ public:
         return m_out.mid(start, pos - start).remove(tags);
     }
 
+    // Whether the word that ends just before `pos` opens a sentence: nothing but white space and
+    // tags before it, or a sentence's end or an opening mark.
+    bool wordOpensSentence(qsizetype pos) const
+    {
+        static const QRegularExpression tags(QStringLiteral("\\{[^}]*\\}"));
+        qsizetype start = pos;
+        while (start > 0 && !isTaggedSpace(m_out[start - 1]))
+            --start;
+        const QString before = m_out.left(start).remove(tags).trimmed();
+        return before.isEmpty() || QStringLiteral(".:?!\u00bf\u00a1\u00ab\"(\u2014").contains(before.back());
+    }
+
     void mark(const QString& kind, const QString& text = {}) { m_marks.push_back({m_out.size(), kind, text}); }
 
     // Index just past the last non-space character at or after `from`, or -1 when there is none.
@@ -297,6 +309,7 @@ private:
         bool sup = false;
         bool heading = false;
         bool afterLetter = false; // a supplied stretch that opened right after a letter
+        qsizetype headingAt = -1; // a supplied stretch in a subscription: where it starts in the heading
     };
 
     TaggedBuilder& target() { return m_supDepth > 0 ? m_sup : m_main; }
@@ -356,6 +369,9 @@ private:
         } else if (name == u"transChange" && r.attr(QStringLiteral("type")) == u"added") {
             open.added = true;
             open.afterLetter = m_supDepth == 0 && m_lastLetter;
+            // A subscription is printed text too: its supplied words keep their brackets.
+            if (m_headingDepth > 0 && m_chapterEnded)
+                open.headingAt = m_heading.size();
         } else if (name == u"q") {
             open.red = r.attr(QStringLiteral("who")) == u"Jesus";
             if (open.red)
@@ -391,8 +407,11 @@ private:
     {
         if (open.red)
             --m_redDepth;
-        if (m_headingDepth > 0 && !open.heading)
+        if (m_headingDepth > 0 && !open.heading) {
+            if (open.headingAt >= 0)
+                bracketHeadingSince(open.headingAt);
             return;
+        }
         if (open.name == u"w") {
             target().tagSince(open.start, open.tags);
         } else if (open.added) {
@@ -400,8 +419,10 @@ private:
             // so only a supplied stretch of other words is set apart from the word before.
             if (open.afterLetter) {
                 const QString added = m_main.textSince(open.start);
-                if (!added.isEmpty() && added[0].isLetter() &&
-                    (!isEnclitic(added) || takesNoEnclitic(m_main.wordBefore(open.start))))
+                const QString word = m_main.wordBefore(open.start);
+                // A capital inside a sentence is a name ("Josué[los] circuncidó"), which takes no pronoun.
+                const bool name = !word.isEmpty() && word[0].isUpper() && !m_main.wordOpensSentence(open.start);
+                if (!added.isEmpty() && added[0].isLetter() && (!isEnclitic(added) || takesNoEnclitic(word) || name))
                     m_main.insert(open.start, QStringLiteral(" "));
             }
             target().bracketSince(open.start);
@@ -421,6 +442,21 @@ private:
             else
                 m_main.mark(QStringLiteral("section"), heading);
         }
+    }
+
+    // Brackets the heading's text from `from` on, white space at either end left outside.
+    void bracketHeadingSince(qsizetype from)
+    {
+        qsizetype start = from;
+        qsizetype end = m_heading.size();
+        while (start < end && m_heading[start].isSpace())
+            ++start;
+        while (end > start && m_heading[end - 1].isSpace())
+            --end;
+        if (start == end)
+            return;
+        m_heading.insert(end, u']');
+        m_heading.insert(start, u'[');
     }
 
     void onEmpty(const MarkupReader& r)
