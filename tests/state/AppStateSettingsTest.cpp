@@ -5,6 +5,7 @@
 #include "AppStateFixture.h"
 #include "data/user/UserStore.h"
 #include "platform/Errors.h"
+#include "state/settings/SwitchSettings.h"
 
 namespace qf {
 namespace {
@@ -40,6 +41,36 @@ TEST_F(AppStateSettings, OfflineTurnsTheGateAndARefusedStoreTurnsItBack)
     EXPECT_THROW(state.settings().setOfflineMode(false), QfError);
     EXPECT_TRUE(NetGate::instance().offline()) << "gate, field and setting keep agreeing";
     EXPECT_TRUE(state.offline());
+}
+
+TEST_F(AppStateSettings, AnEmptyStoreGivesEverySettingItsDefault)
+{
+    install(u"lang_en.sqlite"_s, english());
+    const MirrorFields& fields = start(false).fields();
+    const struct
+    {
+        const char* key;
+        bool value;
+    } switches[] = {
+        {"offline_mode", false}, {"keep_langs_open", false}, {"tag_marks", true},     {"heat_map", true},
+        {"help_icons", true},    {"paragraph_mode", false},  {"bar_autohide", false}, {"time_utc", false},
+        {"feedback_mode", true}, {"check_on_start", true},   {"red_letters", true},   {"problem_record_on", true},
+    };
+    // Every row of the switch table is read, and reads its default.
+    EXPECT_EQ(switchSettings().size(), std::size(switches));
+    for (const auto& row : switches) {
+        SCOPED_TRACE(row.key);
+        const SwitchSetting* setting = switchSetting(QString::fromLatin1(row.key));
+        ASSERT_NE(setting, nullptr);
+        EXPECT_EQ(fields.*(setting->field), row.value);
+    }
+    EXPECT_EQ(fields.primary, u"en"_s);
+    EXPECT_TRUE(fields.parallel.isEmpty());
+    EXPECT_EQ(fields.layout, u"auto"_s);
+    EXPECT_EQ(fields.textScale, 1.0);
+    EXPECT_EQ(fields.charForms, u"print"_s);
+    EXPECT_EQ(fields.problemKeepDays, 7);
+    EXPECT_EQ(fields.theme, ThemeMode::System);
 }
 
 TEST_F(AppStateSettings, TheBarHidesOnlyWhileAutoHideIsOnAndShowsWhenLeft)

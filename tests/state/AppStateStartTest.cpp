@@ -69,13 +69,17 @@ TEST_F(AppStateStartTest, ADamagedCarriedPackIsRestoredFromTheBundleAndTheReader
         const char* name;
         QString file;
         Damage how;
+        QString also = {}; // a second pack damaged the same way
     } cases[] = {
         {"English overwritten", u"lang_en.sqlite"_s, Damage::Overwritten},
         {"English truncated", u"lang_en.sqlite"_s, Damage::Truncated},
         {"English emptied", u"lang_en.sqlite"_s, Damage::Emptied},
         {"core overwritten", u"core.sqlite"_s, Damage::Overwritten},
         {"core truncated", u"core.sqlite"_s, Damage::Truncated},
+        {"both truncated", u"lang_en.sqlite"_s, Damage::Truncated, u"core.sqlite"_s},
     };
+    const QString coreTold = u"The shared Bible data on this device was damaged and has been restored."_s;
+    const QString englishTold = u"The English (KJV) Bible on this device was damaged and has been restored."_s;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         m_state.reset();
@@ -92,6 +96,8 @@ TEST_F(AppStateStartTest, ADamagedCarriedPackIsRestoredFromTheBundleAndTheReader
         first.reading().open(43, 3, 16);
 
         damage(pack(c.file), c.how);
+        if (!c.also.isEmpty())
+            damage(pack(c.also), c.how);
         AppState& state = startAgain();
         EXPECT_TRUE(state.databases().hasData());
         EXPECT_EQ(state.primary(), u"en"_s);
@@ -99,10 +105,14 @@ TEST_F(AppStateStartTest, ADamagedCarriedPackIsRestoredFromTheBundleAndTheReader
         EXPECT_TRUE(QFile::exists(pack(c.file) + u".damaged"_s));
         EXPECT_EQ(state.settings().setting(u"theme"_s), u"dark"_s);
         EXPECT_EQ(state.reading().chapter(), 3);
-        const QString told = c.file == u"core.sqlite"_s
-                                 ? u"The shared Bible data on this device was damaged and has been restored."_s
-                                 : u"The English (KJV) Bible on this device was damaged and has been restored."_s;
-        EXPECT_EQ(state.start().notices(), QStringList{told});
+        QStringList told{c.file == u"core.sqlite"_s ? coreTold : englishTold};
+        if (!c.also.isEmpty())
+            told.append(coreTold);
+        // Each restored pack is told once.
+        QStringList notices = state.start().notices();
+        notices.sort();
+        told.sort();
+        EXPECT_EQ(notices, told);
         EXPECT_TRUE(reports.contains(u"data pack check"_s)) << reports.join(u", "_s).toStdString();
         state.start().dismissNotices();
         EXPECT_TRUE(state.start().notices().isEmpty());

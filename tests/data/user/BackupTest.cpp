@@ -161,6 +161,7 @@ TEST(BackupExport, CarriedSettingsTakeOnlyValuesThatPassTheirRule)
         {"community_name", QStringLiteral("Anna "), false},
         {"community_name", QStringLiteral("An\u200Bna"), false},
         {"community_name", QStringLiteral("An\tna"), false},
+        {"community_name", QStringLiteral("An\u007Fna"), false},
         {"community_name", QString(101, QLatin1Char('a')), false},
         {"hidden_comments", QStringLiteral(R"(["0123456789abcdef"])"), true},
         {"hidden_comments", QStringLiteral(R"(["0123456789ABCDEF"])"), false},
@@ -315,14 +316,19 @@ TEST(BackupImport, BadRowsAreSkippedAndGoodOnesImported)
                    {"ts": 2, "book": 1, "kchapter": 1, "kverse": 1, "lang": "en", "text": "t", "status": 5},
                    {"ts": 3, "book": 1, "kchapter": 1, "kverse": 1, "lang": "en", "text": "t", "status": "published"},
                    {"ts": 4, "book": 1, "kchapter": 1, "kverse": 1, "lang": "en", "text": "t", "status": "removed",
-                    "key_fp": "fp"}],
+                    "key_fp": "fp"},
+                   {"ts": 5, "book": 1, "kchapter": 1, "kverse": 1, "lang": "en", "text": "t", "status": "published",
+                    "nid": "n5"},
+                   {"ts": 6, "book": 1, "kchapter": 1, "kverse": 1, "lang": "en", "text": "t", "status": "published",
+                    "own": "o6"}],
         "bookmarks": [{"ts": 10, "code": "qf:en/john/1", "color": 9}, {"ts": 11, "code": 5},
                       {"ts": 12, "code": "qf:en/john/2", "color": 0, "flow": 0},
                       {"ts": 10, "code": "qf:en/john/3"},
                       {"ts": 13, "code": "qf:en/john/4", "flow": 7}]
     })");
-    EXPECT_EQ(store->importJson(backupOf(members)), 1 + 2 + 1 + 3 + 3);
-    EXPECT_EQ(store->oldNotes(), 1);
+    EXPECT_EQ(store->importJson(backupOf(members)), 1 + 2 + 1 + 5 + 3);
+    // A sent note needs both its id and its own mark (or a key) to be one the engine manages.
+    EXPECT_EQ(store->oldNotes(), 3);
 
     QStringList tags;
     for (const UserTag& tag : store->tags())

@@ -185,6 +185,10 @@ TEST_F(BaseInstallerTest, WholePacksPassTheCheckWithOrWithoutARecordedSize)
     EXPECT_TRUE(BaseInstaller::looksWhole(platform, u"lang_en.sqlite"_s, pack.size()));
     EXPECT_FALSE(BaseInstaller::looksWhole(platform, u"lang_en.sqlite"_s, pack.size() + 1));
     EXPECT_FALSE(BaseInstaller::looksWhole(platform, u"lang_xx.sqlite"_s, 0)) << "no such file";
+    root.write(u"datasets/lang_yy.sqlite"_s, QByteArray());
+    EXPECT_FALSE(BaseInstaller::looksWhole(platform, u"lang_yy.sqlite"_s, 0)) << "an empty file";
+    root.write(u"datasets/lang_zz.sqlite"_s, pack.left(16));
+    EXPECT_FALSE(BaseInstaller::looksWhole(platform, u"lang_zz.sqlite"_s, 0)) << "a header alone";
 }
 
 TEST_F(BaseInstallerTest, TheCoreGoesBehindTheFirstPageWhenALanguageIsThere)

@@ -28,6 +28,7 @@ TEST(QueryRecognition, RecognisesReferencesInTheEditionsBookNames)
         {"name with a number", u"1 john 4"_s, std::nullopt}, // 1 John has no chapter 4 in the fixture
         {"chapter the edition lacks", u"John 99"_s, std::nullopt},
         {"lower case and spaces", u"  genesis 1 2 "_s, Ref{1, 1, 2}},
+        {"abbreviation with a final dot", u"Gen. 1:1"_s, Ref{1, 1, 1}},
         {"a Strong's number is no reference", u"G26"_s, std::nullopt},
         {"words only", u"love"_s, std::nullopt},
         {"chapter too large", u"John 99999999999999"_s, std::nullopt},

@@ -72,6 +72,8 @@ TEST(FetchRange, TakesOnlyTheExactAskedBytes)
          AudioFetchError{AudioFetchFailure::other, u"300 bytes, 500 asked"_s}},
         {"a shifted range", partial(file.mid(900, 500), "bytes 900-1399/5000"),
          AudioFetchError{AudioFetchFailure::other, u"wrong Content-Range"_s}},
+        {"the right start with a wrong end", partial(slice, "bytes 1000-1599/5000"),
+         AudioFetchError{AudioFetchFailure::other, u"wrong Content-Range"_s}},
         {"no Content-Range", partial(slice, {}), AudioFetchError{AudioFetchFailure::other, u"wrong Content-Range"_s}},
         {"stalled head", stalledHead, AudioFetchError{AudioFetchFailure::offline, u"no answer"_s}},
         {"stalled body", stalledBody, AudioFetchError{AudioFetchFailure::offline, u"stalled"_s}},

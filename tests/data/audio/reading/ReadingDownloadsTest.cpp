@@ -169,8 +169,8 @@ TEST(ReadingSize, ShowsMegabytesAndGigabytes)
         qint64 bytes;
         const char* text;
     } cases[] = {
-        {1200000, "1.2 MB"}, {9999999, "10.0 MB"},    {10000000, "10 MB"},
-        {38400000, "38 MB"}, {1410000000, "1.41 GB"}, {1500000000, "1.50 GB"},
+        {1200000, "1.2 MB"},     {9999999, "10.0 MB"},    {10000000, "10 MB"},    {38400000, "38 MB"},
+        {1410000000, "1.41 GB"}, {1500000000, "1.50 GB"}, {999999999, "1000 MB"}, {1000000000, "1.00 GB"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(readingSize(c.bytes), QString::fromLatin1(c.text)) << c.bytes;

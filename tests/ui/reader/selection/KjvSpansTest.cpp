@@ -31,19 +31,19 @@ protected:
         return [this](const Ref& kjv) -> std::optional<qint64> {
             if (kjv == missing)
                 return std::nullopt;
+            if (kjv == twin) // held by the unit that holds John 3:16
+                return db->holder(john(3, 16))->seq;
             const std::optional<Unit> unit = db->holder(kjv);
             return unit ? std::optional<qint64>(unit->seq) : std::nullopt;
         };
     }
 
     LangDb* db = nullptr;
-    Ref missing{43, 3, 99};
-};
+    static Ref john(int chapter, int verse) { return Ref{43, chapter, verse}; }
 
-Ref john(int chapter, int verse)
-{
-    return Ref{43, chapter, verse};
-}
+    Ref missing{43, 3, 99};
+    Ref twin{43, 3, 97};
+};
 
 TEST_F(KjvSpansTest, ChosenVersesMergeIntoSortedSpans)
 {
@@ -60,6 +60,7 @@ TEST_F(KjvSpansTest, ChosenVersesMergeIntoSortedSpans)
         {"a verse no unit holds",
          {john(3, 98), missing, john(3, 2)},
          {{john(3, 2), john(3, 2)}, {john(3, 98), john(3, 98)}, {missing, missing}}},
+        {"a unit that holds two chosen verses", {twin, john(3, 16)}, {{john(3, 16), twin}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -82,6 +83,10 @@ TEST_F(KjvSpansTest, LaterSpansAreShortenedAgainstTheOneBefore)
          u"John 3:16-18, 20; 4:1-5:2"_s},
         {"across a chapter end", {{john(3, 36), john(4, 1)}}, u"John 3:36-4:1"_s},
         {"another book", {{john(3, 16), john(3, 16)}, {Ref{45, 8, 28}, Ref{45, 8, 28}}}, u"John 3:16; Romans 8:28"_s},
+        {"one verse in a later chapter", {{john(3, 16), john(3, 16)}, {john(4, 2), john(4, 2)}}, u"John 3:16; 4:2"_s},
+        {"from the chapter before into the next",
+         {{john(3, 16), john(3, 16)}, {john(3, 35), john(4, 2)}},
+         u"John 3:16; 3:35-4:2"_s},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

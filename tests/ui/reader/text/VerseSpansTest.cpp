@@ -70,6 +70,12 @@ TEST(VerseSpans, HighlightsFollowTheirPriority)
          {},
          u"loves"_s,
          {WordHighlight::None, WordHighlight::Family, WordHighlight::Family, WordHighlight::None}},
+        {"every chosen number is needed",
+         std::nullopt,
+         std::nullopt,
+         {u"G25"_s, u"G2889"_s},
+         std::nullopt,
+         {WordHighlight::None, WordHighlight::None, WordHighlight::None, WordHighlight::None}},
         {"a chosen index outside",
          std::nullopt,
          9,
@@ -102,6 +108,15 @@ TEST(VerseSpans, ASuppliedWordKeepsItsPunctuationUpright)
     }
     EXPECT_EQ(texts, (QStringList{u"and"_s, u"it"_s, u"was"_s, u"good."_s}));
     EXPECT_EQ(italics, (QList<bool>{false, true, true, false}));
+
+    // A supplied word between words of Christ is red, not muted, and still italic.
+    VerseSetup spoken = setupOf(u"Follow [thou] me"_s);
+    spoken.unit.red = u"0,2"_s;
+    const QList<VerseTextSpan> red = wordsOnly(wordSpans(spoken, verseWords(spoken), 0, false));
+    ASSERT_EQ(red.size(), 3);
+    EXPECT_TRUE(red.at(1).red);
+    EXPECT_TRUE(red.at(1).italic);
+    EXPECT_FALSE(red.at(1).muted);
 
     const VerseSetup comma = setupOf(u"[is]{H1961}, said"_s);
     const QList<VerseTextSpan> parts = wordsOnly(wordSpans(comma, verseWords(comma), 0, false));
@@ -204,6 +219,17 @@ TEST(VerseSpans, EditionMarksNameTheirSymbolsAndOnlyShowWithOne)
     unit.marks = {u"division"_s};
     setup.editionMarks = editionMarkItems(unit, t);
     EXPECT_NE(verseSpans(setup, verseWords(setup), std::nullopt).body.last().role, SpanRole::EditionMarks);
+}
+
+TEST(VerseSpans, ParagraphBreaksStandBeforeTheirWordButNeverBeforeTheFirst)
+{
+    VerseSetup setup = setupOf(u"In the beginning God"_s);
+    setup.paraMarks = {{0, u"para"_s}, {2, u"para"_s}, {3, u"para_closed"_s}};
+    QStringList shown;
+    for (const VerseTextSpan& span : verseSpans(setup, verseWords(setup), std::nullopt).body)
+        if (span.role == SpanRole::Word || span.role == SpanRole::Break)
+            shown.append(span.role == SpanRole::Break ? u"|"_s + span.text + u"|"_s : span.text);
+    EXPECT_EQ(shown, (QStringList{u"In"_s, u"the"_s, u"|\n|"_s, u"beginning"_s, u"|\u2003\u2003|"_s, u"God"_s}));
 }
 
 TEST(VerseSpans, TapsNameTheRunHeadAndFollowTheSelection)
