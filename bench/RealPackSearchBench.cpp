@@ -215,6 +215,61 @@ void BM_RealFirstPatternAfterWarmUp(benchmark::State& state)
 }
 BENCHMARK(BM_RealFirstPatternAfterWarmUp)->Unit(benchmark::kMillisecond);
 
+// The first search of an edition just opened, as the first search of a run meets it (run the
+// program with --benchmark_min_time=0 for one search of a fresh process).
+void BM_RealFirstSearch(benchmark::State& state, const QString& query)
+{
+    if (!openPack(state))
+        return;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto db = openPack(state);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(db->search().searchWithCounts(query, 300).hits.size());
+        state.PauseTiming();
+        db.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK_CAPTURE(BM_RealFirstSearch, love, QStringLiteral("love"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_RealFirstSearch, the_lord, QStringLiteral("the lord"))->Unit(benchmark::kMillisecond);
+
+// A chapter of an edition just opened (John 3, then Psalm 119).
+void BM_RealColdChapter(benchmark::State& state)
+{
+    if (!openPack(state))
+        return;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto db = openPack(state);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(db->chapter(43, 3).size());
+        benchmark::DoNotOptimize(db->chapter(19, 119).size());
+        state.PauseTiming();
+        db.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_RealColdChapter)->Unit(benchmark::kMillisecond);
+
+// Searches that keep every hit (about 21,500 verses for "and the"), and their ladder.
+void BM_RealEveryHit(benchmark::State& state, bool ladder)
+{
+    auto db = openPack(state);
+    if (!db)
+        return;
+    LangSearch& search = db->search();
+    qsizetype hits = 0;
+    for (auto _ : state) {
+        hits = ladder ? search.ladder(QStringLiteral("and the"), false, -1).hits.size()
+                      : search.searchWithCounts(QStringLiteral("and the"), -1).hits.size();
+        benchmark::DoNotOptimize(hits);
+    }
+    state.counters["hits"] = double(hits);
+}
+BENCHMARK_CAPTURE(BM_RealEveryHit, search, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_RealEveryHit, ladder, true)->Unit(benchmark::kMillisecond);
+
 // The units tagged H430 with their King James places, as the search screen lists them (a page of
 // 300) and as the word study reads them (all). The limit moves by one each time so that the few
 // lists the lexicon keeps never answer.
