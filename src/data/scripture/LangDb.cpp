@@ -372,15 +372,15 @@ QList<Unit> LangDb::unitsBySeqs(const QList<qint64>& seqs)
         if (key >= 0 && key < slots.size() && !slots[key])
             slots[key] = unitFromRow(rows, {});
     }
-    const QList<CovRow>& cov = covRows();
     auto byPlace = [](const CovRow& a, const CovRow& b) {
-        return std::tie(a.book, a.chapter, a.verse) < std::tie(b.book, b.chapter, b.verse);
+        return std::tie(a.chapter, a.verse) < std::tie(b.chapter, b.verse);
     };
     QList<Unit> ordered;
     ordered.reserve(seqs.size());
     for (std::optional<Unit>& unit : slots) {
         if (!unit)
             continue;
+        const QList<CovRow>& cov = covRows(unit->ref.book);
         const CovRow place{unit->ref.book, unit->ref.chapter, unit->ref.verse, 0, 0};
         const auto [first, last] = std::equal_range(cov.cbegin(), cov.cend(), place, byPlace);
         for (auto row = first; row != last; ++row)
@@ -390,22 +390,23 @@ QList<Unit> LangDb::unitsBySeqs(const QList<qint64>& seqs)
     return ordered;
 }
 
-const QList<LangDb::CovRow>& LangDb::covRows()
+const QList<LangDb::CovRow>& LangDb::covRows(int book)
 {
-    if (m_covRows)
-        return *m_covRows;
-    SqlStatement rows = m_db.prepare(QStringLiteral("SELECT book, chapter, verse, kchapter, kverse FROM cov"));
+    if (const auto kept = m_covRows.constFind(book); kept != m_covRows.constEnd())
+        return *kept;
+    // One book at a time, as hits and verse lists reach it: the whole table costs a first search
+    // and a first chapter more than all else they read.
+    SqlStatement rows =
+        m_db.prepare(QStringLiteral("SELECT chapter, verse, kchapter, kverse FROM cov WHERE book=?"), book);
     QList<CovRow> read;
     while (rows.next()) {
-        read.append(CovRow{toInt(rows.integer(0)), toInt(rows.integer(1)), toInt(rows.integer(2)),
-                           toInt(rows.integer(3)), toInt(rows.integer(4))});
+        read.append(CovRow{book, toInt(rows.integer(0)), toInt(rows.integer(1)), toInt(rows.integer(2)),
+                           toInt(rows.integer(3))});
     }
     std::sort(read.begin(), read.end(), [](const CovRow& a, const CovRow& b) {
-        return std::tie(a.book, a.chapter, a.verse, a.kchapter, a.kverse) <
-               std::tie(b.book, b.chapter, b.verse, b.kchapter, b.kverse);
+        return std::tie(a.chapter, a.verse, a.kchapter, a.kverse) < std::tie(b.chapter, b.verse, b.kchapter, b.kverse);
     });
-    m_covRows = std::move(read);
-    return *m_covRows;
+    return *m_covRows.insert(book, std::move(read));
 }
 
 QList<Ref> LangDb::cov(int book, int chapter, int verse)

@@ -203,8 +203,8 @@ private:
     };
 
     void load();
-    // Every cov row by native place, then King James place; read at first need and kept.
-    const QList<CovRow>& covRows();
+    // The cov rows of a book by native place, then King James place; read at first need and kept.
+    const QList<CovRow>& covRows(int book);
     bool probe(std::optional<bool>& field, const std::function<bool()>& compute);
     QList<Unit> readUnits(SqlStatement& statement, const std::function<QList<Ref>(const Ref&)>& kjvOf);
     std::optional<Unit> firstUnit(SqlStatement& statement);
@@ -235,7 +235,7 @@ private:
     std::optional<CharFoldMap> m_charFold;
 
     QHash<QString, QList<Unit>> m_chapterCache;
-    std::optional<QList<CovRow>> m_covRows;
+    QHash<int, QList<CovRow>> m_covRows; // by book
     QHash<int, KjvPlaceMap> m_placesCache;
     QList<int> m_placesOrder;
     QHash<int, QMap<int, QSet<int>>> m_spanHoldCache;
