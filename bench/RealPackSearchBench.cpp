@@ -234,6 +234,26 @@ void BM_RealFirstSearch(benchmark::State& state, const QString& query)
 BENCHMARK_CAPTURE(BM_RealFirstSearch, love, QStringLiteral("love"))->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_RealFirstSearch, the_lord, QStringLiteral("the lord"))->Unit(benchmark::kMillisecond);
 
+// The same once the warm-up that the program runs on a worker when it opens an edition has read
+// what it reads.
+void BM_RealFirstSearchAfterWarmUp(benchmark::State& state, const QString& query)
+{
+    if (!openPack(state))
+        return;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto db = openPack(state);
+        db->search().warmUp();
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(db->search().searchWithCounts(query, 300).hits.size());
+        state.PauseTiming();
+        db.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK_CAPTURE(BM_RealFirstSearchAfterWarmUp, love, QStringLiteral("love"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_RealFirstSearchAfterWarmUp, the_lord, QStringLiteral("the lord"))->Unit(benchmark::kMillisecond);
+
 // A chapter of an edition just opened (John 3, then Psalm 119).
 void BM_RealColdChapter(benchmark::State& state)
 {

@@ -390,6 +390,37 @@ QList<Unit> LangDb::unitsBySeqs(const QList<qint64>& seqs)
     return ordered;
 }
 
+namespace {
+
+bool byPlaceThenKjv(const LangDb::CovRow& a, const LangDb::CovRow& b)
+{
+    return std::tie(a.chapter, a.verse, a.kchapter, a.kverse) < std::tie(b.chapter, b.verse, b.kchapter, b.kverse);
+}
+
+} // namespace
+
+LangDb::CovRowsByBook LangDb::readAllCovRows(SqlDatabase& db)
+{
+    CovRowsByBook rows;
+    SqlStatement read = db.prepare(QStringLiteral("SELECT book, chapter, verse, kchapter, kverse FROM cov"));
+    while (read.next()) {
+        const int book = toInt(read.integer(0));
+        rows[book].append(CovRow{book, toInt(read.integer(1)), toInt(read.integer(2)), toInt(read.integer(3)),
+                                 toInt(read.integer(4))});
+    }
+    for (QList<CovRow>& book : rows)
+        std::sort(book.begin(), book.end(), byPlaceThenKjv);
+    return rows;
+}
+
+void LangDb::adoptCovRows(CovRowsByBook rows)
+{
+    for (auto it = rows.begin(); it != rows.end(); ++it) {
+        if (!m_covRows.contains(it.key()))
+            m_covRows.insert(it.key(), std::move(it.value()));
+    }
+}
+
 const QList<LangDb::CovRow>& LangDb::covRows(int book)
 {
     if (const auto kept = m_covRows.constFind(book); kept != m_covRows.constEnd())
@@ -403,9 +434,7 @@ const QList<LangDb::CovRow>& LangDb::covRows(int book)
         read.append(CovRow{book, toInt(rows.integer(0)), toInt(rows.integer(1)), toInt(rows.integer(2)),
                            toInt(rows.integer(3))});
     }
-    std::sort(read.begin(), read.end(), [](const CovRow& a, const CovRow& b) {
-        return std::tie(a.chapter, a.verse, a.kchapter, a.kverse) < std::tie(b.chapter, b.verse, b.kchapter, b.kverse);
-    });
+    std::sort(read.begin(), read.end(), byPlaceThenKjv);
     return *m_covRows.insert(book, std::move(read));
 }
 

@@ -191,7 +191,6 @@ public:
     qsizetype chapterCacheSize() const { return m_chapterCache.size(); }
     QList<int> placesCacheBooks() const { return m_placesOrder; }
 
-private:
     // One row of table cov.
     struct CovRow
     {
@@ -201,7 +200,14 @@ private:
         int kchapter = 0;
         int kverse = 0;
     };
+    using CovRowsByBook = QHash<int, QList<CovRow>>;
+    // Every cov row of a pack by book, sorted as the edition keeps them; for a warm-up on a worker's
+    // own connection. Throws SqlError.
+    static CovRowsByBook readAllCovRows(SqlDatabase& db);
+    // Keeps rows read elsewhere for the books not read here yet.
+    void adoptCovRows(CovRowsByBook rows);
 
+private:
     void load();
     // The cov rows of a book by native place, then King James place; read at first need and kept.
     const QList<CovRow>& covRows(int book);
@@ -235,7 +241,7 @@ private:
     std::optional<CharFoldMap> m_charFold;
 
     QHash<QString, QList<Unit>> m_chapterCache;
-    QHash<int, QList<CovRow>> m_covRows; // by book
+    CovRowsByBook m_covRows;
     QHash<int, KjvPlaceMap> m_placesCache;
     QList<int> m_placesOrder;
     QHash<int, QMap<int, QSet<int>>> m_spanHoldCache;

@@ -113,21 +113,25 @@ std::optional<Unit> LangSearch::unitBySeq(qint64 seq)
     return unit;
 }
 
+QList<LangSearch::SeqRun> LangSearch::readSeqRuns(SqlDatabase& db)
+{
+    QList<SeqRun> runs;
+    bool unbroken = true;
+    SqlStatement rows = db.prepare(
+        QStringLiteral("SELECT book, MIN(seq), MAX(seq), COUNT(*) FROM unit GROUP BY book ORDER BY MIN(seq)"));
+    while (rows.next()) {
+        const SeqRun run{rows.integer(1), rows.integer(2), int(rows.integer(0))};
+        unbroken =
+            unbroken && rows.integer(3) == run.last - run.first + 1 && (runs.isEmpty() || runs.last().last < run.first);
+        runs.append(run);
+    }
+    return unbroken ? runs : QList<SeqRun>();
+}
+
 int LangSearch::bookOfSeq(qint64 seq)
 {
-    if (!m_seqRuns) {
-        QList<SeqRun> runs;
-        bool unbroken = true;
-        SqlStatement rows = m_edition.db().prepare(
-            QStringLiteral("SELECT book, MIN(seq), MAX(seq), COUNT(*) FROM unit GROUP BY book ORDER BY MIN(seq)"));
-        while (rows.next()) {
-            const SeqRun run{rows.integer(1), rows.integer(2), int(rows.integer(0))};
-            unbroken = unbroken && rows.integer(3) == run.last - run.first + 1 &&
-                       (runs.isEmpty() || runs.last().last < run.first);
-            runs.append(run);
-        }
-        m_seqRuns = unbroken ? runs : QList<SeqRun>();
-    }
+    if (!m_seqRuns)
+        m_seqRuns = readSeqRuns(m_edition.db());
     const QList<SeqRun>& runs = *m_seqRuns;
     auto after = std::upper_bound(runs.cbegin(), runs.cend(), seq,
                                   [](qint64 value, const SeqRun& run) { return value < run.first; });
@@ -364,6 +368,8 @@ void LangSearch::warmUpOnWorker(QObject* context, std::function<void()> done)
     {
         QList<VocabWord> words;
         QList<PlainVerse> verses;
+        QList<SeqRun> runs;
+        LangDb::CovRowsByBook places;
         bool ok = false;
     };
     auto* watcher = new QFutureWatcher<Read>(context);
@@ -376,6 +382,9 @@ void LangSearch::warmUpOnWorker(QObject* context, std::function<void()> done)
                          if (read.ok) {
                              m_suggestions->adoptVocabulary(std::move(read.words));
                              m_patterns->adoptPlainVerses(std::move(read.verses));
+                             if (!m_seqRuns)
+                                 m_seqRuns = std::move(read.runs);
+                             m_edition.adoptCovRows(std::move(read.places));
                          }
                          if (done)
                              done();
@@ -386,6 +395,8 @@ void LangSearch::warmUpOnWorker(QObject* context, std::function<void()> done)
             SqlDatabase db = SqlDatabase::openReadOnly(path);
             read.words = Suggestions::readVocabulary(db);
             read.verses = PatternSearcher::readPlainVerses(db);
+            read.runs = readSeqRuns(db);
+            read.places = LangDb::readAllCovRows(db);
             read.ok = true;
         } catch (const std::exception&) {
             // The first use reads and reports as it would without the warm-up.
@@ -398,6 +409,8 @@ void LangSearch::warmUp()
 {
     (void)m_suggestions->vocabulary(); // reports its own failures
     try {
+        (void)bookOfSeq(0);
+        m_edition.adoptCovRows(LangDb::readAllCovRows(m_edition.db()));
         (void)m_patterns->plainVerses();
     } catch (const SqlError& error) {
         reportFailure(error, QStringLiteral("warm-up "));

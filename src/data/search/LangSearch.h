@@ -27,6 +27,7 @@ class QObject;
 namespace qf {
 
 class LangDb;
+class SqlDatabase;
 class ShortWordScan;
 
 struct SearchHit
@@ -100,7 +101,7 @@ public:
     std::optional<OldWord> archaic(const QString& word);
     PatternSearch searchPattern(const QString& pattern, bool caseSensitive, int limit, const SearchScope& scope = {});
 
-    // Reads now what the first did-you-mean and the first pattern search would read.
+    // Reads now what the first search, the first did-you-mean and the first pattern search would read.
     void warmUp();
     // The same on a worker over its own read-only connection to the pack, handed over here on the
     // interface thread, then `done` (may be empty). Nothing reaches `context` or this search once
@@ -170,6 +171,8 @@ private:
         int book = 0;
     };
     std::optional<QList<SeqRun>> m_seqRuns;
+    // The runs as the pack holds them (a scan of every unit, the first search's largest cost).
+    static QList<SeqRun> readSeqRuns(SqlDatabase& db);
     // Held while this search lives: a worker's hand-over checks it.
     std::shared_ptr<const int> m_alive = std::make_shared<const int>(0);
 };

@@ -121,6 +121,10 @@ TEST_F(SearchTest, WarmUpOnAWorkerHandsOverWhatTheFirstUsesRead)
     EXPECT_GT(warmed->search().suggestions().vocabulary().size, 0);
     EXPECT_EQ(warmed->search().patterns().plainVerses(), cold->search().patterns().plainVerses());
     EXPECT_EQ(warmed->search().didYouMean(QStringLiteral("lvoe")), cold->search().didYouMean(QStringLiteral("lvoe")));
+    // The first search takes the books of the units and their King James places from it.
+    const SearchPage hits = warmed->search().searchWithCounts(QStringLiteral("the"), 300);
+    EXPECT_FALSE(hits.hits.isEmpty());
+    EXPECT_EQ(hits, cold->search().searchWithCounts(QStringLiteral("the"), 300));
     EXPECT_TRUE(reports.isEmpty()) << reports.size();
 
     // A search that goes before its worker is done takes nothing from it.
