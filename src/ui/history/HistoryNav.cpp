@@ -12,6 +12,7 @@
 #include "state/packs/Packs.h"
 #include "state/reading/Reading.h"
 #include "state/view/ViewState.h"
+#include "ui/history/HistorySheet.h"
 #include "ui/reader/NeighbourScreens.h"
 #include "ui/reader/toolbar/ReaderIcons.h"
 #include "ui/shell/NotBuiltPage.h"
@@ -220,8 +221,7 @@ void openTrailEntry(AppState& state, const HistoryEntry& entry)
 
 void openHistoryJumpList(QWidget* context, AppState& state)
 {
-    // The jump list is built with the history screens; until then it says so.
-    showNotBuiltYet(context, state.t(u"app.history"_s));
+    showHistorySheet(context, state);
 }
 
 HistoryArrows::HistoryArrows(AppState& state, ArrowOptions options, QWidget* parent)

@@ -1,5 +1,7 @@
 #include "ui/history/HistoryRowDelegate.h"
 
+#include <cmath>
+
 #include <QAbstractItemView>
 #include <QFontMetricsF>
 #include <QLocale>
@@ -27,6 +29,11 @@ using namespace Qt::StringLiterals;
 namespace qf {
 
 namespace {
+
+// A day heading's padding.
+constexpr int kHeadingSide = 16;
+constexpr int kHeadingTop = 14;
+constexpr int kHeadingBottom = 4;
 
 HistoryDateSamples samplesOf(const AppState& state)
 {
@@ -104,8 +111,19 @@ HistoryRowPlan HistoryRowDelegate::planFor(const HistoryRowContent& row, int wid
     });
 }
 
+QFont HistoryRowDelegate::headingFont() const
+{
+    QFont font = m_view.font();
+    font.setPointSizeF(font.pointSizeF() * appTextFactorOf(&m_view));
+    font.setWeight(QFont::Medium);
+    return font;
+}
+
 QSize HistoryRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
+    if (index.data(historyRole::heading).isValid())
+        return {m_view.viewport()->width(),
+                int(std::ceil(kHeadingTop + QFontMetricsF(headingFont()).lineSpacing() + kHeadingBottom))};
     const QVariant value = index.data(historyRole::content);
     if (!value.canConvert<HistoryRowContent>())
         return QStyledItemDelegate::sizeHint(option, index);
@@ -125,6 +143,15 @@ QSize HistoryRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QMo
 
 void HistoryRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
+    if (const QVariant heading = index.data(historyRole::heading); heading.isValid()) {
+        painter->save();
+        painter->setPen(colorsOf(&m_view).primary);
+        painter->setFont(headingFont());
+        painter->drawText(option.rect.adjusted(kHeadingSide, kHeadingTop, -kHeadingSide, -kHeadingBottom),
+                          Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, heading.toString());
+        painter->restore();
+        return;
+    }
     const QVariant value = index.data(historyRole::content);
     if (!value.canConvert<HistoryRowContent>()) {
         QStyledItemDelegate::paint(painter, option, index);

@@ -1,5 +1,6 @@
 #pragma once
-// Paints history rows from their prepared content (historyRole::content) and measures them at the
+// Paints history rows from their prepared content (historyRole::content) and day headings
+// (historyRole::heading) and measures them at the
 // list's width through planHistoryRow. The link button is painted as an icon; the list puts a real
 // button over the hovered or focused row (HistoryRowView). First words are asked for as rows are
 // painted, and the list repaints when they come.
@@ -36,6 +37,7 @@ public:
     void forget();
 
 private:
+    QFont headingFont() const;
     void paintRightColumn(QPainter* painter, const HistoryRowContent& row, const HistoryRowPlan& plan,
                           const HistoryRowFonts& fonts, const QColor& color) const;
 

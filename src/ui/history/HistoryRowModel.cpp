@@ -33,19 +33,29 @@ HistoryRowModel::HistoryRowModel(QObject* parent) : QAbstractListModel(parent) {
 
 int HistoryRowModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : int(m_rows.size());
+    return parent.isValid() ? 0 : int(m_items.size());
 }
 
 QVariant HistoryRowModel::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid() || index.row() >= m_rows.size())
+    if (!index.isValid() || index.row() >= m_items.size())
         return {};
-    const HistoryRowContent& row = m_rows.at(index.row());
+    const HistoryListItem& item = m_items.at(index.row());
+    if (item.isHeading()) {
+        if (role == historyRole::heading || role == Qt::DisplayRole || role == Qt::AccessibleTextRole)
+            return item.heading;
+        return {};
+    }
+    const HistoryRowContent& row = item.row;
     switch (role) {
     case historyRole::content:
         return QVariant::fromValue(row);
-    case historyRole::keys:
-        return historyRowKeys(row);
+    case historyRole::keys: {
+        QStringList keys = historyRowKeys(row);
+        if (!item.key.isEmpty())
+            keys.prepend(item.key);
+        return keys;
+    }
     case Qt::DisplayRole:
     case Qt::AccessibleTextRole:
         return row.title;
@@ -54,10 +64,19 @@ QVariant HistoryRowModel::data(const QModelIndex& index, int role) const
     }
 }
 
-void HistoryRowModel::setRows(QList<HistoryRowContent> rows)
+void HistoryRowModel::setRows(const QList<HistoryRowContent>& rows)
+{
+    QList<HistoryListItem> items;
+    items.reserve(rows.size());
+    for (const HistoryRowContent& row : rows)
+        items.append({{}, row, {}});
+    setItems(std::move(items));
+}
+
+void HistoryRowModel::setItems(QList<HistoryListItem> items)
 {
     beginResetModel();
-    m_rows = std::move(rows);
+    m_items = std::move(items);
     endResetModel();
 }
 
@@ -65,32 +84,33 @@ void HistoryRowModel::appendRows(const QList<HistoryRowContent>& rows)
 {
     if (rows.isEmpty())
         return;
-    beginInsertRows({}, int(m_rows.size()), int(m_rows.size() + rows.size() - 1));
-    m_rows.append(rows);
+    beginInsertRows({}, int(m_items.size()), int(m_items.size() + rows.size() - 1));
+    for (const HistoryRowContent& row : rows)
+        m_items.append({{}, row, {}});
     endInsertRows();
 }
 
 void HistoryRowModel::setRow(int index, const HistoryRowContent& row)
 {
-    if (index < 0 || index >= m_rows.size())
+    if (index < 0 || index >= m_items.size() || m_items.at(index).isHeading())
         return;
-    m_rows[index] = row;
+    m_items[index].row = row;
     Q_EMIT dataChanged(this->index(index), this->index(index));
 }
 
 void HistoryRowModel::removeRowAt(int index)
 {
-    if (index < 0 || index >= m_rows.size())
+    if (index < 0 || index >= m_items.size())
         return;
     beginRemoveRows({}, index, index);
-    m_rows.removeAt(index);
+    m_items.removeAt(index);
     endRemoveRows();
 }
 
 int HistoryRowModel::indexOf(qint64 id) const
 {
-    for (qsizetype i = 0; i < m_rows.size(); ++i)
-        if (m_rows.at(i).id == id)
+    for (qsizetype i = 0; i < m_items.size(); ++i)
+        if (!m_items.at(i).isHeading() && m_items.at(i).row.id == id)
             return int(i);
     return -1;
 }

@@ -1,7 +1,8 @@
 #pragma once
-// A list model of prepared history rows, for lists that show nothing but history rows (the
-// history tab, the jump list, test windows). Rows are replaced, appended or changed in place; the
-// content role holds each row's HistoryRowContent and the key role its element keys.
+// A list model of prepared history rows and day headings, for lists that show nothing else (the
+// history tab, the jump list, test windows). Items are replaced, appended or changed in place; the
+// content role holds each row's HistoryRowContent, the heading role a heading's text and the key
+// role a row's element keys.
 
 #include <QAbstractListModel>
 #include <QList>
@@ -14,7 +15,19 @@ namespace qf {
 namespace historyRole {
 inline constexpr int content = Qt::UserRole + 40; // HistoryRowContent
 inline constexpr int keys = Qt::UserRole + 41;    // QStringList: the element keys the row shows
+inline constexpr int heading = Qt::UserRole + 42; // QString: a day heading's text (no content)
 } // namespace historyRole
+
+// One item of a history list: a day heading, or a row with an optional key of its own (put first
+// among its element keys).
+struct HistoryListItem
+{
+    QString heading; // not empty: a heading
+    HistoryRowContent row;
+    QString key;
+
+    bool isHeading() const { return !heading.isEmpty(); }
+};
 
 // The element keys a row with that content shows.
 QStringList historyRowKeys(const HistoryRowContent& row);
@@ -32,17 +45,18 @@ public:
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
 
-    void setRows(QList<HistoryRowContent> rows);
+    void setRows(const QList<HistoryRowContent>& rows);
+    void setItems(QList<HistoryListItem> items);
+    const QList<HistoryListItem>& items() const { return m_items; }
     void appendRows(const QList<HistoryRowContent>& rows);
     // Changes one row in place (selection, current); nothing for an index out of range.
     void setRow(int index, const HistoryRowContent& row);
     void removeRowAt(int index);
-    const QList<HistoryRowContent>& rows() const { return m_rows; }
-    // The row index of a line id; -1 when absent.
+    // The index of the row of a line id; -1 when absent.
     int indexOf(qint64 id) const;
 
 private:
-    QList<HistoryRowContent> m_rows;
+    QList<HistoryListItem> m_items;
 };
 
 } // namespace qf

@@ -12,6 +12,7 @@
 
 #include "data/user/UserStore.h"
 #include "state/reading/Reading.h"
+#include "ui/history/HistorySheet.h"
 #include "ui/shell/HomeShell.h"
 #include "ui/shell/PageStack.h"
 #include "ui/shell/ShellFixture.h"
@@ -316,7 +317,7 @@ TEST_F(HistoryArrowsTest, WithoutHistoryBackStaysPressableAndItsLongPressOpensTh
 
     QContextMenuEvent press(QContextMenuEvent::Mouse, QPoint(4, 4), back->mapToGlobal(QPoint(4, 4)));
     QCoreApplication::sendEvent(back, &press);
-    EXPECT_NE(m_window->findChild<QMessageBox*>(u"not-built-yet"_s), nullptr);
+    EXPECT_NE(m_window->findChild<HistorySheet*>(), nullptr) << "the jump list opens";
 }
 
 TEST_F(HistoryArrowsTest, TheJumpListButtonShowsFromSixHundredWide)
