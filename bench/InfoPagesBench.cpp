@@ -1,19 +1,25 @@
-// The information pages and the first run on the carried packs at 1280x800: measuring the space
-// on this device (the storage section's lines, on the interface thread), the essay on the old
-// Bibles from its making to its first paint offscreen, and a language change on the first
-// first-run page up to its repaint.
+// The information pages, the first run and the Library on the carried packs at 1280x800:
+// measuring the space on this device (the storage section's lines, on the interface thread), the
+// essay on the old Bibles from its making to its first paint offscreen, a language change on the
+// first first-run page up to its repaint, and the Library over a 60-pack catalogue: to its first
+// paint, one download progress step repainted, one tick to the repainted bar.
 //
 // Needs the packs of the build (build/packs). Run from the build folder:
 //   bench/qf_info_pages_bench
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QImage>
 
 #include <benchmark/benchmark.h>
 
+#include "state/chores/Chores.h"
+#include "state/packs/DatasetDownloads.h"
 #include "state/packs/FirstRun.h"
+#include "state/packs/Packs.h"
 #include "support/StartedStack.h"
 #include "ui/firstrun/FirstRunPages.h"
 #include "ui/info/WhyOldBiblesScreen.h"
+#include "ui/library/LibraryScreen.h"
 #include "ui/library/StorageSection.h"
 
 using namespace Qt::StringLiterals;
@@ -74,6 +80,102 @@ void changeTheFirstRunLanguage(benchmark::State& run)
     }
 }
 BENCHMARK(changeTheFirstRunLanguage)->Unit(benchmark::kMillisecond);
+
+// A catalogue of 60 language packs, as the daily check would have cached it.
+QList<qf::DatasetInfo> sixtyPacks()
+{
+    QList<qf::DatasetInfo> list;
+    for (int i = 0; i < 60; ++i) {
+        qf::DatasetInfo entry;
+        const QString code = QString(QChar(u'a' + i / 26)) + QChar(u'a' + i % 26) + u'x';
+        entry.name = u"lang_"_s + code + u".sqlite"_s;
+        entry.lang = code;
+        entry.label = u"Language "_s + QString::number(i);
+        entry.builtAt = u"2027-01-01T00:00:00Z"_s;
+        entry.bytes = 40'000'000;
+        entry.gzBytes = 12'000'000;
+        list.append(entry);
+    }
+    return list;
+}
+
+struct LibraryRig : qf::bench::StartedStack
+{
+    qf::LibraryScreen* library = nullptr;
+    bool start()
+    {
+        if (!StartedStack::start(QStringLiteral(QF_PACKS_WORK), {kWidth, kHeight}))
+            return false;
+        state->chores().setSiteDatasets(sixtyPacks());
+        return true;
+    }
+    void open()
+    {
+        library = new qf::LibraryScreen(*state);
+        stack->push(library);
+        QCoreApplication::processEvents();
+    }
+};
+
+void openTheLibraryOnSixtyPacks(benchmark::State& run)
+{
+    LibraryRig rig;
+    if (!rig.start()) {
+        run.SkipWithError("the carried packs were not built");
+        return;
+    }
+    for (auto _ : run) {
+        run.PauseTiming();
+        rig.settle();
+        run.ResumeTiming();
+        rig.open();
+        rig.paint();
+    }
+}
+BENCHMARK(openTheLibraryOnSixtyPacks)->Unit(benchmark::kMillisecond);
+
+void stepADownload(benchmark::State& run)
+{
+    LibraryRig rig;
+    if (!rig.start()) {
+        run.SkipWithError("the carried packs were not built");
+        return;
+    }
+    rig.open();
+    qf::DatasetDownloads& downloads = rig.state->packs().downloads();
+    downloads.begin(u"lang_aax.sqlite"_s);
+    downloads.stepTo(u"lang_aax.sqlite"_s);
+    rig.paint();
+    double fraction = 0;
+    for (auto _ : run) {
+        fraction = fraction >= 1 ? 0.01 : fraction + 0.01;
+        downloads.moved(u"lang_aax.sqlite"_s, fraction, fraction);
+        rig.paint();
+    }
+    downloads.end();
+}
+BENCHMARK(stepADownload)->Unit(benchmark::kMillisecond);
+
+void tickAPack(benchmark::State& run)
+{
+    LibraryRig rig;
+    if (!rig.start()) {
+        run.SkipWithError("the carried packs were not built");
+        return;
+    }
+    rig.open();
+    rig.paint();
+    for (auto _ : run) {
+        auto* box = rig.library->findChild<QCheckBox*>(u"pick-lang_aax.sqlite"_s);
+        if (!box) {
+            run.SkipWithError("no tick box");
+            return;
+        }
+        box->click();
+        rig.paint();
+    }
+}
+BENCHMARK(tickAPack)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -8,7 +8,7 @@
 #include "ui/audio/ReadingRunLine.h"
 #include "ui/firstrun/FirstRunPages.h"
 #include "ui/history/HistoryNav.h"
-#include "ui/library/LibraryStandIn.h"
+#include "ui/library/LibraryScreen.h"
 #include "ui/original/NoStrongsView.h"
 #include "ui/original/StrongsView.h"
 #include "ui/reader/ReaderScreen.h"
@@ -30,9 +30,9 @@ ShellPages appPages()
     pages.historyStep = [](QWidget* context, AppState& state, int step) { return historyStep(context, state, step); };
     pages.library = [](QWidget* parent) -> QWidget* {
         AppState& state = AppScope::read(parent);
-        auto* page = new LibraryStandIn(state, parent);
-        page->addSection(new ReadingRunLine(state, state.readingDownloads()));
-        page->addSection(new ReadingAudioSection(state, state.readingDownloads(), state.readingAudioStore()));
+        auto* page = new LibraryScreen(state, parent);
+        page->placeReadingParts(new ReadingRunLine(state, state.readingDownloads()),
+                                new ReadingAudioSection(state, state.readingDownloads(), state.readingAudioStore()));
         return page;
     };
     pages.firstRun = [](QWidget* parent) -> QWidget* {

@@ -134,7 +134,9 @@ void PackInstaller::fetchPlanFile(std::shared_ptr<Batch> batch, const DatasetInf
     m_downloads.stepTo(file.name);
     auto fail = [this, batch, entry, finished](const Error& error) {
         const QString at = batch->fetching.isEmpty() ? entry.name : batch->fetching;
-        reportError(failureKind(error.kind), error.toString(), u"library download "_s + at);
+        // The Offline refusal is the user's own choice, not a failure worth a record.
+        if (error.kind != ErrorKind::Offline)
+            reportError(failureKind(error.kind), error.toString(), u"library download "_s + at);
         if (batch->onFail)
             tellSafely([&] { batch->onFail(entry, error); });
         finished(false);

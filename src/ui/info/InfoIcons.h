@@ -9,10 +9,13 @@ namespace qf {
 
 enum class InfoIcon
 {
-    Help,    // a question mark in a circle
-    Waiting, // a clock face: the waiting line
-    Space,   // the space on this device
-    Bin,     // removing
+    Help,     // a question mark in a circle
+    Waiting,  // a clock face: the waiting line
+    Space,    // the space on this device
+    Bin,      // removing
+    Check,    // a filled circle with a tick: on this device
+    Download, // a cloud with an arrow down
+    Info,     // an "i" in a circle
 };
 
 QIcon infoIcon(InfoIcon icon, const QColor& color, int size = 24);

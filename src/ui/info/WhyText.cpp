@@ -40,6 +40,7 @@ void WhyText::setLinkLook(const QColor& color)
 {
     m_link = true;
     m_linkColor = color;
+    m_heightWidth = -1;
     updateGeometry();
     update();
 }
@@ -72,8 +73,12 @@ double WhyText::layOut(QTextLayout& layout, double width) const
 
 int WhyText::heightForWidth(int width) const
 {
-    QTextLayout layout;
-    return int(std::ceil(layOut(layout, width)));
+    if (width != m_heightWidth) {
+        QTextLayout layout;
+        m_height = int(std::ceil(layOut(layout, width)));
+        m_heightWidth = width;
+    }
+    return m_height;
 }
 
 QSize WhyText::sizeHint() const
@@ -100,8 +105,10 @@ void WhyText::paintEvent(QPaintEvent*)
 void WhyText::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::FontChange || event->type() == QEvent::LayoutDirectionChange)
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::LayoutDirectionChange) {
+        m_heightWidth = -1;
         updateGeometry();
+    }
 }
 
 } // namespace qf

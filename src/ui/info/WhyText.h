@@ -40,6 +40,9 @@ private:
     double layOut(QTextLayout& layout, double width) const;
 
     QString m_text;
+    // The layout asks a height for the same width many times; one lay-out answers them.
+    mutable int m_heightWidth = -1;
+    mutable int m_height = 0;
     QList<QTextLayout::FormatRange> m_formats;
     double m_lineHeight;
     bool m_link = false;

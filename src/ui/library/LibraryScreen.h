@@ -1,0 +1,127 @@
+#pragma once
+// The Library: which data packs and word-audio packs are on this device, which the data site's
+// catalogue offers, and the downloads, updates and removals of them. The More tab's first page
+// and, while no Bible is open, the whole window. The list is rebuilt when the state notifies (the
+// focused element keeps the focus); download progress only moves the bars.
+
+#include <optional>
+
+#include <QHash>
+#include <QList>
+#include <QMap>
+#include <QPointer>
+#include <QSet>
+#include <QString>
+#include <QWidget>
+
+#include "data/packs/DatasetInfo.h"
+#include "platform/Result.h"
+
+class QLabel;
+class QProgressBar;
+class QVBoxLayout;
+
+namespace qf {
+
+class AppState;
+class Messenger;
+class StorageSection;
+
+// "app.offline_ok" when Bible data is open, else "app.need_data".
+QString libraryIntroKey(bool hasData);
+// Whether a catalogue file name may reach the disk: a data pack name or one of the three audio
+// sets' archives. Everything else is refused.
+bool libraryAcceptsName(const DatasetInfo& entry);
+// The audio packs of a catalogue as the setting "audio_packs_seen" keeps them, and back; a bad
+// setting gives none.
+QString rememberedPacksText(const QList<DatasetInfo>& audio);
+QList<DatasetInfo> rememberedPacksOf(const std::optional<QString>& setting);
+
+// The "About this Bible" dialog of an installed language (key "bible-info-box-" + lang): the
+// edition's note as plain text and the link to the essay; Close or Esc closes it.
+void showBibleInfo(QWidget* context, AppState& state, const QString& lang, const QString& title);
+
+class LibraryScreen : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // `state` must outlive the screen.
+    explicit LibraryScreen(AppState& state, QWidget* parent = nullptr);
+
+    // The catalogue step: takes the cached catalogue, loads one when due, reads the audio packs
+    // and the unfinished downloads once; then redraws.
+    void step();
+    // Fetches the catalogue ("Check for updates").
+    void load();
+    // Places the recorded readings' running-download line and their section in the list (the
+    // screen takes ownership; they stay across redraws).
+    void placeReadingParts(QWidget* runLine, QWidget* section);
+    const std::optional<QList<DatasetInfo>>& catalogue() const { return m_catalogue; }
+    const QSet<QString>& ticks() const { return m_ticks; }
+    bool loading() const { return m_loading; }
+
+Q_SIGNALS:
+    // A load ended (either way).
+    void loaded();
+    // A press of download-selected ended.
+    void downloadsDone();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    struct Offered
+    {
+        DatasetInfo entry;
+        QString title;
+    };
+    void redraw();
+    void moveBars();
+    void showLanguages();
+    void readAudio();
+    void takeUnfinished();
+    bool busy() const;
+    QMap<QString, QString> installed() const;
+    QList<Offered> offeredLanguages() const;
+    QList<DatasetInfo> offeredAudio() const;
+    bool audioStale(const QString& set, const std::optional<DatasetInfo>& entry) const;
+    QString languageTitle(const QString& code, const std::optional<DatasetInfo>& entry) const;
+    void toggle(const QString& pick, bool on);
+    void downloadSelected();
+    void installMany(const QList<Offered>& pairs, std::function<void(bool)> done);
+    void installAudio(const DatasetInfo& entry, std::function<void(bool)> done);
+    void removeLanguage(const QString& name, const QString& title);
+    void removeAudio(const QString& set, const QString& label);
+    void say(const QString& text);
+    QString failureText(const Error& error) const;
+    QWidget* datasetTile(const QString& name, const QMap<QString, QString>& installed, QWidget* parent);
+    QWidget* audioTile(const QString& set, QWidget* parent);
+    QWidget* downloadBar(QWidget* parent);
+    void redrawBar();
+
+    AppState& m_state;
+    std::optional<QList<DatasetInfo>> m_catalogue;
+    std::optional<QString> m_error;
+    bool m_loading = false;
+    bool m_resumeTaken = false;
+    int m_resumedCount = 0;
+    QHash<QString, bool> m_audioInstalled;
+    QHash<QString, QString> m_audioBuilt;
+    bool m_audioRead = false;
+    QSet<QString> m_ticks;
+    bool m_stepping = false;
+
+    QVBoxLayout* m_column;
+    QWidget* m_list = nullptr;
+    QWidget* m_barHolder = nullptr; // holds the download bar, redrawn alone on a tick
+    StorageSection* m_storage;
+    QPointer<QWidget> m_runLine;
+    QPointer<QWidget> m_readingSection;
+    Messenger* m_messenger;
+    QHash<QString, QPointer<QProgressBar>> m_bars; // by dataset name or audio pick
+    QString m_barsFor;                             // the download name the bars were drawn for
+};
+
+} // namespace qf
