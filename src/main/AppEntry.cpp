@@ -26,6 +26,7 @@
 #include "engine/Engine.h"
 #include "engine/GuardedApplication.h"
 #include "main/QuillfoldApp.h"
+#include "platform/ChannelFilePicker.h"
 #include "platform/LinkOpener.h"
 #include "platform/ScreenAwake.h"
 #include "platform/SqlPlatform.h"
@@ -74,6 +75,19 @@ extern "C" __attribute__((visibility("default"))) int quillfold_app_start(qf::en
     qf::AppState::Options options;
     // Start-up chores wait for the user to leave the pointer alone.
     options.lull = [](QObject* context, std::function<void()> then) { qf::Lull::quiet(context, std::move(then)); };
+    // Files are chosen and saved through the host's picker.
+    QPointer<qf::engine::Channels> pickerChannels(&engine->channels());
+    options.filePicker = std::make_shared<qf::ChannelFilePicker>(
+        [pickerChannels](const QString& channel, const QString& method, const QVariant& arguments, QObject* context,
+                         qf::ChannelFilePicker::Reply reply) {
+            if (!pickerChannels) {
+                reply(false, {}, u"no file picker"_s);
+                return;
+            }
+            pickerChannels->invoke(
+                channel, method, arguments, context,
+                [reply](const qf::engine::ChannelResult& result) { reply(result.ok, result.value, result.error); });
+        });
     auto owned = std::make_unique<qf::AppState>(qf::createPlatform(), engine->assets().root(), std::move(options));
     qf::AppState* state = owned.get();
     QPointer<qf::AppState> watched(state);

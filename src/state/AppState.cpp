@@ -10,6 +10,7 @@
 #include "data/scripture/LangDb.h"
 #include "data/user/UserDbSaver.h"
 #include "data/user/UserStore.h"
+#include "platform/ChannelFilePicker.h"
 #include "platform/SmallServices.h"
 #include "platform/SqlPlatform.h"
 #include "platform/diagnostics/GlyphGuard.h"
@@ -42,6 +43,8 @@ AppState::AppState(std::unique_ptr<SqlPlatform> platform, QString assetsDir, Opt
 {
     if (!m_options.clock)
         m_options.clock = systemNow;
+    if (!m_options.filePicker)
+        m_options.filePicker = std::make_shared<ChannelFilePicker>();
     HeShards::instance().setCarriedFolder(m_assetsDir + QStringLiteral("/he_reader"));
     if (!m_options.lull)
         m_options.lull = [](QObject* context, std::function<void()> then) {

@@ -28,6 +28,7 @@ class Bookmarks;
 class Chores;
 class DatabaseKeeper;
 class EditionLabels;
+class FilePicker;
 class History;
 class IoReadingAudioStore;
 class Lifecycle;
@@ -104,6 +105,8 @@ public:
     // and the queue of their downloads.
     IoReadingAudioStore& readingAudioStore();
     ReadingDownloads& readingDownloads() const { return *m_readingDownloads; }
+    // The host's file picker (the one of the options, else one whose every pick fails).
+    FilePicker& filePicker() const { return *m_options.filePicker; }
 
     // --- Facets ---
 

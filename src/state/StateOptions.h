@@ -15,6 +15,7 @@
 namespace qf {
 
 class CredentialStore;
+class FilePicker;
 
 struct StateOptions
 {
@@ -31,6 +32,8 @@ struct StateOptions
     Wait firstRunPause;
     // Monotonic milliseconds for the language undo window; default: the steady clock.
     LanguageUndo::Clock undoClock;
+    // Choosing a file to bring in and saving one; default: none, so every pick fails.
+    std::shared_ptr<FilePicker> filePicker;
 };
 
 } // namespace qf
