@@ -155,6 +155,15 @@ void Community::setSite(const QString& address)
     m_store.clearComments();
 }
 
+void Community::resetSite()
+{
+    const QString site = defaultSite();
+    if (site == m_site)
+        return;
+    m_site = site;
+    m_store.clearComments();
+}
+
 // --- Notes and entries ---
 
 std::optional<Pool> Community::poolOfNote(const OutboxNote& note)

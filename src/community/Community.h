@@ -87,6 +87,9 @@ public:
     void agreeTerms();
     // Trimmed, trailing "/" removed; a different address empties the comment cache.
     void setSite(const QString& address);
+    // Back to the built-in site (none when the build names none), emptying the comment cache when
+    // that is another site; "community_site" is left for the caller.
+    void resetSite();
     const QString& site() const { return m_site; }
     // False when no community site is set: publishing, pulls, messages and the report queue then
     // end at once with "app.no_community_site" and send nothing.

@@ -2,6 +2,7 @@
 
 #include "data/user/UserStore.h"
 #include "state/AppState.h"
+#include "state/chores/Chores.h"
 #include "state/history/HistoryVisits.h"
 #include "state/packs/DatabaseKeeper.h"
 #include "state/reading/Reading.h"
@@ -135,6 +136,19 @@ void History::setSearchShown(const QString& query)
 {
     if (m_visits)
         m_visits->setSearchShown(query);
+}
+
+} // namespace qf
+
+namespace qf {
+
+void History::recountHeat()
+{
+    UserStore* user = m_state.user();
+    if (!user)
+        return;
+    user->recountHeat();
+    m_state.chores().countHeatLater();
 }
 
 } // namespace qf

@@ -50,6 +50,8 @@ public:
     int cutHistoryOnce();
     // Every line and span; the visit fields stay and nothing is notified.
     void clearHistory();
+    // Empties the visit counts and counts the whole history again, step by step on timers.
+    void recountHeat();
     // The line history stepping moved to; nothing at the newest line.
     std::optional<qint64> historyPos() const;
     std::optional<qint64> visitId() const;

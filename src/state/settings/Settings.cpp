@@ -6,6 +6,7 @@
 
 #include "community/Community.h"
 #include "community/Hiding.h"
+#include "data/packs/Library.h"
 #include "data/user/UserStore.h"
 #include "platform/diagnostics/ProblemRecord.h"
 #include "platform/diagnostics/SessionLog.h"
@@ -344,6 +345,45 @@ void Settings::applyImportedSettings()
         if (isNumber)
             setProblemKeepDays(days);
     }
+    m_state.notifyListeners();
+}
+
+} // namespace qf
+
+namespace qf {
+
+// --- The internal settings ---
+
+void Settings::setDataBase(const QString& base)
+{
+    Library* library = m_state.library();
+    if (!library)
+        return;
+    setSetting(u"data_base"_s, base);
+    library->setBase(base);
+    m_state.notifyListeners();
+}
+
+void Settings::setCommunitySite(const QString& site)
+{
+    Community* community = m_state.notes().community();
+    if (!community)
+        return;
+    community->setSite(site);
+    m_state.notifyListeners();
+}
+
+void Settings::resetInternalSettings()
+{
+    if (m_fields.keepLangsOpen)
+        setKeepLangsOpen(false);
+    clearSetting(u"keep_langs_open"_s);
+    clearSetting(u"data_base"_s);
+    if (Library* library = m_state.library())
+        library->setBase(Library::siteBase(Library::defaultBase()));
+    if (Community* community = m_state.notes().community())
+        community->resetSite();
+    clearSetting(u"community_site"_s);
     m_state.notifyListeners();
 }
 

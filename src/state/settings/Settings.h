@@ -64,6 +64,18 @@ public:
     // After a settings import: settles the bookmarks, then takes in what the import wrote.
     void applyImportedSettings();
 
+    // Where data packs come from: the library's base is `base` as given (already checked), stored
+    // in "data_base"; notifies. Nothing before the library exists.
+    void setDataBase(const QString& base);
+    // The community site (the engine trims it and empties the comment cache when it changes);
+    // notifies. Nothing before the engine exists.
+    void setCommunitySite(const QString& site);
+    // The internal settings back to a first start's: keeping every language open off, "keep_langs_open",
+    // "data_base" and "community_site" deleted, the library's base and the community site the
+    // built-in ones (the comment cache emptied when the site was another); no other setting
+    // changes. Notifies.
+    void resetInternalSettings();
+
     // The start mirror text last written; nothing before the mirror started.
     const std::optional<QString>& mirrorText() const { return m_mirrorText; }
 

@@ -80,6 +80,16 @@ FitSegments::FitSegments(const QList<Choice>& choices, const QVariant& selected,
     m_upright->hide();
 }
 
+void FitSegments::setSelected(const QVariant& value)
+{
+    if (value == m_selected)
+        return;
+    m_selected = value;
+    for (qsizetype i = 0; i < m_choices.size(); ++i)
+        m_buttons[i]->setChecked(m_choices[i].value == value);
+    m_upright->setSelected(value);
+}
+
 bool FitSegments::segmentsFitAt(double width) const
 {
     QStringList labels;

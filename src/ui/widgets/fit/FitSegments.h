@@ -30,6 +30,9 @@ public:
     bool segmentsFitAt(double width) const;
     // Scale of the surrounding text (1 normal); the segment chrome shrinks as it grows.
     void setTextScale(double scale);
+    // Shows `value` as chosen in both forms without telling onChanged (the owner's value changed).
+    void setSelected(const QVariant& value);
+    const QVariant& selected() const { return m_selected; }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
