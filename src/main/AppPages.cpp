@@ -13,6 +13,7 @@
 #include "ui/original/StrongsView.h"
 #include "ui/reader/ReaderScreen.h"
 #include "ui/search/SearchScreen.h"
+#include "ui/settings/SettingsScreen.h"
 #include "ui/shell/AppScope.h"
 #include "ui/shell/start/StartErrorPage.h"
 #include "ui/tags/TagsScreen.h"
@@ -38,6 +39,10 @@ ShellPages appPages()
     pages.firstRun = [](QWidget* parent) -> QWidget* {
         FirstRun* model = AppScope::read(parent).packs().firstRun();
         return model ? new FirstRunPages(*model, parent) : nullptr;
+    };
+    pages.settings = [](QWidget* parent) -> QWidget* {
+        AppState& state = AppScope::read(parent);
+        return new SettingsScreen(state, state.filePicker(), SettingsScreen::Slots{}, parent);
     };
     pages.startError = [](QWidget* parent, const QString&) -> QWidget* { return new StartErrorPage(parent); };
     pages.wordPanel = [](QWidget* parent, const WordSelection& word, std::function<void()> close) -> QWidget* {

@@ -1,0 +1,179 @@
+#include "ui/settings/BackupActions.h"
+
+#include <exception>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+
+#include "community/Community.h"
+#include "data/records/BookNames.h"
+#include "data/user/BackupImport.h"
+#include "data/user/UserStore.h"
+#include "platform/ErrorReport.h"
+#include "platform/FilePicker.h"
+#include "state/AppState.h"
+#include "state/Lifecycle.h"
+#include "state/history/History.h"
+#include "state/notes/Notes.h"
+#include "state/settings/Settings.h"
+#include "ui/shell/CopyLinks.h"
+#include "ui/shell/Messenger.h"
+
+using namespace Qt::StringLiterals;
+
+namespace qf {
+
+namespace {
+
+void say(QWidget* context, const QString& text)
+{
+    if (Messenger* messenger = Messenger::of(context))
+        messenger->say(text, 6000);
+}
+
+// The copied text, brought in only once the reader said yes.
+void askToBringInClipboard(QWidget* context, AppState& state)
+{
+    auto* box = new QMessageBox(QMessageBox::Question, state.t(u"app.import"_s), state.t(u"app.import_clipboard_q"_s),
+                                QMessageBox::NoButton, context);
+    box->setObjectName(u"settings-import-clipboard-dialog"_s);
+    box->setTextFormat(Qt::PlainText);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->addButton(state.t(u"app.cancel"_s), QMessageBox::RejectRole);
+    QPushButton* yes = box->addButton(state.t(u"app.import_clipboard"_s), QMessageBox::AcceptRole);
+    yes->setObjectName(u"settings-import-clipboard-yes"_s);
+    QPointer<QWidget> page(context);
+    QObject::connect(box, &QMessageBox::accepted, context, [page, &state] {
+        const QClipboard* clipboard = QApplication::clipboard();
+        const QString text = clipboard ? clipboard->text() : QString();
+        say(page, bringInText(state, text));
+    });
+    box->open();
+}
+
+void sayUnreadable(QWidget* context, AppState& state, const QString& key)
+{
+    Messenger* messenger = Messenger::of(context);
+    if (!messenger)
+        return;
+    MessengerNote note;
+    note.text = state.t(key);
+    note.ms = 8000;
+    note.actionLabel = state.t(u"app.import_clipboard"_s);
+    QPointer<QWidget> page(context);
+    note.action = [page, &state] {
+        if (page)
+            askToBringInClipboard(page, state);
+    };
+    messenger->post(std::move(note));
+}
+
+} // namespace
+
+QString backupFileName(const QDateTime& now)
+{
+    return u"quillfold-"_s + now.toUTC().date().toString(u"yyyy-MM-dd"_s) + u".qfbackup"_s;
+}
+
+qint64 backupFileCap()
+{
+    return BackupImport::kMaxBytes;
+}
+
+void saveBackupFile(QWidget* context, AppState& state, FilePicker& picker)
+{
+    UserStore* user = state.user();
+    if (!user)
+        return;
+    QString text;
+    try {
+        state.lifecycle().saveUserData(true);
+        text = user->exportJson();
+    } catch (const std::exception& e) {
+        reportError(u"data"_s, QString::fromUtf8(e.what()), u"settings export"_s);
+        say(context, state.t(u"app.save_failed"_s));
+        return;
+    }
+    QPointer<QWidget> page(context);
+    picker.saveFile(backupFileName(state.now()), text.toUtf8(), context,
+                    [page, &state, text](Result<std::optional<QString>> saved) {
+                        if (!page)
+                            return;
+                        if (saved.isOk()) {
+                            if (saved.value())
+                                say(page, state.t(u"app.saved_file"_s));
+                            return;
+                        }
+                        // The data stays where it was; copying it is the reader's choice.
+                        Messenger* messenger = Messenger::of(page);
+                        if (!messenger)
+                            return;
+                        MessengerNote note;
+                        note.text = state.t(u"app.save_failed"_s);
+                        note.ms = 8000;
+                        note.key = u"settings-save-failed"_s;
+                        note.actionLabel = state.t(u"app.copy"_s);
+                        note.action = [page, &state, text] {
+                            if (page)
+                                copyAndSay(page, state, text, state.t(u"app.copied"_s));
+                        };
+                        messenger->post(std::move(note));
+                    });
+}
+
+void bringInFile(QWidget* context, AppState& state, FilePicker& picker)
+{
+    QPointer<QWidget> page(context);
+    picker.openFile(
+        state.t(u"app.import"_s), backupFileCap(), context, [page, &state](Result<std::optional<PickedFile>> picked) {
+            if (!page)
+                return;
+            if (!picked.isOk()) {
+                sayUnreadable(page, state, u"app.file_unreadable"_s);
+                return;
+            }
+            if (!picked.value())
+                return;
+            const PickedFile& file = *picked.value();
+            if (file.tooLarge) {
+                say(page, state.t(u"app.file_too_large"_s, TextParams{{u"mb"_s, backupFileCap() / (1024 * 1024)}}));
+                return;
+            }
+            const QString text = importableName(file.name) ? QString::fromUtf8(file.bytes) : QString();
+            say(page, bringInText(state, text));
+        });
+}
+
+QString bringInText(AppState& state, const QString& text)
+{
+    UserStore* user = state.user();
+    if (!user)
+        return state.t(u"app.import_failed"_s);
+    int added = 0;
+    try {
+        added = user->importJson(text);
+    } catch (const std::exception&) {
+        // One transaction: nothing of the file was kept.
+        return state.t(u"app.import_failed"_s);
+    }
+    QString message = state.t(u"app.imported_n"_s, TextParams{{u"n"_s, added}});
+    if (user->oldNotes() > 0)
+        message += u"\n\n"_s + state.t(u"app.import_old_notes"_s, TextParams{{u"n"_s, user->oldNotes()}});
+    try {
+        state.settings().applyImportedSettings();
+        if (Community* community = state.notes().community())
+            community->comments().rememberSentNotes();
+        state.history().forgetBackSteps();
+        state.notifyListeners();
+    } catch (const std::exception& e) {
+        // The merge stands; only the settling after it went wrong.
+        reportError(u"data"_s, QString::fromUtf8(e.what()), u"settings import"_s);
+        message += u"\n\n"_s + state.t(u"app.import_after_failed"_s);
+    }
+    return message;
+}
+
+} // namespace qf

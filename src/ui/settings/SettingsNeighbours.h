@@ -1,0 +1,29 @@
+#pragma once
+// The pages and dialogs the settings rows lead to that other parts of the program build. Each is one
+// function, so a row stays as it is when its page arrives; until then each says plainly that it is
+// not built yet.
+
+#include <functional>
+
+class QString;
+class QWidget;
+
+namespace qf {
+
+class AppState;
+
+void openSignatureIds(QWidget* context);
+void openPublishPage(QWidget* context);
+void openCommunicationPage(QWidget* context);
+void openTagSetsPage(QWidget* context);
+void openAboutThisCopy(QWidget* context);
+void openCreditsPage(QWidget* context);
+void openTesterReportsPage(QWidget* context);
+// The feedback sheet for a page, labelled with the reading place's location code.
+void openPageFeedback(QWidget* context, const QString& pageLabel);
+// Asks the data site for a newer build and shows the answer.
+void checkForNewerVersion(QWidget* context, AppState& state);
+// Asks to confirm that notes publish by themselves; `answer` gets true only when confirmed.
+void askAutoPublish(QWidget* context, AppState& state, std::function<void(bool)> answer);
+
+} // namespace qf

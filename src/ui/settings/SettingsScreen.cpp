@@ -1,0 +1,1308 @@
+#include "ui/settings/SettingsScreen.h"
+
+#include <cmath>
+#include <exception>
+
+#include <QCheckBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSignalBlocker>
+#include <QSlider>
+#include <QTextEdit>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "community/Community.h"
+#include "community/CommunityStore.h"
+#include "community/Hiding.h"
+#include "community/SendQueue.h"
+#include "data/packs/Library.h"
+#include "data/quote/CopyFormat.h"
+#include "data/scripture/LangDb.h"
+#include "data/user/UserStore.h"
+#include "platform/ErrorReport.h"
+#include "platform/FilePicker.h"
+#include "platform/net/SiteAddresses.h"
+#include "state/AppState.h"
+#include "state/chores/Chores.h"
+#include "state/history/History.h"
+#include "state/notes/Notes.h"
+#include "state/packs/DatabaseKeeper.h"
+#include "state/reading/Reading.h"
+#include "state/settings/Settings.h"
+#include "state/texts/EditionLabels.h"
+#include "state/texts/OfflineTexts.h"
+#include "state/view/ViewState.h"
+#include "ui/info/HelpIcon.h"
+#include "ui/info/WhyOldBiblesScreen.h"
+#include "ui/settings/AddressCheck.h"
+#include "ui/settings/AddressRow.h"
+#include "ui/settings/BackupActions.h"
+#include "ui/settings/CopyFormatSwitches.h"
+#include "ui/settings/SettingsLines.h"
+#include "ui/settings/SettingsLinkRow.h"
+#include "ui/settings/SettingsMatch.h"
+#include "ui/settings/SettingsNeighbours.h"
+#include "ui/settings/SettingsSwitch.h"
+#include "ui/shell/LocalTime.h"
+#include "ui/shell/Messenger.h"
+#include "ui/shell/PageStack.h"
+#include "ui/shell/ShellIcons.h"
+#include "ui/shell/Theme.h"
+#include "ui/shell/sheets/FindBox.h"
+#include "ui/shell/text/LangFonts.h"
+#include "ui/verse/VerseSections.h"
+#include "ui/widgets/controls/LineIcon.h"
+#include "ui/widgets/fit/FitSegments.h"
+#include "ui/widgets/fit/ReadingWidth.h"
+
+using namespace Qt::StringLiterals;
+
+namespace qf {
+
+namespace {
+
+const QString kInternal = u"internal"_s;
+
+QLabel* plainLabel(QWidget* parent, bool wrap = true)
+{
+    auto* label = new QLabel(parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(wrap);
+    return label;
+}
+
+void setMuted(QLabel* label, bool small)
+{
+    // Marked, so that a change of theme colours it again.
+    label->setProperty("muted", true);
+    QPalette muted = label->palette();
+    muted.setColor(QPalette::WindowText, colorsOf(label).onSurfaceVariant);
+    label->setPalette(muted);
+    if (small) {
+        QFont font = label->font();
+        font.setPointSizeF(font.pointSizeF() * 0.9);
+        label->setFont(font);
+    }
+}
+
+void setText(QLabel* label, const QString& text)
+{
+    if (label->text() != text)
+        label->setText(text);
+}
+
+QWidget* column(QWidget* parent, QVBoxLayout*& layout)
+{
+    auto* box = new QWidget(parent);
+    layout = new QVBoxLayout(box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(spacing::tiny);
+    return box;
+}
+
+QIcon cloudIcon(const QColor& color, bool crossed)
+{
+    return lineIcon(color, 24, [crossed](QPainter& p) {
+        QPainterPath cloud;
+        cloud.moveTo(7, 18);
+        cloud.arcTo(QRectF(2, 11, 7, 7), 270, -180);
+        cloud.arcTo(QRectF(6, 5, 10, 10), 160, -140);
+        cloud.arcTo(QRectF(14, 10, 8, 8), 90, -180);
+        cloud.closeSubpath();
+        p.drawPath(cloud);
+        if (crossed)
+            p.drawLine(QPointF(4, 4), QPointF(20, 20));
+    });
+}
+
+QIcon expandIcon(const QColor& color, bool open)
+{
+    return lineIcon(color, 20, [open](QPainter& p) {
+        const double tip = open ? 9 : 15;
+        const double base = open ? 15 : 9;
+        p.drawLine(QPointF(6, base), QPointF(12, tip));
+        p.drawLine(QPointF(12, tip), QPointF(18, base));
+    });
+}
+
+// The stamp of the last daily check as shown: 2026-12-18 09:05.
+QString checkStamp(const QDateTime& time, bool inUtc)
+{
+    return shownTime(time, inUtc).toString(u"yyyy-MM-dd HH:mm"_s);
+}
+
+} // namespace
+
+const QStringList& SettingsScreen::sectionIds()
+{
+    static const QStringList ids{u"language"_s,   u"text"_s,   u"screen"_s, u"copy"_s, u"notes"_s,
+                                 u"connection"_s, u"backup"_s, u"about"_s,  kInternal};
+    return ids;
+}
+
+SettingsScreen::SettingsScreen(AppState& state, FilePicker& picker, Slots slots, QWidget* parent)
+    : QWidget(parent), m_state(state), m_picker(picker), m_slots(std::move(slots)), m_scroll(new QScrollArea(this))
+{
+    setObjectName(u"settings-screen"_s);
+    m_column = new QWidget;
+    m_list = new QVBoxLayout(m_column);
+    m_list->setContentsMargins(spacing::page, spacing::page, spacing::page, spacing::wide);
+    m_list->setSpacing(spacing::tiny);
+
+    m_box = new FindBox(
+        QString(), shellIcon(ShellIcon::Search, colorsOf(this).onSurfaceVariant, 18), u"settings-search-clear"_s,
+        QString(), [this](const QString& text) { setSearch(text); }, m_column);
+    m_box->setObjectName(u"settings-search"_s);
+    m_box->installEventFilter(this);
+    m_box->clearButton()->setFocusPolicy(Qt::NoFocus);
+    m_list->addWidget(m_box);
+
+    m_buttons = new QWidget(m_column);
+    auto* buttonRow = new QHBoxLayout(m_buttons);
+    buttonRow->setContentsMargins(0, spacing::small, 0, spacing::small);
+    m_help = new QPushButton(m_buttons);
+    m_help->setObjectName(u"settings-help"_s);
+    m_feedback = new QPushButton(m_buttons);
+    m_feedback->setObjectName(u"settings-note"_s);
+    buttonRow->addWidget(m_help);
+    buttonRow->addWidget(m_feedback);
+    buttonRow->addStretch(1);
+    connect(m_help, &QPushButton::clicked, this, [this] { openHelp(this, m_state, u"settings"_s); });
+    connect(m_feedback, &QPushButton::clicked, this,
+            [this] { openPageFeedback(this, m_state.reading().locationCode()); });
+    m_list->addWidget(m_buttons);
+
+    m_none = plainLabel(m_column);
+    m_none->setObjectName(u"settings-none"_s);
+    m_list->addWidget(m_none);
+
+    buildRows();
+
+    m_checkUpdate = new QPushButton(m_column);
+    m_checkUpdate->setObjectName(u"settings-check-update"_s);
+    connect(m_checkUpdate, &QPushButton::clicked, this, [this] { checkForNewerVersion(this, m_state); });
+    auto* checkRow = new QHBoxLayout;
+    checkRow->setContentsMargins(0, spacing::medium, 0, 0);
+    checkRow->addWidget(m_checkUpdate);
+    checkRow->addStretch(1);
+    m_list->addLayout(checkRow);
+    m_list->addStretch(1);
+
+    auto* width = new ReadingWidth(m_column);
+    m_scroll->setWidget(width);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_scroll);
+
+    connect(&m_state, &AppState::changed, this, [this] { refresh(); });
+    connect(&m_state, &AppState::settingChanged, this, [this] { refresh(); });
+    connect(&m_state.chores(), &Chores::changed, this, [this] { refresh(); });
+    refresh();
+}
+
+SettingsScreen::~SettingsScreen() = default;
+
+QString SettingsScreen::t(const QString& key) const
+{
+    return m_state.t(key);
+}
+
+SettingsScreen::Item& SettingsScreen::add(const QString& section, QWidget* widget, std::function<QStringList()> words,
+                                          std::function<void()> update, std::function<bool(bool)> shown)
+{
+    const qsizetype index = sectionIds().indexOf(section);
+    const bool first = m_items.empty() || m_items.back().section != section;
+    if (first) {
+        if (section == kInternal) {
+            m_internalHeader = new SettingsLinkRow(
+                u"settings-section-internal"_s, false, [this] { toggleInternal(); }, m_column);
+            m_list->addSpacing(spacing::small);
+            m_list->addWidget(m_internalHeader);
+        } else {
+            QLabel* heading = plainLabel(m_column);
+            heading->setObjectName(u"settings-section-"_s + section);
+            QFont font = heading->font();
+            font.setPointSizeF(font.pointSizeF() * 1.25);
+            font.setBold(true);
+            heading->setFont(font);
+            QPalette palette = heading->palette();
+            palette.setColor(QPalette::WindowText, colorsOf(this).primary);
+            heading->setPalette(palette);
+            heading->setContentsMargins(0, spacing::wide, 0, spacing::tiny);
+            heading->setProperty("section", QVariant(index));
+            m_list->addWidget(heading);
+            m_headings.append(heading);
+        }
+    }
+    widget->setParent(m_column);
+    m_list->addWidget(widget);
+    m_items.push_back(Item{section, widget, std::move(words), std::move(shown), std::move(update), {}, false});
+    return m_items.back();
+}
+
+void SettingsScreen::buildRows()
+{
+    buildLanguageRows();
+    buildTextRows();
+    buildScreenRows();
+    buildCopyRows();
+    buildNotesRows();
+    buildConnectionRows();
+    buildBackupRows();
+    buildAboutRows();
+    buildInternalRows();
+}
+
+// --- Language ---
+
+void SettingsScreen::buildLanguageRows()
+{
+    // One row per readable language; remade only when the languages or the primary change.
+    QVBoxLayout* rows = nullptr;
+    QWidget* box = column(m_column, rows);
+    auto shownFor = std::make_shared<QStringList>();
+    add(
+        u"language"_s, box,
+        [this] {
+            QStringList words{t(u"app.reading_language"_s)};
+            const QStringList codes = m_state.databases().readableLangs();
+            for (const QString& code : codes)
+                words << m_state.labels().langLabel(code);
+            words << codes;
+            return words;
+        },
+        [this, box, rows, shownFor] {
+            const QStringList codes = m_state.databases().readableLangs();
+            const QStringList now = QStringList(codes) << m_state.primary() << t(u"app.reading_language"_s)
+                                                       << colorsOf(box).primary.name();
+            if (now == *shownFor)
+                return;
+            *shownFor = now;
+            while (QLayoutItem* item = rows->takeAt(0)) {
+                delete item->widget();
+                delete item;
+            }
+            const ThemeColors& colors = colorsOf(box);
+            if (codes.size() == 1) {
+                const QString code = codes.first();
+                auto* row = new SettingsLinkRow(u"reading-"_s + code, false, {}, box);
+                row->setTexts(t(u"app.reading_language"_s), m_state.labels().langLabel(code) + u" · "_s +
+                                                                langSecondLine(code, m_state.labels().langLabel(code),
+                                                                               m_state.labels().langMenuName(code)));
+                rows->addWidget(row);
+                return;
+            }
+            if (codes.isEmpty())
+                return;
+            QLabel* heading = plainLabel(box);
+            heading->setText(t(u"app.reading_language"_s));
+            QFont bold = heading->font();
+            bold.setBold(true);
+            heading->setFont(bold);
+            rows->addWidget(heading);
+            for (const QString& code : codes) {
+                const bool primary = code == m_state.primary();
+                auto* row = new SettingsLinkRow(u"reading-"_s + code, false,
+                                                primary ? std::function<void()>() : std::function<void()>([this, code] {
+                                                    m_state.reading().choosePrimary(code);
+                                                }),
+                                                box);
+                row->setTexts(m_state.labels().langLabel(code), langSecondLine(code, m_state.labels().langLabel(code),
+                                                                               m_state.labels().langMenuName(code)));
+                // The radio mark: filled in the primary colour for the language read.
+                row->setEndMark(lineIcon(primary ? colors.primary : colors.outline, 20, [primary](QPainter& p) {
+                    p.drawEllipse(QRectF(4, 4, 16, 16));
+                    if (primary) {
+                        p.setBrush(p.pen().color());
+                        p.drawEllipse(QRectF(8, 8, 8, 8));
+                    }
+                }));
+                row->setAccessibleDescription(primary ? t(u"app.reading_language"_s) : QString());
+                rows->addWidget(row);
+            }
+        },
+        [this](bool) { return !m_state.databases().readableLangs().isEmpty(); });
+
+    auto* library = new SettingsLinkRow(u"settings-library"_s, true, [this] { m_state.view().openLibrary(); });
+    add(
+        u"language"_s, library,
+        [this] {
+            return QStringList{t(u"app.set_get_languages"_s), t(u"app.library"_s),       t(u"app.download"_s),
+                               t(u"app.set_sec_languages"_s), t(u"app.set_sec_audio"_s), t(u"app.audio_packs"_s),
+                               t(u"app.audio_packs_note"_s)};
+        },
+        [this, library] { library->setTexts(t(u"app.set_get_languages"_s)); });
+}
+
+// --- How the text looks ---
+
+void SettingsScreen::buildTextRows()
+{
+    // Text size: the heading with the percentage, the slider in tenths from 80 % to 180 %.
+    QVBoxLayout* sizeRows = nullptr;
+    QWidget* size = column(m_column, sizeRows);
+    QLabel* sizeHeading = plainLabel(size);
+    auto* slider = new QSlider(Qt::Horizontal, size);
+    slider->setObjectName(u"text-size-slider"_s);
+    slider->setRange(8, 18);
+    slider->setPageStep(1);
+    slider->setTickPosition(QSlider::TicksBelow);
+    slider->setTickInterval(1);
+    slider->installEventFilter(this);
+    sizeRows->addWidget(sizeHeading);
+    sizeRows->addWidget(slider);
+    connect(slider, &QSlider::valueChanged, this, [this](int tenths) {
+        if (std::lround(m_state.textScale() * 10) != tenths)
+            m_state.settings().setTextScale(tenths / 10.0);
+    });
+    add(
+        u"text"_s, size, [this] { return QStringList{t(u"app.text_size"_s)}; },
+        [this, sizeHeading, slider] {
+            const QString percent = QString::number(std::lround(m_state.textScale() * 100)) + u'%';
+            setText(sizeHeading, t(u"app.text_size"_s) + u"  "_s + percent);
+            const QSignalBlocker quiet(slider);
+            slider->setValue(static_cast<int>(std::lround(std::clamp(m_state.textScale(), 0.8, 1.8) * 10)));
+            slider->setAccessibleName(t(u"app.text_size"_s));
+            slider->setAccessibleDescription(percent);
+        });
+
+    // Theme.
+    QVBoxLayout* themeRows = nullptr;
+    QWidget* theme = column(m_column, themeRows);
+    QLabel* themeHeading = plainLabel(theme);
+    auto* themeChoice = new FitSegments(
+        {{QVariant(u"system"_s), t(u"app.theme_system"_s)},
+         {QVariant(u"light"_s), t(u"app.theme_light"_s)},
+         {QVariant(u"dark"_s), t(u"app.theme_dark"_s)}},
+        QVariant(themeText(m_state.themeMode())),
+        [this](const QVariant& value) { m_state.settings().setTheme(readTheme(value.toString())); }, theme);
+    themeChoice->setObjectName(u"theme-choice"_s);
+    themeRows->addWidget(themeHeading);
+    themeRows->addWidget(themeChoice);
+    add(
+        u"text"_s, theme,
+        [this] {
+            return QStringList{t(u"app.theme"_s), t(u"app.theme_system"_s), t(u"app.theme_light"_s),
+                               t(u"app.theme_dark"_s)};
+        },
+        [this, themeHeading, themeChoice] {
+            setText(themeHeading, t(u"app.theme"_s));
+            themeChoice->setSelected(QVariant(themeText(m_state.themeMode())));
+        });
+
+    auto* prose = new SettingsSwitch(u"paragraph-mode"_s, [this](bool on) { m_state.settings().setProse(on); });
+    add(
+        u"text"_s, prose,
+        [this] {
+            return QStringList{t(u"app.paragraph_mode"_s), t(u"app.paragraph_mode_hint"_s)};
+        },
+        [this, prose] {
+            prose->setTexts(t(u"app.paragraph_mode"_s), t(u"app.paragraph_mode_hint"_s));
+            prose->setOn(m_state.prose());
+        });
+
+    // Red letters, with the button that explains them.
+    auto* red = new QWidget;
+    auto* redRow = new QHBoxLayout(red);
+    redRow->setContentsMargins(0, 0, 0, 0);
+    auto* redSwitch = new SettingsSwitch(
+        u"red-letters"_s, [this](bool on) { m_state.settings().setRedLetters(on); }, red);
+    redSwitch->setSubtitleKey(u"red-letters-short"_s);
+    auto* info = new QPushButton(u"?"_s, red);
+    info->setObjectName(u"red-letters-info"_s);
+    info->setFixedWidth(info->sizeHint().height());
+    connect(info, &QPushButton::clicked, this, [this] { showRedLetters(); });
+    redRow->addWidget(redSwitch, 1);
+    redRow->addWidget(info, 0, Qt::AlignTop);
+    add(
+        u"text"_s, red,
+        [this] {
+            return QStringList{t(u"app.red_letters"_s), t(u"app.red_letters_hint"_s), t(u"red.convention"_s)};
+        },
+        [this, redSwitch, info] {
+            redSwitch->setTexts(t(u"app.red_letters"_s), firstSentence(t(u"app.red_letters_hint"_s)));
+            redSwitch->setOn(m_state.redLetters());
+            info->setToolTip(t(u"app.red_letters"_s) + u": "_s + t(u"app.help"_s));
+        });
+
+    // Chinese character forms with their example.
+    QVBoxLayout* formRows = nullptr;
+    QWidget* forms = column(m_column, formRows);
+    QLabel* formsHeading = plainLabel(forms);
+    QLabel* formsHint = plainLabel(forms);
+    setMuted(formsHint, true);
+    auto* formsChoice = new FitSegments(
+        {{QVariant(u"print"_s), t(u"app.char_forms_print"_s)},
+         {QVariant(u"trad"_s), t(u"app.char_forms_trad"_s)},
+         {QVariant(u"simp"_s), t(u"app.char_forms_simp"_s)}},
+        QVariant(m_state.charForms()),
+        [this](const QVariant& value) { m_state.settings().setCharForms(value.toString()); }, forms);
+    formsChoice->setObjectName(u"char-forms"_s);
+    QVBoxLayout* sampleRows = nullptr;
+    QWidget* sample = column(forms, sampleRows);
+    formRows->addWidget(formsHeading);
+    formRows->addWidget(formsHint);
+    formRows->addWidget(formsChoice);
+    formRows->addWidget(sample);
+    auto sampleShown = std::make_shared<QStringList>();
+    add(
+        u"text"_s, forms,
+        [this] {
+            return QStringList{t(u"app.char_forms"_s), t(u"app.char_forms_hint"_s)};
+        },
+        [this, formsHeading, formsHint, formsChoice, sample, sampleRows, sampleShown] {
+            setText(formsHeading, t(u"app.char_forms"_s));
+            setText(formsHint, t(u"app.char_forms_hint"_s));
+            formsChoice->setSelected(QVariant(m_state.charForms()));
+            // The first open edition with form tables gives the example.
+            LangDb* edition = nullptr;
+            for (const QString& code : m_state.databases().openLangs())
+                if (LangDb* db = m_state.databases().lang(code); db && db->hasCharForms()) {
+                    edition = db;
+                    break;
+                }
+            std::optional<CharSample> found;
+            if (edition)
+                found = m_samples.sampleOf(*edition, m_state.databases().generation());
+            const QStringList now =
+                found ? QStringList{edition->lang(), found->print,        found->trad,
+                                    found->simp,     m_state.charForms(), t(u"app.char_forms_sample"_s)}
+                      : QStringList();
+            if (now == *sampleShown)
+                return;
+            *sampleShown = now;
+            while (QLayoutItem* item = sampleRows->takeAt(0)) {
+                delete item->widget();
+                delete item;
+            }
+            sample->setVisible(found.has_value());
+            if (!found)
+                return;
+            sampleRows->setContentsMargins(0, spacing::small, 0, 0);
+            const std::optional<LangTextStyle> style = langTextStyle(m_state, edition->lang());
+            const std::pair<QString, QString> rows[] = {
+                {u"print"_s, found->print}, {u"trad"_s, found->trad}, {u"simp"_s, found->simp}};
+            for (const auto& [form, text] : rows) {
+                const bool chosen = form == m_state.charForms();
+                auto* line = new QWidget(sample);
+                line->setObjectName(u"char-forms-sample-"_s + form);
+                auto* lineRow = new QHBoxLayout(line);
+                lineRow->setContentsMargins(0, 0, 0, 0);
+                QLabel* label = plainLabel(line, false);
+                label->setText(t(u"app.char_forms_"_s + form));
+                label->setFixedWidth(150);
+                QFont labelFont = label->font();
+                labelFont.setPointSizeF(labelFont.pointSizeF() * 0.9);
+                labelFont.setBold(chosen);
+                label->setFont(labelFont);
+                QLabel* shown = plainLabel(line, false);
+                shown->setObjectName(u"char-forms-sample-text-"_s + form);
+                shown->setText(text);
+                QFont textFont = shown->font();
+                if (style)
+                    textFont.setFamilies(style->families);
+                textFont.setPixelSize(20);
+                textFont.setBold(chosen);
+                shown->setFont(textFont);
+                if (style)
+                    shown->setLocale(style->locale);
+                shown->setAccessibleName(m_state.t(u"app.char_forms_sample"_s, TextParams{{u"text"_s, text}}));
+                lineRow->addWidget(label);
+                lineRow->addWidget(shown, 1);
+                sampleRows->addWidget(line);
+            }
+        },
+        [this](bool) {
+            QList<LangDb*> open;
+            for (const QString& code : m_state.databases().openLangs())
+                open << m_state.databases().lang(code);
+            return chineseFormsShown(open, m_state.databases().closedLangs());
+        });
+
+    auto* marks = new SettingsSwitch(u"tag-marks"_s, [this](bool on) { m_state.settings().setTagMarks(on); });
+    add(
+        u"text"_s, marks, [this] { return QStringList{t(u"app.tag_marks"_s)}; },
+        [this, marks] {
+            marks->setTexts(t(u"app.tag_marks"_s), {});
+            marks->setOn(m_state.tagMarks());
+        });
+}
+
+// --- The screen around the text ---
+
+void SettingsScreen::buildScreenRows()
+{
+    auto* autoHide = new SettingsSwitch(u"bar-autohide"_s, [this](bool on) { m_state.settings().setBarAutoHide(on); });
+    add(
+        u"screen"_s, autoHide,
+        [this] {
+            return QStringList{t(u"app.bar_autohide"_s), t(u"app.bar_autohide_hint"_s)};
+        },
+        [this, autoHide] {
+            autoHide->setTexts(t(u"app.bar_autohide"_s), t(u"app.bar_autohide_hint"_s));
+            autoHide->setOn(m_state.barAutoHide());
+        });
+
+    auto* heat = new SettingsSwitch(u"heat-map"_s, [this](bool on) { m_state.settings().setHeatMap(on); });
+    add(
+        u"screen"_s, heat,
+        [this] {
+            return QStringList{t(u"app.heat_map"_s), t(u"app.heat_map_hint"_s)};
+        },
+        [this, heat] {
+            heat->setTexts(t(u"app.heat_map"_s), t(u"app.heat_map_hint"_s));
+            heat->setOn(m_state.heatMap());
+        });
+
+    const auto heatRows = [this](bool searching) { return m_state.heatMap() || searching; };
+    auto* recount = new SettingsLinkRow(u"settings-heat-recount"_s, false, [this] {
+        m_state.history().recountHeat();
+        say(t(u"app.heat_recount_started"_s));
+    });
+    add(
+        u"screen"_s, recount, [this] { return QStringList{t(u"app.heat_recount"_s)}; },
+        [this, recount] { recount->setTexts(t(u"app.heat_recount"_s), t(u"app.heat_recount_sub"_s)); }, heatRows);
+
+    if (m_slots.heatCountActions)
+        add(
+            u"screen"_s, m_slots.heatCountActions(m_column),
+            [this] {
+                return QStringList{t(u"app.heat_fresh"_s), t(u"app.heat_from"_s), t(u"app.heat_recount"_s)};
+            },
+            {}, heatRows);
+    if (m_slots.timeShownChoice)
+        add(u"screen"_s, m_slots.timeShownChoice(m_column), [this] {
+            return QStringList{t(u"app.time_shown"_s), t(u"app.time_shown_hint"_s), t(u"app.time_utc"_s)};
+        });
+    if (m_slots.historyKeepChoice)
+        add(u"screen"_s, m_slots.historyKeepChoice(m_column), [this] {
+            return QStringList{t(u"app.hist_keep"_s), t(u"app.hist_keep_hint"_s), t(u"app.history"_s)};
+        });
+
+    auto* help = new SettingsSwitch(u"help-icons"_s, [this](bool on) { m_state.settings().setHelpIcons(on); });
+    add(
+        u"screen"_s, help,
+        [this] {
+            return QStringList{t(u"app.set_help_icons"_s), t(u"app.set_help_icons_hint"_s)};
+        },
+        [this, help] {
+            help->setTexts(t(u"app.set_help_icons"_s), t(u"app.set_help_icons_hint"_s));
+            help->setOn(m_state.helpIcons());
+        });
+}
+
+// --- Copy and share ---
+
+void SettingsScreen::buildCopyRows()
+{
+    QVBoxLayout* rows = nullptr;
+    QWidget* copy = column(m_column, rows);
+    QLabel* hint = plainLabel(copy);
+    hint->setObjectName(u"set-fmt-hint"_s);
+    setMuted(hint, true);
+    auto* switches =
+        new CopyFormatSwitches([this](const QString& key) { return t(key); }, copyOptions(m_state.settings()),
+                               [this](const QuoteOptions& options) {
+                                   setCopyOptions(m_state.settings(), options);
+                                   refresh();
+                               },
+                               true, u"set-fmt"_s, copy);
+    switches->setObjectName(u"set-fmt"_s);
+    rows->addWidget(hint);
+    rows->addWidget(switches);
+    add(
+        u"copy"_s, copy,
+        [this] {
+            return QStringList{t(u"app.set_sec_copy"_s), t(u"app.copy_format_hint"_s)}
+                   << copyFormatWords(m_state.settings());
+        },
+        [this, hint, switches] {
+            setText(hint, t(u"app.copy_format_hint"_s));
+            const QuoteOptions options = copyOptions(m_state.settings());
+            if (!(switches->options() == options))
+                switches->setOptions(options);
+        });
+}
+
+// --- Your notes and name ---
+
+void SettingsScreen::buildNotesRows()
+{
+    QVBoxLayout* nameRows = nullptr;
+    QWidget* name = column(m_column, nameRows);
+    QLabel* nameLabel = plainLabel(name);
+    nameLabel->setObjectName(u"settings-your-name-label"_s);
+    auto* field = new QLineEdit(name);
+    field->setObjectName(u"settings-your-name"_s);
+    if (Community* community = m_state.notes().community())
+        field->setText(community->author());
+    // Each keystroke stores the name cleaned; the field keeps what was typed.
+    connect(field, &QLineEdit::textEdited, this, [this](const QString& text) {
+        if (Community* community = m_state.notes().community()) {
+            try {
+                community->setAuthor(UserStore::cleanName(text));
+            } catch (const std::exception& e) {
+                reportError(u"data"_s, QString::fromUtf8(e.what()), u"settings name"_s);
+            }
+        }
+    });
+    nameRows->addWidget(nameLabel);
+    nameRows->addWidget(field);
+    add(
+        u"notes"_s, name,
+        [this] {
+            return QStringList{t(u"app.your_name"_s), t(u"app.person"_s), t(u"app.set_sec_comments"_s)};
+        },
+        [this, nameLabel, field] {
+            setText(nameLabel, t(u"app.your_name"_s));
+            // A name changed elsewhere (an import) shows; the reader's own typing is left alone.
+            if (Community* community = m_state.notes().community())
+                if (!field->hasFocus() && UserStore::cleanName(field->text()) != community->author())
+                    field->setText(community->author());
+        });
+
+    auto* ids = new SettingsLinkRow(u"settings-signature-ids"_s, true, [this] { openSignatureIds(this); });
+    add(
+        u"notes"_s, ids,
+        [this] {
+            return QStringList{t(u"app.sig_ids"_s), t(u"app.sig_new"_s), t(u"app.person"_s)};
+        },
+        [this, ids] {
+            int count = 0;
+            if (CommunityStore* store = m_state.notes().communityStore())
+                count = static_cast<int>(store->authorIds().size());
+            ids->setTexts(t(u"app.sig_ids"_s), count == 0
+                                                   ? t(u"app.sig_none_short"_s)
+                                                   : m_state.t(u"app.sig_ids_count"_s, TextParams{{u"n"_s, count}}));
+        });
+
+    auto* autoPublish = new SettingsSwitch(u"auto-publish-notes"_s, {});
+    QPointer<SettingsSwitch> guard(autoPublish);
+    connect(autoPublish->box(), &QCheckBox::toggled, this, [this, guard](bool on) {
+        if (!on) {
+            m_state.notes().setAutoPublishNotes(false);
+            return;
+        }
+        // The switch stays off until the reader confirms.
+        guard->setOn(false);
+        askAutoPublish(this, m_state, [this](bool yes) {
+            if (yes)
+                m_state.notes().setAutoPublishNotes(true);
+        });
+    });
+    add(
+        u"notes"_s, autoPublish,
+        [this] {
+            return QStringList{t(u"app.auto_publish"_s), t(u"app.auto_publish_hint"_s)};
+        },
+        [this, autoPublish] {
+            autoPublish->setTexts(t(u"app.auto_publish"_s), t(u"app.auto_publish_hint"_s));
+            autoPublish->setOn(m_state.notes().autoPublishNotes());
+        });
+
+    auto* daily = new SettingsSwitch(u"daily-notes-pull"_s, [this](bool on) { m_state.notes().setDailyNotesPull(on); });
+    add(
+        u"notes"_s, daily,
+        [this] {
+            return QStringList{t(u"app.notes_daily"_s), t(u"app.notes_daily_hint"_s)};
+        },
+        [this, daily] {
+            daily->setTexts(t(u"app.notes_daily"_s), t(u"app.notes_daily_hint"_s));
+            daily->setOn(m_state.notes().dailyNotesPull());
+        });
+
+    auto noteCount = std::make_shared<int>(0);
+    auto* publish = new SettingsLinkRow(u"settings-publish"_s, true, [this] { openPublishPage(this); });
+    publish->setSubtitleKey(u"settings-publish-count"_s);
+    add(
+        u"notes"_s, publish,
+        [this] {
+            return QStringList{t(u"app.publish_title"_s), t(u"app.saved_notes"_s), t(u"app.set_sec_comments"_s)};
+        },
+        [this, publish, noteCount] {
+            UserStore* user = m_state.user();
+            *noteCount = user ? static_cast<int>(user->notes().size()) : 0;
+            publish->setTexts(t(u"app.publish_title"_s),
+                              t(u"app.saved_notes"_s) + u" ("_s + QString::number(*noteCount) + u')');
+        },
+        [noteCount](bool) { return *noteCount > 0; });
+
+    auto hidden = std::make_shared<int>(0);
+    auto* showHidden = new QPushButton;
+    showHidden->setObjectName(u"settings-show-hidden"_s);
+    showHidden->setFlat(true);
+    connect(showHidden, &QPushButton::clicked, this, [this] {
+        if (Community* community = m_state.notes().community()) {
+            community->hiding().showHiddenAgain();
+            m_state.notifyListeners();
+        }
+    });
+    auto* hiddenBox = new QWidget;
+    auto* hiddenRow = new QHBoxLayout(hiddenBox);
+    hiddenRow->setContentsMargins(0, 0, 0, 0);
+    hiddenRow->addWidget(showHidden);
+    hiddenRow->addStretch(1);
+    add(
+        u"notes"_s, hiddenBox, [showHidden] { return QStringList{showHidden->text()}; },
+        [this, showHidden, hidden] {
+            Community* community = m_state.notes().community();
+            *hidden = community ? community->hiding().hiddenCount() : 0;
+            showHidden->setText(m_state.t(u"app.show_hidden_comments"_s, TextParams{{u"n"_s, *hidden}}));
+        },
+        [hidden](bool) { return *hidden > 0; });
+}
+
+// --- Connection ---
+
+void SettingsScreen::buildConnectionRows()
+{
+    auto* offline = new SettingsSwitch(u"offline-mode"_s, [this](bool on) { m_state.settings().setOfflineMode(on); });
+    add(
+        u"connection"_s, offline,
+        [this] {
+            return QStringList{offlineText(m_state, u"app.offline_mode"_s), offlineText(m_state, offlineHintKey()),
+                               u"offline"_s};
+        },
+        [this, offline] {
+            offline->setTexts(offlineText(m_state, u"app.offline_mode"_s), offlineText(m_state, offlineHintKey()));
+            offline->setOn(m_state.offline());
+            offline->setMark(cloudIcon(colorsOf(offline).onSurfaceVariant, m_state.offline()));
+        });
+
+    auto* others =
+        new SettingsSwitch(u"show-others-notes"_s, [this](bool on) { m_state.notes().setShowOthersNotes(on); });
+    add(
+        u"connection"_s, others,
+        [this] {
+            return QStringList{t(u"app.show_others"_s), t(u"app.show_others_hint"_s), t(u"app.notes"_s)};
+        },
+        [this, others] {
+            others->setTexts(t(u"app.show_others"_s), t(u"app.show_others_hint"_s));
+            others->setOn(m_state.notes().showOthersNotes());
+        });
+
+    auto* check = new SettingsSwitch(u"check-on-start"_s, [this](bool on) {
+        m_state.settings().setCheckOnStart(on);
+        if (on)
+            m_state.chores().checkUpdatesNow();
+    });
+    check->setSubtitleKey(u"update-daily-sub"_s);
+    add(
+        u"connection"_s, check,
+        [this] {
+            return QStringList{t(u"app.update_daily"_s), t(u"app.update_daily_hint"_s), t(u"app.check_on_start"_s),
+                               t(u"app.check_updates"_s)};
+        },
+        [this, check] {
+            QStringList lines{t(u"app.update_daily_hint"_s)};
+            if (const std::optional<QDateTime> last = m_state.chores().lastUpdateCheck()) {
+                lines << m_state.t(u"app.update_last"_s,
+                                   TextParams{{u"when"_s, checkStamp(*last, m_state.timesInUtc())}});
+                if (const int waiting = m_state.chores().updatesWaiting(); waiting > 0)
+                    lines << m_state.t(u"app.update_waiting"_s, TextParams{{u"n"_s, waiting}});
+            }
+            check->setTexts(t(u"app.update_daily"_s), lines.join(u'\n'));
+            check->setOn(m_state.checkOnStart());
+        });
+
+    auto* communication =
+        new SettingsLinkRow(u"settings-communication"_s, true, [this] { openCommunicationPage(this); });
+    communication->setSubtitleKey(u"settings-communication-sub"_s);
+    add(
+        u"connection"_s, communication,
+        [this] {
+            return QStringList{t(u"app.comm_title"_s),        t(u"app.comm_row_hint"_s), t(u"app.req_head"_s),
+                               t(u"app.comm_waiting_head"_s), t(u"app.net_diary"_s),     t(u"app.comm_send_now"_s)};
+        },
+        [this, communication] {
+            int waiting = 0;
+            if (Community* community = m_state.notes().community())
+                waiting += community->queue().waitingCount();
+            if (UserStore* user = m_state.user())
+                for (const OutboxNote& note : user->notesWithStatus(NoteStatus(NoteStatus::Failed)))
+                    waiting += note.status.ticked() ? 1 : 0;
+            communication->setTexts(t(u"app.comm_title"_s), waiting < 1 ? t(u"app.comm_row_hint"_s)
+                                                                        : m_state.t(u"app.comm_waiting_short"_s,
+                                                                                    TextParams{{u"n"_s, waiting}}));
+        });
+}
+
+// --- Backup ---
+
+void SettingsScreen::buildBackupRows()
+{
+    auto* save = new SettingsLinkRow(u"settings-export"_s, false, [this] { saveBackupFile(this, m_state, m_picker); });
+    add(
+        u"backup"_s, save,
+        [this] {
+            return QStringList{t(u"app.export"_s), t(u"app.set_sec_data"_s)};
+        },
+        [this, save] { save->setTexts(t(u"app.export"_s)); });
+    auto* bring = new SettingsLinkRow(u"settings-import"_s, false, [this] { bringInFile(this, m_state, m_picker); });
+    add(
+        u"backup"_s, bring,
+        [this] {
+            return QStringList{t(u"app.import"_s), t(u"app.set_sec_data"_s)};
+        },
+        [this, bring] { bring->setTexts(t(u"app.import"_s)); });
+    auto* tags = new SettingsLinkRow(u"settings-tagsets"_s, true, [this] { openTagSetsPage(this); });
+    add(
+        u"backup"_s, tags,
+        [this] {
+            return QStringList{t(u"app.tagset_title"_s), t(u"app.set_sec_data"_s)};
+        },
+        [this, tags] { tags->setTexts(t(u"app.tagset_title"_s)); });
+}
+
+// --- About ---
+
+void SettingsScreen::buildAboutRows()
+{
+    auto* about = new SettingsLinkRow(u"settings-about-copy"_s, true, [this] { openAboutThisCopy(this); });
+    add(
+        u"about"_s, about,
+        [this] {
+            return QStringList{t(u"app.about_copy"_s), t(u"app.whats_new"_s)};
+        },
+        [this, about] { about->setTexts(t(u"app.about_copy"_s)); });
+
+    // The maker's addresses are build options like the sites; a row without its address is left out.
+    struct Address
+    {
+        QString textKey;
+        QString copyKey;
+        QString label;
+        std::function<QString()> address;
+    };
+    const Address addresses[] = {
+        {u"settings-privacy-page"_s, u"settings-privacy-copy"_s, u"app.privacy"_s,
+         [] { return builtInDataSite().isEmpty() ? QString() : builtInDataSite() + u"/app/privacy.html"_s; }},
+        {u"settings-contact"_s, u"settings-contact-copy"_s, u"app.contact"_s, [] { return builtInContactAddress(); }},
+        {u"settings-download-page"_s, u"settings-download-copy"_s, u"app.latest_version"_s,
+         [] { return builtInDataSite().isEmpty() ? QString() : builtInDataSite() + u"/app/download.html"_s; }},
+    };
+    for (const Address& address : addresses) {
+        auto* row = new AddressRow(m_state, address.textKey, address.copyKey);
+        add(
+            u"about"_s, row,
+            [this, address] {
+                return QStringList{t(address.label), address.address()};
+            },
+            [this, row, address] { row->setAddress(t(address.label), address.address()); },
+            [address](bool) { return !address.address().isEmpty(); });
+    }
+
+    auto* why = new SettingsLinkRow(u"settings-why"_s, true, [this] { showWhyOldBibles(this, &m_state); });
+    add(
+        u"about"_s, why,
+        [this] {
+            return QStringList{t(u"app.why_old_bibles"_s), t(u"app.why_old_bibles_hint"_s)};
+        },
+        [this, why] { why->setTexts(t(u"app.why_old_bibles"_s)); });
+
+    auto* credits = new SettingsLinkRow(u"settings-credits"_s, true, [this] { openCreditsPage(this); });
+    add(
+        u"about"_s, credits,
+        [this] {
+            QStringList words{t(u"app.credits"_s), t(u"app.credits"_s)};
+            for (const QString& code : m_state.databases().openLangs())
+                if (LangDb* db = m_state.databases().lang(code))
+                    words << db->editionName();
+            return words;
+        },
+        [this, credits] { credits->setTexts(t(u"app.credits"_s)); });
+
+    auto* reports = new SettingsLinkRow(u"tester-reports"_s, true, [this] { openTesterReportsPage(this); });
+    add(
+        u"about"_s, reports,
+        [this] {
+            QStringList words;
+            for (const char* key :
+                 {"app.set_sec_diagnostics", "app.problem_reports", "app.problem_reports_hint", "app.problem_record",
+                  "app.problem_history", "app.problem_delete", "app.set_feedback_mode", "app.set_feedback_mode_hint_v2",
+                  "app.net_diary", "app.net_diary_hint", "app.last_stop", "app.share", "app.copy"})
+                words << t(QString::fromLatin1(key));
+            return words;
+        },
+        [this, reports] { reports->setTexts(t(u"app.problem_reports"_s), t(u"app.problem_reports_hint"_s)); });
+}
+
+// --- Internal settings ---
+
+void SettingsScreen::buildInternalRows()
+{
+    QLabel* hint = plainLabel(m_column);
+    setMuted(hint, true);
+    add(
+        kInternal, hint, [this] { return QStringList{t(u"app.set_internal_hint"_s)}; },
+        [this, hint] { setText(hint, t(u"app.set_internal_hint"_s)); });
+
+    auto* source = new SettingsLinkRow(u"settings-data-source"_s, false, [this] { editDataSource(); });
+    add(
+        kInternal, source,
+        [this] {
+            Library* library = m_state.library();
+            return QStringList{t(u"app.data_source"_s), library ? library->base() : QString()};
+        },
+        [this, source] {
+            Library* library = m_state.library();
+            source->setTexts(t(u"app.data_source"_s), library ? library->base() : QString());
+        });
+
+    auto* site = new SettingsLinkRow(u"settings-pub-site"_s, false, [this] { editCommunitySite(); });
+    add(
+        kInternal, site,
+        [this] {
+            Community* community = m_state.notes().community();
+            return QStringList{t(u"app.pub_site"_s), community ? community->site() : QString()};
+        },
+        [this, site] {
+            Community* community = m_state.notes().community();
+            site->setTexts(t(u"app.pub_site"_s), community ? community->site() : QString());
+        });
+
+    auto* keep = new SettingsSwitch(u"keep-langs-open"_s, [this](bool on) { m_state.settings().setKeepLangsOpen(on); });
+    add(
+        kInternal, keep,
+        [this] {
+            return QStringList{t(u"app.keep_langs_open"_s), t(u"app.keep_langs_open_hint"_s),
+                               t(u"app.set_sec_performance"_s)};
+        },
+        [this, keep] {
+            keep->setTexts(t(u"app.keep_langs_open"_s), t(u"app.keep_langs_open_hint"_s));
+            keep->setOn(m_state.keepLangsOpen());
+        });
+
+    auto* resetBox = new QWidget;
+    auto* resetRow = new QHBoxLayout(resetBox);
+    resetRow->setContentsMargins(0, spacing::small, 0, 0);
+    auto* reset = new QPushButton(resetBox);
+    reset->setObjectName(u"settings-reset"_s);
+    connect(reset, &QPushButton::clicked, this, [this] { askReset(); });
+    resetRow->addWidget(reset);
+    resetRow->addStretch(1);
+    add(
+        kInternal, resetBox, [this] { return QStringList{t(u"app.reset_defaults"_s)}; },
+        [this, reset] { reset->setText(t(u"app.reset_defaults"_s)); });
+}
+
+// --- Refreshing and narrowing ---
+
+void SettingsScreen::refresh()
+{
+    m_box->setPlaceholderText(t(u"app.settings_search"_s));
+    m_box->clearButton()->setToolTip(t(u"app.clear"_s));
+    m_help->setText(t(u"app.help"_s));
+    m_feedback->setText(t(u"app.send_feedback_page"_s));
+    setText(m_none, t(u"app.settings_none"_s));
+    m_checkUpdate->setText(t(u"app.check_update"_s));
+    m_advancedStored = m_state.settings().setting(u"settings_advanced"_s) == u"open"_s;
+
+    m_sectionTitles.clear();
+    for (const QString& id : sectionIds())
+        m_sectionTitles << t(u"app.set_sec_"_s + id);
+    for (QLabel* heading : m_headings)
+        setText(heading, m_sectionTitles.value(heading->property("section").toInt()));
+    m_advancedHaystack = settingsHaystack({t(u"app.set_advanced"_s), t(u"app.set_sec_internal"_s)});
+    m_checkHaystack = settingsHaystack({t(u"app.check_update"_s), t(u"app.update_reload"_s)});
+
+    for (Item& item : m_items) {
+        try {
+            if (item.update)
+                item.update();
+            const QString title = m_sectionTitles.value(sectionIds().indexOf(item.section));
+            item.haystack = settingsHaystack(QStringList(item.words()) << title);
+        } catch (const std::exception& e) {
+            // A row whose data cannot be read keeps what it showed; the rest of the page goes on.
+            reportError(u"data"_s, QString::fromUtf8(e.what()), u"settings "_s + item.widget->objectName());
+        }
+    }
+    filter();
+}
+
+bool SettingsScreen::internalOpen() const
+{
+    return !m_search.isEmpty() || m_advancedStored;
+}
+
+void SettingsScreen::filter()
+{
+    const bool searching = !m_search.isEmpty();
+    const QStringList pieces = settingsPieces(m_search);
+    const bool advancedHit = searching && settingsMatchPieces(pieces, m_advancedHaystack);
+    const bool open = internalOpen();
+    QList<int> keptIn(sectionIds().size(), 0);
+    int kept = 0;
+    for (Item& item : m_items) {
+        const bool there = !item.shown || item.shown(searching);
+        item.kept = there && (settingsMatchPieces(pieces, item.haystack) || (item.section == kInternal && advancedHit));
+        if (item.kept) {
+            ++kept;
+            ++keptIn[sectionIds().indexOf(item.section)];
+        }
+    }
+    // Hide first, then show, so the page never grows for a moment with both.
+    for (Item& item : m_items)
+        if (!item.kept || (item.section == kInternal && !open))
+            item.widget->setVisible(false);
+    for (Item& item : m_items)
+        if (item.kept && (item.section != kInternal || open))
+            item.widget->setVisible(true);
+    for (QLabel* heading : m_headings)
+        heading->setVisible(keptIn.value(heading->property("section").toInt()) > 0);
+    if (m_internalHeader) {
+        m_internalHeader->setVisible(keptIn.value(sectionIds().indexOf(kInternal)) > 0);
+        m_internalHeader->setTexts(t(u"app.set_advanced"_s), t(u"app.set_sec_internal"_s));
+        m_internalHeader->setEndMark(expandIcon(colorsOf(this).onSurfaceVariant, open));
+        m_internalHeader->setCursor(searching ? Qt::ArrowCursor : Qt::PointingHandCursor);
+    }
+    m_buttons->setVisible(!searching);
+    m_none->setVisible(kept == 0);
+    m_checkUpdate->setVisible(settingsMatchPieces(pieces, m_checkHaystack));
+}
+
+void SettingsScreen::setSearch(const QString& text)
+{
+    if (text == m_search)
+        return;
+    m_search = text;
+    filter();
+}
+
+void SettingsScreen::toggleInternal()
+{
+    if (!m_search.isEmpty())
+        return; // while searching the section is open and the header takes no tap
+    m_state.settings().setSetting(u"settings_advanced"_s, m_advancedStored ? u"closed"_s : u"open"_s);
+    m_advancedStored = m_state.settings().setting(u"settings_advanced"_s) == u"open"_s;
+    filter();
+}
+
+// --- Keys ---
+
+bool SettingsScreen::event(QEvent* event)
+{
+    // The find key focuses this page's own box while the page has the focus.
+    if (event->type() == QEvent::ShortcutOverride) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->matches(QKeySequence::Find)) {
+            event->accept();
+            return true;
+        }
+    }
+    if (event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->matches(QKeySequence::Find)) {
+            m_box->setFocus(Qt::ShortcutFocusReason);
+            m_box->selectAll();
+            return true;
+        }
+    }
+    return QWidget::event(event);
+}
+
+bool SettingsScreen::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::ShortcutOverride && watched == m_box) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Escape && !m_box->text().isEmpty()) {
+            event->accept();
+            return true;
+        }
+    }
+    if (event->type() != QEvent::KeyPress)
+        return QWidget::eventFilter(watched, event);
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (watched == m_box) {
+        if (key->key() == Qt::Key_Escape && !m_box->text().isEmpty()) {
+            m_box->clear();
+            return true;
+        }
+        if (key->key() == Qt::Key_Down) {
+            focusFirstRow();
+            return true;
+        }
+    }
+    if (watched->objectName() == u"text-size-slider"_s) {
+        // The slider steps by tenths within 80 % .. 180 %.
+        double delta = 0;
+        if (key->key() == Qt::Key_Right || key->key() == Qt::Key_Up || key->key() == Qt::Key_PageUp)
+            delta = 0.1;
+        else if (key->key() == Qt::Key_Left || key->key() == Qt::Key_Down || key->key() == Qt::Key_PageDown)
+            delta = -0.1;
+        if (delta != 0) {
+            m_state.settings().setTextScale(step(m_state.textScale(), delta));
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void SettingsScreen::focusFirstRow()
+{
+    for (QWidget* next = m_box->nextInFocusChain(); next && next != m_box; next = next->nextInFocusChain()) {
+        if (m_box->isAncestorOf(next) || !m_column->isAncestorOf(next))
+            continue;
+        if (next->isVisibleTo(m_column) && next->isEnabled() && (next->focusPolicy() & Qt::TabFocus)) {
+            next->setFocus(Qt::TabFocusReason);
+            m_scroll->ensureWidgetVisible(next);
+            return;
+        }
+    }
+}
+
+void SettingsScreen::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::PaletteChange || m_recolouring)
+        return;
+    // The theme changed: the colours set on labels and drawn into marks follow it.
+    m_recolouring = true;
+    const ThemeColors& colors = colorsOf(this);
+    for (QLabel* label : findChildren<QLabel*>()) {
+        const bool heading = label->property("section").isValid();
+        if (!heading && !label->property("muted").toBool())
+            continue;
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::WindowText, heading ? colors.primary : colors.onSurfaceVariant);
+        label->setPalette(palette);
+    }
+    m_box->clearButton()->setIcon(shellIcon(ShellIcon::Close, colors.onSurfaceVariant, 16));
+    refresh();
+    m_recolouring = false;
+}
+
+void SettingsScreen::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // Pages pushed from a row may change what it shows: refresh when they close.
+    if (!m_stackWatched)
+        if (PageStack* stack = PageStack::of(this)) {
+            m_stackWatched = true;
+            connect(stack, &PageStack::depthChanged, this, [this](int depth) {
+                if (depth == 1)
+                    refresh();
+            });
+        }
+}
+
+// --- Actions ---
+
+void SettingsScreen::say(const QString& text)
+{
+    if (Messenger* messenger = Messenger::of(this))
+        messenger->say(text);
+}
+
+void SettingsScreen::showRedLetters()
+{
+    auto* dialog = new QDialog(this);
+    dialog->setObjectName(u"red-letters-dialog"_s);
+    dialog->setWindowTitle(t(u"app.red_letters"_s));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    auto* layout = new QVBoxLayout(dialog);
+    auto* title = plainLabel(dialog);
+    title->setText(t(u"app.red_letters"_s));
+    QFont bold = title->font();
+    bold.setBold(true);
+    bold.setPointSizeF(bold.pointSizeF() * 1.2);
+    title->setFont(bold);
+    auto* text = new QTextEdit(dialog);
+    text->setObjectName(u"red-letters-full"_s);
+    text->setReadOnly(true);
+    text->setFrameShape(QFrame::NoFrame);
+    text->setPlainText(t(u"app.red_letters_hint"_s) + u"\n\n"_s + t(u"red.convention"_s));
+    auto* buttons = new QDialogButtonBox(dialog);
+    QPushButton* close = buttons->addButton(t(u"app.close"_s), QDialogButtonBox::RejectRole);
+    close->setObjectName(u"red-letters-close"_s);
+    connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+    layout->addWidget(title);
+    layout->addWidget(text, 1);
+    layout->addWidget(buttons);
+    dialog->resize(480, 360);
+    dialog->open();
+}
+
+void SettingsScreen::askReset()
+{
+    auto* box = new QMessageBox(QMessageBox::Question, t(u"app.reset_defaults"_s), t(u"app.reset_defaults_q"_s),
+                                QMessageBox::NoButton, this);
+    box->setObjectName(u"settings-reset-dialog"_s);
+    box->setTextFormat(Qt::PlainText);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->addButton(t(u"app.cancel"_s), QMessageBox::RejectRole);
+    QPushButton* yes = box->addButton(t(u"app.reset_defaults"_s), QMessageBox::AcceptRole);
+    yes->setObjectName(u"settings-reset-yes"_s);
+    yes->setDefault(true);
+    QPointer<SettingsScreen> page(this);
+    connect(box, &QMessageBox::accepted, this, [page] {
+        if (!page)
+            return;
+        page->m_state.settings().resetInternalSettings();
+        page->say(page->t(u"app.reset_done"_s));
+    });
+    box->open();
+}
+
+void SettingsScreen::editDataSource()
+{
+    Library* library = m_state.library();
+    if (!library)
+        return;
+    QPointer<SettingsScreen> page(this);
+    askText(
+        this, t(u"app.data_source"_s), u"https://…"_s, t(u"app.save"_s), t(u"app.cancel"_s),
+        [page](std::optional<QString> answer) {
+            if (!page || !answer)
+                return;
+            const std::optional<Result<QString>> checked = checkDataSource(*answer);
+            if (!checked)
+                return;
+            if (!checked->isOk()) {
+                page->say(page->t(checked->error().key));
+                return;
+            }
+            page->m_state.settings().setDataBase(checked->value());
+        },
+        false, library->base());
+}
+
+void SettingsScreen::editCommunitySite()
+{
+    Community* community = m_state.notes().community();
+    if (!community)
+        return;
+    QPointer<SettingsScreen> page(this);
+    askText(
+        this, t(u"app.pub_site"_s), u"https://…"_s, t(u"app.save"_s), t(u"app.cancel"_s),
+        [page](std::optional<QString> answer) {
+            if (!page || !answer)
+                return;
+            const std::optional<Result<QString>> checked = checkPublishingSite(*answer);
+            if (!checked)
+                return;
+            if (!checked->isOk()) {
+                page->say(page->t(checked->error().key));
+                return;
+            }
+            page->m_state.settings().setCommunitySite(checked->value());
+        },
+        false, community->site());
+}
+
+} // namespace qf
