@@ -1,10 +1,15 @@
 #include "MainWindow.h"
 
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDialog>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QPointer>
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include "CloseRequests.h"
 #include "GeneratedPlugins.h"
 #include "engine/AppLibraryLoader.h"
 #include "engine/Engine.h"
@@ -28,9 +33,35 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     m_engine = std::make_unique<engine::Engine>(content, engine::AssetBundle::besideProgram());
     m_loader = std::make_unique<engine::AppLibraryLoader>();
     registerGeneratedPlugins(*m_engine);
+    m_closeRequests = std::make_unique<CloseRequests>(this);
 }
 
 MainWindow::~MainWindow() = default;
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    // The top one first, as the reader would close them: a dialog is cancelled, keeping nothing
+    // it holds; a menu or other window is closed.
+    for (int guard = 0; guard < 64; ++guard) {
+        QPointer<QWidget> top = QApplication::activePopupWidget();
+        if (!top)
+            top = QApplication::activeModalWidget();
+        if (!top || top == this)
+            break;
+        if (auto* dialog = qobject_cast<QDialog*>(top.data()))
+            dialog->reject();
+        else
+            top->close();
+        if (top && top->isVisible())
+            top->hide();
+    }
+    // Dialogs that do not block the window go the same way.
+    const QList<QWidget*> windows = QApplication::topLevelWidgets();
+    for (QWidget* other : windows)
+        if (auto* dialog = qobject_cast<QDialog*>(other); dialog && dialog->isVisible())
+            dialog->reject();
+    QMainWindow::closeEvent(event);
+}
 
 void MainWindow::startApp(const QString& libraryPath)
 {
