@@ -56,6 +56,13 @@ Status SqlPlatform::setDatasetAside(const QString& name)
     return Status::ok();
 }
 
+void SqlPlatform::dropDatasetAside(const QString& name)
+{
+    if (!isDatasetFileName(name) || root().isEmpty())
+        return;
+    QFile::remove(QDir(root()).filePath(QStringLiteral("datasets/") + name + QStringLiteral(".damaged")));
+}
+
 QString SqlPlatform::userDbPath() const
 {
     return root().isEmpty() ? QString() : QDir(root()).filePath(QStringLiteral("user.sqlite"));

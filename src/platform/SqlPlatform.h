@@ -85,6 +85,9 @@ public:
     // Renames a damaged pack to name + ".damaged" (replacing an older one there), so it is no longer
     // listed but nothing of it is lost. Fails (Argument, Io) for a refused name or a failed rename.
     virtual Status setDatasetAside(const QString& name);
+    // Deletes the copy setDatasetAside kept of that pack, once a sound pack stands in its place.
+    // Nothing for a refused name or when there is no copy; a failed delete is left for next time.
+    virtual void dropDatasetAside(const QString& name);
     // root/"user.sqlite"; empty before init().
     QString userDbPath() const;
     // Renames the user database and its journal files to "user.sqlite.damaged-<date>" (a number

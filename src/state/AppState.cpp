@@ -58,6 +58,7 @@ AppState::AppState(std::unique_ptr<SqlPlatform> platform, QString assetsDir, Opt
             [this](LangDb& edition) { m_labels->rememberName(edition); },
             {},
             [](const QString& text, const QString& place) { GlyphGuard::instance().check(text, place); },
+            [this](const QString& name) { m_packs->packDamaged(name); },
         },
         m_options.coreOpener ? m_options.coreOpener : CoreOpener(&openCoreReader));
     m_labels = std::make_unique<EditionLabels>(

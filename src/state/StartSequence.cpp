@@ -265,6 +265,8 @@ void StartSequence::openFirstDatabases(bool coreLater)
     m_state.packs().loadFonts();
     // The primary must be open when anything is; the parallel languages that are open.
     m_state.reading().settleLanguages();
+    // A restored pack that opened needs its damaged copy no more.
+    m_state.packs().dropRestoredCopies();
     // The reader hears of damaged packs first, then of another edition shown.
     noteRepairedPacks();
     const QString shown = m_fields.primary;
@@ -352,21 +354,31 @@ void StartSequence::noteRepairedPacks()
     const BaseInstaller* base = m_state.packs().baseInstaller();
     if (!base)
         return;
-    auto tell = [this](const QStringList& names, const QString& coreKey, const QString& langKey) {
+    auto tell = [this](const QStringList& names, bool restored) {
         for (const QString& name : names) {
             if (m_packsTold.contains(name))
                 continue;
             m_packsTold.insert(name);
-            if (name == u"core.sqlite"_s) {
-                m_notices.append(m_state.t(coreKey));
-                continue;
-            }
-            const QString code = name.mid(5, name.size() - 5 - 7); // "lang_" code ".sqlite"
-            m_notices.append(m_state.t(langKey, TextParams{{u"name"_s, m_state.labels().langLabel(code)}}));
+            m_notices.append(packNotice(name, restored));
         }
     };
-    tell(base->restored(), u"app.core_restored"_s, u"app.pack_restored"_s);
-    tell(base->setAside(), u"app.core_damaged"_s, u"app.pack_damaged"_s);
+    tell(base->restored(), true);
+    tell(base->setAside(), false);
+}
+
+QString StartSequence::packNotice(const QString& name, bool restored) const
+{
+    if (name == u"core.sqlite"_s)
+        return m_state.t(restored ? u"app.core_restored"_s : u"app.core_damaged"_s);
+    const QString code = name.mid(5, name.size() - 5 - 7); // "lang_" code ".sqlite"
+    return m_state.t(restored ? u"app.pack_restored"_s : u"app.pack_damaged"_s,
+                     TextParams{{u"name"_s, m_state.labels().langLabel(code)}});
+}
+
+void StartSequence::tellPackDamage(const QString& name, bool restored)
+{
+    m_packsTold.insert(name);
+    m_notices.append(packNotice(name, restored));
 }
 
 void StartSequence::dismissNotices()

@@ -43,6 +43,9 @@ public:
     const QStringList& notices() const { return m_notices; }
     // The reader has seen the notices; notifies.
     void dismissNotices();
+    // Adds the notice for a pack found damaged after the start: restored from the bundle, or set
+    // aside to be downloaded again. Does not notify.
+    void tellPackDamage(const QString& name, bool restored);
 
 private:
     // Runs one part of the start; a throw ends the start (failStart) and gives false.
@@ -74,6 +77,7 @@ private:
     void noteRepairedPacks();
     // The chosen language's pack was installed at this start (it may have failed to open).
     bool chosenWasThere(const QString& code) const;
+    QString packNotice(const QString& name, bool restored) const;
 
     AppState& m_state;
     MirrorFields& m_fields;

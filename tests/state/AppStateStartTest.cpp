@@ -102,7 +102,7 @@ TEST_F(AppStateStartTest, ADamagedCarriedPackIsRestoredFromTheBundleAndTheReader
         EXPECT_TRUE(state.databases().hasData());
         EXPECT_EQ(state.primary(), u"en"_s);
         EXPECT_EQ(contents(pack(c.file)), whole);
-        EXPECT_TRUE(QFile::exists(pack(c.file) + u".damaged"_s));
+        EXPECT_FALSE(QFile::exists(pack(c.file) + u".damaged"_s)) << "kept only until the restored pack opened";
         EXPECT_EQ(state.settings().setting(u"theme"_s), u"dark"_s);
         EXPECT_EQ(state.reading().chapter(), 3);
         QStringList told{c.file == u"core.sqlite"_s ? coreTold : englishTold};

@@ -20,7 +20,7 @@ SqlDatabase::~SqlDatabase()
     close();
 }
 
-SqlDatabase::SqlDatabase(SqlDatabase&& other) noexcept : m_db(other.m_db)
+SqlDatabase::SqlDatabase(SqlDatabase&& other) noexcept : m_db(other.m_db), m_damage(std::move(other.m_damage))
 {
     other.m_db = nullptr;
 }
@@ -30,6 +30,7 @@ SqlDatabase& SqlDatabase::operator=(SqlDatabase&& other) noexcept
     if (this != &other) {
         close();
         m_db = other.m_db;
+        m_damage = std::move(other.m_damage);
         other.m_db = nullptr;
     }
     return *this;
@@ -93,7 +94,7 @@ void SqlDatabase::exec(const QString& sql)
         const QString text = message ? QString::fromUtf8(message) : QString::fromUtf8(sqlite3_errstr(code));
         sqlite3_free(message);
         const int extended = sqlite3_extended_errcode(m_db);
-        throw SqlError(extended, QStringLiteral("%1 (sqlite %2)").arg(text).arg(extended));
+        fail(SqlError(extended, QStringLiteral("%1 (sqlite %2)").arg(text).arg(extended)));
     }
 }
 
@@ -103,8 +104,8 @@ SqlStatement SqlDatabase::prepareRaw(const QString& sql)
     const QByteArray utf8 = sql.toUtf8();
     const int code = sqlite3_prepare_v2(m_db, utf8.constData(), int(utf8.size()), &statement, nullptr);
     if (code != SQLITE_OK)
-        throw lastError(code);
-    return SqlStatement(m_db, statement);
+        fail(lastError(code));
+    return SqlStatement(m_db, statement, m_damage);
 }
 
 qint64 SqlDatabase::lastInsertRowId() const
@@ -167,6 +168,24 @@ QStringList SqlDatabase::columns(const QString& table)
 SqlError SqlDatabase::lastError(int code) const
 {
     return SqlError(m_db ? sqlite3_extended_errcode(m_db) : code, describe(m_db, code));
+}
+
+void SqlDatabase::watchForDamage(std::function<void()> seen)
+{
+    m_damage = seen ? std::make_shared<const std::function<void()>>(std::move(seen)) : nullptr;
+}
+
+bool SqlDatabase::isDamageCode(int extendedCode)
+{
+    const int primary = extendedCode & 0xff;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+void SqlDatabase::fail(SqlError error) const
+{
+    if (m_damage && isDamageCode(error.extendedCode()))
+        (*m_damage)();
+    throw error;
 }
 
 } // namespace qf

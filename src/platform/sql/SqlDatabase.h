@@ -2,6 +2,8 @@
 // One SQLite connection, owned (closed on destruction, move-only). Every failure is thrown as
 // SqlError carrying SQLite's extended result code; every statement binds its values.
 
+#include <functional>
+#include <memory>
 #include <utility>
 
 #include <QString>
@@ -84,11 +86,20 @@ public:
     // The connection's current error as an SqlError, for the wrapper's own use.
     SqlError lastError(int code) const;
 
+    // Calls `seen` whenever a statement or exec of this connection finds the file damaged (the
+    // read fails with SQLite's corrupt or not-a-database code), right before the error is thrown,
+    // on the thread of that read. The error still reaches the caller as before.
+    void watchForDamage(std::function<void()> seen);
+    // Whether an extended SQLite result code says the file itself is damaged.
+    static bool isDamageCode(int extendedCode);
+
 private:
     explicit SqlDatabase(sqlite3* db) : m_db(db) {}
     SqlStatement prepareRaw(const QString& sql);
+    [[noreturn]] void fail(SqlError error) const;
 
     sqlite3* m_db = nullptr;
+    std::shared_ptr<const std::function<void()>> m_damage;
 };
 
 } // namespace qf

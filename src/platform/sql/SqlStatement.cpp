@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include "platform/sql/SqlDatabase.h"
+
 namespace qf {
 
 SqlStatement::~SqlStatement()
@@ -10,7 +12,8 @@ SqlStatement::~SqlStatement()
         sqlite3_finalize(m_statement);
 }
 
-SqlStatement::SqlStatement(SqlStatement&& other) noexcept : m_db(other.m_db), m_statement(other.m_statement)
+SqlStatement::SqlStatement(SqlStatement&& other) noexcept
+    : m_db(other.m_db), m_statement(other.m_statement), m_damage(std::move(other.m_damage))
 {
     other.m_statement = nullptr;
 }
@@ -22,6 +25,7 @@ SqlStatement& SqlStatement::operator=(SqlStatement&& other) noexcept
             sqlite3_finalize(m_statement);
         m_db = other.m_db;
         m_statement = other.m_statement;
+        m_damage = std::move(other.m_damage);
         other.m_statement = nullptr;
     }
     return *this;
@@ -29,9 +33,16 @@ SqlStatement& SqlStatement::operator=(SqlStatement&& other) noexcept
 
 void SqlStatement::check(int code) const
 {
-    if (code == SQLITE_OK)
-        return;
+    if (code != SQLITE_OK)
+        fail();
+}
+
+void SqlStatement::fail() const
+{
     const int extended = sqlite3_extended_errcode(m_db);
+    // Told before the throw, so that whoever keeps the file learns of it whatever the caller does.
+    if (m_damage && SqlDatabase::isDamageCode(extended))
+        (*m_damage)();
     throw SqlError(extended,
                    QStringLiteral("%1 (sqlite %2)").arg(QString::fromUtf8(sqlite3_errmsg(m_db))).arg(extended));
 }
@@ -90,9 +101,7 @@ bool SqlStatement::next()
         return true;
     if (code == SQLITE_DONE)
         return false;
-    const int extended = sqlite3_extended_errcode(m_db);
-    throw SqlError(extended,
-                   QStringLiteral("%1 (sqlite %2)").arg(QString::fromUtf8(sqlite3_errmsg(m_db))).arg(extended));
+    fail();
 }
 
 void SqlStatement::runToEnd()

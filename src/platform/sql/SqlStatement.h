@@ -4,6 +4,8 @@
 // nothing (or a fallback) so that readers can skip malformed rows.
 
 #include <cstddef>
+#include <functional>
+#include <memory>
 #include <optional>
 
 #include <QByteArray>
@@ -20,7 +22,11 @@ class SqlStatement
 {
 public:
     SqlStatement() = default;
-    SqlStatement(sqlite3* db, sqlite3_stmt* statement) : m_db(db), m_statement(statement) {}
+    // `damage`, when set, runs before an error that says the file is damaged is thrown.
+    SqlStatement(sqlite3* db, sqlite3_stmt* statement, std::shared_ptr<const std::function<void()>> damage = {})
+        : m_db(db), m_statement(statement), m_damage(std::move(damage))
+    {
+    }
     ~SqlStatement();
     SqlStatement(SqlStatement&& other) noexcept;
     SqlStatement& operator=(SqlStatement&& other) noexcept;
@@ -70,10 +76,12 @@ public:
 
 private:
     void check(int code) const;
+    [[noreturn]] void fail() const;
     void requireType(int column, int type) const;
 
     sqlite3* m_db = nullptr;
     sqlite3_stmt* m_statement = nullptr;
+    std::shared_ptr<const std::function<void()>> m_damage;
 };
 
 } // namespace qf

@@ -1,5 +1,6 @@
 #include "state/packs/BaseInstaller.h"
 
+#include <algorithm>
 #include <exception>
 
 #include <QDebug>
@@ -31,7 +32,7 @@ QString namesOf(const QList<DatasetInfo>& entries)
 
 const QByteArray kSqliteHeader("SQLite format 3\0", 16);
 
-bool carries(const std::optional<BaseBundle>& bundle, const QString& name)
+bool bundleCarries(const std::optional<BaseBundle>& bundle, const QString& name)
 {
     if (!bundle)
         return false;
@@ -100,23 +101,62 @@ void BaseInstaller::setDamagedAside()
         reportException(error, u"pack check"_s);
         return;
     }
-    for (const QString& name : installed) {
-        if (looksWhole(m_platform, name, sizes.value(name, 0)))
-            continue;
-        if (const Status aside = m_platform.setDatasetAside(name); !aside.isOk()) {
-            reportError(u"data"_s, aside.error().toString(), u"pack check"_s);
-            continue;
-        }
-        try {
-            m_records.markRemoved(name);
-        } catch (const std::exception& error) {
-            reportException(error, u"pack check"_s);
-        }
-        const bool carried = carries(m_bundle, name);
-        reportError(u"data"_s, name + u" was damaged and has been set aside"_s, u"pack check"_s);
-        sessionLog().note(u"base data: "_s + name + (carried ? u" damaged, installing it again"_s : u" damaged"_s));
-        (carried ? m_restoring : m_setAside).append(name);
+    for (const QString& name : installed)
+        if (!looksWhole(m_platform, name, sizes.value(name, 0)))
+            setAside(name, u"pack check"_s);
+}
+
+bool BaseInstaller::setAside(const QString& name, const QString& place)
+{
+    if (const Status aside = m_platform.setDatasetAside(name); !aside.isOk()) {
+        reportError(u"data"_s, aside.error().toString(), place);
+        return false;
     }
+    try {
+        m_records.markRemoved(name);
+    } catch (const std::exception& error) {
+        reportException(error, place);
+    }
+    const bool carried = carries(name);
+    reportError(u"data"_s, name + u" was damaged and has been set aside"_s, place);
+    sessionLog().note(u"base data: "_s + name + (carried ? u" damaged, installing it again"_s : u" damaged"_s));
+    QStringList& list = carried ? m_restoring : m_setAside;
+    if (!list.contains(name))
+        list.append(name);
+    return true;
+}
+
+bool BaseInstaller::carries(const QString& name) const
+{
+    return bundleCarries(m_bundle, name);
+}
+
+bool BaseInstaller::setAsideDamaged(const QString& name)
+{
+    return setAside(name, u"pack read"_s);
+}
+
+void BaseInstaller::restore(const QString& name, std::function<void(Status)> done)
+{
+    const QList<DatasetInfo> files = m_bundle ? m_bundle->files() : QList<DatasetInfo>{};
+    const auto entry =
+        std::find_if(files.begin(), files.end(), [&name](const DatasetInfo& e) { return e.name == name; });
+    if (entry == files.end()) {
+        done(Status::failure(ErrorKind::NotFound, u"the build carries no such pack"_s, name));
+        return;
+    }
+    m_installing = true;
+    m_bytesTotal = packSize(*entry);
+    m_bytesDone = 0;
+    Q_EMIT changed();
+    installCarried(*entry, [this, done = std::move(done)](Status status) {
+        if (!status.isOk())
+            reportError(u"data"_s, status.error().toString(), u"pack read"_s);
+        m_installing = false;
+        m_bytesTotal = 0;
+        Q_EMIT changed();
+        done(status);
+    });
 }
 
 void BaseInstaller::run(bool behind, std::function<void()> done)

@@ -59,6 +59,16 @@ public:
     // Packs found damaged in this run that the build does not carry; set aside, not installed.
     const QStringList& setAside() const { return m_setAside; }
 
+    // Whether this build carries a pack of that name (false before run()).
+    bool carries(const QString& name) const;
+    // A pack found damaged while it was read (its databases closed): sets it aside and drops its
+    // record, as the check at start does; it counts as restoring when carried, else as set aside.
+    // False, changing nothing more, when it could not be set aside.
+    bool setAsideDamaged(const QString& name);
+    // Installs a carried pack set aside by setAsideDamaged again from the bundle, showing the
+    // install as the start does; `done` gets the outcome (listed in restored() when it succeeded).
+    void restore(const QString& name, std::function<void(Status)> done);
+
     // True when the installed pack starts with the SQLite header, has the size recorded at its
     // install (when one above 0 was), and its schema can be read.
     static bool looksWhole(SqlPlatform& platform, const QString& name, qint64 recordedBytes);
@@ -75,6 +85,7 @@ private:
     void recordCarried(const DatasetInfo& entry, Status status, const std::function<void(Status)>& done);
     void failed(const Error& error);
     void setDamagedAside();
+    bool setAside(const QString& name, const QString& place);
     void finish();
 
     QString m_assetsDir;

@@ -181,7 +181,7 @@ void DatabaseKeeper::closeAll()
 void DatabaseKeeper::openLang(const QString& code)
 {
     try {
-        auto edition = std::make_unique<LangDb>(code, m_platform.openDataset(fileOf(code)), m_hooks.glyphCheck);
+        auto edition = std::make_unique<LangDb>(code, openWatched(fileOf(code)), m_hooks.glyphCheck);
         LangDb& kept = *edition;
         m_langs[code] = std::move(edition);
         if (!m_order.contains(code))
@@ -193,6 +193,14 @@ void DatabaseKeeper::openLang(const QString& code)
     }
 }
 
+SqlDatabase DatabaseKeeper::openWatched(const QString& name)
+{
+    SqlDatabase db = m_platform.openDataset(name);
+    if (m_hooks.damaged)
+        db.watchForDamage([damaged = m_hooks.damaged, name] { damaged(name); });
+    return db;
+}
+
 void DatabaseKeeper::openCore(const QStringList& names)
 {
     const int generation = m_generation;
@@ -200,7 +208,7 @@ void DatabaseKeeper::openCore(const QStringList& names)
     QList<CoreSection> sections;
     if (names.contains(kCoreName)) {
         try {
-            core = m_coreOpener(m_platform.openDataset(kCoreName));
+            core = m_coreOpener(openWatched(kCoreName));
             sections = core->commentSections();
         } catch (const std::exception& error) {
             if (core)

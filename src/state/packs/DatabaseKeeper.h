@@ -36,6 +36,9 @@ public:
         // The comment sections of the open core (or of the cached summary); may stay empty.
         std::function<void(const QList<CoreSection>& sections)> useSections;
         GlyphCheck glyphCheck;
+        // A read of an open pack found its file damaged (by name, such as "lang_en.sqlite"). Runs
+        // inside that read, before its error is thrown: it may only take note and act later.
+        std::function<void(const QString& name)> damaged;
     };
 
     // `platform` must outlive the keeper and be initialised before anything is opened.
@@ -89,6 +92,8 @@ public:
 
 private:
     void openLang(const QString& code);
+    // The pack opened read-only, its damage told to the hook.
+    SqlDatabase openWatched(const QString& name);
     void openCore(const QStringList& names);
     void keepCoreSmall(CoreData& core, const QList<CoreSection>& sections);
 

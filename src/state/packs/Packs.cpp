@@ -14,6 +14,7 @@
 #include "platform/ErrorReport.h"
 #include "platform/SqlPlatform.h"
 #include "state/AppState.h"
+#include "state/StartSequence.h"
 #include "state/packs/BaseInstaller.h"
 #include "state/packs/DatabaseKeeper.h"
 #include "state/packs/DatasetDownloads.h"
@@ -135,8 +136,10 @@ bool Packs::ensureOpen(const QString& code, bool notify)
     DatabaseKeeper& keeper = m_state.databases();
     const bool wasOpen = keeper.lang(code) != nullptr;
     const bool open = keeper.ensureOpen(code);
-    if (open && !wasOpen)
+    if (open && !wasOpen) {
         loadFonts();
+        dropRestoredCopies();
+    }
     if (notify && !wasOpen)
         m_state.notifyListeners();
     return open;
@@ -164,6 +167,7 @@ void Packs::openCoreNow()
         return;
     }
     keeper.openCoreNow();
+    dropRestoredCopies();
     m_state.notifyListeners();
     releaseCoreWaiters();
 }
@@ -216,7 +220,70 @@ void Packs::reloadDatasets()
     }
     m_state.reading().afterOpen();
     loadFonts();
+    dropRestoredCopies();
     m_state.notifyListeners();
+}
+
+// --- Damage found while reading ---
+
+void Packs::packDamaged(const QString& name)
+{
+    if (m_repairing.contains(name))
+        return;
+    m_repairing.insert(name);
+    // The read that found it is still running: nothing is closed under it.
+    QTimer::singleShot(0, &m_state, [this, name] {
+        try {
+            repairDamaged(name);
+        } catch (const std::exception& error) {
+            m_repairing.remove(name);
+            reportException(error, u"pack read"_s);
+        }
+    });
+}
+
+void Packs::repairDamaged(const QString& name)
+{
+    closeDatasets();
+    const bool aside = m_baseInstaller && m_baseInstaller->setAsideDamaged(name);
+    if (aside && m_baseInstaller->carries(name) && !m_repaired.contains(name)) {
+        m_repaired.insert(name);
+        m_copiesGone.remove(name);
+        // The other packs serve meanwhile.
+        reloadDatasets();
+        m_baseInstaller->restore(name, [this, name](Status status) {
+            reloadDatasets();
+            afterRepair(name, status.isOk());
+        });
+        return;
+    }
+    reloadDatasets();
+    afterRepair(name, false);
+}
+
+void Packs::afterRepair(const QString& name, bool restored)
+{
+    m_repairing.remove(name);
+    m_state.start().tellPackDamage(name, restored);
+    m_state.notifyListeners();
+}
+
+void Packs::dropRestoredCopies()
+{
+    if (!m_baseInstaller)
+        return;
+    const DatabaseKeeper& keeper = m_state.databases();
+    for (const QString& name : m_baseInstaller->restored()) {
+        if (m_copiesGone.contains(name))
+            continue;
+        const bool open = name == u"core.sqlite"_s
+                              ? keeper.core() != nullptr
+                              : keeper.lang(name.mid(5, name.size() - 5 - 7)) != nullptr; // "lang_" code ".sqlite"
+        if (!open)
+            continue;
+        m_state.platform().dropDatasetAside(name);
+        m_copiesGone.insert(name);
+    }
 }
 
 void Packs::openRemainingLanguages()

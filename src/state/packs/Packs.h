@@ -55,6 +55,15 @@ public:
     // As openRemainingLanguages, 30 ms apart.
     void openRemainingSoon();
 
+    // A read found an open pack's file damaged. Right after the current event: every pack is closed,
+    // the damaged one set aside and its record dropped; a carried pack is installed again from the
+    // bundle (once per run), any other is left for the library to offer again; the others reopen
+    // and the reader is told in the start notices. Repeated reports of one pack are one repair.
+    void packDamaged(const QString& name);
+    // Deletes the set-aside copy of each pack restored from the bundle once the restored pack is
+    // open (a put-off core waits until it has opened).
+    void dropRestoredCopies();
+
     // Progress of the running download of website packs (its own notifier).
     DatasetDownloads& downloads() { return *m_downloads; }
     // The carried-pack install of this start, for the start screen and the library.
@@ -117,6 +126,8 @@ private:
     void rememberListedName(const DatasetInfo& entry);
     void openRemaining(StateOptions::Wait wait);
     void firstRunAnswered(const FirstRunChoice& choice);
+    void repairDamaged(const QString& name);
+    void afterRepair(const QString& name, bool restored);
     void takeFirstRunList(std::function<void(std::optional<QList<DatasetInfo>>)> done);
 
     AppState& m_state;
@@ -132,6 +143,9 @@ private:
     std::unique_ptr<FirstRun> m_firstRun;
     std::shared_ptr<FirstRunList> m_firstRunList;
     bool m_firstRunShown = false;
+    QSet<QString> m_repairing;
+    QSet<QString> m_repaired;   // restored from the bundle at a read in this run
+    QSet<QString> m_copiesGone; // restored packs whose set-aside copy was deleted
 };
 
 } // namespace qf

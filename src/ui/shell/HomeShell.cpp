@@ -155,7 +155,8 @@ void HomeShell::rebuild()
     else if (state.startError())
         wanted = Case::StartError;
     else if (!state.databases().hasData())
-        wanted = Case::Library;
+        // A damaged pack being installed again from the bundle shows its progress, not the library.
+        wanted = state.packs().baseInstalling() ? Case::Starting : Case::Library;
     showCase(wanted, state);
     if (wanted == Case::Tabs) {
         layoutFrame(state);

@@ -1,5 +1,7 @@
 #include "platform/sql/SqlDatabase.h"
 
+#include <QFile>
+
 #include <gtest/gtest.h>
 
 #include "platform/sql/SqlTransaction.h"
@@ -84,4 +86,46 @@ TEST(SqlDatabase, GarbageFileFailsToReadNotToOpen)
             (void)db.hasTable(QStringLiteral("meta"));
         },
         SqlError);
+}
+
+TEST(SqlDatabase, ADamagedPageIsToldToTheWatchBeforeTheErrorIsThrown)
+{
+    test::TempDir dir;
+    // Enough rows for the table to span many pages behind the schema page.
+    const QString path = test::buildSqlite(
+        dir.path(QStringLiteral("pack.sqlite")),
+        QStringLiteral("CREATE TABLE verse(n INTEGER PRIMARY KEY, text TEXT);"
+                       "WITH RECURSIVE c(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM c WHERE n < 2000) "
+                       "INSERT INTO verse SELECT n, printf('%0200d', n) FROM c;"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    const qint64 size = file.size();
+    ASSERT_GT(size, 16 * 4096);
+    // The header and the schema stay whole; pages in the middle are overwritten.
+    file.seek(size / 2);
+    file.write(QByteArray(8 * 4096, 'x'));
+    file.close();
+
+    SqlDatabase db = SqlDatabase::openReadOnly(path);
+    int told = 0;
+    db.watchForDamage([&told] { ++told; });
+    EXPECT_TRUE(db.hasTable(QStringLiteral("verse"))) << "the schema reads";
+    EXPECT_EQ(told, 0);
+    try {
+        SqlStatement all = db.prepare(QStringLiteral("SELECT sum(length(text)) FROM verse"));
+        all.runToEnd();
+        FAIL() << "expected the damage to be found";
+    } catch (const SqlError& error) {
+        EXPECT_TRUE(SqlDatabase::isDamageCode(error.extendedCode())) << error.extendedCode();
+    }
+    EXPECT_EQ(told, 1);
+
+    // Errors that say nothing of the file are not damage.
+    EXPECT_THROW((void)db.prepare(QStringLiteral("SELECT nope FROM verse")), SqlError);
+    EXPECT_THROW(db.exec(QStringLiteral("INSERT INTO verse VALUES(9999, 'x')")), SqlError);
+    EXPECT_EQ(told, 1);
+    // The watch moves with the connection.
+    SqlDatabase moved = std::move(db);
+    EXPECT_THROW(moved.prepare(QStringLiteral("SELECT sum(length(text)) FROM verse")).runToEnd(), SqlError);
+    EXPECT_EQ(told, 2);
 }
