@@ -123,16 +123,17 @@ TEST_F(AppStateReadingTest, ArrivalsWriteOneReadLinePerPlaceAndSelectingMarksIt)
     state.reading().open(43, 3, 16);
     advance(5000);
     state.reading().open(43, 3, 16);
-    EXPECT_EQ(count(u"SELECT count(*) FROM history WHERE kind = 'read'"_s), 1);
-    EXPECT_EQ(count(u"SELECT ts FROM history"_s), nowMs()) << "the second arrival refreshes the line";
+    // The start's place (John 3 from its first verse) and John 3:16.
+    EXPECT_EQ(count(u"SELECT count(*) FROM history WHERE kind = 'read'"_s), 2);
+    EXPECT_EQ(count(u"SELECT ts FROM history ORDER BY id DESC"_s), nowMs()) << "the second arrival refreshes the line";
     EXPECT_EQ(state.reading().placeVersion(), before + 2);
-    EXPECT_EQ(state.history().visitId(), count(u"SELECT id FROM history"_s));
+    EXPECT_EQ(state.history().visitId(), count(u"SELECT id FROM history ORDER BY id DESC"_s));
 
     // Another verse is another line; selecting the verse of that line refreshes it with "v".
     state.reading().open(43, 4);
     EXPECT_EQ(text(u"SELECT extra FROM history ORDER BY id DESC"_s), u""_s);
     state.reading().selectVerse(1);
-    EXPECT_EQ(count(u"SELECT count(*) FROM history"_s), 2);
+    EXPECT_EQ(count(u"SELECT count(*) FROM history"_s), 3);
     EXPECT_EQ(text(u"SELECT extra FROM history ORDER BY id DESC"_s), u"v"_s);
     EXPECT_EQ(state.settings().setting(u"last_loc"_s), u"43.4.1"_s);
     EXPECT_EQ(state.reading().placeVersion(), before + 3) << "selecting a verse is no arrival";
@@ -144,6 +145,31 @@ TEST_F(AppStateReadingTest, ArrivalsWriteOneReadLinePerPlaceAndSelectingMarksIt)
     EXPECT_EQ(count(u"SELECT left_kchapter FROM history ORDER BY id DESC"_s), 4);
 }
 
+TEST_F(AppStateReadingTest, OnAFreshDeviceTheFirstMoveIsAHistoryStepLikeEveryOther)
+{
+    installData();
+    AppState& state = start();
+    ASSERT_EQ(count(u"SELECT count(*) FROM history"_s), 0);
+    const int chapter = state.reading().chapter();
+    state.history().notePlace(unit(43, 3, 17)); // the reader rests on a verse of the start's chapter
+
+    state.reading().open(19, 23);
+    const std::optional<HistoryEntry> back = state.history().histTarget(-1);
+    ASSERT_TRUE(back) << "Back is possible after the first move";
+    EXPECT_EQ(back->native, (Ref{43, chapter, 15}));
+    EXPECT_EQ(back->leftNative, (Ref{43, 3, 17})) << "where the reader rested";
+    // Stepping back opens it, and forward returns.
+    state.history().replayRead(*back, u"en"_s);
+    state.history().histMoved(*back);
+    EXPECT_EQ(state.reading().book(), 43);
+    EXPECT_EQ(state.history().histTarget(1).value().native->book, 19);
+
+    // Once a visit is current, an arrival writes only its own line.
+    const qint64 lines = count(u"SELECT count(*) FROM history"_s);
+    state.reading().open(1, 1);
+    EXPECT_EQ(count(u"SELECT count(*) FROM history"_s), lines + 1);
+}
+
 TEST_F(AppStateReadingTest, HistoryStepsFollowTheLinesAndANewLineEndsStepping)
 {
     installData();
@@ -151,8 +177,8 @@ TEST_F(AppStateReadingTest, HistoryStepsFollowTheLinesAndANewLineEndsStepping)
     state.reading().open(1, 1);
     state.reading().open(19, 23);
     state.reading().open(43, 3);
-    const QList<HistoryEntry> lines = state.user()->history(3); // newest first
-    ASSERT_EQ(lines.size(), 3);
+    const QList<HistoryEntry> lines = state.user()->history(4); // newest first; the last is the start's place
+    ASSERT_EQ(lines.size(), 4);
     const qint64 genesis = lines.at(2).id, psalm = lines.at(1).id, john = lines.at(0).id;
 
     // The newest line is on screen, so one step back is the one before it.
@@ -164,6 +190,8 @@ TEST_F(AppStateReadingTest, HistoryStepsFollowTheLinesAndANewLineEndsStepping)
     EXPECT_EQ(state.history().histTarget(-1).value().id, genesis);
     EXPECT_EQ(state.history().histTarget(1).value().id, john);
     state.history().histMoved(lines.at(2));
+    EXPECT_EQ(state.history().histTarget(-1).value().id, lines.at(3).id);
+    state.history().histMoved(lines.at(3));
     EXPECT_FALSE(state.history().histTarget(-1));
 
     // Off the reader tab the newest line is not on screen: back opens it.

@@ -56,6 +56,12 @@ void HistoryVisits::recordVisit(bool newPage)
     moveVisit(*id, newPage);
 }
 
+void HistoryVisits::recordUnrecordedPlace()
+{
+    if (!m_visitId)
+        recordVisit(false);
+}
+
 void HistoryVisits::moveVisit(qint64 id, bool newPage)
 {
     const std::optional<qint64> previous = m_visitId;

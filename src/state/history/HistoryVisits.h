@@ -62,6 +62,10 @@ public:
     // chapter's first) and makes it the visit. Nothing without units, for a unit covering no King
     // James verse, or while history is not recorded.
     void recordVisit(bool newPage = true);
+    // At an arrival while no visit is current (the place shown since the start was never recorded,
+    // as on a fresh device): records that place first, with where the reader rests in it, so that
+    // the arrival is one history step from it like every later one. Nothing while a visit is current.
+    void recordUnrecordedPlace();
     // Makes the line the current visit, writing the former visit's pending place first.
     void setReading(std::optional<qint64> id, const QString& lang);
     // Ends the visit at an arrival.

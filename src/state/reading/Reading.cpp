@@ -359,6 +359,7 @@ void Reading::apply(const ReaderLoc& place, const std::optional<Ref>& aim)
         bookmarks->disengageQuiet();
     HistoryVisits* visits = m_state.history().visits();
     if (visits) {
+        visits->recordUnrecordedPlace();
         visits->endVisit();
         visits->clearRestUnit();
     }

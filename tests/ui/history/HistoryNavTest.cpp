@@ -115,6 +115,8 @@ protected:
 TEST_F(HistoryNavTest, BackAndForwardBetweenTwoChaptersMoveTheCursorAndWriteNothing)
 {
     mountShell();
+    // The start's place is Genesis 1, so the first move records it as the line it opens.
+    m_state->reading().readingAt(1, 1);
     m_state->reading().open(1, 1);
     m_state->reading().open(43, 3);
     ASSERT_EQ(lines(), 2);
@@ -273,6 +275,8 @@ TEST_F(HistoryNavTest, ALineInALanguageNotInstalledReplaysInThePrimary)
 TEST_F(HistoryNavTest, PreviewShowsAPlaceAndMovesTheCursorWithoutWriting)
 {
     mountShell();
+    // The start's place is Genesis 1, so the first move records it as the line it opens.
+    m_state->reading().readingAt(1, 1);
     m_state->reading().open(1, 1);
     m_state->reading().open(43, 3);
     const HistoryEntry older = user().history(2).at(1);
