@@ -38,7 +38,18 @@ struct Candidate
 {
     const VocabWord* word = nullptr;
     int distance = 0;
+    int shared = 0; // letters the word begins with in common with the typed one
 };
+
+// How many code points two texts begin with in common.
+int sharedStart(const QList<uint>& a, const QString& b)
+{
+    const QList<uint> other = b.toUcs4();
+    int n = 0;
+    while (n < a.size() && n < other.size() && a[n] == other[n])
+        ++n;
+    return n;
+}
 
 } // namespace
 
@@ -120,12 +131,15 @@ QList<Suggestion> Suggestions::compute(const QString& query)
             for (const VocabWord& entry : *bucket) {
                 const int distance = editDistance(folded, entry.folded, tolerance);
                 if (distance <= tolerance)
-                    kept.append(Candidate{&entry, distance});
+                    kept.append(Candidate{&entry, distance, sharedStart(points, entry.folded)});
             }
         }
         std::stable_sort(kept.begin(), kept.end(), [](const Candidate& a, const Candidate& b) {
             if (a.distance != b.distance)
                 return a.distance < b.distance;
+            // Equally near: the word that sounds closest, the one that begins as typed, first.
+            if (a.shared != b.shared)
+                return a.shared > b.shared;
             return a.word->doc > b.word->doc;
         });
         const bool capital = !bare.isEmpty() && firstCodePoint(bare).toLower() != firstCodePoint(bare);

@@ -43,7 +43,14 @@ bool HitMarks::isHit(const QString& word) const
         if (folded == words[i])
             return true;
         const QString& stem = i < stems.size() ? stems[i] : words[i];
-        if (!phrase && stem.size() >= 3 && folded.startsWith(stem))
+        if (phrase || stem.size() < 3 || !folded.startsWith(stem))
+            continue;
+        // A stem of three letters begins too many other words ("the" in "they", "them"): only its
+        // plural and possessive are the word itself.
+        if (stem.size() >= 4)
+            return true;
+        const QStringView ending = QStringView(folded).mid(stem.size());
+        if (ending == u"s" || ending == u"es" || ending == u"'s" || ending == u"\u2019s")
             return true;
     }
     return false;

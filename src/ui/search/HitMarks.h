@@ -27,7 +27,7 @@ struct HitMarks
     static HitMarks of(const SearchResults& results);
     // Whether a printed word is a hit of the query words: folded, stripped of leading and trailing
     // marks that are neither letters nor digits, equal to a query word or (outside phrases)
-    // beginning with a stem of three or more characters.
+    // beginning with a stem of four or more characters, or a stem of three with "s", "es" or "'s".
     bool isHit(const QString& word) const;
     // Whether word `index` of the unit is marked.
     bool marks(const Word& word, qint64 seq, int index) const;

@@ -295,7 +295,16 @@ QList<SearchResultRow> searchResultRows(const SearchResults& r, const RowContext
         const QString book = main->names().value(r.reference->book, QString::number(r.reference->book));
         row.title = book + u' ' + QString::number(r.reference->chapter) +
                     (r.reference->verse >= 1 ? u':' + QString::number(r.reference->verse) : QString());
+        // A verse shows its text, as the verse rows do; a chapter offers to open it.
         row.text = plan.t(u"app.open"_s);
+        if (r.reference->verse >= 1) {
+            try {
+                if (const std::optional<Unit> unit = main->unitAt(*r.reference))
+                    row.text = plainText(unit->text);
+            } catch (const std::exception&) {
+                // The reference still opens its place.
+            }
+        }
         rows.append(row);
     }
     if (!r.myNotes.isEmpty()) {

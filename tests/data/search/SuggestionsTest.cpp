@@ -56,8 +56,9 @@ TEST_F(SearchTest, SuggestsNearWordsOfTheVocabulary)
     const Case cases[] = {
         // Six letters: distance 1 only (wafers is 2 away).
         {"watars", {QStringLiteral("waters")}},
-        // Seven letters: distance 2 too (both are 2 away; heard stands in more verses).
-        {"shepard", {QStringLiteral("heard"), QStringLiteral("shepherd")}},
+        // Seven letters: distance 2 too; both are 2 away, and shepherd, which begins as typed, sounds
+        // closer than heard, which stands in more verses.
+        {"shepard", {QStringLiteral("shepherd"), QStringLiteral("heard")}},
         {"graet", {QStringLiteral("great")}}, // one swap
         // At one distance, the word of more verses first; three at most.
         {"hearx", {QStringLiteral("heart"), QStringLiteral("heard"), QStringLiteral("hear")}},

@@ -44,6 +44,11 @@ TEST(HitMarks, MarksWordsOfRealVersesByStemAndExactly)
         {"believeth marks believed", u"believeth"_s, u"believed"_s, true},  // John 3:18
         {"quoted only exactly", u"\"faith\""_s, u"faithful"_s, false},      // 1 Cor 1:9
         {"quoted exact word", u"\"faith\""_s, u"faith."_s, true},
+        {"three letters not in longer words", u"the"_s, u"They"_s, false}, // Gen 1:9 "and the"
+        {"three letters not in them", u"the"_s, u"them"_s, false},
+        {"three letters exact", u"the"_s, u"The"_s, true},
+        {"three letters possessive", u"god"_s, u"God's"_s, true},
+        {"three letters plural", u"god"_s, u"gods"_s, true},
         {"two letters only exactly", u"go"_s, u"good"_s, false}, // Gen 1:4
         {"two letters exact", u"go"_s, u"Go,"_s, true},
         {"one letter only exactly", u"a"_s, u"and"_s, false},
