@@ -616,6 +616,9 @@ void ReaderScreen::updateLanguageLine(AppState& state)
 void ReaderScreen::updateBars(AppState& state)
 {
     const bool immersive = state.view().immersive();
+    // With the bars gone the text keeps the keys, so that Esc brings them back.
+    if (immersive && m_toolbar->isVisible() && isVisible() && !m_list->hasFocus())
+        m_list->setFocus(Qt::OtherFocusReason);
     m_toolbar->setVisible(!immersive);
     if (!immersive)
         m_toolbar->refresh(state, m_restGen == state.reading().placeVersion() ? m_restVerse : std::nullopt);

@@ -251,13 +251,7 @@ SearchScreen::SearchScreen(QWidget* parent)
         m_search->submit();
         m_query->clearFocus();
     });
-    connect(m_clear, &QToolButton::clicked, this, [this] {
-        m_search->clear();
-        m_query->clear();
-        m_narrow->clear();
-        m_query->setFocus();
-        requestRun();
-    });
+    connect(m_clear, &QToolButton::clicked, this, &SearchScreen::clearQuery);
     connect(m_narrow, &QLineEdit::textEdited, this, [this](const QString& text) {
         if (m_search && m_search->setNarrow(text))
             requestRun();
@@ -1013,6 +1007,29 @@ void SearchScreen::pressRow(const SearchResultRow& row)
         return;
     hideKeyboard();
     m_pick->longPress(pickIdOf(row));
+}
+
+void SearchScreen::clearQuery()
+{
+    m_search->clear();
+    m_query->clear();
+    m_narrow->clear();
+    m_query->setFocus();
+    requestRun();
+}
+
+void SearchScreen::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() != Qt::Key_Escape || event->modifiers() != Qt::NoModifier || !m_search) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    if (!m_query->text().isEmpty() || !m_narrow->text().isEmpty()) {
+        clearQuery();
+        return;
+    }
+    AppScope::read(this).view().setTab(Tab::Reader);
 }
 
 bool SearchScreen::eventFilter(QObject* watched, QEvent* event)

@@ -79,9 +79,12 @@ Q_SIGNALS:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Esc clears the box first (as its clear button does), then goes back to the reader.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void queryEdited(const QString& text);
+    void clearQuery();
     void requestRun();
     void showResults(const SearchResults& results);
     void layRows();

@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QShortcut>
@@ -482,6 +483,24 @@ bool HomeShell::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void HomeShell::keyPressEvent(QKeyEvent* event)
+{
+    AppState* state = AppScope::maybeRead(this);
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && state && m_case == Case::Tabs) {
+        if (m_panelHolder && m_panelHolder->isVisible()) {
+            state->reading().selectWord(std::nullopt);
+            event->accept();
+            return;
+        }
+        if (state->view().tab() == Tab::Reader && state->view().immersive()) {
+            state->view().setImmersive(false);
+            event->accept();
+            return;
+        }
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void HomeShell::changeEvent(QEvent* event)

@@ -148,10 +148,32 @@ TEST_F(SearchScreenTest, NothingFoundAndTheReferenceRow)
     field->selectAll();
     type(screen, u"John 3"_s);
     EXPECT_EQ(keys(screen).first(), u"search-reference"_s);
+    EXPECT_EQ(rowOf(screen, u"search-reference"_s).text, u"Open"_s) << "a chapter offers to open it";
     screen.activateRow(screen.model().rows().first());
     EXPECT_EQ(m_state->view().tab(), Tab::Reader);
     EXPECT_EQ(m_state->reading().book(), 43);
     EXPECT_EQ(m_state->reading().chapter(), 3);
+
+    // A verse shows its own text, as a verse row does.
+    m_state->view().setTab(Tab::Search);
+    field->selectAll();
+    type(screen, u"John 3:16"_s);
+    EXPECT_EQ(rowOf(screen, u"search-reference"_s).title, u"John 3:16"_s);
+    EXPECT_EQ(rowOf(screen, u"search-reference"_s).text,
+              u"For God so loved the world, that he gave his only begotten Son,"_s);
+}
+
+TEST_F(SearchScreenTest, EscClearsTheBoxFirstThenReturnsToTheReader)
+{
+    SearchScreen& screen = mount();
+    type(screen, u"light"_s);
+    auto* field = screen.findChild<QLineEdit*>(u"search-field"_s);
+    QTest::keyClick(field, Qt::Key_Escape);
+    EXPECT_EQ(field->text(), QString());
+    EXPECT_EQ(m_state->view().tab(), Tab::Search) << "the first Esc only clears";
+    EXPECT_TRUE(field->hasFocus());
+    QTest::keyClick(field, Qt::Key_Escape);
+    EXPECT_EQ(m_state->view().tab(), Tab::Reader);
 }
 
 TEST_F(SearchScreenTest, AHandedOverSearchFillsTheBox)

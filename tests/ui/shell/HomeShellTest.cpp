@@ -239,6 +239,29 @@ TEST_F(HomeShellTest, TheWordPanelStandsBesideTheReaderOnlyOnVeryWideWindows)
     EXPECT_FALSE(shown(u"word-panel"_s));
 }
 
+TEST_F(HomeShellTest, EscClosesTheWordPanelThenBringsTheHiddenBarsBack)
+{
+    installBible();
+    started();
+    mountShell({1200, 800});
+    m_state->reading().selectWord(WordSelection{u"en"_s, Ref{43, 3, 16}, 2, {u"G25"_s}, u"loved"_s, u"loved"_s});
+    m_state->view().setImmersive(true);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(shown(u"word-panel"_s));
+
+    QTest::keyClick(find<QWidget>(u"word-panel"_s), Qt::Key_Escape);
+    EXPECT_FALSE(m_state->reading().selectedWord());
+    EXPECT_FALSE(shown(u"word-panel"_s));
+    EXPECT_TRUE(m_state->view().immersive()) << "one Esc, one step";
+
+    QTest::keyClick(find<QWidget>(u"reader-page"_s), Qt::Key_Escape);
+    EXPECT_FALSE(m_state->view().immersive());
+    // Nothing more to close: Esc changes nothing.
+    QTest::keyClick(find<QWidget>(u"reader-page"_s), Qt::Key_Escape);
+    EXPECT_FALSE(m_state->view().immersive());
+    EXPECT_EQ(m_state->view().tab(), Tab::Reader);
+}
+
 TEST_F(HomeShellTest, TheUndoStripOffersTheFormerLanguageBack)
 {
     installBible();

@@ -33,8 +33,9 @@ void ReadingToggle::refresh(const AppState& state, bool overText)
     if (key == m_key)
         return;
     m_key = key;
-    QColor iconColour = overText ? colours.onSurface : colours.onSurfaceVariant;
-    if (overText)
+    // The way back from reading mode is the only control left: as plain as the toolbar's icons.
+    QColor iconColour = overText && !on ? colours.onSurface : colours.onSurfaceVariant;
+    if (overText && !on)
         iconColour.setAlphaF(0.5f);
     setIcon(readerIcon(on ? ReaderIcon::CloseFullscreen : ReaderIcon::OpenInFull, iconColour, 18));
     const QString tip = state.t(on ? u"app.leave_reading_mode"_s : u"app.reading_mode"_s);

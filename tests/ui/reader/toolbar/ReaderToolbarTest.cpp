@@ -6,6 +6,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QImage>
 #include <QMenu>
 #include <QTest>
 #include <QToolButton>
@@ -107,6 +108,15 @@ TEST_F(ReaderToolbarTest, ReadingModeHidesTheBarsAndTheToggleBringsThemBack)
     EXPECT_TRUE(state().view().immersive());
     EXPECT_FALSE(screen().toolbar()->isVisible());
     EXPECT_FALSE(find(u"reader-tip"_s)->isVisible());
+    // The way back is drawn as firmly as the toolbar's icons, not faded.
+    auto* toggle = find<QToolButton>(u"reading-toggle"_s);
+    const QImage icon = toggle->icon().pixmap(18, 18).toImage().convertToFormat(QImage::Format_ARGB32);
+    int strongest = 0;
+    for (int y = 0; y < icon.height(); ++y)
+        for (int x = 0; x < icon.width(); ++x)
+            strongest = std::max(strongest, qAlpha(icon.pixel(x, y)));
+    EXPECT_EQ(strongest, 255);
+    EXPECT_TRUE(screen().isAncestorOf(QApplication::focusWidget())) << "the text keeps the keys for Esc";
     click(u"reading-toggle"_s);
     EXPECT_FALSE(state().view().immersive());
     EXPECT_TRUE(screen().toolbar()->isVisible());
