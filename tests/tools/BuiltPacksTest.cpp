@@ -364,6 +364,50 @@ TEST(BuiltPacks, NoUnitOfACarriedPackHoldsStrayMarkup)
     EXPECT_TRUE(plainText(unitText(es, 1, 5, 3)).contains(QStringLiteral("y engendró un hijo á su semejanza")));
 }
 
+TEST(BuiltPacks, EachEditionCarriesItsOwnShortBookNamesAndNoTwoBooksShareOne)
+{
+    const struct
+    {
+        const char* pack;
+        const char* lang;
+        std::map<int, QString> some;
+    } cases[] = {
+        {"lang_en.sqlite",
+         "en",
+         {{1, QStringLiteral("Gen")},
+          {2, QStringLiteral("Exod")},
+          {4, QStringLiteral("Num")},
+          {25, QStringLiteral("Lam")},
+          {50, QStringLiteral("Phil")},
+          {57, QStringLiteral("Phlm")},
+          {66, QStringLiteral("Rev")}}},
+        {"lang_es.sqlite",
+         "es",
+         {{1, QStringLiteral("Gn")},
+          {2, QStringLiteral("Éx")},
+          {50, QStringLiteral("Fil")},
+          {57, QStringLiteral("Flm")},
+          {43, QStringLiteral("Jn")},
+          {66, QStringLiteral("Ap")}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pack);
+        const QString name = QString::fromLatin1(c.pack);
+        REQUIRE_PACK(name);
+        LangDb edition(QString::fromLatin1(c.lang), SqlDatabase::openReadOnly(packPath(name)));
+        const QMap<int, QString>& short_ = edition.abbrevs();
+        ASSERT_EQ(short_.size(), 66);
+        for (const auto& [book, expected] : c.some)
+            EXPECT_EQ(short_.value(book), expected) << book;
+        QMap<QString, int> seen;
+        for (auto it = short_.begin(); it != short_.end(); ++it) {
+            EXPECT_FALSE(seen.contains(*it))
+                << qPrintable(*it) << " is on books " << seen.value(*it) << " and " << it.key();
+            seen.insert(*it, it.key());
+        }
+    }
+}
+
 TEST(BuiltPacks, EnglishCarriesSubscriptionsAndFindsPsalmTitles)
 {
     REQUIRE_PACK("lang_en.sqlite");

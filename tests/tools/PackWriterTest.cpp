@@ -23,6 +23,7 @@ EditionInfo smallEdition()
     e.lang = QStringLiteral("en");
     e.meta = {{QStringLiteral("label"), QStringLiteral("English")}, {QStringLiteral("version"), QStringLiteral("KJV")}};
     e.bookNames = {{1, QStringLiteral("Genesis")}, {43, QStringLiteral("John")}};
+    e.bookAbbrs = {{1, QStringLiteral("Gen")}};
     e.credits = {
         {QStringLiteral("King James Version"), {}, QStringLiteral("Public Domain"), QStringLiteral("text"), {}}};
     e.builtAt = QStringLiteral("2026-01-02T03:04:05Z");
@@ -61,6 +62,9 @@ TEST(PackWriter, WritesALanguageEditionInTheReadersLayout)
                            QStringLiteral("built_at|2026-01-02T03:04:05Z")}));
     EXPECT_EQ(rows(db, QStringLiteral("SELECT book, name, name_edition FROM book_name")),
               (QStringList{QStringLiteral("1|Genesis|Genesis"), QStringLiteral("43|John|John")}));
+    EXPECT_EQ(rows(db, QStringLiteral("SELECT book, abbr FROM book_name")),
+              (QStringList{QStringLiteral("1|Gen"), QStringLiteral("43|NULL")}))
+        << "a book without a short name leaves it to the reader's fallback";
     EXPECT_EQ(rows(db, QStringLiteral("SELECT seq, book, chapter, verse, role, part, text, sup, note, red FROM unit")),
               (QStringList{QStringLiteral("1|1|1|1|verse|NULL|In the beginning{H7225} God{H430}.|NULL|NULL|NULL"),
                            QStringLiteral("2|43|3|16|verse|NULL|For God{G2316} [so] it is.|NULL|NULL|0-2")}));

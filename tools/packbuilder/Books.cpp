@@ -75,7 +75,30 @@ const std::array<BookInfo, 66> kBooks = {{
     {66, "Rev", "Revelation", "revelation", "Apocalipsis"},
 }};
 
+// The short names readers of each language know, in canonical order.
+const std::array<const char*, 66> kEnglishShort = {
+    "Gen",   "Exod",  "Lev",   "Num",  "Deut",  "Josh",  "Judg",   "Ruth",    "1 Sam",   "2 Sam", "1 Kgs",
+    "2 Kgs", "1 Chr", "2 Chr", "Ezra", "Neh",   "Esth",  "Job",    "Ps",      "Prov",    "Eccl",  "Song",
+    "Isa",   "Jer",   "Lam",   "Ezek", "Dan",   "Hos",   "Joel",   "Amos",    "Obad",    "Jonah", "Mic",
+    "Nah",   "Hab",   "Zeph",  "Hag",  "Zech",  "Mal",   "Matt",   "Mark",    "Luke",    "John",  "Acts",
+    "Rom",   "1 Cor", "2 Cor", "Gal",  "Eph",   "Phil",  "Col",    "1 Thess", "2 Thess", "1 Tim", "2 Tim",
+    "Titus", "Phlm",  "Heb",   "Jas",  "1 Pet", "2 Pet", "1 John", "2 John",  "3 John",  "Jude",  "Rev",
+};
+const std::array<const char*, 66> kSpanishShort = {
+    "Gn",  "Éx",  "Lv",  "Nm",   "Dt",   "Jos",  "Jue",  "Rt",   "1 S", "2 S",  "1 R",  "2 R",  "1 Cr", "2 Cr",
+    "Esd", "Neh", "Est", "Job",  "Sal",  "Pr",   "Ec",   "Cnt",  "Is",  "Jer",  "Lm",   "Ez",   "Dn",   "Os",
+    "Jl",  "Am",  "Abd", "Jon",  "Mi",   "Nah",  "Hab",  "Sof",  "Hag", "Zac",  "Mal",  "Mt",   "Mr",   "Lc",
+    "Jn",  "Hch", "Ro",  "1 Co", "2 Co", "Gá",   "Ef",   "Fil",  "Col", "1 Ts", "2 Ts", "1 Ti", "2 Ti", "Tit",
+    "Flm", "He",  "Stg", "1 P",  "2 P",  "1 Jn", "2 Jn", "3 Jn", "Jud", "Ap",
+};
+
 } // namespace
+
+QString bookAbbreviation(int id, QStringView lang)
+{
+    const auto& table = lang == u"es" ? kSpanishShort : kEnglishShort;
+    return QString::fromUtf8(table.at(static_cast<size_t>(id - 1)));
+}
 
 const BookInfo& bookInfo(int id)
 {

@@ -17,6 +17,10 @@ struct BookInfo
 const BookInfo& bookInfo(int id);
 // Book number of an OSIS book id, or 0 when unknown.
 int bookOfOsis(QStringView osis);
+// The short name an edition in that language prints for a book (id 1 to 66): "Gen", "Phil",
+// "Phlm" in English, "Gn", "Fil", "Flm" in Spanish; no two books share one. English for a language
+// without its own list.
+QString bookAbbreviation(int id, QStringView lang);
 inline QString testamentOf(int id)
 {
     return id <= 39 ? QStringLiteral("OT") : QStringLiteral("NT");

@@ -20,7 +20,7 @@ namespace {
 
 const char* const kLangSchema = R"sql(
 CREATE TABLE meta(key TEXT PRIMARY KEY, value TEXT NOT NULL);
-CREATE TABLE book_name(book INTEGER PRIMARY KEY, name TEXT NOT NULL, name_edition TEXT NOT NULL);
+CREATE TABLE book_name(book INTEGER PRIMARY KEY, name TEXT NOT NULL, name_edition TEXT NOT NULL, abbr TEXT);
 CREATE TABLE string(key TEXT PRIMARY KEY, value TEXT NOT NULL);
 CREATE TABLE unit(seq INTEGER PRIMARY KEY, book INTEGER NOT NULL, chapter INTEGER NOT NULL,
     verse INTEGER NOT NULL, role TEXT NOT NULL, part INTEGER, text TEXT NOT NULL, sup TEXT,
@@ -180,11 +180,13 @@ void writeLangPack(const QString& path, const EditionInfo& edition, const std::v
         putMeta(QStringLiteral("built_at"), edition.builtAt);
 
         SqlStatement name =
-            db.prepare(QStringLiteral("INSERT INTO book_name(book, name, name_edition) VALUES(?1, ?2, ?2)"));
+            db.prepare(QStringLiteral("INSERT INTO book_name(book, name, name_edition, abbr) VALUES(?1, ?2, ?2, ?3)"));
         for (const auto& [book, text] : edition.bookNames) {
             name.reset();
             name.bind(1, book);
             name.bind(2, text);
+            const auto abbr = edition.bookAbbrs.constFind(book);
+            name.bind(3, abbr != edition.bookAbbrs.constEnd() ? std::optional<QString>(*abbr) : std::nullopt);
             name.runToEnd();
         }
 

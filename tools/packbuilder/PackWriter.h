@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -39,6 +40,7 @@ struct EditionInfo
     QString lang;                             // "en"
     QList<std::pair<QString, QString>> meta;  // meta rows beside "built_at", in order
     QList<std::pair<int, QString>> bookNames; // book -> name, books 1 to 66
+    QHash<int, QString> bookAbbrs;            // book -> the edition's short name; none: NULL
     QList<SourceCredit> credits;
     QString builtAt; // YYYY-MM-DDTHH:MM:SSZ
 };

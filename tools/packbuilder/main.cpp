@@ -250,6 +250,7 @@ EditionInfo edition(const SwordSource& sword, const QString& module, const QStri
     for (int book = 1; book <= 66; ++book) {
         const BookInfo& info = bookInfo(book);
         e.bookNames.append({book, QString::fromUtf8(lang == u"es" ? info.es : info.name)});
+        e.bookAbbrs.insert(book, bookAbbreviation(book, lang));
     }
     e.credits = {creditOf(sword, module, QStringLiteral("text"))};
     e.builtAt = builtAt;
