@@ -76,9 +76,11 @@ Messenger* clipMessenger(QWidget* context)
     return window ? window->findChild<Messenger*>() : nullptr;
 }
 
-QString offlineClipText(QWidget* context)
+QString offlineClipText(QWidget* context, bool siteSet)
 {
     const AppState& state = AppScope::read(context);
+    if (!siteSet)
+        return state.t(u"app.no_audio_site"_s);
     return NetGate::instance().offline() ? offlineText(state, u"app.offline_audio"_s) : state.t(u"app.audio_offline"_s);
 }
 

@@ -19,8 +19,9 @@ void tapVoiceClip(QWidget* context, LemmaAudioController& controller, const QStr
                   bool playing);
 // Stops the reader form when it is the one playing now, else plays it.
 void playReaderForm(QWidget* context, LemmaAudioController& controller, const QString& number, const ReaderForm& form);
-// The message for a site clip that the Offline setting refused.
-QString offlineClipText(QWidget* context);
+// The message for a site clip that could not be had: no audio site set ("No audio site is set"),
+// refused by the Offline setting, or no answer from the site.
+QString offlineClipText(QWidget* context, bool siteSet);
 // Where clip messages show: the nearest messenger above the context, else the window's (the side
 // panel stands beside the page that has one).
 Messenger* clipMessenger(QWidget* context);

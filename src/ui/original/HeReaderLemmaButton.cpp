@@ -80,7 +80,7 @@ void HeReaderLemmaButton::press()
         return;
     }
     audio.unlockInGesture();
-    const QString failure = offlineClipText(this);
+    const QString failure = offlineClipText(this, HeShards::instance().hasSite());
     QPointer<Messenger> messenger = clipMessenger(this);
     m_loading = true;
     m_failed = false;

@@ -143,7 +143,8 @@ void HeReaderRow::rebuild()
             pinned.append(new HeVerseFormButton(m_strongs, key, true, m_content));
         }
         if (m_failed) {
-            rest.append(smallText(offlineClipText(this), u"he-reader-offline-"_s + m_strongs, m_content));
+            rest.append(smallText(offlineClipText(this, HeShards::instance().hasSite()),
+                                  u"he-reader-offline-"_s + m_strongs, m_content));
         } else {
             auto* waiting = new QProgressBar(m_content);
             waiting->setRange(0, 0);

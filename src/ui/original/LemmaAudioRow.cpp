@@ -121,7 +121,7 @@ void LemmaAudioRow::ask()
         if (!messenger)
             return;
         if (!index.ids() && !index.lastStatus())
-            messenger->say(offlineClipText(self));
+            messenger->say(offlineClipText(self, index.hasSite()));
         else
             messenger->say(AppScope::read(self).t(u"app.audio_missing"_s));
     });

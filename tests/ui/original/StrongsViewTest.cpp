@@ -283,6 +283,13 @@ TEST_F(StrongsViewTest, ClipMessagesNameAMissingClipAndAMissingSite)
     const int before = server.totalRequests();
     find<QPushButton>(u"audio-strongs-G25"_s)->click();
     EXPECT_TRUE(QTest::qWaitFor([this] { return said() == u"No audio site is set"_s; }, 3000)) << said().toStdString();
+    // The reader's recording says the same, not that a connection is missing.
+    if (auto* ask = find<QPushButton>(u"audio-reader-ask-G25"_s)) {
+        scope->findChild<Messenger*>()->hide();
+        ask->click();
+        EXPECT_TRUE(QTest::qWaitFor([this] { return said() == u"No audio site is set"_s; }, 3000))
+            << said().toStdString();
+    }
     EXPECT_EQ(server.totalRequests(), before);
 }
 
@@ -437,7 +444,7 @@ TEST_F(StrongsViewTest, TheHebrewReaderOffersItsDictionaryFormAndOpensItsOtherFo
             return offline && offline->isVisible();
         },
         3000));
-    EXPECT_EQ(textOf(u"he-reader-offline-H1"_s), state->t(u"app.audio_offline"_s));
+    EXPECT_EQ(textOf(u"he-reader-offline-H1"_s), u"No audio site is set"_s);
 }
 
 TEST_F(StrongsViewTest, AClosedEditionCanBeOpenedForItsRenderingLine)

@@ -63,6 +63,8 @@ public:
     const QString& carriedFolder() const { return m_carried; }
     void setCarriedFolder(const QString& folder) { m_carried = folder; }
 
+    // Whether an audio site is set to fetch from.
+    bool hasSite() const { return !m_audioSite.isEmpty(); }
     // For tests only: forgets every load and reads from these places.
     void resetForTests(const QString& audioSite, const QString& carriedFolder, HttpClientFactory clients = {});
 

@@ -68,6 +68,8 @@ public:
     std::optional<QSet<QString>> loadLocal(AudioStore& store);
     void markLanded();
 
+    // Whether an audio site is set to fetch from.
+    bool hasSite() const { return !m_audioSite.isEmpty(); }
     // For tests only: forgets everything and talks to `audioSite` through `clients` (quiet clients
     // when empty).
     void resetForTests(const QString& audioSite, HttpClientFactory clients = {});
