@@ -135,7 +135,16 @@ void Messenger::place()
     QWidget* host = parentWidget();
     const int width = std::min(host->width() - 2 * spacing::page, 560);
     const int height = heightForWidth(width) > 0 ? heightForWidth(width) : sizeHint().height();
-    setGeometry((host->width() - width) / 2, host->height() - height - spacing::page, width, height);
+    // Clear of the bars along the bottom, so their buttons stay in reach.
+    int bottom = host->height();
+    for (const QWidget* bar : host->findChildren<QWidget*>()) {
+        if (!bar->property(kKeepsMessagesClear).toBool() || !bar->isVisible())
+            continue;
+        const QRect at(bar->mapTo(host, QPoint(0, 0)), bar->size());
+        if (at.bottom() >= host->height() - spacing::page - height && at.top() < bottom)
+            bottom = at.top();
+    }
+    setGeometry((host->width() - width) / 2, bottom - height - spacing::page, width, height);
 }
 
 } // namespace qf

@@ -24,6 +24,10 @@ struct MessengerNote
     bool closesOnTap = false;
 };
 
+// A bar lying along the bottom of a page (a select bar) sets this property to true: messages rise
+// above it instead of covering its buttons.
+inline constexpr char kKeepsMessagesClear[] = "qfKeepsMessagesClear";
+
 class Messenger : public QFrame
 {
     Q_OBJECT

@@ -12,6 +12,7 @@
 #include "ui/reader/selection/ReadSelection.h"
 #include "ui/reader/selection/SelectIcons.h"
 #include "ui/reader/toolbar/ReaderIcons.h"
+#include "ui/shell/Messenger.h"
 #include "ui/shell/ShellIcons.h"
 #include "ui/shell/Theme.h"
 #include "ui/widgets/fit/WrapLine.h"
@@ -56,6 +57,7 @@ QString readSelectStatus(const ReadSelection& selection, const QString& label, i
 ReadSelectBar::ReadSelectBar(const AppState& state, QWidget* parent) : QFrame(parent), m_state(state)
 {
     setObjectName(u"reader-select-bar"_s);
+    setProperty(kKeepsMessagesClear, true);
     setAutoFillBackground(true);
     setFrameShape(QFrame::NoFrame);
 

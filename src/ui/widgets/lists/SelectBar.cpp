@@ -11,6 +11,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "ui/shell/Messenger.h"
 #include "ui/widgets/fit/WrapLine.h"
 #include "ui/widgets/lists/StatusLine.h"
 
@@ -20,6 +21,7 @@ SelectBar::SelectBar(const QString& keyPrefix, const QString& hintKey, TextLooku
     : QWidget(parent), m_prefix(keyPrefix), m_hintKey(hintKey), m_t(std::move(t)), m_actions(std::move(actions))
 {
     setAutoFillBackground(true);
+    setProperty(kKeepsMessagesClear, true);
     // No theme colours yet: a soft highlight stands for the secondary container.
     QPalette p = palette();
     QColor back = p.color(QPalette::Highlight);
