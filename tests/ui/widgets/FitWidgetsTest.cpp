@@ -1,8 +1,10 @@
+#include <cmath>
 #include <memory>
 
 #include <QApplication>
 #include <QDir>
 #include <QHBoxLayout>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -12,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include "state/settings/SettingValues.h"
+#include "ui/shell/Theme.h"
 #include "ui/widgets/ReaderFont.h"
 #include "ui/widgets/books/BookNameList.h"
 #include "ui/widgets/books/BookStrip.h"
@@ -309,6 +313,38 @@ TEST_F(Widgets, FitSegmentsFallsBackToTheUprightListWhenLabelsDoNotFit)
     FitSegments latin({{1, QStringLiteral("abcdef")}, {2, QStringLiteral("ab")}}, 1, {});
     EXPECT_FALSE(
         latin.segmentsFitAt(2 * (54 + 2 + QFontMetricsF(latin.font()).horizontalAdvance(QStringLiteral("abcd")))));
+}
+
+// The mean lightness (0 to 255) of a widget as drawn.
+double lightness(QWidget* widget)
+{
+    const QImage image = widget->grab().toImage();
+    double sum = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            sum += QColor(image.pixel(x, y)).lightness();
+    return sum / std::max(1, image.width() * image.height());
+}
+
+TEST_F(Widgets, TheChosenSegmentStandsOutInBothThemes)
+{
+    for (const ThemeMode mode : {ThemeMode::Light, ThemeMode::Dark}) {
+        SCOPED_TRACE(mode == ThemeMode::Dark ? "dark" : "light");
+        QWidget window;
+        window.setPalette(paletteFor(mode));
+        auto* column = new QVBoxLayout(&window);
+        auto* segments = new FitSegments(
+            {{1, QStringLiteral("Automatic")}, {2, QStringLiteral("Side by side")}, {3, QStringLiteral("Stacked")}}, 1,
+            [](const QVariant&) {});
+        column->addWidget(segments);
+        window.resize(600, 120);
+        window.show();
+        ASSERT_GE(settle([&] { return segments->showsSegments(); }), 0);
+        const QList<QToolButton*> buttons = segments->findChildren<QToolButton*>();
+        ASSERT_EQ(buttons.size(), 3);
+        ASSERT_TRUE(buttons[0]->isChecked());
+        EXPECT_GT(std::abs(lightness(buttons[0]) - lightness(buttons[1])), 25.0);
+    }
 }
 
 TEST_F(Widgets, FitSegmentsAllowTwoLinesPerLabelButNotThree)

@@ -9,8 +9,11 @@
 #include <QTextLayout>
 #include <QToolButton>
 
+#include "ui/shell/Theme.h"
 #include "ui/widgets/fit/FitMath.h"
 #include "ui/widgets/fit/TextFit.h"
+
+using namespace Qt::StringLiterals;
 
 namespace qf {
 
@@ -60,6 +63,7 @@ FitSegments::FitSegments(const QList<Choice>& choices, const QVariant& selected,
         m_buttons.append(button);
         row->addWidget(button);
     }
+    paintSegments();
     connect(m_group, &QButtonGroup::idClicked, this, [this](int id) {
         if (!m_onChanged || id < 0 || id >= m_choices.size())
             return;
@@ -130,8 +134,33 @@ void FitSegments::resizeEvent(QResizeEvent* event)
     m_choose.ask();
 }
 
+void FitSegments::paintSegments()
+{
+    // The chosen segment stands out in both themes: filled, with its own text colour, while the
+    // others lie open inside the outline.
+    const ThemeColors& colours = colorsOf(this);
+    const QString rule = u"QToolButton { background: transparent; color: %1; border: 1px solid %2; padding: 4px 8px; }"
+                         u"QToolButton:checked { background: %3; color: %4; font-weight: 600; }"
+                         u"QToolButton:disabled { color: %5; }"_s;
+    const QString sheet = rule.arg(colours.onSurface.name(), colours.outline.name(), colours.secondaryContainer.name(),
+                                   colours.onSecondaryContainer.name(), colours.outlineVariant.name());
+    for (qsizetype i = 0; i < m_buttons.size(); ++i) {
+        QString own = sheet;
+        if (i == 0)
+            own += u"QToolButton { border-top-left-radius: 14px; border-bottom-left-radius: 14px; }"_s;
+        if (i == m_buttons.size() - 1)
+            own += u"QToolButton { border-top-right-radius: 14px; border-bottom-right-radius: 14px; }"_s;
+        if (i > 0)
+            own += u"QToolButton { border-left: none; }"_s;
+        if (m_buttons[i]->styleSheet() != own)
+            m_buttons[i]->setStyleSheet(own);
+    }
+}
+
 void FitSegments::changeEvent(QEvent* event)
 {
+    if (event->type() == QEvent::PaletteChange)
+        paintSegments();
     if (event->type() == QEvent::FontChange || event->type() == QEvent::LayoutDirectionChange)
         updateGeometry();
     QWidget::changeEvent(event);

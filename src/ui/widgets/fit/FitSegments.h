@@ -46,6 +46,7 @@ protected:
 private:
     void chooseForm();
     void place();
+    void paintSegments();
 
     QList<Choice> m_choices;
     QVariant m_selected;
