@@ -1,5 +1,6 @@
 #include "ui/pickers/PlaceTrail.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -51,6 +52,9 @@ template <typename T> void remember(QHash<QString, T>& cache, int limit, const Q
         cache.clear();
     cache.insert(key, value);
 }
+
+// The most a piece's text keeps from the box's border when the box has room.
+constexpr double kRoomySide = 8;
 
 // One box of the trail.
 class TrailBox : public QAbstractButton
@@ -108,8 +112,13 @@ protected:
         painter.drawPath(box);
         painter.setFont(m_font);
         painter.setPen(m_piece.dimmed ? colors.outline : m_piece.onTap ? colors.primary : colors.onSurface);
-        const QRectF inner = QRectF(rect()).adjusted(m_side, 0, -m_side, 0);
-        const QString shown = QFontMetricsF(m_font).elidedText(text(), Qt::ElideRight, inner.width());
+        // The planned margin is the least; where the box has room to spare the text keeps up to 8
+        // from its border instead of touching it.
+        const QFontMetricsF metrics(m_font);
+        const double spare = (width() - metrics.horizontalAdvance(text())) / 2;
+        const double side = std::clamp(spare, m_side, std::max(m_side, kRoomySide));
+        const QRectF inner = QRectF(rect()).adjusted(side, 0, -m_side, 0);
+        const QString shown = metrics.elidedText(text(), Qt::ElideRight, inner.width());
         painter.drawText(inner, int(Qt::AlignVCenter | Qt::AlignLeading) | Qt::TextSingleLine, shown);
     }
     void enterEvent(QEnterEvent* event) override

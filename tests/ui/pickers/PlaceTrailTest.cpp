@@ -7,6 +7,7 @@
 #include <limits>
 
 #include <QAbstractButton>
+#include <QImage>
 
 #include <gtest/gtest.h>
 
@@ -115,6 +116,37 @@ TEST(PlaceTrail, BuildsItsBoxesWithColonsGapsAndKeys)
     EXPECT_NE(trail.findChild<QWidget*>(u"trail-gap-1"_s), nullptr);
     EXPECT_NE(trail.findChild<QWidget*>(u"trail-colon-2"_s), nullptr);
     EXPECT_GE(book->minimumHeight(), 44);
+}
+
+// The first column, from the left, where the box's drawing differs from its fill inside the border.
+int firstInkColumn(QWidget* box)
+{
+    const QImage image = box->grab().toImage();
+    const int y0 = image.height() / 4, y1 = image.height() * 3 / 4;
+    const QRgb fill = image.pixel(image.width() - 4, image.height() / 2);
+    for (int x = 3; x < image.width(); ++x)
+        for (int y = y0; y < y1; ++y)
+            if (std::abs(qGray(image.pixel(x, y)) - qGray(fill)) > 60)
+                return x;
+    return -1;
+}
+
+TEST(PlaceTrail, TextKeepsOffTheBoxBorderWhereTheBoxHasRoom)
+{
+    PlaceTrail::Look look;
+    look.font = font14();
+    look.bookWidth = 120;
+    look.numberWidth = 42;
+    PlaceTrail trail(
+        {{u"John"_s, [] {}, u"reader-trail-book"_s, {}, true}, {u"3"_s, [] {}, u"reader-trail-chapter"_s, {}}}, look);
+    trail.resize(trail.sizeHint());
+    trail.show();
+    for (const char* key : {"reader-trail-book", "reader-trail-chapter"}) {
+        SCOPED_TRACE(key);
+        auto* box = trail.findChild<QAbstractButton*>(QString::fromLatin1(key));
+        ASSERT_NE(box, nullptr);
+        EXPECT_GE(firstInkColumn(box), 7) << "the text starts clear of the border";
+    }
 }
 
 } // namespace
