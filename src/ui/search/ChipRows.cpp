@@ -17,7 +17,7 @@ namespace {
 constexpr int kChipGap = 4;
 constexpr int kLineGap = 2;
 
-// Chips on lines of their natural widths, each line centred.
+// Chips on lines of their natural widths, each line from the leading edge as the other rows.
 class WrapChips : public ItemListLayout
 {
 public:
@@ -65,11 +65,13 @@ private:
             for (QLayoutItem* item : lines[l])
                 height = std::max(height, item->sizeHint().height());
             if (placing) {
-                int x = rect.x() + std::max(0, rect.width() - widths[l]) / 2;
+                const bool mirrored = parentWidget() && parentWidget()->layoutDirection() == Qt::RightToLeft;
+                int x = mirrored ? rect.right() + 1 : rect.x();
                 for (QLayoutItem* item : lines[l]) {
                     const QSize s(std::min(rect.width(), item->sizeHint().width()), item->sizeHint().height());
-                    item->setGeometry(QRect(QPoint(x, y + (height - s.height()) / 2), s));
-                    x += s.width() + kChipGap;
+                    const int left = mirrored ? x - s.width() : x;
+                    item->setGeometry(QRect(QPoint(left, y + (height - s.height()) / 2), s));
+                    x += mirrored ? -(s.width() + kChipGap) : s.width() + kChipGap;
                 }
             }
             y += height + (l + 1 < lines.size() ? kLineGap : 0);

@@ -3,6 +3,10 @@
 #include <map>
 #include <memory>
 
+#include <QCoreApplication>
+#include <QVBoxLayout>
+#include <QWidget>
+
 #include <gtest/gtest.h>
 
 #include "data/scripture/LangDb.h"
@@ -10,6 +14,7 @@
 #include "state/search/SearchRun.h"
 #include "support/LangFixtures.h"
 #include "support/TempDir.h"
+#include "ui/search/ChipRows.h"
 
 namespace qf {
 namespace {
@@ -270,6 +275,28 @@ TEST_F(SearchResultRowsTest, AContentSectionShowsEightThenMoreUntilOpened)
 
     open = {ContentKind::oldword};
     EXPECT_EQ(count(rows(r), SearchResultRow::Kind::more), 0);
+}
+
+TEST(ChipRows, NarrowLinesStartAtTheLeadingEdgeAsTheOtherRowsDo)
+{
+    for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+        SCOPED_TRACE(direction == Qt::LeftToRight ? "left to right" : "right to left");
+        QWidget page;
+        page.setLayoutDirection(direction);
+        auto* column = new QVBoxLayout(&page);
+        column->setContentsMargins(0, 0, 0, 0);
+        QWidget* first = compactChip(u"Love"_s, u"topic-love"_s);
+        QWidget* row = chipRow({first, compactChip(u"Faith"_s, u"topic-faith"_s)}, true, &page);
+        column->addWidget(row);
+        column->addStretch(1);
+        page.resize(480, 200);
+        page.show();
+        QCoreApplication::processEvents();
+        if (direction == Qt::LeftToRight)
+            EXPECT_EQ(first->geometry().left(), 0);
+        else
+            EXPECT_EQ(first->geometry().right(), row->width() - 1);
+    }
 }
 
 } // namespace
