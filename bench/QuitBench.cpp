@@ -148,9 +148,18 @@ void tour(QWidget* window)
         }
         if (press(window, u"reader-languages"_s)) {
             turn(500);
+            // A second edition beside the first, once.
+            if (width == 1280)
+                press(window, u"parallel-chip-es"_s);
             shot(window, u"language-sheet-"_s + w);
             escape();
         }
+        turn(500);
+        const QWidget* line = find(window, u"reader-lang-line"_s);
+        const QWidget* reader = find(window, u"reader"_s);
+        std::fprintf(stderr, "at %d: reader %d wide, editions %s\n", width, reader ? reader->width() : -1,
+                     line && line->isVisible() ? "side by side" : "stacked");
+        shot(window, u"reader-two-"_s + w);
     }
     window->resize(1280, 800);
     turn(500);
