@@ -184,8 +184,14 @@ int main(int argc, char** argv)
     window->resize(1280, 800);
     window->show();
     window->startApp(QStringLiteral(QF_APP_LIBRARY));
-    // The start (with the carried packs' install on a fresh root) and the quiet opening after it.
-    turn(8000);
+    // The start (with the carried packs' install on a fresh root) and the quiet opening after it; a
+    // fresh device answers the first-run pages with what they offer.
+    turn(3000);
+    if (press(window, u"first-run-continue"_s)) {
+        turn(1000);
+        press(window, u"first-run-start"_s);
+    }
+    turn(5000);
     QElapsedTimer session;
     session.start();
     int rounds = 0;
