@@ -15,6 +15,7 @@
 #include "data/user/UserStore.h"
 #include "platform/ErrorReport.h"
 #include "platform/Errors.h"
+#include "platform/diagnostics/SessionLog.h"
 #include "platform/net/SiteAddresses.h"
 #include "platform/net/TimeLimit.h"
 
@@ -79,7 +80,7 @@ Community::Community(UserStore& user, CommunityStore& store, BookSlug bookSlug, 
     m_user.ownTagOf = [this](const QString& fp, const QString& nid) { return m_store.ownTagFor(fp, nid); };
     m_hiding = std::make_unique<Hiding>(m_user, m_store, *this, m_bookSlug);
     m_queue = std::make_unique<SendQueue>(
-        m_user, [this] { return m_site; }, QCoreApplication::applicationVersion(), m_newClient);
+        m_user, [this] { return m_site; }, SessionLog::builtStamp(), m_newClient);
     m_pull = std::make_unique<CommentPull>(m_user, m_store, *this, [this] { return m_hiding->showOthers(); });
 }
 
@@ -89,26 +90,33 @@ Community::~Community()
 }
 
 void Community::sendNote(const QString& kind, const QString& lang, const QString& page, const QString& text,
-                         std::function<void(bool)> done)
+                         std::function<void(QueuedFate)> done)
 {
-    m_queue->queue(m_queue->noteBody(kind, lang, page, text));
-    m_queue->send(std::nullopt, [done = std::move(done)](int left) { done(left == 0); });
+    queueAndSend(m_queue->noteBody(kind, lang, page, text), std::move(done));
 }
 
 void Community::reportComment(const Comment& comment, const QString& page, const QString& lang, const QString& reason,
-                              std::function<void(bool)> done)
+                              std::function<void(QueuedFate)> done)
 {
     m_hiding->hideCommentHere(comment);
-    m_queue->queue(SendQueue::reportBody(comment, page, lang, reason));
-    m_queue->send(std::nullopt, [done = std::move(done)](int left) { done(left == 0); });
+    queueAndSend(SendQueue::reportBody(comment, page, lang, reason), std::move(done));
 }
 
 void Community::blockPerson(const Comment& comment, const QString& page, const QString& lang,
-                            std::function<void(bool)> done)
+                            std::function<void(QueuedFate)> done)
 {
     m_hiding->hidePersonHere(comment);
-    m_queue->queue(SendQueue::blockBody(comment, page, lang));
-    m_queue->send(std::nullopt, [done = std::move(done)](int left) { done(left == 0); });
+    queueAndSend(SendQueue::blockBody(comment, page, lang), std::move(done));
+}
+
+void Community::queueAndSend(const Json& body, std::function<void(QueuedFate)> done)
+{
+    m_queue->queue(body);
+    SendQueue* queue = m_queue.get();
+    m_queue->send(std::nullopt, [queue, body, done = std::move(done)](int left) {
+        if (done)
+            done(queue->fateOf(body, left));
+    });
 }
 
 QString Community::defaultSite()

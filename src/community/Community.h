@@ -23,6 +23,7 @@
 #include "community/CommunityProtocol.h"
 #include "community/CommunityStore.h"
 #include "community/PageParser.h"
+#include "community/SendQueue.h"
 #include "data/records/Records.h"
 #include "data/user/UserRecords.h"
 #include "platform/Json.h"
@@ -33,7 +34,6 @@ namespace qf {
 
 class CommunityStore;
 class Hiding;
-class SendQueue;
 class UserStore;
 
 struct PublishReport
@@ -103,12 +103,14 @@ public:
     SendQueue& queue() { return *m_queue; }
 
     // Feedback, reports and block notices; each hides first (reports and blocks), queues, then
-    // sends the queue; `done` gets true when nothing is left waiting.
+    // sends the queue; `done` gets whether anything is left waiting and whether the site turned
+    // the queued body down (then it left the queue, with the site's reason).
     void sendNote(const QString& kind, const QString& lang, const QString& page, const QString& text,
-                  std::function<void(bool)> done);
+                  std::function<void(QueuedFate)> done);
     void reportComment(const Comment& comment, const QString& page, const QString& lang, const QString& reason,
-                       std::function<void(bool)> done);
-    void blockPerson(const Comment& comment, const QString& page, const QString& lang, std::function<void(bool)> done);
+                       std::function<void(QueuedFate)> done);
+    void blockPerson(const Comment& comment, const QString& page, const QString& lang,
+                     std::function<void(QueuedFate)> done);
 
     CommunityStore& store() { return m_store; }
     std::unique_ptr<HttpClient> newClient();
@@ -138,6 +140,7 @@ private:
                       std::function<void(const Pool&, const AuthorId&, const Request&)> signedThen);
     std::optional<OutboxNote> noteOfHash(const QString& hash);
     std::optional<Ref> refOfPool(const Pool& pool);
+    void queueAndSend(const Json& body, std::function<void(QueuedFate)> done);
     void send(const Request& request, std::function<void(Answer)> done);
 
     UserStore& m_user;

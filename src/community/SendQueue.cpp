@@ -50,6 +50,23 @@ QString entryText(const Comment& comment)
     return shown;
 }
 
+// 200 takes the body whatever follows; 400 turns it down when the site's answer can be read (its
+// "err", else "msg"), else the body waits: a proxy's page is not the site's judgement.
+SendTry tryOf(int status, const QByteArray& bytes)
+{
+    if (status == 200)
+        return {SendTry::Fate::Taken, {}};
+    if (status != 400)
+        return {};
+    const std::optional<Json> parsed = parseJson(QString::fromUtf8(bytes));
+    if (!parsed || !parsed->is_object())
+        return {SendTry::Fate::Waiting, QStringLiteral("app.comm_answer_unreadable")};
+    QString reason = jsonString(*parsed, "err");
+    if (reason.isEmpty())
+        reason = jsonString(*parsed, "msg");
+    return {SendTry::Fate::NotAccepted, reason};
+}
+
 bool sameBody(const Json& a, const Json& b)
 {
     return dumpJson(a) == dumpJson(b);
@@ -201,6 +218,8 @@ void SendQueue::sendNow(const Run& run)
     const std::function<void(int)> done = run.done;
     // Without a site the reports wait in the queue.
     if (bodies->isEmpty() || m_site().isEmpty()) {
+        for (const Json& body : *bodies)
+            remember(body, SendTry{SendTry::Fate::Waiting, QStringLiteral("app.no_community_site")});
         finishRun({}, done);
         return;
     }
@@ -227,8 +246,10 @@ void SendQueue::sendNow(const Run& run)
         request.body = dumpJson(bodies->at(index));
         request.headTimeoutMs = kTimeoutMs;
         request.chunkTimeoutMs = kTimeoutMs;
-        m_client->fetch(request, {}, [bodies, sent, next, index](Result<HttpResponse> answer) {
-            if (answer && (answer->head.status == 200 || answer->head.status == 400))
+        m_client->fetch(request, {}, [this, bodies, sent, next, index](Result<HttpResponse> answer) {
+            const SendTry tried = answer ? tryOf(answer->head.status, answer->body) : SendTry{};
+            remember(bodies->at(index), tried);
+            if (tried.fate != SendTry::Fate::Waiting)
                 sent->append(bodies->at(index));
             (*next)(index + 1);
         });
@@ -261,6 +282,35 @@ void SendQueue::finishRun(const QList<Json>& sent, const std::function<void(int)
     if (done)
         done(left);
     startNext();
+}
+
+std::optional<SendTry> SendQueue::lastTry(const Json& body) const
+{
+    const auto it = m_tries.constFind(dumpJson(body));
+    if (it == m_tries.constEnd())
+        return std::nullopt;
+    return *it;
+}
+
+QueuedFate SendQueue::fateOf(const Json& body, int left) const
+{
+    QueuedFate fate;
+    const std::optional<SendTry> tried = lastTry(body);
+    if (tried && tried->fate == SendTry::Fate::NotAccepted) {
+        fate.notAccepted = true;
+        fate.reason = tried->reason;
+        fate.waiting = left > 0;
+        return fate;
+    }
+    fate.waiting = left != 0;
+    if (tried && tried->fate == SendTry::Fate::Waiting)
+        fate.reason = tried->reason;
+    return fate;
+}
+
+void SendQueue::remember(const Json& body, SendTry tried)
+{
+    m_tries.insert(dumpJson(body), std::move(tried));
 }
 
 void SendQueue::store(const QList<Json>& bodies)

@@ -323,7 +323,7 @@ TEST_F(CommentPullTest, CommunityReportHidesQueuesAndSends)
     Comment comment;
     comment.hash = u"3333333333333333"_s;
     std::optional<bool> done;
-    community->reportComment(comment, kPoolKey, u"en"_s, {}, [&](bool ok) { done = ok; });
+    community->reportComment(comment, kPoolKey, u"en"_s, {}, [&](QueuedFate fate) { done = !fate.waiting; });
     ASSERT_TRUE(QTest::qWaitFor([&] { return done.has_value(); }, 20000));
     EXPECT_FALSE(*done);
     EXPECT_TRUE(community->hiding().isHidden(comment, kPoolKey));

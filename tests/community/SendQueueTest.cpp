@@ -119,30 +119,61 @@ TEST_F(SendQueueTest, TakenAndRefusedBodiesLeaveOthersStay)
         const LocalHttpServer::Request& request = server.requests().last();
         EXPECT_EQ(request.header("Content-Type"), "application/json");
         const QString msg = jsonString(parseJson(request.body).value_or(Json::object()), "msg");
-        server.route(u"/_fb"_s, msg.endsWith(u"ok"_s) ? 200 : msg.endsWith(u"bad"_s) ? 400 : 500, {});
+        if (msg.endsWith(u"bad"_s))
+            server.route(u"/_fb"_s, 400, R"({"ok":false,"err":"not a feedback note"})");
+        else if (msg.endsWith(u"proxy"_s))
+            server.route(u"/_fb"_s, 400, "<html>Bad Request</html>");
+        else
+            server.route(u"/_fb"_s, msg.endsWith(u"ok"_s) ? 200 : 500, {});
     });
     const auto posts = [&] { return server.requestCount(u"/_fb"_s); };
     const Json ok = sendQueue->noteBody(u"k"_s, u"en"_s, u"/"_s, u"ok"_s);
     const Json bad = sendQueue->noteBody(u"k"_s, u"en"_s, u"/"_s, u"bad"_s);
     const Json later = sendQueue->noteBody(u"k"_s, u"en"_s, u"/"_s, u"later"_s);
+    const Json proxy = sendQueue->noteBody(u"k"_s, u"en"_s, u"/"_s, u"proxy"_s);
+    EXPECT_FALSE(sendQueue->lastTry(ok).has_value());
     sendQueue->queue(later);
     sendQueue->queue(ok);
     sendQueue->queue(bad);
-    EXPECT_EQ(sendAndWait(), 1);
-    EXPECT_EQ(posts(), 3);
+    sendQueue->queue(proxy);
+    EXPECT_EQ(sendAndWait(), 2);
+    EXPECT_EQ(posts(), 4);
     EXPECT_TRUE(sendQueue->isWaiting(later));
     EXPECT_FALSE(sendQueue->isWaiting(bad));
+    // A 400 that is not the site's own answer is no judgement: the body waits with a reason.
+    EXPECT_TRUE(sendQueue->isWaiting(proxy));
+    EXPECT_EQ(sendQueue->lastTry(ok), (SendTry{SendTry::Fate::Taken, {}}));
+    EXPECT_EQ(sendQueue->lastTry(bad), (SendTry{SendTry::Fate::NotAccepted, u"not a feedback note"_s}));
+    EXPECT_EQ(sendQueue->lastTry(proxy), (SendTry{SendTry::Fate::Waiting, u"app.comm_answer_unreadable"_s}));
+    EXPECT_EQ(sendQueue->lastTry(later), (SendTry{SendTry::Fate::Waiting, {}}));
+    // The turned-down body is gone, and its fate says so rather than "sent".
+    EXPECT_EQ(sendQueue->fateOf(bad, 0), (QueuedFate{false, true, u"not a feedback note"_s}));
+    EXPECT_EQ(sendQueue->fateOf(proxy, 2), (QueuedFate{true, false, u"app.comm_answer_unreadable"_s}));
 
-    // A new body sends both again.
+    // A new body sends all three again.
     sendQueue->queue(ok);
-    EXPECT_EQ(sendAndWait(), 1);
-    EXPECT_EQ(posts(), 5);
+    EXPECT_EQ(sendAndWait(), 2);
+    EXPECT_EQ(posts(), 7);
 
     // `only` that is no longer waiting sends nothing.
-    EXPECT_EQ(sendAndWait(ok), 1);
-    EXPECT_EQ(posts(), 5);
-    EXPECT_EQ(sendAndWait(later), 1);
-    EXPECT_EQ(posts(), 6);
+    EXPECT_EQ(sendAndWait(ok), 2);
+    EXPECT_EQ(posts(), 7);
+    EXPECT_EQ(sendAndWait(later), 2);
+    EXPECT_EQ(posts(), 8);
+}
+
+TEST_F(SendQueueTest, WithoutASiteBodiesWaitAndSaySo)
+{
+    SendQueue siteless(
+        *store, [] { return QString(); }, u"1"_s);
+    const Json body = siteless.noteBody(u"k"_s, u"en"_s, u"/"_s, u"x"_s);
+    siteless.queue(body);
+    std::optional<int> left;
+    siteless.send(std::nullopt, [&](int n) { left = n; });
+    ASSERT_TRUE(left.has_value());
+    EXPECT_EQ(*left, 1);
+    EXPECT_EQ(siteless.fateOf(body, *left), (QueuedFate{true, false, u"app.no_community_site"_s}));
+    EXPECT_EQ(server.totalRequests(), 0);
 }
 
 TEST_F(SendQueueTest, BodiesQueuedDuringASendSurviveItAndSendsChain)
