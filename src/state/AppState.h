@@ -156,6 +156,9 @@ Q_SIGNALS:
     void settingChanged(const QString& key);
     // The first-run record ("first_run") took another value.
     void firstRunRecordChanged();
+    // The user's own notes changed (added, edited, ticked, sent or brought in line with the site).
+    // Sent beside changed().
+    void notesChanged();
 
 private:
     // The start makes the stores and sets the start state.

@@ -13,7 +13,8 @@ using namespace Qt::StringLiterals;
 namespace qf::test {
 
 CarriedStart startOnCarriedPacks(const QString& packs, const QString& root, const QString& assets,
-                                 const std::function<void(const QString& datasets)>& addPacks)
+                                 const std::function<void(const QString& datasets)>& addPacks,
+                                 const std::function<void(AppState::Options&)>& tweak)
 {
     CarriedStart started;
     const QString datasets = root + u"/datasets"_s;
@@ -28,6 +29,8 @@ CarriedStart startOnCarriedPacks(const QString& packs, const QString& root, cons
     options.lull = [](QObject* context, std::function<void()> then) {
         QTimer::singleShot(0, context, std::move(then));
     };
+    if (tweak)
+        tweak(options);
     started.state = std::make_unique<AppState>(std::make_unique<FakePlatform>(root), assets, std::move(options));
     bool done = false;
     started.state->start().init(false, false, [&done] { done = true; });

@@ -18,8 +18,10 @@ struct CarriedStart
 };
 
 // Copies the core, English and Spanish packs of `packs` into the datasets folder of `root` (then
-// `addPacks` may add more) and starts the state there, its assets in `assets`.
+// `addPacks` may add more) and starts the state there, its assets in `assets`; `tweak` may change
+// the start's options (a clock, the credential store) first.
 CarriedStart startOnCarriedPacks(const QString& packs, const QString& root, const QString& assets,
-                                 const std::function<void(const QString& datasets)>& addPacks = {});
+                                 const std::function<void(const QString& datasets)>& addPacks = {},
+                                 const std::function<void(AppState::Options&)>& tweak = {});
 
 } // namespace qf::test

@@ -50,6 +50,11 @@ bool NoteStatus::ticked() const
     return m_value == Ready || m_value == Failed;
 }
 
+bool NoteStatus::tickable() const
+{
+    return m_value != Sent && m_value != Published && m_value != Other;
+}
+
 bool NoteStatus::sentOnce() const
 {
     return m_value == Sent || m_value == Published || m_value == Removed;

@@ -33,6 +33,9 @@ public:
 
     // Ticked for publishing: "ready" and "failed".
     bool ticked() const;
+    // May be ticked or unticked by the user: "draft", "ready", "refused", "failed" and "removed";
+    // never an Other text, whose meaning this version does not know.
+    bool tickable() const;
     // Accepted by the site at least once: "sent", "published" and "removed".
     bool sentOnce() const;
 

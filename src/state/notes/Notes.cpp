@@ -109,6 +109,21 @@ MessageBox Notes::messages()
     return MessageBox(*user);
 }
 
+void Notes::notesMoved()
+{
+    m_state.notifyListeners();
+    Q_EMIT m_state.notesChanged();
+}
+
+void Notes::updateNote(qint64 id, const NoteChange& change)
+{
+    UserStore* user = m_state.user();
+    if (!user)
+        return;
+    user->updateNote(id, change);
+    notesMoved();
+}
+
 void Notes::sendNotesNow(const QSet<qint64>& ids, std::function<void(Result<std::optional<PublishReport>>)> done)
 {
     auto give = [done](Result<std::optional<PublishReport>> result) {
@@ -136,13 +151,13 @@ void Notes::sendNotesNow(const QSet<qint64>& ids, std::function<void(Result<std:
         give(Error{ErrorKind::Sql, QString::fromUtf8(error.what()), {}});
         return;
     }
-    m_state.notifyListeners();
+    notesMoved();
     if (m_state.offline()) {
         give(std::optional<PublishReport>());
         return;
     }
     m_community->publishTicked(ids, std::nullopt, [this, give](Result<PublishReport> report) {
-        m_state.notifyListeners();
+        notesMoved();
         if (!report)
             give(report.error());
         else

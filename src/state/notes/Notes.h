@@ -21,6 +21,7 @@ class CommunityStore;
 class CredentialStore;
 class KeyVault;
 class MessageBox;
+struct NoteChange;
 struct PublishReport;
 
 class Notes
@@ -44,6 +45,9 @@ public:
     bool showOthersNotes() const;
     // A new message box over the user store. Throws std::logic_error before the user store exists.
     MessageBox messages();
+    // Stores the named fields of one note, then notifies (notesChanged and changed). Nothing
+    // before the user store exists; throws what the store throws.
+    void updateNote(qint64 id, const NoteChange& change);
     // Marks the drafts among the ids ready, then publishes those ids. Gives nothing while Offline
     // (the ready notes wait), else the report; a keyring that does not answer or an unexpected
     // error comes back as the failure.
@@ -69,6 +73,8 @@ public:
     void attach();
 
 private:
+    void notesMoved();
+
     AppState& m_state;
     QSet<QString> m_notesPulled;
     std::unique_ptr<CredentialStore> m_credentials;

@@ -25,6 +25,7 @@
 #include "state/packs/DatabaseKeeper.h"
 #include "state/reading/Reading.h"
 #include "ui/info/HelpIcon.h"
+#include "ui/notes/FeedbackButton.h"
 #include "ui/original/HeaderButtons.h"
 #include "ui/original/WordStudyEntry.h"
 #include "ui/pickers/ChipWrap.h"
@@ -188,7 +189,7 @@ bool StrongsView::chipsBelow(AppState& state, CoreDb& core, const QStringList& s
     }
     if (state.helpIcons())
         ++buttons;
-    const int room = width() - 2 * spacing::page - kButton * buttons - (current ? noteIconExtra(state) : 0);
+    const int room = width() - 2 * spacing::page - kButton * buttons - (current ? noteIconExtra(this, state) : 0);
     const QFontMetrics metrics(font());
     const bool choice = !m_focus && m_args.numbers.size() > 1;
     int widest = 0;
@@ -269,8 +270,7 @@ void StrongsView::buildHeader(AppState& state, CoreDb& core, const QStringList& 
         QToolButton* link = linkIcon(m_header, state, [lang, number] { return searchLink(lang, number); });
         link->setObjectName(u"strongs-link"_s);
         row->addWidget(link);
-        if (QToolButton* note = noteIcon(m_header, state, u"strongs:"_s + number))
-            row->addWidget(note);
+        row->addWidget(noteIcon(m_header, state, u"strongs:"_s + number));
     }
     if (QToolButton* help = helpIcon(m_header, state, u"words"_s))
         row->addWidget(help);

@@ -22,7 +22,8 @@ const QString kIdleKey = u"messenger"_s;
 } // namespace
 
 Messenger::Messenger(QWidget* host)
-    : QFrame(host), m_text(new QLabel(this)), m_action(new QPushButton(this)), m_timer(new QTimer(this))
+    : QFrame(host), m_text(new QLabel(this)), m_action(new QPushButton(this)), m_close(new QPushButton(this)),
+      m_timer(new QTimer(this))
 {
     setObjectName(kIdleKey);
     m_text->setObjectName(u"messenger-text"_s);
@@ -32,13 +33,21 @@ Messenger::Messenger(QWidget* host)
     m_action->setFlat(true);
     m_action->setCursor(Qt::PointingHandCursor);
     m_action->hide();
+    m_close->setObjectName(u"messenger-close"_s);
+    m_close->setFlat(true);
+    m_close->setCursor(Qt::PointingHandCursor);
+    m_close->setText(u"\u2715"_s);
+    m_close->setFixedWidth(m_close->fontMetrics().height() * 2);
+    m_close->hide();
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(spacing::page, spacing::medium, spacing::page, spacing::medium);
     layout->addWidget(m_text, 1);
     layout->addWidget(m_action);
+    layout->addWidget(m_close);
     m_timer->setSingleShot(true);
     connect(m_timer, &QTimer::timeout, this, &Messenger::dismiss);
     connect(m_action, &QPushButton::clicked, this, &Messenger::runAction);
+    connect(m_close, &QPushButton::clicked, this, &Messenger::dismiss);
     host->installEventFilter(this);
     hide();
 }
@@ -76,12 +85,18 @@ void Messenger::post(MessengerNote note)
     m_text->setText(note.text);
     m_run = note.actionLabel.isEmpty() ? nullptr : std::move(note.action);
     m_action->setText(note.actionLabel);
+    m_action->setObjectName(note.actionKey.isEmpty() ? u"messenger-action"_s : note.actionKey);
     m_action->setVisible(bool(m_run));
     m_closesOnTap = note.closesOnTap;
+    m_close->setVisible(note.persists);
+    m_close->setAccessibleName(note.closeLabel);
+    m_close->setToolTip(note.closeLabel);
     place();
     show();
     raise();
-    m_timer->start(note.ms);
+    m_timer->setInterval(note.ms);
+    if (!note.persists)
+        m_timer->start();
 }
 
 void Messenger::dismiss()
@@ -100,6 +115,11 @@ QString Messenger::text() const
 int Messenger::shownMs() const
 {
     return isVisible() ? m_timer->interval() : 0;
+}
+
+bool Messenger::closesByItself() const
+{
+    return isVisible() && m_timer->isActive();
 }
 
 bool Messenger::eventFilter(QObject* watched, QEvent* event)

@@ -18,6 +18,7 @@
 #include "ui/history/BookmarkLine.h"
 #include "ui/history/HistoryTimes.h"
 #include "ui/info/HelpIcon.h"
+#include "ui/notes/FeedbackSheet.h"
 #include "ui/reader/NeighbourScreens.h"
 #include "ui/reader/bookmarks/BookmarkLabelDialog.h"
 #include "ui/reader/bookmarks/BookmarkListRow.h"
@@ -128,7 +129,7 @@ BookmarksList::BookmarksList(bool inSheet, QWidget* parent)
     });
 
     connect(m_feedback, &QToolButton::clicked, this,
-            [this] { showNotBuiltYet(this, AppScope::read(this).t(u"app.send_feedback_page"_s)); });
+            [this] { openFeedback(this, AppScope::read(this), u"screen:history"_s); });
     connect(m_help, &QToolButton::clicked, this, [this] { openHelp(this, AppScope::read(this), u"tags"_s); });
 }
 

@@ -20,6 +20,7 @@
 #include "state/view/ViewState.h"
 #include "ui/history/HistoryNav.h"
 #include "ui/info/HelpIcon.h"
+#include "ui/notes/FeedbackSheet.h"
 #include "ui/pickers/BookPicker.h"
 #include "ui/pickers/LanguageSheet.h"
 #include "ui/pickers/PlaceTrail.h"
@@ -392,7 +393,7 @@ void ReaderToolbar::runTool(const QString& id)
         } else if (id == u"notes"_s) {
             notBuilt(u"app.place_notes"_s);
         } else if (id == u"note"_s) {
-            notBuilt(u"app.send_feedback_page"_s);
+            openFeedback(this, state, state.reading().locationCode());
         } else if (id == u"help"_s) {
             openHelp(this, state, u"reader"_s);
         } else if (id == u"reading"_s) {

@@ -1,0 +1,138 @@
+#include "ui/notes/NoteActions.h"
+
+#include <QMap>
+#include <QPointer>
+#include <QSet>
+
+#include "community/Community.h"
+#include "data/scripture/LangDb.h"
+#include "data/user/UserRecords.h"
+#include "platform/Guarded.h"
+#include "state/AppState.h"
+#include "state/notes/Notes.h"
+#include "state/packs/DatabaseKeeper.h"
+#include "state/reading/QuoteInput.h"
+#include "state/reading/Reading.h"
+#include "state/texts/OfflineTexts.h"
+#include "ui/notes/ChoiceDialog.h"
+#include "ui/notes/NoteState.h"
+#include "ui/notes/PostingTerms.h"
+#include "ui/reader/quote/QuoteActions.h"
+#include "ui/shell/Messenger.h"
+
+using namespace Qt::StringLiterals;
+
+namespace qf {
+
+namespace {
+
+constexpr int kBriefMs = 4000;
+
+void finish(const std::function<void()>& done)
+{
+    if (done)
+        done();
+}
+
+} // namespace
+
+QString publishDoneLine(const AppState& state, const PublishReport& report)
+{
+    QString line = state.t(u"app.pub_done"_s, QMap<QString, QString>{{u"sent"_s, QString::number(report.sent)},
+                                                                     {u"refused"_s, QString::number(report.refused)},
+                                                                     {u"failed"_s, QString::number(report.failed)}});
+    if (report.stopKey)
+        line += u' ' + state.t(*report.stopKey);
+    return line;
+}
+
+void sendNoteNow(QWidget* context, AppState& state, qint64 noteId, bool quiet, std::function<void()> done)
+{
+    // The messenger is taken before anything waits: the screen may be gone by the answer.
+    QPointer<Messenger> host = Messenger::of(context);
+    AppState* s = &state;
+    ensurePostingTerms(context, state, [host, s, noteId, quiet, done = std::move(done)](bool agreed) {
+        if (!agreed) {
+            finish(done);
+            return;
+        }
+        s->notes().sendNotesNow({noteId}, [host, s, quiet, done](Result<std::optional<PublishReport>> result) {
+            QString line;
+            if (!result) {
+                line = reasonAlone(textsOf(*s), result.error().key);
+            } else if (!*result) {
+                line = offlineText(*s, u"app.offline_notes_wait"_s);
+            } else if (!(quiet && (*result)->sent > 0)) {
+                line = publishDoneLine(*s, **result);
+            }
+            if (host && !line.isEmpty())
+                host->say(line, kBriefMs);
+            finish(done);
+        });
+    });
+}
+
+void afterNoteSaved(QWidget* context, AppState& state, qint64 noteId, std::function<void()> done)
+{
+    if (!state.notes().autoPublishNotes()) {
+        finish(done);
+        return;
+    }
+    sendNoteNow(context, state, noteId, true, std::move(done));
+}
+
+std::pair<QString, QString> noteVerseQuote(const AppState& state, const OutboxNote& note)
+{
+    if (note.level != u"verse"_s)
+        return {};
+    LangDb* db = state.databases().lang(note.lang);
+    if (!db)
+        db = state.reading().lang();
+    if (!db)
+        return {};
+    std::pair<QString, QString> quote;
+    guarded(u"note quote"_s, [&] {
+        const QList<Unit> units = db->covering(note.kjv);
+        if (units.isEmpty())
+            return;
+        const FormattedQuote formatted = formatVerses(state, *db, {units.first()});
+        quote = {formatted.text, formatted.ref};
+    });
+    return quote;
+}
+
+QString noteShareText(const QString& noteText, const QString& quote)
+{
+    QString text = noteText.trimmed();
+    const QString verse = quote.trimmed();
+    if (!verse.isEmpty())
+        text += u"\n\n"_s + verse;
+    return text;
+}
+
+void shareNote(QWidget* context, AppState& state, const OutboxNote& note)
+{
+    const auto [quote, ref] = noteVerseQuote(state, note);
+    if (quote.isEmpty()) {
+        shareQuote(context, state, noteShareText(note.text, {}), ref);
+        return;
+    }
+    ChoiceSpec spec;
+    spec.key = u"note-share"_s;
+    spec.title = state.t(u"app.share"_s);
+    spec.content = quote;
+    spec.noLabel = state.t(u"app.note_share_only"_s);
+    spec.noKey = u"note-share-only"_s;
+    spec.yesLabel = state.t(u"app.note_share_verse"_s);
+    spec.yesKey = u"note-share-verse"_s;
+    QPointer<QWidget> guard(context);
+    AppState* s = &state;
+    const QString text = note.text;
+    askChoice(context, spec, [guard, s, text, quote, ref](std::optional<bool> answer) {
+        if (!answer || !guard)
+            return;
+        shareQuote(guard, *s, noteShareText(text, *answer ? quote : QString()), ref);
+    });
+}
+
+} // namespace qf
