@@ -20,6 +20,7 @@
 #include "state/packs/DatabaseKeeper.h"
 #include "state/reading/Reading.h"
 #include "ui/info/HelpIcon.h"
+#include "ui/notes/FeedbackButton.h"
 #include "ui/original/HeaderButtons.h"
 #include "ui/reader/marks/FavoriteStar.h"
 #include "ui/reader/marks/VerseMarkLookup.h"
@@ -296,8 +297,7 @@ void TopicPageScreen::layBar()
     auto* star = new FavoriteStar(u"topic"_s, m_name, edition() ? edition()->lang() : m_lang, m_title, m_bar);
     row->addWidget(star);
     star->rebuild();
-    if (QToolButton* note = noteIcon(m_bar, m_state, u"topic:"_s + m_name))
-        row->addWidget(note);
+    row->addWidget(noteIcon(m_bar, m_state, u"topic:"_s + m_name));
     if (QToolButton* help = helpIcon(m_bar, m_state, u"topics"_s))
         row->addWidget(help);
     if (narrow && outline.anyExpandable()) {
