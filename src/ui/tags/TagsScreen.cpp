@@ -26,6 +26,7 @@
 #include "state/reading/Reading.h"
 #include "ui/history/HistoryNav.h"
 #include "ui/info/HelpIcon.h"
+#include "ui/notes/FeedbackButton.h"
 #include "ui/original/HeaderButtons.h"
 #include "ui/reader/toolbar/ReaderIcons.h"
 #include "ui/shell/CopyLinks.h"
@@ -308,8 +309,7 @@ void TagsScreen::layHeader()
     font.setWeight(QFont::Medium);
     title->setFont(font);
     row->addWidget(title, 1);
-    if (QToolButton* note = noteIcon(m_header, m_state, u"screen:tags"_s))
-        row->addWidget(note);
+    row->addWidget(noteIcon(m_header, m_state, u"screen:tags"_s));
     if (QToolButton* help = helpIcon(m_header, m_state, u"tags"_s))
         row->addWidget(help);
     QToolButton* select =
