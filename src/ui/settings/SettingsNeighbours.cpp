@@ -1,9 +1,15 @@
 #include "ui/settings/SettingsNeighbours.h"
 
-#include <QString>
-#include <QTimer>
+#include <utility>
 
+#include <QString>
+
+#include "platform/FilePicker.h"
+#include "state/AppState.h"
+#include "ui/notes/FeedbackSheet.h"
+#include "ui/notes/PostingTerms.h"
 #include "ui/reader/NeighbourScreens.h"
+#include "ui/tags/TagSetsScreen.h"
 
 using namespace Qt::StringLiterals;
 
@@ -24,9 +30,32 @@ void openCommunicationPage(QWidget* context)
     showNotBuiltYet(context, u"What the app sends and receives"_s);
 }
 
-void openTagSetsPage(QWidget* context)
+void openTagSetsPage(QWidget* context, AppState& state, FilePicker& picker)
 {
-    showNotBuiltYet(context, u"Share some tags"_s);
+    TagSetFiles files;
+    files.save = [&picker](const QString& name, const QByteArray& bytes, QObject* asker,
+                           std::function<void(TagSetFiles::Saved)> done) {
+        picker.saveFile(name, bytes, asker, [done = std::move(done)](Result<std::optional<QString>> saved) {
+            if (!saved.isOk())
+                done(TagSetFiles::Saved::Failed);
+            else
+                done(saved.value() ? TagSetFiles::Saved::Written : TagSetFiles::Saved::Cancelled);
+        });
+    };
+    files.open = [&picker, &state](qint64 maxBytes, QObject* asker, std::function<void(TagSetFiles::Opened)> done) {
+        picker.openFile(state.t(u"app.import"_s), maxBytes, asker,
+                        [done = std::move(done)](Result<std::optional<PickedFile>> picked) {
+                            TagSetFiles::Opened opened;
+                            if (!picked.isOk() || (picked.value() && picked.value()->tooLarge)) {
+                                opened.failed = true;
+                            } else if (picked.value()) {
+                                opened.name = picked.value()->name;
+                                opened.bytes = picked.value()->bytes;
+                            }
+                            done(std::move(opened));
+                        });
+    };
+    pushTagSetsPage(context, state, std::move(files));
 }
 
 void openAboutThisCopy(QWidget* context)
@@ -44,9 +73,9 @@ void openTesterReportsPage(QWidget* context)
     showNotBuiltYet(context, u"Problem reports"_s);
 }
 
-void openPageFeedback(QWidget* context, const QString&)
+void openPageFeedback(QWidget* context, AppState& state, const QString& pageLabel)
 {
-    showNotBuiltYet(context, u"Send feedback"_s);
+    openFeedback(context, state, pageLabel);
 }
 
 void checkForNewerVersion(QWidget* context, AppState&)
@@ -54,11 +83,9 @@ void checkForNewerVersion(QWidget* context, AppState&)
     showNotBuiltYet(context, u"Check for a newer version"_s);
 }
 
-void askAutoPublish(QWidget* context, AppState&, std::function<void(bool)> answer)
+void askAutoPublish(QWidget* context, AppState& state, std::function<void(bool)> answer)
 {
-    showNotBuiltYet(context, u"Publishing automatically"_s);
-    // Nothing publishes by itself until it can be confirmed.
-    QTimer::singleShot(0, context, [answer] { answer(false); });
+    confirmAutoPublish(context, state, std::move(answer));
 }
 
 } // namespace qf

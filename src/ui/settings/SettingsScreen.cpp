@@ -181,7 +181,7 @@ SettingsScreen::SettingsScreen(AppState& state, FilePicker& picker, Slots slots,
     buttonRow->addStretch(1);
     connect(m_help, &QPushButton::clicked, this, [this] { openHelp(this, m_state, u"settings"_s); });
     connect(m_feedback, &QPushButton::clicked, this,
-            [this] { openPageFeedback(this, m_state.reading().locationCode()); });
+            [this] { openPageFeedback(this, m_state, m_state.reading().locationCode()); });
     m_list->addWidget(m_buttons);
 
     m_none = plainLabel(m_column);
@@ -860,7 +860,7 @@ void SettingsScreen::buildBackupRows()
             return QStringList{t(u"app.import"_s), t(u"app.set_sec_data"_s)};
         },
         [this, bring] { bring->setTexts(t(u"app.import"_s)); });
-    auto* tags = new SettingsLinkRow(u"settings-tagsets"_s, true, [this] { openTagSetsPage(this); });
+    auto* tags = new SettingsLinkRow(u"settings-tagsets"_s, true, [this] { openTagSetsPage(this, m_state, m_picker); });
     add(
         u"backup"_s, tags,
         [this] {

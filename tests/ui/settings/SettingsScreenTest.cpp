@@ -33,8 +33,10 @@
 #include "ui/settings/BackupActions.h"
 #include "ui/settings/SettingsLinkRow.h"
 #include "ui/shell/Messenger.h"
+#include "ui/shell/PageStack.h"
 #include "ui/shell/Theme.h"
 #include "ui/shell/sheets/FindBox.h"
+#include "ui/tags/TagSetsScreen.h"
 
 namespace qf {
 namespace {
@@ -249,6 +251,37 @@ TEST_F(SettingsScreenTest, SwitchesAndChoicesStoreThroughTheState)
     EXPECT_TRUE(state().checkOnStart());
     test::drainEvents();
     EXPECT_TRUE(RequestList::instance().lines().isEmpty());
+}
+
+TEST_F(SettingsScreenTest, PublishingByItselfIsTurnedOnOnlyAfterItIsConfirmed)
+{
+    mount();
+    auto* box = find<QCheckBox>(u"auto-publish-notes"_s);
+    ASSERT_NE(box, nullptr);
+    box->click();
+    QDialog* ask = dialog(u"auto-publish-confirm"_s);
+    ASSERT_NE(ask, nullptr);
+    EXPECT_FALSE(state().notes().autoPublishNotes()) << "nothing is stored before the answer";
+    EXPECT_FALSE(box->isChecked());
+    clickButton(u"auto-publish-yes"_s);
+    EXPECT_TRUE(waitFor([&] { return state().notes().autoPublishNotes(); }, 5000));
+}
+
+TEST_F(SettingsScreenTest, TheTagSetsRowOpensItsPageOverTheFilePicker)
+{
+    AppState& state = start(false);
+    host = std::make_unique<QWidget>();
+    auto* layout = new QVBoxLayout(host.get());
+    screen = new SettingsScreen(state, picker);
+    layout->addWidget(new PageStack(screen, host.get()));
+    messenger = new Messenger(host.get());
+    host->resize(1280, 800);
+    host->show();
+    QTest::mouseClick(find<QWidget>(u"settings-tagsets"_s), Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return host->findChild<QWidget*>(u"tagsets-page"_s) != nullptr; }, 5000));
+    clickButton(u"tagset-import"_s);
+    ASSERT_TRUE(waitFor([&] { return picker.opens.size() == 1; }, 5000)) << "the page reads files through the picker";
+    EXPECT_EQ(picker.opens.first().maxBytes, kTagSetMaxBytes);
 }
 
 TEST_F(SettingsScreenTest, RowsComeAndGoWithWhatTheyShow)
