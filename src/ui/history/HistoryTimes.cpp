@@ -41,13 +41,19 @@ QList<PatternPiece> piecesOf(const QString& format)
 }
 
 // Drops the piece at `index` with one separator beside it (the one after it, else the one before).
-void dropWithSeparator(QList<PatternPiece>& pieces, qsizetype index)
+// True when the separator taken was the one before `index`, so the pieces below it moved too.
+bool dropWithSeparator(QList<PatternPiece>& pieces, qsizetype index)
 {
     pieces.removeAt(index);
-    if (index < pieces.size() && pieces.at(index).letter.isNull())
+    if (index < pieces.size() && pieces.at(index).letter.isNull()) {
         pieces.removeAt(index);
-    else if (index > 0 && pieces.at(index - 1).letter.isNull())
+        return false;
+    }
+    if (index > 0 && pieces.at(index - 1).letter.isNull()) {
         pieces.removeAt(index - 1);
+        return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -105,8 +111,10 @@ QString monthDayPattern(const QLocale& locale, bool withYear)
         else if (piece.letter == u'M' && piece.text.size() > 2)
             piece.text = u"M"_s;
         else if (piece.letter == u'y' || (piece.letter == u'd' && piece.text.size() > 2) ||
-                 (piece.letter != u'd' && piece.letter != u'M'))
-            dropWithSeparator(pieces, i);
+                 (piece.letter != u'd' && piece.letter != u'M')) {
+            if (dropWithSeparator(pieces, i))
+                --i;
+        }
     }
     QString pattern;
     for (const PatternPiece& piece : std::as_const(pieces))

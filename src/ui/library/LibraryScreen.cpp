@@ -1,6 +1,7 @@
 #include "ui/library/LibraryScreen.h"
 
 #include <algorithm>
+#include <memory>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -982,8 +983,11 @@ void LibraryScreen::downloadSelected()
         }
     m_state.packs().queueDownloads(picks);
     QPointer<LibraryScreen> self(this);
+    // The step holds itself only weakly; whoever calls it next keeps it alive, so the chain frees
+    // itself once it ends or its caller drops it.
     auto audioStep = std::make_shared<std::function<void(int)>>();
-    *audioStep = [self, audio, audioStep](int index) {
+    std::weak_ptr<std::function<void(int)>> weakStep = audioStep;
+    *audioStep = [self, audio, weakStep](int index) {
         if (!self)
             return;
         if (index >= audio.size()) {
@@ -991,11 +995,14 @@ void LibraryScreen::downloadSelected()
             Q_EMIT self->downloadsDone();
             return;
         }
-        self->installAudio(audio[index], [self, audio, audioStep, index](bool) {
+        std::shared_ptr<std::function<void(int)>> step = weakStep.lock();
+        if (!step)
+            return;
+        self->installAudio(audio[index], [self, audio, step, index](bool) {
             if (!self)
                 return;
             self->m_state.packs().unqueueDownload(audioPick(*audio[index].set));
-            (*audioStep)(index + 1);
+            (*step)(index + 1);
         });
     };
     if (languages.isEmpty())
