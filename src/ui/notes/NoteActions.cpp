@@ -112,7 +112,10 @@ QString noteShareText(const QString& noteText, const QString& quote)
 
 void shareNote(QWidget* context, AppState& state, const OutboxNote& note)
 {
-    const auto [quote, ref] = noteVerseQuote(state, note);
+    // Named copies, not a structured binding: lambdas below capture them.
+    const std::pair<QString, QString> verse = noteVerseQuote(state, note);
+    const QString quote = verse.first;
+    const QString ref = verse.second;
     if (quote.isEmpty()) {
         shareQuote(context, state, noteShareText(note.text, {}), ref);
         return;
