@@ -1,5 +1,7 @@
 #include "main/AppPages.h"
 
+#include <QPointer>
+
 #include "data/audio/reading/IoReadingAudioStore.h"
 #include "state/AppState.h"
 #include "state/packs/FirstRun.h"
@@ -18,6 +20,8 @@
 #include "ui/shell/start/StartErrorPage.h"
 #include "ui/tags/TagsScreen.h"
 #include "ui/topics/TopicsScreen.h"
+
+using namespace Qt::StringLiterals;
 
 namespace qf {
 
@@ -44,7 +48,14 @@ ShellPages appPages()
         AppState& state = AppScope::read(parent);
         return new SettingsScreen(state, state.filePicker(), SettingsScreen::Slots{}, parent);
     };
-    pages.startError = [](QWidget* parent, const QString&) -> QWidget* { return new StartErrorPage(parent); };
+    pages.startError = [](QWidget* parent, const QString&) -> QWidget* {
+        AppState& state = AppScope::read(parent);
+        // A backup brought in after the fresh start is told over the shell's main page.
+        QPointer<QWidget> shell(parent);
+        return new StartErrorPage(
+            state, state.filePicker(),
+            [shell]() -> QWidget* { return shell ? shell->findChild<QWidget*>(u"home-main"_s) : nullptr; }, parent);
+    };
     pages.wordPanel = [](QWidget* parent, const WordSelection& word, std::function<void()> close) -> QWidget* {
         if (word.ids.isEmpty())
             return new NoStrongsView(word.lang, word.ref, word.surface, std::move(close), parent);

@@ -915,6 +915,7 @@ const Row kRows[] = {
                                "Quillfold again; if this keeps happening, the details below say what went wrong."},
     {"app.start_failed_where", "It is here: {path}"},
     {"app.start_fresh", "Start with a fresh file"},
+    {"app.start_fresh_import", "Start fresh, then bring in a saved file"},
     {"app.start_fresh_failed", "The old file could not be moved aside, so nothing was changed."},
     {"app.start_loading", "Loading the Bible text: {done} of {total} MB"},
     {"app.start_opening", "Opening the Bible…"},

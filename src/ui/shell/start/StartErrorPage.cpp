@@ -4,10 +4,14 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "state/AppState.h"
 #include "state/StartSequence.h"
+#include "state/packs/Packs.h"
+#include "ui/settings/BackupActions.h"
+#include "ui/widgets/fit/WrapLine.h"
 
 using namespace Qt::StringLiterals;
 
@@ -41,12 +45,13 @@ QString whatKey(StartFailure::Kind kind)
 
 } // namespace
 
-StartErrorPage::StartErrorPage(QWidget* parent)
-    : QWidget(parent), m_title(plainLabel(u"start-error-title"_s, this)),
-      m_what(plainLabel(u"start-error-what"_s, this)), m_where(plainLabel(u"start-error-where"_s, this)),
-      m_refused(plainLabel(u"start-error-refused"_s, this)), m_fresh(new QPushButton(this)),
-      m_quit(new QPushButton(this)), m_technicalTitle(plainLabel(u"start-error-technical-title"_s, this)),
-      m_technical(new QPlainTextEdit(this))
+StartErrorPage::StartErrorPage(AppState& state, FilePicker& picker, std::function<QWidget*()> afterStart,
+                               QWidget* parent)
+    : QWidget(parent), m_state(state), m_picker(picker), m_afterStart(std::move(afterStart)),
+      m_title(plainLabel(u"start-error-title"_s, this)), m_what(plainLabel(u"start-error-what"_s, this)),
+      m_where(plainLabel(u"start-error-where"_s, this)), m_refused(plainLabel(u"start-error-refused"_s, this)),
+      m_fresh(new QPushButton(this)), m_freshImport(new QPushButton(this)), m_quit(new QPushButton(this)),
+      m_technicalTitle(plainLabel(u"start-error-technical-title"_s, this)), m_technical(new QPlainTextEdit(this))
 {
     setObjectName(u"start-error-page"_s);
     QFont big = m_title->font();
@@ -56,17 +61,24 @@ StartErrorPage::StartErrorPage(QWidget* parent)
     // The path is the reader's own; they may want to copy it.
     m_where->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     m_fresh->setObjectName(u"start-error-fresh"_s);
+    m_freshImport->setObjectName(u"start-error-fresh-import"_s);
     m_quit->setObjectName(u"start-error-quit"_s);
+    // Room around each label, as the program's other buttons have.
+    for (QPushButton* button : {m_fresh, m_freshImport, m_quit}) {
+        button->setStyleSheet(u"QPushButton { padding: 8px 16px; }"_s);
+        button->setCursor(Qt::PointingHandCursor);
+    }
     m_technical->setObjectName(u"start-error"_s);
     m_technical->setReadOnly(true);
     m_technical->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     m_technical->setMinimumHeight(60);
     m_technical->setMaximumHeight(140);
 
-    auto* buttons = new QHBoxLayout;
+    // Wrapped onto further lines on a narrow window.
+    auto* buttons = new WrapLine(nullptr, 8, 8, Qt::AlignLeft);
     buttons->addWidget(m_fresh);
+    buttons->addWidget(m_freshImport);
     buttons->addWidget(m_quit);
-    buttons->addStretch(1);
 
     auto* column = new QVBoxLayout;
     column->addWidget(m_title);
@@ -93,17 +105,20 @@ StartErrorPage::StartErrorPage(QWidget* parent)
     layout->addLayout(row);
     layout->addStretch(2);
 
-    connect(m_fresh, &QPushButton::clicked, this, &StartErrorPage::startFresh);
+    connect(m_fresh, &QPushButton::clicked, this, [this] { startFresh(); });
+    connect(m_freshImport, &QPushButton::clicked, this, &StartErrorPage::startFreshThenBringIn);
     connect(m_quit, &QPushButton::clicked, this, [this] { window()->close(); });
+    connect(&m_state, &AppState::changed, this, &StartErrorPage::rebuild);
     m_refused->hide();
 }
 
 void StartErrorPage::rebuild()
 {
-    const AppState& state = AppScope::of(this);
+    const AppState& state = m_state;
     const std::optional<StartFailure>& failure = state.startFailure();
     m_title->setText(state.t(u"app.start_failed"_s));
     m_fresh->setText(state.t(u"app.start_fresh"_s));
+    m_freshImport->setText(state.t(u"app.start_fresh_import"_s));
     m_quit->setText(state.t(u"app.quit"_s));
     m_technicalTitle->setText(state.t(u"app.start_technical"_s));
     const StartFailure::Kind kind = failure ? failure->kind : StartFailure::Kind::Other;
@@ -112,21 +127,50 @@ void StartErrorPage::rebuild()
     m_where->setText(path.isEmpty() ? QString() : state.t(u"app.start_failed_where"_s, TextParams{{u"path"_s, path}}));
     m_where->setVisible(!path.isEmpty());
     m_fresh->setVisible(kind == StartFailure::Kind::UserStore);
+    m_freshImport->setVisible(kind == StartFailure::Kind::UserStore);
     const QString technical = failure ? failure->technical : QString();
     if (m_technical->toPlainText() != technical)
         m_technical->setPlainText(technical);
     if (!failure)
         m_refused->hide();
+    // A start that failed again asks for no backup.
+    if (failure && state.ready())
+        m_bringInPending = false;
+    bringInWhenStarted();
 }
 
-void StartErrorPage::startFresh()
+bool StartErrorPage::startFresh()
 {
-    AppState& state = AppScope::read(this);
-    const Status started = state.start().startFresh();
+    const Status started = m_state.start().startFresh();
     if (!started.isOk()) {
-        m_refused->setText(state.t(u"app.start_fresh_failed"_s));
+        m_refused->setText(m_state.t(u"app.start_fresh_failed"_s));
         m_refused->show();
     }
+    return started.isOk();
+}
+
+void StartErrorPage::startFreshThenBringIn()
+{
+    // Set first: the start may run again to its end before startFresh returns.
+    m_bringInPending = true;
+    if (!startFresh()) {
+        m_bringInPending = false;
+        return;
+    }
+    bringInWhenStarted();
+}
+
+void StartErrorPage::bringInWhenStarted()
+{
+    if (!m_bringInPending || !m_state.ready() || m_state.startFailure() || m_state.packs().firstRun() ||
+        !m_state.user())
+        return;
+    m_bringInPending = false;
+    // After the current change, once the shell shows the page that follows the start.
+    QTimer::singleShot(0, this, [this] {
+        QWidget* context = m_afterStart ? m_afterStart() : nullptr;
+        bringInFile(context ? context : this, m_state, m_picker);
+    });
 }
 
 } // namespace qf

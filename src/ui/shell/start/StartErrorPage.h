@@ -1,8 +1,11 @@
 #pragma once
 // The page shown when the start failed: in plain words what could not be used and where it lies,
-// the choices that failure allows (start with a fresh user database, or quit), and below them the
-// scrubbed technical text, selectable. It changes nothing itself: a fresh start is the state's
-// operation and runs only when the reader presses its button.
+// the choices that failure allows (start with a fresh user database, the same and then bring in a
+// saved backup file, or quit), and below them the scrubbed technical text, selectable. It changes
+// nothing itself: a fresh start is the state's operation and runs only when the reader presses its
+// button; the backup is brought in over the page the program shows once it has started again.
+
+#include <functional>
 
 #include <QWidget>
 
@@ -14,25 +17,38 @@ class QPushButton;
 
 namespace qf {
 
+class AppState;
+class FilePicker;
+
 class StartErrorPage : public QWidget, public Rebuildable
 {
     Q_OBJECT
 
 public:
-    // Must be placed under an AppScope before rebuild() runs.
-    explicit StartErrorPage(QWidget* parent = nullptr);
+    // `afterStart` gives the page that shows once the start has run again (where the backup's
+    // outcome is said); null or empty: this page.
+    StartErrorPage(AppState& state, FilePicker& picker, std::function<QWidget*()> afterStart,
+                   QWidget* parent = nullptr);
 
     // Shows the state's start failure; nothing to show leaves the page empty.
     void rebuild() override;
 
 private:
-    void startFresh();
+    bool startFresh();
+    void startFreshThenBringIn();
+    // Once the start has run again and nothing stands before the program, asks for the backup.
+    void bringInWhenStarted();
 
+    AppState& m_state;
+    FilePicker& m_picker;
+    std::function<QWidget*()> m_afterStart;
+    bool m_bringInPending = false;
     QLabel* m_title;
     QLabel* m_what;
     QLabel* m_where;
     QLabel* m_refused;
     QPushButton* m_fresh;
+    QPushButton* m_freshImport;
     QPushButton* m_quit;
     QLabel* m_technicalTitle;
     QPlainTextEdit* m_technical;

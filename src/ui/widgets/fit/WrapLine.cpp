@@ -55,7 +55,7 @@ int WrapLine::run(const QRect& rect, bool placing) const
         if (placing) {
             const int spare = std::max(0, rect.width() - widths[l]);
             // x runs from the start side; end alignment starts after the spare room.
-            int x = m_align & Qt::AlignHCenter ? spare / 2 : spare;
+            int x = m_align & Qt::AlignHCenter ? spare / 2 : (m_align & Qt::AlignLeft ? 0 : spare);
             for (QLayoutItem* item : lines[l]) {
                 const QSize s = item->sizeHint();
                 const int left = rtl ? rect.x() + rect.width() - x - s.width() : rect.x() + x;

@@ -1,6 +1,6 @@
 #pragma once
-// Lines of widgets that wrap when narrow, aligned to the end side (AlignRight) or centred; hidden
-// widgets drop out of the lines.
+// Lines of widgets that wrap when narrow, aligned to the start side (AlignLeft), the end side
+// (AlignRight) or centred; hidden widgets drop out of the lines.
 
 #include <QList>
 
