@@ -1,5 +1,6 @@
 #include "ui/history/HistoryNav.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QPointer>
 
@@ -298,6 +299,32 @@ void HistoryArrows::remake()
     connect(m_forward, &QToolButton::clicked, this,
             [this] { guarded(u"history forward"_s, [this] { historyStep(this, m_state, 1); }); });
     refresh();
+}
+
+void HistoryArrows::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    followWindow();
+    if (m_builtNarrow != arrowsOnlyNow())
+        remake();
+}
+
+bool HistoryArrows::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_window && event->type() == QEvent::Resize && m_builtNarrow != arrowsOnlyNow())
+        remake();
+    return QWidget::eventFilter(watched, event);
+}
+
+void HistoryArrows::followWindow()
+{
+    // A page made before it was placed in the window has another window now.
+    if (m_options.arrowsOnly || m_window == window())
+        return;
+    if (m_window)
+        m_window->removeEventFilter(this);
+    m_window = window();
+    m_window->installEventFilter(this);
 }
 
 void HistoryArrows::refresh()

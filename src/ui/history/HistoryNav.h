@@ -7,6 +7,7 @@
 #include <optional>
 
 #include <QList>
+#include <QPointer>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -68,7 +69,8 @@ struct ArrowOptions
 
 // Back ("history-back"), history ("history-button", left out with arrowsOnly) and forward
 // ("history-forward") in one row. Back stays pressable without a target (dimmed) so that its long
-// press still opens the jump list.
+// press still opens the jump list. Without a fixed arrowsOnly the row follows its window's width as
+// the window is resized, not only when it is refreshed.
 class HistoryArrows : public QWidget
 {
     Q_OBJECT
@@ -80,9 +82,14 @@ public:
     void refresh();
     QList<QToolButton*> buttons() const;
 
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void remake();
     bool arrowsOnlyNow() const;
+    void followWindow();
 
     AppState& m_state;
     ArrowOptions m_options;
@@ -90,6 +97,7 @@ private:
     QToolButton* m_list = nullptr;
     QToolButton* m_forward = nullptr;
     std::optional<bool> m_builtNarrow;
+    QPointer<QWidget> m_window;
 };
 
 // The arrows as one row widget under `parent`.

@@ -5,6 +5,7 @@
 #include <QScrollBar>
 #include <QToolButton>
 
+#include "ui/widgets/controls/ThinScrollBars.h"
 #include "ui/widgets/fit/CappedRows.h"
 #include "ui/widgets/fit/ItemListLayout.h"
 
@@ -98,6 +99,7 @@ public:
         setFrameShape(QFrame::NoFrame);
         setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        useThinScrollBars(this);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     }
 

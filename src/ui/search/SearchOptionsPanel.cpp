@@ -5,6 +5,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "ui/widgets/controls/ThinScrollBars.h"
 #include "ui/widgets/fit/FitLine.h"
 
 namespace qf {
@@ -43,6 +44,7 @@ SearchOptionsPanel::SearchOptionsPanel(QWidget* parent) : QScrollArea(parent), m
     setFrameShape(QFrame::NoFrame);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    useThinScrollBars(this);
     setWidget(m_body);
 }
 

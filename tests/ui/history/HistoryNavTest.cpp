@@ -340,6 +340,23 @@ TEST_F(HistoryArrowsTest, TheJumpListButtonShowsFromSixHundredWide)
     }
 }
 
+TEST_F(HistoryArrowsTest, TheJumpListButtonFollowsTheWindowAsItIsResized)
+{
+    HistoryArrows* arrows = mountArrows({480, 800});
+    ASSERT_NE(arrows, nullptr);
+    ASSERT_EQ(arrows->findChild<QToolButton*>(u"history-button"_s), nullptr);
+    // No change of the state comes with a resize: the row goes by the window alone.
+    for (const auto& [width, shown] : {std::pair{1280, true}, std::pair{520, false}, std::pair{900, true}}) {
+        SCOPED_TRACE(width);
+        m_window->resize(width, 800);
+        QCoreApplication::processEvents();
+        const QList<QToolButton*> buttons = arrows->buttons();
+        ASSERT_EQ(buttons.size(), shown ? 3 : 2);
+        EXPECT_EQ(buttons[1]->objectName(), shown ? u"history-button"_s : u"history-forward"_s);
+        EXPECT_TRUE(buttons[1]->isVisible());
+    }
+}
+
 TEST_F(HistoryArrowsTest, BackGetsATargetOnceALineIsNotOnView)
 {
     m_state->reading().open(1, 1);

@@ -1,6 +1,15 @@
 #include "ui/search/SearchOptions.h"
 
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
+
 #include <gtest/gtest.h>
+
+#include "ui/search/ChipRows.h"
+#include "ui/search/SearchOptionsPanel.h"
+#include "ui/widgets/controls/ThinScrollBars.h"
 
 namespace qf {
 namespace {
@@ -75,6 +84,37 @@ TEST(SearchOptions, LinesAndSummaryFollowTheFields)
     EXPECT_EQ(summaryOf(fields, results, texts(), true, u"en"_s).front(), u"EN + ES"_s);
     EXPECT_EQ(summaryOf(fields, results, texts(), false, u"en"_s).front(), u"name:en, name:es"_s);
     EXPECT_EQ(summaryOf(fields, results, texts(), true, u"en"_s).last(), u"app.search_btn_pattern"_s);
+}
+
+// The sideways chip row and the options panel scroll on the program's thin bars, not the style's
+// bars with their arrow buttons.
+TEST(SearchScrollBars, TheChipRowAndTheOptionsPanelHaveThinBarsWithoutArrows)
+{
+    QWidget page;
+    QList<QWidget*> chips;
+    for (int i = 0; i < 30; ++i)
+        chips.append(compactChip(u"Chip %1"_s.arg(i), u"chip-%1"_s.arg(i), nullptr));
+    auto* row = qobject_cast<QScrollArea*>(chipRow(chips, false, &page));
+    ASSERT_NE(row, nullptr);
+    auto* panel = new SearchOptionsPanel(&page);
+    page.resize(400, 300);
+    page.show();
+    for (QScrollBar* bar : {row->horizontalScrollBar(), panel->verticalScrollBar()}) {
+        SCOPED_TRACE(bar->orientation() == Qt::Horizontal ? "chip row" : "options panel");
+        const QSize hint = bar->sizeHint();
+        EXPECT_LE(bar->orientation() == Qt::Horizontal ? hint.height() : hint.width(), kThinScrollBar);
+        QStyleOptionSlider option;
+        option.initFrom(bar);
+        option.orientation = bar->orientation();
+        option.rect =
+            bar->orientation() == Qt::Horizontal ? QRect(0, 0, 300, kThinScrollBar) : QRect(0, 0, kThinScrollBar, 300);
+        option.minimum = 0;
+        option.maximum = 100;
+        option.pageStep = 10;
+        option.subControls = QStyle::SC_All;
+        for (const QStyle::SubControl arrow : {QStyle::SC_ScrollBarAddLine, QStyle::SC_ScrollBarSubLine})
+            EXPECT_TRUE(bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, arrow, bar).isEmpty());
+    }
 }
 
 } // namespace
