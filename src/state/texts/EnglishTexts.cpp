@@ -976,10 +976,11 @@ const Row kRows[] = {
                                   "be written: the file or its folder is read-only. Nothing has been changed. Make "
                                   "them writable, then start Quillfold again."},
     {"app.update", "Update"},
+    {"app.update_address_copied", "The download page could not be opened, so its address was copied."},
     {"app.update_app_ready",
      "A newer version of the app is ready: see Check for a newer version at the bottom of this page."},
     {"app.update_banner", "A newer version of the app is ready."},
-    {"app.update_banner_off", "Don't show again"},
+    {"app.update_banner_off", "Turned off. You can turn on “Check for updates once a day” again in Settings."},
     {"app.update_daily", "Check for updates once a day"},
     {"app.update_daily_hint", "On: at most once a day the app asks the website whether newer Bibles or a newer app are "
                               "ready. The app downloads none of them until you tap. Off: it asks only when you tap."},
@@ -1000,7 +1001,7 @@ const Row kRows[] = {
     {"app.update_latest", "You have the latest version."},
     {"app.update_missed", "This copy is {mine}; the newest is {want}."},
     {"app.update_never", "Don't tell me again"},
-    {"app.update_newer", "Newer data from {date}"},
+    {"app.update_newer", "A newer version is available, built {date}."},
     {"app.update_not_now", "Not now"},
     {"app.update_now", "Update now"},
     {"app.update_progress", "{done} of {total} ({mb} MB)"},

@@ -6,9 +6,11 @@
 
 #include "platform/FilePicker.h"
 #include "state/AppState.h"
+#include "ui/info/WhatsNewScreen.h"
 #include "ui/notes/FeedbackSheet.h"
 #include "ui/notes/PostingTerms.h"
 #include "ui/reader/NeighbourScreens.h"
+#include "ui/shell/PageStack.h"
 #include "ui/tags/TagSetsScreen.h"
 
 using namespace Qt::StringLiterals;
@@ -23,11 +25,6 @@ void openSignatureIds(QWidget* context)
 void openPublishPage(QWidget* context)
 {
     showNotBuiltYet(context, u"Publish notes"_s);
-}
-
-void openCommunicationPage(QWidget* context)
-{
-    showNotBuiltYet(context, u"What the app sends and receives"_s);
 }
 
 void openTagSetsPage(QWidget* context, AppState& state, FilePicker& picker)
@@ -58,29 +55,20 @@ void openTagSetsPage(QWidget* context, AppState& state, FilePicker& picker)
     pushTagSetsPage(context, state, std::move(files));
 }
 
-void openAboutThisCopy(QWidget* context)
-{
-    showNotBuiltYet(context, u"About this copy"_s);
-}
-
 void openCreditsPage(QWidget* context)
 {
     showNotBuiltYet(context, u"Credits"_s);
 }
 
-void openTesterReportsPage(QWidget* context)
+void openWhatsNew(QWidget* context, const AppState& state)
 {
-    showNotBuiltYet(context, u"Problem reports"_s);
+    if (PageStack* stack = PageStack::of(context))
+        stack->push(new WhatsNewScreen(state.t(u"app.whats_new"_s), whatsNewEntries()));
 }
 
 void openPageFeedback(QWidget* context, AppState& state, const QString& pageLabel)
 {
     openFeedback(context, state, pageLabel);
-}
-
-void checkForNewerVersion(QWidget* context, AppState&)
-{
-    showNotBuiltYet(context, u"Check for a newer version"_s);
 }
 
 void askAutoPublish(QWidget* context, AppState& state, std::function<void(bool)> answer)

@@ -15,16 +15,13 @@ class FilePicker;
 
 void openSignatureIds(QWidget* context);
 void openPublishPage(QWidget* context);
-void openCommunicationPage(QWidget* context);
 // The tag sets page, reaching files through the host's picker.
 void openTagSetsPage(QWidget* context, AppState& state, FilePicker& picker);
-void openAboutThisCopy(QWidget* context);
 void openCreditsPage(QWidget* context);
-void openTesterReportsPage(QWidget* context);
+// The what's-new page with this program's releases.
+void openWhatsNew(QWidget* context, const AppState& state);
 // The feedback sheet for a page, labelled with the reading place's location code.
 void openPageFeedback(QWidget* context, AppState& state, const QString& pageLabel);
-// Asks the data site for a newer build and shows the answer.
-void checkForNewerVersion(QWidget* context, AppState& state);
 // Asks to confirm that notes publish by themselves; `answer` gets true only when confirmed.
 void askAutoPublish(QWidget* context, AppState& state, std::function<void(bool)> answer);
 

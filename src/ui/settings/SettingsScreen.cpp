@@ -44,6 +44,8 @@
 #include "state/texts/EditionLabels.h"
 #include "state/texts/OfflineTexts.h"
 #include "state/view/ViewState.h"
+#include "ui/diagnostics/CommunicationScreen.h"
+#include "ui/diagnostics/TesterReportsScreen.h"
 #include "ui/info/HelpIcon.h"
 #include "ui/info/WhyOldBiblesScreen.h"
 #include "ui/settings/AddressCheck.h"
@@ -62,6 +64,8 @@
 #include "ui/shell/Theme.h"
 #include "ui/shell/sheets/FindBox.h"
 #include "ui/shell/text/LangFonts.h"
+#include "ui/update/AboutThisCopy.h"
+#include "ui/update/UpdateCheck.h"
 #include "ui/verse/VerseSections.h"
 #include "ui/widgets/controls/LineIcon.h"
 #include "ui/widgets/fit/FitSegments.h"
@@ -192,7 +196,7 @@ SettingsScreen::SettingsScreen(AppState& state, FilePicker& picker, Slots slots,
 
     m_checkUpdate = new QPushButton(m_column);
     m_checkUpdate->setObjectName(u"settings-check-update"_s);
-    connect(m_checkUpdate, &QPushButton::clicked, this, [this] { checkForNewerVersion(this, m_state); });
+    connect(m_checkUpdate, &QPushButton::clicked, this, [this] { checkForUpdate(this, m_state); });
     auto* checkRow = new QHBoxLayout;
     checkRow->setContentsMargins(0, spacing::medium, 0, 0);
     checkRow->addWidget(m_checkUpdate);
@@ -815,13 +819,17 @@ void SettingsScreen::buildConnectionRows()
                                    TextParams{{u"when"_s, checkStamp(*last, m_state.timesInUtc())}});
                 if (const int waiting = m_state.chores().updatesWaiting(); waiting > 0)
                     lines << m_state.t(u"app.update_waiting"_s, TextParams{{u"n"_s, waiting}});
+                if (newerAppReady(m_state))
+                    lines << t(u"app.update_app_ready"_s);
             }
             check->setTexts(t(u"app.update_daily"_s), lines.join(u'\n'));
             check->setOn(m_state.checkOnStart());
         });
 
-    auto* communication =
-        new SettingsLinkRow(u"settings-communication"_s, true, [this] { openCommunicationPage(this); });
+    auto* communication = new SettingsLinkRow(u"settings-communication"_s, true, [this] {
+        if (PageStack* stack = PageStack::of(this))
+            stack->push(new CommunicationScreen(m_state));
+    });
     communication->setSubtitleKey(u"settings-communication-sub"_s);
     add(
         u"connection"_s, communication,
@@ -873,13 +881,13 @@ void SettingsScreen::buildBackupRows()
 
 void SettingsScreen::buildAboutRows()
 {
-    auto* about = new SettingsLinkRow(u"settings-about-copy"_s, true, [this] { openAboutThisCopy(this); });
+    auto* about = new AboutThisCopy(m_state, [this](QWidget* context) { openWhatsNew(context, m_state); });
     add(
         u"about"_s, about,
         [this] {
             return QStringList{t(u"app.about_copy"_s), t(u"app.whats_new"_s)};
         },
-        [this, about] { about->setTexts(t(u"app.about_copy"_s)); });
+        [about] { about->refresh(); });
 
     // The maker's addresses are build options like the sites; a row without its address is left out.
     struct Address
@@ -894,7 +902,7 @@ void SettingsScreen::buildAboutRows()
          [] { return builtInDataSite().isEmpty() ? QString() : builtInDataSite() + u"/app/privacy.html"_s; }},
         {u"settings-contact"_s, u"settings-contact-copy"_s, u"app.contact"_s, [] { return builtInContactAddress(); }},
         {u"settings-download-page"_s, u"settings-download-copy"_s, u"app.latest_version"_s,
-         [] { return builtInDataSite().isEmpty() ? QString() : builtInDataSite() + u"/app/download.html"_s; }},
+         [] { return downloadPage(); }},
     };
     for (const Address& address : addresses) {
         auto* row = new AddressRow(m_state, address.textKey, address.copyKey);
@@ -927,7 +935,10 @@ void SettingsScreen::buildAboutRows()
         },
         [this, credits] { credits->setTexts(t(u"app.credits"_s)); });
 
-    auto* reports = new SettingsLinkRow(u"tester-reports"_s, true, [this] { openTesterReportsPage(this); });
+    auto* reports = new SettingsLinkRow(u"tester-reports"_s, true, [this] {
+        if (PageStack* stack = PageStack::of(this))
+            stack->push(new TesterReportsScreen(m_state));
+    });
     add(
         u"about"_s, reports,
         [this] {

@@ -41,6 +41,7 @@
 #include "ui/shell/start/StartErrorText.h"
 #include "ui/shell/start/StartWaiting.h"
 #include "ui/shell/text/TextScale.h"
+#include "ui/update/NewerAppBanner.h"
 
 using namespace Qt::StringLiterals;
 
@@ -282,7 +283,8 @@ void HomeShell::buildFrame(AppState& state)
     std::unique_ptr<QuietTimer> timer = m_options.timer ? m_options.timer() : nullptr;
     m_tabs =
         new LazyTabs(builders, kQuietOrder, tabIndex(state.view().tab()), m_options.waits, std::move(timer), m_main);
-    mainColumn->addWidget(m_tabs, 1);
+    // Every page body lies under the newer-build banner, which shows only while it applies.
+    mainColumn->addWidget(new NewerAppBanner(state, m_tabs, m_main), 1);
     m_undo = new LangUndoStrip(m_main);
     m_main->installEventFilter(this);
     m_messenger = new Messenger(m_main);

@@ -1,0 +1,256 @@
+#include "ui/diagnostics/CommunicationScreen.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "community/Community.h"
+#include "community/SendQueue.h"
+#include "data/user/UserStore.h"
+#include "platform/net/RequestList.h"
+#include "state/AppState.h"
+#include "state/notes/Notes.h"
+#include "state/texts/OfflineTexts.h"
+#include "ui/diagnostics/TesterReportsScreen.h"
+#include "ui/settings/SettingsLinkRow.h"
+#include "ui/settings/SettingsNeighbours.h"
+#include "ui/shell/CopyLinks.h"
+#include "ui/shell/Messenger.h"
+#include "ui/shell/PageBar.h"
+#include "ui/shell/PageStack.h"
+#include "ui/shell/Theme.h"
+#include "ui/widgets/fit/ReadingWidth.h"
+
+using namespace Qt::StringLiterals;
+
+namespace qf {
+
+namespace {
+
+QLabel* plain(QWidget* parent, const QString& key = {}, bool small = false)
+{
+    auto* label = new QLabel(parent);
+    label->setObjectName(key);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    if (small) {
+        QFont font = label->font();
+        font.setPointSizeF(font.pointSizeF() * 0.9);
+        label->setFont(font);
+        QPalette muted = label->palette();
+        muted.setColor(QPalette::WindowText, colorsOf(label).onSurfaceVariant);
+        label->setPalette(muted);
+    }
+    return label;
+}
+
+QLabel* heading(QWidget* parent, const QString& text)
+{
+    QLabel* label = plain(parent);
+    label->setText(text);
+    QFont bold = label->font();
+    bold.setBold(true);
+    bold.setPointSizeF(bold.pointSizeF() * 1.15);
+    label->setFont(bold);
+    return label;
+}
+
+QString sentence(const AppState& state, const RequestLine& line)
+{
+    const RequestSentence said = requestSentenceKey(line);
+    return said.name.isEmpty() ? state.t(said.key) : state.t(said.key, TextParams{{u"name"_s, said.name}});
+}
+
+int failedNotes(AppState& state)
+{
+    UserStore* user = state.user();
+    if (!user)
+        return 0;
+    int count = 0;
+    for (const OutboxNote& note : user->notesWithStatus(NoteStatus(NoteStatus::Failed)))
+        count += note.status.ticked() ? 1 : 0;
+    return count;
+}
+
+} // namespace
+
+QString CommunicationScreen::copiedLog(const AppState& state)
+{
+    QStringList entries;
+    for (const RequestLine& line : RequestList::instance().lines())
+        entries << sentence(state, line) + u'\n' + requestTechLine(line);
+    return entries.join(u"\n\n"_s);
+}
+
+CommunicationScreen::CommunicationScreen(AppState& state, QWidget* parent) : QWidget(parent), m_state(state)
+{
+    setObjectName(u"communication"_s);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    auto* bar = new PageBar(t(u"app.comm_title"_s), this);
+    outer->addWidget(bar);
+    auto* scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    outer->addWidget(scroll, 1);
+    auto* body = new QWidget;
+    auto* list = new QVBoxLayout(body);
+    list->setContentsMargins(spacing::page, spacing::small, spacing::page, spacing::wide);
+
+    QLabel* intro = plain(body, u"comm-intro"_s);
+    intro->setText(t(u"app.comm_intro"_s));
+    list->addWidget(intro);
+    list->addSpacing(spacing::page);
+    list->addWidget(heading(body, t(u"app.comm_waiting_head"_s)));
+    m_nothing = plain(body, u"comm-nothing-waiting"_s);
+    m_nothing->setText(t(u"app.comm_nothing_waiting"_s));
+    list->addWidget(m_nothing);
+    m_waiting = plain(body, u"comm-waiting-msgs"_s);
+    list->addWidget(m_waiting);
+    m_sendRow = new QWidget(body);
+    auto* sendRow = new QHBoxLayout(m_sendRow);
+    sendRow->setContentsMargins(0, 0, 0, 0);
+    m_send = new QPushButton(t(u"app.comm_send_now"_s), m_sendRow);
+    m_send->setObjectName(u"comm-send-now"_s);
+    m_offline = plain(m_sendRow, u"comm-offline"_s, true);
+    sendRow->addWidget(m_send);
+    sendRow->addWidget(m_offline, 1);
+    connect(m_send, &QPushButton::clicked, this, [this] { sendNow(); });
+    list->addWidget(m_sendRow);
+    m_failed = plain(body, u"comm-waiting-notes"_s);
+    list->addWidget(m_failed);
+    m_publish = new QPushButton(t(u"app.publish_title"_s), body);
+    m_publish->setObjectName(u"comm-open-publish"_s);
+    m_publish->setFlat(true);
+    connect(m_publish, &QPushButton::clicked, this, [this] { openPublishPage(this); });
+    auto* publishRow = new QHBoxLayout;
+    publishRow->addWidget(m_publish);
+    publishRow->addStretch(1);
+    list->addLayout(publishRow);
+
+    list->addSpacing(spacing::page);
+    auto* logHead = new QHBoxLayout;
+    logHead->addWidget(heading(body, t(u"app.req_head"_s)), 1);
+    m_copy = new QToolButton(body);
+    m_copy->setObjectName(u"req-copy"_s);
+    m_copy->setText(t(u"app.copy"_s));
+    m_copy->setToolTip(t(u"app.copy"_s));
+    m_clear = new QToolButton(body);
+    m_clear->setObjectName(u"req-clear"_s);
+    m_clear->setText(t(u"app.clear"_s));
+    m_clear->setToolTip(t(u"app.clear"_s));
+    connect(m_copy, &QToolButton::clicked, this,
+            [this] { copyAndSay(this, m_state, copiedLog(m_state), t(u"app.copied"_s)); });
+    connect(m_clear, &QToolButton::clicked, this, [] { RequestList::instance().clear(); });
+    logHead->addWidget(m_copy);
+    logHead->addWidget(m_clear);
+    list->addLayout(logHead);
+    QLabel* hint = plain(body, QString(), true);
+    hint->setText(t(u"app.req_hint"_s));
+    list->addWidget(hint);
+    list->addSpacing(spacing::small);
+    m_empty = plain(body, u"req-empty"_s);
+    m_empty->setText(t(u"app.req_empty"_s));
+    list->addWidget(m_empty);
+    m_lines = new QWidget(body);
+    m_lineList = new QVBoxLayout(m_lines);
+    m_lineList->setContentsMargins(0, 0, 0, 0);
+    m_lineList->setSpacing(10);
+    list->addWidget(m_lines);
+
+    auto* divider = new QFrame(body);
+    divider->setFrameShape(QFrame::HLine);
+    list->addSpacing(spacing::page);
+    list->addWidget(divider);
+    auto* reports = new SettingsLinkRow(u"comm-problem-reports"_s, true, [this] {
+        if (PageStack* stack = PageStack::of(this))
+            stack->push(new TesterReportsScreen(m_state));
+    });
+    reports->setTexts(t(u"app.problem_reports"_s), t(u"app.problem_reports_hint"_s));
+    list->addWidget(reports);
+    list->addStretch(1);
+    scroll->setWidget(new ReadingWidth(body));
+
+    connect(&RequestList::instance(), &RequestList::changed, this, [this] { refreshLog(); });
+    connect(&m_state, &AppState::changed, this, [this] { refresh(); });
+    refresh();
+    refreshLog();
+}
+
+QString CommunicationScreen::t(const QString& key) const
+{
+    return m_state.t(key);
+}
+
+void CommunicationScreen::refresh()
+{
+    Community* community = m_state.notes().community();
+    const int waiting = community ? community->queue().waitingCount() : 0;
+    const int failed = failedNotes(m_state);
+    m_nothing->setVisible(waiting == 0 && failed == 0);
+    m_waiting->setVisible(waiting > 0);
+    m_sendRow->setVisible(waiting > 0);
+    m_waiting->setText(m_state.t(u"app.comm_waiting_msgs"_s, TextParams{{u"n"_s, waiting}}));
+    m_send->setEnabled(!m_sending && !m_state.offline());
+    m_offline->setVisible(m_state.offline());
+    m_offline->setText(offlineText(m_state, u"app.offline_blocked"_s));
+    m_failed->setVisible(failed > 0);
+    m_publish->setVisible(failed > 0);
+    m_failed->setText(m_state.t(u"app.comm_waiting_notes"_s, TextParams{{u"n"_s, failed}}));
+}
+
+void CommunicationScreen::refreshLog()
+{
+    const QList<RequestLine> lines = RequestList::instance().lines();
+    m_copy->setEnabled(!lines.isEmpty());
+    m_clear->setEnabled(!lines.isEmpty());
+    m_empty->setVisible(lines.isEmpty());
+    while (QLayoutItem* item = m_lineList->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    // Newest first; "req-line-0" is the newest.
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const RequestLine& line = lines[lines.size() - 1 - i];
+        auto* block = new QWidget(m_lines);
+        block->setObjectName(u"req-line-"_s + QString::number(i));
+        auto* column = new QVBoxLayout(block);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(2);
+        QLabel* said = plain(block);
+        said->setText(sentence(m_state, line));
+        QLabel* tech = plain(block, QString(), true);
+        tech->setText(requestTechLine(line));
+        tech->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+        column->addWidget(said);
+        column->addWidget(tech);
+        m_lineList->addWidget(block);
+    }
+}
+
+void CommunicationScreen::sendNow()
+{
+    Community* community = m_state.notes().community();
+    if (!community || m_sending)
+        return;
+    m_sending = true;
+    refresh();
+    QPointer<CommunicationScreen> page(this);
+    community->queue().send(std::nullopt, [page](int left) {
+        if (!page)
+            return;
+        page->m_sending = false;
+        page->refresh();
+        if (Messenger* messenger = Messenger::of(page))
+            messenger->say(left > 0 ? page->m_state.t(u"app.comm_waiting_msgs"_s, TextParams{{u"n"_s, left}})
+                                    : page->t(u"app.comm_sent"_s));
+    });
+}
+
+} // namespace qf

@@ -1,0 +1,90 @@
+#include "ui/update/NewerAppBanner.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "state/AppState.h"
+#include "state/chores/Chores.h"
+#include "state/settings/Settings.h"
+#include "ui/shell/Messenger.h"
+#include "ui/shell/Theme.h"
+#include "ui/update/UpdateCheck.h"
+
+using namespace Qt::StringLiterals;
+
+namespace qf {
+
+bool NewerAppBanner::shows(const AppState& state)
+{
+    if (!newerAppReady(state))
+        return false;
+    return state.settings().setting(u"update_banner_hidden"_s) != state.chores().latestAppBuild();
+}
+
+NewerAppBanner::NewerAppBanner(AppState& state, QWidget* child, QWidget* parent)
+    : QWidget(parent), m_state(state), m_strip(new QWidget(this)), m_text(new QLabel(m_strip))
+{
+    m_strip->setObjectName(u"newer-app-banner"_s);
+    m_strip->setAutoFillBackground(true);
+    QPalette palette = m_strip->palette();
+    palette.setColor(QPalette::Window, colorsOf(this).secondaryContainer);
+    palette.setColor(QPalette::WindowText, colorsOf(this).onSecondaryContainer);
+    m_strip->setPalette(palette);
+    m_text->setTextFormat(Qt::PlainText);
+    m_text->setWordWrap(true);
+    auto* row = new QHBoxLayout(m_strip);
+    row->setContentsMargins(spacing::page, spacing::tiny, spacing::small, spacing::tiny);
+    row->addWidget(m_text, 1);
+    const std::pair<const char*, const char*> buttons[] = {{"newer-app-get", "app.update_get_here"},
+                                                           {"newer-app-close", "app.update_not_now"},
+                                                           {"newer-app-never", "app.update_never"}};
+    for (const auto& [key, text] : buttons) {
+        auto* button = new QPushButton(m_strip);
+        button->setObjectName(QString::fromLatin1(key));
+        button->setFlat(true);
+        button->setProperty("textKey", QString::fromLatin1(text));
+        row->addWidget(button);
+    }
+    connect(m_strip->findChild<QPushButton*>(u"newer-app-get"_s), &QPushButton::clicked, this,
+            [this] { checkForUpdate(this, m_state); });
+    connect(m_strip->findChild<QPushButton*>(u"newer-app-close"_s), &QPushButton::clicked, this,
+            [this] { dismiss(false); });
+    connect(m_strip->findChild<QPushButton*>(u"newer-app-never"_s), &QPushButton::clicked, this,
+            [this] { dismiss(true); });
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(m_strip);
+    column->addWidget(child, 1);
+    connect(&m_state, &AppState::changed, this, [this] { refresh(); });
+    connect(&m_state.chores(), &Chores::changed, this, [this] { refresh(); });
+    refresh();
+}
+
+void NewerAppBanner::refresh()
+{
+    const bool shown = shows(m_state);
+    m_strip->setVisible(shown);
+    if (!shown)
+        return;
+    m_text->setText(m_state.t(u"app.update_banner"_s));
+    for (QPushButton* button : m_strip->findChildren<QPushButton*>())
+        button->setText(m_state.t(button->property("textKey").toString()));
+}
+
+void NewerAppBanner::dismiss(bool forGood)
+{
+    const std::optional<QString>& latest = m_state.chores().latestAppBuild();
+    m_state.settings().setSetting(u"update_banner_hidden"_s, latest.value_or(QString()));
+    if (forGood) {
+        m_state.settings().setCheckOnStart(false);
+        if (Messenger* messenger = Messenger::of(this))
+            messenger->say(m_state.t(u"app.update_banner_off"_s));
+    } else {
+        m_state.notifyListeners();
+    }
+}
+
+} // namespace qf

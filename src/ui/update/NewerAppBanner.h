@@ -1,0 +1,34 @@
+#pragma once
+// The page body with the newer-build banner above it (key "newer-app-banner") while the daily check
+// knows a build newer than this one that the reader has not dismissed ("update_banner_hidden");
+// otherwise the body alone. It follows the state's changes by itself.
+
+#include <QWidget>
+
+class QLabel;
+
+namespace qf {
+
+class AppState;
+
+class NewerAppBanner : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // Takes `child` as the body; `state` outlives the banner.
+    NewerAppBanner(AppState& state, QWidget* child, QWidget* parent = nullptr);
+
+    // Whether the banner applies now (a newer build, not dismissed).
+    static bool shows(const AppState& state);
+
+private:
+    void refresh();
+    void dismiss(bool forGood);
+
+    AppState& m_state;
+    QWidget* m_strip;
+    QLabel* m_text;
+};
+
+} // namespace qf

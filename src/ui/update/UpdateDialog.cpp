@@ -1,0 +1,121 @@
+#include "ui/update/UpdateDialog.h"
+
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include "platform/Clipboard.h"
+#include "platform/net/NetGate.h"
+#include "state/AppState.h"
+#include "ui/shell/Messenger.h"
+#include "ui/update/UpdateCheck.h"
+
+using namespace Qt::StringLiterals;
+
+namespace qf {
+
+namespace {
+
+UpdateDialog::LinkOpen& defaultOpen()
+{
+    static UpdateDialog::LinkOpen open;
+    return open;
+}
+
+QLabel* plain(QWidget* parent, const QString& text, bool small)
+{
+    auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    if (small) {
+        QFont font = label->font();
+        font.setPointSizeF(font.pointSizeF() * 0.9);
+        label->setFont(font);
+    }
+    return label;
+}
+
+} // namespace
+
+void UpdateDialog::setDefaultLinkOpen(LinkOpen open)
+{
+    defaultOpen() = std::move(open);
+}
+
+UpdateDialog::UpdateDialog(AppState& state, const QString& message, const QString& address, QWidget* parent,
+                           LinkOpen open)
+    : QDialog(parent), m_state(state), m_address(address), m_open(open ? std::move(open) : defaultOpen())
+{
+    setObjectName(u"update-dialog"_s);
+    setAttribute(Qt::WA_DeleteOnClose);
+    setModal(true);
+    setWindowTitle(state.t(u"app.check_update"_s));
+    auto* layout = new QVBoxLayout(this);
+    QLabel* title = plain(this, state.t(u"app.check_update"_s), false);
+    QFont bold = title->font();
+    bold.setBold(true);
+    bold.setPointSizeF(bold.pointSizeF() * 1.2);
+    title->setFont(bold);
+    layout->addWidget(title);
+    QLabel* text = plain(this, message, false);
+    text->setObjectName(u"update-message"_s);
+    layout->addWidget(text);
+    QLabel* built = plain(this, state.t(u"app.update_this"_s, TextParams{{u"date"_s, stampDay(versionLine())}}), true);
+    built->setObjectName(u"update-this"_s);
+    layout->addWidget(built);
+    if (!address.isEmpty()) {
+        QLabel* where = plain(this, address, true);
+        where->setObjectName(u"update-address"_s);
+        where->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+        layout->addWidget(where);
+    }
+    auto* buttons = new QDialogButtonBox(this);
+    QPushButton* gotIt = buttons->addButton(state.t(u"app.got_it"_s), QDialogButtonBox::RejectRole);
+    gotIt->setObjectName(u"update-got-it"_s);
+    connect(gotIt, &QPushButton::clicked, this, &QDialog::reject);
+    if (!address.isEmpty()) {
+        QPushButton* get = buttons->addButton(state.t(u"app.update_get"_s), QDialogButtonBox::ActionRole);
+        get->setObjectName(u"update-get"_s);
+        get->setDefault(true);
+        connect(get, &QPushButton::clicked, this, [this] { getIt(); });
+    } else {
+        gotIt->setDefault(true);
+    }
+    layout->addWidget(buttons);
+    setMinimumWidth(360);
+}
+
+void UpdateDialog::getIt()
+{
+    QPointer<UpdateDialog> self(this);
+    const QString address = m_address;
+    AppState& state = m_state;
+    // When the page cannot be opened the address is copied, and the reader is told so.
+    const auto fallBack = [self, address, &state] {
+        const bool copied = copyPlain(address);
+        QWidget* parent = self ? self->parentWidget() : nullptr;
+        if (self)
+            self->accept();
+        if (parent)
+            if (Messenger* messenger = Messenger::of(parent))
+                messenger->say(state.t(copied ? u"app.update_address_copied"_s : u"app.copy_failed"_s));
+    };
+    const QUrl url(address, QUrl::StrictMode);
+    if (!netAllowed(address, u"download page"_s) || !url.isValid() || !m_open) {
+        fallBack();
+        return;
+    }
+    m_open(address, [self, fallBack](bool opened) {
+        if (!opened) {
+            fallBack();
+            return;
+        }
+        if (self)
+            self->accept();
+    });
+}
+
+} // namespace qf
