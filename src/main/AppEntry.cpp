@@ -44,6 +44,7 @@
 #include "state/reading/Reading.h"
 #include "state/reading/StartLink.h"
 #include "ui/shell/lazytabs/Lull.h"
+#include "ui/update/UpdateDialog.h"
 
 using namespace Qt::StringLiterals;
 
@@ -120,6 +121,9 @@ extern "C" __attribute__((visibility("default"))) int quillfold_app_start(qf::en
             [answer](const qf::engine::ChannelResult& result) { answer(result.ok && result.value.toBool()); });
     });
 
+    // The update dialog's "Get it" opens the download page through the host's link opener.
+    qf::UpdateDialog::setDefaultLinkOpen(
+        [](const QString& url, std::function<void(bool)> answer) { qf::openLink(url, std::move(answer)); });
     // Recorded readings sound through the host's audio player; hiding the window stops them.
     qf::VerseAudio::setInstancePlayerFactory([channels]() -> std::unique_ptr<qf::SlicePlayer> {
         return std::make_unique<qf::PlatformSlicePlayer>([channels]() -> std::unique_ptr<qf::AudioBackend> {
