@@ -243,6 +243,15 @@ void addKjvChapter(CoreDb& db, VerseUnion& nodes, int book, const QString& code,
 
 } // namespace
 
+QString OlBlock::label() const
+{
+    if (verses.isEmpty())
+        return {};
+    if (verses.size() == 1)
+        return QString::number(verses.first());
+    return QString::number(verses.first()) + u'-' + QString::number(verses.last());
+}
+
 int OlChapter::blockOfVerse(int verse) const
 {
     for (int i = 0; i < blocks.size(); ++i) {

@@ -24,6 +24,9 @@ struct OlBlock
     QList<OrigWord> words; // the words of each kjv entry in that order; never of kind "l"
     QStringList parts;     // per kjv entry: "" whole, "a", "b"... a part; empty in the New Testament
 
+    // "5" for one verse, "5-7" for several (the first and the last).
+    QString label() const;
+
     friend bool operator==(const OlBlock&, const OlBlock&) = default;
 };
 

@@ -126,6 +126,26 @@ void History::recordTopic(const QString& lang, const QString& source, const QStr
         user->addOther(HistoryKind::Topic, lang, source + u'|' + name);
 }
 
+std::optional<qint64> History::recordOriginal(const QString& lang, const QString& extra, bool notify)
+{
+    UserStore* user = m_state.user();
+    if (!user)
+        return std::nullopt;
+    const std::optional<qint64> id = user->addOther(HistoryKind::Original, lang, extra);
+    if (notify)
+        m_state.notifyListeners();
+    return id;
+}
+
+bool History::moveOriginal(qint64 id, const QString& extra)
+{
+    UserStore* user = m_state.user();
+    if (!user || !user->moveOther(id, extra))
+        return false;
+    m_state.notifyListeners();
+    return true;
+}
+
 void History::recordShownSearch() const
 {
     if (m_recordShownSearch)

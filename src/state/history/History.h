@@ -63,6 +63,12 @@ public:
     // newest line's time when it is the same). Nothing while history is not recorded; store errors
     // pass to the caller.
     void recordTopic(const QString& lang, const QString& source, const QString& name);
+    // An original-language chapter place ("book.chapter.verse" of the original numbering) read beside
+    // the edition `lang`; `notify` tells the listeners. The line's id; nothing while history is not
+    // recorded.
+    std::optional<qint64> recordOriginal(const QString& lang, const QString& extra, bool notify);
+    // Moves that line on, telling the listeners; false when the line is gone.
+    bool moveOriginal(qint64 id, const QString& extra);
     // The search screen's trimmed query, for viewIs of search lines.
     void setSearchShown(const QString& query);
     // The search tab's way to record the search it shows (a query typed that reads as no verse

@@ -14,15 +14,15 @@
 #include "state/reading/Reading.h"
 #include "state/view/ViewState.h"
 #include "ui/history/HistorySheet.h"
+#include "ui/original/OlOpeners.h"
+#include "ui/original/OriginalReadingScreen.h"
 #include "ui/reader/NeighbourScreens.h"
 #include "ui/reader/toolbar/ReaderIcons.h"
-#include "ui/shell/NotBuiltPage.h"
 #include "ui/shell/PageStack.h"
 #include "ui/shell/ShellIcons.h"
 #include "ui/shell/Theme.h"
 #include "ui/shell/WindowRules.h"
 #include "ui/shell/sheets/LowerSheet.h"
-#include "ui/shell/start/CoreGate.h"
 #include "ui/topics/TopicPageOpener.h"
 #include "ui/widgets/controls/HoldButton.h"
 
@@ -57,29 +57,13 @@ private:
     UserStore* m_store;
 };
 
-void pushPage(QWidget* context, QWidget* page)
-{
-    PageStack* stack = PageStack::of(context);
-    if (!stack && context)
-        stack = qobject_cast<PageStack*>(context);
-    if (!stack) {
-        delete page;
-        return;
-    }
-    stack->push(page);
-    if (auto* screen = dynamic_cast<Rebuildable*>(page))
-        screen->rebuild();
-}
-
 void openOriginal(QWidget* context, AppState& state, const HistoryEntry& entry)
 {
-    if (!olHistoryPlace(entry.extra))
+    const std::optional<OlHistoryPlace> place = olHistoryPlace(entry.extra);
+    if (!place || (!state.databases().core() && !state.databases().coreDeferred()))
         return;
-    if (!state.databases().core() && !state.databases().coreDeferred())
-        return;
-    // The original-language chapter screen is not built yet; its gate says so.
-    pushPage(context,
-             new CoreGate(true, [](QWidget* gate) -> QWidget* { return new NotBuiltPage(u"app.ol_reading"_s, gate); }));
+    // Reopened from the history: the page writes no line of its own.
+    openOriginalPage(context, OlPage{place->book, place->chapter, place->verse, entry.lang, false}, false);
 }
 
 void openStrongs(QWidget* context, AppState& state, const HistoryEntry& entry, const QString& lang)

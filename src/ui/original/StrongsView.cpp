@@ -488,7 +488,8 @@ void clearSelectionWhenGone(QWidget* sheetContent, AppState& state)
 }
 
 void showWordStudySheet(QWidget* context, const QStringList& numbers, const QString& lang, const QString& word,
-                        const std::optional<Ref>& verse, bool follow, bool record)
+                        const std::optional<Ref>& verse, bool follow, bool record,
+                        const std::optional<QString>& verseLabel)
 {
     AppState& state = AppScope::read(context);
     if (record && !numbers.isEmpty()) {
@@ -503,12 +504,14 @@ void showWordStudySheet(QWidget* context, const QStringList& numbers, const QStr
     }
     showLowerSheet(
         context, state,
-        [numbers, lang, word, shownVerse, follow, &state](QWidget* parent, std::function<void()> close) -> QWidget* {
+        [numbers, lang, word, shownVerse, follow, verseLabel, &state](QWidget* parent,
+                                                                      std::function<void()> close) -> QWidget* {
             StrongsViewArgs args;
             args.numbers = numbers;
             args.lang = lang;
             args.word = word;
             args.verse = shownVerse;
+            args.verseLabel = verseLabel;
             args.onClose = [close, follow, &state] {
                 close();
                 if (follow)

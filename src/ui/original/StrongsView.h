@@ -92,7 +92,9 @@ void clearSelectionWhenGone(QWidget* sheetContent, AppState& state);
 
 // Opens the study of `numbers` in a tall lower sheet, writing one "strongs" history line when
 // `record`; with `follow` the sheet closes when the selected word changes and clears it on close.
+// `verseLabel` names the verse when several of the edition's verses hold the word.
 void showWordStudySheet(QWidget* context, const QStringList& numbers, const QString& lang, const QString& word,
-                        const std::optional<Ref>& verse, bool follow = false, bool record = true);
+                        const std::optional<Ref>& verse, bool follow = false, bool record = true,
+                        const std::optional<QString>& verseLabel = std::nullopt);
 
 } // namespace qf

@@ -35,6 +35,21 @@ void PageStack::push(QWidget* page)
     Q_EMIT depthChanged(count());
 }
 
+void PageStack::replaceTop(QWidget* page)
+{
+    if (!canPop()) {
+        push(page);
+        return;
+    }
+    QWidget* top = widget(count() - 1);
+    addWidget(page);
+    setCurrentWidget(page);
+    removeWidget(top);
+    top->deleteLater();
+    if (isVisible())
+        page->setFocus(Qt::OtherFocusReason);
+}
+
 bool PageStack::pop()
 {
     if (!canPop())

@@ -20,6 +20,9 @@ public:
 
     // Takes ownership and shows the page on top.
     void push(QWidget* page);
+    // Puts the page in the place of the top page, which is deleted later; on the first page it
+    // pushes instead. The depth stays.
+    void replaceTop(QWidget* page);
     // Drops the top page (deleted later); false on the first page.
     bool pop();
     // Back to the first page.

@@ -28,6 +28,7 @@
 #include "ui/audio/KjvVerseListen.h"
 #include "ui/audio/VerseAudioHeading.h"
 #include "ui/audio/VerseAudioPlans.h"
+#include "ui/original/OlOpeners.h"
 #include "ui/pickers/BookPicker.h"
 #include "ui/pickers/PlaceTrail.h"
 #include "ui/reader/NeighbourScreens.h"
@@ -483,7 +484,7 @@ void VersePageScreen::buildBody(AppState& state, LangDb& db)
         open->setObjectName(u"verse-ol-open"_s);
         open->setFlat(true);
         connect(open, &QPushButton::clicked, this,
-                [this, &state] { showNotBuiltYet(this, state.t(u"app.ol_read_chapter"_s)); });
+                [this, kjv = m_unit.kjv.first()] { openOriginalReading(this, kjv, m_lang); });
         column->addWidget(open, 0, Qt::AlignLeft);
     }
     column->addWidget(originalSection(

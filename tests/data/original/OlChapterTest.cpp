@@ -3,11 +3,14 @@
 #include <list>
 #include <memory>
 
+#include <QFileInfo>
+#include <QHash>
 #include <QStringList>
 
 #include <gtest/gtest.h>
 
 #include "data/scripture/CoreDb.h"
+#include "platform/sql/SqlStatement.h"
 #include "support/CoreFixtures.h"
 #include "support/TempDir.h"
 
@@ -155,3 +158,45 @@ TEST(OlShown, SlashesJoinOrGiveWayToTheSpace)
     EXPECT_EQ(olShown(u"a/ b/c"_s), u"a bc"_s);
     EXPECT_EQ(olShown(u"plain"_s), u"plain"_s);
 }
+
+#ifdef QF_PACKS_WORK
+// Over the carried core: every original word of the Old Testament lies in exactly one block of
+// exactly one Hebrew chapter, psalm titles included.
+TEST(RealOlChapter, EveryWordLiesInExactlyOneBlock)
+{
+    const QString path = QStringLiteral(QF_PACKS_WORK "/core.sqlite");
+    if (!QFileInfo::exists(path))
+        GTEST_SKIP() << "the carried packs are not built";
+    CoreDb db(SqlDatabase::openReadOnly(path));
+    for (int book = 1; book <= 39; ++book) {
+        SCOPED_TRACE(book);
+        // Words per King James verse, as stored and as the blocks hold them.
+        QHash<qint64, int> stored;
+        SqlStatement rows = db.db().prepare(
+            QStringLiteral("SELECT chapter, verse, count(*) FROM orig_word WHERE book=? GROUP BY chapter, verse"),
+            book);
+        while (rows.next())
+            stored.insert(Ref{book, int(rows.integer(0)), int(rows.integer(1))}.packed(), int(rows.integer(2)));
+        QHash<qint64, int> held;
+        const int chapters = olChapterCount(db, book);
+        for (int chapter = 1; chapter <= chapters; ++chapter)
+            for (const OlBlock& block : olChapterOf(db, book, chapter).blocks)
+                for (const OrigWord& word : block.words)
+                    ++held[word.ref.packed()];
+        int wrong = 0;
+        for (auto it = stored.cbegin(); it != stored.cend() && wrong < 5; ++it) {
+            if (held.value(it.key()) != it.value()) {
+                ++wrong;
+                ADD_FAILURE() << Ref::fromPacked(it.key()).toString().toStdString() << ": " << it.value() << " stored, "
+                              << held.value(it.key()) << " in blocks";
+            }
+        }
+        for (auto it = held.cbegin(); it != held.cend() && wrong < 5; ++it) {
+            if (!stored.contains(it.key())) {
+                ++wrong;
+                ADD_FAILURE() << Ref::fromPacked(it.key()).toString().toStdString() << " held but not stored";
+            }
+        }
+    }
+}
+#endif

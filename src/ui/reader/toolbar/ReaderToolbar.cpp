@@ -21,6 +21,7 @@
 #include "ui/history/HistoryNav.h"
 #include "ui/info/HelpIcon.h"
 #include "ui/notes/FeedbackSheet.h"
+#include "ui/original/OlOpeners.h"
 #include "ui/pickers/BookPicker.h"
 #include "ui/pickers/LanguageSheet.h"
 #include "ui/pickers/PlaceTrail.h"
@@ -382,7 +383,7 @@ void ReaderToolbar::runTool(const QString& id)
         } else if (id == u"langs"_s) {
             showLanguageSheet(this);
         } else if (id == u"original"_s) {
-            notBuilt(u"app.ol_reading"_s);
+            openOriginalAtReader(this);
         } else if (id == u"kjv-listen"_s) {
             if (m_hooks.listen)
                 m_hooks.listen();

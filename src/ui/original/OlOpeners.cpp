@@ -1,0 +1,104 @@
+#include "ui/original/OlOpeners.h"
+
+#include "data/audio/playback/VerseAudio.h"
+#include "data/original/OlChapter.h"
+#include "state/AppState.h"
+#include "state/history/History.h"
+#include "state/history/OriginalPlaces.h"
+#include "state/packs/CoreLink.h"
+#include "state/packs/DatabaseKeeper.h"
+#include "state/reading/Reading.h"
+#include "ui/original/OriginalReadingScreen.h"
+#include "ui/original/ReverseInterlinearScreen.h"
+#include "ui/shell/AppScope.h"
+#include "ui/shell/PageStack.h"
+#include "ui/shell/start/CoreGate.h"
+
+namespace qf {
+
+namespace {
+
+PageStack* stackOf(QWidget* context)
+{
+    PageStack* stack = PageStack::of(context);
+    if (!stack)
+        stack = qobject_cast<PageStack*>(context);
+    return stack;
+}
+
+bool coreReachable(AppState& state)
+{
+    return state.databases().core() || state.databases().coreDeferred();
+}
+
+void place(PageStack* stack, QWidget* page, bool replace)
+{
+    if (replace)
+        stack->replaceTop(page);
+    else
+        stack->push(page);
+    if (auto* screen = dynamic_cast<Rebuildable*>(page))
+        screen->rebuild();
+}
+
+} // namespace
+
+void openOriginalPage(QWidget* context, const OlPage& page, bool replace)
+{
+    PageStack* stack = stackOf(context);
+    AppState* state = AppScope::maybeRead(context);
+    if (!stack || !state || !coreReachable(*state))
+        return;
+    auto* gate = new CoreGate(true, [state, page](QWidget* parent) -> QWidget* {
+        return new OriginalReadingScreen(*state, VerseAudio::instance(), page, parent);
+    });
+    place(stack, gate, replace);
+}
+
+void openOriginalReading(QWidget* context, const Ref& kjv, const QString& lang)
+{
+    PageStack* stack = stackOf(context);
+    AppState* state = AppScope::maybeRead(context);
+    if (!stack || !state || !coreReachable(*state))
+        return;
+    const QString shown = lang.isEmpty() ? state->primary() : lang;
+    auto* gate = new CoreGate(true, [state, kjv, shown](QWidget* parent) -> QWidget* {
+        CoreDb* core = state->databases().core() ? state->databases().core()->reader() : nullptr;
+        if (!core)
+            return new QWidget(parent);
+        const OlPlace at = olPlaceOfKjv(*core, kjv);
+        return new OriginalReadingScreen(*state, VerseAudio::instance(),
+                                         OlPage{kjv.book, at.first, at.second, shown, true}, parent);
+    });
+    place(stack, gate, false);
+}
+
+void openOriginalAtReader(QWidget* context)
+{
+    AppState* state = AppScope::maybeRead(context);
+    if (!state)
+        return;
+    ReaderSpot spot;
+    spot.restingUnit = state->history().restUnit();
+    spot.aimVerse = state->reading().aim();
+    if (state->reading().verse())
+        spot.selectedVerse = Ref{state->reading().book(), state->reading().chapter(), *state->reading().verse()};
+    spot.book = state->reading().book();
+    spot.chapter = state->reading().chapter();
+    spot.primary = state->databases().lang(state->primary());
+    openOriginalReading(context, readerKjv(spot), state->primary());
+}
+
+void openReverseInterlinear(QWidget* context, const Ref& kjv, const QString& lang)
+{
+    PageStack* stack = stackOf(context);
+    AppState* state = AppScope::maybeRead(context);
+    if (!stack || !state || !coreReachable(*state))
+        return;
+    auto* gate = new CoreGate(true, [state, kjv, lang](QWidget* parent) -> QWidget* {
+        return new ReverseInterlinearScreen(*state, kjv, lang, parent);
+    });
+    place(stack, gate, true);
+}
+
+} // namespace qf

@@ -1,0 +1,26 @@
+#pragma once
+// Opening the original-language reading screen and the reverse interlinear over the current tab,
+// behind the core gate. The two replace each other in place instead of stacking up.
+
+#include <QString>
+
+#include "data/records/Records.h"
+
+class QWidget;
+
+namespace qf {
+
+struct OlPage;
+
+// Pushes the original-language chapter holding the King James verse, beside the edition `lang`
+// (the primary one when empty), recording the visit. Nothing without core data or a page stack.
+void openOriginalReading(QWidget* context, const Ref& kjv, const QString& lang = {});
+// The same at the King James verse where the reader screen is, beside the primary edition.
+void openOriginalAtReader(QWidget* context);
+// Pushes (or, with `replace`, puts in place of the top page) the original-language page itself.
+void openOriginalPage(QWidget* context, const OlPage& page, bool replace);
+// Puts the reverse interlinear of the edition `lang` at the King James verse in place of the top
+// page. Nothing without core data or a page stack.
+void openReverseInterlinear(QWidget* context, const Ref& kjv, const QString& lang);
+
+} // namespace qf
