@@ -104,7 +104,7 @@ void litWordToRepaint(benchmark::State& state)
     };
     qf::VerseAudio audio(options);
     qf::AppScope scope(*app.state);
-    auto* screen = new qf::ReaderScreen(nullptr, &audio);
+    auto* screen = new qf::ReaderScreen(*app.state, nullptr, &audio);
     scope.setChild(screen);
     scope.resize(kWidth, kHeight);
     scope.show();

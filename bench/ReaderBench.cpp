@@ -53,7 +53,7 @@ struct ReaderRig : qf::bench::StartedApp
         if (withSpanish)
             state->reading().toggleParallel(u"es"_s);
         scope = std::make_unique<qf::AppScope>(*state);
-        screen = new qf::ReaderScreen;
+        screen = new qf::ReaderScreen(*state);
         scope->setChild(screen);
         scope->resize(kWidth, kHeight);
         scope->show();

@@ -112,7 +112,7 @@ void historyStepToReaderPaint(benchmark::State& run)
         run.SkipWithError("the carried packs were not built");
         return;
     }
-    auto* reader = new qf::ReaderScreen;
+    auto* reader = new qf::ReaderScreen(*rig.state);
     auto* stack = new qf::PageStack(reader);
     rig.scope->setChild(stack);
     reader->rebuild();
@@ -141,7 +141,7 @@ void readerOpenToPaint(benchmark::State& run)
         run.SkipWithError("the carried packs were not built");
         return;
     }
-    auto* reader = new qf::ReaderScreen;
+    auto* reader = new qf::ReaderScreen(*rig.state);
     rig.scope->setChild(new qf::PageStack(reader));
     reader->rebuild();
     bool john = true;

@@ -28,8 +28,8 @@ namespace qf {
 ShellPages appPages()
 {
     ShellPages pages;
-    pages.reader = [](QWidget* parent) -> QWidget* { return new ReaderScreen(parent); };
-    pages.search = [](QWidget* parent) -> QWidget* { return new SearchScreen(parent); };
+    pages.reader = [](QWidget* parent) -> QWidget* { return new ReaderScreen(AppScope::read(parent), parent); };
+    pages.search = [](QWidget* parent) -> QWidget* { return new SearchScreen(AppScope::read(parent), parent); };
     pages.tags = [](QWidget* parent) -> QWidget* { return new TagsScreen(AppScope::read(parent), parent); };
     pages.topics = [](QWidget* parent) -> QWidget* { return new TopicsScreen(AppScope::read(parent), parent); };
     pages.historyStep = [](QWidget* context, AppState& state, int step) { return historyStep(context, state, step); };

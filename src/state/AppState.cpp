@@ -20,7 +20,9 @@
 #include "state/Lifecycle.h"
 #include "state/StartSequence.h"
 #include "state/StateAttachments.h"
+#include "state/UserData.h"
 #include "state/bookmarks/Bookmarks.h"
+#include "state/bookmarks/Tags.h"
 #include "state/chores/Chores.h"
 #include "state/history/History.h"
 #include "state/notes/Notes.h"
@@ -78,6 +80,8 @@ AppState::AppState(std::unique_ptr<SqlPlatform> platform, QString assetsDir, Opt
     m_reading = std::make_unique<Reading>(*this, m_fields);
     m_history = std::make_unique<History>(*this);
     m_bookmarks = std::make_unique<Bookmarks>(*this);
+    m_tags = std::make_unique<Tags>(*this);
+    m_userData = std::make_unique<UserData>(*this);
     m_view = std::make_unique<ViewState>(*this);
     m_settings = std::make_unique<Settings>(*this, m_fields);
     m_chores = std::make_unique<Chores>(*this);

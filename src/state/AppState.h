@@ -44,6 +44,8 @@ class IoAudioStore;
 class SqlPlatform;
 class StartSequence;
 class StateAttachments;
+class Tags;
+class UserData;
 class UserDbSaver;
 class UserStore;
 class ViewState;
@@ -117,6 +119,8 @@ public:
     Reading& reading() const { return *m_reading; }
     History& history() const { return *m_history; }
     Bookmarks& bookmarks() const { return *m_bookmarks; }
+    Tags& tags() const { return *m_tags; }
+    UserData& userData() const { return *m_userData; }
     Settings& settings() const { return *m_settings; }
     ViewState& view() const { return *m_view; }
     Packs& packs() const { return *m_packs; }
@@ -159,6 +163,12 @@ Q_SIGNALS:
     // The user's own notes changed (added, edited, ticked, sent or brought in line with the site).
     // Sent beside changed().
     void notesChanged();
+    // Tags, their entries, orders or notes, or the received tag sets changed. Sent beside changed().
+    void tagsChanged();
+    // Which of other readers' notes show here changed (hidden, a person's hidden, shown again).
+    void commentsChanged();
+    // What waits to be sent to the community site changed (a send ended, a report was queued).
+    void queueChanged();
 
 private:
     // The start makes the stores and sets the start state.
@@ -189,6 +199,8 @@ private:
     std::unique_ptr<Reading> m_reading;
     std::unique_ptr<History> m_history;
     std::unique_ptr<Bookmarks> m_bookmarks;
+    std::unique_ptr<Tags> m_tags;
+    std::unique_ptr<UserData> m_userData;
     std::unique_ptr<ViewState> m_view;
     std::unique_ptr<Settings> m_settings;
     std::unique_ptr<Chores> m_chores;

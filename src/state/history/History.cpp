@@ -171,4 +171,36 @@ void History::recountHeat()
     m_state.chores().countHeatLater();
 }
 
+HistoryPageOf History::linesPage(std::optional<qint64> beforeId, std::optional<qint64> beforeTime,
+                                 std::optional<qint64> fromMs, std::optional<qint64> toMs) const
+{
+    if (UserStore* user = m_state.user())
+        return user->historyPage(beforeId, beforeTime, fromMs, toMs);
+    HistoryPageOf none;
+    none.atEnd = true;
+    return none;
+}
+
+HistoryPageOf History::trailPage(std::optional<qint64> beforeId, std::optional<qint64> beforeTime,
+                                 std::optional<qint64> fromMs, std::optional<qint64> toMs) const
+{
+    if (UserStore* user = m_state.user())
+        return user->trailPage(beforeId, beforeTime, fromMs, toMs);
+    HistoryPageOf none;
+    none.atEnd = true;
+    return none;
+}
+
+qint64 History::linesVersion() const
+{
+    const UserStore* user = m_state.user();
+    return user ? user->historyVersion() : 0;
+}
+
+void History::setRecording(bool on)
+{
+    if (UserStore* user = m_state.user())
+        user->setRecording(on);
+}
+
 } // namespace qf

@@ -76,6 +76,20 @@ public:
     void setShownSearchRecorder(std::function<void()> recorder) { m_recordShownSearch = std::move(recorder); }
     void recordShownSearch() const;
 
+    // --- The lines as pages, for lists that read them lazily ---
+
+    // The next page of lines (or of trail spans) after the cursor of the previous page, within an
+    // optional time range (ms); an empty last page before the user store exists. Store errors pass
+    // to the caller.
+    HistoryPageOf linesPage(std::optional<qint64> beforeId, std::optional<qint64> beforeTime,
+                            std::optional<qint64> fromMs, std::optional<qint64> toMs) const;
+    HistoryPageOf trailPage(std::optional<qint64> beforeId, std::optional<qint64> beforeTime,
+                            std::optional<qint64> fromMs, std::optional<qint64> toMs) const;
+    // Raised whenever the lines change; 0 before the user store exists.
+    qint64 linesVersion() const;
+    // While off, opening a line writes no new one (a replay); on again however the replay ends.
+    void setRecording(bool on);
+
     // --- For the start and the arrivals ---
 
     // Makes the visits on the new user store and starts them.

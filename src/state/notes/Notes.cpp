@@ -13,6 +13,7 @@
 #include "community/KeyVault.h"
 #include "community/KeychainCredentialStore.h"
 #include "community/MessageBox.h"
+#include "community/SendQueue.h"
 #include "data/user/UserDbSaver.h"
 #include "data/user/UserStore.h"
 #include "platform/ErrorReport.h"
@@ -97,6 +98,111 @@ void Notes::setShowOthersNotes(bool on)
 bool Notes::showOthersNotes() const
 {
     return m_community ? m_community->hiding().showOthers() : true;
+}
+
+// --- Name and counts ---
+
+QString Notes::author() const
+{
+    return m_community ? m_community->author() : QString();
+}
+
+void Notes::setAuthor(const QString& typed)
+{
+    if (m_community)
+        m_community->setAuthor(UserStore::cleanName(typed));
+}
+
+bool Notes::isAuthor(const QString& typed) const
+{
+    return UserStore::cleanName(typed) == author();
+}
+
+int Notes::ownNoteCount() const
+{
+    UserStore* user = m_state.user();
+    return user ? static_cast<int>(user->notes().size()) : 0;
+}
+
+int Notes::waitingCount() const
+{
+    int waiting = m_community ? m_community->queue().waitingCount() : 0;
+    if (UserStore* user = m_state.user())
+        for (const OutboxNote& note : user->notesWithStatus(NoteStatus(NoteStatus::Failed)))
+            waiting += note.status.ticked() ? 1 : 0;
+    return waiting;
+}
+
+// --- Hiding and reporting ---
+
+bool Notes::hideCommentHere(const Comment& comment)
+{
+    if (!m_community)
+        return false;
+    m_community->hiding().hideCommentHere(comment);
+    Q_EMIT m_state.commentsChanged();
+    m_state.notifyListeners();
+    return true;
+}
+
+int Notes::hiddenCount() const
+{
+    return m_community ? m_community->hiding().hiddenCount() : 0;
+}
+
+bool Notes::showHiddenAgain()
+{
+    if (!m_community)
+        return false;
+    m_community->hiding().showHiddenAgain();
+    Q_EMIT m_state.commentsChanged();
+    m_state.notifyListeners();
+    return true;
+}
+
+std::function<void(QueuedFate)> Notes::afterQueued(bool hid, std::function<void(QueuedFate)> done)
+{
+    AppState* state = &m_state;
+    return [state, hid, done = std::move(done)](QueuedFate fate) {
+        if (hid)
+            Q_EMIT state->commentsChanged();
+        Q_EMIT state->queueChanged();
+        state->notifyListeners();
+        if (done)
+            done(fate);
+    };
+}
+
+bool Notes::blockPerson(const Comment& comment, const QString& page, const QString& lang,
+                        std::function<void(QueuedFate)> done)
+{
+    if (!m_community)
+        return false;
+    m_community->blockPerson(comment, page, lang, afterQueued(true, std::move(done)));
+    return true;
+}
+
+bool Notes::reportComment(const Comment& comment, const QString& page, const QString& lang, const QString& reason,
+                          std::function<void(QueuedFate)> done)
+{
+    if (!m_community)
+        return false;
+    m_community->reportComment(comment, page, lang, reason, afterQueued(true, std::move(done)));
+    return true;
+}
+
+bool Notes::sendAgain(const Json& body, std::function<void()> done)
+{
+    if (!m_community)
+        return false;
+    AppState* state = &m_state;
+    m_community->queue().send(body, [state, done = std::move(done)](int) {
+        Q_EMIT state->queueChanged();
+        state->notifyListeners();
+        if (done)
+            done();
+    });
+    return true;
 }
 
 // --- Sending and pulling ---

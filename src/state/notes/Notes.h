@@ -11,6 +11,7 @@
 #include <QString>
 
 #include "community/CommentPull.h"
+#include "platform/Json.h"
 #include "platform/Result.h"
 
 namespace qf {
@@ -21,8 +22,10 @@ class CommunityStore;
 class CredentialStore;
 class KeyVault;
 class MessageBox;
+struct Comment;
 struct NoteChange;
 struct PublishReport;
+struct QueuedFate;
 
 class Notes
 {
@@ -43,6 +46,33 @@ public:
     // Other readers' notes shown (true before the engine exists); the engine stores the choice.
     void setShowOthersNotes(bool on);
     bool showOthersNotes() const;
+    // The name the user's notes go out under ("" before the engine exists), stored cleaned of
+    // invisible marks; whether typed text is that name once cleaned. Nothing is sent.
+    QString author() const;
+    void setAuthor(const QString& typed);
+    bool isAuthor(const QString& typed) const;
+    // The user's own saved notes (0 before the user store exists).
+    int ownNoteCount() const;
+    // What waits to go to the site: the queue's bodies and the failed notes still ticked.
+    int waitingCount() const;
+
+    // Hiding other readers' notes on this device. Each sends AppState::commentsChanged and the
+    // coarse notice; false (changing nothing) before the engine exists.
+    bool hideCommentHere(const Comment& comment);
+    int hiddenCount() const;
+    bool showHiddenAgain();
+    // Hides the person's notes here, or the one note, and sends the block or the report to the
+    // site. Once the send ended: commentsChanged, queueChanged and the notice, then `done` with
+    // the body's fate. False, doing nothing, before the engine exists.
+    bool blockPerson(const Comment& comment, const QString& page, const QString& lang,
+                     std::function<void(QueuedFate)> done);
+    bool reportComment(const Comment& comment, const QString& page, const QString& lang, const QString& reason,
+                       std::function<void(QueuedFate)> done);
+    // Sends one waiting body again; once the send ended queueChanged and the notice, then `done`
+    // (whether it still waits, and its last try, are the queue's to answer). False before the
+    // engine exists.
+    bool sendAgain(const Json& body, std::function<void()> done);
+
     // A new message box over the user store. Throws std::logic_error before the user store exists.
     MessageBox messages();
     // Stores the named fields of one note, then notifies (notesChanged and changed). Nothing
@@ -74,6 +104,7 @@ public:
 
 private:
     void notesMoved();
+    std::function<void(QueuedFate)> afterQueued(bool hid, std::function<void(QueuedFate)> done);
 
     AppState& m_state;
     QSet<QString> m_notesPulled;

@@ -383,6 +383,12 @@ QSet<QString> Packs::removedOnPurpose() const
     return m_packSettings ? m_packSettings->removedOnPurpose() : QSet<QString>();
 }
 
+QHash<QString, QString> Packs::installedBuilds() const
+{
+    UserStore* user = m_state.user();
+    return user ? user->installedBuilds() : QHash<QString, QString>();
+}
+
 void Packs::queueDownloads(const QStringList& names)
 {
     if (m_packSettings)

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -84,6 +85,8 @@ public:
     void removeDataset(const QString& name, std::function<void(bool)> done);
     // The packs the user removed, so a carried copy is not put back.
     QSet<QString> removedOnPurpose() const;
+    // The build stamp recorded for each installed pack file; empty before the user store exists.
+    QHash<QString, QString> installedBuilds() const;
     // The queue of downloads asked for and not yet tried ("download_queue"); best effort.
     void queueDownloads(const QStringList& names);
     void unqueueDownload(const QString& name);

@@ -8,7 +8,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "data/user/UserStore.h"
 #include "platform/ErrorReport.h"
 #include "state/AppState.h"
 #include "state/history/History.h"
@@ -135,15 +134,13 @@ int HistoryJumpList::loaded() const
 
 void HistoryJumpList::ensurePager()
 {
-    UserStore* user = m_state.user();
-    if (!user)
-        return;
-    if (m_pager && m_loadedAt == user->historyVersion())
+    History& history = m_state.history();
+    if (m_pager && m_loadedAt == history.linesVersion())
         return;
     const int before = m_pager ? int(m_pager->items().size()) : 0;
-    m_pager = std::make_unique<HistoryPager>(*user, HistoryPager::Query{});
+    m_pager = std::make_unique<HistoryPager>(history, HistoryPager::Query{});
     m_pager->more(kNoCap, std::max(kFirst, before));
-    const std::optional<qint64> cursor = m_state.history().historyPos();
+    const std::optional<qint64> cursor = history.historyPos();
     auto loadedCursor = [&] {
         for (const HistoryEntry& line : m_pager->items())
             if (line.id == *cursor)
@@ -152,7 +149,7 @@ void HistoryJumpList::ensurePager()
     };
     while (cursor && !m_pager->done() && !loadedCursor())
         m_pager->more(kNoCap, kToCursor);
-    m_loadedAt = user->historyVersion();
+    m_loadedAt = history.linesVersion();
 }
 
 void HistoryJumpList::rebuild()

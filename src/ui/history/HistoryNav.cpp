@@ -4,7 +4,6 @@
 #include <QHBoxLayout>
 #include <QPointer>
 
-#include "data/user/UserStore.h"
 #include "platform/Guarded.h"
 #include "state/AppState.h"
 #include "state/history/History.h"
@@ -40,21 +39,13 @@ constexpr int kCompactButton = 32;
 class RecordingOff
 {
 public:
-    explicit RecordingOff(UserStore* store) : m_store(store)
-    {
-        if (m_store)
-            m_store->setRecording(false);
-    }
-    ~RecordingOff()
-    {
-        if (m_store)
-            m_store->setRecording(true);
-    }
+    explicit RecordingOff(History& history) : m_history(history) { m_history.setRecording(false); }
+    ~RecordingOff() { m_history.setRecording(true); }
     RecordingOff(const RecordingOff&) = delete;
     RecordingOff& operator=(const RecordingOff&) = delete;
 
 private:
-    UserStore* m_store;
+    History& m_history;
 };
 
 void openOriginal(QWidget* context, AppState& state, const HistoryEntry& entry)
@@ -146,7 +137,7 @@ void openHistoryEntry(QWidget* context, AppState& state, const HistoryEntry& ent
     const QString lang = historyEntryLang(state, entry);
     if (context && !alive)
         return;
-    RecordingOff off(state.user());
+    RecordingOff off(state.history());
     switch (entry.kind) {
     case HistoryKind::Read:
         state.history().replayRead(entry, lang);
@@ -173,7 +164,7 @@ void previewHistoryEntry(AppState& state, const HistoryEntry& entry)
 {
     const QString lang = historyEntryLang(state, entry);
     {
-        RecordingOff off(state.user());
+        RecordingOff off(state.history());
         if (entry.kind == HistoryKind::Read && entry.kjv) {
             state.history().replayRead(entry, lang);
             state.view().setTab(Tab::Reader);

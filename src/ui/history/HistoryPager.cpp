@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "data/user/UserStore.h"
+#include "state/history/History.h"
 
 namespace qf {
 
@@ -40,14 +40,14 @@ const HistoryEntry* HistoryPager::Source::head()
     return m_pos < m_page.size() ? &m_page.at(m_pos) : nullptr;
 }
 
-HistoryPager::HistoryPager(UserStore& user, Query query)
+HistoryPager::HistoryPager(const History& history, Query query)
     : HistoryPager(
-          [&user, from = query.fromMs, to = query.toMs](std::optional<qint64> time, std::optional<qint64> id) {
-              return user.historyPage(id, time, from, to);
+          [&history, from = query.fromMs, to = query.toMs](std::optional<qint64> time, std::optional<qint64> id) {
+              return history.linesPage(id, time, from, to);
           },
-          query.trail ? PageFetch([&user, from = query.fromMs, to = query.toMs](std::optional<qint64> time,
-                                                                                std::optional<qint64> id) {
-              return user.trailPage(id, time, from, to);
+          query.trail ? PageFetch([&history, from = query.fromMs, to = query.toMs](std::optional<qint64> time,
+                                                                                   std::optional<qint64> id) {
+              return history.trailPage(id, time, from, to);
           })
                       : PageFetch(),
           std::move(query.prepare), std::move(query.keep))

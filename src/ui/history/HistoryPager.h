@@ -12,7 +12,7 @@
 
 namespace qf {
 
-class UserStore;
+class History;
 
 class HistoryPager
 {
@@ -31,8 +31,8 @@ public:
         Keep keep;       // only entries it keeps enter items(); empty keeps every entry
     };
 
-    // Over the store's pages; reads nothing yet. The store must outlive the pager.
-    HistoryPager(UserStore& user, Query query);
+    // Over the history facet's pages; reads nothing yet.
+    HistoryPager(const History& history, Query query);
     // Over any two page readers; an empty `trail` is a stream without entries.
     HistoryPager(PageFetch lines, PageFetch trail, Prepare prepare = {}, Keep keep = {});
     ~HistoryPager();

@@ -23,7 +23,6 @@
 #include "data/audio/words/IoAudioStore.h"
 #include "data/packs/Library.h"
 #include "data/scripture/LangDb.h"
-#include "data/user/UserStore.h"
 #include "platform/ErrorReport.h"
 #include "platform/Guarded.h"
 #include "platform/Json.h"
@@ -346,8 +345,7 @@ QMap<QString, QString> LibraryScreen::installed() const
 {
     QMap<QString, QString> names;
     const DatabaseKeeper& keeper = m_state.databases();
-    const QHash<QString, QString> records =
-        m_state.user() ? m_state.user()->installedBuilds() : QHash<QString, QString>();
+    const QHash<QString, QString> records = m_state.packs().installedBuilds();
     if (keeper.core() || keeper.coreDeferred())
         names[u"core.sqlite"_s] = keeper.core() ? keeper.core()->builtAt() : records.value(u"core.sqlite"_s);
     for (const QString& code : keeper.readableLangs()) {

@@ -15,14 +15,14 @@
 #include "data/packs/DatasetInfo.h"
 #include "data/scripture/CoreDb.h"
 #include "data/scripture/LangDb.h"
-#include "data/user/UserStore.h"
 #include "platform/ErrorReport.h"
 #include "platform/Guarded.h"
 #include "platform/SmallServices.h"
 #include "platform/SqlPlatform.h"
+#include "platform/sql/DatabaseBytes.h"
 #include "platform/sql/SqlDatabase.h"
-#include "platform/sql/SqlStatement.h"
 #include "state/AppState.h"
+#include "state/UserData.h"
 #include "state/packs/CoreLink.h"
 #include "state/packs/DatabaseKeeper.h"
 #include "state/packs/Packs.h"
@@ -60,14 +60,6 @@ const QRegularExpression& languagePack()
     return pattern;
 }
 
-std::optional<qint64> pragmaInteger(SqlDatabase& database, const QString& pragma)
-{
-    SqlStatement statement = database.prepare(u"PRAGMA "_s + pragma);
-    if (!statement.next())
-        return std::nullopt;
-    return statement.maybeInteger(0);
-}
-
 } // namespace
 
 std::optional<qint64> listedAudioBytes(const QList<DatasetInfo>& catalogue, const QList<DatasetInfo>& remembered,
@@ -78,21 +70,6 @@ std::optional<qint64> listedAudioBytes(const QList<DatasetInfo>& catalogue, cons
             if (entry.set == set && entry.format == u"m4a"_s)
                 return entry.bytes;
     return std::nullopt;
-}
-
-std::optional<qint64> dbBytes(SqlDatabase* database)
-{
-    if (!database || !database->isOpen())
-        return std::nullopt;
-    try {
-        const std::optional<qint64> pages = pragmaInteger(*database, u"page_count"_s);
-        const std::optional<qint64> size = pragmaInteger(*database, u"page_size"_s);
-        if (!pages || !size)
-            return std::nullopt;
-        return *pages * *size;
-    } catch (...) {
-        return std::nullopt;
-    }
 }
 
 bool storageRemovable(const QString& id)
@@ -158,8 +135,7 @@ QList<StorageLine> measureStorage(AppState& state, const ListedBytes& listed)
         lines.append({u"reading"_s, state.t(u"app.reading_audio"_s), reading, false});
 
     // The user's own database.
-    lines.append(
-        {u"user"_s, state.t(u"app.storage_user"_s), state.user() ? dbBytes(&state.user()->db()) : std::nullopt, false});
+    lines.append({u"user"_s, state.t(u"app.storage_user"_s), state.userData().bytesOnDevice(), false});
     return lines;
 }
 

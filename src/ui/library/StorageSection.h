@@ -19,7 +19,6 @@ class QVBoxLayout;
 namespace qf {
 
 class AppState;
-class SqlDatabase;
 struct DatasetInfo;
 
 struct StorageLine
@@ -38,8 +37,6 @@ using ListedBytes = std::function<std::optional<qint64>(const QString& set)>;
 // remembered packs, else none.
 std::optional<qint64> listedAudioBytes(const QList<DatasetInfo>& catalogue, const QList<DatasetInfo>& remembered,
                                        const QString& set);
-// page_count × page_size of the database; none for none, a closed one, or any failure.
-std::optional<qint64> dbBytes(SqlDatabase* database);
 // Everything kept on the device, in the order the section lists it. Never fails: a size that
 // cannot be read is none.
 QList<StorageLine> measureStorage(AppState& state, const ListedBytes& listed);

@@ -9,9 +9,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "community/Community.h"
-#include "community/Hiding.h"
 #include "community/PageParser.h"
+#include "community/SendQueue.h"
 #include "platform/Guarded.h"
 #include "state/AppState.h"
 #include "state/notes/Notes.h"
@@ -107,17 +106,11 @@ void removeCommentSheet(QWidget* context, AppState& state, const Comment& commen
         }
         if (*choice == u"here"_s) {
             bool hidden = false;
-            guarded(u"remove comment here"_s, [&] {
-                if (Community* community = s->notes().community()) {
-                    community->hiding().hideCommentHere(comment);
-                    hidden = true;
-                }
-            });
+            guarded(u"remove comment here"_s, [&] { hidden = s->notes().hideCommentHere(comment); });
             if (!hidden) {
                 answer(done, false);
                 return;
             }
-            s->notifyListeners();
             say(Messenger::of(guard), s->t(u"app.removed_here"_s));
             answer(done, true);
         } else if (*choice == u"person"_s) {
@@ -161,19 +154,19 @@ void removeCommentSheet(QWidget* context, AppState& state, const Comment& commen
 void removePersonHere(QWidget* context, AppState& state, const Comment& comment, const QString& poolKey,
                       const QString& lang, std::function<void(bool)> done)
 {
-    Community* community = state.notes().community();
-    if (personTagOf(comment).isEmpty() || !community) {
+    if (personTagOf(comment).isEmpty()) {
         answer(done, false);
         return;
     }
     QPointer<QWidget> guard(context);
     AppState* s = &state;
-    community->blockPerson(comment, poolKey, lang, [guard, s, done](QueuedFate fate) {
-        s->notifyListeners();
+    const bool asked = state.notes().blockPerson(comment, poolKey, lang, [guard, s, done](QueuedFate fate) {
         if (guard)
             sayQueuedFate(Messenger::of(guard), *s, fate, u"app.removed_person_here"_s, u"app.note_waits_until_sent"_s);
         answer(done, true);
     });
+    if (!asked)
+        answer(done, false);
 }
 
 void reportCommentDialog(QWidget* context, AppState& state, const Comment& comment, const QString& poolKey,
@@ -222,18 +215,18 @@ void reportCommentDialog(QWidget* context, AppState& state, const Comment& comme
     AppState* s = &state;
     QObject::connect(dialog, &QDialog::finished, dialog, [guard, s, field, comment, poolKey, lang, done](int result) {
         const QString reason = field->text();
-        Community* community = s->notes().community();
-        if (result != QDialog::Accepted || reason.trimmed().isEmpty() || !community) {
+        if (result != QDialog::Accepted || reason.trimmed().isEmpty()) {
             answer(done, false);
             return;
         }
-        community->reportComment(comment, poolKey, lang, reason, [guard, s, done](QueuedFate fate) {
-            s->notifyListeners();
+        const bool asked = s->notes().reportComment(comment, poolKey, lang, reason, [guard, s, done](QueuedFate fate) {
             if (guard)
                 sayQueuedFate(Messenger::of(guard), *s, fate, u"app.remove_ask_sent"_s,
                               u"app.report_waits_until_sent"_s);
             answer(done, true);
         });
+        if (!asked)
+            answer(done, false);
     });
     dialog->open();
     field->setFocus();

@@ -37,8 +37,7 @@ void sendAgain(QPointer<Messenger> host, AppState& state, const Json& item)
         return;
     SendQueue* queue = &community->queue();
     AppState* s = &state;
-    queue->send(item, [host, s, queue, item](int) {
-        s->notifyListeners();
+    state.notes().sendAgain(item, [host, s, queue, item] {
         if (!host)
             return;
         const TextLookup t = textsOf(*s);

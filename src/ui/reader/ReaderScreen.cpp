@@ -76,11 +76,11 @@ QString langsKeyOf(const AppState& state)
 
 } // namespace
 
-ReaderScreen::ReaderScreen(QWidget* parent, VerseAudio* audio)
-    : QWidget(parent), m_list(new PositionedList(this)), m_languageLine(new LanguageLine(this)),
+ReaderScreen::ReaderScreen(AppState& state, QWidget* parent, VerseAudio* audio)
+    : QWidget(parent), m_state(state), m_list(new PositionedList(this)), m_languageLine(new LanguageLine(this)),
       m_toolbar(
           new ReaderToolbar({[this](const QString& text, int seconds) { say(text, seconds); }, [this] { anchorTap(); },
-                             [this] { anchorSet(); }, [this] { return ReaderListen::offered(AppScope::read(this)); },
+                             [this] { anchorSet(); }, [this] { return ReaderListen::offered(m_state); },
                              [this] {
                                  if (m_listen)
                                      m_listen->listen();
@@ -318,7 +318,7 @@ void ReaderScreen::openPlace(AppState& state)
     // Two turns later, once the list has settled, the opening view counts for the trail.
     QTimer::singleShot(0, this, [this, generation] {
         QTimer::singleShot(0, this, [this, generation] {
-            if (AppScope::read(this).reading().placeVersion() == generation && !m_userScrolled)
+            if (m_state.reading().placeVersion() == generation && !m_userScrolled)
                 trailRest(true);
         });
     });
@@ -370,14 +370,14 @@ ChapterPtr ReaderScreen::currentChapter(const AppState& state) const
 std::unique_ptr<ListRow> ReaderScreen::makeRow(int index)
 {
     if (index == footerIndex()) {
-        AppState& state = AppScope::read(this);
+        AppState& state = m_state;
         ReaderFooter::Setup setup;
         setup.notesText = state.t(u"app.place_notes"_s);
         setup.previousText = state.t(u"app.prev_chapter"_s);
         setup.nextText = state.t(u"app.next_chapter"_s);
         setup.canPrevious = state.reading().canStep(-1);
         setup.canNext = state.reading().canStep(1);
-        setup.onNotes = [this] { showNotBuiltYet(this, AppScope::read(this).t(u"app.place_notes"_s)); };
+        setup.onNotes = [this] { showNotBuiltYet(this, m_state.t(u"app.place_notes"_s)); };
         setup.onStep = [this](int n) { step(n); };
         auto row = std::make_unique<ReaderFooterRow>(std::move(setup));
         row->widget()->setLayoutDirection(layoutDirection());
@@ -692,7 +692,7 @@ void ReaderScreen::say(const QString& text, int seconds)
 
 void ReaderScreen::anchorTap()
 {
-    AppState& state = AppScope::read(this);
+    AppState& state = m_state;
     const qint64 now = m_anchorClock();
     const std::optional<qint64> previous = m_lastAnchorTap;
     m_lastAnchorTap = now;
@@ -710,7 +710,7 @@ void ReaderScreen::anchorTap()
 
 void ReaderScreen::anchorSet()
 {
-    AppState& state = AppScope::read(this);
+    AppState& state = m_state;
     m_lastAnchorTap.reset();
     guarded(u"reader bookmark hold"_s, [&] {
         const std::optional<qint64> active = state.bookmarks().activeBookmark();
@@ -749,7 +749,7 @@ void ReaderScreen::onPositions()
     const std::vector<ItemPosition>& shown = m_list->positions();
     if (shown.empty() || m_items.empty() || m_chapters.empty())
         return;
-    AppState& state = AppScope::read(this);
+    AppState& state = m_state;
     const auto [low, high] =
         std::minmax_element(shown.begin(), shown.end(), [](const auto& a, const auto& b) { return a.index < b.index; });
     const ItemPosition top = *low;
@@ -768,7 +768,7 @@ void ReaderScreen::onPositions()
         const int chapter = item.chapter->chapter;
         if (book != state.reading().book() || chapter != state.reading().chapter()) {
             QTimer::singleShot(0, this, [this, generation = m_builtGen, book, chapter] {
-                AppState& now = AppScope::read(this);
+                AppState& now = m_state;
                 if (now.reading().placeVersion() == generation)
                     guarded(u"reader reading at"_s, [&] { now.reading().readingAt(book, chapter); });
             });
@@ -783,7 +783,7 @@ void ReaderScreen::onPositions()
             QTimer::singleShot(0, this, [this, last, next = *next] {
                 if (m_chapters.empty() || m_chapters.back() != last)
                     return;
-                m_chapters.push_back(loadChapter(AppScope::read(this), next.book, next.chapter));
+                m_chapters.push_back(loadChapter(m_state, next.book, next.chapter));
                 remakeItems();
                 m_list->itemsChanged(footerIndex() + 1);
                 if (!m_moved)
@@ -801,7 +801,7 @@ void ReaderScreen::onPositions()
             QTimer::singleShot(0, this, [this, first, previous = *previous, index = top.index, edge = top.leading] {
                 if (m_chapters.empty() || m_chapters.front() != first)
                     return;
-                const ChapterPtr added = loadChapter(AppScope::read(this), previous.book, previous.chapter);
+                const ChapterPtr added = loadChapter(m_state, previous.book, previous.chapter);
                 m_chapters.insert(m_chapters.begin(), added);
                 remakeItems();
                 const auto k = std::count_if(m_items.begin(), m_items.end(),
@@ -834,7 +834,7 @@ void ReaderScreen::guard(const std::vector<ItemPosition>& shown)
 
 void ReaderScreen::onUserScroll(int dy)
 {
-    AppState& state = AppScope::read(this);
+    AppState& state = m_state;
     m_moved = true;
     m_userScrolled = true;
     if (dy != 0)
@@ -850,7 +850,7 @@ void ReaderScreen::onScrollEnded()
 
 void ReaderScreen::restReports()
 {
-    AppState& state = AppScope::read(this);
+    AppState& state = m_state;
     guarded(u"reader rest"_s, [&] {
         state.history().flushPlace();
         state.reading().restReading();
@@ -861,7 +861,7 @@ void ReaderScreen::restReports()
 
 void ReaderScreen::noteRest(bool again)
 {
-    const AppState& state = AppScope::read(this);
+    const AppState& state = m_state;
     const std::optional<Unit> unit = state.history().restUnit();
     if (!unit)
         return;
@@ -881,7 +881,7 @@ void ReaderScreen::trailRest(bool opened)
 {
     if (m_items.empty())
         return;
-    AppState& state = AppScope::read(this);
+    AppState& state = m_state;
     const std::vector<ItemPosition> shown = inViewItems(m_list->positions(), footerIndex(), listMargin());
     if (shown.empty())
         return;
@@ -899,7 +899,7 @@ void ReaderScreen::step(int n)
 {
     if (n == 0)
         return;
-    guarded(u"reader step"_s, [&] { AppScope::read(this).reading().stepChapter(n); });
+    guarded(u"reader step"_s, [&] { m_state.reading().stepChapter(n); });
 }
 
 QList<Ref> ReaderScreen::shownKjv() const
@@ -916,7 +916,7 @@ void ReaderScreen::redrawSelection()
 {
     if (m_builtGen < 0)
         return;
-    AppState& state = AppScope::read(this);
+    AppState& state = m_state;
     if (updateLook(state))
         m_list->itemsChanged(footerIndex() + 1);
     updateSelectBar(state);
@@ -939,7 +939,7 @@ void ReaderScreen::updateSelectBar(AppState& state)
 
 bool ReaderScreen::selectionKey(QKeyEvent* event)
 {
-    AppState& state = AppScope::read(this);
+    AppState& state = m_state;
     if (event->matches(QKeySequence::SelectAll)) {
         // The chapter in view, as the reader's place says.
         QList<Ref> refs;
@@ -965,7 +965,7 @@ bool ReaderScreen::selectionKey(QKeyEvent* event)
 
 void ReaderScreen::onVerseTap(const QString& lang, const Unit& unit, SpanTap tap, int index, const Word* word)
 {
-    AppState& state = AppScope::read(this);
+    AppState& state = m_state;
     if (m_select->selection().active()) {
         if (tap == SpanTap::Pick)
             m_select->pick(lang, unit, index);
@@ -1022,13 +1022,13 @@ void ReaderScreen::resizeEvent(QResizeEvent* event)
     QWidget::resizeEvent(event);
     placeToggle();
     if (m_builtGen >= 0)
-        updateBookmarkBar(AppScope::read(this));
+        updateBookmarkBar(m_state);
     if (std::abs(width() - m_lastWidth) < 1)
         return;
     m_lastWidth = width();
     if (m_builtGen < 0)
         return;
-    AppState& state = AppScope::read(this);
+    AppState& state = m_state;
     updateBars(state);
     if (updateLook(state))
         m_list->itemsChanged(footerIndex() + 1);
@@ -1057,7 +1057,7 @@ void ReaderScreen::changeEvent(QEvent* event)
     const QEvent::Type type = event->type();
     if (m_builtGen >= 0 &&
         (type == QEvent::PaletteChange || type == QEvent::FontChange || type == QEvent::LayoutDirectionChange)) {
-        AppState& state = AppScope::read(this);
+        AppState& state = m_state;
         updateBars(state);
         if (updateLook(state))
             m_list->itemsChanged(footerIndex() + 1);

@@ -43,9 +43,9 @@ class ReaderScreen : public QWidget, public Rebuildable
     Q_OBJECT
 
 public:
-    // Must be placed under an AppScope before rebuild() runs. `audio`: the verse player that reads
-    // the chapter aloud (the process's one when null).
-    explicit ReaderScreen(QWidget* parent = nullptr, VerseAudio* audio = nullptr);
+    // Must be placed under the state's AppScope before rebuild() runs (it follows its notices).
+    // `audio`: the verse player that reads the chapter aloud (the process's one when null).
+    explicit ReaderScreen(AppState& state, QWidget* parent = nullptr, VerseAudio* audio = nullptr);
     ~ReaderScreen() override;
 
     void rebuild() override;
@@ -127,6 +127,7 @@ private:
     std::optional<QRectF> litBox() const;
     void mediaKey();
 
+    AppState& m_state;
     PositionedList* m_list;
     LanguageLine* m_languageLine;
     ReaderToolbar* m_toolbar;

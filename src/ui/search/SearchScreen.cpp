@@ -92,8 +92,8 @@ QToolButton* filterChip(const QString& text, const QString& key, bool selected, 
 
 } // namespace
 
-SearchScreen::SearchScreen(QWidget* parent)
-    : QWidget(parent), m_runner(std::make_unique<SearchRunner>()), m_actions(new QWidget(this)),
+SearchScreen::SearchScreen(AppState& state, QWidget* parent)
+    : QWidget(parent), m_state(state), m_runner(std::make_unique<SearchRunner>()), m_actions(new QWidget(this)),
       m_toReading(actionButton(m_actions, u"search-to-reading"_s, QString())),
       m_copy(actionButton(m_actions, u"search-copy"_s, QString())), m_query(new QLineEdit(this)),
       m_clear(new QToolButton(this)), m_patternHint(new QLabel(this)), m_list(new QListView(this)),
@@ -140,15 +140,12 @@ SearchScreen::SearchScreen(QWidget* parent)
         actions->addWidget(slot, 1);
     connect(m_toReading, &QToolButton::clicked, this, [this] {
         hideKeyboard();
-        AppState& state = AppScope::read(this);
         if (m_results && !m_results->query.isEmpty() && !m_results->reference)
             recordQuery();
-        state.view().setTab(Tab::Reader);
+        m_state.view().setTab(Tab::Reader);
     });
-    connect(m_copy, &QToolButton::clicked, this, [this] {
-        AppState& state = AppScope::read(this);
-        copyAndSay(this, state, copyText(), state.t(u"app.copied"_s));
-    });
+    connect(m_copy, &QToolButton::clicked, this,
+            [this] { copyAndSay(this, m_state, copyText(), m_state.t(u"app.copied"_s)); });
 
     m_summary->setObjectName(u"search-summary"_s);
     m_summary->setTextFormat(Qt::PlainText);
@@ -285,7 +282,7 @@ void SearchScreen::rebuild()
         // tab; it belongs to the window, since this page may be hidden.
         m_find = new QShortcut(QKeySequence::Find, window());
         connect(m_find, &QShortcut::activated, this, [this] {
-            AppState& now = AppScope::read(this);
+            AppState& now = m_state;
             if (now.view().tab() == Tab::Search) {
                 m_query->setFocus();
                 m_query->selectAll();
@@ -318,7 +315,7 @@ void SearchScreen::rebuild()
     if (state.view().tab() != Tab::Search && (m_query->hasFocus() || m_narrow->hasFocus())) {
         // Leaving the tab while typing: the keyboard goes once the frame shows another tab.
         QTimer::singleShot(0, this, [this] {
-            if (AppScope::read(this).view().tab() != Tab::Search)
+            if (m_state.view().tab() != Tab::Search)
                 hideKeyboard();
         });
     }
@@ -347,7 +344,7 @@ void SearchScreen::layArrows(AppState& state)
 
 void SearchScreen::recordShownSearch()
 {
-    if (!m_search || AppScope::read(this).view().tab() != Tab::Search)
+    if (!m_search || m_state.view().tab() != Tab::Search)
         return;
     const QString query = m_search->fields().query.trimmed();
     LangDb* db = m_search->mainEdition();
@@ -366,7 +363,7 @@ void SearchScreen::queryEdited(const QString& text)
 {
     if (!m_search)
         return;
-    AppState& state = AppScope::read(this);
+    AppState& state = m_state;
     const QString trimmed = text.trimmed();
     if (trimmed.startsWith(u"qf:"_s) || text.contains(u"#qf:"_s)) {
         // A pasted location code opens its place or search; any other text is searched.
@@ -392,7 +389,7 @@ void SearchScreen::requestRun()
 {
     if (!m_search)
         return;
-    AppState& state = AppScope::read(this);
+    AppState& state = m_state;
     m_clear->setVisible(!m_search->fields().query.isEmpty());
     m_patternHint->setVisible(m_search->fields().mode == MatchMode::pattern);
     SearchRequest request = SearchRunner::requestFor(state, m_search->fields(), m_search->place());
@@ -425,7 +422,7 @@ void SearchScreen::layRows()
 {
     if (!m_results)
         return;
-    AppState& state = AppScope::read(this);
+    AppState& state = m_state;
     DatabaseKeeper& keeper = state.databases();
     LangDb* main = keeper.lang(m_results->mainLang);
     CoreDb* core = keeper.core() ? keeper.core()->reader() : nullptr;
@@ -512,7 +509,7 @@ void SearchScreen::laySlots(const QList<SearchResultRow>& rows)
 
 QWidget* SearchScreen::makeSlot(const QString& key)
 {
-    AppState& state = AppScope::read(this);
+    AppState& state = m_state;
     const SearchResults& r = *m_results;
     const bool narrow = narrowWindow();
     LangDb* main = state.databases().lang(r.mainLang);
@@ -638,7 +635,7 @@ QWidget* SearchScreen::makeSlot(const QString& key)
             auto* chip = qobject_cast<QToolButton*>(
                 compactChip(r.topicLabels.value(topic.topic, topic.topic), u"topic-chip-"_s + topic.topic));
             connect(chip, &QToolButton::clicked, this, [this, topic] {
-                AppState& now = AppScope::read(this);
+                AppState& now = m_state;
                 if (UserStore* user = now.user())
                     user->addOther(HistoryKind::Topic, m_results->mainLang, topic.source + u'|' + topic.topic);
                 openTopicPage(this, topic.topic, m_results->mainLang);
@@ -726,7 +723,7 @@ void SearchScreen::layOptions()
         m_summary->setVisible(false);
         return;
     }
-    AppState& state = AppScope::read(this);
+    AppState& state = m_state;
     LangDb* main = state.databases().lang(m_results->mainLang);
     OptionTexts texts;
     texts.text = [&state](const QString& key) { return state.t(key); };
@@ -769,7 +766,7 @@ void SearchScreen::toggleOptions()
 
 void SearchScreen::applyOption(const QString& key)
 {
-    AppState& state = AppScope::read(this);
+    AppState& state = m_state;
     const SearchFields& fields = m_search->fields();
     if (key.startsWith(u"mode-"_s)) {
         if (const std::optional<MatchMode> mode = matchModeFromName(key.mid(5)))
@@ -805,7 +802,7 @@ void SearchScreen::applyOption(const QString& key)
 
 void SearchScreen::pickChanged()
 {
-    AppState& state = AppScope::read(this);
+    AppState& state = m_state;
     if (!m_selectBar) {
         SelectBar::Actions none;
         m_selectBar = new SelectBar(
@@ -851,7 +848,7 @@ QString SearchScreen::copyText() const
 {
     if (!m_results || !m_search)
         return {};
-    return searchCopyTextOf(AppScope::read(const_cast<SearchScreen*>(this)), *m_results, m_search->fields());
+    return searchCopyTextOf(m_state, *m_results, m_search->fields());
 }
 
 void SearchScreen::recordQuery()
@@ -878,7 +875,7 @@ void SearchScreen::openStrongs(const QString& id, const QString& word)
 
 void SearchScreen::openContent(const ContentHit& hit)
 {
-    AppState& state = AppScope::read(this);
+    AppState& state = m_state;
     LangDb* edition = m_search->mainEdition();
     if (!edition || !m_results)
         return;
@@ -908,7 +905,7 @@ void SearchScreen::openContent(const ContentHit& hit)
 
 void SearchScreen::activateRow(const SearchResultRow& row)
 {
-    AppState& state = AppScope::read(this);
+    AppState& state = m_state;
     using Kind = SearchResultRow::Kind;
     try {
         switch (row.kind) {
@@ -1029,7 +1026,7 @@ void SearchScreen::keyPressEvent(QKeyEvent* event)
         clearQuery();
         return;
     }
-    AppScope::read(this).view().setTab(Tab::Reader);
+    m_state.view().setTab(Tab::Reader);
 }
 
 bool SearchScreen::eventFilter(QObject* watched, QEvent* event)

@@ -48,8 +48,8 @@ class SearchScreen : public QWidget, public Rebuildable
     Q_OBJECT
 
 public:
-    // Must be placed under an AppScope before rebuild() runs.
-    explicit SearchScreen(QWidget* parent = nullptr);
+    // Must be placed under the state's AppScope before rebuild() runs (it follows its notices).
+    explicit SearchScreen(AppState& state, QWidget* parent = nullptr);
     ~SearchScreen() override;
 
     void rebuild() override;
@@ -108,6 +108,7 @@ private:
     void recordShownSearch();
 
     std::unique_ptr<SearchScreenState> m_search;
+    AppState& m_state;
     std::unique_ptr<SearchRunner> m_runner;
     std::optional<SearchRequest> m_asked;
     std::optional<SearchResults> m_results;

@@ -8,17 +8,12 @@
 #include <QPointer>
 #include <QPushButton>
 
-#include "community/Community.h"
 #include "data/records/BookNames.h"
 #include "data/user/BackupImport.h"
-#include "data/user/UserStore.h"
 #include "platform/ErrorReport.h"
 #include "platform/FilePicker.h"
 #include "state/AppState.h"
-#include "state/Lifecycle.h"
-#include "state/history/History.h"
-#include "state/notes/Notes.h"
-#include "state/settings/Settings.h"
+#include "state/UserData.h"
 #include "ui/shell/CopyLinks.h"
 #include "ui/shell/Messenger.h"
 
@@ -85,13 +80,12 @@ qint64 backupFileCap()
 
 void saveBackupFile(QWidget* context, AppState& state, FilePicker& picker)
 {
-    UserStore* user = state.user();
-    if (!user)
-        return;
     QString text;
     try {
-        state.lifecycle().saveUserData(true);
-        text = user->exportJson();
+        const std::optional<QString> backup = state.userData().backupText();
+        if (!backup)
+            return;
+        text = *backup;
     } catch (const std::exception& e) {
         reportError(u"data"_s, QString::fromUtf8(e.what()), u"settings export"_s);
         say(context, state.t(u"app.save_failed"_s));
@@ -149,30 +143,14 @@ void bringInFile(QWidget* context, AppState& state, FilePicker& picker)
 
 QString bringInText(AppState& state, const QString& text)
 {
-    UserStore* user = state.user();
-    if (!user)
+    const BackupIntake intake = state.userData().bringIn(text);
+    if (intake.outcome == BackupIntake::Outcome::Refused)
         return state.t(u"app.import_failed"_s);
-    int added = 0;
-    try {
-        added = user->importJson(text);
-    } catch (const std::exception&) {
-        // One transaction: nothing of the file was kept.
-        return state.t(u"app.import_failed"_s);
-    }
-    QString message = state.t(u"app.imported_n"_s, TextParams{{u"n"_s, added}});
-    if (user->oldNotes() > 0)
-        message += u"\n\n"_s + state.t(u"app.import_old_notes"_s, TextParams{{u"n"_s, user->oldNotes()}});
-    try {
-        state.settings().applyImportedSettings();
-        if (Community* community = state.notes().community())
-            community->comments().rememberSentNotes();
-        state.history().forgetBackSteps();
-        state.notifyListeners();
-    } catch (const std::exception& e) {
-        // The merge stands; only the settling after it went wrong.
-        reportError(u"data"_s, QString::fromUtf8(e.what()), u"settings import"_s);
+    QString message = state.t(u"app.imported_n"_s, TextParams{{u"n"_s, intake.added}});
+    if (intake.oldNotes > 0)
+        message += u"\n\n"_s + state.t(u"app.import_old_notes"_s, TextParams{{u"n"_s, intake.oldNotes}});
+    if (intake.outcome == BackupIntake::Outcome::MergedThenFailed)
         message += u"\n\n"_s + state.t(u"app.import_after_failed"_s);
-    }
     return message;
 }
 

@@ -25,12 +25,9 @@
 
 #include "community/Community.h"
 #include "community/CommunityStore.h"
-#include "community/Hiding.h"
-#include "community/SendQueue.h"
 #include "data/packs/Library.h"
 #include "data/quote/CopyFormat.h"
 #include "data/scripture/LangDb.h"
-#include "data/user/UserStore.h"
 #include "platform/ErrorReport.h"
 #include "platform/FilePicker.h"
 #include "platform/net/SiteAddresses.h"
@@ -653,16 +650,13 @@ void SettingsScreen::buildNotesRows()
     nameLabel->setObjectName(u"settings-your-name-label"_s);
     auto* field = new QLineEdit(name);
     field->setObjectName(u"settings-your-name"_s);
-    if (Community* community = m_state.notes().community())
-        field->setText(community->author());
+    field->setText(m_state.notes().author());
     // Each keystroke stores the name cleaned; the field keeps what was typed.
     connect(field, &QLineEdit::textEdited, this, [this](const QString& text) {
-        if (Community* community = m_state.notes().community()) {
-            try {
-                community->setAuthor(UserStore::cleanName(text));
-            } catch (const std::exception& e) {
-                reportError(u"data"_s, QString::fromUtf8(e.what()), u"settings name"_s);
-            }
+        try {
+            m_state.notes().setAuthor(text);
+        } catch (const std::exception& e) {
+            reportError(u"data"_s, QString::fromUtf8(e.what()), u"settings name"_s);
         }
     });
     nameRows->addWidget(nameLabel);
@@ -675,9 +669,8 @@ void SettingsScreen::buildNotesRows()
         [this, nameLabel, field] {
             setText(nameLabel, t(u"app.your_name"_s));
             // A name changed elsewhere (an import) shows; the reader's own typing is left alone.
-            if (Community* community = m_state.notes().community())
-                if (!field->hasFocus() && UserStore::cleanName(field->text()) != community->author())
-                    field->setText(community->author());
+            if (!field->hasFocus() && !m_state.notes().isAuthor(field->text()))
+                field->setText(m_state.notes().author());
         });
 
     auto* ids = new SettingsLinkRow(u"settings-signature-ids"_s, true, [this] { openSignatureIds(this); });
@@ -739,8 +732,7 @@ void SettingsScreen::buildNotesRows()
             return QStringList{t(u"app.publish_title"_s), t(u"app.saved_notes"_s), t(u"app.set_sec_comments"_s)};
         },
         [this, publish, noteCount] {
-            UserStore* user = m_state.user();
-            *noteCount = user ? static_cast<int>(user->notes().size()) : 0;
+            *noteCount = m_state.notes().ownNoteCount();
             publish->setTexts(t(u"app.publish_title"_s),
                               t(u"app.saved_notes"_s) + u" ("_s + QString::number(*noteCount) + u')');
         },
@@ -750,12 +742,7 @@ void SettingsScreen::buildNotesRows()
     auto* showHidden = new QPushButton;
     showHidden->setObjectName(u"settings-show-hidden"_s);
     showHidden->setFlat(true);
-    connect(showHidden, &QPushButton::clicked, this, [this] {
-        if (Community* community = m_state.notes().community()) {
-            community->hiding().showHiddenAgain();
-            m_state.notifyListeners();
-        }
-    });
+    connect(showHidden, &QPushButton::clicked, this, [this] { m_state.notes().showHiddenAgain(); });
     auto* hiddenBox = new QWidget;
     auto* hiddenRow = new QHBoxLayout(hiddenBox);
     hiddenRow->setContentsMargins(0, 0, 0, 0);
@@ -764,8 +751,7 @@ void SettingsScreen::buildNotesRows()
     add(
         u"notes"_s, hiddenBox, [showHidden] { return QStringList{showHidden->text()}; },
         [this, showHidden, hidden] {
-            Community* community = m_state.notes().community();
-            *hidden = community ? community->hiding().hiddenCount() : 0;
+            *hidden = m_state.notes().hiddenCount();
             showHidden->setText(m_state.t(u"app.show_hidden_comments"_s, TextParams{{u"n"_s, *hidden}}));
         },
         [hidden](bool) { return *hidden > 0; });
@@ -838,12 +824,7 @@ void SettingsScreen::buildConnectionRows()
                                t(u"app.comm_waiting_head"_s), t(u"app.net_diary"_s),     t(u"app.comm_send_now"_s)};
         },
         [this, communication] {
-            int waiting = 0;
-            if (Community* community = m_state.notes().community())
-                waiting += community->queue().waitingCount();
-            if (UserStore* user = m_state.user())
-                for (const OutboxNote& note : user->notesWithStatus(NoteStatus(NoteStatus::Failed)))
-                    waiting += note.status.ticked() ? 1 : 0;
+            const int waiting = m_state.notes().waitingCount();
             communication->setTexts(t(u"app.comm_title"_s), waiting < 1 ? t(u"app.comm_row_hint"_s)
                                                                         : m_state.t(u"app.comm_waiting_short"_s,
                                                                                     TextParams{{u"n"_s, waiting}}));

@@ -20,12 +20,12 @@
 #include "data/records/BookNames.h"
 #include "data/user/TagSet.h"
 #include "data/user/TagSetFile.h"
-#include "data/user/UserStore.h"
 #include "platform/Clipboard.h"
 #include "platform/ErrorReport.h"
 #include "platform/Guarded.h"
 #include "state/AppState.h"
 #include "state/Lifecycle.h"
+#include "state/bookmarks/Tags.h"
 #include "ui/shell/Messenger.h"
 #include "ui/shell/PageBar.h"
 #include "ui/shell/PageStack.h"
@@ -80,14 +80,14 @@ QString TagSetsScreen::exportName(const QDateTime& now)
 
 void TagSetsScreen::rebuild()
 {
-    UserStore* user = m_state.user();
-    if (!user)
+    Tags& facet = m_state.tags();
+    if (!facet.open())
         return;
     QList<UserTag> tags;
     QList<TagSet> sets;
     guarded(u"tag sets"_s, [&] {
-        tags = user->tags();
-        sets = TagSet::readAll(*user);
+        tags = facet.tags();
+        sets = facet.receivedSets();
     });
     if (m_content) {
         m_body->removeWidget(m_content);
@@ -201,10 +201,8 @@ void TagSetsScreen::rebuild()
             connect(button, &QPushButton::clicked, this, std::move(run));
             buttons->addWidget(button);
         };
-        add(u"tagset-keep-"_s, u"app.tagset_keep"_s,
-            [this, i] { act([this, i] { TagSetFile(*m_state.user()).keepTagSet(i); }); });
-        add(u"tagset-merge-"_s, u"app.tagset_merge"_s,
-            [this, i] { act([this, i] { TagSetFile(*m_state.user()).mergeTagSet(i); }); });
+        add(u"tagset-keep-"_s, u"app.tagset_keep"_s, [this, i] { act([this, i] { m_state.tags().keepSet(i); }); });
+        add(u"tagset-merge-"_s, u"app.tagset_merge"_s, [this, i] { act([this, i] { m_state.tags().mergeSet(i); }); });
         add(u"tagset-remove-"_s, u"app.tagset_remove"_s, [this, i] { askRemove(i); });
         buttons->addStretch(1);
         lines->addLayout(buttons);
@@ -215,13 +213,12 @@ void TagSetsScreen::rebuild()
 
 void TagSetsScreen::exportChosen()
 {
-    UserStore* user = m_state.user();
-    if (!user || m_chosen.isEmpty())
+    if (!m_state.tags().open() || m_chosen.isEmpty())
         return;
     m_state.lifecycle().saveUserData(true);
     QString text;
     try {
-        text = TagSetFile(*user).exportTagSet(m_by, m_chosen);
+        text = m_state.tags().exportSet(m_by, m_chosen).value_or(QString());
     } catch (const std::exception& error) {
         reportException(error, u"tag set export"_s);
         say(m_state.t(u"app.copy_failed"_s));
@@ -318,16 +315,15 @@ void TagSetsScreen::askImport(const QString& text, const QString& from)
     connect(ok, &QPushButton::clicked, dialog, [self, dialog, name, text] {
         const QString setName = name->text();
         dialog->accept();
-        if (!self || !self->m_state.user())
+        if (!self || !self->m_state.tags().open())
             return;
         try {
-            TagSetFile(*self->m_state.user()).importTagSet(text, setName);
+            self->m_state.tags().importSet(text, setName);
         } catch (const std::exception&) {
             // Not a tag-set or backup file of this program: nothing was written.
             self->say(self->m_state.t(u"app.import_failed"_s));
             return;
         }
-        self->m_state.notifyListeners();
         self->rebuild();
     });
     dialog->open();
@@ -335,10 +331,9 @@ void TagSetsScreen::askImport(const QString& text, const QString& from)
 
 void TagSetsScreen::act(const std::function<void()>& step)
 {
-    if (!m_state.user())
+    if (!m_state.tags().open())
         return;
     guarded(u"tag set"_s, step);
-    m_state.notifyListeners();
     rebuild();
 }
 
@@ -357,7 +352,7 @@ void TagSetsScreen::askRemove(qsizetype index)
     QPointer<TagSetsScreen> self(this);
     connect(yes, &QPushButton::clicked, this, [self, index] {
         if (self)
-            self->act([self, index] { TagSetFile(*self->m_state.user()).removeTagSet(index); });
+            self->act([self, index] { self->m_state.tags().removeSet(index); });
     });
     box->open();
 }

@@ -14,6 +14,7 @@
 
 #include "data/packs/DatasetInfo.h"
 #include "platform/SmallServices.h"
+#include "platform/sql/DatabaseBytes.h"
 #include "platform/sql/SqlDatabase.h"
 #include "state/AppState.h"
 #include "state/packs/DatabaseKeeper.h"

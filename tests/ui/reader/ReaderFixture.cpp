@@ -53,7 +53,7 @@ ReaderScreen& ReaderFixture::show(int width, int height)
 {
     if (!m_scope) {
         m_scope = std::make_unique<AppScope>(*m_state);
-        m_screen = new ReaderScreen(nullptr, m_audio);
+        m_screen = new ReaderScreen(*m_state, nullptr, m_audio);
         // A stack as in the frame, so that pages opened from the reader have a place.
         m_scope->setChild(new PageStack(m_screen));
         m_scope->resize(width, height);

@@ -55,7 +55,7 @@ protected:
         AppState& state = start(false);
         state.view().setTab(Tab::Search);
         scope = std::make_unique<AppScope>(state);
-        auto* screen = new SearchScreen;
+        auto* screen = new SearchScreen(state);
         stack = new PageStack(screen, scope.get());
         scope->setChild(stack);
         scope->resize(size);

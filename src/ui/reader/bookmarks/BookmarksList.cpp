@@ -52,8 +52,8 @@ QToolButton* headerButton(QWidget* parent, const QString& key)
 
 } // namespace
 
-BookmarksList::BookmarksList(bool inSheet, QWidget* parent)
-    : QWidget(parent), m_inSheet(inSheet), m_now([] { return QDateTime::currentDateTime(); }),
+BookmarksList::BookmarksList(AppState& state, bool inSheet, QWidget* parent)
+    : QWidget(parent), m_state(state), m_inSheet(inSheet), m_now([] { return QDateTime::currentDateTime(); }),
       m_title(new QLabel(this)), m_feedback(headerButton(this, u"note-screen:history"_s)),
       m_help(headerButton(this, u"help-tags"_s)), m_hint(new QLabel(this)), m_scroll(new QScrollArea(this)),
       m_rows(nullptr), m_strip(new QWidget(this)), m_stripText(new QLabel(m_strip)),
@@ -128,9 +128,8 @@ BookmarksList::BookmarksList(bool inSheet, QWidget* parent)
             guarded(u"bookmark undo"_s, undo);
     });
 
-    connect(m_feedback, &QToolButton::clicked, this,
-            [this] { openFeedback(this, AppScope::read(this), u"screen:history"_s); });
-    connect(m_help, &QToolButton::clicked, this, [this] { openHelp(this, AppScope::read(this), u"tags"_s); });
+    connect(m_feedback, &QToolButton::clicked, this, [this] { openFeedback(this, m_state, u"screen:history"_s); });
+    connect(m_help, &QToolButton::clicked, this, [this] { openHelp(this, m_state, u"tags"_s); });
 }
 
 QSize BookmarksList::sizeHint() const
@@ -222,9 +221,8 @@ void BookmarksList::rebuildRows(AppState& state)
                       state.t(u"app.delete"_s));
         connect(view, &QAbstractButton::clicked, this, [this, id = row.id] { goTo(id); });
         connect(view, &BookmarkListRow::renameAsked, this, &BookmarksList::rename);
-        connect(view, &BookmarkListRow::linkAsked, this, [this](const BookmarkRow& asked) {
-            copyLink(this, AppScope::read(this), LocationCode::link(asked.code));
-        });
+        connect(view, &BookmarkListRow::linkAsked, this,
+                [this](const BookmarkRow& asked) { copyLink(this, m_state, LocationCode::link(asked.code)); });
         connect(view, &BookmarkListRow::deleteAsked, this, &BookmarksList::remove);
         m_rows->insertWidget(m_rows->count() - 1, view);
         m_shown.append(view);
@@ -234,7 +232,7 @@ void BookmarksList::rebuildRows(AppState& state)
 
 void BookmarksList::goTo(qint64 id)
 {
-    AppState& state = AppScope::read(this);
+    AppState& state = m_state;
     // Found first: closing the sheet takes this list away.
     const QPointer<Messenger> messenger = Messenger::of(parentWidget() ? parentWidget() : this);
     dropUndo();
@@ -251,7 +249,7 @@ void BookmarksList::goTo(qint64 id)
 
 void BookmarksList::remove(const BookmarkRow& row)
 {
-    AppState& state = AppScope::read(this);
+    AppState& state = m_state;
     bool removed = false;
     guarded(u"bookmark delete"_s, [&] {
         UserStore* user = state.user();
@@ -302,7 +300,7 @@ void BookmarksList::dropUndo()
 
 void BookmarksList::rename(const BookmarkRow& row)
 {
-    AppState& state = AppScope::read(this);
+    AppState& state = m_state;
     AppState* target = &state;
     const qint64 id = row.id;
     const QString old = row.label;

@@ -22,6 +22,7 @@ class QVBoxLayout;
 
 namespace qf {
 
+class AppState;
 class BookmarkListRow;
 
 class BookmarksList : public QWidget, public Rebuildable
@@ -29,8 +30,8 @@ class BookmarksList : public QWidget, public Rebuildable
     Q_OBJECT
 
 public:
-    // Must be placed under an AppScope before rebuild() runs.
-    explicit BookmarksList(bool inSheet, QWidget* parent = nullptr);
+    // Must be placed under the state's AppScope before rebuild() runs (it follows its notices).
+    BookmarksList(AppState& state, bool inSheet, QWidget* parent = nullptr);
 
     void rebuild() override;
 
@@ -51,6 +52,7 @@ private:
     void rename(const BookmarkRow& row);
     void rebuildRows(AppState& state);
 
+    AppState& m_state;
     bool m_inSheet;
     std::function<void()> m_closeSheet;
     QPointer<QWidget> m_sizeReference;

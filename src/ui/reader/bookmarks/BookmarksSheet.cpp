@@ -16,8 +16,8 @@ void showBookmarksSheet(QWidget* context)
         return;
     showLowerSheet(
         context, *state,
-        [window = QPointer<QWidget>(context->window())](QWidget* parent, std::function<void()> close) {
-            auto* list = new BookmarksList(true, parent);
+        [state, window = QPointer<QWidget>(context->window())](QWidget* parent, std::function<void()> close) {
+            auto* list = new BookmarksList(*state, true, parent);
             list->setCloseSheet(std::move(close));
             list->setSizeReference(window);
             list->rebuild();

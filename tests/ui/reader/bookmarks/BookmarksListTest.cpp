@@ -140,7 +140,7 @@ TEST_F(BookmarksListTest, InTheHistoryTabTheUndoIsThePagesMessage)
     const qint64 john = add(u"qf:en/john/3/16"_s);
     show(1280, 800);
     auto* messenger = new Messenger(&screen());
-    auto* list = new BookmarksList(false, &screen());
+    auto* list = new BookmarksList(state(), false, &screen());
     list->resize(600, 400);
     list->rebuild();
     list->show();

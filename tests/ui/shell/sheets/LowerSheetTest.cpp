@@ -137,7 +137,7 @@ TEST_F(LowerSheetTest, FromADialogTheSheetIsModalAndOutsideTheSlot)
 TEST_F(LowerSheetTest, ASheetLiesOverTheReaderAtBothWindowSizes)
 {
     ShellPages pages;
-    pages.reader = [](QWidget* parent) -> QWidget* { return new ReaderScreen(parent); };
+    pages.reader = [this](QWidget* parent) -> QWidget* { return new ReaderScreen(*m_state, parent); };
     HomeShell::Options options;
     options.timer = [this] { return handTimer(); };
     m_shell = mount<HomeShell>([&](QWidget* parent) { return new HomeShell(pages, options, parent); });

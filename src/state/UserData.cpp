@@ -1,0 +1,67 @@
+#include "state/UserData.h"
+
+#include <exception>
+
+#include "community/CommentPull.h"
+#include "community/Community.h"
+#include "data/user/UserStore.h"
+#include "platform/ErrorReport.h"
+#include "platform/sql/DatabaseBytes.h"
+#include "state/AppState.h"
+#include "state/Lifecycle.h"
+#include "state/history/History.h"
+#include "state/notes/Notes.h"
+#include "state/settings/Settings.h"
+
+using namespace Qt::StringLiterals;
+
+namespace qf {
+
+UserData::UserData(AppState& state) : m_state(state) {}
+
+std::optional<qint64> UserData::bytesOnDevice() const
+{
+    UserStore* user = m_state.user();
+    return user ? dbBytes(&user->db()) : std::nullopt;
+}
+
+std::optional<QString> UserData::backupText()
+{
+    UserStore* user = m_state.user();
+    if (!user)
+        return std::nullopt;
+    m_state.lifecycle().saveUserData(true);
+    return user->exportJson();
+}
+
+BackupIntake UserData::bringIn(const QString& text)
+{
+    BackupIntake intake;
+    UserStore* user = m_state.user();
+    if (!user)
+        return intake;
+    try {
+        intake.added = user->importJson(text);
+    } catch (const std::exception&) {
+        // One transaction: nothing of the text was kept.
+        return intake;
+    }
+    intake.outcome = BackupIntake::Outcome::Merged;
+    intake.oldNotes = user->oldNotes();
+    try {
+        m_state.settings().applyImportedSettings();
+        if (Community* community = m_state.notes().community())
+            community->comments().rememberSentNotes();
+        m_state.history().forgetBackSteps();
+    } catch (const std::exception& e) {
+        // The merge stands; only the settling after it went wrong.
+        reportError(u"data"_s, QString::fromUtf8(e.what()), u"settings import"_s);
+        intake.outcome = BackupIntake::Outcome::MergedThenFailed;
+    }
+    Q_EMIT m_state.tagsChanged();
+    Q_EMIT m_state.notesChanged();
+    m_state.notifyListeners();
+    return intake;
+}
+
+} // namespace qf

@@ -1,0 +1,70 @@
+#pragma once
+// The tags facet of the application state: the reader's tags and their entries, each tag's order,
+// notes on entries, and tag sets passed between readers. Before the start made the user store every
+// read answers empty and every change does nothing. Each change stores first, then sends
+// AppState::tagsChanged and the coarse notice; store errors pass to the caller and send nothing.
+
+#include <optional>
+
+#include <QList>
+#include <QSet>
+#include <QString>
+
+#include "data/user/TagSet.h"
+#include "data/user/UserRecords.h"
+
+namespace qf {
+
+class AppState;
+class UserStore;
+
+class Tags
+{
+public:
+    explicit Tags(AppState& state);
+
+    // Whether the user store is open (before the start made it there is nothing to show).
+    bool open() const;
+
+    // Every tag with its entry count: built-in first, then by name.
+    QList<UserTag> tags() const;
+    // The tag's entries in its own sort and reverse switch.
+    QList<TaggedVerse> entries(qint64 tagId) const;
+    bool sortDescending(qint64 tagId) const;
+
+    // The id of the new tag or of the one already of that name; nothing before the store exists.
+    std::optional<qint64> createTag(const QString& name, qint64 color);
+    // False when the name is empty or taken (nothing changes then).
+    bool renameTag(qint64 tagId, const QString& name);
+    void deleteTag(qint64 tagId);
+    // "added", "bcv" or "custom".
+    void setSort(qint64 tagId, const QString& sort);
+    void setSortDescending(qint64 tagId, bool descending);
+    void setEntryNote(qint64 entryId, const QString& note);
+    // To a 1-based place in the tag's own order.
+    void moveEntry(qint64 tagId, qint64 entryId, int place);
+    // The entries get places 1, 2, … in this order.
+    void setOwnOrder(qint64 tagId, const QList<qint64>& entryIds);
+
+    // --- Tag sets ---
+
+    // The received sets, oldest first.
+    QList<TagSet> receivedSets() const;
+    // The tag-set file text of the chosen tags; nothing before the store exists.
+    std::optional<QString> exportSet(const QString& by, const QSet<QString>& tagNames);
+    // Brings a tag-set file in as a new received set; throws QfError(Format), writing nothing, for
+    // text that is not such a file.
+    void importSet(const QString& text, const QString& setName);
+    // Each takes a position in receivedSets().
+    void keepSet(qsizetype index);
+    void mergeSet(qsizetype index);
+    void removeSet(qsizetype index);
+
+private:
+    UserStore* store() const;
+    void changed();
+
+    AppState& m_state;
+};
+
+} // namespace qf

@@ -1,0 +1,116 @@
+// The facets that own the reader's tags and data as a whole: what they answer before the start
+// made the user store, and that every change is stored before its notice goes out.
+
+#include <QSignalSpy>
+
+#include "AppStateFixture.h"
+#include "community/PageParser.h"
+#include "state/UserData.h"
+#include "state/bookmarks/Tags.h"
+
+namespace qf {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+class AppStateUserData : public test::AppStateWiring
+{
+};
+
+TEST_F(AppStateUserData, BeforeTheStartEveryOperationAnswersPlainlyAndSaysNothing)
+{
+    AppState& state = make();
+    QSignalSpy tags(&state, &AppState::tagsChanged);
+    QSignalSpy changed(&state, &AppState::changed);
+
+    EXPECT_FALSE(state.tags().open());
+    EXPECT_TRUE(state.tags().tags().isEmpty());
+    EXPECT_TRUE(state.tags().entries(1).isEmpty());
+    EXPECT_EQ(state.tags().createTag(u"Comfort"_s, 0xFF43A047), std::nullopt);
+    EXPECT_FALSE(state.tags().renameTag(1, u"Hope"_s));
+    state.tags().deleteTag(1);
+    state.tags().setOwnOrder(1, {2, 1});
+    EXPECT_EQ(state.tags().exportSet(u"Ann"_s, {u"Comfort"_s}), std::nullopt);
+    EXPECT_TRUE(state.tags().receivedSets().isEmpty());
+
+    EXPECT_EQ(state.userData().bytesOnDevice(), std::nullopt);
+    EXPECT_EQ(state.userData().backupText(), std::nullopt);
+    EXPECT_EQ(state.userData().bringIn(u"{}"_s).outcome, BackupIntake::Outcome::Refused);
+
+    EXPECT_TRUE(state.history().linesPage(std::nullopt, std::nullopt, std::nullopt, std::nullopt).atEnd);
+    EXPECT_EQ(state.history().linesVersion(), 0);
+    EXPECT_FALSE(state.notes().hideCommentHere(Comment{}));
+    EXPECT_FALSE(state.notes().showHiddenAgain());
+    EXPECT_FALSE(state.notes().sendAgain(Json::object(), [] {}));
+    EXPECT_EQ(state.notes().waitingCount(), 0);
+    EXPECT_EQ(state.packs().installedBuilds(), (QHash<QString, QString>()));
+
+    EXPECT_EQ(tags.count(), 0);
+    EXPECT_EQ(changed.count(), 0);
+}
+
+TEST_F(AppStateUserData, ATagChangeIsStoredThenSaidOnceAndARefusedOneSaysNothing)
+{
+    install(u"lang_en.sqlite"_s, english());
+    AppState& state = start(false);
+    QSignalSpy tags(&state, &AppState::tagsChanged);
+    QSignalSpy changed(&state, &AppState::changed);
+    // Each notice finds the change already stored.
+    QStringList seen;
+    QObject::connect(&state, &AppState::tagsChanged, &state, [&] {
+        QStringList names;
+        for (const UserTag& tag : state.tags().tags())
+            names << tag.name;
+        seen << names.join(u',');
+    });
+
+    const std::optional<qint64> comfort = state.tags().createTag(u"Comfort"_s, 0xFF43A047);
+    ASSERT_TRUE(comfort);
+    const std::optional<qint64> hope = state.tags().createTag(u"Hope"_s, 0xFF1E88E5);
+    ASSERT_TRUE(hope);
+    EXPECT_EQ(tags.count(), 2);
+    EXPECT_EQ(changed.count(), 2);
+
+    // A name another tag has (in any case) changes nothing and says nothing.
+    EXPECT_FALSE(state.tags().renameTag(*hope, u"comfort"_s));
+    EXPECT_EQ(tags.count(), 2);
+
+    state.tags().deleteTag(*hope);
+    EXPECT_EQ(tags.count(), 3);
+    EXPECT_EQ(changed.count(), 3);
+    ASSERT_EQ(seen.size(), 3);
+    EXPECT_TRUE(seen[1].contains(u"Hope"_s));
+    EXPECT_FALSE(seen[2].contains(u"Hope"_s));
+    EXPECT_TRUE(seen[2].contains(u"Comfort"_s));
+}
+
+TEST_F(AppStateUserData, ABackupBroughtBackRestoresTagsAndGarbageChangesNothing)
+{
+    install(u"lang_en.sqlite"_s, english());
+    AppState& state = start(false);
+    const qint64 comfort = *state.tags().createTag(u"Comfort"_s, 0xFF43A047);
+    state.user()->setTagged(comfort, Ref{43, 3, 16}, true);
+    const std::optional<QString> backup = state.userData().backupText();
+    ASSERT_TRUE(backup);
+    EXPECT_GT(state.userData().bytesOnDevice().value_or(0), 0);
+    state.tags().deleteTag(comfort);
+
+    QSignalSpy tags(&state, &AppState::tagsChanged);
+    QSignalSpy notes(&state, &AppState::notesChanged);
+    const BackupIntake refused = state.userData().bringIn(u"not a backup"_s);
+    EXPECT_EQ(refused.outcome, BackupIntake::Outcome::Refused);
+    EXPECT_EQ(tags.count(), 0);
+
+    const BackupIntake merged = state.userData().bringIn(*backup);
+    EXPECT_EQ(merged.outcome, BackupIntake::Outcome::Merged);
+    EXPECT_GT(merged.added, 0);
+    EXPECT_EQ(tags.count(), 1);
+    EXPECT_EQ(notes.count(), 1);
+    bool back = false;
+    for (const UserTag& tag : state.tags().tags())
+        back = back || tag.name == u"Comfort"_s;
+    EXPECT_TRUE(back);
+}
+
+} // namespace
+} // namespace qf
