@@ -433,7 +433,9 @@ void UserStore::moveEntry(qint64 tagId, qint64 entryId, int position)
 void UserStore::setCustomOrder(qint64 tagId, const QList<qint64>& entryIds)
 {
     SqlTransaction::run(m_db, [&] {
-        SqlStatement update = m_db.prepare(QStringLiteral("UPDATE tagged SET position=?1 WHERE id=?2 AND tag_id=?3"));
+        // Rows already at their place are left alone: a drop rewrites only the range it moved.
+        SqlStatement update = m_db.prepare(
+            QStringLiteral("UPDATE tagged SET position=?1 WHERE id=?2 AND tag_id=?3 AND position IS NOT ?1"));
         for (qsizetype i = 0; i < entryIds.size(); ++i) {
             update.reset();
             update.bind(1, qint64(i + 1));

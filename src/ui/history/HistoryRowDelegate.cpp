@@ -51,7 +51,14 @@ HistoryDateSamples samplesOf(const AppState& state)
              clock(12, 59), clock(23, 59)}};
 }
 
-void drawLines(QPainter* painter, const QStringList& lines, const QRectF& rect, const QFont& font, bool rtl)
+QColor outlineOf(const ThemeColors& colors)
+{
+    return colors.outline.isValid() ? colors.outline : colors.onSurface;
+}
+
+} // namespace
+
+void drawHistoryLines(QPainter* painter, const QStringList& lines, const QRectF& rect, const QFont& font, bool rtl)
 {
     const qreal step = QFontMetricsF(font).lineSpacing();
     painter->setFont(font);
@@ -70,13 +77,6 @@ void drawLines(QPainter* painter, const QStringList& lines, const QRectF& rect, 
         line.translate(0, step);
     }
 }
-
-QColor outlineOf(const ThemeColors& colors)
-{
-    return colors.outline.isValid() ? colors.outline : colors.onSurface;
-}
-
-} // namespace
 
 HistoryRowDelegate::HistoryRowDelegate(AppState& state, QAbstractItemView& view)
     : QStyledItemDelegate(&view), m_state(state), m_view(view), m_samples(samplesOf(state))
@@ -183,15 +183,15 @@ void HistoryRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     historyKindIcon(row.kind, iconColor, 24).paint(painter, plan.icon.toAlignedRect());
 
     painter->setPen(row.lit() && !row.plain ? colors.primary : colors.onSurface);
-    drawLines(painter, plan.title, plan.titleRect, fonts.title, false);
+    drawHistoryLines(painter, plan.title, plan.titleRect, fonts.title, false);
 
     const QColor outline = outlineOf(colors);
     painter->setPen(outline);
     if (row.plain) {
         painter->setPen(colors.onSurfaceVariant);
-        drawLines(painter, plan.note, plan.noteRect, fonts.lang, false);
+        drawHistoryLines(painter, plan.note, plan.noteRect, fonts.lang, false);
     } else if (!plan.langLine.isEmpty()) {
-        drawLines(painter, {plan.langLine}, plan.langRect, fonts.lang, false);
+        drawHistoryLines(painter, {plan.langLine}, plan.langRect, fonts.lang, false);
     }
 
     if (!row.plain && !plan.right.isEmpty())
@@ -237,16 +237,16 @@ void HistoryRowDelegate::paintRightColumn(QPainter* painter, const HistoryRowCon
         font.setFamilies(row.rightStyle->families);
     painter->setPen(color);
     if (row.words && !row.snippet.isEmpty()) {
-        drawLines(painter, wrapText(row.snippet, font, plan.right.width(), plan.rightLines).lines, plan.right, font,
-                  row.rightRtl);
+        drawHistoryLines(painter, wrapText(row.snippet, font, plan.right.width(), plan.rightLines).lines, plan.right,
+                         font, row.rightRtl);
         return;
     }
     if (row.words) {
         const HistoryWordsLine line{*row.words, plan.rightLines};
         const HistoryWordsLine::Look look = line.look(HistoryWords::of(m_state), true);
         if (look.shows == HistoryWordsLine::Shows::Words)
-            drawLines(painter, wrapText(look.words.text, font, plan.right.width(), plan.rightLines).lines, plan.right,
-                      font, look.words.rtl);
+            drawHistoryLines(painter, wrapText(look.words.text, font, plan.right.width(), plan.rightLines).lines,
+                             plan.right, font, look.words.rtl);
         return;
     }
     // A word study: the word in weight 600, then its glosses.

@@ -18,6 +18,10 @@ namespace qf {
 class AppState;
 struct HistoryRowContent;
 
+// Lines of a row's text, one under the other from the rectangle's top; right-to-left lines keep
+// to the start edge, and all of them to the end edge with `rtl`.
+void drawHistoryLines(QPainter* painter, const QStringList& lines, const QRectF& rect, const QFont& font, bool rtl);
+
 class HistoryRowDelegate : public QStyledItemDelegate
 {
     Q_OBJECT

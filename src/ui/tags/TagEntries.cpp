@@ -1,9 +1,13 @@
 #include "ui/tags/TagEntries.h"
 
+#include "data/quote/QuoteDepths.h"
 #include "data/scripture/LangDb.h"
 #include "platform/Guarded.h"
 #include "state/AppState.h"
+#include "state/reading/QuoteInput.h"
 #include "state/reading/Reading.h"
+#include "ui/history/HistoryTexts.h"
+#include "ui/verse/VerseRefs.h"
 
 using namespace Qt::StringLiterals;
 
@@ -59,6 +63,24 @@ HistoryEntry tagVerseAsEntry(AppState& state, const TaggedVerse& entry)
     if (entry.isRange())
         line.kjvTo = entry.to;
     return line;
+}
+
+QString tagTextLine(AppState& state, const HistoryEntry& entry, const QString& note, QuoteDepths& depths)
+{
+    const QString line = historyVerseLine(state, entry);
+    QString text;
+    if (entry.kjv) {
+        guarded(u"tag copy"_s, [&] {
+            if (LangDb* edition = state.reading().lang()) {
+                const QList<Unit> units =
+                    spanUnits(*edition, *entry.kjv, entry.kjvTo.value_or(*entry.kjv), std::nullopt);
+                text = formatVerses(state, *edition, units, &depths).text;
+            }
+        });
+    }
+    if (!text.isEmpty())
+        return note.isEmpty() ? text : text + u"\n("_s + note + u')';
+    return note.isEmpty() ? line : line + u"  ("_s + note + u')';
 }
 
 std::optional<int> dropIndexWithout(int from, int dropRow)

@@ -11,6 +11,7 @@
 namespace qf {
 
 class AppState;
+class QuoteDepths;
 
 // "strongs-H25", "topic-Love"; verses by King James numbers: "43.3.16", "43.3.16-18",
 // "43.3.16-4.2", "8.4.22-9.1.1".
@@ -19,6 +20,11 @@ QString entryKey(const TaggedVerse& entry);
 // The entry as a history line: a word study, a topic page, or a "read" line of one verse ("v") at
 // the primary edition's place of its first verse, with its last verse as the end of a range.
 HistoryEntry tagVerseAsEntry(AppState& state, const TaggedVerse& entry);
+
+// One entry's copy text: the verses of an entry with a King James place quoted in the primary
+// edition with the copy format (the note under them in brackets), else its verse line with the
+// note after it. `depths` is shared by every line of one copy.
+QString tagTextLine(AppState& state, const HistoryEntry& entry, const QString& note, QuoteDepths& depths);
 
 // A list that drops a row taken from `from` before the row at `dropRow` (counted with the dragged
 // row still in place; the row count for the end) gives this index in the list without it. Nothing

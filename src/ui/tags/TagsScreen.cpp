@@ -18,13 +18,16 @@
 #include "data/quote/QuoteDepths.h"
 #include "data/records/RefLabels.h"
 #include "data/scripture/LangDb.h"
-#include "data/user/UserStore.h"
 #include "platform/Guarded.h"
 #include "state/AppState.h"
+#include "state/bookmarks/Tags.h"
 #include "state/reading/LocationCode.h"
 #include "state/reading/QuoteInput.h"
 #include "state/reading/Reading.h"
 #include "ui/history/HistoryNav.h"
+#include "ui/history/HistoryPlainRow.h"
+#include "ui/history/HistoryRow.h"
+#include "ui/history/HistoryTexts.h"
 #include "ui/info/HelpIcon.h"
 #include "ui/notes/FeedbackButton.h"
 #include "ui/original/HeaderButtons.h"
@@ -207,14 +210,14 @@ void TagsScreen::read()
     m_tags.clear();
     m_rows.clear();
     m_choosable.clear();
-    UserStore* user = m_state.user();
-    if (!user)
+    Tags& tags = m_state.tags();
+    if (!tags.open())
         return;
     if (std::optional<qint64>& request = OpenTagRequest::pending(); request) {
         m_openTags.insert(*request);
         request.reset();
     }
-    m_tags = user->tags();
+    m_tags = tags.tags();
     const bool selecting = m_selection.active();
     for (const UserTag& tag : std::as_const(m_tags)) {
         Row head;
@@ -223,7 +226,7 @@ void TagsScreen::read()
         m_rows.append(head);
         const bool open = m_openTags.contains(tag.id) && tag.count > 0;
         // Closed tags are read only when their chosen entries are copied.
-        const QList<TaggedVerse> entries = open ? user->taggedVerses(tag.id) : QList<TaggedVerse>{};
+        const QList<TaggedVerse> entries = open ? tags.entries(tag.id) : QList<TaggedVerse>{};
         const bool reorder = tag.sort == u"custom"_s && !selecting;
         if (open && !selecting &&
             std::any_of(entries.cbegin(), entries.cend(), [](const TaggedVerse& e) { return e.kind == u"verse"_s; })) {
@@ -429,7 +432,7 @@ QWidget* TagsScreen::tagRow(const Row& row)
         sort->setPopupMode(QToolButton::InstantPopup);
         auto* menu = new QMenu(sort);
         bool descending = false;
-        guarded(u"tag order"_s, [&] { descending = m_state.user()->tagSortDescending(id); });
+        guarded(u"tag order"_s, [&] { descending = m_state.tags().sortDescending(id); });
         for (const auto& [mode, key] :
              {std::pair{u"added"_s, u"app.sort_added"_s}, std::pair{u"bcv"_s, u"app.sort_bcv"_s},
               std::pair{u"custom"_s, u"app.sort_custom"_s}}) {
@@ -437,10 +440,8 @@ QWidget* TagsScreen::tagRow(const Row& row)
             action->setObjectName(u"tag-sort-"_s + QString::number(id) + u'-' + mode);
             action->setCheckable(true);
             action->setChecked(tag.sort == mode);
-            connect(action, &QAction::triggered, this, [this, id, m = mode] {
-                guarded(u"tag order"_s, [&] { m_state.user()->setTagSort(id, m); });
-                changed();
-            });
+            connect(action, &QAction::triggered, this,
+                    [this, id, m = mode] { guarded(u"tag order"_s, [&] { m_state.tags().setSort(id, m); }); });
         }
         menu->addSeparator();
         QAction* reverse = menu->addAction(m_state.t(u"app.sort_reverse"_s));
@@ -449,8 +450,7 @@ QWidget* TagsScreen::tagRow(const Row& row)
         reverse->setChecked(descending);
         reverse->setEnabled(tag.sort != u"custom"_s);
         connect(reverse, &QAction::triggered, this, [this, id, descending] {
-            guarded(u"tag order"_s, [&] { m_state.user()->setTagSortDescending(id, !descending); });
-            changed();
+            guarded(u"tag order"_s, [&] { m_state.tags().setSortDescending(id, !descending); });
         });
         sort->setMenu(menu);
         layout->addWidget(sort);
@@ -482,19 +482,6 @@ QWidget* TagsScreen::tagRow(const Row& row)
     return holder;
 }
 
-QString TagsScreen::entryTitle(const Row& row) const
-{
-    const TaggedVerse& entry = row.entry;
-    if (entry.kind == u"verse"_s) {
-        QString label;
-        guarded(u"tag entry title"_s, [&] { label = walkRef(m_state, entry); });
-        return label;
-    }
-    if (entry.kind == u"strongs"_s)
-        return entry.label.isEmpty() ? entry.key : entry.key + u"  "_s + entry.label;
-    return entry.label.isEmpty() ? entry.key : entry.label;
-}
-
 QWidget* TagsScreen::entryRow(const Row& row)
 {
     const ThemeColors& colours = colorsOf(this);
@@ -513,68 +500,59 @@ QWidget* TagsScreen::entryRow(const Row& row)
     focusName->hide();
     outer->addWidget(line);
     const bool chosen = m_selection.active() && (m_selection.contains(row.key) || m_selection.anchor() == row.key);
-    if (chosen) {
-        line->setAutoFillBackground(true);
-        QPalette fill = line->palette();
-        fill.setColor(QPalette::Window, colours.secondaryContainer);
-        line->setPalette(fill);
-        line->setProperty("chosen", true);
-    }
+    line->setProperty("chosen", chosen);
     auto* layout = new QHBoxLayout(line);
-    layout->setContentsMargins(8, 4, 8, 4);
-    const QString kindMark = row.entry.kind == u"strongs"_s ? u"α"_s : row.entry.kind == u"topic"_s ? u"#"_s : u"¶"_s;
-    auto* icon = plainLabel(kindMark, line);
-    icon->setFixedWidth(18);
-    QPalette iconColour = icon->palette();
-    iconColour.setColor(QPalette::WindowText, chosen ? colours.primary : colours.onSurfaceVariant);
-    icon->setPalette(iconColour);
-    layout->addWidget(icon, 0, Qt::AlignTop);
-    auto* texts = new QVBoxLayout;
-    texts->setSpacing(0);
-    auto* title = plainLabel(entryTitle(row), line);
-    title->setObjectName(u"tag-title-"_s + k);
-    texts->addWidget(title);
-    if (!row.entry.note.trimmed().isEmpty()) {
-        auto* note = plainLabel(row.entry.note, line);
-        note->setObjectName(u"tag-note-text-"_s + k);
-        note->setWordWrap(true);
-        note->setMaximumHeight(note->fontMetrics().lineSpacing() * 2 + 2);
-        QPalette muted = note->palette();
-        muted.setColor(QPalette::WindowText, colours.onSurfaceVariant);
-        note->setPalette(muted);
-        texts->addWidget(note);
-    }
-    layout->addLayout(texts, 1);
+    layout->setContentsMargins(0, 0, 0, 0);
+    // The controls at the row's end: a tick while choosing, else the note button, and in the own
+    // order the place and the handle.
+    auto* controls = new QWidget;
+    auto* ends = new QHBoxLayout(controls);
+    ends->setContentsMargins(0, 0, 0, 0);
+    ends->setSpacing(0);
+    HistoryRow shown;
+    shown.entry = tagVerseAsEntry(m_state, row.entry);
+    shown.selected = chosen;
+    shown.trailing = HistoryTrailing::Nothing;
+    shown.note = row.entry.note.trimmed().isEmpty() ? QString() : row.entry.note;
+    HistoryRowContent content;
+    guarded(u"tag entry row"_s, [&] { content = shown.content(m_state, m_state.now()); });
+    auto* plain = new HistoryPlainRow(std::move(content), controls, line);
+    plain->setObjectName(u"tag-title-"_s + k);
+    layout->addWidget(plain);
     if (m_selection.active()) {
-        auto* tick = new QCheckBox(line);
+        auto* tick = new QCheckBox(controls);
         tick->setObjectName(u"tag-tick-"_s + k);
         tick->setChecked(m_selection.contains(row.key));
         connect(tick, &QCheckBox::clicked, this, [this, copy] { tapEntry(copy); });
-        layout->addWidget(tick);
+        ends->addWidget(tick);
         return wrapper;
     }
     const bool hasNote = !row.entry.note.isEmpty();
-    QToolButton* noteButton = smallButton(line, drawn(colours.onSurfaceVariant, hasNote ? u"note-filled"_s : u"note"_s),
-                                          u"tag-note-"_s + k, m_state.t(u"app.tag_note"_s));
+    QToolButton* noteButton =
+        smallButton(controls, drawn(colours.onSurfaceVariant, hasNote ? u"note-filled"_s : u"note"_s),
+                    u"tag-note-"_s + k, m_state.t(u"app.tag_note"_s));
+    noteButton->setMinimumSize(36, 36);
     connect(noteButton, &QToolButton::clicked, this, [this, copy] { askNote(copy); });
-    layout->addWidget(noteButton);
+    ends->addWidget(noteButton);
     if (row.reorder) {
-        auto* place = new QToolButton(line);
+        auto* place = new QToolButton(controls);
         place->setObjectName(u"tag-pos-"_s + k);
         place->setText(QString::number(row.place));
         place->setMinimumSize(36, 36);
         place->setAutoRaise(true);
         place->setToolTip(m_state.t(u"app.sort_move_to"_s));
         connect(place, &QToolButton::clicked, this, [this, copy] { askPlace(copy); });
-        layout->addWidget(place);
-        auto* handle = new QLabel(line);
+        ends->addWidget(place);
+        auto* handle = new QLabel(controls);
         handle->setObjectName(u"tag-drag-"_s + k);
         handle->setPixmap(drawn(colours.onSurfaceVariant, u"drag"_s).pixmap(20, 20));
+        handle->setMinimumSize(36, 36);
+        handle->setAlignment(Qt::AlignCenter);
         handle->setToolTip(m_state.t(u"app.sort_move_to"_s));
         handle->setCursor(Qt::SizeVerCursor);
         handle->setProperty("dragKey", row.key);
         handle->installEventFilter(this);
-        layout->addWidget(handle);
+        ends->addWidget(handle);
     }
     return wrapper;
 }
@@ -620,8 +598,7 @@ void TagsScreen::askNote(const Row& row)
         [self, entryId](std::optional<QString> answer) {
             if (!self || !answer)
                 return;
-            guarded(u"tag note"_s, [&] { self->m_state.user()->setEntryNote(entryId, answer->trimmed()); });
-            self->changed();
+            guarded(u"tag note"_s, [&] { self->m_state.tags().setEntryNote(entryId, answer->trimmed()); });
         },
         false, row.entry.note);
 }
@@ -641,8 +618,7 @@ void TagsScreen::askPlace(const Row& row)
             const int place = answer->trimmed().toInt(&ok);
             if (!ok)
                 return;
-            guarded(u"tag move"_s, [&] { self->m_state.user()->moveEntry(tagId, entryId, place); });
-            self->changed();
+            guarded(u"tag move"_s, [&] { self->m_state.tags().moveEntry(tagId, entryId, place); });
         },
         true, QString::number(row.place));
 }
@@ -659,9 +635,8 @@ void TagsScreen::moveBy(const Row& row, int delta)
     const int to = from + delta;
     if (from < 0 || to < 0 || to >= ids.size())
         return;
-    guarded(u"tag move"_s, [&] { m_state.user()->setCustomOrder(row.tag.id, movedIds(ids, from, to)); });
     m_focusKey = row.key;
-    changed();
+    guarded(u"tag move"_s, [&] { m_state.tags().setOwnOrder(row.tag.id, movedIds(ids, from, to)); });
 }
 
 bool TagsScreen::eventFilter(QObject* watched, QEvent* event)
@@ -714,8 +689,7 @@ void TagsScreen::storeDrop(qint64 tagId, const QList<qint64>& ids, int from, int
     const std::optional<int> to = dropIndexWithout(from, dropRow);
     if (!to)
         return;
-    guarded(u"tag drag"_s, [&] { m_state.user()->setCustomOrder(tagId, movedIds(ids, from, *to)); });
-    changed();
+    guarded(u"tag drag"_s, [&] { m_state.tags().setOwnOrder(tagId, movedIds(ids, from, *to)); });
 }
 
 void TagsScreen::askRename(const UserTag& tag)
@@ -728,8 +702,7 @@ void TagsScreen::askRename(const UserTag& tag)
         [self, id](std::optional<QString> answer) {
             if (!self || !answer || answer->trimmed().isEmpty())
                 return;
-            guarded(u"tag rename"_s, [&] { self->m_state.user()->renameTag(id, *answer); });
-            self->changed();
+            guarded(u"tag rename"_s, [&] { self->m_state.tags().renameTag(id, *answer); });
         },
         false, tag.name);
 }
@@ -753,7 +726,6 @@ void TagsScreen::askDelete(const UserTag& tag)
     connect(yes, &QPushButton::clicked, this, [self, id] {
         if (!self)
             return;
-        guarded(u"tag delete"_s, [&] { self->m_state.user()->deleteTag(id); });
         self->m_openTags.remove(id);
         const QString prefix = QString::number(id) + u'|';
         ListSelection<QString> kept;
@@ -768,7 +740,14 @@ void TagsScreen::askDelete(const UserTag& tag)
             if (anchor && !anchor->startsWith(prefix))
                 self->m_selection.markStart(*anchor);
         }
-        self->changed();
+        // The tags' notice rebuilds the tab; a refused delete still shows the choice as it now is.
+        bool deleted = false;
+        guarded(u"tag delete"_s, [&] {
+            self->m_state.tags().deleteTag(id);
+            deleted = true;
+        });
+        if (self && !deleted)
+            self->rebuild();
     });
     box->open();
 }
@@ -781,28 +760,19 @@ void TagsScreen::askNewTag()
             m_state.t(u"app.cancel"_s), [self, existing](std::optional<QString> answer) {
                 if (!self || !answer || answer->trimmed().isEmpty())
                     return;
-                guarded(u"new tag"_s, [&] { self->m_state.user()->createTag(*answer, newTagColor(existing)); });
-                self->changed();
+                guarded(u"new tag"_s, [&] { self->m_state.tags().createTag(*answer, newTagColor(existing)); });
             });
-}
-
-void TagsScreen::changed()
-{
-    // The tab follows the state's notice (at once while shown, else when it shows again).
-    m_state.notifyListeners();
 }
 
 QList<TagsScreen::Row> TagsScreen::allLines()
 {
     QList<Row> lines;
-    UserStore* user = m_state.user();
-    if (!user)
-        return lines;
+    Tags& tags = m_state.tags();
     guarded(u"tags copy"_s, [&] {
-        for (const UserTag& tag : user->tags()) {
+        for (const UserTag& tag : tags.tags()) {
             if (tag.count == 0)
                 continue;
-            for (const TaggedVerse& entry : user->taggedVerses(tag.id)) {
+            for (const TaggedVerse& entry : tags.entries(tag.id)) {
                 Row row;
                 row.kind = Row::Kind::Entry;
                 row.tag = tag;
@@ -833,26 +803,14 @@ QString TagsScreen::copyOf(const std::function<QString(const Row&)>& lineOf, con
 
 QString TagsScreen::chosenLinks()
 {
-    return copyOf(
-        [this](const Row& row) -> QString {
-            const HistoryEntry line = tagVerseAsEntry(m_state, row.entry);
-            if (line.kind == HistoryKind::Read && line.native) {
-                PlaceCode code;
-                code.lang = line.lang;
-                code.book = line.native->book;
-                code.chapter = line.native->chapter;
-                code.verse = line.native->verse;
-                return LocationCode::link(
-                    LocationCode::format(code, [this](int book) { return m_state.reading().slugOf(book); }));
-            }
-            return searchLink(line.lang, row.entry.kind == u"topic"_s ? topicNameOf(line.extra) : line.extra);
-        },
-        u"\n"_s);
+    return copyOf([this](const Row& row) { return historyLink(m_state, tagVerseAsEntry(m_state, row.entry)); },
+                  u"\n"_s);
 }
 
 QString TagsScreen::chosenRefs()
 {
-    return copyOf([this](const Row& row) { return entryTitle(row); }, u"\n"_s);
+    return copyOf([this](const Row& row) { return historyVerseLine(m_state, tagVerseAsEntry(m_state, row.entry)); },
+                  u"\n"_s);
 }
 
 QString TagsScreen::chosenText()
@@ -860,22 +818,7 @@ QString TagsScreen::chosenText()
     QuoteDepths depths;
     return copyOf(
         [this, &depths](const Row& row) {
-            const QString line = entryTitle(row);
-            QString text;
-            const HistoryEntry entryLine = tagVerseAsEntry(m_state, row.entry);
-            if (entryLine.kind == HistoryKind::Read && entryLine.kjv) {
-                guarded(u"tag copy"_s, [&] {
-                    if (LangDb* edition = m_state.reading().lang()) {
-                        const QList<Unit> units =
-                            spanUnits(*edition, *entryLine.kjv, entryLine.kjvTo.value_or(*entryLine.kjv), std::nullopt);
-                        text = formatVerses(m_state, *edition, units, &depths).text;
-                    }
-                });
-            }
-            const QString note = row.entry.note;
-            if (!text.isEmpty())
-                return note.isEmpty() ? text : text + u"\n("_s + note + u')';
-            return note.isEmpty() ? line : line + u"  ("_s + note + u')';
+            return tagTextLine(m_state, tagVerseAsEntry(m_state, row.entry), row.entry.note, depths);
         },
         u"\n\n"_s);
 }

@@ -93,11 +93,9 @@ private:
     void askRename(const UserTag& tag);
     void askDelete(const UserTag& tag);
     void askNewTag();
-    void changed();
     // Every entry of every tag, in tag order, as copying walks them.
     QList<Row> allLines();
     QString copyOf(const std::function<QString(const Row&)>& lineOf, const QString& separator);
-    QString entryTitle(const Row& row) const;
 
     AppState& m_state;
     QSet<qint64> m_openTags;

@@ -16,6 +16,7 @@
 #include <QToolButton>
 
 #include "data/user/UserStore.h"
+#include "ui/history/HistoryPlainRow.h"
 #include "ui/shell/ShellFixture.h"
 #include "ui/tags/TagEntries.h"
 
@@ -150,10 +151,10 @@ protected:
     QStringList titlesOf(qint64 tagId)
     {
         QStringList out;
-        for (QLabel* label : m_screen->findChildren<QLabel*>())
-            if (label->objectName().startsWith(u"tag-title-"_s + QString::number(tagId) + u'-') &&
-                label->isVisibleTo(m_screen))
-                out << label->text();
+        for (HistoryPlainRow* row : m_screen->findChildren<HistoryPlainRow*>())
+            if (row->objectName().startsWith(u"tag-title-"_s + QString::number(tagId) + u'-') &&
+                row->isVisibleTo(m_screen))
+                out << row->content().title;
         return out;
     }
 
@@ -308,7 +309,11 @@ TEST_F(TagsScreenTest, NotesAreKeptAsTypedAndCopiedWithTheirEntries)
     EXPECT_TRUE(text.contains(u"Love  (see also)"_s)) << text.toStdString();
     EXPECT_EQ(QApplication::clipboard()->text(), text);
     const QString refs = m_screen->chosenRefs();
-    EXPECT_EQ(refs, u"Love\nJohn 3:16"_s);
+    // The lines of history name the book in full.
+    EXPECT_EQ(refs, u"Love\nThe Gospel According to John 3:16"_s);
+    const QString links = m_screen->chosenLinks();
+    // A topic reopens as its search, a verse at its place (no data site: the link is relative).
+    EXPECT_EQ(links, u"/app/#qf:q/en/Love\n/app/#qf:en/john/3/16"_s);
 }
 
 } // namespace

@@ -20,6 +20,7 @@
 #include "state/view/ViewState.h"
 #include "support/TempDir.h"
 #include "ui/CarriedStart.h"
+#include "ui/history/HistoryPlainRow.h"
 #include "ui/reader/ReaderScreen.h"
 #include "ui/shell/AppScope.h"
 #include "ui/shell/HomeShell.h"
@@ -99,7 +100,7 @@ TEST_F(TagsTour, StarTagOpenWriteANoteAndWalk)
     user.setTaggedSpans(comfort, {Span{Ref{19, 23, 1}, Ref{19, 23, 6}}, Span{Ref{45, 8, 28}, Ref{45, 8, 28}}}, true);
 
     ShellPages pages;
-    pages.reader = [](QWidget* parent) -> QWidget* { return new ReaderScreen(parent); };
+    pages.reader = [this](QWidget* parent) -> QWidget* { return new ReaderScreen(*m_state, parent); };
     pages.tags = [this](QWidget* parent) -> QWidget* { return new TagsScreen(*m_state, parent); };
     m_scope = std::make_unique<AppScope>(*m_state);
     m_scope->resize(1280, 800);
@@ -124,7 +125,9 @@ TEST_F(TagsTour, StarTagOpenWriteANoteAndWalk)
     field->setText(u"Read at the hospital, spring 2024"_s);
     m_scope->findChild<QPushButton*>(u"ask-text-ok"_s)->click();
     drain();
-    EXPECT_NE(find<QLabel>(u"tag-note-text-"_s + id + u"-19.23.1-6"_s), nullptr);
+    auto* noted = find<HistoryPlainRow>(u"tag-title-"_s + id + u"-19.23.1-6"_s);
+    ASSERT_NE(noted, nullptr);
+    EXPECT_EQ(noted->content().note, u"Read at the hospital, spring 2024"_s);
     shoot(u"tags-1280"_s);
     m_scope->resize(480, 800);
     drain();
