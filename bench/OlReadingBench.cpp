@@ -5,13 +5,23 @@
 #include <memory>
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QImage>
 
 #include <benchmark/benchmark.h>
 
 #include "data/audio/playback/VerseAudio.h"
+#include "data/audio/reading/IoReadingAudioStore.h"
+#include "data/original/OlChapter.h"
+#include "data/scripture/CoreDb.h"
+#include "platform/Json.h"
+#include "state/AppState.h"
+#include "state/packs/CoreLink.h"
+#include "state/packs/DatabaseKeeper.h"
 #include "support/StartedStack.h"
 #include "support/audio/FakeSlicePlayer.h"
+#include "ui/original/OlListenController.h"
 #include "ui/original/OriginalReadingScreen.h"
 #include "ui/original/ReverseInterlinearScreen.h"
 #include "ui/reader/PositionedList.h"
@@ -53,6 +63,7 @@ void openPsalm119InHebrew(benchmark::State& run)
         openPsalm119(rig, *audio);
         rig.paint();
     }
+    rig.settle();
 }
 BENCHMARK(openPsalm119InHebrew)->Unit(benchmark::kMillisecond);
 
@@ -76,6 +87,7 @@ void scrollPsalm119(benchmark::State& run)
         if (moved > 60000 || moved < 0)
             step = -step;
     }
+    rig.settle();
 }
 BENCHMARK(scrollPsalm119)->Unit(benchmark::kMillisecond);
 
@@ -98,6 +110,103 @@ void openPsalm119Interlinear(benchmark::State& run)
     }
 }
 BENCHMARK(openPsalm119Interlinear)->Unit(benchmark::kMillisecond);
+
+constexpr double kWord = 0.25;
+constexpr qint64 kFrameBytes = 100;
+
+// John 3's Greek timing, every word a quarter of a second, in the reading store.
+bool storeGreekJohn3(qf::IoReadingAudioStore& store, qf::CoreDb& core)
+{
+    qf::Json verses = qf::Json::array();
+    double at = 0.5;
+    for (const qf::OlBlock& block : qf::olChapterOf(core, 43, 3).blocks) {
+        qf::Json timed = qf::Json::array();
+        const double start = at;
+        for (qsizetype w = 0; w < block.words.size(); ++w, at += kWord)
+            timed.push_back(qf::Json::array({int(w + 1), at, at + kWord - 0.02}));
+        verses.push_back(qf::Json{{"v", block.verses.first()}, {"s", start}, {"e", at}, {"words", timed}});
+        at += 0.2;
+    }
+    const qint64 bytes = (qint64(at * 44100 / 1152) + 8) * kFrameBytes;
+    const qf::Json timing{{"v", 1},
+                          {"set", "el"},
+                          {"book", "jhn"},
+                          {"chapter", 3},
+                          {"mp3", "/assets/audio/reader/el/raw/jhn_3.mp3"},
+                          {"bytes", bytes},
+                          {"sr", 44100},
+                          {"spf", 1152},
+                          {"head_skip", 0},
+                          {"frames", qf::Json{{"cbr", qf::Json{{"start", 0}, {"bytes_per_frame", kFrameBytes}}}}},
+                          {"verses", verses}};
+    QDir().mkpath(store.root() + u"/el"_s);
+    QFile mp3(store.root() + u"/el/jhn_3.mp3"_s);
+    QFile json(store.root() + u"/el/jhn_3.json"_s);
+    return mp3.open(QIODevice::WriteOnly) && mp3.write(QByteArray(bytes, '\0')) == bytes &&
+           json.open(QIODevice::WriteOnly) && json.write(qf::dumpJson(timing)) > 0;
+}
+
+// A new lit word of John 3 in Greek to the repainted list (the old and new lit rows remade).
+void litWordToRepaint(benchmark::State& run)
+{
+    qf::bench::StartedStack rig;
+    if (!rig.start(QStringLiteral(QF_PACKS_WORK), {kWidth, kHeight}) ||
+        !storeGreekJohn3(rig.state->readingAudioStore(), *rig.state->databases().core()->reader())) {
+        run.SkipWithError("the carried packs were not built");
+        return;
+    }
+    qf::test::FakeSlicePlayer* player = nullptr;
+    qf::VerseAudio::Options options;
+    options.makePlayer = [&player] {
+        auto made = std::make_unique<qf::test::FakeSlicePlayer>();
+        player = made.get();
+        return made;
+    };
+    qf::VerseAudio audio(options);
+    auto* page = new qf::OriginalReadingScreen(*rig.state, audio, qf::OlPage{43, 3, 12, u"en"_s, false});
+    rig.stack->push(page);
+    page->rebuild();
+    const auto drain = [] {
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+    };
+    const auto start = [&] {
+        const qsizetype plays = player ? player->plays.size() : 0;
+        page->listening().listen(12);
+        while (!player || player->plays.size() == plays)
+            QCoreApplication::processEvents();
+        drain();
+    };
+    drain();
+    start();
+    QImage frame(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
+    double heard = 0;
+    for (auto _ : run) {
+        heard += kWord;
+        if (heard >= player->plays.last().span) {
+            run.PauseTiming();
+            page->listening().stop();
+            drain();
+            start();
+            heard = kWord;
+            run.ResumeTiming();
+        }
+        const double before = page->list()->pixels();
+        const int was = page->listening().light().block;
+        player->position(heard);
+        QCoreApplication::processEvents();
+        // What the window repaints: the old and new lit rows, or the whole list when it moved.
+        QWidget* view = page->list()->viewport();
+        const int lit = page->listening().light().block;
+        QRect dirty = page->list()->itemRect(lit + 1).united(page->list()->itemRect(was + 1));
+        if (page->list()->pixels() != before || dirty.isEmpty())
+            dirty = view->rect();
+        view->render(&frame, dirty.topLeft(), QRegion(dirty));
+    }
+    page->listening().stop();
+    rig.settle();
+}
+BENCHMARK(litWordToRepaint)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

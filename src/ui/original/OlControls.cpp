@@ -1,5 +1,6 @@
 #include "ui/original/OlControls.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QToolButton>
@@ -79,6 +80,13 @@ QToolButton* OlControls::button(const QString& key, const QString& text, const Q
     return b;
 }
 
+void OlControls::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange && m_follow)
+        refresh();
+}
+
 void OlControls::refresh()
 {
     const OlStretch& stretch = m_listen.stretch();
@@ -95,7 +103,12 @@ void OlControls::refresh()
     m_listenButton->setVisible(!active);
     m_listenButton->setEnabled(!m_listen.chapter().blocks.isEmpty());
     m_pause->setVisible(active);
-    m_pause->setIcon(audioIcon(published->loading ? AudioIcon::Ring : AudioIcon::Pause, colorsOf(this).primary));
+    const QColor ink = colorsOf(this).primary;
+    m_listenButton->setIcon(audioIcon(AudioIcon::Play, ink));
+    m_pause->setIcon(audioIcon(published->loading ? AudioIcon::Ring : AudioIcon::Pause, ink));
+    m_stop->setIcon(audioIcon(AudioIcon::Stop, ink));
+    m_info->setIcon(audioIcon(AudioIcon::Info, ink));
+    m_follow->setIcon(audioIcon(AudioIcon::MyLocation, ink));
     m_stop->setVisible(m_listen.offerStop());
     m_loop->setVisible(stretch.set());
     m_loop->setChecked(m_listen.loop());

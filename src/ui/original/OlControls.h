@@ -26,6 +26,9 @@ public:
     // The notes button's action (the screen shows the sheet).
     std::function<void()> onInfo;
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     QToolButton* button(const QString& key, const QString& text, const QIcon& icon);
 

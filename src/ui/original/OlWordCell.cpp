@@ -58,6 +58,12 @@ OlWordCell::OlWordCell(OlWordLook look, QWidget* parent) : QWidget(parent), m_lo
     setAttribute(Qt::WA_Hover);
     measure();
     setFixedSize(m_size);
+    if (!m_look.stretchKey.isEmpty()) {
+        auto* box = new QWidget(this);
+        box->setObjectName(m_look.stretchKey);
+        box->setAttribute(Qt::WA_TransparentForMouseEvents);
+        box->setGeometry(rect());
+    }
     if (!m_meaningLines.isEmpty() && !m_look.meaningKey.isEmpty()) {
         // The meaning is painted by the cell; this box names it for tests and screen readers.
         auto* box = new QWidget(this);

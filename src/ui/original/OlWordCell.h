@@ -28,6 +28,7 @@ struct OlWordLook
     bool inStretch = false;
     bool stretchEnd = false;
     QString meaningKey; // the key of the meaning line's box
+    QString stretchKey; // the key of the cell's box while it lies in a stretch or ends one
 };
 
 class OlWordCell : public QWidget

@@ -185,14 +185,11 @@ void OriginalReadingScreen::layBar()
     m_subtitle = new QLabel(bar);
     m_subtitle->setTextFormat(Qt::PlainText);
     m_subtitle->setMinimumWidth(40);
-    QPalette dim = m_subtitle->palette();
-    dim.setColor(QPalette::WindowText, colorsOf(this).onSurfaceVariant);
-    m_subtitle->setPalette(dim);
+    m_subtitle->setForegroundRole(QPalette::PlaceholderText);
     titles->addWidget(m_title);
     titles->addWidget(m_subtitle);
     row->addLayout(titles, 1);
 
-    const QColor ink = colorsOf(this).onSurface;
     auto action = [&](const QString& key, const QString& tip, const QIcon& icon) {
         auto* button = new QToolButton(bar);
         button->setObjectName(key);
@@ -203,9 +200,10 @@ void OriginalReadingScreen::layBar()
         row->addWidget(button);
         return button;
     };
-    m_prev = action(u"ol-prev"_s, m_state.t(u"app.prev_chapter"_s), readerIcon(ReaderIcon::Back, ink));
-    m_next = action(u"ol-next"_s, m_state.t(u"app.next_chapter"_s), readerIcon(ReaderIcon::Forward, ink));
-    m_optionsButton = action(u"ol-options"_s, m_state.t(u"app.ol_view_options"_s), shellIcon(ShellIcon::Dots, ink));
+    m_prev = action(u"ol-prev"_s, m_state.t(u"app.prev_chapter"_s), QIcon());
+    m_next = action(u"ol-next"_s, m_state.t(u"app.next_chapter"_s), QIcon());
+    m_optionsButton = action(u"ol-options"_s, m_state.t(u"app.ol_view_options"_s), QIcon());
+    paintIcons();
     m_optionsButton->setPopupMode(QToolButton::InstantPopup);
     m_optionsButton->setStyleSheet(u"QToolButton::menu-indicator { image: none; width: 0; }"_s);
     connect(m_prev, &QToolButton::clicked, this, [this] { turn(-1); });
@@ -229,6 +227,22 @@ void OriginalReadingScreen::layBar()
     connect(reverse, &QAction::triggered, this, [this] { onMenu(u"reverse"_s); });
     m_optionsButton->setMenu(m_menu);
     static_cast<QVBoxLayout*>(layout())->addWidget(bar);
+}
+
+void OriginalReadingScreen::paintIcons()
+{
+    const QColor ink = colorsOf(this).onSurface;
+    m_prev->setIcon(readerIcon(ReaderIcon::Back, ink));
+    m_next->setIcon(readerIcon(ReaderIcon::Forward, ink));
+    m_optionsButton->setIcon(shellIcon(ShellIcon::Dots, ink));
+}
+
+void OriginalReadingScreen::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    // A theme chosen while the page is open.
+    if (event->type() == QEvent::PaletteChange && m_optionsButton)
+        paintIcons();
 }
 
 void OriginalReadingScreen::refreshBar()
@@ -408,12 +422,11 @@ OlBlockView* OriginalReadingScreen::makeBlock(int b)
         look.inStretch = m_listen->inStretch(b, w);
         look.stretchEnd = m_listen->isStretchEnd(b, w);
         look.meaningKey = u"ol-mean-%1-%2"_s.arg(b).arg(w);
+        if (look.inStretch || look.stretchEnd)
+            look.stretchKey = u"ol-stretch-%1-%2%3"_s.arg(b).arg(w).arg(look.stretchEnd ? u"-end"_s : QString());
         auto* cell = new OlWordCell(look);
         QString key = look.lit ? u"ol-word-lit"_s : u"ol-word-%1-%2"_s.arg(b).arg(w);
         cell->setObjectName(key);
-        if (look.inStretch || look.stretchEnd)
-            cell->setProperty("stretchKey",
-                              u"ol-stretch-%1-%2%3"_s.arg(b).arg(w).arg(look.stretchEnd ? u"-end"_s : QString()));
         cell->setAccessibleName(look.text + u' ' + look.translit + u' ' + look.meaning.line);
         const OlMark mark{m_listen->book(), m_listen->chapterNumber(), b, w};
         cell->onTap = [this, mark, b, w] {

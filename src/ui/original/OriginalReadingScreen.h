@@ -66,6 +66,7 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     struct Options
@@ -95,6 +96,7 @@ private:
     void onMenu(const QString& value);
     void showInfo();
     void refreshBar();
+    void paintIcons();
 
     AppState& m_state;
     VerseAudio& m_audio;

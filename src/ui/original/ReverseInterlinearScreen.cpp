@@ -148,7 +148,6 @@ void ReverseInterlinearScreen::layBar()
     titles->addWidget(m_title);
     titles->addWidget(m_subtitle);
     row->addLayout(titles, 1);
-    const QColor ink = colorsOf(this).onSurface;
     auto action = [&](const QString& key, const QString& tip, const QIcon& icon) {
         auto* button = new QToolButton(bar);
         button->setObjectName(key);
@@ -159,14 +158,31 @@ void ReverseInterlinearScreen::layBar()
         row->addWidget(button);
         return button;
     };
-    m_prev = action(u"ril-prev"_s, m_state.t(u"app.prev_chapter"_s), readerIcon(ReaderIcon::Back, ink));
-    m_next = action(u"ril-next"_s, m_state.t(u"app.next_chapter"_s), readerIcon(ReaderIcon::Forward, ink));
-    m_original = action(u"ril-original"_s, m_state.t(u"app.ol_reading"_s), readerIcon(ReaderIcon::Subtitles, ink));
+    m_prev = action(u"ril-prev"_s, m_state.t(u"app.prev_chapter"_s), QIcon());
+    m_next = action(u"ril-next"_s, m_state.t(u"app.next_chapter"_s), QIcon());
+    m_original = action(u"ril-original"_s, m_state.t(u"app.ol_reading"_s), QIcon());
+    paintIcons();
     connect(m_prev, &QToolButton::clicked, this, [this] { turn(-1); });
     connect(m_next, &QToolButton::clicked, this, [this] { turn(1); });
     connect(m_original, &QToolButton::clicked, this,
             [this] { QTimer::singleShot(0, this, [this] { openOriginal(); }); });
     static_cast<QVBoxLayout*>(layout())->addWidget(bar);
+}
+
+void ReverseInterlinearScreen::paintIcons()
+{
+    const QColor ink = colorsOf(this).onSurface;
+    m_prev->setIcon(readerIcon(ReaderIcon::Back, ink));
+    m_next->setIcon(readerIcon(ReaderIcon::Forward, ink));
+    m_original->setIcon(readerIcon(ReaderIcon::Subtitles, ink));
+}
+
+void ReverseInterlinearScreen::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    // A theme chosen while the page is open.
+    if (event->type() == QEvent::PaletteChange && m_original)
+        paintIcons();
 }
 
 void ReverseInterlinearScreen::refreshBar(LangDb& db)

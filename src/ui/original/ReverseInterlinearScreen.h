@@ -51,6 +51,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     LangDb* edition() const;
@@ -58,6 +59,7 @@ private:
     Ref firstKjvOf(qsizetype row) const;
     void layBar();
     void refreshBar(LangDb& edition);
+    void paintIcons();
     QWidget* makeRow(int index, LangDb& edition, const QStringList& langs);
     QWidget* makeChips(LangDb& edition, const QStringList& langs);
     QWidget* makeVerse(const RilVerse& verse, LangDb& edition);

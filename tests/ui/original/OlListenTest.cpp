@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QCoreApplication>
+#include <QDir>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
@@ -27,6 +28,7 @@
 #include "ui/original/OriginalReadingScreen.h"
 #include "ui/shell/AppScope.h"
 #include "ui/shell/PageStack.h"
+#include "ui/shell/Theme.h"
 
 using namespace Qt::StringLiterals;
 
@@ -162,6 +164,21 @@ TEST_F(OlListenTest, ListenPlaysFromTheTopBlockWithLitWords)
         lit = page->findChild<OlWordCell*>(u"ol-word-lit"_s) != nullptr;
     }
     EXPECT_TRUE(lit);
+    const QString folder = qEnvironmentVariable("QF_SCREENSHOTS");
+    if (!folder.isEmpty()) {
+        QDir().mkpath(folder);
+        for (const bool dark : {false, true}) {
+            scope->setPalette(paletteFor(dark ? ThemeMode::Dark : ThemeMode::Light));
+            for (const int width : {1280, 480}) {
+                scope->resize(width, 800);
+                drain();
+                scope->grab().save(folder +
+                                   u"/ol-john3-playing-%1-%2.png"_s.arg(width).arg(dark ? u"dark"_s : u"light"_s));
+            }
+        }
+        scope->resize(1280, 800);
+        drain();
+    }
     press(page, u"ol-pause"_s);
     EXPECT_EQ(page->listening().keptVerse(), 2);
     EXPECT_TRUE(page->findChild<QWidget*>(u"ol-stop"_s)->isVisible());

@@ -7,6 +7,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QDir>
 #include <QLabel>
@@ -34,6 +35,7 @@
 #include "ui/reader/PositionedList.h"
 #include "ui/shell/AppScope.h"
 #include "ui/shell/PageStack.h"
+#include "ui/shell/Theme.h"
 #include "ui/shell/sheets/LowerSheet.h"
 #include "ui/shell/start/CoreGate.h"
 #include "ui/verse/VersePageScreen.h"
@@ -293,6 +295,57 @@ TEST_F(OriginalReadingScreenTest, OneHistoryLineMovesAlongWithinABookAndANewOneS
     listen.recordReached();
     ASSERT_EQ(originals().size(), 2);
     EXPECT_EQ(originals().first().extra, u"44.1.1"_s);
+}
+
+TEST_F(OriginalReadingScreenTest, EscEndsPickingFirstThenLeavesAndEnterOpensTheStudy)
+{
+    OriginalReadingScreen* screen = open(43, 3, 16);
+    const int depth = stack->count();
+    OlWordCell* word = find<OlWordCell>(u"ol-word-15-2"_s);
+    ASSERT_NE(word, nullptr);
+    QContextMenuEvent press(QContextMenuEvent::Keyboard, QPoint(2, 2), word->mapToGlobal(QPoint(2, 2)));
+    QCoreApplication::sendEvent(word, &press);
+    drain();
+    EXPECT_TRUE(screen->listening().stretch().picking) << "the menu key is the long press";
+    EXPECT_NE(find(u"ol-stretch-15-2-end"_s), nullptr);
+    QTest::keyClick(screen->list(), Qt::Key_Escape);
+    drain();
+    EXPECT_FALSE(screen->listening().stretch().picking);
+    EXPECT_EQ(stack->count(), depth);
+    word = find<OlWordCell>(u"ol-word-15-2"_s);
+    ASSERT_NE(word, nullptr);
+    word->setFocus();
+    QTest::keyClick(word, Qt::Key_Return);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return scope->findChild<QWidget*>(u"ws-entry-G25"_s) != nullptr; }, 3000));
+    closeLowerSheet();
+    drain();
+    QTest::keyClick(screen->list(), Qt::Key_Escape);
+    drain();
+    EXPECT_EQ(stack->count(), depth - 1);
+}
+
+// Looks, not checks: the pages at both widths in both themes, saved when QF_SCREENSHOTS is set.
+TEST_F(OriginalReadingScreenTest, ScreenshotsWideAndNarrowLightAndDark)
+{
+    if (qEnvironmentVariable("QF_SCREENSHOTS").isEmpty())
+        GTEST_SKIP() << "QF_SCREENSHOTS is not set";
+    for (const bool dark : {false, true}) {
+        scope->setPalette(paletteFor(dark ? ThemeMode::Dark : ThemeMode::Light));
+        for (const int width : {1280, 480}) {
+            scope->resize(width, 800);
+            const QString tail = u"-%1-%2"_s.arg(width).arg(dark ? u"dark"_s : u"light"_s);
+            open(19, 23, 1);
+            shoot(u"ol-psalm23"_s + tail);
+            stack->pop();
+            ReverseInterlinearScreen* ril = new ReverseInterlinearScreen(*state, Ref{43, 3, 16}, u"en"_s);
+            stack->push(ril);
+            ril->rebuild();
+            drain();
+            shoot(u"ril-john3"_s + tail);
+            stack->pop();
+            drain();
+        }
+    }
 }
 
 } // namespace
