@@ -240,7 +240,12 @@ QString LocationCode::webAddress()
 
 QString LocationCode::link(const QString& code)
 {
-    return webAddress() + u"/app/#"_s + code;
+    // "/app/#qf:…" alone opens nothing anywhere; the bare code opens the program through its
+    // link handler.
+    const QString site = webAddress();
+    if (site.isEmpty())
+        return code;
+    return site + u"/app/#"_s + code;
 }
 
 QStringList LocationCode::linkLanguages(const QString& text)

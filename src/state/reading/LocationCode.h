@@ -74,7 +74,7 @@ public:
 
     // The application's fixed web address that links begin with (the maker's site; not a setting).
     static QString webAddress();
-    // webAddress() + "/app/#" + code.
+    // webAddress() + "/app/#" + code; the code itself when the build names no site.
     static QString link(const QString& code);
 
     // The language and then the "with" codes a code or link names, in order, without repeats; empty

@@ -176,8 +176,10 @@ TEST(LocationCode, ASearchWithPercentSpacesAndOtherScriptsComesBackTheSame)
         EXPECT_EQ(searchOf(text), code);
         EXPECT_EQ(searchOf(LocationCode::link(text)), code);
     }
+    // A site's web link, or the bare code (which opens the program) when the build names no site.
+    const QString site = LocationCode::webAddress();
     EXPECT_EQ(LocationCode::link(LocationCode::format(SearchCode{u"en"_s, u"100%"_s, {}, {}, {}})),
-              LocationCode::webAddress() + u"/app/#qf:q/en/100%25"_s);
+              (site.isEmpty() ? QString() : site + u"/app/#"_s) + u"qf:q/en/100%25"_s);
 }
 
 TEST(LocationCode, ParametersAreWrittenSoTheyReadBackAsWritten)

@@ -140,7 +140,8 @@ TEST_F(HistoryTexts, CopyTextsQuoteVersesAndNameNumbers)
 TEST_F(HistoryTexts, LinksReopenPlacesAndSearches)
 {
     AppState& state = start();
-    const QString site = LocationCode::webAddress() + u"/app/#"_s;
+    // Without a site in the build a link is the bare code, which opens the program itself.
+    const QString site = LocationCode::webAddress().isEmpty() ? QString() : LocationCode::webAddress() + u"/app/#"_s;
     EXPECT_EQ(historyLink(state, read(1, u"en"_s, {43, 3, 16}, {43, 3, 16})), site + u"qf:en/john/3/16"_s);
     EXPECT_EQ(historyLink(state, read(2, u"fr"_s, {43, 3, 0}, {43, 3, 0})), site + u"qf:en/john/3"_s)
         << "a language that is not installed links in the primary";

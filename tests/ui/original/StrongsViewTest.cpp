@@ -348,7 +348,7 @@ TEST_F(StrongsViewTest, TheHeaderCarriesLinkHelpAndFeedbackButtonsAsTheSettingsS
     find<QWidget>(u"strongs-link"_s);
     EXPECT_EQ(find<QWidget>(u"help-words"_s)->isVisibleTo(scope.get()), state->helpIcons());
     find<QWidget>(u"note-strongs:G25"_s);
-    EXPECT_TRUE(searchLink(u"en"_s, u"G25"_s).endsWith(u"/app/#qf:q/en/G25"_s))
+    EXPECT_TRUE(searchLink(u"en"_s, u"G25"_s).endsWith(u"qf:q/en/G25"_s))
         << searchLink(u"en"_s, u"G25"_s).toStdString();
 }
 
