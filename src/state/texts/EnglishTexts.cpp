@@ -840,6 +840,8 @@ const Row kRows[] = {
     {"app.settings_none", "No setting matches."},
     {"app.settings_search", "Search the settings"},
     {"app.share", "Share"},
+    {"app.share_mail", "Send by mail"},
+    {"app.share_save", "Save as a text file"},
     {"app.shared_data", "Hebrew, Greek, Strong's and references (needed by every language)"},
     {"app.shared_first", "First the shared data, which every language needs."},
     {"app.show_hidden_comments", "Show the comments hidden on this device again ({n})"},

@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include "platform/Clipboard.h"
+#include "platform/ShareSheet.h"
 #include "state/AppState.h"
 #include "ui/shell/Messenger.h"
 
@@ -47,7 +48,18 @@ void shareQuote(QWidget* context, const AppState& state, const QString& text, co
 {
     if (text.isEmpty())
         return;
-    copyQuote(context, state, text, ref, {}, said);
+    ShareRequest request;
+    request.text = text;
+    request.subject = ref;
+    request.copyLabel = state.t(u"app.copy"_s);
+    request.mailLabel = state.t(u"app.share_mail"_s);
+    request.saveLabel = state.t(u"app.share_save"_s);
+    QPointer<QWidget> alive(context);
+    QPointer<const AppState> stateAlive(&state);
+    shareText(request, [alive, stateAlive, text, ref, said](ShareOutcome outcome) {
+        if (outcome == ShareOutcome::Copy && alive && stateAlive)
+            copyQuote(alive, *stateAlive, text, ref, {}, said);
+    });
 }
 
 } // namespace qf

@@ -21,8 +21,9 @@ using SaidFunction = std::function<void(const QString& message)>;
 void copyQuote(QWidget* context, const AppState& state, const QString& text, const QString& ref,
                const QString& html = {}, const SaidFunction& said = {});
 
-// Shares the plain text. No share sheet reaches the screens on this desktop, which is the
-// "unavailable" answer: the text is copied instead (without HTML) with the copy's message.
+// Shares the plain text through the host's share choices (a mail, a text file, Copy). Copy, or a
+// host that cannot share, copies the text instead (without HTML) with the copy's message, while
+// `context` is still there.
 void shareQuote(QWidget* context, const AppState& state, const QString& text, const QString& ref,
                 const SaidFunction& said = {});
 
