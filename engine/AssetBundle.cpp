@@ -58,7 +58,16 @@ QStringList AssetBundle::list(const QString& folder) const
 
 QString AssetBundle::besideProgram()
 {
-    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("assets"));
+    // The build keeps the assets beside the program; an installed program keeps them in its share
+    // folder, found from the program's own place so that a moved install still finds them.
+    const QDir programDir(QCoreApplication::applicationDirPath());
+    const QString beside = programDir.filePath(QStringLiteral("assets"));
+    if (QFileInfo(beside).isDir())
+        return beside;
+    const QString installed = programDir.filePath(QStringLiteral("../share/quillfold/assets"));
+    if (QFileInfo(installed).isDir())
+        return QDir::cleanPath(installed);
+    return beside;
 }
 
 } // namespace qf::engine

@@ -26,7 +26,8 @@ public:
     // File names directly inside a folder of the bundle, sorted.
     QStringList list(const QString& folder) const;
 
-    // The folder "assets" beside the running program.
+    // The folder "assets" beside the running program, else "../share/quillfold/assets" from it
+    // (an installed program); the first when neither exists.
     static QString besideProgram();
 
 private:

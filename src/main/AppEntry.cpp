@@ -3,14 +3,18 @@
 // element to the window and starts the start sequence; the rest follows the end of the start and
 // the first drawn frame.
 //
-// Test hook: with the environment variable QF_QUIT_AFTER_FIRST_FRAME set to 1, the program prints
-// "first frame" and closes its window right after the first frame drawn once the start has ended
-// (the host then ends with status 0); first-run pages on a fresh device are answered as they stand
-// after they are drawn. Nothing else reads it.
+// Test hooks: with the environment variable QF_QUIT_AFTER_FIRST_FRAME set to 1, the program prints
+// "first frame" and "place <code>" and closes its window right after the first frame drawn once the
+// start has ended (the host then ends with status 0); first-run pages on a fresh device are answered
+// as they stand after they are drawn. With QF_QUIT_AFTER_ARRIVAL set to 1 it prints "ready place
+// <code>" after that frame, and once a link from a later start has been applied and drawn,
+// "arrived place <code>" or "arrived search <query>", " at <milliseconds since 1970>", then closes
+// its window. Nothing else reads them.
 #include <cstdio>
 #include <memory>
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QSysInfo>
@@ -29,6 +33,7 @@
 #include "platform/ChannelFilePicker.h"
 #include "platform/LinkOpener.h"
 #include "platform/ScreenAwake.h"
+#include "platform/ShareSheet.h"
 #include "platform/SqlPlatform.h"
 #include "platform/diagnostics/ProblemRecord.h"
 #include "platform/diagnostics/SessionLog.h"
@@ -41,8 +46,11 @@
 #include "state/packs/DatabaseKeeper.h"
 #include "state/packs/FirstRun.h"
 #include "state/packs/Packs.h"
+#include "state/reading/LinkArrivals.h"
 #include "state/reading/Reading.h"
 #include "state/reading/StartLink.h"
+#include "state/search/SearchHandOver.h"
+#include "state/view/ViewState.h"
 #include "ui/shell/lazytabs/Lull.h"
 #include "ui/update/UpdateDialog.h"
 
@@ -56,6 +64,21 @@ void startBackgroundWork(qf::AppState& state)
     state.chores().keepDataFresh();
     state.notes().dailyNotesCheck();
     state.chores().tidyProblemRecordLater();
+}
+
+void say(const QString& line)
+{
+    std::fputs((line + u'\n').toUtf8().constData(), stdout);
+    std::fflush(stdout);
+}
+
+// What the window shows, for the test hooks: the place, or the search (by the code that asked for
+// it) when that tab is in front.
+QString shownPlace(const qf::AppState& state, const QString& code = {})
+{
+    if (state.view().tab() == qf::Tab::Search)
+        return u"search "_s + code;
+    return u"place "_s + state.reading().locationCode();
 }
 
 } // namespace
@@ -124,6 +147,30 @@ extern "C" __attribute__((visibility("default"))) int quillfold_app_start(qf::en
     // The update dialog's "Get it" opens the download page through the host's link opener.
     qf::UpdateDialog::setDefaultLinkOpen(
         [](const QString& url, std::function<void(bool)> answer) { qf::openLink(url, std::move(answer)); });
+
+    // Shared texts go to the host's share choices; "copy" and failures come back as Copy.
+    qf::ShareSheet::instance().setChannel([channels, watched](const qf::ShareRequest& request, qf::ShareAnswer answer) {
+        if (!channels || !watched) {
+            answer(qf::ShareOutcome::Copy);
+            return;
+        }
+        const QVariantMap labels{
+            {u"copy"_s, request.copyLabel}, {u"mail"_s, request.mailLabel}, {u"save"_s, request.saveLabel}};
+        channels->invoke(u"quillfold/share"_s, u"share"_s,
+                         QVariantMap{{u"text"_s, request.text}, {u"subject"_s, request.subject}, {u"labels"_s, labels}},
+                         watched.data(), [answer](const qf::engine::ChannelResult& result) {
+                             answer(result.ok ? qf::shareOutcomeOf(result.value.toString()) : qf::ShareOutcome::Copy);
+                         });
+    });
+
+    // Links opened elsewhere on the desktop while the program runs arrive from the host.
+    QPointer<qf::LinkArrivals> arrivals(new qf::LinkArrivals(*state, state));
+    QObject::connect(&engine->channels(), &qf::engine::Channels::event, arrivals.data(),
+                     [arrivals](const QString& channel, const QString& name, const QVariant& payload) {
+                         if (arrivals && channel == u"quillfold/links"_s && name == u"arrived"_s)
+                             arrivals->arrive(payload.toStringList());
+                     });
+
     // Recorded readings sound through the host's audio player; hiding the window stops them.
     qf::VerseAudio::setInstancePlayerFactory([channels]() -> std::unique_ptr<qf::SlicePlayer> {
         return std::make_unique<qf::PlatformSlicePlayer>([channels]() -> std::unique_ptr<qf::AudioBackend> {
@@ -146,6 +193,7 @@ extern "C" __attribute__((visibility("default"))) int quillfold_app_start(qf::en
     const QString fragment = qf::startFragment(QCoreApplication::arguments());
     const bool link = qf::isLinkStart(fragment);
     const bool quitAfterFrame = qEnvironmentVariable("QF_QUIT_AFTER_FIRST_FRAME") == u"1"_s;
+    const bool quitAfterArrival = qEnvironmentVariable("QF_QUIT_AFTER_ARRIVAL") == u"1"_s;
 
     auto* layout = new QVBoxLayout(slot);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -156,30 +204,45 @@ extern "C" __attribute__((visibility("default"))) int quillfold_app_start(qf::en
     state->lifecycle().startLifecycle();
     state->lifecycle().shown();
     // The start runs after this first frame of the start view.
-    QTimer::singleShot(0, state, [state, app, link, fragment, quitAfterFrame] {
+    if (quitAfterArrival && arrivals)
+        QObject::connect(arrivals.data(), &qf::LinkArrivals::applied, root, [state, app](bool, const QString& code) {
+            if (app)
+                app->afterNextFrame([state, app, code] {
+                    say(u"arrived "_s + shownPlace(*state, code) + u" at "_s +
+                        QString::number(QDateTime::currentMSecsSinceEpoch()));
+                    if (app)
+                        app->window()->close();
+                });
+        });
+    QTimer::singleShot(0, state, [state, app, link, fragment, quitAfterFrame, quitAfterArrival, arrivals] {
         // A link start goes straight to its place; a fresh device is asked for its languages.
         const bool firstRunPages = !link;
-        state->start().init(!link, firstRunPages, [state, app, link, fragment, quitAfterFrame] {
-            if (link && !state->startError()) {
-                // A link start opened the core and the named languages in init; a refused code
-                // leaves the last place.
-                qf::sessionLog().note(u"start link given"_s);
-                const qf::Status opened = state->reading().applyLocationCode(fragment);
-                if (!opened.isOk())
-                    qf::sessionLog().note(u"start link refused: "_s + opened.error().key);
-            }
-            if (app) {
-                app->afterNextFrame([state, app, quitAfterFrame] {
-                    state->start().afterFirstPage();
-                    if (quitAfterFrame && app) {
-                        std::fputs("first frame\n", stdout);
-                        std::fflush(stdout);
-                        app->window()->close();
-                    }
-                });
-            }
-            startBackgroundWork(*state);
-        });
+        state->start().init(!link, firstRunPages,
+                            [state, app, link, fragment, quitAfterFrame, quitAfterArrival, arrivals] {
+                                if (link && !state->startError()) {
+                                    // A link start opened the core and the named languages in init; a refused code
+                                    // leaves the last place.
+                                    qf::sessionLog().note(u"start link given"_s);
+                                    const qf::Status opened = state->reading().applyLocationCode(fragment);
+                                    if (!opened.isOk())
+                                        qf::sessionLog().note(u"start link refused: "_s + opened.error().key);
+                                }
+                                if (arrivals)
+                                    arrivals->startEnded();
+                                if (app) {
+                                    app->afterNextFrame([state, app, quitAfterFrame, quitAfterArrival] {
+                                        state->start().afterFirstPage();
+                                        if (quitAfterArrival)
+                                            say(u"ready "_s + shownPlace(*state));
+                                        if (quitAfterFrame && app) {
+                                            say(u"first frame"_s);
+                                            say(shownPlace(*state));
+                                            app->window()->close();
+                                        }
+                                    });
+                                }
+                                startBackgroundWork(*state);
+                            });
         // The test hook on a fresh device: the first-run pages are drawn, then answered as they
         // stand (Start reading), so the start runs on to its own first frame.
         if (quitAfterFrame && app)

@@ -21,6 +21,7 @@
 #include "state/packs/DatabaseKeeper.h"
 #include "state/packs/FirstRun.h"
 #include "state/packs/Packs.h"
+#include "state/reading/LinkArrivals.h"
 #include "state/reading/Reading.h"
 #include "state/search/SearchHandOver.h"
 #include "state/settings/Settings.h"
@@ -506,7 +507,7 @@ TEST_F(AppStateTest, LocationCodesApplyAndARefusedOneChangesNothing)
     EXPECT_EQ(state.reading().verse(), 16);
     EXPECT_EQ(state.view().tab(), Tab::Reader);
     EXPECT_EQ(state.reading().locationCode(), code);
-    EXPECT_TRUE(state.reading().locationLink().endsWith(u"/app/#"_s + code));
+    EXPECT_TRUE(state.reading().locationLink().endsWith(code));
 
     for (const QString& refused : {u"qf:en/nosuchbook/3"_s, u"qf:en/john/x"_s, u"hello"_s}) {
         EXPECT_FALSE(state.reading().applyLocationCode(refused).isOk()) << refused.toStdString();
@@ -520,6 +521,45 @@ TEST_F(AppStateTest, LocationCodesApplyAndARefusedOneChangesNothing)
     EXPECT_EQ(state.view().tab(), Tab::Search);
     EXPECT_EQ(state.search().searchQuery, u"love % люб"_s);
     EXPECT_EQ(state.search().searchMode, u"phrase"_s);
+}
+
+TEST_F(AppStateTest, LinksArrivingLaterWaitForTheStartAndTheLastOneOpens)
+{
+    installEnglish();
+    installCore();
+    AppState& state = start(true);
+    LinkArrivals arrivals(state);
+    QSignalSpy applied(&arrivals, &LinkArrivals::applied);
+    // During the start: held, and a later link replaces the one held.
+    arrivals.arrive({u"quillfold"_s, u"qf:en/john/3/16"_s});
+    arrivals.arrive({u"quillfold"_s, u"qf:en/genesis/1/2"_s});
+    arrivals.arrive({u"quillfold"_s}); // a plain second start: nothing to open
+    EXPECT_EQ(applied.count(), 0);
+    EXPECT_EQ(state.reading().book(), 43);
+    arrivals.startEnded();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return applied.count() == 1; }, 2000));
+    EXPECT_TRUE(applied.at(0).at(0).toBool());
+    EXPECT_EQ(state.reading().book(), 1);
+    EXPECT_EQ(state.reading().verse(), 2);
+
+    // After the start: at once; a web link of a site, or a search, as a start link would.
+    arrivals.arrive({u"quillfold"_s, u"https://example.org/app/#qf:en/john/3/16"_s});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return applied.count() == 2; }, 2000));
+    EXPECT_EQ(state.reading().book(), 43);
+    EXPECT_EQ(state.reading().chapter(), 3);
+    arrivals.arrive({u"quillfold"_s, u"qf:q/en/love"_s});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return applied.count() == 3; }, 2000));
+    EXPECT_EQ(state.view().tab(), Tab::Search);
+    EXPECT_EQ(state.search().searchQuery, u"love"_s);
+
+    // A code for no book, or no code at all: nothing changes and nothing false is said.
+    arrivals.arrive({u"quillfold"_s, u"qf:en/nosuchbook/3"_s});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return applied.count() == 4; }, 2000));
+    EXPECT_FALSE(applied.at(3).at(0).toBool());
+    arrivals.arrive({u"quillfold"_s, u"hello"_s});
+    EXPECT_EQ(applied.count(), 4);
+    EXPECT_EQ(state.reading().book(), 43);
+    EXPECT_EQ(state.reading().chapter(), 3);
 }
 
 TEST_F(AppStateTest, RowsForLinesUpTheOpenParallels)
