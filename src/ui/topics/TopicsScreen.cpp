@@ -24,6 +24,7 @@
 #include "ui/shell/sheets/Typing.h"
 #include "ui/topics/TopicPageOpener.h"
 #include "ui/topics/TopicsModel.h"
+#include "ui/widgets/fit/WrapLine.h"
 
 using namespace Qt::StringLiterals;
 
@@ -120,9 +121,9 @@ TopicsScreen::TopicsScreen(AppState& state, QWidget* parent)
     top->addWidget(m_filter, 1);
     column->addLayout(top);
 
-    auto* chips = new QHBoxLayout(m_chips);
-    chips->setContentsMargins(12, 0, 12, 4);
-    chips->setSpacing(6);
+    // The source chips wrap in a narrow window instead of holding it wider.
+    m_chips->setContentsMargins(12, 0, 12, 4);
+    auto* chips = new WrapLine(m_chips, 6, 6, Qt::AlignLeading);
     for (const QString& source : kSources) {
         auto* chip = new QPushButton(m_chips);
         chip->setObjectName(u"topics-src-"_s + (source.isEmpty() ? u"all"_s : source));
@@ -132,7 +133,6 @@ TopicsScreen::TopicsScreen(AppState& state, QWidget* parent)
         chips->addWidget(chip);
         m_chipButtons.append(chip);
     }
-    chips->addStretch(1);
     column->addWidget(m_chips);
 
     m_count->setObjectName(u"topics-count"_s);
