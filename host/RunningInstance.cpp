@@ -1,5 +1,7 @@
 #include "RunningInstance.h"
 
+#include <memory>
+
 #include <QCryptographicHash>
 #include <QDataStream>
 #include <QDir>

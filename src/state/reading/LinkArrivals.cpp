@@ -1,5 +1,7 @@
 #include "state/reading/LinkArrivals.h"
 
+#include <utility>
+
 #include <QPointer>
 
 #include "platform/diagnostics/SessionLog.h"
