@@ -312,8 +312,9 @@ TEST_F(TagsScreenTest, NotesAreKeptAsTypedAndCopiedWithTheirEntries)
     // The lines of history name the book in full.
     EXPECT_EQ(refs, u"Love\nThe Gospel According to John 3:16"_s);
     const QString links = m_screen->chosenLinks();
-    // A topic reopens as its search, a verse at its place (no data site: the link is relative).
-    EXPECT_EQ(links, u"/app/#qf:q/en/Love\n/app/#qf:en/john/3/16"_s);
+    // A topic reopens as its search, a verse at its place (no data site: the link is the bare code,
+    // which opens the program through its link handler).
+    EXPECT_EQ(links, u"qf:q/en/Love\nqf:en/john/3/16"_s);
 }
 
 } // namespace
