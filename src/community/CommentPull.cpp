@@ -187,7 +187,7 @@ void CommentPull::pull(const QStringList& langs, const QSet<QString>& force, boo
                     if (!answer || answer->head.status != 200) {
                         run->report.failed.insert(key);
                     } else if (Result<BookComments> parsed = BookComments::parse(answer->body); !parsed) {
-                        reportError(QStringLiteral("data"), QStringLiteral("comments file will not parse"),
+                        reportError(ReportKind::Data, QStringLiteral("comments file will not parse"),
                                     QStringLiteral("comments ") + lang + u'/' + book);
                         run->report.failed.insert(key);
                     } else {
@@ -227,7 +227,7 @@ void CommentPull::pull(const QStringList& langs, const QSet<QString>& force, boo
             }
             Result<CommentIndex> index = CommentIndex::parse(answer->body);
             if (!index) {
-                reportError(QStringLiteral("data"), QStringLiteral("comments index will not parse"),
+                reportError(ReportKind::Data, QStringLiteral("comments index will not parse"),
                             QStringLiteral("comments index"));
                 run->report.indexOk = false;
                 finish(false);

@@ -15,18 +15,35 @@ ErrorSink& sink()
 
 } // namespace
 
-void reportError(const QString& kind, const QString& error, const QString& where, const QString& stack)
+QString reportKindText(ReportKind kind)
 {
-    if (sink())
-        sink()(kind, error, where, stack);
+    switch (kind) {
+    case ReportKind::Data:
+        return QStringLiteral("data");
+    case ReportKind::Net:
+        return QStringLiteral("net");
+    case ReportKind::Zone:
+        return QStringLiteral("zone");
+    case ReportKind::Toolkit:
+        return QStringLiteral("toolkit");
+    case ReportKind::Uncaught:
+        break;
+    }
+    return QStringLiteral("uncaught");
 }
 
-void reportException(const std::exception& error, const QString& place, const QString& kind)
+void reportError(ReportKind kind, const QString& error, const QString& where, const QString& stack)
+{
+    if (sink())
+        sink()(reportKindText(kind), error, where, stack);
+}
+
+void reportException(const std::exception& error, const QString& place, ReportKind kind)
 {
     reportError(kind, caughtText(error), place, caughtType(error));
 }
 
-void reportUnknownException(const QString& place, const QString& kind)
+void reportUnknownException(const QString& place, ReportKind kind)
 {
     reportError(kind, QStringLiteral("unknown error"), place);
 }

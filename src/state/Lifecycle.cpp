@@ -117,7 +117,7 @@ void Lifecycle::saveUserData(bool always)
     }
     const Status saved = saver->saveNow(always);
     if (!saved.isOk())
-        reportError(u"data"_s, saved.error().toString(), u"save reader data"_s);
+        reportError(ReportKind::Data, saved.error().toString(), u"save reader data"_s);
     // Going away is a quiet moment: the write-ahead log goes into the file.
     if (UserStore* user = m_state.user())
         user->checkpoint();

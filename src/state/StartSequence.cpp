@@ -97,7 +97,7 @@ void StartSequence::failStart(const QString& error, const QString& stack)
     if (!sessionLog().keepDecided())
         sessionLog().setKeep(true);
     sessionLog().error(u"start"_s, failure.technical);
-    reportError(u"data"_s, error, u"start"_s, stack);
+    reportError(ReportKind::Data, error, u"start"_s, stack);
     finish();
 }
 
@@ -174,7 +174,7 @@ void StartSequence::makeSaver()
             return Status::ok();
         },
         std::chrono::milliseconds(0),
-        [](const Error& error) { reportError(u"data"_s, error.toString(), u"save reader data"_s); });
+        [](const Error& error) { reportError(ReportKind::Data, error.toString(), u"save reader data"_s); });
 }
 
 void StartSequence::openUserStore()
@@ -396,7 +396,7 @@ Status StartSequence::startFresh()
         return Status::failure(ErrorKind::Argument, u"the start did not fail on the user database"_s);
     const Result<QString> moved = m_state.platform().moveUserDbAside(m_state.now());
     if (!moved) {
-        reportError(u"data"_s, moved.error().toString(), u"start fresh"_s);
+        reportError(ReportKind::Data, moved.error().toString(), u"start fresh"_s);
         return moved.error();
     }
     sessionLog().note(u"user data set aside after a failed start"_s);

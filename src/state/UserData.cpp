@@ -55,7 +55,7 @@ BackupIntake UserData::bringIn(const QString& text)
         m_state.history().forgetBackSteps();
     } catch (const std::exception& e) {
         // The merge stands; only the settling after it went wrong.
-        reportError(u"data"_s, QString::fromUtf8(e.what()), u"settings import"_s);
+        reportException(e, u"settings import"_s);
         intake.outcome = BackupIntake::Outcome::MergedThenFailed;
     }
     Q_EMIT m_state.tagsChanged();

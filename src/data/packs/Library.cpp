@@ -45,7 +45,7 @@ template <class T, class F> void whenReady(QObject* owner, QFuture<T> future, F 
 }
 
 // Wraps a callback so it runs only while the caller's context lives.
-template <class Arg> std::function<void(Arg)> guarded(QObject* context, std::function<void(Arg)> done)
+template <class Arg> std::function<void(Arg)> whileAlive(QObject* context, std::function<void(Arg)> done)
 {
     return [alive = QPointer<QObject>(context), done = std::move(done)](Arg value) {
         if (alive && done)
@@ -136,7 +136,7 @@ Library::~Library()
 void Library::get(const QString& name, Progress progress, int withinMs, QObject* context,
                   std::function<void(Result<QByteArray>)> done)
 {
-    auto reply = guarded(context, std::move(done));
+    auto reply = whileAlive(context, std::move(done));
     if (!hasSite()) {
         QTimer::singleShot(0, this, [reply] { reply(noDataSiteError()); });
         return;
@@ -199,7 +199,7 @@ void Library::get(const QString& name, Progress progress, int withinMs, QObject*
 
 void Library::fetchManifest(QObject* context, std::function<void(Result<QList<DatasetInfo>>)> done)
 {
-    auto reply = guarded(context, std::move(done));
+    auto reply = whileAlive(context, std::move(done));
     get(u"manifest.json"_s, {}, kManifestTimeoutMs, this, [this, reply](Result<QByteArray> bytes) {
         if (!bytes) {
             reply(bytes.error());
@@ -316,7 +316,7 @@ void Library::unpack(const QByteArray& packed, bool offlineCheck, QObject* conte
 void Library::fetch(const DatasetInfo& entry, Progress progress, PackReader from, QObject* context,
                     std::function<void(Result<QByteArray>)> done)
 {
-    auto reply = guarded(context, std::move(done));
+    auto reply = whileAlive(context, std::move(done));
     // The catalogue reader already skips such entries; an entry built elsewhere gets the same rule
     // before any of its names reaches a path or an address.
     if (!isDatasetFileName(entry.name) || !packedNameOk(entry.gz)) {
@@ -390,7 +390,7 @@ void Library::fetch(const DatasetInfo& entry, Progress progress, PackReader from
 void Library::install(const DatasetInfo& entry, Progress progress, PackReader from, QObject* context,
                       std::function<void(Status)> done)
 {
-    auto reply = guarded(context, std::move(done));
+    auto reply = whileAlive(context, std::move(done));
     const bool offlineCheck = !isLocal() && !from;
     fetch(entry, std::move(progress), std::move(from), this,
           [this, name = entry.name, offlineCheck, reply](Result<QByteArray> bytes) {

@@ -37,7 +37,7 @@ void HeardWarmup::step()
         m_index->add(rows, rows.size());
         m_lastId = rows.last().id;
     } catch (const QfError& error) {
-        reportError(QStringLiteral("data"), error.message(), QStringLiteral("sounds-like warm-up"));
+        reportException(error, QStringLiteral("sounds-like warm-up"));
         finish();
         return;
     } catch (const std::exception& error) {

@@ -68,8 +68,7 @@ QString LangSearch::foldQuery(const QString& query)
 void LangSearch::reportFailure(const SqlError& error, const QString& placeWord) const
 {
     ++m_failures;
-    reportError(QStringLiteral("data"),
-                QStringLiteral("search failed: sqlite ") + QString::number(error.extendedCode()),
+    reportError(ReportKind::Data, QStringLiteral("search failed: sqlite ") + QString::number(error.extendedCode()),
                 placeWord + m_edition.lang());
 }
 

@@ -246,8 +246,7 @@ QString Suggestions::printedForm(const VocabWord& word)
 
 void Suggestions::reportFailure(const QString& message, int code) const
 {
-    reportError(QStringLiteral("data"), message + QString::number(code),
-                QStringLiteral("did you mean ") + m_edition.lang());
+    reportError(ReportKind::Data, message + QString::number(code), QStringLiteral("did you mean ") + m_edition.lang());
 }
 
 } // namespace qf

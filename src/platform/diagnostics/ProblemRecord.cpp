@@ -63,7 +63,7 @@ void onQtMessage(QtMsgType type, const QMessageLogContext& context, const QStrin
             stack += QStringLiteral(" (") + QString::fromUtf8(context.file) + QLatin1Char(':') +
                      QString::number(context.line) + QLatin1Char(')');
     }
-    reportError(QString::fromLatin1(kToolkitErrorKind), message, where, stack);
+    reportError(ReportKind::Toolkit, message, where, stack);
 }
 
 [[noreturn]] void onTerminate()
@@ -80,7 +80,7 @@ void onQtMessage(QtMsgType type, const QMessageLogContext& context, const QStrin
             what = QStringLiteral("uncaught exception of an unknown type");
         }
     }
-    reportError(QString::fromLatin1(kUncaughtErrorKind), what);
+    reportError(ReportKind::Uncaught, what);
     // The error is not handled here: the default handling (abort) goes on.
     if (g_previousTerminate)
         g_previousTerminate();
@@ -334,10 +334,10 @@ void uninstallProblemRecord()
 void zoneError(const QString& error, const QString& stack)
 {
     std::fprintf(stderr, "Uncaught error: %s\n%s\n", error.toLocal8Bit().constData(), stack.toLocal8Bit().constData());
-    reportError(QStringLiteral("zone"), error, {}, stack);
+    reportError(ReportKind::Zone, error, {}, stack);
 }
 
-QString failureKind(ErrorKind kind)
+ReportKind failureKind(ErrorKind kind)
 {
     switch (kind) {
     case ErrorKind::Sql:
@@ -348,7 +348,7 @@ QString failureKind(ErrorKind kind)
     case ErrorKind::AppTooOld:
     case ErrorKind::DamagedDownload:
     case ErrorKind::BadPack:
-        return QStringLiteral("data");
+        return ReportKind::Data;
     case ErrorKind::Argument:
     case ErrorKind::Offline:
     case ErrorKind::Network:
@@ -357,10 +357,10 @@ QString failureKind(ErrorKind kind)
     case ErrorKind::Other:
         break;
     }
-    return QStringLiteral("net");
+    return ReportKind::Net;
 }
 
-QString failureKind(const std::exception& error)
+ReportKind failureKind(const std::exception& error)
 {
     if (const auto* qf = dynamic_cast<const QfError*>(&error))
         return failureKind(qf->kind());
@@ -369,8 +369,8 @@ QString failureKind(const std::exception& error)
         dynamic_cast<const std::bad_variant_access*>(&error) ||
         dynamic_cast<const std::filesystem::filesystem_error*>(&error) ||
         dynamic_cast<const std::ios_base::failure*>(&error))
-        return QStringLiteral("data");
-    return QStringLiteral("net");
+        return ReportKind::Data;
+    return ReportKind::Net;
 }
 
 } // namespace qf

@@ -11,6 +11,7 @@
 
 #include <QString>
 
+#include "platform/ErrorReport.h"
 #include "platform/Json.h"
 #include "platform/Result.h"
 #include "platform/UtcTime.h"
@@ -109,13 +110,9 @@ void uninstallProblemRecord();
 // then reports the error with kind "zone".
 void zoneError(const QString& error, const QString& stack = {});
 
-// "data" for stored data, files and databases (format and type errors, SQLite, damaged downloads,
-// catalogues too new, missing paths, store refusals), "net" for everything else.
-QString failureKind(const std::exception& error);
-QString failureKind(ErrorKind kind);
-
-// The kinds of the two hooks.
-inline constexpr const char* kToolkitErrorKind = "toolkit";
-inline constexpr const char* kUncaughtErrorKind = "uncaught";
+// Data for stored data, files and databases (format and type errors, SQLite, damaged downloads,
+// catalogues too new, missing paths, store refusals), Net for everything else.
+ReportKind failureKind(const std::exception& error);
+ReportKind failureKind(ErrorKind kind);
 
 } // namespace qf

@@ -283,7 +283,7 @@ void Notes::refreshComments(std::function<void(std::optional<PullReport>)> done)
             return;
         }
         auto failed = [this, give](const QString& error, const QString& stack) {
-            reportError(u"data"_s, error, u"comments refresh"_s, stack);
+            reportError(ReportKind::Data, error, u"comments refresh"_s, stack);
             m_state.chores().contact(false);
             m_state.notifyListeners();
             give(std::nullopt);

@@ -109,7 +109,7 @@ void BaseInstaller::setDamagedAside()
 bool BaseInstaller::setAside(const QString& name, const QString& place)
 {
     if (const Status aside = m_platform.setDatasetAside(name); !aside.isOk()) {
-        reportError(u"data"_s, aside.error().toString(), place);
+        reportError(ReportKind::Data, aside.error().toString(), place);
         return false;
     }
     try {
@@ -118,7 +118,7 @@ bool BaseInstaller::setAside(const QString& name, const QString& place)
         reportException(error, place);
     }
     const bool carried = carries(name);
-    reportError(u"data"_s, name + u" was damaged and has been set aside"_s, place);
+    reportError(ReportKind::Data, name + u" was damaged and has been set aside"_s, place);
     sessionLog().note(u"base data: "_s + name + (carried ? u" damaged, installing it again"_s : u" damaged"_s));
     QStringList& list = carried ? m_restoring : m_setAside;
     if (!list.contains(name))
@@ -151,7 +151,7 @@ void BaseInstaller::restore(const QString& name, std::function<void(Status)> don
     Q_EMIT changed();
     installCarried(*entry, [this, done = std::move(done)](Status status) {
         if (!status.isOk())
-            reportError(u"data"_s, status.error().toString(), u"pack read"_s);
+            reportError(ReportKind::Data, status.error().toString(), u"pack read"_s);
         m_installing = false;
         m_bytesTotal = 0;
         Q_EMIT changed();
@@ -167,7 +167,7 @@ void BaseInstaller::run(bool behind, std::function<void()> done)
             callback();
     };
     m_bundle = BaseBundle::load(m_assetsDir, [](const QString& problem) {
-        reportError(u"data"_s, u"base bundle manifest: "_s + problem, u"base bundle"_s);
+        reportError(ReportKind::Data, u"base bundle manifest: "_s + problem, u"base bundle"_s);
     });
     setDamagedAside();
     if (!m_bundle) {
@@ -314,7 +314,7 @@ void BaseInstaller::recordCarried(const DatasetInfo& entry, Status status, const
 void BaseInstaller::failed(const Error& error)
 {
     m_failure = BaseBundle::failureKind(error);
-    reportError(u"data"_s, error.toString(), u"base bundle install"_s);
+    reportError(ReportKind::Data, error.toString(), u"base bundle install"_s);
 }
 
 void BaseInstaller::finish()

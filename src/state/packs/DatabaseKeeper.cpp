@@ -22,11 +22,6 @@ QString fileOf(const QString& code)
     return u"lang_"_s + code + u".sqlite"_s;
 }
 
-QString errorText(const std::exception& error)
-{
-    return QString::fromUtf8(error.what());
-}
-
 QList<CoreSection> sectionsFromJson(const Json& object)
 {
     QList<CoreSection> sections;
@@ -158,7 +153,7 @@ void DatabaseKeeper::openCoreNow()
     try {
         names = m_platform.listDatasets();
     } catch (const std::exception& error) {
-        reportError(u"data"_s, errorText(error), u"open core"_s);
+        reportException(error, u"open core"_s);
         return;
     }
     openCore(names);
@@ -189,7 +184,7 @@ void DatabaseKeeper::openLang(const QString& code)
         if (m_hooks.opened)
             m_hooks.opened(kept);
     } catch (const std::exception& error) {
-        reportError(u"data"_s, errorText(error), u"open lang_"_s + code);
+        reportException(error, u"open lang_"_s + code);
     }
 }
 
@@ -215,7 +210,7 @@ void DatabaseKeeper::openCore(const QStringList& names)
                 core->close();
             core.reset();
             sections.clear();
-            reportError(u"data"_s, errorText(error), u"open core"_s);
+            reportException(error, u"open core"_s);
         }
     }
     if (generation != m_generation) {

@@ -267,7 +267,7 @@ QString FirstRun::triesRecord(const QList<QPair<QString, int>>& tries)
 
 bool FirstRun::connectionFailure(const Error& error)
 {
-    if (failureKind(error.kind) == u"data"_s)
+    if (failureKind(error.kind) == ReportKind::Data)
         return false;
     static const QRegularExpression status(u"\\b([45]\\d\\d) for "_s);
     const auto match = status.match(error.toString());

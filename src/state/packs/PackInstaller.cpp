@@ -244,7 +244,7 @@ void PackInstaller::tellSafely(const std::function<void()>& callback)
     } catch (const std::exception& error) {
         reportException(error, u"library download message"_s, failureKind(error));
     } catch (...) {
-        reportUnknownException(u"library download message"_s, u"net"_s);
+        reportUnknownException(u"library download message"_s, ReportKind::Net);
     }
 }
 

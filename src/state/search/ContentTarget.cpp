@@ -29,9 +29,10 @@ QStringList numbersOfOldWord(const QString& word, LangDb& edition)
                 ids.append(families[i].id);
         }
     } catch (const SqlError& error) {
-        reportError(u"data"_s, u"search failed: sqlite "_s + QString::number(error.extendedCode()), u"old word"_s);
+        reportError(ReportKind::Data, u"search failed: sqlite "_s + QString::number(error.extendedCode()),
+                    u"old word"_s);
     } catch (const QfError& error) {
-        reportError(u"data"_s, error.message(), u"old word"_s);
+        reportException(error, u"old word"_s);
     }
     return ids;
 }

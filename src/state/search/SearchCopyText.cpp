@@ -31,7 +31,7 @@ QString quotedVerses(const AppState& state, LangDb& db, const QList<Unit>& units
                 quoted.append(text);
         } catch (const QfError& error) {
             // One verse that cannot be read leaves the rest to copy.
-            reportError(u"data"_s, error.message(), u"search copy"_s);
+            reportException(error, u"search copy"_s);
         }
     }
     return quoted.join(u"\n\n"_s);

@@ -57,15 +57,15 @@ QList<Unit> unitsOf(const QList<SearchHit>& hits)
 }
 
 // Runs one database step of the run; an error is reported and marks the run as failed.
-template <class Step> void guarded(SearchResults& results, const QString& where, Step&& step)
+template <class Step> void searchStep(SearchResults& results, const QString& where, Step&& step)
 {
     try {
         step();
     } catch (const SqlError& error) {
-        reportError(u"data"_s, u"search failed: sqlite "_s + QString::number(error.extendedCode()), where);
+        reportError(ReportKind::Data, u"search failed: sqlite "_s + QString::number(error.extendedCode()), where);
         results.failed = true;
     } catch (const QfError& error) {
-        reportError(u"data"_s, error.message(), where);
+        reportException(error, where);
         results.failed = true;
     }
 }
@@ -253,7 +253,7 @@ void searchOthers(SearchResults& r, LangDb& main, const SearchFields& fields, co
             break;
         }
         const int failuresBefore = edition->search().failures();
-        guarded(r, u"search "_s + code, [&] {
+        searchStep(r, u"search "_s + code, [&] {
             groups.groups.insert(
                 code, search(*edition, r.text, fields.bestFirst, r.mode, r.narrowWords, scopes.scope(*edition)));
         });
@@ -275,16 +275,16 @@ void workOutExtras(SearchResults& r, LangDb& main, const SearchFields& fields, S
     CoreDb* core = sources.core;
     const bool plainVerseSearch = r.searching && !r.strongsId && !r.patternMode;
     if (plainVerseSearch)
-        guarded(r, u"did you mean "_s + main.lang(), [&] { r.suggestions = main.search().didYouMean(r.text); });
+        searchStep(r, u"did you mean "_s + main.lang(), [&] { r.suggestions = main.search().didYouMean(r.text); });
     if (r.wordExtras) {
-        guarded(r, u"word families "_s + main.lang(), [&] {
+        searchStep(r, u"word families "_s + main.lang(), [&] {
             r.families = main.lexicon().wordFamilies(r.text, 400, r.scope);
             if (!r.families.isEmpty() && !r.query.contains(spaces()))
                 r.studyFamily = r.families.front();
         });
     }
     if (r.wordExtras && core) {
-        guarded(r, u"search dictionary"_s, [&] {
+        searchStep(r, u"search dictionary"_s, [&] {
             QStringList ids = main.lexicon().searchGloss(r.text);
             for (const StrongsEntry& entry : searchStrongs(*core, r.text)) {
                 if (!ids.contains(entry.id))
@@ -303,7 +303,7 @@ void workOutExtras(SearchResults& r, LangDb& main, const SearchFields& fields, S
         });
     }
     if (main.lang() != u"en"_s)
-        guarded(r, u"topic labels "_s + main.lang(), [&] { r.topicLabels = main.labels().topicLabels(); });
+        searchStep(r, u"topic labels "_s + main.lang(), [&] { r.topicLabels = main.labels().topicLabels(); });
     if (plainVerseSearch) {
         QMap<ContentKind, int> counts = main.search().contentCounts(r.text, r.mode);
         const int topics = counts.value(ContentKind::topic) + counts.value(ContentKind::heading);
@@ -328,7 +328,7 @@ void workOutExtras(SearchResults& r, LangDb& main, const SearchFields& fields, S
         r.contentHits.insert(kind, hits);
     }
     if (r.wordExtras && core) {
-        guarded(r, u"topic chips"_s, [&] {
+        searchStep(r, u"topic chips"_s, [&] {
             if (!main.hasContent())
                 r.topicChips = topicChips(core->allTopics(), r.text.toLower(), r.topicLabels);
         });
@@ -336,7 +336,7 @@ void workOutExtras(SearchResults& r, LangDb& main, const SearchFields& fields, S
     static const QRegularExpression letters(u"^[\\p{L}\\p{M}]{2,30}$"_s);
     if (!r.patternMode && !r.quoted && !r.strongsId && !r.reference && core && core->heardIndex() &&
         letters.match(r.query).hasMatch()) {
-        guarded(r, u"sounds like"_s, [&] {
+        searchStep(r, u"sounds like"_s, [&] {
             const QStringList ids = core->heardIndex()->lookup(
                 r.query, [core](const QString& id) { return core->strongsVerseCount(id); }, r.total > 0 ? 1 : 3);
             for (const QString& id : ids) {
@@ -468,7 +468,7 @@ SearchResults runSearch(const SearchFields& fields, const SearchPlace& place, Se
     r.text = r.query;
     r.mode = fields.mode;
     if (!r.patternMode) {
-        guarded(r, u"search recognition"_s, [&] {
+        searchStep(r, u"search recognition"_s, [&] {
             r.strongsId = strongsIdOf(r.query);
             if (r.strongsId && core)
                 r.strongsEntry = core->strongs(*r.strongsId);
@@ -491,7 +491,7 @@ SearchResults runSearch(const SearchFields& fields, const SearchPlace& place, Se
     }
 
     const SearchScopes scopes{fields, place, sources.edition};
-    guarded(r, u"search scope "_s + main->lang(), [&] {
+    searchStep(r, u"search scope "_s + main->lang(), [&] {
         r.scope = scopes.scope(*main);
         r.width = scopes.widthIn(*main);
         r.scopeChapter = scopes.scopeChapter(*main);
@@ -512,7 +512,7 @@ SearchResults runSearch(const SearchFields& fields, const SearchPlace& place, Se
 
     const int failuresBefore = main->search().failures();
     if (r.searching)
-        guarded(r, u"search "_s + main->lang(), [&] { searchMain(r, *main, fields); });
+        searchStep(r, u"search "_s + main->lang(), [&] { searchMain(r, *main, fields); });
     if (r.rung == 0)
         r.rungCounts = r.counts;
     r.ranked = r.rung == 4 || (fields.bestFirst && !r.strongsId && !r.patternMode);

@@ -110,7 +110,7 @@ private:
             HeardIndex::of(*m_core);
         } catch (const QfError& error) {
             m_heardFailed = true;
-            reportError(u"data"_s, error.message(), u"sounds like index"_s);
+            reportException(error, u"sounds like index"_s);
         }
     }
 
@@ -164,7 +164,7 @@ SearchRequest SearchRunner::requestFor(AppState& state, const SearchFields& fiel
             if (fields.taggedOnly)
                 request.user.tagged = user->taggedPlaces();
         } catch (const QfError& error) {
-            reportError(u"data"_s, error.message(), u"search notes"_s);
+            reportException(error, u"search notes"_s);
         }
     }
     return request;

@@ -272,7 +272,7 @@ void SearchScreenState::record(LangDb& db, const QString& text)
         const QString scope = scopes.scopeKey(db) + u";b="_s + searched().join(u',');
         user->addOther(HistoryKind::Search, db.lang(), text, scope);
     } catch (const QfError& error) {
-        reportError(u"data"_s, error.message(), u"search history"_s);
+        reportException(error, u"search history"_s);
     }
 }
 
@@ -314,7 +314,7 @@ void SearchScreenState::storeSetting(const QString& key, const QString& value)
     try {
         m_state.settings().setSetting(key, value);
     } catch (const QfError& error) {
-        reportError(u"data"_s, error.message(), u"search settings"_s);
+        reportException(error, u"search settings"_s);
     }
 }
 

@@ -80,7 +80,7 @@ bool downloadReadingBooks(AppState& state, ReadingDownloads& downloads, ReadingA
         [&state, teller, failed](const QString& item, const Error& error) {
             *failed = true;
             if (error.kind == ErrorKind::Io)
-                reportError(u"data"_s, error.toString(), u"library verse reading "_s + item + u" not kept"_s);
+                reportError(ReportKind::Data, error.toString(), u"library verse reading "_s + item + u" not kept"_s);
             else if (error.kind != ErrorKind::Offline)
                 reportError(failureKind(error.kind), error.toString(), u"library verse reading "_s + item);
             say(teller, downloadFailureText(state, error, error.kind == ErrorKind::DamagedDownload));

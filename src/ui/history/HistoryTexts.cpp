@@ -6,6 +6,7 @@
 #include "data/scripture/CoreDb.h"
 #include "data/scripture/LangDb.h"
 #include "data/user/UserRecords.h"
+#include "platform/Guarded.h"
 #include "state/AppState.h"
 #include "state/history/OriginalPlaces.h"
 #include "state/packs/DatabaseKeeper.h"
@@ -272,21 +273,12 @@ QString linkOf(AppState& state, const HistoryEntry& entry)
     return searchLink(lang, entry.extra, in, bibles);
 }
 
-// The text, or `fallback` when a pack read fails on the way.
-template <class Make> QString guarded(Make make, const QString& fallback)
-{
-    try {
-        return make();
-    } catch (...) {
-        return fallback;
-    }
-}
-
 } // namespace
 
 QString historyTitle(AppState& state, const HistoryEntry& entry)
 {
-    return guarded([&] { return titleOf(state, entry); }, entry.extra);
+    return guardedOr(
+        u"history title"_s, [&] { return titleOf(state, entry); }, entry.extra);
 }
 
 QString historySearchScope(AppState& state, const HistoryEntry& entry)
@@ -331,17 +323,19 @@ QString trailSpan(const HistoryEntry& entry, const std::function<QString(int boo
 
 QString historyVerseLine(AppState& state, const HistoryEntry& entry)
 {
-    return guarded([&] { return verseLineOf(state, entry); }, entry.extra);
+    return guardedOr(
+        u"history verse line"_s, [&] { return verseLineOf(state, entry); }, entry.extra);
 }
 
 QString historyCopyText(AppState& state, const HistoryEntry& entry)
 {
-    return guarded([&] { return copyTextOf(state, entry); }, entry.extra);
+    return guardedOr(
+        u"history copy"_s, [&] { return copyTextOf(state, entry); }, entry.extra);
 }
 
 QString historyLink(AppState& state, const HistoryEntry& entry)
 {
-    return guarded([&] { return linkOf(state, entry); }, QString());
+    return guardedOr(u"history link"_s, [&] { return linkOf(state, entry); });
 }
 
 HistoryStrongsParts historyStrongsParts(const HistoryEntry& entry)

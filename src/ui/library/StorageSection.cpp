@@ -272,7 +272,7 @@ void StorageSection::remove(const StorageLine& line)
         AppState& state = self->m_state;
         // Ids become paths: only the three audio sets and language pack names get that far.
         if (line.id == u"core.sqlite"_s || !storageRemovable(line.id)) {
-            reportError(u"data"_s, u"refused to remove "_s + line.id, u"storage remove"_s, QString());
+            reportError(ReportKind::Data, u"refused to remove "_s + line.id, u"storage remove"_s, QString());
             self->removed(false);
             return;
         }

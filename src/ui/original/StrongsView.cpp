@@ -295,7 +295,7 @@ void StrongsView::addOldWordNote(QVBoxLayout* column, LangDb& lang)
     try {
         old = lang.search().archaic(m_args.word);
     } catch (const std::exception& error) {
-        reportError(u"data"_s, QString::fromUtf8(error.what()), u"word study old word"_s);
+        reportException(error, u"word study old word"_s);
     }
     if (!old)
         return;
@@ -360,7 +360,7 @@ const WordStudy& StrongsView::studyOf(AppState& state, CoreDb& core, LangDb& lan
                     m_own = user->ownVerseScores();
                 } catch (const std::exception& error) {
                     // Without the user's own weights the examples are ranked as for anyone.
-                    reportError(u"data"_s, QString::fromUtf8(error.what()), u"word study"_s);
+                    reportException(error, u"word study"_s);
                 }
             }
         }

@@ -19,6 +19,7 @@
 #include "data/scripture/LangDb.h"
 #include "data/user/UserStore.h"
 #include "platform/ErrorReport.h"
+#include "platform/Guarded.h"
 #include "state/AppState.h"
 #include "state/packs/DatabaseKeeper.h"
 #include "state/reading/Reading.h"
@@ -67,18 +68,6 @@ QColor over(const QColor& top, double opacity, const QColor& base)
     const auto mix = [opacity](double a, double b) { return a * opacity + b * (1 - opacity); };
     return QColor::fromRgbF(float(mix(top.redF(), base.redF())), float(mix(top.greenF(), base.greenF())),
                             float(mix(top.blueF(), base.blueF())), base.alphaF());
-}
-
-// Runs a read or an arrival of the state; a store that fails is reported and gives nothing.
-template <typename Call> auto guarded(const QString& where, Call&& call) -> decltype(call())
-{
-    try {
-        return call();
-    } catch (const std::exception& error) {
-        reportError(u"data"_s, QString::fromUtf8(error.what()), where);
-    }
-    if constexpr (!std::is_void_v<decltype(call())>)
-        return {};
 }
 
 } // namespace
@@ -409,12 +398,12 @@ QWidget* BookPicker::bookGrid(LangDb& lang, const QList<int>& books)
     holder->setObjectName(u"picker-books"_s);
     layout->setContentsMargins(8, 8, 8, 8);
     const QMap<int, int> counts =
-        guarded(u"picker heat"_s, [this] { return m_state.user() ? m_state.user()->heatBooks() : QMap<int, int>(); });
-    const QMap<int, QMap<qint64, int>> marks = guarded(u"picker marks"_s, [this] {
+        guardedOr(u"picker heat"_s, [this] { return m_state.user() ? m_state.user()->heatBooks() : QMap<int, int>(); });
+    const QMap<int, QMap<qint64, int>> marks = guardedOr(u"picker marks"_s, [this] {
         return m_state.user() ? m_state.user()->affinityBooks() : QMap<int, QMap<qint64, int>>();
     });
     const AffinityColors colors = affinityColors(
-        guarded(u"picker tags"_s, [this] { return m_state.user() ? m_state.user()->tags() : QList<UserTag>(); }));
+        guardedOr(u"picker tags"_s, [this] { return m_state.user() ? m_state.user()->tags() : QList<UserTag>(); }));
     const VisitRange range = visitRange(counts, all);
     const ThemeColors& theme = colorsOf(this);
     const QColor base = theme.surfaceContainerHighest.isValid() ? theme.surfaceContainerHighest : theme.surface;
@@ -460,7 +449,7 @@ QWidget* BookPicker::numberBody(LangDb& lang)
 {
     const int book = *m_book;
     const bool verses = m_chapter.has_value();
-    const QMap<int, std::pair<int, int>> spans = guarded(u"picker spans"_s, [&] { return lang.verseSpans(book); });
+    const QMap<int, std::pair<int, int>> spans = guardedOr(u"picker spans"_s, [&] { return lang.verseSpans(book); });
     QList<int> numbers;
     if (!verses) {
         numbers = spans.keys();
@@ -470,12 +459,12 @@ QWidget* BookPicker::numberBody(LangDb& lang)
             numbers.append(v);
     }
     UserStore* user = m_state.user();
-    const QMap<int, int> counts = guarded(u"picker heat"_s, [&] {
+    const QMap<int, int> counts = guardedOr(u"picker heat"_s, [&] {
         if (!user)
             return QMap<int, int>();
         return verses ? user->heatVerses(book, *m_chapter) : user->heatChapters(book);
     });
-    const QMap<int, TileMarks> marks = guarded(u"picker marks"_s, [&] {
+    const QMap<int, TileMarks> marks = guardedOr(u"picker marks"_s, [&] {
         if (!user)
             return QMap<int, TileMarks>();
         const KjvPlaceMap places = lang.kjvPlaces(book);
@@ -489,7 +478,7 @@ QWidget* BookPicker::numberBody(LangDb& lang)
             verses ? m_chapter : std::nullopt);
     });
     const AffinityColors colors =
-        affinityColors(guarded(u"picker tags"_s, [&] { return user ? user->tags() : QList<UserTag>(); }));
+        affinityColors(guardedOr(u"picker tags"_s, [&] { return user ? user->tags() : QList<UserTag>(); }));
     const VisitRange range = visitRange(counts, numbers);
     const ThemeColors& theme = colorsOf(this);
     const QColor base = theme.surfaceContainerHighest.isValid() ? theme.surfaceContainerHighest : theme.surface;

@@ -88,7 +88,7 @@ QString pickedCopyText(const AppState& state, const QList<SearchPick::Picked>& p
             if (!text.isEmpty())
                 texts.append(text);
         } catch (const QfError& error) {
-            reportError(u"data"_s, error.message(), u"picked copy"_s);
+            reportException(error, u"picked copy"_s);
         }
     }
     return texts.join(u"\n\n"_s);
@@ -108,7 +108,7 @@ void toggleStar(QWidget* context, AppState& state, const QList<Span>& spans, con
             state.t(starred ? u"app.range_unstarred"_s : u"app.range_starred"_s, TextParams{{u"ref"_s, label}}));
     } catch (const QfError& error) {
         // The store refused and rolled back: say so rather than leave the reader thinking it is done.
-        reportError(u"data"_s, error.message(), u"search favourite"_s);
+        reportException(error, u"search favourite"_s);
         say(context, state.t(u"app.star_failed"_s));
     }
 }

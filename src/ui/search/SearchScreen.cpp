@@ -452,7 +452,7 @@ void SearchScreen::layRows()
             context.favorites = user->favoriteKeys();
             context.noted = user->notedRefs();
         } catch (const QfError& error) {
-            reportError(u"data"_s, error.message(), u"search marks"_s);
+            reportException(error, u"search marks"_s);
         }
     }
     QList<SearchResultRow> rows = searchResultRows(*m_results, context);
@@ -980,7 +980,7 @@ void SearchScreen::activateRow(const SearchResultRow& row)
             break;
         }
     } catch (const QfError& error) {
-        reportError(u"data"_s, error.message(), u"search open"_s);
+        reportException(error, u"search open"_s);
     }
 }
 

@@ -87,7 +87,7 @@ void saveBackupFile(QWidget* context, AppState& state, FilePicker& picker)
             return;
         text = *backup;
     } catch (const std::exception& e) {
-        reportError(u"data"_s, QString::fromUtf8(e.what()), u"settings export"_s);
+        reportException(e, u"settings export"_s);
         say(context, state.t(u"app.save_failed"_s));
         return;
     }

@@ -656,7 +656,7 @@ void SettingsScreen::buildNotesRows()
         try {
             m_state.notes().setAuthor(text);
         } catch (const std::exception& e) {
-            reportError(u"data"_s, QString::fromUtf8(e.what()), u"settings name"_s);
+            reportException(e, u"settings name"_s);
         }
     });
     nameRows->addWidget(nameLabel);
@@ -1021,7 +1021,7 @@ void SettingsScreen::refresh()
             item.haystack = settingsHaystack(QStringList(item.words()) << title);
         } catch (const std::exception& e) {
             // A row whose data cannot be read keeps what it showed; the rest of the page goes on.
-            reportError(u"data"_s, QString::fromUtf8(e.what()), u"settings "_s + item.widget->objectName());
+            reportException(e, u"settings "_s + item.widget->objectName());
         }
     }
     filter();

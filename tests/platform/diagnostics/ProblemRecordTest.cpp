@@ -216,11 +216,11 @@ TEST_F(ProblemRecordTest, FailingWriterOrAskersNeverThrowAndAreNotRecordedAgain)
 TEST(ProblemRecordInstall, ReportErrorReachesTheInstalledRecord)
 {
     resetSessionLog();
-    reportError(u"data"_s, u"before install"_s);
+    reportError(ReportKind::Data, u"before install"_s);
     ProblemRecord& record = installProblemRecord([] { return std::optional<QString>(); },
                                                  [] { return std::optional<QString>(u"start"_s); });
     record.setOn(true);
-    reportError(u"data"_s, u"after install"_s, u"opening"_s, u"#0 qf::Main"_s);
+    reportError(ReportKind::Data, u"after install"_s, u"opening"_s, u"#0 qf::Main"_s);
     zoneError(u"zone failure"_s, u"#0 qf::Zone"_s);
     qCritical("toolkit trouble");
     qWarning("only a warning");
@@ -230,10 +230,10 @@ TEST(ProblemRecordInstall, ReportErrorReachesTheInstalledRecord)
     EXPECT_EQ(errors[0].where, u"opening"_s);
     EXPECT_EQ(errors[0].place, u"start"_s);
     EXPECT_EQ(errors[1].kind, u"zone"_s);
-    EXPECT_EQ(errors[2].kind, QString::fromLatin1(kToolkitErrorKind));
+    EXPECT_EQ(errors[2].kind, reportKindText(ReportKind::Toolkit));
     EXPECT_EQ(errors[2].msg, u"toolkit trouble"_s);
     uninstallProblemRecord();
-    reportError(u"data"_s, u"after uninstall"_s);
+    reportError(ReportKind::Data, u"after uninstall"_s);
     resetSessionLog();
 }
 
@@ -249,12 +249,12 @@ TEST(ProblemRecordInstall, KeepDaysSetting)
 
 TEST(FailureKind, DataForStoredDataNetForTheRest)
 {
-    EXPECT_EQ(failureKind(SqlError(11, u"malformed"_s)), u"data"_s);
-    EXPECT_EQ(failureKind(QfError(ErrorKind::DamagedDownload, u"digest"_s)), u"data"_s);
-    EXPECT_EQ(failureKind(QfError(ErrorKind::Format, u"bad"_s)), u"data"_s);
-    EXPECT_EQ(failureKind(StoreRefused(StoreRefusal::noRoom, 10)), u"data"_s);
-    EXPECT_EQ(failureKind(QfError(ErrorKind::Offline, u"offline"_s)), u"net"_s);
-    EXPECT_EQ(failureKind(std::runtime_error("connection reset")), u"net"_s);
+    EXPECT_EQ(reportKindText(failureKind(SqlError(11, u"malformed"_s))), u"data"_s);
+    EXPECT_EQ(reportKindText(failureKind(QfError(ErrorKind::DamagedDownload, u"digest"_s))), u"data"_s);
+    EXPECT_EQ(reportKindText(failureKind(QfError(ErrorKind::Format, u"bad"_s))), u"data"_s);
+    EXPECT_EQ(reportKindText(failureKind(StoreRefused(StoreRefusal::noRoom, 10))), u"data"_s);
+    EXPECT_EQ(reportKindText(failureKind(QfError(ErrorKind::Offline, u"offline"_s))), u"net"_s);
+    EXPECT_EQ(reportKindText(failureKind(std::runtime_error("connection reset"))), u"net"_s);
     EXPECT_EQ(StoreRefused(StoreRefusal::noRoom, 10).toString(), u"StoreRefused(noRoom)"_s);
 }
 
