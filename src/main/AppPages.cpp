@@ -10,6 +10,7 @@
 #include "ui/audio/ReadingRunLine.h"
 #include "ui/firstrun/FirstRunPages.h"
 #include "ui/history/HistoryNav.h"
+#include "ui/history/HistoryScreen.h"
 #include "ui/library/LibraryScreen.h"
 #include "ui/original/NoStrongsView.h"
 #include "ui/original/StrongsView.h"
@@ -32,6 +33,7 @@ ShellPages appPages()
     pages.search = [](QWidget* parent) -> QWidget* { return new SearchScreen(AppScope::read(parent), parent); };
     pages.tags = [](QWidget* parent) -> QWidget* { return new TagsScreen(AppScope::read(parent), parent); };
     pages.topics = [](QWidget* parent) -> QWidget* { return new TopicsScreen(AppScope::read(parent), parent); };
+    pages.history = [](QWidget* parent) -> QWidget* { return new HistoryScreen(AppScope::read(parent), parent); };
     pages.historyStep = [](QWidget* context, AppState& state, int step) { return historyStep(context, state, step); };
     pages.library = [](QWidget* parent) -> QWidget* {
         AppState& state = AppScope::read(parent);

@@ -165,6 +165,14 @@ void HistoryRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
     painter->setClipRect(option.rect);
+    if (m_swipeDx != 0 && m_swipeRow.isValid() && m_swipeRow == index) {
+        // What lies behind a row dragged away: it goes when let go.
+        QColor behind = colors.error;
+        behind.setAlphaF(0.22);
+        painter->fillRect(option.rect, behind);
+        painter->translate(m_swipeDx, 0);
+        painter->fillRect(option.rect, colors.surface);
+    }
     QColor background;
     if (row.current)
         background = colors.secondaryContainer.isValid() ? colors.secondaryContainer : colors.primaryContainer;

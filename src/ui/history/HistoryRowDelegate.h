@@ -7,6 +7,7 @@
 
 #include <QDateTime>
 #include <QHash>
+#include <QPersistentModelIndex>
 #include <QStyledItemDelegate>
 
 #include "ui/history/HistoryRowPlan.h"
@@ -39,6 +40,12 @@ public:
     HistoryRowFonts fontsFor(const HistoryRowContent& row) const;
     // Forgets measured heights and the date samples (new day, font or scale).
     void forget();
+    // The row being dragged sideways and how far; an invalid index: none.
+    void setSwipe(const QPersistentModelIndex& row, int dx)
+    {
+        m_swipeRow = row;
+        m_swipeDx = dx;
+    }
 
 private:
     QFont headingFont() const;
@@ -49,6 +56,8 @@ private:
     QAbstractItemView& m_view;
     HistoryDateSamples m_samples;
     mutable QHash<QString, int> m_heights;
+    QPersistentModelIndex m_swipeRow;
+    int m_swipeDx = 0;
 };
 
 } // namespace qf

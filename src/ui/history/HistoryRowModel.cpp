@@ -64,6 +64,22 @@ QVariant HistoryRowModel::data(const QModelIndex& index, int role) const
     }
 }
 
+Qt::ItemFlags HistoryRowModel::flags(const QModelIndex& index) const
+{
+    if (!index.isValid() || index.row() >= m_items.size() || m_items.at(index.row()).isHeading())
+        return Qt::NoItemFlags;
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+}
+
+void HistoryRowModel::appendItems(const QList<HistoryListItem>& items)
+{
+    if (items.isEmpty())
+        return;
+    beginInsertRows({}, int(m_items.size()), int(m_items.size() + items.size() - 1));
+    m_items.append(items);
+    endInsertRows();
+}
+
 void HistoryRowModel::setRows(const QList<HistoryRowContent>& rows)
 {
     QList<HistoryListItem> items;

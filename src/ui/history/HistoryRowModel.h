@@ -44,11 +44,14 @@ public:
 
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
+    // Headings can be neither chosen nor reached with the arrow keys.
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
 
     void setRows(const QList<HistoryRowContent>& rows);
     void setItems(QList<HistoryListItem> items);
     const QList<HistoryListItem>& items() const { return m_items; }
     void appendRows(const QList<HistoryRowContent>& rows);
+    void appendItems(const QList<HistoryListItem>& items);
     // Changes one row in place (selection, current); nothing for an index out of range.
     void setRow(int index, const HistoryRowContent& row);
     void removeRowAt(int index);

@@ -1,5 +1,7 @@
 #include "ui/history/HistoryRowView.h"
 
+#include <cstdlib>
+
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -16,6 +18,8 @@ namespace qf {
 namespace {
 
 constexpr int kHoldMs = 500;
+// A drag this far sideways (more than up or down) moves the row; a third of the row removes it.
+constexpr int kSwipeStart = 12;
 
 } // namespace
 
@@ -117,7 +121,15 @@ void HistoryRowView::keyPressEvent(QKeyEvent* event)
         return;
     }
     if (event->key() == Qt::Key_Menu && currentIndex().isValid()) {
-        Q_EMIT longPressed(currentIndex());
+        if (m_removable)
+            Q_EMIT menuAsked(currentIndex(), viewport()->mapToGlobal(visualRect(currentIndex()).center()));
+        else
+            Q_EMIT longPressed(currentIndex());
+        return;
+    }
+    if (m_removable && event->key() == Qt::Key_Delete && currentIndex().isValid() &&
+        currentIndex().data(historyRole::content).isValid()) {
+        Q_EMIT removeAsked(currentIndex());
         return;
     }
     QListView::keyPressEvent(event);
@@ -127,7 +139,9 @@ void HistoryRowView::contextMenuEvent(QContextMenuEvent* event)
 {
     const QModelIndex index =
         event->reason() == QContextMenuEvent::Mouse ? indexAt(viewport()->mapFrom(this, event->pos())) : currentIndex();
-    if (index.isValid())
+    if (index.isValid() && m_removable)
+        Q_EMIT menuAsked(index, event->globalPos());
+    else if (index.isValid())
         Q_EMIT longPressed(index);
     event->accept();
 }
@@ -139,12 +153,45 @@ void HistoryRowView::mousePressEvent(QMouseEvent* event)
                                                   : QPersistentModelIndex();
     if (m_pressed.isValid())
         m_hold.start();
+    m_pressAt = event->position().toPoint();
+    m_swiping = false;
     QListView::mousePressEvent(event);
+}
+
+void HistoryRowView::mouseMoveEvent(QMouseEvent* event)
+{
+    if (m_removable && m_pressed.isValid() && (event->buttons() & Qt::LeftButton) &&
+        m_pressed.data(historyRole::content).isValid()) {
+        const QPoint moved = event->position().toPoint() - m_pressAt;
+        if (!m_swiping && std::abs(moved.x()) >= kSwipeStart && std::abs(moved.x()) > std::abs(moved.y())) {
+            m_swiping = true;
+            m_held = true; // the release is no tap
+            m_hold.stop();
+        }
+        if (m_swiping) {
+            m_delegate->setSwipe(m_pressed, moved.x());
+            viewport()->update(visualRect(m_pressed));
+            return;
+        }
+    }
+    QListView::mouseMoveEvent(event);
 }
 
 void HistoryRowView::mouseReleaseEvent(QMouseEvent* event)
 {
     m_hold.stop();
+    if (m_swiping) {
+        m_swiping = false;
+        const int moved = event->position().toPoint().x() - m_pressAt.x();
+        const QPersistentModelIndex row = m_pressed;
+        m_pressed = QPersistentModelIndex();
+        m_delegate->setSwipe({}, 0);
+        viewport()->update();
+        if (row.isValid() && std::abs(moved) * 3 >= viewport()->width())
+            Q_EMIT removeAsked(row);
+        event->accept();
+        return;
+    }
     QListView::mouseReleaseEvent(event);
     m_pressed = QPersistentModelIndex();
 }

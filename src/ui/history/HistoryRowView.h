@@ -3,7 +3,9 @@
 // historyRole::content. Only the hovered or focused row has a real link button (key
 // "history-link-" + id, copying the row's link); the other rows paint its icon. A click or Enter is
 // a tap; a right click, the context-menu key or a press held for half a second is a long press.
-// Repaints when first words arrive.
+// Lists that let rows go (setRemovable) hear a sideways drag past a third of the row, or the Delete
+// key, as a removal, and a right click or the context-menu key as a menu. Repaints when first words
+// arrive.
 
 #include <QListView>
 #include <QPersistentModelIndex>
@@ -28,10 +30,15 @@ public:
     QToolButton* linkButton() const { return m_link; }
     // The row the link button stands on; invalid when hidden.
     QModelIndex linkRow() const { return m_linkRow; }
+    // Rows can be dragged away and deleted; a right click asks for the row's menu.
+    void setRemovable(bool on) { m_removable = on; }
 
 Q_SIGNALS:
     void tapped(const QModelIndex& index);
     void longPressed(const QModelIndex& index);
+    // Only while removable.
+    void removeAsked(const QModelIndex& index);
+    void menuAsked(const QModelIndex& index, const QPoint& globalPos);
 
 protected:
     bool viewportEvent(QEvent* event) override;
@@ -39,6 +46,7 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     void focusInEvent(QFocusEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -53,6 +61,9 @@ private:
     QPersistentModelIndex m_pressed;
     QTimer m_hold;
     bool m_held = false;
+    bool m_removable = false;
+    QPoint m_pressAt;
+    bool m_swiping = false;
 };
 
 } // namespace qf

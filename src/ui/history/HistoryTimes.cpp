@@ -1,5 +1,8 @@
 #include "ui/history/HistoryTimes.h"
 
+#include <optional>
+
+#include <QHash>
 #include <QList>
 #include <QRegularExpression>
 
@@ -122,11 +125,20 @@ QString monthDayPattern(const QLocale& locale, bool withYear)
     return pattern.trimmed();
 }
 
-QString historyRowDate(const QDateTime& time, const QDateTime& now, const QString& localeTag)
+namespace {
+
+// The locale and numeric pattern a tag writes short dates with; none falls back to month "/" day.
+struct RowDateForm
 {
-    const bool withYear = time.date().year() != now.date().year();
+    QLocale locale;
+    QString pattern;
+};
+
+std::optional<RowDateForm> rowDateFormOf(const QString& localeTag, bool withYear)
+{
+    static const QRegularExpression separator(u"[-_]"_s);
     QStringList tags{localeTag};
-    const QString language = localeTag.section(QRegularExpression(u"[-_]"_s), 0, 0);
+    const QString language = localeTag.section(separator, 0, 0);
     if (language != localeTag)
         tags.append(language);
     for (const QString& tag : std::as_const(tags)) {
@@ -137,8 +149,28 @@ QString historyRowDate(const QDateTime& time, const QDateTime& now, const QStrin
         const QString pattern = monthDayPattern(locale, withYear);
         const bool numeric = pattern.contains(u'd') && pattern.contains(u'M') && (!withYear || pattern.contains(u'y'));
         if (numeric)
-            return locale.toString(time.date(), pattern);
+            return RowDateForm{locale, pattern};
     }
+    return std::nullopt;
+}
+
+} // namespace
+
+QString historyRowDate(const QDateTime& time, const QDateTime& now, const QString& localeTag)
+{
+    const bool withYear = time.date().year() != now.date().year();
+    // Every row of a list asks with the same tag: the form is worked out once per tag (interface
+    // thread only).
+    static QHash<QString, std::optional<RowDateForm>> forms;
+    const QString key = localeTag + (withYear ? u"|y"_s : u"|"_s);
+    auto found = forms.constFind(key);
+    if (found == forms.constEnd()) {
+        if (forms.size() > 32)
+            forms.clear();
+        found = forms.insert(key, rowDateFormOf(localeTag, withYear));
+    }
+    if (*found)
+        return (*found)->locale.toString(time.date(), (*found)->pattern);
     const QDate date = time.date();
     QString text = QString::number(date.month()) + u'/' + QString::number(date.day());
     if (withYear)

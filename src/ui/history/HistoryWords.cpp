@@ -86,6 +86,7 @@ bool historyWordsOn(const AppState& state)
 void setHistoryWordsOn(AppState& state, bool on)
 {
     state.settings().setSetting(u"history_words"_s, on ? u"on"_s : u"off"_s);
+    state.notifyListeners();
 }
 
 std::optional<WordsAsk> historyWordsAsk(const AppState& state, const HistoryEntry& entry)

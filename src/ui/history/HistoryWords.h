@@ -60,7 +60,7 @@ private:
 
 // On unless the setting "history_words" is "off".
 bool historyWordsOn(const AppState& state);
-// Stores "on" or "off".
+// Stores "on" or "off" and notifies.
 void setHistoryWordsOn(AppState& state, bool on);
 
 // The request for a read line's or trail span's verse (a read line without the verse mark "v", or

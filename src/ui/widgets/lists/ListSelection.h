@@ -21,6 +21,12 @@ public:
     bool contains(const K& key) const { return m_set.contains(key); }
     const std::optional<K>& anchor() const { return m_anchor; }
 
+    // Turns select mode on with nothing chosen and no anchor.
+    void begin()
+    {
+        clear();
+        m_active = true;
+    }
     // Turns select mode on, chooses the key and makes it the anchor of a range.
     void markStart(const K& key)
     {
