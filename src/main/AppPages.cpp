@@ -9,8 +9,11 @@
 #include "ui/audio/ReadingAudioSection.h"
 #include "ui/audio/ReadingRunLine.h"
 #include "ui/firstrun/FirstRunPages.h"
+#include "ui/history/HeatCountActions.h"
+#include "ui/history/HistoryKeepChoice.h"
 #include "ui/history/HistoryNav.h"
 #include "ui/history/HistoryScreen.h"
+#include "ui/history/TimeShownChoice.h"
 #include "ui/library/LibraryScreen.h"
 #include "ui/original/NoStrongsView.h"
 #include "ui/original/StrongsView.h"
@@ -48,7 +51,11 @@ ShellPages appPages()
     };
     pages.settings = [](QWidget* parent) -> QWidget* {
         AppState& state = AppScope::read(parent);
-        return new SettingsScreen(state, state.filePicker(), SettingsScreen::Slots{}, parent);
+        SettingsScreen::Slots blocks;
+        blocks.heatCountActions = [&state](QWidget* in) -> QWidget* { return new HeatCountActions(state, in); };
+        blocks.timeShownChoice = [&state](QWidget* in) -> QWidget* { return new TimeShownChoice(state, in); };
+        blocks.historyKeepChoice = [&state](QWidget* in) -> QWidget* { return new HistoryKeepChoice(state, in); };
+        return new SettingsScreen(state, state.filePicker(), std::move(blocks), parent);
     };
     pages.startError = [](QWidget* parent, const QString&) -> QWidget* {
         AppState& state = AppScope::read(parent);

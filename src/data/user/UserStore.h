@@ -242,7 +242,7 @@ public:
     // that ended before the matching edge, in one transaction; the visit counts stay as they were.
     // Gives the number of lines and spans removed: 0 with neither limit or while counts are owed.
     int cutHistory(std::optional<qint64> before, std::optional<qint64> keepLines);
-    // What cutHistory would remove now; removes nothing.
+    // What cutHistory removes, also while counts are owed (the removal then waits); removes nothing.
     int countCut(std::optional<qint64> before, std::optional<qint64> keepLines);
     // Deletes the span the entry id names (TrailId::ofEntryId), or else the line; raises
     // historyVersion also when the row is gone.

@@ -538,8 +538,8 @@ int UserStore::cut(std::optional<qint64> before, std::optional<qint64> keepLines
         }
         if (parts.isEmpty())
             return;
-        // Lines still to count must not go.
-        if (m_heat.owed())
+        // Lines still to count must not go; they are still counted, so the question names them.
+        if (remove && m_heat.owed())
             return;
         const QString where = QLatin1Char('(') + parts.join(QStringLiteral(" OR ")) + QLatin1Char(')');
 

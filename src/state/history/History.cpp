@@ -203,4 +203,23 @@ void History::setRecording(bool on)
         user->setRecording(on);
 }
 
+void History::startHeatFresh()
+{
+    UserStore* user = m_state.user();
+    if (!user)
+        return;
+    user->startHeatFresh();
+    m_state.notifyListeners();
+}
+
+void History::recountHeatFrom(qint64 sinceMs)
+{
+    UserStore* user = m_state.user();
+    if (!user)
+        return;
+    user->recountHeatFrom(sinceMs);
+    m_state.chores().countHeatLater();
+    m_state.notifyListeners();
+}
+
 } // namespace qf

@@ -52,6 +52,11 @@ public:
     void clearHistory();
     // Empties the visit counts and counts the whole history again, step by step on timers.
     void recountHeat();
+    // Empties the visit counts; only history written from now on counts. The history stays. Notifies.
+    void startHeatFresh();
+    // Empties the visit counts and counts the history from `sinceMs` on again, step by step on
+    // timers. Notifies.
+    void recountHeatFrom(qint64 sinceMs);
     // The line history stepping moved to; nothing at the newest line.
     std::optional<qint64> historyPos() const;
     std::optional<qint64> visitId() const;

@@ -407,9 +407,9 @@ TEST_F(UserStoreHistory, CutKeepsTheNewestLinesAndTheVisitCounts)
     EXPECT_EQ(store->cutHistory(std::nullopt, 500), 0);
     EXPECT_EQ(store->cutHistory(std::nullopt, std::nullopt), 0);
 
-    // While counts are owed nothing goes.
+    // While counts are owed nothing goes, but the count says what will go.
     store->recountHeat();
-    EXPECT_EQ(store->countCut(qint64(200'000), std::nullopt), 0);
+    EXPECT_EQ(store->countCut(qint64(200'000), std::nullopt), 85);
     EXPECT_EQ(store->cutHistory(qint64(200'000), std::nullopt), 0);
     EXPECT_EQ(store->historyCount(), 85);
 }
