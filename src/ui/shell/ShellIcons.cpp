@@ -171,7 +171,7 @@ void draw(QPainter& p, ShellIcon icon)
 
 QIcon shellIcon(ShellIcon icon, const QColor& color, int size)
 {
-    return lineIcon(color, size, [icon](QPainter& painter) { draw(painter, icon); });
+    return keptLineIcon("shell", int(icon), color, size, [icon](QPainter& painter) { draw(painter, icon); });
 }
 
 } // namespace qf

@@ -147,7 +147,7 @@ void draw(QPainter& p, ReaderIcon icon)
 
 QIcon readerIcon(ReaderIcon icon, const QColor& color, int size)
 {
-    return lineIcon(color, size, [icon](QPainter& painter) { draw(painter, icon); });
+    return keptLineIcon("reader", int(icon), color, size, [icon](QPainter& painter) { draw(painter, icon); });
 }
 
 } // namespace qf

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <QGuiApplication>
+#include <QHash>
 #include <QPainter>
 #include <QPixmap>
 
@@ -24,6 +25,23 @@ QIcon lineIcon(const QColor& color, int size, const std::function<void(QPainter&
     draw(painter);
     painter.end();
     return QIcon(pixmap);
+}
+
+QIcon keptLineIcon(const char* set, int icon, const QColor& color, int size, const std::function<void(QPainter&)>& draw)
+{
+    // Never freed: the icons' pixmaps must not outlive the application object at exit.
+    static auto* kept = new QHash<QString, QIcon>;
+    const qreal ratio = qGuiApp ? qGuiApp->devicePixelRatio() : 1.0;
+    const QString key = QString::fromLatin1(set) + QLatin1Char('|') + QString::number(icon) + QLatin1Char('|') +
+                        QString::number(color.rgba()) + QLatin1Char('|') + QString::number(size) + QLatin1Char('|') +
+                        QString::number(ratio);
+    if (auto found = kept->constFind(key); found != kept->constEnd())
+        return *found;
+    if (kept->size() > 512)
+        kept->clear();
+    const QIcon drawn = lineIcon(color, size, draw);
+    kept->insert(key, drawn);
+    return drawn;
 }
 
 } // namespace qf
