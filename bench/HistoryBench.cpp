@@ -1,6 +1,8 @@
 // History lines: the pager's first load over 10,000 lines and 2,000 trail spans, one group of first
 // words over two carried editions, planning a row with a warm width map and measuring the title
-// column cold.
+// column cold; the history tab over 10,000 lines to its first paint, one filter keystroke to its
+// first matches, one scan of a reading slice with cold texts, and the jump list opening with the
+// cursor 2,000 lines back (offscreen, into a QImage).
 #include <QApplication>
 #include <QTemporaryDir>
 
@@ -8,12 +10,19 @@
 
 #include "data/user/UserStore.h"
 #include "platform/sql/SqlDatabase.h"
+#include "platform/sql/SqlStatement.h"
+#include "state/history/History.h"
 #include "state/packs/DatabaseKeeper.h"
 #include "support/StartedApp.h"
+#include "support/StartedStack.h"
+#include "ui/history/HistoryFind.h"
+#include "ui/history/HistoryJumpList.h"
 #include "ui/history/HistoryPager.h"
 #include "ui/history/HistoryRow.h"
 #include "ui/history/HistoryRowPlan.h"
+#include "ui/history/HistoryScreen.h"
 #include "ui/history/LangWordsSource.h"
+#include "ui/shell/sheets/FindBox.h"
 
 namespace {
 
@@ -111,6 +120,128 @@ void ColumnWidthCold(benchmark::State& state)
     }
 }
 BENCHMARK(ColumnWidthCold)->Unit(benchmark::kMillisecond);
+
+// 10,000 read lines of the English pack, a minute apart, ending now.
+void fillHistory(AppState& app)
+{
+    const qint64 newest = QDateTime::currentMSecsSinceEpoch();
+    SqlStatement insert = app.user()->db().prepare(
+        QStringLiteral("INSERT INTO history(ts, kind, lang, book, kchapter, kverse, nchapter, nverse, extra) "
+                       "VALUES (?, 'read', 'en', ?, ?, ?, ?, ?, 'v')"));
+    app.user()->db().exec(QStringLiteral("BEGIN"));
+    for (int i = 9999; i >= 0; --i) {
+        insert.reset();
+        insert.bind(1, newest - qint64(i) * 60000);
+        insert.bind(2, 1 + i % 66);
+        insert.bind(3, 1 + i % 3);
+        insert.bind(4, 1 + i % 20);
+        insert.bind(5, 1 + i % 3);
+        insert.bind(6, 1 + i % 20);
+        insert.runToEnd();
+    }
+    app.user()->db().exec(QStringLiteral("COMMIT"));
+    app.notifyListeners();
+}
+
+bench::StartedStack* historyRig()
+{
+    static bench::StartedStack rig;
+    static const bool started = rig.start(QStringLiteral(QF_PACKS_WORK), {1280, 800});
+    static const bool filled = started && (fillHistory(*rig.state), true);
+    return filled ? &rig : nullptr;
+}
+
+void HistoryTabFirstPaint(benchmark::State& run)
+{
+    bench::StartedStack* rig = historyRig();
+    if (!rig) {
+        run.SkipWithError("the carried packs were not built");
+        return;
+    }
+    for (auto _ : run) {
+        run.PauseTiming();
+        rig->settle();
+        run.ResumeTiming();
+        auto* screen = new HistoryScreen(*rig->state);
+        rig->stack->push(screen);
+        screen->rebuild();
+        rig->paint();
+    }
+}
+BENCHMARK(HistoryTabFirstPaint)->Unit(benchmark::kMillisecond);
+
+void HistoryFilterKeystroke(benchmark::State& run)
+{
+    bench::StartedStack* rig = historyRig();
+    if (!rig) {
+        run.SkipWithError("the carried packs were not built");
+        return;
+    }
+    rig->settle();
+    auto* screen = new HistoryScreen(*rig->state);
+    rig->stack->push(screen);
+    screen->rebuild();
+    rig->paint();
+    const QStringList typed = {
+        QStringLiteral("j"),   QStringLiteral("jo"), QStringLiteral("joh"), QStringLiteral("john"),
+        QStringLiteral("joh"), QStringLiteral("jo"), QStringLiteral("j"),   QString()};
+    qsizetype at = 0;
+    for (auto _ : run) {
+        screen->filterBox()->setText(typed[at++ % typed.size()]);
+        rig->paint();
+    }
+}
+BENCHMARK(HistoryFilterKeystroke)->Unit(benchmark::kMillisecond);
+
+// The longest piece of work a reading slice can start: 300 lines scanned with texts not built yet.
+void HistorySliceScanCold(benchmark::State& run)
+{
+    bench::StartedStack* rig = historyRig();
+    if (!rig) {
+        run.SkipWithError("the carried packs were not built");
+        return;
+    }
+    AppState& app = *rig->state;
+    for (auto _ : run) {
+        run.PauseTiming();
+        auto find = std::make_unique<HistoryFind>(
+            app, LangWordsSource([&app](const QString& lang) { return app.databases().lang(lang); }));
+        HistoryPager pager(*app.user(),
+                           HistoryPager::Query{false, std::nullopt, std::nullopt,
+                                               [&](const QList<HistoryEntry>& batch) { find->prepare(batch); },
+                                               [&](const HistoryEntry& entry) {
+                                                   return find->matches(entry, QStringLiteral("zebra"));
+                                               }});
+        run.ResumeTiming();
+        benchmark::DoNotOptimize(pager.more(300, 24));
+    }
+}
+BENCHMARK(HistorySliceScanCold)->Unit(benchmark::kMillisecond);
+
+void JumpListOpenCursorFarBack(benchmark::State& run)
+{
+    bench::StartedStack* rig = historyRig();
+    if (!rig) {
+        run.SkipWithError("the carried packs were not built");
+        return;
+    }
+    const QList<HistoryEntry> lines = rig->state->user()->history(2001);
+    if (lines.size() < 2001) {
+        run.SkipWithError("too few lines");
+        return;
+    }
+    rig->state->history().histMoved(lines.at(2000));
+    for (auto _ : run) {
+        run.PauseTiming();
+        rig->settle();
+        run.ResumeTiming();
+        auto* list = new HistoryJumpList(*rig->state, [] {});
+        rig->stack->push(list);
+        QCoreApplication::processEvents();
+        rig->paint();
+    }
+}
+BENCHMARK(JumpListOpenCursorFarBack)->Unit(benchmark::kMillisecond);
 #endif
 
 } // namespace

@@ -9,6 +9,7 @@
 #include <benchmark/benchmark.h>
 
 #include "platform/net/NetGate.h"
+#include "platform/sql/SqlDatabase.h"
 #include "state/StartSequence.h"
 #include "support/FakePlatform.h"
 
@@ -19,6 +20,14 @@ namespace qf::bench {
 namespace {
 
 constexpr int kStartMs = 20000;
+
+// The user database as the program keeps it: write-ahead, so a write waits for no sync of the disk.
+class BenchPlatform : public test::FakePlatform
+{
+public:
+    using FakePlatform::FakePlatform;
+    void userDbSound(SqlDatabase& db) override { db.useWriteAhead(); }
+};
 
 } // namespace
 
@@ -45,7 +54,7 @@ bool StartedApp::startState()
     options.lull = [](QObject* context, std::function<void()> then) {
         QTimer::singleShot(0, context, std::move(then));
     };
-    state = std::make_unique<AppState>(std::make_unique<test::FakePlatform>(home.filePath(u"root"_s)),
+    state = std::make_unique<AppState>(std::make_unique<BenchPlatform>(home.filePath(u"root"_s)),
                                        home.filePath(u"assets"_s), std::move(options));
     bool done = false;
     state->start().init(false, false, [&done] { done = true; });
