@@ -145,10 +145,11 @@ void fillHistory(AppState& app)
 
 bench::StartedStack* historyRig()
 {
-    static bench::StartedStack rig;
-    static const bool started = rig.start(QStringLiteral(QF_PACKS_WORK), {1280, 800});
-    static const bool filled = started && (fillHistory(*rig.state), true);
-    return filled ? &rig : nullptr;
+    // Kept to the end of the process: its widgets must not go after the application object.
+    static auto* rig = new bench::StartedStack;
+    static const bool started = rig->start(QStringLiteral(QF_PACKS_WORK), {1280, 800});
+    static const bool filled = started && (fillHistory(*rig->state), true);
+    return filled ? rig : nullptr;
 }
 
 void HistoryTabFirstPaint(benchmark::State& run)

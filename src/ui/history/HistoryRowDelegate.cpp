@@ -86,6 +86,7 @@ HistoryRowDelegate::HistoryRowDelegate(AppState& state, QAbstractItemView& view)
 void HistoryRowDelegate::forget()
 {
     m_heights.clear();
+    m_sampleWidths.clear();
     m_samples = samplesOf(m_state);
 }
 
@@ -105,7 +106,12 @@ HistoryRowPlan HistoryRowDelegate::planFor(const HistoryRowContent& row, int wid
     LangDb* db = m_state.databases().lang(row.editionLang);
     if (!db)
         db = m_state.reading().lang();
-    const qreal dateColumn = historyDateColumn(fonts.date, m_samples, row.date, row.clock);
+    // The samples are the same for every row: measured once per date font.
+    const QString fontKey = fonts.date.key();
+    auto samples = m_sampleWidths.constFind(fontKey);
+    if (samples == m_sampleWidths.constEnd())
+        samples = m_sampleWidths.insert(fontKey, historyDateColumn(fonts.date, m_samples, {}, {}));
+    const qreal dateColumn = std::max(*samples, historyDateColumn(fonts.date, {}, row.date, row.clock));
     return planHistoryRow(row, fonts, width, dateColumn, [&](qreal room) {
         return HistoryRow::columnWidthFor(db, fonts.titleBase, fonts.scale, room);
     });

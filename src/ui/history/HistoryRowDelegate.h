@@ -56,6 +56,7 @@ private:
     QAbstractItemView& m_view;
     HistoryDateSamples m_samples;
     mutable QHash<QString, int> m_heights;
+    mutable QHash<QString, qreal> m_sampleWidths;
     QPersistentModelIndex m_swipeRow;
     int m_swipeDx = 0;
 };

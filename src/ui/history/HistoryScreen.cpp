@@ -403,8 +403,13 @@ void HistoryScreen::slice()
     watch.start();
     bool failed = false;
     try {
-        while (!m_pager->done() && m_pager->items().size() < m_want && watch.elapsed() < kSliceMs)
+        // Another scan starts only when it is likely to end within the slice.
+        qint64 lastScan = 0;
+        while (!m_pager->done() && m_pager->items().size() < m_want && watch.elapsed() + lastScan < kSliceMs) {
+            const qint64 before = watch.elapsed();
             gained += m_pager->more(kSliceScan, m_want - int(m_pager->items().size()));
+            lastScan = watch.elapsed() - before;
+        }
     } catch (const std::exception& error) {
         reportException(error, kPlace);
         failed = true;
