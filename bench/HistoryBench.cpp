@@ -51,7 +51,11 @@ void PagerFirstLoad(benchmark::State& state)
     store.db().exec(QStringLiteral("COMMIT"));
     const int wanted = int(state.range(0));
     for (auto _ : state) {
-        HistoryPager pager(store, HistoryPager::Query{true, std::nullopt, std::nullopt, {}, {}});
+        HistoryPager pager([&store](std::optional<qint64> time,
+                                    std::optional<qint64> id) { return store.historyPage(id, time, {}, {}); },
+                           [&store](std::optional<qint64> time, std::optional<qint64> id) {
+                               return store.trailPage(id, time, {}, {});
+                           });
         benchmark::DoNotOptimize(pager.more(wanted, wanted));
     }
 }
@@ -207,7 +211,7 @@ void HistorySliceScanCold(benchmark::State& run)
         run.PauseTiming();
         auto find = std::make_unique<HistoryFind>(
             app, LangWordsSource([&app](const QString& lang) { return app.databases().lang(lang); }));
-        HistoryPager pager(*app.user(),
+        HistoryPager pager(app.history(),
                            HistoryPager::Query{false, std::nullopt, std::nullopt,
                                                [&](const QList<HistoryEntry>& batch) { find->prepare(batch); },
                                                [&](const HistoryEntry& entry) {

@@ -197,6 +197,30 @@ qint64 History::linesVersion() const
     return user ? user->historyVersion() : 0;
 }
 
+int History::trailCount() const
+{
+    UserStore* user = m_state.user();
+    return user ? user->trailCount() : 0;
+}
+
+bool History::historyEmpty() const
+{
+    UserStore* user = m_state.user();
+    return !user || user->historyEmpty();
+}
+
+std::optional<QDateTime> History::oldestTime() const
+{
+    UserStore* user = m_state.user();
+    return user ? user->oldestHistoryTime() : std::nullopt;
+}
+
+void History::removeLine(qint64 id)
+{
+    if (UserStore* user = m_state.user())
+        user->deleteHistory(id);
+}
+
 void History::setRecording(bool on)
 {
     if (UserStore* user = m_state.user())

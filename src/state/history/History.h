@@ -92,6 +92,14 @@ public:
                             std::optional<qint64> fromMs, std::optional<qint64> toMs) const;
     // Raised whenever the lines change; 0 before the user store exists.
     qint64 linesVersion() const;
+    // Spans of the reading trail; 0 before the user store exists.
+    int trailCount() const;
+    // Neither a line nor a span (also before the user store exists).
+    bool historyEmpty() const;
+    // The earliest line time or span end; nothing when there is neither.
+    std::optional<QDateTime> oldestTime() const;
+    // Deletes one line, or the span a negative id names; raises linesVersion. Notifies nothing.
+    void removeLine(qint64 id);
     // While off, opening a line writes no new one (a replay); on again however the replay ends.
     void setRecording(bool on);
 

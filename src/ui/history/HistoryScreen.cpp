@@ -12,7 +12,6 @@
 #include <QTimer>
 #include <QToolButton>
 
-#include "data/user/UserStore.h"
 #include "platform/ErrorReport.h"
 #include "state/AppState.h"
 #include "state/history/History.h"
@@ -283,10 +282,8 @@ HistoryScreen::Shown HistoryScreen::readShown()
 {
     Shown shown;
     shown.words = historyWordsOn(m_state);
-    if (UserStore* user = m_state.user()) {
-        shown.trailExists = user->trailCount() > 0;
-        shown.empty = user->historyEmpty();
-    }
+    shown.trailExists = m_state.history().trailCount() > 0;
+    shown.empty = m_state.history().historyEmpty();
     shown.trailOn = shown.trailExists && historyTrailOn(m_state);
     return shown;
 }
@@ -301,7 +298,8 @@ void HistoryScreen::rebuild()
         m_state.history().cutHistoryOnce();
         m_shown = readShown();
         const QString key = pagerKey(m_shown);
-        UserStore* user = m_state.user();
+        const bool ready = m_state.user() != nullptr;
+        const qint64 version = m_state.history().linesVersion();
         const QString look = rowsKey(m_shown.words);
         if (look != m_rowsKey) {
             m_rowsKey = look;
@@ -309,7 +307,7 @@ void HistoryScreen::rebuild()
             m_flatCount = 0;
             m_lastDay.clear();
         }
-        if (user && (!m_pager || key != m_pagerKey || user->historyVersion() != m_seenChanges))
+        if (ready && (!m_pager || key != m_pagerKey || version != m_seenChanges))
             makePager(m_shown, key);
         if (m_pager) {
             flatten();
@@ -324,7 +322,6 @@ void HistoryScreen::rebuild()
 
 void HistoryScreen::makePager(const Shown& shown, const QString& key)
 {
-    UserStore* user = m_state.user();
     const int carried = m_pager && key == m_pagerKey ? int(m_pager->items().size()) : 0;
     const bool utc = m_state.timesInUtc();
     const QString q = query();
@@ -340,9 +337,9 @@ void HistoryScreen::makePager(const Shown& shown, const QString& key)
         pagerQuery.keep = [this, q, range = m_range, utc](const HistoryEntry& entry) {
             return historyInDays(entry.time, range, utc) && historyFilterMatch(m_state, entry, q);
         };
-    m_pager = std::make_unique<HistoryPager>(*user, std::move(pagerQuery));
+    m_pager = std::make_unique<HistoryPager>(m_state.history(), std::move(pagerQuery));
     m_pagerKey = key;
-    m_seenChanges = user->historyVersion();
+    m_seenChanges = m_state.history().linesVersion();
     m_model->setItems({});
     m_flatCount = 0;
     m_lastDay.clear();
@@ -577,12 +574,11 @@ void HistoryScreen::menu(const QModelIndex& index, const QPoint& at)
 
 void HistoryScreen::removeEntry(qint64 id)
 {
-    UserStore* user = m_state.user();
-    if (!user || !m_pager)
+    if (!m_state.user() || !m_pager)
         return;
     bool removed = false;
     guarded([&] {
-        user->deleteHistory(id);
+        m_state.history().removeLine(id);
         removed = true;
     });
     if (!removed)
@@ -593,7 +589,7 @@ void HistoryScreen::removeEntry(qint64 id)
         if (entries.at(i).id == id)
             at = i;
     m_pager->drop(id);
-    m_seenChanges = user->historyVersion();
+    m_seenChanges = m_state.history().linesVersion();
     if (at >= 0 && at < m_flatCount)
         --m_flatCount;
     const int row = m_model->indexOf(id);
@@ -669,9 +665,8 @@ void HistoryScreen::pickDays()
     const QDate today = shownTime(m_state.now(), utc).date();
     QDate oldest = today;
     guarded([&] {
-        if (UserStore* user = m_state.user())
-            if (const std::optional<QDateTime> time = user->oldestHistoryTime())
-                oldest = shownTime(*time, utc).date();
+        if (const std::optional<QDateTime> time = m_state.history().oldestTime())
+            oldest = shownTime(*time, utc).date();
     });
     m_daysDialog = new HistoryDaysDialog(m_state, oldest, today, m_range, this);
     m_daysDialog->setAttribute(Qt::WA_DeleteOnClose);
@@ -707,7 +702,7 @@ void HistoryScreen::askClear()
 void HistoryScreen::showTab(int index)
 {
     if (index == 1 && !m_bookmarks && AppScope::maybeRead(this)) {
-        m_bookmarks = new BookmarksList(false, m_pages);
+        m_bookmarks = new BookmarksList(m_state, false, m_pages);
         m_pages->addWidget(m_bookmarks);
         m_bookmarks->rebuild();
     }
