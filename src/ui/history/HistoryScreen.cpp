@@ -13,6 +13,7 @@
 #include <QToolButton>
 
 #include "platform/ErrorReport.h"
+#include "platform/Guarded.h"
 #include "state/AppState.h"
 #include "state/history/History.h"
 #include "ui/history/HistoryDaysDialog.h"
@@ -71,17 +72,6 @@ QToolButton* tool(QWidget* parent, const QString& key, const QString& tip, bool 
     button->setMinimumSize(40, 40);
     button->setCursor(Qt::PointingHandCursor);
     return button;
-}
-
-template <class Work> void guarded(Work work)
-{
-    try {
-        work();
-    } catch (const std::exception& error) {
-        reportException(error, kPlace);
-    } catch (...) {
-        reportUnknownException(kPlace);
-    }
 }
 
 } // namespace
@@ -218,7 +208,7 @@ HistoryScreen::HistoryScreen(AppState& state, QWidget* parent) : QWidget(parent)
         pickDays();
     });
     connect(m_words, &QToolButton::clicked, this,
-            [this] { guarded([this] { setHistoryWordsOn(m_state, !historyWordsOn(m_state)); }); });
+            [this] { guarded(kPlace, [this] { setHistoryWordsOn(m_state, !historyWordsOn(m_state)); }); });
     connect(m_select, &QToolButton::clicked, this, [this] {
         if (m_selection.active())
             m_selection.leave();
@@ -228,7 +218,7 @@ HistoryScreen::HistoryScreen(AppState& state, QWidget* parent) : QWidget(parent)
     });
     connect(m_clear, &QToolButton::clicked, this, &HistoryScreen::askClear);
     connect(m_trailChip, &QPushButton::clicked, this,
-            [this](bool on) { guarded([this, on] { setHistoryTrailOn(m_state, on); }); });
+            [this](bool on) { guarded(kPlace, [this, on] { setHistoryTrailOn(m_state, on); }); });
     connect(dropDays, &QToolButton::clicked, this, [this] { setRange(std::nullopt); });
     connect(m_list, &HistoryRowView::tapped, this, &HistoryScreen::tap);
     connect(m_list, &HistoryRowView::longPressed, this, [this](const QModelIndex& index) {
@@ -293,7 +283,7 @@ void HistoryScreen::rebuild()
     if (m_rebuilding || !isVisible())
         return;
     m_rebuilding = true;
-    guarded([this] {
+    guarded(kPlace, [this] {
         m_state.history().flushPlace();
         m_state.history().cutHistoryOnce();
         m_shown = readShown();
@@ -544,7 +534,7 @@ void HistoryScreen::tap(const QModelIndex& index)
         return;
     }
     const HistoryEntry entry = *found;
-    guarded([&] {
+    guarded(kPlace, [&] {
         if (entry.kind == HistoryKind::Trail) {
             openTrailEntry(m_state, entry);
             return;
@@ -577,7 +567,7 @@ void HistoryScreen::removeEntry(qint64 id)
     if (!m_state.user() || !m_pager)
         return;
     bool removed = false;
-    guarded([&] {
+    guarded(kPlace, [&] {
         m_state.history().removeLine(id);
         removed = true;
     });
@@ -643,7 +633,7 @@ void HistoryScreen::copyChosen(int what)
             if (Messenger* messenger = Messenger::of(self))
                 messenger->say(text);
     };
-    guarded([&] { copyChosenLines(m_pager->items(), keyOf, m_selection, lineOf, t, say, separator); });
+    guarded(kPlace, [&] { copyChosenLines(m_pager->items(), keyOf, m_selection, lineOf, t, say, separator); });
 }
 
 HistoryDaysDialog* HistoryScreen::daysDialog() const
@@ -664,7 +654,7 @@ void HistoryScreen::pickDays()
     const bool utc = m_state.timesInUtc();
     const QDate today = shownTime(m_state.now(), utc).date();
     QDate oldest = today;
-    guarded([&] {
+    guarded(kPlace, [&] {
         if (const std::optional<QDateTime> time = m_state.history().oldestTime())
             oldest = shownTime(*time, utc).date();
     });
@@ -689,7 +679,7 @@ void HistoryScreen::askClear()
     yes->setObjectName(u"history-clear-yes"_s);
     box->setDefaultButton(yes);
     connect(box, &QMessageBox::accepted, this, [this] {
-        guarded([this] {
+        guarded(kPlace, [this] {
             m_state.history().clearHistory();
             m_state.history().forgetBackSteps(true);
         });
