@@ -15,6 +15,7 @@
 #include "ui/history/HistoryScreen.h"
 #include "ui/history/TimeShownChoice.h"
 #include "ui/library/LibraryScreen.h"
+#include "ui/notes/CommentsScreen.h"
 #include "ui/original/NoStrongsView.h"
 #include "ui/original/StrongsView.h"
 #include "ui/reader/ReaderScreen.h"
@@ -57,6 +58,7 @@ ShellPages appPages()
         blocks.historyKeepChoice = [&state](QWidget* in) -> QWidget* { return new HistoryKeepChoice(state, in); };
         return new SettingsScreen(state, state.filePicker(), std::move(blocks), parent);
     };
+    pages.comments = [](QWidget* parent) -> QWidget* { return new CommentsScreen(AppScope::read(parent), parent); };
     pages.startError = [](QWidget* parent, const QString&) -> QWidget* {
         AppState& state = AppScope::read(parent);
         // A backup brought in after the fresh start is told over the shell's main page.

@@ -169,6 +169,12 @@ Q_SIGNALS:
     void commentsChanged();
     // What waits to be sent to the community site changed (a send ended, a report was queued).
     void queueChanged();
+    // The signature IDs on this device changed (made, renamed, made default, deleted, brought in).
+    void signatureIdsChanged();
+    // The stored moderation messages or the seen ones changed.
+    void messagesChanged();
+    // A filter of the comments page changed.
+    void commentFiltersChanged();
 
 private:
     // The start makes the stores and sets the start state.

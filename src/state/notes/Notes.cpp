@@ -4,6 +4,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include <QPointer>
 #include <QTimer>
 
 #include "community/Community.h"
@@ -268,6 +269,116 @@ void Notes::sendNotesNow(const QSet<qint64>& ids, std::function<void(Result<std:
             give(report.error());
         else
             give(std::optional<PublishReport>(*report));
+    });
+}
+
+// --- Signature IDs ---
+
+void Notes::idsMoved()
+{
+    Q_EMIT m_state.signatureIdsChanged();
+    m_state.notifyListeners();
+}
+
+void Notes::unlockKeys(std::function<void(Status)> done)
+{
+    if (!m_vault) {
+        if (done)
+            done(Status(Error{ErrorKind::Other, u"the start has not ended"_s, {}}));
+        return;
+    }
+    m_vault->unlock([done = std::move(done)](Status status) {
+        if (done)
+            done(std::move(status));
+    });
+}
+
+std::optional<AuthorId> Notes::newSignatureId()
+{
+    if (!m_communityStore)
+        return std::nullopt;
+    AuthorId made = m_communityStore->newAuthorId();
+    idsMoved();
+    return made;
+}
+
+void Notes::setDefaultSignatureId(qint64 id)
+{
+    if (!m_communityStore)
+        return;
+    m_communityStore->setDefaultAuthorId(id);
+    idsMoved();
+}
+
+void Notes::renameSignatureId(qint64 id, const QString& name)
+{
+    if (!m_communityStore || name.trimmed().isEmpty())
+        return;
+    m_communityStore->renameAuthorId(id, name);
+    idsMoved();
+}
+
+void Notes::deleteSignatureId(qint64 id)
+{
+    if (!m_communityStore)
+        return;
+    m_communityStore->deleteAuthorId(id);
+    idsMoved();
+}
+
+std::optional<std::pair<AuthorId, bool>> Notes::bringInSignatureId(const QString& hex)
+{
+    if (!m_communityStore || !m_community)
+        return std::nullopt;
+    std::pair<AuthorId, bool> brought = m_communityStore->bringInAuthorId(hex);
+    m_community->comments().reconcile();
+    Q_EMIT m_state.notesChanged();
+    idsMoved();
+    return brought;
+}
+
+bool Notes::vacuumKeysIfDue()
+{
+    if (!m_communityStore)
+        return false;
+    try {
+        return m_communityStore->vacuumIfDue();
+    } catch (const std::exception&) {
+        // A vacuum that fails now runs with the next deletion.
+        return false;
+    }
+}
+
+// --- Moderation messages ---
+
+void Notes::markMessagesSeen()
+{
+    if (!m_state.user())
+        return;
+    MessageBox box = messages();
+    const int unread = box.unread();
+    box.markAllSeen();
+    if (unread == 0)
+        return;
+    Q_EMIT m_state.messagesChanged();
+    m_state.notifyListeners();
+}
+
+void Notes::fetchMessages(std::function<void(bool)> done)
+{
+    if (!m_community || !m_state.user()) {
+        if (done)
+            done(false);
+        return;
+    }
+    QPointer<AppState> state(&m_state);
+    messages().fetch(*m_community, [state, done = std::move(done)](bool any) {
+        if (state) {
+            Q_EMIT state->messagesChanged();
+            state->notifyListeners();
+        }
+        if (done)
+            done(any);
     });
 }
 

@@ -10,6 +10,7 @@
 #include <QSet>
 #include <QString>
 
+#include "community/AuthorId.h"
 #include "community/CommentPull.h"
 #include "platform/Json.h"
 #include "platform/Result.h"
@@ -97,6 +98,35 @@ public:
     // As Chores::takeDailyCheck for the daily notes pull ("notes_daily_last").
     bool takeDailyNotes();
 
+    // --- Signature IDs: each change emits signatureIdsChanged, then notifies ---
+
+    // Opens the key vault (at once when it is open); gives the keyring's error when it does not
+    // answer, and Other before the start made the engine.
+    void unlockKeys(std::function<void(Status)> done);
+    // A new ID with a fresh key (the default when it is the first). Throws what the store throws
+    // (a key that cannot be stored, a locked vault) and changes nothing then; nothing before the start.
+    std::optional<AuthorId> newSignatureId();
+    void setDefaultSignatureId(qint64 id);
+    // Trimmed and cut to 40; a blank name changes nothing.
+    void renameSignatureId(qint64 id, const QString& name);
+    // Wipes the key and marks a vacuum as due; another ID becomes the default when this one was.
+    void deleteSignatureId(qint64 id);
+    // The ID of the key and whether it is new here (a deleted one comes back); the notes are then
+    // brought in line with the comment cache. Throws what the store throws; nothing before the start.
+    std::optional<std::pair<AuthorId, bool>> bringInSignatureId(const QString& hex);
+    // Vacuums the user database when a key was wiped since the last one; false when not due or
+    // it failed (a failure is not an error here).
+    bool vacuumKeysIfDue();
+
+    // --- Moderation messages ---
+
+    // Records every stored message as seen; emits messagesChanged and notifies only when that
+    // changes the unread count. Nothing before the user store exists.
+    void markMessagesSeen();
+    // Fetches the messages of every signature ID; `done` gets whether any box answered. Emits
+    // messagesChanged and notifies afterwards. False at once before the start made the engine.
+    void fetchMessages(std::function<void(bool)> done);
+
     // --- For the start ---
 
     // Makes the community tables and engine on the user connection.
@@ -105,6 +135,7 @@ public:
 private:
     void notesMoved();
     std::function<void(QueuedFate)> afterQueued(bool hid, std::function<void(QueuedFate)> done);
+    void idsMoved();
 
     AppState& m_state;
     QSet<QString> m_notesPulled;

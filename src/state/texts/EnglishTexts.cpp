@@ -852,7 +852,7 @@ const Row kRows[] = {
      "app starts, and when you tap refresh. Off: they are neither fetched nor shown. Your own notes stay either way."},
     {"app.sig_bring_in", "Bring in an ID"},
     {"app.sig_bring_in_do", "Bring in"},
-    {"app.sig_bring_in_hint", "Paste the signature ID you copied on another device."},
+    {"app.sig_bring_in_hint", "Paste or type the ID"},
     {"app.sig_clipboard_cleared", "The clipboard was cleared."},
     {"app.sig_copied", "The ID is on the clipboard. Paste it only where you alone can read it. The app clears the "
                        "clipboard in 2 minutes, or when you leave this screen."},

@@ -37,6 +37,15 @@ void ViewState::setTab(Tab tab)
     m_state.notifyListeners();
 }
 
+void ViewState::setCommentFilters(const CommentFilters& filters)
+{
+    if (filters == m_commentFilters)
+        return;
+    m_commentFilters = filters;
+    Q_EMIT m_state.commentFiltersChanged();
+    m_state.notifyListeners();
+}
+
 void ViewState::openSearch(std::optional<SearchFrom> from, const QString& scope)
 {
     Reading& reading = m_state.reading();

@@ -8,6 +8,7 @@
 
 #include "data/user/UserRecords.h"
 #include "state/search/SearchHandOver.h"
+#include "state/view/CommentFilters.h"
 #include "state/view/Tabs.h"
 
 namespace qf {
@@ -36,6 +37,10 @@ public:
     void openLibrary();
     // The More tab's own strip chose a page: kept without an announcement.
     void noteMoreTab(MorePage page) { m_moreTab = page; }
+    // The comments page's filters, kept for the run. A change emits commentFiltersChanged, then
+    // notifies; the same filters change nothing.
+    const CommentFilters& commentFilters() const { return m_commentFilters; }
+    void setCommentFilters(const CommentFilters& filters);
     // The search tab has been opened in this run.
     bool searchTabOpened() const { return m_searchTabOpened; }
 
@@ -60,6 +65,7 @@ private:
     bool m_searchTabOpened = false;
     bool m_immersive = false;
     bool m_barHidden = false;
+    CommentFilters m_commentFilters;
 };
 
 } // namespace qf

@@ -9,6 +9,7 @@
 #include "ui/info/WhatsNewScreen.h"
 #include "ui/notes/FeedbackSheet.h"
 #include "ui/notes/PostingTerms.h"
+#include "ui/notes/SignatureIdsScreen.h"
 #include "ui/reader/NeighbourScreens.h"
 #include "ui/shell/PageStack.h"
 #include "ui/tags/TagSetsScreen.h"
@@ -17,9 +18,9 @@ using namespace Qt::StringLiterals;
 
 namespace qf {
 
-void openSignatureIds(QWidget* context)
+void openSignatureIds(QWidget* context, AppState& state)
 {
-    showNotBuiltYet(context, u"Personal signature IDs"_s);
+    pushSignatureIdsPage(context, state);
 }
 
 void openPublishPage(QWidget* context)

@@ -13,7 +13,7 @@ namespace qf {
 class AppState;
 class FilePicker;
 
-void openSignatureIds(QWidget* context);
+void openSignatureIds(QWidget* context, AppState& state);
 void openPublishPage(QWidget* context);
 // The tag sets page, reaching files through the host's picker.
 void openTagSetsPage(QWidget* context, AppState& state, FilePicker& picker);

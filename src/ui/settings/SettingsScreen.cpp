@@ -673,7 +673,7 @@ void SettingsScreen::buildNotesRows()
                 field->setText(m_state.notes().author());
         });
 
-    auto* ids = new SettingsLinkRow(u"settings-signature-ids"_s, true, [this] { openSignatureIds(this); });
+    auto* ids = new SettingsLinkRow(u"settings-signature-ids"_s, true, [this] { openSignatureIds(this, m_state); });
     add(
         u"notes"_s, ids,
         [this] {

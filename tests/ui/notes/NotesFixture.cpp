@@ -24,9 +24,13 @@ void NotesFixture::SetUp()
     auto clock = now;
     CarriedStart started =
         startOnCarriedPacks(QStringLiteral(QF_PACKS_WORK), dir.path(u"root"_s), dir.path(u"assets"_s), {},
-                            [clock](AppState::Options& options) {
+                            [clock, answers = keyringAnswers()](AppState::Options& options) {
                                 options.clock = [clock] { return *clock; };
-                                options.credentials = [] { return std::make_unique<MemoryCredentialStore>(); };
+                                options.credentials = [answers] {
+                                    auto keyring = std::make_unique<MemoryCredentialStore>();
+                                    keyring->reachable = answers;
+                                    return keyring;
+                                };
                             });
     state = std::move(started.state);
     if (!started.finished || !state || state->startError() || !state->databases().hasData())

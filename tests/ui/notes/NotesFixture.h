@@ -31,6 +31,8 @@ protected:
     void TearDown() override;
     // Whether the local server is made the community site; otherwise no site is set.
     virtual bool withSite() const { return true; }
+    // Whether the in-memory keyring answers.
+    virtual bool keyringAnswers() const { return true; }
 
     // The page at that size, shown; `context` is the widget the flows start from.
     void mount(int width = 1280, int height = 800);

@@ -1,0 +1,94 @@
+#include "ui/notes/CommentsModel.h"
+
+#include <utility>
+
+using namespace Qt::StringLiterals;
+
+namespace qf {
+
+CommentsModel::CommentsModel(QObject* parent) : QAbstractListModel(parent) {}
+
+void CommentsModel::setEntries(QList<PooledComment> entries, const DayOf& dayOf, const QString& undated, LookMaker look)
+{
+    beginResetModel();
+    m_entries = std::move(entries);
+    m_look = std::move(look);
+    m_lines.clear();
+    m_lines.reserve(static_cast<size_t>(m_entries.size()) * 2);
+    std::optional<QString> before;
+    for (qsizetype i = 0; i < m_entries.size(); ++i) {
+        const QString day = dayOf ? dayOf(m_entries[i]) : QString();
+        if (!before || *before != day)
+            m_lines.push_back(Line{-1, day.isEmpty() ? undated : day});
+        before = day;
+        m_lines.push_back(Line{static_cast<int>(i), {}});
+    }
+    m_looks.assign(m_lines.size(), std::nullopt);
+    endResetModel();
+}
+
+void CommentsModel::relook(LookMaker look)
+{
+    m_look = std::move(look);
+    m_looks.assign(m_lines.size(), std::nullopt);
+    if (!m_lines.empty())
+        Q_EMIT dataChanged(index(0), index(static_cast<int>(m_lines.size()) - 1));
+}
+
+int CommentsModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(m_lines.size());
+}
+
+QVariant CommentsModel::data(const QModelIndex& index, int role) const
+{
+    const int row = index.row();
+    if (!index.isValid() || row < 0 || row >= rowCount())
+        return {};
+    const Line& line = m_lines[static_cast<size_t>(row)];
+    switch (role) {
+    case KeyRole:
+        return line.entry < 0 ? u"day-"_s + line.day : u"comment-"_s + m_entries[line.entry].comment.hash;
+    case HeadingRole:
+        return line.entry < 0;
+    case Qt::DisplayRole:
+    case Qt::AccessibleTextRole:
+        if (line.entry < 0)
+            return line.day;
+        return lookAt(row).place + u"\n"_s + lookAt(row).text;
+    default:
+        return {};
+    }
+}
+
+bool CommentsModel::isHeading(int row) const
+{
+    return row >= 0 && row < rowCount() && m_lines[static_cast<size_t>(row)].entry < 0;
+}
+
+QString CommentsModel::heading(int row) const
+{
+    return isHeading(row) ? m_lines[static_cast<size_t>(row)].day : QString();
+}
+
+const PooledComment* CommentsModel::entryAt(int row) const
+{
+    if (row < 0 || row >= rowCount())
+        return nullptr;
+    const int entry = m_lines[static_cast<size_t>(row)].entry;
+    return entry < 0 ? nullptr : &m_entries[entry];
+}
+
+const CommentLook& CommentsModel::lookAt(int row) const
+{
+    static const CommentLook none;
+    const PooledComment* entry = entryAt(row);
+    if (!entry || !m_look)
+        return none;
+    std::optional<CommentLook>& look = m_looks[static_cast<size_t>(row)];
+    if (!look)
+        look = m_look(*entry);
+    return *look;
+}
+
+} // namespace qf
