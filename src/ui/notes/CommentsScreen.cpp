@@ -29,6 +29,7 @@
 #include "ui/shell/text/TextDirection.h"
 #include "ui/verse/RefPreview.h"
 #include "ui/verse/VerseRefs.h"
+#include "ui/widgets/controls/ThinScrollBars.h"
 
 using namespace Qt::StringLiterals;
 
@@ -65,6 +66,7 @@ CommentsScreen::CommentsScreen(AppState& state, QWidget* parent)
     m_chipScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_chipScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_chipScroll->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    useThinScrollBars(m_chipScroll);
     m_chipBox = new QWidget(m_chipScroll);
     m_chipRow = new QHBoxLayout(m_chipBox);
     m_chipRow->setContentsMargins(spacing::page, spacing::small, spacing::page, spacing::small);
@@ -162,6 +164,11 @@ CommentsScreen::CommentsScreen(AppState& state, QWidget* parent)
         queueRebuild();
     });
     rebuild();
+}
+
+MessagesView* CommentsScreen::messages() const
+{
+    return m_messagesView.data();
 }
 
 QPushButton* CommentsScreen::chip(const QString& key, QWidget* parent)
@@ -349,10 +356,8 @@ void CommentsScreen::refreshChips(const QStringList& codes)
         m_person->setText(personChipText(*now.filters.who));
         m_person->setChecked(true);
     }
-    m_chipScroll->setFixedHeight(m_chipBox->sizeHint().height() +
-                                 (m_chipScroll->horizontalScrollBar()->isVisible()
-                                      ? m_chipScroll->horizontalScrollBar()->sizeHint().height()
-                                      : 0));
+    // Room for the sideways scroll bar is kept, so that it never covers the chips.
+    m_chipScroll->setFixedHeight(m_chipBox->sizeHint().height() + kThinScrollBar);
 }
 
 void CommentsScreen::refreshBody()
@@ -372,7 +377,7 @@ void CommentsScreen::refreshBody()
             notes.clear();
         }
         m_count->setText(m_state.t(u"app.comments_drafts_count"_s, TextParams{{u"n"_s, notes.size()}}));
-        m_draftsList->show(std::move(notes));
+        m_draftsList->setNotes(std::move(notes));
         m_listStack->setCurrentWidget(m_draftsScroll);
         return;
     }

@@ -42,7 +42,7 @@ public:
 
     CommentsList* list() const { return m_list; }
     // The messages view while the messages chip is on; null otherwise.
-    MessagesView* messages() const { return m_messagesView; }
+    MessagesView* messages() const;
     // Applies a chip's change: the filters go to the view facet, which notifies.
     void choose(const CommentsView& next);
 

@@ -62,6 +62,10 @@ QLabel* plain(const QString& text, QWidget* parent)
     auto* label = new QLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
+    // The row's hover sheet would otherwise give its labels the application's colours.
+    QPalette own = label->palette();
+    own.setColor(QPalette::WindowText, colorsOf(parent).onSurface);
+    label->setPalette(own);
     return label;
 }
 
@@ -106,7 +110,7 @@ QString DraftsList::placeLabel(const OutboxNote& note)
     }
 }
 
-void DraftsList::show(QList<OutboxNote> notes)
+void DraftsList::setNotes(QList<OutboxNote> notes)
 {
     std::stable_sort(notes.begin(), notes.end(),
                      [](const OutboxNote& a, const OutboxNote& b) { return a.time > b.time; });

@@ -27,7 +27,7 @@ public:
     explicit DraftsList(AppState& state, QWidget* parent = nullptr);
 
     // Shows the notes (sorted here); the rows stay when the notes are the same.
-    void show(QList<OutboxNote> notes);
+    void setNotes(QList<OutboxNote> notes);
     int rows() const { return static_cast<int>(m_notes.size()); }
 
 private:

@@ -136,6 +136,9 @@ public:
         QFont title = m_label->font();
         title.setPointSizeF(title.pointSizeF() * 1.15);
         m_label->setFont(title);
+        QPalette text = m_label->palette();
+        text.setColor(QPalette::WindowText, colors.onSurface);
+        m_label->setPalette(text);
         top->addWidget(m_label, 1);
         m_chip = new QLabel(this);
         m_chip->setObjectName(u"sig-default-"_s + QString::number(id));
@@ -177,7 +180,7 @@ public:
         });
     }
 
-    void show(AppState& state, CommunityStore& store, const AuthorId& id)
+    void fill(AppState& state, CommunityStore& store, const AuthorId& id)
     {
         m_label->setText(idLabel(state, id));
         m_chip->setText(state.t(u"app.sig_default"_s));
@@ -321,7 +324,7 @@ void SignatureIdsScreen::rebuild()
             m_cards->removeWidget(card);
             m_cards->insertWidget(at, card);
         }
-        card->show(m_state, *store, id);
+        card->fill(m_state, *store, id);
         card->setVisible(true);
         kept.insert(id.id, card);
         ++at;
