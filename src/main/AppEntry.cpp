@@ -34,6 +34,7 @@
 #include "platform/LinkOpener.h"
 #include "platform/ScreenAwake.h"
 #include "platform/ShareSheet.h"
+#include "platform/SoftwareLicences.h"
 #include "platform/SqlPlatform.h"
 #include "platform/diagnostics/ProblemRecord.h"
 #include "platform/diagnostics/SessionLog.h"
@@ -52,7 +53,6 @@
 #include "state/search/SearchHandOver.h"
 #include "state/view/ViewState.h"
 #include "ui/shell/lazytabs/Lull.h"
-#include "ui/update/UpdateDialog.h"
 
 using namespace Qt::StringLiterals;
 
@@ -93,10 +93,15 @@ extern "C" __attribute__((visibility("default"))) int quillfold_app_start(qf::en
     qf::registerFontLicences(
         [engine](const QStringList& packages, const QString& text) { engine->licences().add(packages, text); },
         [engine](const QString& key) { return engine->assets().load(key); });
+    for (const qf::LicenceNotice& notice : qf::softwareLicences())
+        engine->licences().add(notice.packages, notice.text);
     std::shared_ptr<qf::SessionLogStore> logStore = qf::openSessionLogStore(qf::applicationSupportFolder());
     qf::sessionLog().begin(logStore, QSysInfo::kernelType());
 
     qf::AppState::Options options;
+    // The credits list every licence the registry holds.
+    for (const qf::engine::LicenceEntry& entry : engine->licences().entries())
+        options.licences.append(qf::LicenceNotice{entry.packages, entry.text});
     // Start-up chores wait for the user to leave the pointer alone.
     options.lull = [](QObject* context, std::function<void()> then) { qf::Lull::quiet(context, std::move(then)); };
     // Files are chosen and saved through the host's picker.
@@ -143,10 +148,6 @@ extern "C" __attribute__((visibility("default"))) int quillfold_app_start(qf::en
             u"quillfold/link"_s, u"open"_s, QVariantMap{{u"url"_s, url}}, watched.data(),
             [answer](const qf::engine::ChannelResult& result) { answer(result.ok && result.value.toBool()); });
     });
-
-    // The update dialog's "Get it" opens the download page through the host's link opener.
-    qf::UpdateDialog::setDefaultLinkOpen(
-        [](const QString& url, std::function<void(bool)> answer) { qf::openLink(url, std::move(answer)); });
 
     // Shared texts go to the host's share choices; "copy" and failures come back as Copy.
     qf::ShareSheet::instance().setChannel([channels, watched](const qf::ShareRequest& request, qf::ShareAnswer answer) {

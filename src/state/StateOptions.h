@@ -7,6 +7,7 @@
 
 #include <QObject>
 
+#include "platform/SoftwareLicences.h"
 #include "platform/UtcTime.h"
 #include "state/packs/CoreLink.h"
 #include "state/packs/PackFonts.h"
@@ -34,6 +35,8 @@ struct StateOptions
     LanguageUndo::Clock undoClock;
     // Choosing a file to bring in and saving one; default: none, so every pick fails.
     std::shared_ptr<FilePicker> filePicker;
+    // The licences of what the program carries and is built with, for the credits; default: none.
+    QList<LicenceNotice> licences;
 };
 
 } // namespace qf

@@ -211,26 +211,31 @@ void CommunicationScreen::refreshLog()
     m_copy->setEnabled(!lines.isEmpty());
     m_clear->setEnabled(!lines.isEmpty());
     m_empty->setVisible(lines.isEmpty());
-    while (QLayoutItem* item = m_lineList->takeAt(0)) {
-        delete item->widget();
-        delete item;
+    // The blocks are kept and given their texts again, so that one more request costs one more
+    // block and not the whole list made anew.
+    while (m_blocks.size() > lines.size()) {
+        delete m_blocks.takeLast().block;
+    }
+    while (m_blocks.size() < lines.size()) {
+        LogBlock made;
+        made.block = new QWidget(m_lines);
+        made.block->setObjectName(u"req-line-"_s + QString::number(m_blocks.size()));
+        auto* column = new QVBoxLayout(made.block);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(2);
+        made.said = plain(made.block);
+        made.tech = plain(made.block, QString(), true);
+        made.tech->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+        column->addWidget(made.said);
+        column->addWidget(made.tech);
+        m_lineList->addWidget(made.block);
+        m_blocks.append(made);
     }
     // Newest first; "req-line-0" is the newest.
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const RequestLine& line = lines[lines.size() - 1 - i];
-        auto* block = new QWidget(m_lines);
-        block->setObjectName(u"req-line-"_s + QString::number(i));
-        auto* column = new QVBoxLayout(block);
-        column->setContentsMargins(0, 0, 0, 0);
-        column->setSpacing(2);
-        QLabel* said = plain(block);
-        said->setText(sentence(m_state, line));
-        QLabel* tech = plain(block, QString(), true);
-        tech->setText(requestTechLine(line));
-        tech->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-        column->addWidget(said);
-        column->addWidget(tech);
-        m_lineList->addWidget(block);
+        m_blocks[i].said->setText(sentence(m_state, line));
+        m_blocks[i].tech->setText(requestTechLine(line));
     }
 }
 

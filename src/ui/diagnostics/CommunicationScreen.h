@@ -4,6 +4,7 @@
 // (newest first on the page, oldest first when copied) with copy and clear; and a way to the
 // problem reports. It follows the request list and the state as they change.
 
+#include <QList>
 #include <QWidget>
 
 class QLabel;
@@ -47,6 +48,14 @@ private:
     QLabel* m_empty;
     QWidget* m_lines;
     QVBoxLayout* m_lineList;
+    // One block per logged request, the newest first.
+    struct LogBlock
+    {
+        QWidget* block = nullptr;
+        QLabel* said = nullptr;
+        QLabel* tech = nullptr;
+    };
+    QList<LogBlock> m_blocks;
 };
 
 } // namespace qf

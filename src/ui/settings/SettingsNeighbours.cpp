@@ -4,8 +4,10 @@
 
 #include <QString>
 
+#include "data/audio/playback/VerseAudio.h"
 #include "platform/FilePicker.h"
 #include "state/AppState.h"
+#include "ui/credits/CreditsScreen.h"
 #include "ui/info/WhatsNewScreen.h"
 #include "ui/notes/FeedbackSheet.h"
 #include "ui/notes/PostingTerms.h"
@@ -56,9 +58,10 @@ void openTagSetsPage(QWidget* context, AppState& state, FilePicker& picker)
     pushTagSetsPage(context, state, std::move(files));
 }
 
-void openCreditsPage(QWidget* context)
+void openCreditsPage(QWidget* context, AppState& state)
 {
-    showNotBuiltYet(context, u"Credits"_s);
+    if (PageStack* stack = PageStack::of(context))
+        stack->push(new CreditsScreen(state, VerseAudio::instance(), state.options().licences));
 }
 
 void openWhatsNew(QWidget* context, const AppState& state)

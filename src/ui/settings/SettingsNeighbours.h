@@ -17,7 +17,8 @@ void openSignatureIds(QWidget* context, AppState& state);
 void openPublishPage(QWidget* context);
 // The tag sets page, reaching files through the host's picker.
 void openTagSetsPage(QWidget* context, AppState& state, FilePicker& picker);
-void openCreditsPage(QWidget* context);
+// The credits page with the licences the program was given at start.
+void openCreditsPage(QWidget* context, AppState& state);
 // The what's-new page with this program's releases.
 void openWhatsNew(QWidget* context, const AppState& state);
 // The feedback sheet for a page, labelled with the reading place's location code.

@@ -41,6 +41,7 @@
 #include "state/texts/EditionLabels.h"
 #include "state/texts/OfflineTexts.h"
 #include "state/view/ViewState.h"
+#include "ui/credits/CreditTexts.h"
 #include "ui/diagnostics/CommunicationScreen.h"
 #include "ui/diagnostics/TesterReportsScreen.h"
 #include "ui/info/HelpIcon.h"
@@ -904,7 +905,7 @@ void SettingsScreen::buildAboutRows()
         },
         [this, why] { why->setTexts(t(u"app.why_old_bibles"_s)); });
 
-    auto* credits = new SettingsLinkRow(u"settings-credits"_s, true, [this] { openCreditsPage(this); });
+    auto* credits = new SettingsLinkRow(u"settings-credits"_s, true, [this] { openCreditsPage(this, m_state); });
     add(
         u"about"_s, credits,
         [this] {
@@ -914,7 +915,7 @@ void SettingsScreen::buildAboutRows()
                     words << db->editionName();
             return words;
         },
-        [this, credits] { credits->setTexts(t(u"app.credits"_s)); });
+        [this, credits] { credits->setTexts(creditsTitle(m_state)); });
 
     auto* reports = new SettingsLinkRow(u"tester-reports"_s, true, [this] {
         if (PageStack* stack = PageStack::of(this))

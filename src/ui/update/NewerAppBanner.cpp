@@ -1,5 +1,6 @@
 #include "ui/update/NewerAppBanner.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -28,10 +29,6 @@ NewerAppBanner::NewerAppBanner(AppState& state, QWidget* child, QWidget* parent)
 {
     m_strip->setObjectName(u"newer-app-banner"_s);
     m_strip->setAutoFillBackground(true);
-    QPalette palette = m_strip->palette();
-    palette.setColor(QPalette::Window, colorsOf(this).secondaryContainer);
-    palette.setColor(QPalette::WindowText, colorsOf(this).onSecondaryContainer);
-    m_strip->setPalette(palette);
     m_text->setTextFormat(Qt::PlainText);
     m_text->setWordWrap(true);
     auto* row = new QHBoxLayout(m_strip);
@@ -60,7 +57,26 @@ NewerAppBanner::NewerAppBanner(AppState& state, QWidget* child, QWidget* parent)
     column->addWidget(child, 1);
     connect(&m_state, &AppState::changed, this, [this] { refresh(); });
     connect(&m_state.chores(), &Chores::changed, this, [this] { refresh(); });
+    recolour();
     refresh();
+}
+
+void NewerAppBanner::recolour()
+{
+    const ThemeColors& colours = colorsOf(this);
+    QPalette palette = m_strip->palette();
+    palette.setColor(QPalette::Window, colours.secondaryContainer);
+    palette.setColor(QPalette::WindowText, colours.onSecondaryContainer);
+    palette.setColor(QPalette::ButtonText, colours.onSecondaryContainer);
+    m_strip->setPalette(palette);
+}
+
+void NewerAppBanner::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    // The strip's own palette does not follow the theme by itself.
+    if (event->type() == QEvent::PaletteChange)
+        recolour();
 }
 
 void NewerAppBanner::refresh()

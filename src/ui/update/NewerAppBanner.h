@@ -22,8 +22,13 @@ public:
     // Whether the banner applies now (a newer build, not dismissed).
     static bool shows(const AppState& state);
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     void refresh();
+    // The strip in the theme's colours, also its flat buttons' text.
+    void recolour();
     void dismiss(bool forGood);
 
     AppState& m_state;

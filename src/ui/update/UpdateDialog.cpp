@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "platform/Clipboard.h"
+#include "platform/LinkOpener.h"
 #include "platform/net/NetGate.h"
 #include "state/AppState.h"
 #include "ui/shell/Messenger.h"
@@ -19,10 +20,9 @@ namespace qf {
 
 namespace {
 
-UpdateDialog::LinkOpen& defaultOpen()
+void openThroughHost(const QString& url, std::function<void(bool opened)> answer)
 {
-    static UpdateDialog::LinkOpen open;
-    return open;
+    openLink(url, std::move(answer));
 }
 
 QLabel* plain(QWidget* parent, const QString& text, bool small)
@@ -40,14 +40,9 @@ QLabel* plain(QWidget* parent, const QString& text, bool small)
 
 } // namespace
 
-void UpdateDialog::setDefaultLinkOpen(LinkOpen open)
-{
-    defaultOpen() = std::move(open);
-}
-
 UpdateDialog::UpdateDialog(AppState& state, const QString& message, const QString& address, QWidget* parent,
                            LinkOpen open)
-    : QDialog(parent), m_state(state), m_address(address), m_open(open ? std::move(open) : defaultOpen())
+    : QDialog(parent), m_state(state), m_address(address), m_open(open ? std::move(open) : LinkOpen(openThroughHost))
 {
     setObjectName(u"update-dialog"_s);
     setAttribute(Qt::WA_DeleteOnClose);

@@ -20,11 +20,8 @@ public:
     // Opens an address outside the program; answers whether it was opened.
     using LinkOpen = std::function<void(const QString& url, std::function<void(bool opened)> answer)>;
 
-    // `address` empty: no newer build is offered. `open` defaults to the host's link opener.
+    // `address` empty: no newer build is offered. `open` defaults to the host's link opener (openLink).
     UpdateDialog(AppState& state, const QString& message, const QString& address, QWidget* parent, LinkOpen open = {});
-
-    // The link opener the dialogs use when none is given; tests set their own.
-    static void setDefaultLinkOpen(LinkOpen open);
 
 private:
     void getIt();

@@ -15,6 +15,7 @@
 #include "state/chores/Chores.h"
 #include "state/settings/Settings.h"
 #include "support/EventDrain.h"
+#include "support/FakeLinkOpener.h"
 #include "ui/shell/Messenger.h"
 #include "ui/update/NewerAppBanner.h"
 #include "ui/update/UpdateCheck.h"
@@ -49,7 +50,6 @@ protected:
     }
     void TearDown() override
     {
-        UpdateDialog::setDefaultLinkOpen({});
         host.reset();
         AppStateWiring::TearDown();
     }
@@ -128,19 +128,15 @@ TEST_F(UpdateCheckTest, ALateAnswerAndOfflineSayWhyAndOfflineSendsNothing)
 TEST_F(UpdateCheckTest, GetItOpensThePageOrCopiesTheAddressAndSaysSo)
 {
     server.route(u"/app/version.json"_s, 200, "{\"build\":\"" + laterBuild().toUtf8() + "\"}");
-    QStringList opened;
-    UpdateDialog::setDefaultLinkOpen([&](const QString& url, std::function<void(bool)> answer) {
-        opened << url;
-        answer(true);
-    });
+    test::FakeLinkOpener opener;
     UpdateDialog* dialog = check();
     ASSERT_NE(dialog, nullptr);
     dialog->findChild<QPushButton*>(u"update-get"_s)->click();
-    EXPECT_EQ(opened, QStringList{server.baseUrl() + u"/app/download.html"_s});
+    EXPECT_EQ(opener.opened(), QStringList{server.baseUrl() + u"/app/download.html"_s});
     EXPECT_TRUE(waitFor([&] { return !host->findChild<UpdateDialog*>(u"update-dialog"_s); }));
 
     // The opener fails: the address goes to the clipboard and the reader is told.
-    UpdateDialog::setDefaultLinkOpen([](const QString&, std::function<void(bool)> answer) { answer(false); });
+    opener.answer(test::FakeLinkOpener::Answer::refused);
     QApplication::clipboard()->setText(u"before"_s);
     dialog = check();
     ASSERT_NE(dialog, nullptr);
