@@ -16,6 +16,7 @@
 #include "state/AppState.h"
 #include "state/notes/Notes.h"
 #include "state/texts/OfflineTexts.h"
+#include "ui/diagnostics/RequestLogList.h"
 #include "ui/diagnostics/TesterReportsScreen.h"
 #include "ui/settings/SettingsLinkRow.h"
 #include "ui/settings/SettingsNeighbours.h"
@@ -158,11 +159,8 @@ CommunicationScreen::CommunicationScreen(AppState& state, QWidget* parent) : QWi
     m_empty = plain(body, u"req-empty"_s);
     m_empty->setText(t(u"app.req_empty"_s));
     list->addWidget(m_empty);
-    m_lines = new QWidget(body);
-    m_lineList = new QVBoxLayout(m_lines);
-    m_lineList->setContentsMargins(0, 0, 0, 0);
-    m_lineList->setSpacing(10);
-    list->addWidget(m_lines);
+    m_log = new RequestLogList(body);
+    list->addWidget(m_log);
 
     auto* divider = new QFrame(body);
     divider->setFrameShape(QFrame::HLine);
@@ -211,32 +209,12 @@ void CommunicationScreen::refreshLog()
     m_copy->setEnabled(!lines.isEmpty());
     m_clear->setEnabled(!lines.isEmpty());
     m_empty->setVisible(lines.isEmpty());
-    // The blocks are kept and given their texts again, so that one more request costs one more
-    // block and not the whole list made anew.
-    while (m_blocks.size() > lines.size()) {
-        delete m_blocks.takeLast().block;
-    }
-    while (m_blocks.size() < lines.size()) {
-        LogBlock made;
-        made.block = new QWidget(m_lines);
-        made.block->setObjectName(u"req-line-"_s + QString::number(m_blocks.size()));
-        auto* column = new QVBoxLayout(made.block);
-        column->setContentsMargins(0, 0, 0, 0);
-        column->setSpacing(2);
-        made.said = plain(made.block);
-        made.tech = plain(made.block, QString(), true);
-        made.tech->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-        column->addWidget(made.said);
-        column->addWidget(made.tech);
-        m_lineList->addWidget(made.block);
-        m_blocks.append(made);
-    }
-    // Newest first; "req-line-0" is the newest.
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        const RequestLine& line = lines[lines.size() - 1 - i];
-        m_blocks[i].said->setText(sentence(m_state, line));
-        m_blocks[i].tech->setText(requestTechLine(line));
-    }
+    // Newest first; row 0 is the newest.
+    QList<RequestLogRow> rows;
+    rows.reserve(lines.size());
+    for (qsizetype i = lines.size() - 1; i >= 0; --i)
+        rows.append(RequestLogRow{sentence(m_state, lines[i]), requestTechLine(lines[i])});
+    m_log->setRows(std::move(rows));
 }
 
 void CommunicationScreen::sendNow()

@@ -4,17 +4,16 @@
 // (newest first on the page, oldest first when copied) with copy and clear; and a way to the
 // problem reports. It follows the request list and the state as they change.
 
-#include <QList>
 #include <QWidget>
 
 class QLabel;
 class QPushButton;
 class QToolButton;
-class QVBoxLayout;
 
 namespace qf {
 
 class AppState;
+class RequestLogList;
 
 class CommunicationScreen : public QWidget
 {
@@ -46,16 +45,7 @@ private:
     QToolButton* m_copy;
     QToolButton* m_clear;
     QLabel* m_empty;
-    QWidget* m_lines;
-    QVBoxLayout* m_lineList;
-    // One block per logged request, the newest first.
-    struct LogBlock
-    {
-        QWidget* block = nullptr;
-        QLabel* said = nullptr;
-        QLabel* tech = nullptr;
-    };
-    QList<LogBlock> m_blocks;
+    RequestLogList* m_log;
 };
 
 } // namespace qf
