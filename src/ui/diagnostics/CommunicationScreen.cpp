@@ -2,6 +2,7 @@
 
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -212,8 +213,16 @@ void CommunicationScreen::refreshLog()
     // Newest first; row 0 is the newest.
     QList<RequestLogRow> rows;
     rows.reserve(lines.size());
-    for (qsizetype i = lines.size() - 1; i >= 0; --i)
-        rows.append(RequestLogRow{sentence(m_state, lines[i]), requestTechLine(lines[i])});
+    // Many requests say the same sentence: each is looked up once.
+    QHash<QString, QString> said;
+    for (qsizetype i = lines.size() - 1; i >= 0; --i) {
+        const RequestSentence key = requestSentenceKey(lines[i]);
+        const QString cacheKey = key.key + u'\n' + key.name;
+        auto found = said.constFind(cacheKey);
+        if (found == said.constEnd())
+            found = said.insert(cacheKey, sentence(m_state, lines[i]));
+        rows.append(RequestLogRow{*found, requestTechLine(lines[i])});
+    }
     m_log->setRows(std::move(rows));
 }
 
