@@ -19,6 +19,7 @@
 #include "data/user/UserStore.h"
 #include "platform/ErrorReport.h"
 #include "platform/Errors.h"
+#include "platform/Guarded.h"
 #include "state/AppState.h"
 #include "state/chores/Chores.h"
 #include "state/packs/DatabaseKeeper.h"
@@ -229,6 +230,94 @@ void Notes::updateNote(qint64 id, const NoteChange& change)
         return;
     user->updateNote(id, change);
     notesMoved();
+}
+
+qint64 Notes::addNote(const Ref& kjv, const QString& lang, const QString& text, const QString& anchor,
+                      const QString& level)
+{
+    UserStore* user = m_state.user();
+    if (!user)
+        return 0;
+    const qint64 id = user->addNote(kjv, lang, text, anchor, level);
+    notesMoved();
+    return id;
+}
+
+void Notes::deleteNote(qint64 id)
+{
+    UserStore* user = m_state.user();
+    if (!user)
+        return;
+    user->deleteNote(id);
+    notesMoved();
+}
+
+qint64 Notes::restoreNote(const OutboxNote& note)
+{
+    UserStore* user = m_state.user();
+    if (!user)
+        return 0;
+    const qint64 id = user->restoreNote(note);
+    notesMoved();
+    return id;
+}
+
+void Notes::editEntry(const QString& poolKey, const Comment& entry, const QString& text, const QString& lang,
+                      std::function<void(Answer)> done)
+{
+    if (!m_community) {
+        done(Answer{});
+        return;
+    }
+    m_community->editEntry(poolKey, entry, text, lang, [this, done = std::move(done)](Answer answer) {
+        if (answer.outcome == Outcome::accepted)
+            notesMoved();
+        done(std::move(answer));
+    });
+}
+
+void Notes::deleteEntry(const QString& poolKey, const Comment& entry, const QString& lang,
+                        std::function<void(Answer)> done)
+{
+    if (!m_community) {
+        done(Answer{});
+        return;
+    }
+    m_community->deleteEntry(poolKey, entry, lang, [this, done = std::move(done)](Answer answer) {
+        if (answer.outcome == Outcome::accepted)
+            notesMoved();
+        done(std::move(answer));
+    });
+}
+
+void Notes::publishTicked(std::optional<QSet<qint64>> only, std::optional<qint64> signWith,
+                          std::function<void(Result<PublishReport>)> done)
+{
+    if (!m_community) {
+        done(Error{ErrorKind::Other, u"the start has not ended"_s, {}});
+        return;
+    }
+    m_community->publishTicked(std::move(only), signWith, [this, done = std::move(done)](Result<PublishReport> report) {
+        notesMoved();
+        done(std::move(report));
+    });
+}
+
+void Notes::refreshPlace(const QString& lang, const QString& page, const QStringList& books, const QStringList& langs,
+                         bool mine, std::function<void(bool)> done)
+{
+    if (!m_community) {
+        done(false);
+        return;
+    }
+    const bool asked = guarded(u"place refresh"_s, [&] {
+        m_community->comments().refreshPlace(lang, page, books, langs, mine, [this, done](Result<bool> answer) {
+            m_state.notifyListeners();
+            done(answer.isOk() && answer.value());
+        });
+    });
+    if (!asked)
+        done(false);
 }
 
 void Notes::sendNotesNow(const QSet<qint64>& ids, std::function<void(Result<std::optional<PublishReport>>)> done)

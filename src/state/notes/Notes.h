@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 
+#include <QHash>
 #include <QSet>
 #include <QString>
 
@@ -23,8 +24,11 @@ class CommunityStore;
 class CredentialStore;
 class KeyVault;
 class MessageBox;
+struct Answer;
 struct Comment;
 struct NoteChange;
+struct OutboxNote;
+struct Ref;
 struct PublishReport;
 struct QueuedFate;
 
@@ -76,9 +80,32 @@ public:
 
     // A new message box over the user store. Throws std::logic_error before the user store exists.
     MessageBox messages();
-    // Stores the named fields of one note, then notifies (notesChanged and changed). Nothing
-    // before the user store exists; throws what the store throws.
+    // The user's notes, each stored and then notified (notesChanged and changed). Nothing (0)
+    // before the user store exists; they throw what the store throws.
     void updateNote(qint64 id, const NoteChange& change);
+    // A new "draft" note; its id.
+    qint64 addNote(const Ref& kjv, const QString& lang, const QString& text, const QString& anchor,
+                   const QString& level);
+    void deleteNote(qint64 id);
+    // Puts a deleted note back whole, under its old id when that is free; the id used.
+    qint64 restoreNote(const OutboxNote& note);
+    // The notes panels' unsaved texts by draft key, for the life of the process; never stored.
+    QHash<QString, QString>& noteDrafts() { return m_noteDrafts; }
+    // The signed edit and deletion of an own entry on the site; an accepted answer changed the
+    // outbox, which is then notified. Before the engine exists the answer is a failure.
+    void editEntry(const QString& poolKey, const Comment& entry, const QString& text, const QString& lang,
+                   std::function<void(Answer)> done);
+    void deleteEntry(const QString& poolKey, const Comment& entry, const QString& lang,
+                     std::function<void(Answer)> done);
+    // Publishes the ticked notes (all, or those of `only`) signed with `signWith` or the default
+    // ID, then notifies. A failure before the engine exists.
+    void publishTicked(std::optional<QSet<qint64>> only, std::optional<qint64> signWith,
+                       std::function<void(Result<PublishReport>)> done);
+    // Pulls the comment files of one place again (its books forced; the fallback page when the
+    // index cannot be read), then notifies. `done` gets false when the site was not reached, the
+    // pull was skipped or a forced book failed; also before the engine exists.
+    void refreshPlace(const QString& lang, const QString& page, const QStringList& books, const QStringList& langs,
+                      bool mine, std::function<void(bool)> done);
     // Marks the drafts among the ids ready, then publishes those ids. Gives nothing while Offline
     // (the ready notes wait), else the report; a keyring that does not answer or an unexpected
     // error comes back as the failure.
@@ -139,6 +166,7 @@ private:
 
     AppState& m_state;
     QSet<QString> m_notesPulled;
+    QHash<QString, QString> m_noteDrafts;
     std::unique_ptr<CredentialStore> m_credentials;
     std::unique_ptr<KeyVault> m_vault;
     std::unique_ptr<CommunityStore> m_communityStore;

@@ -95,6 +95,44 @@ void draw(QPainter& p, NotesIcon icon)
         p.drawLine(QPointF(15, 18.5), QPointF(21.5, 18.5));
         p.drawPolyline(QPolygonF({QPointF(19, 16), QPointF(21.5, 18.5), QPointF(19, 21)}));
         break;
+    case NotesIcon::Share:
+        p.drawEllipse(QPointF(17, 5.5), 2.5, 2.5);
+        p.drawEllipse(QPointF(6, 12), 2.5, 2.5);
+        p.drawEllipse(QPointF(17, 18.5), 2.5, 2.5);
+        p.drawLine(QPointF(8.2, 10.8), QPointF(14.8, 6.8));
+        p.drawLine(QPointF(8.2, 13.2), QPointF(14.8, 17.2));
+        break;
+    case NotesIcon::Delete:
+        p.drawLine(QPointF(4, 6.5), QPointF(20, 6.5));
+        p.drawPolyline(QPolygonF({QPointF(9, 6.5), QPointF(9.5, 3.5), QPointF(14.5, 3.5), QPointF(15, 6.5)}));
+        p.drawPolyline(QPolygonF({QPointF(6, 6.5), QPointF(7, 20.5), QPointF(17, 20.5), QPointF(18, 6.5)}));
+        p.drawLine(QPointF(10, 10), QPointF(10, 17));
+        p.drawLine(QPointF(14, 10), QPointF(14, 17));
+        break;
+    case NotesIcon::Refresh: {
+        QPainterPath arc;
+        arc.arcMoveTo(QRectF(4, 4, 16, 16), 60);
+        arc.arcTo(QRectF(4, 4, 16, 16), 60, 290);
+        p.drawPath(arc);
+        p.drawPolyline(QPolygonF({QPointF(16, 2.5), QPointF(16.5, 5.8), QPointF(13, 6.5)}));
+        break;
+    }
+    case NotesIcon::Discussion: {
+        p.drawRoundedRect(QRectF(2.5, 3.5, 13, 9), 2, 2);
+        QPainterPath second;
+        second.moveTo(8.5, 14.5);
+        second.lineTo(8.5, 16);
+        second.quadTo(8.5, 17.5, 10.5, 17.5);
+        second.lineTo(16, 17.5);
+        second.lineTo(19, 20.5);
+        second.lineTo(19, 17.5);
+        second.quadTo(21.5, 17.5, 21.5, 15.5);
+        second.lineTo(21.5, 10);
+        second.quadTo(21.5, 8, 19.5, 8);
+        second.lineTo(17.5, 8);
+        p.drawPath(second);
+        break;
+    }
     }
 }
 

@@ -17,6 +17,10 @@ enum class NotesIcon
     VisibilityOff, // remove here
     PersonOff,     // remove a person here
     OutgoingMail,  // ask the site to remove
+    Share,         // three joined dots
+    Delete,        // a bin
+    Refresh,       // a circling arrow
+    Discussion,    // two speech bubbles
 };
 
 QIcon notesIcon(NotesIcon icon, const QColor& color, int size = 24);

@@ -1,0 +1,190 @@
+#include "ui/notes/MyNoteCard.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "data/user/UserStore.h"
+#include "platform/Guarded.h"
+#include "state/AppState.h"
+#include "state/notes/Notes.h"
+#include "ui/notes/NoteActions.h"
+#include "ui/notes/NotePlaces.h"
+#include "ui/notes/NoteRows.h"
+#include "ui/notes/NoteState.h"
+#include "ui/notes/NotesIcons.h"
+#include "ui/shell/Messenger.h"
+#include "ui/shell/Theme.h"
+#include "ui/shell/notices/DeletedUndo.h"
+
+using namespace Qt::StringLiterals;
+
+namespace qf {
+
+namespace {
+
+constexpr int kBriefMs = 4000;
+
+} // namespace
+
+MyNoteCard::MyNoteCard(AppState& state, const OutboxNote& note, QWidget* panel, QWidget* parent)
+    : QFrame(parent), m_state(state), m_note(note), m_panel(panel)
+{
+    const QString id = QString::number(note.id);
+    setObjectName(u"my-note-"_s + id);
+    setFocusPolicy(Qt::StrongFocus);
+    setAccessibleName(note.text);
+    const ThemeColors& colors = colorsOf(parent);
+    setStyleSheet(u"qf--MyNoteCard { border: 1px solid %1; border-radius: %2px; }"
+                  " qf--MyNoteCard:focus { border: 2px solid %3; }"_s.arg(colors.outlineVariant.name(QColor::HexArgb))
+                      .arg(radius::box)
+                      .arg(colors.primary.name(QColor::HexArgb)));
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(spacing::small, spacing::small, spacing::tiny, spacing::small);
+    row->setSpacing(spacing::small);
+    if (note.status.tickable()) {
+        m_tick = new QCheckBox(this);
+        m_tick->setObjectName(u"note-tick-"_s + id);
+        m_tick->setChecked(note.status.ticked());
+        m_tick->setAccessibleName(state.t(u"app.pub_tick"_s));
+        m_tick->setToolTip(state.t(u"app.pub_tick"_s));
+        connect(m_tick, &QCheckBox::toggled, this,
+                [this](bool on) { guarded(u"tick note"_s, [&] { setNoteTicked(m_state, m_note, on); }); });
+        row->addWidget(m_tick, 0, Qt::AlignTop);
+    } else {
+        auto* icon = new QLabel(this);
+        icon->setObjectName(u"note-state-icon-"_s + id);
+        icon->setPixmap(noteGlyphIcon(noteStateIcon(note.status), colors.onSurfaceVariant, 20).pixmap(20, 20));
+        row->addWidget(icon, 0, Qt::AlignTop);
+    }
+    auto* column = new QVBoxLayout;
+    column->setSpacing(spacing::tiny);
+    QLabel* text = plainLine(note.text, this);
+    text->setObjectName(u"my-note-text-"_s + id);
+    column->addWidget(text);
+    QString stateLine = noteStateLine(state, note);
+    if (const std::optional<QString> under = sentUnderLine(state, note))
+        stateLine += u'\n' + *under;
+    QLabel* line = plainLine(stateLine, this, true, true);
+    line->setObjectName(u"my-note-state-"_s + id);
+    column->addWidget(line);
+    auto* actions = new QHBoxLayout;
+    actions->setSpacing(spacing::tiny);
+    if (noteUndoable(note.status)) {
+        QPushButton* send = flatButton(state.t(u"app.comm_send_now"_s), u"note-send-now-"_s + id, this);
+        send->setIcon(notesIcon(NotesIcon::Send, colors.primary, 18));
+        send->setEnabled(!state.offline());
+        connect(send, &QPushButton::clicked, this, [this, send] {
+            send->setEnabled(false);
+            sendNoteNow(m_panel ? m_panel.data() : this, m_state, m_note.id);
+        });
+        actions->addWidget(send);
+    }
+    QPushButton* share = flatButton(state.t(u"app.share"_s), u"note-share-"_s + id, this);
+    share->setIcon(notesIcon(NotesIcon::Share, colors.primary, 18));
+    connect(share, &QPushButton::clicked, this,
+            [this] { shareNote(m_panel ? m_panel.data() : this, m_state, m_note); });
+    actions->addWidget(share);
+    actions->addStretch(1);
+    column->addLayout(actions);
+    row->addLayout(column, 1);
+    auto* remove = new QToolButton(this);
+    remove->setObjectName(u"note-delete-"_s + id);
+    remove->setAutoRaise(true);
+    remove->setCursor(Qt::PointingHandCursor);
+    remove->setIcon(notesIcon(NotesIcon::Delete, colors.onSurfaceVariant, 20));
+    remove->setToolTip(state.t(u"app.delete"_s));
+    remove->setAccessibleName(state.t(u"app.delete"_s));
+    connect(remove, &QToolButton::clicked, this, &MyNoteCard::deleteNote);
+    row->addWidget(remove, 0, Qt::AlignTop);
+    if (noteOnDeviceOnly(note.status))
+        setCursor(Qt::PointingHandCursor);
+}
+
+void MyNoteCard::deleteNote()
+{
+    // Looked up before the delete: the card goes with the refresh it causes.
+    Messenger* host = Messenger::of(m_panel ? m_panel.data() : this);
+    const OutboxNote note = m_note;
+    AppState* state = &m_state;
+    bool deleted = false;
+    guarded(u"delete note"_s, [&] {
+        m_state.notes().deleteNote(note.id);
+        deleted = true;
+    });
+    if (!deleted || !noteUndoable(note.status))
+        return;
+    showDeletedUndo(host, state->t(u"app.note_deleted"_s), state->t(u"app.undo"_s),
+                    [state, note] { state->notes().restoreNote(note); });
+}
+
+void MyNoteCard::edit()
+{
+    if (!noteOnDeviceOnly(m_note.status))
+        return;
+    QPointer<QWidget> panel = m_panel;
+    AppState* state = &m_state;
+    const OutboxNote note = m_note;
+    askLongText(this, state->t(u"js.ci_edit"_s), state->t(u"app.save"_s), state->t(u"js.ci_cancel"_s), note.text,
+                [panel, state, note](std::optional<QString> typed) {
+                    if (!typed || !panel)
+                        return;
+                    const QString text = typed->trimmed();
+                    if (text == note.text)
+                        return;
+                    if (codePoints(text) < 2) {
+                        if (Messenger* host = Messenger::of(panel))
+                            host->say(state->t(u"app.note_too_short"_s), kBriefMs);
+                        return;
+                    }
+                    bool written = false;
+                    guarded(u"edit note"_s, [&] {
+                        const std::optional<OutboxNote> now =
+                            state->user() ? state->user()->note(note.id) : std::nullopt;
+                        if (!now || !noteOnDeviceOnly(now->status))
+                            return;
+                        NoteChange change;
+                        change.text = text;
+                        state->notes().updateNote(note.id, change);
+                        written = true;
+                    });
+                    if (written)
+                        afterNoteSaved(panel, *state, note.id);
+                });
+}
+
+void MyNoteCard::mouseReleaseEvent(QMouseEvent* event)
+{
+    QFrame::mouseReleaseEvent(event);
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        edit();
+}
+
+void MyNoteCard::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Delete:
+        deleteNote();
+        return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        edit();
+        return;
+    case Qt::Key_Space:
+        if (m_tick) {
+            m_tick->toggle();
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    QFrame::keyPressEvent(event);
+}
+
+} // namespace qf
