@@ -26,6 +26,7 @@
 #include "state/view/ViewState.h"
 #include "ui/audio/ListenBar.h"
 #include "ui/audio/ReaderListen.h"
+#include "ui/notes/PlaceNotesScreen.h"
 #include "ui/reader/ChapterHeadingRow.h"
 #include "ui/reader/LanguageLine.h"
 #include "ui/reader/NeighbourScreens.h"
@@ -377,7 +378,7 @@ std::unique_ptr<ListRow> ReaderScreen::makeRow(int index)
         setup.nextText = state.t(u"app.next_chapter"_s);
         setup.canPrevious = state.reading().canStep(-1);
         setup.canNext = state.reading().canStep(1);
-        setup.onNotes = [this] { showNotBuiltYet(this, m_state.t(u"app.place_notes"_s)); };
+        setup.onNotes = [this] { openPlaceNotes(this, m_state); };
         setup.onStep = [this](int n) { step(n); };
         auto row = std::make_unique<ReaderFooterRow>(std::move(setup));
         row->widget()->setLayoutDirection(layoutDirection());

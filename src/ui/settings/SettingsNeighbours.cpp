@@ -11,6 +11,7 @@
 #include "ui/info/WhatsNewScreen.h"
 #include "ui/notes/FeedbackSheet.h"
 #include "ui/notes/PostingTerms.h"
+#include "ui/notes/PublishScreen.h"
 #include "ui/notes/SignatureIdsScreen.h"
 #include "ui/reader/NeighbourScreens.h"
 #include "ui/shell/PageStack.h"
@@ -25,9 +26,9 @@ void openSignatureIds(QWidget* context, AppState& state)
     pushSignatureIdsPage(context, state);
 }
 
-void openPublishPage(QWidget* context)
+void openPublishPage(QWidget* context, AppState& state)
 {
-    showNotBuiltYet(context, u"Publish notes"_s);
+    openPublishScreen(context, state);
 }
 
 void openTagSetsPage(QWidget* context, AppState& state, FilePicker& picker)

@@ -14,7 +14,7 @@ class AppState;
 class FilePicker;
 
 void openSignatureIds(QWidget* context, AppState& state);
-void openPublishPage(QWidget* context);
+void openPublishPage(QWidget* context, AppState& state);
 // The tag sets page, reaching files through the host's picker.
 void openTagSetsPage(QWidget* context, AppState& state, FilePicker& picker);
 // The credits page with the licences the program was given at start.

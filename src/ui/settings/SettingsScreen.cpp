@@ -725,7 +725,7 @@ void SettingsScreen::buildNotesRows()
         });
 
     auto noteCount = std::make_shared<int>(0);
-    auto* publish = new SettingsLinkRow(u"settings-publish"_s, true, [this] { openPublishPage(this); });
+    auto* publish = new SettingsLinkRow(u"settings-publish"_s, true, [this] { openPublishPage(this, m_state); });
     publish->setSubtitleKey(u"settings-publish-count"_s);
     add(
         u"notes"_s, publish,

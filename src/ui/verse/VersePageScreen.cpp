@@ -28,6 +28,7 @@
 #include "ui/audio/KjvVerseListen.h"
 #include "ui/audio/VerseAudioHeading.h"
 #include "ui/audio/VerseAudioPlans.h"
+#include "ui/notes/NotesTab.h"
 #include "ui/original/OlOpeners.h"
 #include "ui/pickers/BookPicker.h"
 #include "ui/pickers/PlaceTrail.h"
@@ -316,6 +317,13 @@ void VersePageScreen::buildBody(AppState& state, LangDb& db)
     for (QWidget* kept : {static_cast<QWidget*>(m_kjvListen), static_cast<QWidget*>(m_audioHeading)})
         if (kept)
             kept->setParent(nullptr);
+    if (m_notes) {
+        m_notes->hide();
+        if (sameUnit)
+            m_notes->setParent(nullptr);
+        else
+            delete m_notes.data();
+    }
     if (QWidget* old = m_scroll->takeWidget()) {
         old->hide();
         old->deleteLater();
@@ -568,6 +576,11 @@ void VersePageScreen::buildBody(AppState& state, LangDb& db)
     }
 
     heading(u"notes"_s, titleOf(u"notes"_s));
+    if (!m_notes)
+        m_notes = new NotesTab(state, m_lang, m_unit, nullptr);
+    m_notes->setParent(m_body);
+    column->addWidget(m_notes);
+    m_notes->show();
     heading(u"tags"_s, titleOf(u"tags"_s));
     {
         UserStore* user = state.user();

@@ -23,6 +23,7 @@ class CompareChips;
 class KjvVerseListen;
 class VerseAudio;
 class VerseAudioHeading;
+class NotesTab;
 class LangDb;
 class PageBar;
 
@@ -71,6 +72,8 @@ private:
     // Kept across rebuilds of the body: they hold what is open and what plays.
     QPointer<KjvVerseListen> m_kjvListen;
     QPointer<VerseAudioHeading> m_audioHeading;
+    // Kept through rebuilds of the body, so the note being typed survives them.
+    QPointer<NotesTab> m_notes;
     QHash<QString, QPointer<QWidget>> m_headings;
 };
 

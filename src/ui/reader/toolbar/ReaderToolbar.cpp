@@ -21,6 +21,7 @@
 #include "ui/history/HistoryNav.h"
 #include "ui/info/HelpIcon.h"
 #include "ui/notes/FeedbackSheet.h"
+#include "ui/notes/PlaceNotesScreen.h"
 #include "ui/original/OlOpeners.h"
 #include "ui/pickers/BookPicker.h"
 #include "ui/pickers/LanguageSheet.h"
@@ -392,7 +393,7 @@ void ReaderToolbar::runTool(const QString& id)
         } else if (id == u"link"_s) {
             copyLocation(this, state);
         } else if (id == u"notes"_s) {
-            notBuilt(u"app.place_notes"_s);
+            openPlaceNotes(this, state);
         } else if (id == u"note"_s) {
             openFeedback(this, state, state.reading().locationCode());
         } else if (id == u"help"_s) {

@@ -1,0 +1,422 @@
+#include "ui/notes/NotesPanel.h"
+
+#include <algorithm>
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QSet>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "community/Community.h"
+#include "community/CommunityStore.h"
+#include "community/Hiding.h"
+#include "data/scripture/LangDb.h"
+#include "data/user/UserStore.h"
+#include "platform/Guarded.h"
+#include "state/AppState.h"
+#include "state/notes/Notes.h"
+#include "state/packs/DatabaseKeeper.h"
+#include "state/reading/Reading.h"
+#include "ui/notes/BusyCircle.h"
+#include "ui/notes/CappedTextEdit.h"
+#include "ui/notes/CommentCard.h"
+#include "ui/notes/MyNoteCard.h"
+#include "ui/notes/NoteActions.h"
+#include "ui/notes/NotePlaces.h"
+#include "ui/notes/NoteRows.h"
+#include "ui/notes/NoteState.h"
+#include "ui/notes/NotesIcons.h"
+#include "ui/shell/Messenger.h"
+#include "ui/shell/Theme.h"
+#include "ui/verse/VerseChips.h"
+
+using namespace Qt::StringLiterals;
+
+namespace qf {
+
+namespace {
+
+constexpr int kEditorCap = 3000;
+constexpr int kBriefMs = 4000;
+const QString kDiscussion = u"Discussion_/_Insights"_s;
+
+QLabel* mutedLine(const QString& text, QWidget* parent)
+{
+    return plainLine(text, parent, true, true);
+}
+
+// Later, not at once: the card whose action caused the refresh may still be in its handler.
+void clear(QLayout* layout)
+{
+    while (QLayoutItem* item = layout->takeAt(0)) {
+        if (QWidget* widget = item->widget()) {
+            widget->hide();
+            widget->deleteLater();
+        }
+        if (QLayout* inner = item->layout())
+            clear(inner);
+        delete item;
+    }
+}
+
+// A combo box without a frame whose items are cut with an ellipsis to the box's width.
+void plainChoice(QComboBox* box)
+{
+    box->setFrame(false);
+    box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    box->setMinimumContentsLength(8);
+    box->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    box->setCursor(Qt::PointingHandCursor);
+}
+
+} // namespace
+
+// What the lists show, gathered before anything is drawn, and its fingerprint.
+struct NotesPanel::Shown
+{
+    struct PoolRows
+    {
+        Pool pool;
+        QString label;
+        QList<Comment> comments; // hidden ones left out
+    };
+    struct SectionRows
+    {
+        QString title;
+        QList<PoolRows> pools;
+    };
+    QList<SectionRows> sections;
+    QList<OutboxNote> mine;
+    bool anyComment = false; // a title or a row
+    bool showOthers = true;
+    bool ownSent = false;
+    QString signature;
+};
+
+NotesPanel::NotesPanel(AppState& state, NotesPanelArgs args, OpenPublish openPublish, QWidget* parent)
+    : QWidget(parent), m_state(state), m_args(std::move(args)), m_openPublish(std::move(openPublish)),
+      m_draftKey(noteDraftKey(m_args.lang, m_args.level, m_args.place)), m_others(new QLabel(this)),
+      m_refresh(new QToolButton(this)), m_busy(new BusyCircle(this)), m_comments(new QWidget(this)),
+      m_commentsColumn(new QVBoxLayout(m_comments)), m_editor(new CappedTextEdit(kEditorCap, 3, 8, this)),
+      m_target(new QComboBox(this)), m_section(new QComboBox(this)), m_save(new QPushButton(this)),
+      m_mine(new QWidget(this)), m_mineColumn(new QVBoxLayout(m_mine))
+{
+    setObjectName(u"notes-panel"_s);
+    const ThemeColors& colors = colorsOf(parent);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(spacing::small);
+
+    auto* top = new QHBoxLayout;
+    m_others->setObjectName(u"notes-others-line"_s);
+    m_others->setTextFormat(Qt::PlainText);
+    m_others->setWordWrap(true);
+    QPalette muted = m_others->palette();
+    muted.setColor(QPalette::WindowText, colors.outline);
+    m_others->setPalette(muted);
+    top->addWidget(m_others, 1);
+    m_refresh->setObjectName(u"notes-refresh"_s);
+    m_refresh->setAutoRaise(true);
+    m_refresh->setCursor(Qt::PointingHandCursor);
+    m_refresh->setIcon(notesIcon(NotesIcon::Refresh, colors.primary, 20));
+    m_refresh->setToolTip(state.t(u"app.refresh_comments"_s));
+    m_refresh->setAccessibleName(state.t(u"app.refresh_comments"_s));
+    connect(m_refresh, &QToolButton::clicked, this, &NotesPanel::refresh);
+    top->addWidget(m_refresh);
+    m_busy->setObjectName(u"notes-refresh-busy"_s);
+    m_busy->hide();
+    top->addWidget(m_busy);
+    column->addLayout(top);
+
+    m_commentsColumn->setContentsMargins(0, 0, 0, 0);
+    m_commentsColumn->setSpacing(spacing::small);
+    column->addWidget(m_comments);
+    column->addSpacing(spacing::small);
+
+    m_editor->setObjectName(u"note-editor"_s);
+    m_editor->setPlaceholderText(state.t(m_args.level == u"verse"_s ? u"app.note_hint"_s : u"app.note_hint_place"_s));
+    m_editor->counter()->hide();
+    m_editor->setTabChangesFocus(true);
+    connect(m_editor, &CappedTextEdit::submitted, this, &NotesPanel::save);
+    if (const auto it = state.notes().noteDrafts().constFind(m_draftKey); it != state.notes().noteDrafts().constEnd())
+        m_editor->setPlainText(*it);
+    column->addWidget(m_editor);
+
+    m_target->setObjectName(u"note-kjv-target"_s);
+    plainChoice(m_target);
+    for (const auto& [ref, label] : m_args.targets)
+        m_target->addItem(label);
+    connect(m_target, &QComboBox::activated, this, [this](int index) {
+        if (index >= 0 && index < m_args.targets.size())
+            m_chosenTarget = m_args.targets.at(index).first;
+    });
+    const bool targetChoice = std::any_of(m_args.targets.begin(), m_args.targets.end(),
+                                          [this](const auto& target) { return target.first == m_args.place; });
+    m_target->setMinimumContentsLength(12);
+    m_target->setVisible(targetChoice);
+    if (targetChoice)
+        for (int i = 0; i < m_args.targets.size(); ++i)
+            if (m_args.targets.at(i).first == m_args.place)
+                m_target->setCurrentIndex(i);
+    column->addWidget(m_target);
+
+    auto* saveRow = new QHBoxLayout;
+    m_section->setObjectName(u"note-section"_s);
+    plainChoice(m_section);
+    const QList<Section> sections = sectionsFor(m_args.level);
+    const TextLookup t = textsOf(state);
+    for (const Section& section : sections)
+        m_section->addItem(sectionLabel(t, section.name), section.name);
+    m_section->setCurrentIndex(std::max(0, m_section->findData(sectionInEffect())));
+    m_section->setVisible(sections.size() >= 2);
+    connect(m_section, &QComboBox::activated, this,
+            [this](int index) { m_chosenSection = m_section->itemData(index).toString(); });
+    saveRow->addWidget(m_section, 1);
+    m_save->setObjectName(u"note-save"_s);
+    m_save->setText(state.t(u"app.save"_s));
+    m_save->setAutoDefault(false);
+    fillButton(m_save);
+    connect(m_save, &QPushButton::clicked, this, &NotesPanel::save);
+    saveRow->addWidget(m_save);
+    column->addLayout(saveRow);
+
+    m_mineColumn->setContentsMargins(0, spacing::small, 0, 0);
+    m_mineColumn->setSpacing(spacing::small);
+    column->addWidget(m_mine);
+    if (!m_args.embedded)
+        column->addStretch(1);
+
+    setTabOrder(m_editor, m_target);
+    setTabOrder(m_target, m_section);
+    setTabOrder(m_section, m_save);
+    connect(&state, &AppState::changed, this, &NotesPanel::refreshLists);
+    refreshLists();
+    QPointer<NotesPanel> self(this);
+    QTimer::singleShot(0, this, [self] {
+        if (self && self->isVisible())
+            self->m_state.notes().pullNotesOnFirstOpen(self->m_args.lang);
+    });
+}
+
+NotesPanel::~NotesPanel()
+{
+    QHash<QString, QString>& drafts = m_state.notes().noteDrafts();
+    const QString text = m_editor->text();
+    if (text.trimmed().isEmpty())
+        drafts.remove(m_draftKey);
+    else
+        drafts.insert(m_draftKey, text);
+}
+
+QString NotesPanel::editionLang() const
+{
+    if (m_state.databases().lang(m_args.lang))
+        return m_args.lang;
+    if (LangDb* primary = m_state.reading().lang())
+        return primary->lang();
+    return m_args.lang;
+}
+
+QString NotesPanel::sectionInEffect() const
+{
+    const QList<Section> sections = sectionsFor(m_args.level);
+    auto has = [&sections](const QString& name) {
+        return std::any_of(sections.begin(), sections.end(), [&](const Section& s) { return s.name == name; });
+    };
+    if (m_chosenSection && has(*m_chosenSection))
+        return *m_chosenSection;
+    if (has(kDiscussion))
+        return kDiscussion;
+    return sections.isEmpty() ? QString() : sections.first().name;
+}
+
+Ref NotesPanel::targetInEffect() const
+{
+    if (m_chosenTarget) {
+        for (const auto& target : m_args.targets)
+            if (target.first == *m_chosenTarget)
+                return *m_chosenTarget;
+    }
+    return m_args.place;
+}
+
+NotesPanel::Shown NotesPanel::gather() const
+{
+    Shown shown;
+    Community* community = m_state.notes().community();
+    const QString lang = editionLang();
+    QSet<QString> shownHashes;
+    QString& sig = shown.signature;
+    if (community) {
+        shown.showOthers = community->hiding().showOthers();
+        const TextLookup t = textsOf(m_state);
+        for (const Section& section : sectionsFor(m_args.level)) {
+            Shown::SectionRows rows;
+            rows.title = sectionLabel(t, section.name);
+            for (const Pool& pool : m_args.pools) {
+                if (pool.section != section.name)
+                    continue;
+                const QString key = pool.key();
+                const QList<Comment> cached = community->store().comments(lang, key);
+                if (cached.isEmpty())
+                    continue;
+                Shown::PoolRows poolRows;
+                poolRows.pool = pool;
+                poolRows.label = m_args.poolLabel ? m_args.poolLabel(pool) : QString();
+                for (const Comment& comment : cached) {
+                    shownHashes.insert(comment.hash);
+                    if (community->hiding().isHidden(comment, key))
+                        continue;
+                    poolRows.comments.append(comment);
+                    const std::optional<PendingOp> op = community->store().opFor(comment.hash);
+                    sig += comment.hash + u'|' + comment.author + u'|' + QString::number(comment.parts.size()) +
+                           (op ? op->op : QString()) + (community->isMine(comment, key) ? u"m"_s : u""_s);
+                }
+                rows.pools.append(poolRows);
+            }
+            if (!rows.pools.isEmpty()) {
+                shown.anyComment = true;
+                sig += u"#"_s + section.name;
+                shown.sections.append(rows);
+            }
+        }
+    }
+    const QList<OutboxNote> notes = m_args.notes ? m_args.notes() : QList<OutboxNote>();
+    for (const OutboxNote& note : notes) {
+        if (note.status.sentOnce())
+            shown.ownSent = true;
+        if (note.status.value() == NoteStatus::Published && shownHashes.contains(note.entryHash))
+            continue;
+        shown.mine.append(note);
+        sig += u"n"_s + QString::number(note.id) + note.status.text() + note.text + note.server + note.keyFp +
+               (note.sentAt ? note.sentAt->toString(Qt::ISODateWithMs) : QString());
+    }
+    sig += u"|o"_s + QString::number(int(shown.showOthers)) + QString::number(int(m_state.offline())) +
+           QString::number(int(m_state.timesInUtc())) + QString::number(int(m_refreshing)) +
+           QString::number(int(community && community->termsAgreed())) + colorsOf(this).surface.name();
+    return shown;
+}
+
+void NotesPanel::refreshLists()
+{
+    guarded(u"notes panel"_s, [&] {
+        const Shown shown = gather();
+        if (shown.signature == m_shownSignature)
+            return;
+        m_shownSignature = shown.signature;
+        fillLists(shown);
+    });
+}
+
+void NotesPanel::fillLists(const Shown& shown)
+{
+    if (shown.showOthers)
+        m_others->setText(shown.anyComment ? QString() : m_state.t(u"misc.no_content"_s));
+    else
+        m_others->setText(m_state.t(u"app.others_off"_s));
+    const bool control = shown.showOthers || shown.ownSent;
+    m_refresh->setVisible(control && !m_refreshing);
+    m_busy->setVisible(control && m_refreshing);
+
+    clear(m_commentsColumn);
+    const QString lang = editionLang();
+    for (const Shown::SectionRows& section : shown.sections) {
+        m_commentsColumn->addWidget(makeHeading(section.title, m_comments));
+        for (const Shown::PoolRows& pool : section.pools) {
+            if (m_args.poolLabel)
+                m_commentsColumn->addWidget(mutedLine(pool.label, m_comments));
+            for (const Comment& comment : pool.comments)
+                m_commentsColumn->addWidget(new CommentCard(m_state, lang, pool.pool, comment, this, m_comments));
+        }
+    }
+
+    clear(m_mineColumn);
+    if (shown.mine.isEmpty())
+        return;
+    auto* header = new QHBoxLayout;
+    auto* titles = new QVBoxLayout;
+    titles->addWidget(makeHeading(m_state.t(u"app.my_notes"_s), m_mine));
+    titles->addWidget(mutedLine(m_state.t(u"app.note_send_choice"_s), m_mine));
+    header->addLayout(titles, 1);
+    if (m_openPublish) {
+        QPushButton* publish = flatButton(m_state.t(u"app.publish_title"_s), u"notes-publish"_s, m_mine);
+        publish->setIcon(noteGlyphIcon(NoteGlyph::Outbox, colorsOf(this).primary, 18));
+        connect(publish, &QPushButton::clicked, this, [this] { m_openPublish(this); });
+        header->addWidget(publish, 0, Qt::AlignBottom);
+    }
+    m_mineColumn->addLayout(header);
+    QWidget* previous = m_save;
+    for (const OutboxNote& note : shown.mine) {
+        auto* card = new MyNoteCard(m_state, note, this, m_mine);
+        m_mineColumn->addWidget(card);
+        setTabOrder(previous, card);
+        previous = card;
+    }
+}
+
+void NotesPanel::save()
+{
+    const QString text = m_editor->text().trimmed();
+    if (text.isEmpty())
+        return;
+    if (codePoints(text) < 2) {
+        say(m_state.t(u"app.note_too_short"_s));
+        return;
+    }
+    if (!m_state.user())
+        return;
+    qint64 id = 0;
+    bool stored = false;
+    guarded(u"save note"_s, [&] {
+        id = m_state.notes().addNote(targetInEffect(), editionLang(), text, sectionInEffect(), m_args.level);
+        stored = true;
+    });
+    if (!stored)
+        return;
+    m_editor->clear();
+    m_state.notes().noteDrafts().remove(m_draftKey);
+    QPointer<NotesPanel> self(this);
+    afterNoteSaved(this, m_state, id, [self] {
+        if (self)
+            self->refreshLists();
+    });
+}
+
+void NotesPanel::refresh()
+{
+    if (!m_args.page || m_refreshing)
+        return;
+    m_refreshing = true;
+    m_refresh->hide();
+    m_busy->show();
+    const bool mine = !m_state.notes().showOthersNotes();
+    QStringList books;
+    for (const Pool& pool : m_args.pools) {
+        const QString slug = pool.bookSlug();
+        if (!books.contains(slug))
+            books.append(slug);
+    }
+    const QStringList langs = mine ? QStringList() : m_state.databases().readableLangs();
+    QPointer<NotesPanel> self(this);
+    m_state.notes().refreshPlace(editionLang(), *m_args.page, books, langs, mine, [self](bool reached) {
+        if (!self)
+            return;
+        self->m_refreshing = false;
+        self->m_shownSignature.clear();
+        self->refreshLists();
+        self->say(self->m_state.t(reached ? u"app.pub_checked"_s : u"app.pub_check_failed"_s));
+    });
+}
+
+void NotesPanel::say(const QString& text)
+{
+    if (Messenger* host = Messenger::of(this))
+        host->say(text, kBriefMs);
+}
+
+} // namespace qf

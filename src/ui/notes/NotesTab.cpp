@@ -1,0 +1,79 @@
+#include "ui/notes/NotesTab.h"
+
+#include <QSet>
+#include <QVBoxLayout>
+
+#include "community/Community.h"
+#include "community/Hiding.h"
+#include "data/scripture/LangDb.h"
+#include "data/user/UserStore.h"
+#include "platform/Guarded.h"
+#include "state/AppState.h"
+#include "state/notes/Notes.h"
+#include "state/packs/DatabaseKeeper.h"
+#include "state/reading/Reading.h"
+#include "ui/notes/NotePlaces.h"
+#include "ui/notes/NoteState.h"
+#include "ui/notes/NotesPanel.h"
+#include "ui/notes/PublishScreen.h"
+
+using namespace Qt::StringLiterals;
+
+namespace qf {
+
+NotesTab::NotesTab(AppState& state, const QString& lang, const Unit& unit, QWidget* parent) : QWidget(parent)
+{
+    setObjectName(u"notes-tab"_s);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    LangDb* db = state.databases().lang(lang);
+    if (!db)
+        db = state.reading().lang();
+    const std::optional<QString> slug = state.reading().slugOf(unit.ref.book);
+    const QString edition = db ? db->lang() : lang;
+    const QString bookName = db ? db->names().value(unit.ref.book) : QString();
+    QList<Ref> poolVerses;
+    if (db)
+        guarded(u"notes tab"_s, [&] {
+            for (const PlaceText& place : db->pool(unit))
+                poolVerses.append(place.first);
+        });
+    if (poolVerses.isEmpty())
+        poolVerses = unit.kjv;
+
+    NotesPanelArgs args;
+    args.lang = edition;
+    args.level = u"verse"_s;
+    if (Community* community = state.notes().community())
+        args.pools = community->hiding().poolsOfUnit(unit, poolVerses);
+    const TextLookup t = textsOf(state);
+    if (poolsNeedLabels(args.pools))
+        args.poolLabel = [t, bookName](const Pool& pool) { return poolLine(t, bookName, pool); };
+    if (slug && !slug->isEmpty())
+        args.page = placePagePath(edition, *slug, unit.ref.chapter, unit.ref.verse);
+    args.place = unit.kjv.isEmpty() ? unit.ref : unit.kjv.first();
+    for (const Ref& target : unitTargets(slug, unit.kjv, poolVerses))
+        args.targets.append({target, kjvLine(t, bookName, target)});
+    const QList<Ref> places = unitNotePlaces(unit.kjv, poolVerses);
+    AppState* s = &state;
+    args.notes = [s, places] {
+        QList<OutboxNote> notes;
+        QSet<qint64> seen;
+        UserStore* user = s->user();
+        if (!user)
+            return notes;
+        for (const Ref& place : places)
+            for (const OutboxNote& note : user->notes(place))
+                if (!seen.contains(note.id)) {
+                    seen.insert(note.id);
+                    notes.append(note);
+                }
+        return notes;
+    };
+    args.embedded = true;
+    m_panel = new NotesPanel(
+        state, std::move(args), [s](QWidget* context) { openPublishScreen(context, *s); }, this);
+    column->addWidget(m_panel);
+}
+
+} // namespace qf
