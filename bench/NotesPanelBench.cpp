@@ -29,7 +29,7 @@ void fillNotes(qf::AppState& state)
     QString discussion;
     QString references;
     for (int i = 0; i < 200; ++i) {
-        const QString hash = u"%1"_s.arg(i, 16, 16, u'0');
+        const QString hash = u"%1"_s.arg(i, 16, 16, QChar(u'0'));
         const QString entry = u"<li class=\"ci-entry\" data-hash=\"%1\" data-author=\"Reader %2\" data-orig=\"\">"
                               u"<span class=\"ci-text\">A comment of some length on this verse, number %2, "
                               u"which reads on for a line or two as comments do. See "

@@ -3,6 +3,7 @@
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -33,6 +34,7 @@ namespace {
 
 constexpr int kBriefMs = 4000;
 constexpr double kPendingOpacity = 0.55;
+constexpr int kFlagSize = 48;
 const QString kNothingChanged = u"nothing changed"_s;
 
 void say(QWidget* panel, const QString& text)
@@ -59,9 +61,6 @@ CommentCard::CommentCard(AppState& state, const QString& lang, const Pool& pool,
 {
     setObjectName(u"comment-"_s + comment.hash);
     const ThemeColors& colors = colorsOf(parent);
-    setStyleSheet(
-        u"qf--CommentCard { background: %1; border-radius: %2px; }"_s.arg(colors.surfaceContainer.name(QColor::HexArgb))
-            .arg(radius::box));
     Community* community = state.notes().community();
     const QString poolKey = pool.key();
     const bool mine = community && community->isMine(comment, poolKey);
@@ -73,7 +72,8 @@ CommentCard::CommentCard(AppState& state, const QString& lang, const Pool& pool,
     column->setContentsMargins(spacing::medium, spacing::small, spacing::medium, spacing::small);
     column->setSpacing(spacing::tiny);
 
-    // Verse links are made here from the parts' places; a slug the program does not know stays text.
+    // Verse links are made here from the parts' places; a slug the program does
+    // not know stays text.
     QList<CommentText::Piece> pieces;
     QList<Ref> links;
     for (const CommentPart& part : comment.parts) {
@@ -105,26 +105,39 @@ CommentCard::CommentCard(AppState& state, const QString& lang, const Pool& pool,
     column->addWidget(body);
 
     QWidget* footer = makeChipRow(spacing::small, this);
+    footer->setObjectName(u"comment-footer-"_s + comment.hash);
+    const bool flagged = !mine && !pending;
+    // Each piece sits centred on the height of the row's tallest (the remove
+    // flag's 48).
+    auto add = [footer, flagged](QWidget* piece) {
+        auto* cell = new QWidget(footer);
+        auto* middle = new QVBoxLayout(cell);
+        middle->setContentsMargins(0, 0, 0, 0);
+        middle->addWidget(piece, 0, Qt::AlignVCenter);
+        if (flagged)
+            cell->setMinimumHeight(kFlagSize);
+        footer->layout()->addWidget(cell);
+    };
     QLabel* author =
         plainLine(u"— "_s + (comment.author.isEmpty() ? state.t(u"app.anon"_s) : comment.author), footer, true);
     author->setObjectName(u"comment-author-"_s + comment.hash);
     author->setWordWrap(false);
-    footer->layout()->addWidget(author);
-    if (!mine && !pending)
-        footer->layout()->addWidget(reportFlag(footer, state, comment, poolKey, lang, [] {}));
+    add(author);
+    if (flagged)
+        add(reportFlag(footer, state, comment, poolKey, lang, [] {}));
     if (mine) {
         QPushButton* yours = makeChip(state.t(u"app.yours"_s), false, false, footer);
         yours->setObjectName(u"comment-yours-"_s + comment.hash);
         yours->setFocusPolicy(Qt::NoFocus);
         yours->setAttribute(Qt::WA_TransparentForMouseEvents);
-        footer->layout()->addWidget(yours);
+        add(yours);
     }
     if (signer) {
         QLabel* under =
             plainLine(state.t(u"app.sig_sent_under"_s, QMap<QString, QString>{{u"label"_s, idLabel(state, *signer)}}),
                       footer, true, true);
         under->setWordWrap(false);
-        footer->layout()->addWidget(under);
+        add(under);
     }
     if (comment.translated()) {
         const QString code = scriptOf(comment.chip).value_or(comment.lang.toUpper());
@@ -132,7 +145,7 @@ CommentCard::CommentCard(AppState& state, const QString& lang, const Pool& pool,
         chip->setObjectName(u"comment-chip-"_s + comment.hash);
         chip->setToolTip(chipTooltip(comment.chip));
         connect(chip, &QPushButton::clicked, this, &CommentCard::showOriginal);
-        footer->layout()->addWidget(chip);
+        add(chip);
     }
     column->addWidget(footer);
 
@@ -160,6 +173,16 @@ CommentCard::CommentCard(AppState& state, const QString& lang, const Pool& pool,
         own->addWidget(deleteButton);
         column->addLayout(own);
     }
+}
+
+void CommentCard::paintEvent(QPaintEvent*)
+{
+    // Drawn here, not by a style sheet, so that the texts inside keep the theme's palette.
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(colorsOf(this).surfaceContainer);
+    p.drawRoundedRect(QRectF(rect()), radius::box, radius::box);
 }
 
 void CommentCard::edit()

@@ -30,6 +30,9 @@ public:
     // The site deletion of an own entry, after a question.
     void remove();
 
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
 private:
     void showOriginal();
 

@@ -27,7 +27,10 @@ CommentText::CommentText(const QList<Piece>& pieces, const QColor& linkColor, st
     setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
     viewport()->setAutoFillBackground(false);
     setAutoFillBackground(false);
-    setStyleSheet(u"QTextBrowser { background: transparent; }"_s);
+    // Only the base is set: the text keeps the colour the theme gives it.
+    QPalette see = palette();
+    see.setColor(QPalette::Base, Qt::transparent);
+    setPalette(see);
     document()->setDocumentMargin(0);
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);

@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -40,10 +41,6 @@ MyNoteCard::MyNoteCard(AppState& state, const OutboxNote& note, QWidget* panel, 
     setFocusPolicy(Qt::StrongFocus);
     setAccessibleName(note.text);
     const ThemeColors& colors = colorsOf(parent);
-    setStyleSheet(u"qf--MyNoteCard { border: 1px solid %1; border-radius: %2px; }"
-                  " qf--MyNoteCard:focus { border: 2px solid %3; }"_s.arg(colors.outlineVariant.name(QColor::HexArgb))
-                      .arg(radius::box)
-                      .arg(colors.primary.name(QColor::HexArgb)));
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(spacing::small, spacing::small, spacing::tiny, spacing::small);
     row->setSpacing(spacing::small);
@@ -156,6 +153,31 @@ void MyNoteCard::edit()
                     if (written)
                         afterNoteSaved(panel, *state, note.id);
                 });
+}
+
+void MyNoteCard::paintEvent(QPaintEvent*)
+{
+    // Drawn here, not by a style sheet, so that the texts inside keep the theme's palette.
+    const ThemeColors& colors = colorsOf(this);
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const bool focused = hasFocus();
+    const double width = focused ? 2 : 1;
+    p.setPen(QPen(focused ? colors.primary : colors.outlineVariant, width));
+    p.setBrush(Qt::NoBrush);
+    p.drawRoundedRect(QRectF(rect()).adjusted(width / 2, width / 2, -width / 2, -width / 2), radius::box, radius::box);
+}
+
+void MyNoteCard::focusInEvent(QFocusEvent* event)
+{
+    QFrame::focusInEvent(event);
+    update();
+}
+
+void MyNoteCard::focusOutEvent(QFocusEvent* event)
+{
+    QFrame::focusOutEvent(event);
+    update();
 }
 
 void MyNoteCard::mouseReleaseEvent(QMouseEvent* event)

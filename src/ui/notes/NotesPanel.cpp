@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <QComboBox>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
@@ -42,6 +43,19 @@ namespace qf {
 namespace {
 
 constexpr int kEditorCap = 3000;
+// Rows made with the panel; the rest follow in turns of the event loop.
+constexpr int kRowsAtOnce = 12;
+constexpr int kRowsPerTurn = 16;
+// Set on the rows a refresh removed, which go later.
+constexpr char kGone[] = "qfNotesRowGone";
+
+bool gone(const QWidget* widget, const QWidget* panel)
+{
+    for (const QWidget* w = widget; w && w != panel; w = w->parentWidget())
+        if (w->property(kGone).toBool())
+            return true;
+    return false;
+}
 constexpr int kBriefMs = 4000;
 const QString kDiscussion = u"Discussion_/_Insights"_s;
 
@@ -50,11 +64,13 @@ QLabel* mutedLine(const QString& text, QWidget* parent)
     return plainLine(text, parent, true, true);
 }
 
-// Later, not at once: the card whose action caused the refresh may still be in its handler.
+// Later, not at once: the card whose action caused the refresh may still be in
+// its handler.
 void clear(QLayout* layout)
 {
     while (QLayoutItem* item = layout->takeAt(0)) {
         if (QWidget* widget = item->widget()) {
+            widget->setProperty(kGone, true);
             widget->hide();
             widget->deleteLater();
         }
@@ -64,7 +80,8 @@ void clear(QLayout* layout)
     }
 }
 
-// A combo box without a frame whose items are cut with an ellipsis to the box's width.
+// A combo box without a frame whose items are cut with an ellipsis to the box's
+// width.
 void plainChoice(QComboBox* box)
 {
     box->setFrame(false);
@@ -107,7 +124,6 @@ NotesPanel::NotesPanel(AppState& state, NotesPanelArgs args, OpenPublish openPub
       m_mine(new QWidget(this)), m_mineColumn(new QVBoxLayout(m_mine))
 {
     setObjectName(u"notes-panel"_s);
-    const ThemeColors& colors = colorsOf(parent);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(spacing::small);
@@ -116,14 +132,10 @@ NotesPanel::NotesPanel(AppState& state, NotesPanelArgs args, OpenPublish openPub
     m_others->setObjectName(u"notes-others-line"_s);
     m_others->setTextFormat(Qt::PlainText);
     m_others->setWordWrap(true);
-    QPalette muted = m_others->palette();
-    muted.setColor(QPalette::WindowText, colors.outline);
-    m_others->setPalette(muted);
     top->addWidget(m_others, 1);
     m_refresh->setObjectName(u"notes-refresh"_s);
     m_refresh->setAutoRaise(true);
     m_refresh->setCursor(Qt::PointingHandCursor);
-    m_refresh->setIcon(notesIcon(NotesIcon::Refresh, colors.primary, 20));
     m_refresh->setToolTip(state.t(u"app.refresh_comments"_s));
     m_refresh->setAccessibleName(state.t(u"app.refresh_comments"_s));
     connect(m_refresh, &QToolButton::clicked, this, &NotesPanel::refresh);
@@ -180,7 +192,6 @@ NotesPanel::NotesPanel(AppState& state, NotesPanelArgs args, OpenPublish openPub
     m_save->setObjectName(u"note-save"_s);
     m_save->setText(state.t(u"app.save"_s));
     m_save->setAutoDefault(false);
-    fillButton(m_save);
     connect(m_save, &QPushButton::clicked, this, &NotesPanel::save);
     saveRow->addWidget(m_save);
     column->addLayout(saveRow);
@@ -191,6 +202,7 @@ NotesPanel::NotesPanel(AppState& state, NotesPanelArgs args, OpenPublish openPub
     if (!m_args.embedded)
         column->addStretch(1);
 
+    restyle();
     setTabOrder(m_editor, m_target);
     setTabOrder(m_target, m_section);
     setTabOrder(m_section, m_save);
@@ -201,6 +213,34 @@ NotesPanel::NotesPanel(AppState& state, NotesPanelArgs args, OpenPublish openPub
         if (self && self->isVisible())
             self->m_state.notes().pullNotesOnFirstOpen(self->m_args.lang);
     });
+}
+
+void NotesPanel::restyle()
+{
+    const ThemeColors& colors = colorsOf(this);
+    QPalette muted = m_others->palette();
+    muted.setColor(QPalette::WindowText, colors.outline);
+    m_others->setPalette(muted);
+    m_refresh->setIcon(notesIcon(NotesIcon::Refresh, colors.primary, 20));
+    fillButton(m_save);
+}
+
+void NotesPanel::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    // Made before it was placed, or the theme changed: the cards take the colours
+    // again.
+    // After this turn: the children take the new palette after this widget does.
+    if (event->type() == QEvent::PaletteChange) {
+        QPointer<NotesPanel> self(this);
+        QTimer::singleShot(0, this, [self] {
+            if (!self)
+                return;
+            self->restyle();
+            self->m_shownSignature.clear();
+            self->refreshLists();
+        });
+    }
 }
 
 NotesPanel::~NotesPanel()
@@ -309,7 +349,13 @@ void NotesPanel::refreshLists()
         if (shown.signature == m_shownSignature)
             return;
         m_shownSignature = shown.signature;
+        // The focused card or button is found again among the new rows.
+        QWidget* focused = focusWidget();
+        m_focusKey = focused && (m_comments->isAncestorOf(focused) || m_mine->isAncestorOf(focused))
+                         ? focused->objectName()
+                         : QString();
         fillLists(shown);
+        takeFocusBack();
     });
 }
 
@@ -324,38 +370,90 @@ void NotesPanel::fillLists(const Shown& shown)
     m_busy->setVisible(control && m_refreshing);
 
     clear(m_commentsColumn);
+    clear(m_mineColumn);
+    QList<std::function<void()>> rows;
     const QString lang = editionLang();
     for (const Shown::SectionRows& section : shown.sections) {
-        m_commentsColumn->addWidget(makeHeading(section.title, m_comments));
+        const QString title = section.title;
+        rows.append([this, title] { m_commentsColumn->addWidget(makeHeading(title, m_comments)); });
         for (const Shown::PoolRows& pool : section.pools) {
-            if (m_args.poolLabel)
-                m_commentsColumn->addWidget(mutedLine(pool.label, m_comments));
-            for (const Comment& comment : pool.comments)
-                m_commentsColumn->addWidget(new CommentCard(m_state, lang, pool.pool, comment, this, m_comments));
+            if (m_args.poolLabel) {
+                const QString label = pool.label;
+                rows.append([this, label] { m_commentsColumn->addWidget(mutedLine(label, m_comments)); });
+            }
+            for (const Comment& comment : pool.comments) {
+                const Pool where = pool.pool;
+                rows.append([this, lang, where, comment] {
+                    m_commentsColumn->addWidget(new CommentCard(m_state, lang, where, comment, this, m_comments));
+                });
+            }
         }
     }
 
-    clear(m_mineColumn);
-    if (shown.mine.isEmpty())
-        return;
-    auto* header = new QHBoxLayout;
-    auto* titles = new QVBoxLayout;
-    titles->addWidget(makeHeading(m_state.t(u"app.my_notes"_s), m_mine));
-    titles->addWidget(mutedLine(m_state.t(u"app.note_send_choice"_s), m_mine));
-    header->addLayout(titles, 1);
-    if (m_openPublish) {
-        QPushButton* publish = flatButton(m_state.t(u"app.publish_title"_s), u"notes-publish"_s, m_mine);
-        publish->setIcon(noteGlyphIcon(NoteGlyph::Outbox, colorsOf(this).primary, 18));
-        connect(publish, &QPushButton::clicked, this, [this] { m_openPublish(this); });
-        header->addWidget(publish, 0, Qt::AlignBottom);
+    if (!shown.mine.isEmpty()) {
+        rows.append([this] {
+            auto* header = new QHBoxLayout;
+            auto* titles = new QVBoxLayout;
+            titles->addWidget(makeHeading(m_state.t(u"app.my_notes"_s), m_mine));
+            titles->addWidget(mutedLine(m_state.t(u"app.note_send_choice"_s), m_mine));
+            header->addLayout(titles, 1);
+            if (m_openPublish) {
+                QPushButton* publish = flatButton(m_state.t(u"app.publish_title"_s), u"notes-publish"_s, m_mine);
+                publish->setIcon(noteGlyphIcon(NoteGlyph::Outbox, colorsOf(this).primary, 18));
+                connect(publish, &QPushButton::clicked, this, [this] { m_openPublish(this); });
+                header->addWidget(publish, 0, Qt::AlignBottom);
+            }
+            m_mineColumn->addLayout(header);
+            m_lastInTabs = m_save;
+        });
+        for (const OutboxNote& note : shown.mine) {
+            rows.append([this, note] {
+                auto* card = new MyNoteCard(m_state, note, this, m_mine);
+                m_mineColumn->addWidget(card);
+                if (m_lastInTabs)
+                    setTabOrder(m_lastInTabs, card);
+                m_lastInTabs = card;
+            });
+        }
     }
-    m_mineColumn->addLayout(header);
-    QWidget* previous = m_save;
-    for (const OutboxNote& note : shown.mine) {
-        auto* card = new MyNoteCard(m_state, note, this, m_mine);
-        m_mineColumn->addWidget(card);
-        setTabOrder(previous, card);
-        previous = card;
+
+    // The first rows at once; the rest after the first paint, a few per turn.
+    ++m_rowsGeneration;
+    m_laterRows.clear();
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        if (i < kRowsAtOnce)
+            rows.at(i)();
+        else
+            m_laterRows.append(rows.at(i));
+    }
+    if (!m_laterRows.isEmpty())
+        addLaterRows(m_rowsGeneration);
+}
+
+void NotesPanel::addLaterRows(int generation)
+{
+    QPointer<NotesPanel> self(this);
+    QTimer::singleShot(0, this, [self, generation] {
+        if (!self || generation != self->m_rowsGeneration)
+            return;
+        for (int n = 0; n < kRowsPerTurn && !self->m_laterRows.isEmpty(); ++n)
+            self->m_laterRows.takeFirst()();
+        self->takeFocusBack();
+        if (!self->m_laterRows.isEmpty())
+            self->addLaterRows(generation);
+    });
+}
+
+void NotesPanel::takeFocusBack()
+{
+    if (m_focusKey.isEmpty())
+        return;
+    for (QWidget* again : findChildren<QWidget*>(m_focusKey)) {
+        if (!gone(again, this)) {
+            again->setFocus();
+            m_focusKey.clear();
+            return;
+        }
     }
 }
 

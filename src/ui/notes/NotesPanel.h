@@ -1,15 +1,17 @@
 #pragma once
-// The notes of one place (a verse, a chapter or a book): other readers' comments by section with
-// a refresh control, the note editor with its target and section choices, and the user's own
-// notes of the place with the way to publishing. The editor is made once and kept: a change of
-// the notes or comments refreshes only the lists, so the text and caret survive. The unsaved text
-// outlives the panel in the notes facet's drafts (memory only).
+// The notes of one place (a verse, a chapter or a book): other readers'
+// comments by section with a refresh control, the note editor with its target
+// and section choices, and the user's own notes of the place with the way to
+// publishing. The editor is made once and kept: a change of the notes or
+// comments refreshes only the lists, so the text and caret survive. The unsaved
+// text outlives the panel in the notes facet's drafts (memory only).
 
 #include <functional>
 #include <optional>
 #include <utility>
 
 #include <QList>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -32,7 +34,8 @@ class CappedTextEdit;
 
 struct NotesPanelArgs
 {
-    QString lang;  // the place's edition; the primary one stands in when it is not open
+    QString lang;  // the place's edition; the primary one stands in when it is not
+                   // open
     QString level; // "verse", "chapter" or "book"
     QList<Pool> pools;
     std::function<QString(const Pool&)> poolLabel; // a line above each pool's comments when set
@@ -54,8 +57,8 @@ public:
     NotesPanel(AppState& state, NotesPanelArgs args, OpenPublish openPublish, QWidget* parent);
     ~NotesPanel() override;
 
-    // Brings the lists in line with the state; nothing is rebuilt when nothing they show changed.
-    // The editor is never touched.
+    // Brings the lists in line with the state; nothing is rebuilt when nothing
+    // they show changed. The editor is never touched.
     void refreshLists();
     // Asks the site again for the comments of the place; nothing without a page.
     void refresh();
@@ -66,11 +69,18 @@ public:
     Ref targetInEffect() const;
     const QString& draftKey() const { return m_draftKey; }
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     struct Shown;
+    // The colours of the parts made once, from the palette in effect.
+    void restyle();
     QString editionLang() const;
     Shown gather() const;
     void fillLists(const Shown& shown);
+    void addLaterRows(int generation);
+    void takeFocusBack();
     void say(const QString& text);
 
     AppState& m_state;
@@ -80,6 +90,11 @@ private:
     std::optional<QString> m_chosenSection;
     std::optional<Ref> m_chosenTarget;
     bool m_refreshing = false;
+    // Rows still to be made, and the fill they belong to.
+    QList<std::function<void()>> m_laterRows;
+    int m_rowsGeneration = 0;
+    QPointer<QWidget> m_lastInTabs;
+    QString m_focusKey; // of the row that had the focus before a refresh
     QString m_shownSignature;
 
     QLabel* m_others;

@@ -2,12 +2,14 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -41,12 +43,24 @@ namespace qf {
 namespace {
 
 constexpr int kNameCap = 40;
+// Set on the cards a refresh removed, which go later.
+constexpr char kGone[] = "qfPublishRowGone";
 
-// Later, not at once: a tick whose change caused the refresh may still be in its handler.
+bool gone(const QWidget* widget, const QWidget* top)
+{
+    for (const QWidget* w = widget; w && w != top; w = w->parentWidget())
+        if (w->property(kGone).toBool())
+            return true;
+    return false;
+}
+
+// Later, not at once: a tick whose change caused the refresh may still be in
+// its handler.
 void clear(QLayout* layout)
 {
     while (QLayoutItem* item = layout->takeAt(0)) {
         if (QWidget* widget = item->widget()) {
+            widget->setProperty(kGone, true);
             widget->hide();
             widget->deleteLater();
         }
@@ -56,7 +70,8 @@ void clear(QLayout* layout)
     }
 }
 
-// Where a note stands, in its edition (else the primary one); empty with no edition open.
+// Where a note stands, in its edition (else the primary one); empty with no
+// edition open.
 QString placeLabel(AppState& state, const OutboxNote& note)
 {
     LangDb* db = state.databases().lang(note.lang);
@@ -89,10 +104,9 @@ void openPublishScreen(QWidget* context, AppState& state)
 }
 
 PublishScreen::PublishScreen(AppState& state, QWidget* parent)
-    : QWidget(parent), m_state(state), m_intro(nullptr), m_body(nullptr)
+    : QWidget(parent), m_state(state), m_intro(nullptr), m_body(nullptr), m_cloud(nullptr)
 {
     setObjectName(u"publish-page"_s);
-    const ThemeColors& colors = colorsOf(parent);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
@@ -120,11 +134,11 @@ PublishScreen::PublishScreen(AppState& state, QWidget* parent)
     m_name = new QLineEdit(m_body);
     m_name->setObjectName(u"publish-name"_s);
     m_name->setMaxLength(kNameCap);
-    m_name->setPlaceholderText(state.t(u"js.ci_name"_s));
     m_name->setAccessibleName(state.t(u"js.ci_name"_s));
     if (Community* community = state.notes().community())
         m_name->setText(community->author());
-    body->addWidget(plainLine(state.t(u"js.ci_name"_s), m_body, true, true));
+    m_muted.append(plainLine(state.t(u"js.ci_name"_s), m_body, true, true));
+    body->addWidget(m_muted.back());
     body->addWidget(m_name);
 
     m_signRow = new QWidget(m_body);
@@ -150,8 +164,10 @@ PublishScreen::PublishScreen(AppState& state, QWidget* parent)
     m_cards->setSpacing(spacing::small);
     body->addLayout(m_cards);
 
-    body->addWidget(plainLine(state.t(u"js.ci_legal"_s), m_body, true, true));
+    m_muted.append(plainLine(state.t(u"js.ci_legal"_s), m_body, true, true));
+    body->addWidget(m_muted.back());
     m_goesTo = plainLine(QString(), m_body, true, true);
+    m_muted.append(m_goesTo);
     m_goesTo->setObjectName(u"publish-goes-to"_s);
     body->addWidget(m_goesTo);
 
@@ -159,9 +175,8 @@ PublishScreen::PublishScreen(AppState& state, QWidget* parent)
     m_offline->setObjectName(u"offline-notes-wait"_s);
     auto* offline = new QHBoxLayout(m_offline);
     offline->setContentsMargins(0, 0, 0, 0);
-    auto* cloud = new QLabel(m_offline);
-    cloud->setPixmap(noteGlyphIcon(NoteGlyph::CloudOff, colors.onSurfaceVariant, 22).pixmap(22, 22));
-    offline->addWidget(cloud, 0, Qt::AlignTop);
+    m_cloud = new QLabel(m_offline);
+    offline->addWidget(m_cloud, 0, Qt::AlignTop);
     offline->addWidget(plainLine(offlineText(state, u"app.offline_notes_wait"_s), m_offline), 1);
     QPushButton* turnOff = flatButton(offlineText(state, u"app.offline_turn_off"_s), u"offline-turn-off"_s, m_offline);
     connect(turnOff, &QPushButton::clicked, this,
@@ -173,14 +188,11 @@ PublishScreen::PublishScreen(AppState& state, QWidget* parent)
     actions->setSpacing(spacing::medium);
     m_publish = new QPushButton(m_body);
     m_publish->setObjectName(u"publish-go"_s);
-    m_publish->setIcon(notesIcon(NotesIcon::Send, colors.onPrimary, 18));
     m_publish->setAutoDefault(false);
-    fillButton(m_publish);
     connect(m_publish, &QPushButton::clicked, this, &PublishScreen::publish);
     actions->addWidget(m_publish);
     m_check = new QPushButton(state.t(u"app.pub_check"_s), m_body);
     m_check->setObjectName(u"publish-check"_s);
-    m_check->setIcon(notesIcon(NotesIcon::Refresh, colors.primary, 18));
     m_check->setAutoDefault(false);
     m_check->setCursor(Qt::PointingHandCursor);
     connect(m_check, &QPushButton::clicked, this, &PublishScreen::check);
@@ -198,8 +210,43 @@ PublishScreen::PublishScreen(AppState& state, QWidget* parent)
     column->addStretch(1);
 
     scroll->setWidget(new ReadingWidth(content));
+    restyle();
     connect(&state, &AppState::changed, this, &PublishScreen::refresh);
     refresh();
+}
+
+void PublishScreen::restyle()
+{
+    if (!m_cloud)
+        return;
+    const ThemeColors& colors = colorsOf(this);
+    m_cloud->setPixmap(noteGlyphIcon(NoteGlyph::CloudOff, colors.onSurfaceVariant, 22).pixmap(22, 22));
+    m_publish->setIcon(notesIcon(NotesIcon::Send, colors.onPrimary, 18));
+    fillButton(m_publish);
+    m_check->setIcon(notesIcon(NotesIcon::Refresh, colors.primary, 18));
+    for (QLabel* label : m_muted) {
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::WindowText, colors.outline);
+        label->setPalette(palette);
+    }
+}
+
+void PublishScreen::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    // Made before it was placed, or the theme changed: the cards take the colours
+    // again.
+    // After this turn: the children take the new palette after this widget does.
+    if (event->type() == QEvent::PaletteChange) {
+        QPointer<PublishScreen> self(this);
+        QTimer::singleShot(0, this, [self] {
+            if (!self)
+                return;
+            self->restyle();
+            self->m_shown.clear();
+            self->refresh();
+        });
+    }
 }
 
 std::optional<qint64> PublishScreen::signerInEffect() const
@@ -338,9 +385,12 @@ void PublishScreen::refresh()
             m_cards->addWidget(card);
         }
         if (!focusKey.isEmpty())
-            for (QWidget* again : m_body->findChildren<QWidget*>(focusKey))
-                if (!again->isHidden())
+            for (QWidget* again : m_body->findChildren<QWidget*>(focusKey)) {
+                if (!gone(again, m_body)) {
                     again->setFocus();
+                    break;
+                }
+            }
 
         m_goesTo->setText(m_state.t(
             u"app.pub_to"_s, QMap<QString, QString>{{u"site"_s, hostOf(community ? community->site() : QString())}}));
@@ -392,7 +442,8 @@ void PublishScreen::publish()
         self->setBusy(true);
         AppState& state = self->m_state;
         guarded(u"author name"_s, [&] { state.notes().setAuthor(UserStore::cleanName(self->m_name->text())); });
-        // Only a choice the user made is passed on: the engine signs with its default otherwise.
+        // Only a choice the user made is passed on: the engine signs with its
+        // default otherwise.
         std::optional<qint64> signWith;
         if (self->m_chosenId && self->signerInEffect() == self->m_chosenId)
             signWith = self->m_chosenId;

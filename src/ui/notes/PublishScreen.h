@@ -1,12 +1,14 @@
 #pragma once
-// The page that puts chosen notes on the community site: every note of the outbox with its state,
-// a tick and a section choice while it may be ticked, the author name, the signature ID to sign
-// with when there are several, and the two actions Publish and Check the website with their busy
-// circle and result line. The name field is made once and kept; a change of the notes refreshes
-// the rest in place. The name is stored only when Publish is pressed.
+// The page that puts chosen notes on the community site: every note of the
+// outbox with its state, a tick and a section choice while it may be ticked,
+// the author name, the signature ID to sign with when there are several, and
+// the two actions Publish and Check the website with their busy circle and
+// result line. The name field is made once and kept; a change of the notes
+// refreshes the rest in place. The name is stored only when Publish is pressed.
 
 #include <optional>
 
+#include <QList>
 #include <QString>
 #include <QWidget>
 
@@ -28,15 +30,20 @@ class PublishScreen : public QWidget
 public:
     explicit PublishScreen(AppState& state, QWidget* parent = nullptr);
 
-    // Brings the page in line with the notes and settings; nothing is redrawn when nothing it
-    // shows changed, and the name field is never touched.
+    // Brings the page in line with the notes and settings; nothing is redrawn
+    // when nothing it shows changed, and the name field is never touched.
     void refresh();
     // The two actions.
     void publish();
     void check();
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     std::optional<qint64> signerInEffect() const;
+    // The colours of the parts made once, from the palette in effect.
+    void restyle();
     void setBusy(bool busy);
     void setResult(const QString& text);
 
@@ -58,6 +65,8 @@ private:
     QPushButton* m_check;
     BusyCircle* m_circle;
     QLabel* m_result;
+    QLabel* m_cloud;
+    QList<QLabel*> m_muted;
 };
 
 // Pushes the page onto the page stack above `context`.

@@ -1,5 +1,6 @@
 #include "ui/verse/VersePageScreen.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -317,7 +318,11 @@ void VersePageScreen::buildBody(AppState& state, LangDb& db)
     for (QWidget* kept : {static_cast<QWidget*>(m_kjvListen), static_cast<QWidget*>(m_audioHeading)})
         if (kept)
             kept->setParent(nullptr);
+    // The notes keep the focus through the rebuild (the note being typed, the card in hand).
+    QPointer<QWidget> notesFocus;
     if (m_notes) {
+        if (QWidget* focused = QApplication::focusWidget(); focused && m_notes->isAncestorOf(focused))
+            notesFocus = focused;
         m_notes->hide();
         if (sameUnit)
             m_notes->setParent(nullptr);
@@ -600,6 +605,8 @@ void VersePageScreen::buildBody(AppState& state, LangDb& db)
     column->addStretch(1);
 
     m_scroll->setWidget(holder);
+    if (notesFocus)
+        notesFocus->setFocus();
     if (sameUnit)
         m_scroll->verticalScrollBar()->setValue(scrolled);
 }

@@ -119,9 +119,12 @@ TEST_F(NotesPanels, ANoteWrittenOnJohnThreeSixteenIsPublishedAndThenShownAsAComm
     const QString id = QString::number(note.id);
     ASSERT_TRUE(waitUntil([&] { return inPage(u"my-note-"_s + id) != nullptr; }));
 
-    // Ticked here, published from the publish screen, signed and sent.
+    // Ticked here, published from the publish screen, signed and sent. The tick keeps the focus
+    // through the refresh it causes.
+    inPage<QCheckBox>(u"note-tick-"_s + id)->setFocus();
     inPage<QCheckBox>(u"note-tick-"_s + id)->click();
     EXPECT_EQ(state->user()->note(note.id)->status.text(), u"ready"_s);
+    ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == inPage(u"note-tick-"_s + id); }));
     server.route(u"/_c"_s, 200, R"({"ok":true})");
     inPage<QAbstractButton>(u"notes-publish"_s)->click();
     ASSERT_NE(qobject_cast<PublishScreen*>(stack->currentWidget()), nullptr);
@@ -167,6 +170,7 @@ TEST_F(NotesPanels, TheDraftOutlivesThePageAndTooShortNotesAreRefused)
     state->notifyListeners();
     EXPECT_EQ(editor()->text(), u"half a thought"_s);
     EXPECT_EQ(editor()->textCursor().position(), 0);
+    EXPECT_EQ(QApplication::focusWidget(), editor());
     leave();
     openVerse(Ref{43, 3, 16});
     EXPECT_EQ(editor()->text(), u"half a thought"_s);
@@ -227,6 +231,37 @@ TEST_F(NotesPanels, CommentsShowAsTextAndHiddenOnesAreCountedNotDrawn)
     change.status = NoteStatus::Sent;
     state->notes().updateNote(sent, change);
     EXPECT_NE(inPage(u"notes-refresh"_s), nullptr);
+}
+
+TEST_F(NotesPanels, ManyCommentsAreAllDrawnInTheirOrderAfterTheFirstOnes)
+{
+    QString html;
+    for (int i = 0; i < 40; ++i)
+        html += entryHtml(u"%1"_s.arg(i, 16, 16, QChar(u'0')), u"Reader"_s, u"Comment %1"_s.arg(i));
+    state->notes().communityStore()->putPools(u"en"_s, {{kJohn316, html}});
+    openVerse(Ref{43, 3, 16});
+    ASSERT_TRUE(waitUntil([&] { return inPage(u"comment-%1"_s.arg(39, 16, 16, QChar(u'0'))) != nullptr; }));
+    int lastY = -1;
+    for (int i = 0; i < 40; ++i) {
+        QWidget* card = inPage(u"comment-%1"_s.arg(i, 16, 16, QChar(u'0')));
+        ASSERT_NE(card, nullptr) << i;
+        const int y = card->mapTo(stack->currentWidget(), QPoint(0, 0)).y();
+        EXPECT_GT(y, lastY) << i;
+        lastY = y;
+    }
+    // A change redraws the rows, each once.
+    Comment hidden;
+    hidden.hash = u"%1"_s.arg(5, 16, 16, QChar(u'0'));
+    state->notes().community()->hiding().hideCommentHere(hidden);
+    state->notifyListeners();
+    ASSERT_TRUE(waitUntil([&] { return inPage(u"comment-%1"_s.arg(39, 16, 16, QChar(u'0'))) != nullptr; }));
+    for (int i = 0; i < 4; ++i)
+        QCoreApplication::processEvents();
+    int shownCards = 0;
+    for (QWidget* card : stack->currentWidget()->findChildren<QWidget*>())
+        if (card->objectName().startsWith(u"comment-0"_s) && card->isVisibleTo(stack->currentWidget()))
+            ++shownCards;
+    EXPECT_EQ(shownCards, 39);
 }
 
 TEST_F(NotesPanels, ThePlaceNotesOfJohnThreeHaveThreeTabs)
