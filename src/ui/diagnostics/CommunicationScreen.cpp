@@ -130,7 +130,7 @@ CommunicationScreen::CommunicationScreen(AppState& state, QWidget* parent) : QWi
     m_publish = new QPushButton(t(u"app.publish_title"_s), body);
     m_publish->setObjectName(u"comm-open-publish"_s);
     m_publish->setFlat(true);
-    connect(m_publish, &QPushButton::clicked, this, [this] { openPublishPage(this); });
+    connect(m_publish, &QPushButton::clicked, this, [this] { openPublishPage(this, m_state); });
     auto* publishRow = new QHBoxLayout;
     publishRow->addWidget(m_publish);
     publishRow->addStretch(1);

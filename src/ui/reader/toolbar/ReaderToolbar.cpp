@@ -377,7 +377,6 @@ void ReaderToolbar::remake(AppState& state, const QString&, double trailWidth, s
 void ReaderToolbar::runTool(const QString& id)
 {
     AppState& state = AppScope::read(this);
-    auto notBuilt = [this](const QString& key) { showNotBuiltYet(this, AppScope::read(this).t(key)); };
     guarded(u"reader tool "_s + id, [&] {
         if (id == u"search"_s) {
             state.view().openSearch();
