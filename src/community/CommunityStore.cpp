@@ -18,6 +18,7 @@ namespace {
 
 constexpr qint64 opLifetimeMs = 129600000; // 36 hours
 constexpr int labelLimit = 40;
+constexpr qsizetype parsedPoolsKept = 4096;
 
 bool isClearKey(const QString& d)
 {
@@ -66,6 +67,14 @@ void CommunityStore::changed()
 {
     if (m_onChange)
         m_onChange();
+}
+
+void CommunityStore::commentsWritten()
+{
+    ++m_commentsGeneration;
+    m_parsedPools.clear();
+    m_allComments.reset();
+    changed();
 }
 
 // --- Signature IDs ---
@@ -139,6 +148,7 @@ void CommunityStore::moveOldKey()
         return;
     }
     m_ids.reset();
+    ++m_commentsGeneration; // which entries are the user's may have moved
     afterSecretRemoved();
     changed();
 }
@@ -251,6 +261,7 @@ AuthorId CommunityStore::insertId(const DeviceKey& key)
         throw QfError(ErrorKind::Other, notSavedMessage());
     }
     m_ids.reset();
+    ++m_commentsGeneration; // which entries are the user's may have moved
     changed();
     return *authorIdByFp(fp);
 }
@@ -271,6 +282,7 @@ std::pair<AuthorId, bool> CommunityStore::bringInAuthorId(const QString& hex)
         throw QfError(ErrorKind::Other, notSavedMessage());
     }
     m_ids.reset();
+    ++m_commentsGeneration; // which entries are the user's may have moved
     changed();
     return {*authorIdByFp(key.fingerprint()), true};
 }
@@ -282,6 +294,7 @@ void CommunityStore::deleteAuthorId(qint64 id)
     m_db.run(QStringLiteral("UPDATE author_id SET d='', deleted=1, is_default=0 WHERE id=?1"), id);
     afterSecretRemoved();
     m_ids.reset();
+    ++m_commentsGeneration; // which entries are the user's may have moved
     const QList<AuthorId> live = authorIds();
     if (!live.isEmpty() && std::none_of(live.begin(), live.end(), [](const AuthorId& a) { return a.isDefault; })) {
         m_db.run(QStringLiteral("UPDATE author_id SET is_default=1 WHERE id=?1"), live.first().id);
@@ -300,6 +313,7 @@ void CommunityStore::renameAuthorId(qint64 id, const QString& label)
         clean.truncate(labelLimit);
     m_db.run(QStringLiteral("UPDATE author_id SET label=?1 WHERE id=?2"), clean, id);
     m_ids.reset();
+    ++m_commentsGeneration; // which entries are the user's may have moved
     changed();
 }
 
@@ -310,6 +324,7 @@ void CommunityStore::setDefaultAuthorId(qint64 id)
         return;
     m_db.run(QStringLiteral("UPDATE author_id SET is_default = CASE WHEN id=?1 THEN 1 ELSE 0 END"), id);
     m_ids.reset();
+    ++m_commentsGeneration; // which entries are the user's may have moved
     changed();
 }
 
@@ -426,6 +441,7 @@ bool CommunityStore::recordOwnNote(const QString& author, const QString& keyFp, 
     }
     m_ownNids.reset();
     m_ownEntries.reset();
+    ++m_commentsGeneration;
     return true;
 }
 
@@ -506,24 +522,35 @@ void CommunityStore::rememberOwnEntries()
             recordOwnNote(entry.author, entry.keyFp, entry.nid, pkey, entry.hash);
         }
     }
-    changed();
+    commentsWritten();
 }
 
 // --- Comment cache ---
 
+std::optional<QList<Comment>> CommunityStore::parsedPool(const QString& lang, const QString& pkey)
+{
+    const QString key = lang + QLatin1Char('\n') + pkey;
+    if (const auto it = m_parsedPools.constFind(key); it != m_parsedPools.constEnd())
+        return *it;
+    std::optional<QList<Comment>> parsed;
+    {
+        auto row = m_db.prepare(QStringLiteral("SELECT body FROM comment_pool WHERE lang=?1 AND pkey=?2"), lang, pkey);
+        if (row.next())
+            parsed = parseBody(row.textOr(0, {}));
+    }
+    // Bounded: a long browse through many places keeps only the latest pools.
+    if (m_parsedPools.size() >= parsedPoolsKept)
+        m_parsedPools.clear();
+    m_parsedPools.insert(key, parsed);
+    return parsed;
+}
+
 QList<Comment> CommunityStore::comments(const QString& lang, const QString& pkey)
 {
-    const auto bodyOf = [this, &pkey](const QString& language) -> std::optional<QString> {
-        auto row =
-            m_db.prepare(QStringLiteral("SELECT body FROM comment_pool WHERE lang=?1 AND pkey=?2"), language, pkey);
-        if (row.next())
-            return row.textOr(0, {});
-        return std::nullopt;
-    };
-    auto body = bodyOf(lang);
-    if (!body && lang != QLatin1String("en"))
-        body = bodyOf(QStringLiteral("en"));
-    return body ? parseBody(*body) : QList<Comment>();
+    std::optional<QList<Comment>> found = parsedPool(lang, pkey);
+    if (!found && lang != QLatin1String("en"))
+        found = parsedPool(QStringLiteral("en"), pkey);
+    return found.value_or(QList<Comment>());
 }
 
 QHash<QString, QList<Comment>> CommunityStore::commentsUnder(const QString& lang, const QString& prefix)
@@ -558,6 +585,8 @@ QHash<QString, QList<Comment>> CommunityStore::commentsUnder(const QString& lang
 
 QList<PooledComment> CommunityStore::allComments(const QStringList& prefer)
 {
+    if (m_allComments && m_allComments->prefer == prefer)
+        return m_allComments->comments;
     struct Row
     {
         QString lang;
@@ -586,6 +615,7 @@ QList<PooledComment> CommunityStore::allComments(const QStringList& prefer)
             out.append({row.pkey, row.lang, comment});
         }
     }
+    m_allComments = AllComments{prefer, out};
     return out;
 }
 
@@ -608,7 +638,7 @@ void CommunityStore::putPools(const QString& lang, const QList<std::pair<QString
                                 "VALUES (?1, ?2, ?3, ?4, ?5)"),
                  lang, key, bookOfPage(pool->page), html, now());
     }
-    changed();
+    commentsWritten();
 }
 
 void CommunityStore::replaceBook(const BookComments& book)
@@ -622,7 +652,7 @@ void CommunityStore::replaceBook(const BookComments& book)
         m_db.run(QStringLiteral("INSERT OR REPLACE INTO comment_file(lang, book, at, fetched) VALUES (?1, ?2, ?3, ?4)"),
                  book.lang, book.book, book.at, now());
     });
-    changed();
+    commentsWritten();
 }
 
 QString CommunityStore::fileAt(const QString& lang, const QString& book)
@@ -652,7 +682,7 @@ QList<std::pair<QString, QString>> CommunityStore::heldFiles()
 void CommunityStore::dropBookPools(const QString& lang, const QString& book)
 {
     m_db.run(QStringLiteral("DELETE FROM comment_pool WHERE lang=?1 AND book=?2"), lang, book);
-    changed();
+    commentsWritten();
 }
 
 void CommunityStore::clearComments()
@@ -661,7 +691,7 @@ void CommunityStore::clearComments()
     m_db.exec(QStringLiteral("DELETE FROM comment_file"));
     m_db.exec(QStringLiteral("DELETE FROM comment_op"));
     m_db.exec(QStringLiteral("DELETE FROM own_entry"));
-    changed();
+    commentsWritten();
 }
 
 // --- Pending operations ---
@@ -670,7 +700,7 @@ void CommunityStore::setOp(const QString& hash, const QString& pkey, const QStri
 {
     m_db.run(QStringLiteral("INSERT OR REPLACE INTO comment_op(hash, pkey, op, ts) VALUES (?1, ?2, ?3, ?4)"), hash,
              pkey, op, now());
-    changed();
+    commentsWritten();
 }
 
 QList<PendingOp> CommunityStore::ops()
@@ -695,7 +725,7 @@ std::optional<PendingOp> CommunityStore::opFor(const QString& hash)
 void CommunityStore::clearOp(const QString& hash)
 {
     m_db.run(QStringLiteral("DELETE FROM comment_op WHERE hash=?1"), hash);
-    changed();
+    commentsWritten();
 }
 
 } // namespace qf

@@ -5,7 +5,8 @@
 // signature IDs and one flag table. Private keys are stored only sealed by the KeyVault; while
 // the vault is locked, IDs read without a key and storing one fails. Every operation is
 // synchronous SQL on the interface thread; SQL errors pass to the caller. Writes call the change
-// hook, except recordOwnNote and the pruning in ops().
+// hook, except recordOwnNote and the pruning in ops(). Parsed pools are kept until the next write
+// to the cache, so that pages reading the same pools again parse nothing.
 
 #include <functional>
 #include <optional>
@@ -105,6 +106,9 @@ public:
     void rememberOwnEntries();
 
     // --- Comment cache ---
+    // Moves on with every write to the cached pools, the pending operations or the own entries:
+    // what a reader worked out from them holds while it stays the same.
+    quint64 commentsGeneration() const { return m_commentsGeneration; }
     // The pool in that language, else (for another language than "en") its English copy.
     QList<Comment> comments(const QString& lang, const QString& pkey);
     // What comments() gives for every pool key that starts with `prefix`, read at once (one
@@ -150,6 +154,9 @@ private:
     std::optional<OwnRow> ownRow(const QString& nid, const QString& pkey, const QString& hash);
     void readOwn();
     void changed();
+    // After a write that changes what the comment readers give.
+    void commentsWritten();
+    std::optional<QList<Comment>> parsedPool(const QString& lang, const QString& pkey);
     qint64 now() const { return m_clock(); }
 
     SqlDatabase& m_db;
@@ -162,6 +169,15 @@ private:
     bool m_idsWithKeys = false; // m_ids was read with the vault open
     std::optional<QSet<QString>> m_ownNids;
     std::optional<QSet<QString>> m_ownEntries;
+    quint64 m_commentsGeneration = 0;
+    // Keyed by language and pool key; nullopt: no such pool is stored.
+    QHash<QString, std::optional<QList<Comment>>> m_parsedPools;
+    struct AllComments
+    {
+        QStringList prefer;
+        QList<PooledComment> comments;
+    };
+    std::optional<AllComments> m_allComments;
 };
 
 } // namespace qf

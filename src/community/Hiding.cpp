@@ -91,33 +91,57 @@ void Hiding::hidePersonHere(const Comment& comment)
     writeList(m_user, kPeople, people);
 }
 
-bool Hiding::isHiddenPerson(const Comment& comment)
+namespace {
+
+QSet<QString> peopleOf(const QStringList& entries)
 {
     QSet<QString> parts;
-    for (const QString& entry : readList(m_user, kPeople)) {
+    for (const QString& entry : entries) {
         for (const QString& part : entry.split(u'+'))
             parts.insert(part);
     }
-    return (!comment.who.isEmpty() && parts.contains(comment.who)) ||
-           (!comment.keyFp.isEmpty() && parts.contains(comment.keyFp));
+    return parts;
+}
+
+bool personIn(const Comment& comment, const QSet<QString>& people)
+{
+    return (!comment.who.isEmpty() && people.contains(comment.who)) ||
+           (!comment.keyFp.isEmpty() && people.contains(comment.keyFp));
+}
+
+} // namespace
+
+bool Hiding::isHiddenPerson(const Comment& comment)
+{
+    return personIn(comment, peopleOf(readList(m_user, kPeople)));
+}
+
+Hiding::Hidden Hiding::hidden()
+{
+    const QStringList hashes = readList(m_user, kComments);
+    return Hidden{showOthers(), QSet<QString>(hashes.begin(), hashes.end()), peopleOf(readList(m_user, kPeople))};
 }
 
 bool Hiding::isHidden(const Comment& comment, const QString& poolKey)
 {
-    if (!showOthers() && !m_community.isMine(comment, poolKey))
+    return isHidden(comment, poolKey, hidden());
+}
+
+bool Hiding::isHidden(const Comment& comment, const QString& poolKey, const Hidden& hidden)
+{
+    if (!hidden.showOthers && !m_community.isMine(comment, poolKey))
         return true;
-    if (readList(m_user, kComments).contains(comment.hash))
+    if (hidden.hashes.contains(comment.hash))
         return true;
-    if (comment.who.isEmpty() && comment.keyFp.isEmpty())
-        return false;
-    return isHiddenPerson(comment);
+    return personIn(comment, hidden.people);
 }
 
 QList<PooledComment> Hiding::shownComments(const QStringList& prefer)
 {
+    const Hidden now = hidden();
     QList<PooledComment> shown;
     for (const PooledComment& pooled : m_store.allComments(prefer)) {
-        if (!isHidden(pooled.comment, pooled.poolKey))
+        if (!isHidden(pooled.comment, pooled.poolKey, now))
             shown.append(pooled);
     }
     return shown;

@@ -44,6 +44,16 @@ public:
     bool isHiddenPerson(const Comment& comment);
     bool isHidden(const Comment& comment, const QString& poolKey);
 
+    // What hides comments, read once for checking many in a row.
+    struct Hidden
+    {
+        bool showOthers = true;
+        QSet<QString> hashes;
+        QSet<QString> people; // fingerprints and person marks
+    };
+    Hidden hidden();
+    bool isHidden(const Comment& comment, const QString& poolKey, const Hidden& hidden);
+
     QList<PooledComment> shownComments(const QStringList& prefer);
     // The verse-level pools of a text unit over the King James verses it covers.
     QList<Pool> poolsOfUnit(const Unit& unit, const QList<Ref>& covered);

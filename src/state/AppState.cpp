@@ -112,6 +112,8 @@ QDateTime AppState::now() const
 
 void AppState::notifyListeners()
 {
+    if (m_notes)
+        m_notes->announceCommentMoves();
     Q_EMIT changed();
     try {
         sessionLog().place(errorPlace());

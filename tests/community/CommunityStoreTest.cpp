@@ -1,3 +1,5 @@
+#include <functional>
+
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
@@ -385,4 +387,71 @@ TEST_F(CommunityStoreTest, PendingOpsExpireAfter36Hours)
     EXPECT_EQ(count.integer(0), 1);
     f.store->clearOp(QStringLiteral("h2"));
     EXPECT_TRUE(f.store->ops().isEmpty());
+}
+
+TEST_F(CommunityStoreTest, ParsedPoolsFollowEveryWriteToTheCache)
+{
+    const QString key = QStringLiteral("Bible/john/3/16#notes");
+    const QString en = QStringLiteral("en");
+    const auto hashes = [&] {
+        QStringList one;
+        for (const Comment& comment : f.store->comments(en, key))
+            one.append(comment.hash.left(1));
+        QStringList all;
+        for (const PooledComment& pooled : f.store->allComments())
+            all.append(pooled.comment.hash.left(1));
+        return std::pair{one, all};
+    };
+    const auto body = [](const char* hash) {
+        return entryHtml(QString::fromLatin1(hash), {}, {}, QStringLiteral("x"));
+    };
+    f.store->putPools(en, {{key, body("aaaaaaaaaaaaaaaa")}});
+    ASSERT_EQ(hashes().first, QStringList{QStringLiteral("a")});
+
+    struct Write
+    {
+        const char* what;
+        std::function<void()> write;
+        QStringList after;
+    };
+    const QList<Write> writes{
+        {"a pool stored again",
+         [&] {
+             f.store->putPools(en, {{key, body("bbbbbbbbbbbbbbbb")}});
+         },
+         {QStringLiteral("b")}},
+        {"the book's file",
+         [&] {
+             f.store->replaceBook(
+                 {en, QStringLiteral("john"), QStringLiteral("v2"), {{key, body("cccccccccccccccc")}}});
+         },
+         {QStringLiteral("c")}},
+        {"the book dropped", [&] { f.store->dropBookPools(en, QStringLiteral("john")); }, {}},
+        {"a pool again",
+         [&] {
+             f.store->putPools(en, {{key, body("dddddddddddddddd")}});
+         },
+         {QStringLiteral("d")}},
+        {"the cache cleared", [&] { f.store->clearComments(); }, {}},
+    };
+    for (const Write& each : writes) {
+        SCOPED_TRACE(each.what);
+        hashes(); // read, so the parsed copy is held
+        const quint64 before = f.store->commentsGeneration();
+        each.write();
+        EXPECT_GT(f.store->commentsGeneration(), before);
+        EXPECT_EQ(hashes(), std::pair(each.after, each.after));
+    }
+
+    // Pending changes and own entries move it too: readers' marks of them go stale otherwise.
+    quint64 before = f.store->commentsGeneration();
+    f.store->setOp(QStringLiteral("aaaaaaaaaaaaaaaa"), key, QStringLiteral("edit"));
+    EXPECT_GT(f.store->commentsGeneration(), before);
+    before = f.store->commentsGeneration();
+    f.store->recordOwnNote(QStringLiteral("Ann"), {}, QStringLiteral("n1"), key);
+    EXPECT_GT(f.store->commentsGeneration(), before);
+    before = f.store->commentsGeneration();
+    f.store->comments(en, key);
+    f.store->allComments();
+    EXPECT_EQ(f.store->commentsGeneration(), before);
 }

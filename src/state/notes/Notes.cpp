@@ -65,6 +65,14 @@ void Notes::attach()
         [this] { return m_state.now(); });
 }
 
+void Notes::announceCommentMoves()
+{
+    if (!m_communityStore || m_communityStore->commentsGeneration() == m_announcedComments)
+        return;
+    m_announcedComments = m_communityStore->commentsGeneration();
+    Q_EMIT m_state.commentsChanged();
+}
+
 // --- Switches ---
 
 bool Notes::dailyNotesPull() const
@@ -94,6 +102,7 @@ void Notes::setShowOthersNotes(bool on)
     if (!m_community)
         return;
     m_community->hiding().setShowOthers(on);
+    Q_EMIT m_state.commentsChanged();
     m_state.notifyListeners();
 }
 

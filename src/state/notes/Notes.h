@@ -158,6 +158,9 @@ public:
 
     // Makes the community tables and engine on the user connection.
     void attach();
+    // Sends AppState::commentsChanged when the cached comments, their pending changes or the
+    // own entries among them moved since the last time; the state calls it with every notice.
+    void announceCommentMoves();
 
 private:
     void notesMoved();
@@ -171,6 +174,7 @@ private:
     std::unique_ptr<KeyVault> m_vault;
     std::unique_ptr<CommunityStore> m_communityStore;
     std::unique_ptr<Community> m_community;
+    quint64 m_announcedComments = 0;
 };
 
 } // namespace qf

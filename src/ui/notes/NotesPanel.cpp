@@ -206,7 +206,11 @@ NotesPanel::NotesPanel(AppState& state, NotesPanelArgs args, OpenPublish openPub
     setTabOrder(m_editor, m_target);
     setTabOrder(m_target, m_section);
     setTabOrder(m_section, m_save);
-    connect(&state, &AppState::changed, this, &NotesPanel::refreshLists);
+    // Only what the lists show; an unchanged gather redraws nothing.
+    connect(&state, &AppState::notesChanged, this, &NotesPanel::refreshLists);
+    connect(&state, &AppState::commentsChanged, this, &NotesPanel::refreshLists);
+    connect(&state, &AppState::signatureIdsChanged, this, &NotesPanel::refreshLists);
+    connect(&state, &AppState::settingChanged, this, &NotesPanel::refreshLists);
     refreshLists();
     QPointer<NotesPanel> self(this);
     QTimer::singleShot(0, this, [self] {
@@ -293,7 +297,12 @@ NotesPanel::Shown NotesPanel::gather() const
     QSet<QString> shownHashes;
     QString& sig = shown.signature;
     if (community) {
-        shown.showOthers = community->hiding().showOthers();
+        // Read once for all rows: what hides comments and which have a change on its way.
+        const Hiding::Hidden hidden = community->hiding().hidden();
+        shown.showOthers = hidden.showOthers;
+        QHash<QString, QString> ops;
+        for (const PendingOp& op : community->store().ops())
+            ops.insert(op.hash, op.op);
         const TextLookup t = textsOf(m_state);
         for (const Section& section : sectionsFor(m_args.level)) {
             Shown::SectionRows rows;
@@ -310,12 +319,11 @@ NotesPanel::Shown NotesPanel::gather() const
                 poolRows.label = m_args.poolLabel ? m_args.poolLabel(pool) : QString();
                 for (const Comment& comment : cached) {
                     shownHashes.insert(comment.hash);
-                    if (community->hiding().isHidden(comment, key))
+                    if (community->hiding().isHidden(comment, key, hidden))
                         continue;
                     poolRows.comments.append(comment);
-                    const std::optional<PendingOp> op = community->store().opFor(comment.hash);
                     sig += comment.hash + u'|' + comment.author + u'|' + QString::number(comment.parts.size()) +
-                           (op ? op->op : QString()) + (community->isMine(comment, key) ? u"m"_s : u""_s);
+                           ops.value(comment.hash) + (community->isMine(comment, key) ? u"m"_s : u""_s);
                 }
                 rows.pools.append(poolRows);
             }

@@ -211,7 +211,10 @@ PublishScreen::PublishScreen(AppState& state, QWidget* parent)
 
     scroll->setWidget(new ReadingWidth(content));
     restyle();
-    connect(&state, &AppState::changed, this, &PublishScreen::refresh);
+    // The notes, the IDs and the switches it shows; an unchanged look redraws nothing.
+    connect(&state, &AppState::notesChanged, this, &PublishScreen::refresh);
+    connect(&state, &AppState::signatureIdsChanged, this, &PublishScreen::refresh);
+    connect(&state, &AppState::settingChanged, this, &PublishScreen::refresh);
     refresh();
 }
 

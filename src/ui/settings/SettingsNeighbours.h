@@ -1,7 +1,6 @@
 #pragma once
 // The pages and dialogs the settings rows lead to that other parts of the program build. Each is one
-// function, so a row stays as it is when its page arrives; until then each says plainly that it is
-// not built yet.
+// function, so a row stays as it is when its page changes.
 
 #include <functional>
 

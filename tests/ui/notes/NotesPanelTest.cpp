@@ -167,6 +167,8 @@ TEST_F(NotesPanels, TheDraftOutlivesThePageAndTooShortNotesAreRefused)
     QTest::keyClicks(editor(), u"half a thought"_s);
     // A notification keeps the text and the caret where they are.
     editor()->moveCursor(QTextCursor::Start);
+    Q_EMIT state->notesChanged();
+    Q_EMIT state->commentsChanged();
     state->notifyListeners();
     EXPECT_EQ(editor()->text(), u"half a thought"_s);
     EXPECT_EQ(editor()->textCursor().position(), 0);
@@ -216,8 +218,7 @@ TEST_F(NotesPanels, CommentsShowAsTextAndHiddenOnesAreCountedNotDrawn)
     // Only hidden comments: the section keeps its title, the others line stays empty.
     Comment shown;
     shown.hash = u"1111111111111111"_s;
-    state->notes().community()->hiding().hideCommentHere(shown);
-    state->notifyListeners();
+    state->notes().hideCommentHere(shown);
     ASSERT_TRUE(waitUntil([&] { return inPage(u"comment-1111111111111111"_s) == nullptr; }));
     EXPECT_TRUE(othersLine().isEmpty());
 
@@ -252,8 +253,7 @@ TEST_F(NotesPanels, ManyCommentsAreAllDrawnInTheirOrderAfterTheFirstOnes)
     // A change redraws the rows, each once.
     Comment hidden;
     hidden.hash = u"%1"_s.arg(5, 16, 16, QChar(u'0'));
-    state->notes().community()->hiding().hideCommentHere(hidden);
-    state->notifyListeners();
+    state->notes().hideCommentHere(hidden);
     ASSERT_TRUE(waitUntil([&] { return inPage(u"comment-%1"_s.arg(39, 16, 16, QChar(u'0'))) != nullptr; }));
     for (int i = 0; i < 4; ++i)
         QCoreApplication::processEvents();

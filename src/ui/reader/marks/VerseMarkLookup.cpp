@@ -75,6 +75,7 @@ int VerseMarkLookup::comments(LangDb& db, const Unit& unit)
     for (const PlaceText& place : db.pool(unit))
         covered.append(place.first);
     Hiding& hiding = community->hiding();
+    const Hiding::Hidden hidden = hiding.hidden();
     const QString lang = db.lang();
     int count = 0;
     for (const Pool& pool : hiding.poolsOfUnit(unit, covered)) {
@@ -86,7 +87,7 @@ int VerseMarkLookup::comments(LangDb& db, const Unit& unit)
             chapter = m_comments.insert(cacheKey, community->store().commentsUnder(lang, prefix));
         const QString key = pool.key();
         for (const Comment& comment : chapter->value(key))
-            if (!hiding.isHidden(comment, key))
+            if (!hiding.isHidden(comment, key, hidden))
                 ++count;
     }
     return count;
