@@ -39,9 +39,15 @@ CommentsList::CommentsList(CommentsModel& model, FlagMaker makeFlag, HoverText h
 
 int CommentsList::nextCommentRow(int row, int step) const
 {
-    for (int r = row + step; r >= 0 && r < m_model.rowCount(); r += step)
+    for (int r = row + step; r >= 0; r += step) {
+        // Walking down past the rows made so far makes the next ones.
+        if (r >= m_model.rowCount() && step > 0 && m_model.canFetchMore(QModelIndex()))
+            m_model.fetchMore(QModelIndex());
+        if (r >= m_model.rowCount())
+            break;
         if (!m_model.isHeading(r))
             return r;
+    }
     return -1;
 }
 

@@ -1,5 +1,6 @@
 #include "ui/notes/CommentsModel.h"
 
+#include <algorithm>
 #include <utility>
 
 using namespace Qt::StringLiterals;
@@ -8,23 +9,63 @@ namespace qf {
 
 CommentsModel::CommentsModel(QObject* parent) : QAbstractListModel(parent) {}
 
-void CommentsModel::setEntries(QList<PooledComment> entries, const DayOf& dayOf, const QString& undated, LookMaker look)
+void CommentsModel::setEntries(QList<PooledComment> entries, DayOf dayOf, const QString& undated, LookMaker look)
 {
     beginResetModel();
     m_entries = std::move(entries);
+    m_dayOf = std::move(dayOf);
+    m_undated = undated;
     m_look = std::move(look);
     m_lines.clear();
-    m_lines.reserve(static_cast<size_t>(m_entries.size()) * 2);
-    std::optional<QString> before;
-    for (qsizetype i = 0; i < m_entries.size(); ++i) {
-        const QString day = dayOf ? dayOf(m_entries[i]) : QString();
-        if (!before || *before != day)
-            m_lines.push_back(Line{-1, day.isEmpty() ? undated : day});
-        before = day;
-        m_lines.push_back(Line{static_cast<int>(i), {}});
-    }
-    m_looks.assign(m_lines.size(), std::nullopt);
+    m_looks.clear();
+    m_entriesInLines = 0;
+    m_lastDay.reset();
+    std::optional<QString> lastDay;
+    std::vector<Line> lines = nextLines(firstEntries, lastDay);
+    addLines(std::move(lines), std::move(lastDay));
     endResetModel();
+}
+
+std::vector<CommentsModel::Line> CommentsModel::nextLines(int count, std::optional<QString>& lastDay) const
+{
+    std::vector<Line> lines;
+    const int end = std::min(static_cast<int>(m_entries.size()), m_entriesInLines + count);
+    for (int i = m_entriesInLines; i < end; ++i) {
+        const QString day = m_dayOf ? m_dayOf(m_entries[i]) : QString();
+        if (!lastDay || *lastDay != day)
+            lines.push_back(Line{-1, day.isEmpty() ? m_undated : day});
+        lastDay = day;
+        lines.push_back(Line{i, {}});
+    }
+    return lines;
+}
+
+void CommentsModel::addLines(std::vector<Line> lines, std::optional<QString> lastDay)
+{
+    for (Line& line : lines) {
+        if (line.entry >= 0)
+            m_entriesInLines = line.entry + 1;
+        m_lines.push_back(std::move(line));
+    }
+    m_lastDay = std::move(lastDay);
+    m_looks.resize(m_lines.size());
+}
+
+bool CommentsModel::canFetchMore(const QModelIndex& parent) const
+{
+    return !parent.isValid() && m_entriesInLines < m_entries.size();
+}
+
+void CommentsModel::fetchMore(const QModelIndex& parent)
+{
+    if (!canFetchMore(parent))
+        return;
+    std::optional<QString> lastDay = m_lastDay;
+    std::vector<Line> lines = nextLines(moreEntries, lastDay);
+    const int from = rowCount();
+    beginInsertRows(QModelIndex(), from, from + static_cast<int>(lines.size()) - 1);
+    addLines(std::move(lines), std::move(lastDay));
+    endInsertRows();
 }
 
 void CommentsModel::relook(LookMaker look)

@@ -1,5 +1,7 @@
 #include "ui/notes/CommentsScreen.h"
 
+#include <algorithm>
+
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -155,12 +157,20 @@ CommentsScreen::CommentsScreen(AppState& state, QWidget* parent)
     hostColumn->setContentsMargins(0, 0, 0, 0);
     m_body->addWidget(m_messagesHost);
 
-    // Every change of the state may have moved the cache, the hiding, the notes or the count of
-    // unread messages; the page's own filter changes narrow the list it already holds.
-    connect(&m_state, &AppState::changed, this, [this] {
-        if (m_choosing)
-            return;
+    // The cache, the hiding or which entries are the user's moved: read the comments again. The
+    // notes (Drafts), the unread count and the time switch only need the rows laid again; the
+    // page's own filter changes narrow the list it already holds.
+    const auto reread = [this] {
         m_shown.reset();
+        queueRebuild();
+    };
+    connect(&m_state, &AppState::commentsChanged, this, reread);
+    connect(&m_state, &AppState::signatureIdsChanged, this, reread);
+    connect(&m_state, &AppState::notesChanged, this, &CommentsScreen::queueRebuild);
+    connect(&m_state, &AppState::messagesChanged, this, &CommentsScreen::queueRebuild);
+    connect(&m_state, &AppState::settingChanged, this, [this](const QString& key) {
+        if (key == u"time_utc"_s)
+            m_days.clear();
         queueRebuild();
     });
     rebuild();
@@ -232,12 +242,10 @@ void CommentsScreen::choose(const CommentsView& next)
         m_messagesView = new MessagesView(m_state, m_messagesHost);
         m_messagesHost->layout()->addWidget(m_messagesView);
     }
-    m_choosing = true;
     if (next.filters != m_state.view().commentFilters())
         m_state.view().setCommentFilters(next.filters); // notifies
     else
         m_state.notifyListeners();
-    m_choosing = false;
     rebuild();
 }
 
@@ -256,16 +264,36 @@ const QList<PooledComment>& CommentsScreen::shown()
 {
     if (!m_shown) {
         m_shown = QList<PooledComment>();
+        m_shownFor = preferredLangs(m_state);
         try {
             if (Community* community = m_state.notes().community())
-                m_shown = community->hiding().shownComments(preferredLangs(m_state));
+                m_shown = community->hiding().shownComments(m_shownFor);
         } catch (const std::exception&) {
             // An unreadable cache shows as none; the next change reads it again.
             m_shown = QList<PooledComment>();
         }
+        m_shownCodes = languageCodes(*m_shown);
         m_names = placeNamesOf(m_state);
     }
     return *m_shown;
+}
+
+QString CommentsScreen::dayOf(const QString& at)
+{
+    auto it = m_days.constFind(at);
+    if (it == m_days.constEnd())
+        it = m_days.insert(at, commentDay(at, m_state.timesInUtc()));
+    return *it;
+}
+
+void CommentsScreen::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // The reading languages rank the copies of a pool; they change only on other pages.
+    if (m_shown && m_shownFor != preferredLangs(m_state)) {
+        m_shown.reset();
+        rebuild();
+    }
 }
 
 bool CommentsScreen::isMine(const PooledComment& entry) const
@@ -303,8 +331,8 @@ CommentLook CommentsScreen::lookOf(const PooledComment& entry) const
 
 void CommentsScreen::rebuild()
 {
-    const QList<PooledComment>& all = shown();
-    refreshChips(languageCodes(all));
+    shown();
+    refreshChips(m_shownCodes);
     refreshBody();
 }
 
@@ -393,22 +421,18 @@ void CommentsScreen::refreshBody()
     // The same rows keep the scroll position; the looks are worked out again (a name or the
     // chosen person may have changed).
     const int scrolled = m_list->verticalScrollBar()->value();
-    bool same = m_model->entryCount() == kept.size();
-    for (int row = 0, i = 0; same && row < m_model->rowCount(); ++row) {
-        const PooledComment* entry = m_model->entryAt(row);
-        if (!entry)
-            continue;
-        same = entry->poolKey == kept[i].poolKey && entry->comment == kept[i].comment;
-        ++i;
-    }
-    const bool inUtc = m_state.timesInUtc();
+    const QList<PooledComment>& held = m_model->entries();
+    const bool same = std::equal(held.begin(), held.end(), kept.begin(), kept.end(),
+                                 [](const PooledComment& a, const PooledComment& b) {
+                                     return a.poolKey == b.poolKey && a.comment == b.comment;
+                                 });
     auto look = [this](const PooledComment& entry) { return lookOf(entry); };
     if (same) {
         m_model->relook(look);
         m_list->placeFlagAgain();
     } else {
         m_model->setEntries(
-            std::move(kept), [inUtc](const PooledComment& entry) { return commentDay(entry.comment.at, inUtc); },
+            std::move(kept), [this](const PooledComment& entry) { return dayOf(entry.comment.at); },
             m_state.t(u"app.undated"_s), look);
         m_list->verticalScrollBar()->setValue(0);
     }

@@ -3,11 +3,12 @@
 // day headings, narrowed by the chips (All, the moderation messages, Mine, Drafts, one chip per
 // language, the chosen person). Drafts shows the user's own notes instead; the messages chip shows
 // the moderation messages. A row opens its place; others' comments carry the remove flag. The
-// filters live in the view facet for the run; the page reads the cache once per change and
-// narrows it again for each chip.
+// filters live in the view facet for the run; the page reads the cache once per change of the
+// comments and narrows it again for each chip.
 
 #include <optional>
 
+#include <QHash>
 #include <QList>
 #include <QPointer>
 #include <QWidget>
@@ -48,6 +49,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     CommentsView view() const;
@@ -55,6 +57,8 @@ private:
     void refreshChips(const QStringList& codes);
     void refreshBody();
     const QList<PooledComment>& shown();
+    // The day heading of a time text, worked out once per text.
+    QString dayOf(const QString& at);
     CommentLook lookOf(const PooledComment& entry) const;
     bool isMine(const PooledComment& entry) const;
     void openRow(int row);
@@ -64,8 +68,10 @@ private:
     AppState& m_state;
     bool m_messages = false;
     std::optional<QList<PooledComment>> m_shown;
+    QStringList m_shownFor; // the languages m_shown was ranked by
+    QStringList m_shownCodes;
+    QHash<QString, QString> m_days;
     PlaceNames m_names;
-    bool m_choosing = false;
     bool m_queued = false;
 
     QWidget* m_chipBox;

@@ -1,6 +1,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -261,6 +262,61 @@ TEST_F(CommentsBrowser, KeysWalkTheChipsAndRowsAndOpenTheRemoveSheet)
     QTest::keyClick(list, Qt::Key_Return);
     EXPECT_EQ(state->view().tab(), Tab::Reader);
     EXPECT_EQ(state->reading().book(), 1);
+}
+
+TEST_F(CommentsBrowser, FollowsTheCommentsSignalAndNotEveryNotice)
+{
+    open();
+    QSignalSpy comments(state.get(), &AppState::commentsChanged);
+    state->notes().communityStore()->putPools(
+        u"en"_s,
+        {{kVerse, html({{u"5555555555555555"_s, u"Written in"_s, u"2026-12-03T09:00:00Z"_s, u"en"_s, {}, u"Ann"_s}})}});
+    state->notifyListeners();
+    EXPECT_EQ(comments.count(), 1);
+    ASSERT_TRUE(waitUntil([&] { return model().entryCount() == 1; }));
+    state->notifyListeners(); // nothing moved: nothing more is said
+    EXPECT_EQ(comments.count(), 1);
+}
+
+TEST(CommentsRows, AreMadeAStretchAtATimeWithOneHeadingPerDay)
+{
+    // 700 entries, a new day every 50, so that days run across the stretches.
+    QList<PooledComment> entries;
+    QStringList whole;
+    for (int i = 0; i < 700; ++i) {
+        PooledComment entry;
+        entry.poolKey = kVerse;
+        entry.comment.hash = QString::number(i);
+        entry.comment.at = u"day %1"_s.arg(i / 50);
+        if (i % 50 == 0)
+            whole << u"= "_s + entry.comment.at;
+        whole << entry.comment.hash;
+        entries << entry;
+    }
+    CommentsModel model;
+    model.setEntries(
+        entries, [](const PooledComment& entry) { return entry.comment.at; }, u"Undated"_s,
+        [](const PooledComment&) { return CommentLook{}; });
+    const auto listed = [&] {
+        QStringList out;
+        for (int r = 0; r < model.rowCount(); ++r)
+            out << (model.isHeading(r) ? u"= "_s + model.heading(r) : model.entryAt(r)->comment.hash);
+        return out;
+    };
+    EXPECT_EQ(model.entryCount(), 700);
+    EXPECT_LT(model.rowCount(), 200);
+    EXPECT_EQ(listed(), whole.mid(0, listed().size()));
+
+    // Walking down past the last row made makes the next stretch.
+    CommentsList list(model, {}, {});
+    list.setCurrentIndex(model.index(model.rowCount() - 1));
+    const int before = model.rowCount();
+    QTest::keyClick(&list, Qt::Key_Down);
+    EXPECT_GT(model.rowCount(), before);
+    EXPECT_EQ(model.entryAt(list.currentIndex().row())->comment.hash, QString::number(CommentsModel::firstEntries));
+    while (model.canFetchMore({}))
+        model.fetchMore({});
+    EXPECT_EQ(listed(), whole);
 }
 
 TEST_F(CommentsBrowser, DraftsListEveryNoteWithItsStateAndOpenItsPlace)
