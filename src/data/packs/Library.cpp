@@ -319,7 +319,9 @@ void Library::fetch(const DatasetInfo& entry, Progress progress, PackReader from
     auto reply = whileAlive(context, std::move(done));
     // The catalogue reader already skips such entries; an entry built elsewhere gets the same rule
     // before any of its names reaches a path or an address.
-    if (!isDatasetFileName(entry.name) || !packedNameOk(entry.gz)) {
+    // A word-audio pack is one plain file beside the catalogue.
+    const bool audio = entry.kind == u"audio"_s && entry.gz.isEmpty() && isPlainFileName(entry.name);
+    if ((!audio && !isDatasetFileName(entry.name)) || !packedNameOk(entry.gz)) {
         const Error error{ErrorKind::Argument, u"not a dataset file name"_s, entry.name};
         QTimer::singleShot(0, this, [reply, error] { reply(error); });
         return;

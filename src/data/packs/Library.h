@@ -86,8 +86,8 @@ public:
     // not pack names (or packed names that are not plain) are skipped; a malformed entry fails.
     static Result<Manifest> parseManifest(const Json& catalogue);
 
-    // The unpacked, checked bytes of a pack. With `from` the packed file comes from the carried
-    // packs and its digest is required. Failures: DamagedDownload (digest, gzip, or an unpacked
+    // The unpacked, checked bytes of a pack (a word-audio pack: its archive as it is). With `from` the packed file
+    // comes from the carried packs and its digest is required. Failures: DamagedDownload (digest, gzip, or an unpacked
     // carried pack), Argument for an entry whose names break the rules, Offline (checked between
     // the steps of a remote fetch), and the failures of reading a file as in fetchManifest.
     void fetch(const DatasetInfo& entry, Progress progress, PackReader from, QObject* context,

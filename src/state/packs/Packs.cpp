@@ -1,5 +1,6 @@
 #include "state/packs/Packs.h"
 
+#include <algorithm>
 #include <exception>
 #include <memory>
 
@@ -222,6 +223,24 @@ void Packs::reloadDatasets()
     loadFonts();
     dropRestoredCopies();
     m_state.notifyListeners();
+}
+
+bool Packs::dropVanishedPacks()
+{
+    if (!downloads().name().isEmpty())
+        return false;
+    DatabaseKeeper& keeper = m_state.databases();
+    QStringList names;
+    if (keeper.core())
+        names << u"core.sqlite"_s;
+    for (const QString& code : keeper.readableLangs())
+        names << u"lang_"_s + code + u".sqlite"_s;
+    SqlPlatform& platform = m_state.platform();
+    const bool gone =
+        std::any_of(names.begin(), names.end(), [&](const QString& name) { return !platform.datasetBytes(name); });
+    if (gone)
+        reloadDatasets();
+    return gone;
 }
 
 // --- Damage found while reading ---

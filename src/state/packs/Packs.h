@@ -50,6 +50,10 @@ public:
     void afterCoreOpened(std::function<void()> then);
     // Closes everything, then opens the core and every installed language; notifies.
     void reloadDatasets();
+    // Reopens the packs when the file of an open one was deleted behind the program's back, so it
+    // reads as missing (and can be downloaded again); true when one was gone. Not while a download
+    // runs.
+    bool dropVanishedPacks();
     // Opens the closed languages one by one, each after the state's lull; stops quietly when the
     // databases are reopened meanwhile; notifies once at the end.
     void openRemainingLanguages();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -19,7 +20,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "data/audio/reading/IoReadingAudioStore.h"
 #include "data/audio/reading/ReadingDownloads.h"
+#include "data/audio/reading/RecordingBooks.h"
 #include "data/audio/words/IoAudioStore.h"
 #include "data/packs/Library.h"
 #include "data/scripture/LangDb.h"
@@ -27,6 +30,7 @@
 #include "platform/Guarded.h"
 #include "platform/Json.h"
 #include "platform/SmallServices.h"
+#include "platform/StoreRefused.h"
 #include "platform/diagnostics/ProblemRecord.h"
 #include "platform/net/NetGate.h"
 #include "state/AppState.h"
@@ -39,6 +43,7 @@
 #include "state/settings/Settings.h"
 #include "state/texts/EditionLabels.h"
 #include "state/texts/OfflineTexts.h"
+#include "ui/audio/ReadingAudioSection.h"
 #include "ui/firstrun/FirstRunWaitingLine.h"
 #include "ui/info/InfoIcons.h"
 #include "ui/info/InfoPage.h"
@@ -46,6 +51,7 @@
 #include "ui/info/WhyOldBiblesScreen.h"
 #include "ui/library/RemoveDialog.h"
 #include "ui/library/StorageSection.h"
+#include "ui/library/TickBox.h"
 #include "ui/shell/Messenger.h"
 #include "ui/shell/Theme.h"
 #include "ui/shell/tiles/RoomyTile.h"
@@ -196,6 +202,7 @@ void LibraryScreen::placeReadingParts(QWidget* runLine, QWidget* section)
 void LibraryScreen::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    guarded(u"library packs on disk"_s, [this] { m_state.packs().dropVanishedPacks(); });
     step();
 }
 
@@ -205,6 +212,15 @@ void LibraryScreen::keyPressEvent(QKeyEvent* event)
         if (!m_loading && !busy())
             load();
         return;
+    }
+    // Buttons outside dialogs press with Space only; Enter presses them here too.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+        (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        auto* button = qobject_cast<QAbstractButton*>(QApplication::focusWidget());
+        if (button && !qobject_cast<QCheckBox*>(button) && button->isEnabled() && isAncestorOf(button)) {
+            button->click();
+            return;
+        }
     }
     QWidget::keyPressEvent(event);
 }
@@ -260,6 +276,7 @@ void LibraryScreen::load()
     Library* library = m_state.library();
     if (!library)
         return;
+    guarded(u"library packs on disk"_s, [this] { m_state.packs().dropVanishedPacks(); });
     m_loading = true;
     m_error.reset();
     redraw();
@@ -452,11 +469,11 @@ void LibraryScreen::say(const QString& text)
 
 QString LibraryScreen::failureText(const Error& error) const
 {
-    if (error.kind == ErrorKind::Offline)
-        return offlineText(m_state, u"app.offline_blocked"_s);
-    if (error.kind == ErrorKind::DamagedDownload || error.kind == ErrorKind::BadPack)
-        return m_state.t(u"app.download_damaged"_s);
-    return m_state.t(u"app.download_failed"_s);
+    // The data site's own refusal; the shared texts would speak of the audio site.
+    if (error.kind == ErrorKind::NoSite)
+        return m_state.t(u"app.no_data_site"_s);
+    return downloadFailureText(m_state, error,
+                               error.kind == ErrorKind::DamagedDownload || error.kind == ErrorKind::BadPack);
 }
 
 // --- The list ---
@@ -486,7 +503,7 @@ QWidget* LibraryScreen::datasetTile(const QString& name, const QMap<QString, QSt
 
     QWidget* leading = nullptr;
     if (entry && (!isInstalled || newer) && !core && !downloading) {
-        auto* box = new QCheckBox;
+        auto* box = new TickBox;
         box->setObjectName(u"pick-"_s + name);
         box->setChecked(m_ticks.contains(name));
         box->setEnabled(!anyBusy);
@@ -589,7 +606,7 @@ QWidget* LibraryScreen::audioTile(const QString& set, QWidget* parent)
 
     QWidget* leading = nullptr;
     if (!((!entry && !offline) || (isInstalled && !stale) || downloading)) {
-        auto* box = new QCheckBox;
+        auto* box = new TickBox;
         box->setObjectName(u"pick-audio-"_s + set);
         box->setChecked(m_ticks.contains(pick));
         box->setEnabled(!anyBusy && !offline && entry.has_value());
@@ -666,6 +683,21 @@ QWidget* LibraryScreen::audioTile(const QString& set, QWidget* parent)
     return tile;
 }
 
+QStringList LibraryScreen::pickedBooks() const
+{
+    const ReadingDownloads& books = m_state.readingDownloads();
+    QStringList picked;
+    if (books.picks().isEmpty())
+        return picked;
+    for (const QString& set : readingSets())
+        for (const ReadingBook& book : readingBooks(set)) {
+            const QString item = set + u'/' + book.code;
+            if (books.picks().contains(item) && !books.complete(item))
+                picked.append(item);
+        }
+    return picked;
+}
+
 QWidget* LibraryScreen::downloadBar(QWidget* parent)
 {
     const QList<Offered> languages = offeredLanguages();
@@ -686,6 +718,11 @@ QWidget* LibraryScreen::downloadBar(QWidget* parent)
             ++count;
             bytes += pack.bytes;
         }
+    const ReadingDownloads& books = m_state.readingDownloads();
+    const QStringList picked = pickedBooks();
+    count += int(picked.size());
+    for (const QString& item : picked)
+        bytes += books.remaining(item);
     if (languages.isEmpty() && audio.isEmpty() && count == 0)
         return nullptr;
     auto* bar = new QWidget(parent);
@@ -720,18 +757,28 @@ QWidget* LibraryScreen::downloadBar(QWidget* parent)
         row->addWidget(all);
     }
     row->addStretch(1);
+    const bool stopped = books.lastFailed() && !books.current() && !picked.isEmpty();
+    if (!stopped && !m_state.offline())
+        return bar;
+    auto* column = new QWidget(parent);
+    auto* lines = new QVBoxLayout(column);
+    lines->setContentsMargins(0, 0, 0, 0);
+    lines->addWidget(bar);
+    if (stopped) {
+        QLabel* line = plain(
+            m_state.t(u"app.download_stopped"_s, QMap<QString, QString>{{u"n"_s, QString::number(picked.size())}}),
+            column, true);
+        line->setObjectName(u"download-stopped"_s);
+        line->setContentsMargins(spacing::page, 0, spacing::page, 0);
+        lines->addWidget(line);
+    }
     if (m_state.offline()) {
-        auto* column = new QWidget(parent);
-        auto* lines = new QVBoxLayout(column);
-        lines->setContentsMargins(0, 0, 0, 0);
-        lines->addWidget(bar);
         QLabel* off = plain(offlineText(m_state, u"app.offline_blocked"_s), column, true);
         off->setObjectName(u"download-selected-offline"_s);
         off->setContentsMargins(spacing::page, 0, spacing::page, 0);
         lines->addWidget(off);
-        return column;
     }
-    return bar;
+    return column;
 }
 
 void LibraryScreen::redraw()
@@ -979,18 +1026,46 @@ void LibraryScreen::downloadSelected()
             audio.append(pack);
             picks.append(audioPick(*pack.set));
         }
+    const QStringList books = pickedBooks();
     m_state.packs().queueDownloads(picks);
     QPointer<LibraryScreen> self(this);
+    // The recorded books come last; their run ends when the model has no current book.
+    auto booksStep = [self, books] {
+        if (!self)
+            return;
+        auto finish = [self] {
+            if (!self)
+                return;
+            self->redraw();
+            Q_EMIT self->downloadsDone();
+        };
+        ReadingDownloads& downloads = self->m_state.readingDownloads();
+        if (books.isEmpty() || !downloadReadingBooks(self->m_state, downloads, self->m_state.readingAudioStore(),
+                                                     self->m_messenger, books)) {
+            finish();
+            return;
+        }
+        if (!downloads.current()) {
+            finish();
+            return;
+        }
+        auto watch = std::make_shared<QMetaObject::Connection>();
+        *watch = connect(&downloads, &ReadingDownloads::changed, self, [watch, finish, &downloads] {
+            if (downloads.current())
+                return;
+            QObject::disconnect(*watch);
+            finish();
+        });
+    };
     // The step holds itself only weakly; whoever calls it next keeps it alive, so the chain frees
     // itself once it ends or its caller drops it.
     auto audioStep = std::make_shared<std::function<void(int)>>();
     std::weak_ptr<std::function<void(int)>> weakStep = audioStep;
-    *audioStep = [self, audio, weakStep](int index) {
+    *audioStep = [self, audio, weakStep, booksStep](int index) {
         if (!self)
             return;
         if (index >= audio.size()) {
-            self->redraw();
-            Q_EMIT self->downloadsDone();
+            booksStep();
             return;
         }
         std::shared_ptr<std::function<void(int)>> step = weakStep.lock();
@@ -1072,6 +1147,15 @@ void LibraryScreen::installAudio(const DatasetInfo& entry, std::function<void(bo
     const QString label = m_state.t(audioLabelKey(set));
     DatasetDownloads& downloads = m_state.packs().downloads();
     downloads.begin(pick);
+    if (!m_state.audioStore().hasRoomFor(entry.bytes)) {
+        const StoreRefused refused(StoreRefusal::noRoom, entry.bytes);
+        reportError(ReportKind::Data, refused.toString(), u"library audio pack "_s + set);
+        downloads.end();
+        say(storeRefusedText(m_state, refused));
+        readAudio();
+        finish(false);
+        return;
+    }
     QPointer<LibraryScreen> self(this);
     AppState* state = &m_state;
     auto fail = [self, state, set, pick, finish](const Error& error) {

@@ -86,6 +86,8 @@ private:
     QMap<QString, QString> installed() const;
     QList<Offered> offeredLanguages() const;
     QList<DatasetInfo> offeredAudio() const;
+    // The recorded books picked that are not all on the device yet, in set and book order.
+    QStringList pickedBooks() const;
     bool audioStale(const QString& set, const std::optional<DatasetInfo>& entry) const;
     QString languageTitle(const QString& code, const std::optional<DatasetInfo>& entry) const;
     void toggle(const QString& pick, bool on);

@@ -70,9 +70,11 @@ constexpr qint64 kDoubleTapMs = 500;
 // Items this many pixels or less inside the view count neither as rested on nor as read.
 constexpr double kRestMargin = 12;
 
+// The shown editions; the databases' generation tells a pack installed anew (an update) apart.
 QString langsKeyOf(const AppState& state)
 {
-    return state.primary() + u'|' + state.parallel().join(u',');
+    return state.primary() + u'|' + state.parallel().join(u',') + u'|' +
+           QString::number(state.databases().generation());
 }
 
 } // namespace
