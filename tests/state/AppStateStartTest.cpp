@@ -24,6 +24,7 @@ enum class Damage
     Overwritten, // its first bytes
     Truncated,
     Emptied,
+    SchemaOverwritten, // the table list after an intact header, at the file's own size
 };
 
 void damage(const QString& path, Damage how)
@@ -39,6 +40,10 @@ void damage(const QString& path, Damage how)
         break;
     case Damage::Emptied:
         ASSERT_TRUE(file.resize(0));
+        break;
+    case Damage::SchemaOverwritten:
+        ASSERT_TRUE(file.seek(100));
+        file.write(QByteArray(1000, 'x'));
         break;
     }
 }
@@ -76,6 +81,7 @@ TEST_F(AppStateStartTest, ADamagedCarriedPackIsRestoredFromTheBundleAndTheReader
         {"English emptied", u"lang_en.sqlite"_s, Damage::Emptied},
         {"core overwritten", u"core.sqlite"_s, Damage::Overwritten},
         {"core truncated", u"core.sqlite"_s, Damage::Truncated},
+        {"English failing its check with header and size intact", u"lang_en.sqlite"_s, Damage::SchemaOverwritten},
         {"both truncated", u"lang_en.sqlite"_s, Damage::Truncated, u"core.sqlite"_s},
     };
     const QString coreTold = u"The shared Bible data on this device was damaged and has been restored."_s;

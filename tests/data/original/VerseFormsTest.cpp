@@ -133,6 +133,8 @@ TEST(VerseForms, SameAsRoot)
         {"no letters", {word(u"·"_s, u"G26"_s), false}, u"·"_s, false},
         {"another word", {word(u"ἀγαπάω"_s, u"G25"_s), false}, oxia, false},
         {"Hebrew without accents", {word(u"אֱלֹהִ֑ים"_s, u"H430"_s), true}, u"אֱלֹהִים"_s, true},
+        // The text writes a word's morphemes apart; the dictionary form has no slashes.
+        {"Hebrew with morpheme slashes", {word(u"וְ/הָ/אָ֣רֶץ"_s, u"H776"_s), true}, u"וְהָאָרֶץ"_s, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -191,19 +191,47 @@ TEST_F(BaseInstallerTest, WholePacksPassTheCheckWithOrWithoutARecordedSize)
     EXPECT_FALSE(BaseInstaller::looksWhole(platform, u"lang_zz.sqlite"_s, 0)) << "a header alone";
 }
 
-TEST_F(BaseInstallerTest, TheCoreGoesBehindTheFirstPageWhenALanguageIsThere)
+TEST_F(BaseInstallerTest, TheCoreGoesBehindTheFirstPageOnlyWhenALanguageIsThere)
 {
-    carry({u"core.sqlite"_s, u"lang_en.sqlite"_s});
-    BaseInstaller installer(assets.path(), platform, library, records, packSettings);
-    QSignalSpy behind(&installer, &BaseInstaller::behindFinished);
-    run(installer, true);
-    EXPECT_TRUE(platform.listDatasets().contains(u"lang_en.sqlite"_s));
-    ASSERT_TRUE(behind.count() == 1 || behind.wait(10000));
-    EXPECT_FALSE(installer.behindRunning());
-    EXPECT_TRUE(platform.listDatasets().contains(u"core.sqlite"_s));
-    ASSERT_EQ(notes().size(), 2);
-    EXPECT_TRUE(notes()[0].startsWith(u"base data: installed lang_en.sqlite of set-1 in "_s));
-    EXPECT_TRUE(notes()[1].startsWith(u"base data: installed core.sqlite behind the first page, "_s));
+    const struct
+    {
+        const char* name;
+        QStringList carried;
+        bool behind;
+    } cases[] = {
+        {"a language carried along", {u"core.sqlite"_s, u"lang_en.sqlite"_s}, true},
+        {"no language carried or installed", {u"core.sqlite"_s}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // A device of its own for each case.
+        resetSessionLog();
+        test::TempDir device;
+        test::FakePlatform fresh{device.path()};
+        fresh.init();
+        Library freshLibrary{fresh, u"https://127.0.0.1:9/appdata/v1/"_s};
+        UserStore freshRecords{SqlDatabase::openMemory(), {}};
+        carry(c.carried);
+        BaseInstaller installer(assets.path(), fresh, freshLibrary, freshRecords, packSettings);
+        QSignalSpy behind(&installer, &BaseInstaller::behindFinished);
+        run(installer, true);
+        if (!c.behind) {
+            // Nothing to read without the core: it is in place before the start goes on.
+            EXPECT_TRUE(fresh.listDatasets().contains(u"core.sqlite"_s));
+            EXPECT_FALSE(installer.behindRunning());
+            EXPECT_EQ(behind.count(), 0);
+            ASSERT_EQ(notes().size(), 1);
+            EXPECT_TRUE(notes()[0].startsWith(u"base data: installed core.sqlite of set-1 in "_s));
+            continue;
+        }
+        EXPECT_TRUE(fresh.listDatasets().contains(u"lang_en.sqlite"_s));
+        ASSERT_TRUE(behind.count() == 1 || behind.wait(10000));
+        EXPECT_FALSE(installer.behindRunning());
+        EXPECT_TRUE(fresh.listDatasets().contains(u"core.sqlite"_s));
+        ASSERT_EQ(notes().size(), 2);
+        EXPECT_TRUE(notes()[0].startsWith(u"base data: installed lang_en.sqlite of set-1 in "_s));
+        EXPECT_TRUE(notes()[1].startsWith(u"base data: installed core.sqlite behind the first page, "_s));
+    }
 }
 
 TEST_F(BaseInstallerTest, AFullDiskGivesNoRoomAndLeavesTheInstalledPacks)

@@ -5,6 +5,7 @@
 #include "data/scripture/LangDb.h"
 #include "platform/sql/SqlDatabase.h"
 #include "support/LangFixtures.h"
+#include "support/SqlFixture.h"
 #include "support/TempDir.h"
 
 namespace qf {
@@ -15,7 +16,13 @@ using namespace Qt::StringLiterals;
 TEST(QueryRecognition, RecognisesReferencesInTheEditionsBookNames)
 {
     test::TempDir dir;
-    LangDb english(u"en"_s, SqlDatabase::openReadOnly(test::buildEnglishEdition(dir.path())));
+    // A chapter of Proverbs besides the fixture's books: Proverbs and Philemon are equally long and
+    // both hold "p" then "e".
+    LangDb english(u"en"_s, SqlDatabase::openReadOnly(test::buildEdition(
+                                dir.path(), u"en"_s,
+                                test::fixtureText(u"lang_en.sql"_s) +
+                                    u"INSERT INTO unit VALUES (20, 1, 1, 9001, 'v', NULL, 'The proverbs', "
+                                    u"NULL, NULL, NULL, NULL);"_s)));
     struct Case
     {
         const char* name;
@@ -29,6 +36,7 @@ TEST(QueryRecognition, RecognisesReferencesInTheEditionsBookNames)
         {"chapter the edition lacks", u"John 99"_s, std::nullopt},
         {"lower case and spaces", u"  genesis 1 2 "_s, Ref{1, 1, 2}},
         {"abbreviation with a final dot", u"Gen. 1:1"_s, Ref{1, 1, 1}},
+        {"two equally long near names: the lower book", u"pe 1"_s, Ref{20, 1, 0}},
         {"a Strong's number is no reference", u"G26"_s, std::nullopt},
         {"words only", u"love"_s, std::nullopt},
         {"chapter too large", u"John 99999999999999"_s, std::nullopt},

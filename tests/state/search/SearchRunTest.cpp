@@ -7,9 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include "data/scripture/CoreDb.h"
 #include "data/scripture/LangDb.h"
 #include "platform/ErrorReport.h"
 #include "platform/sql/SqlDatabase.h"
+#include "support/CoreFixtures.h"
 #include "support/LangFixtures.h"
 #include "support/TempDir.h"
 
@@ -111,6 +113,34 @@ TEST_F(SearchRunTest, RecognisedFormsSwitchTheVerseSearch)
     EXPECT_TRUE(run(u"lo"_s).searching);
 }
 
+TEST_F(SearchRunTest, WordExtrasFromThreeCharactersWithTheMostUsedNumbersFirst)
+{
+    open(u"en"_s, test::buildSearchEdition(dir.path()));
+    CoreDb core(SqlDatabase::openReadOnly(test::buildCoreDb(dir.path())));
+    sources.core = &core;
+    const struct
+    {
+        const char* name;
+        QString query;
+        bool extras;
+        QStringList dictionary; // by the verses each number is in (G26 8, G25 5, G5368 2, H430 8);
+                                // numbers in none keep the order they were found in
+    } cases[] = {
+        {"three letters get the extras", u"god"_s, true, {u"H430"_s, u"G2316"_s, u"H3068"_s}},
+        {"two letters get none", u"go"_s, false, {}},
+        {"dictionary entries by their use", u"love"_s, true, {u"G26"_s, u"G25"_s, u"G5368"_s}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const SearchResults r = run(c.query);
+        EXPECT_EQ(r.wordExtras, c.extras);
+        QStringList ids;
+        for (const StrongsEntry& entry : r.dictionary)
+            ids.append(entry.id);
+        EXPECT_EQ(ids, c.dictionary);
+    }
+}
+
 TEST_F(SearchRunTest, NarrowWordsAndPlaceFiltersCountWhatIsShown)
 {
     open(u"en"_s, test::buildSearchEdition(dir.path()));
@@ -159,11 +189,13 @@ TEST_F(SearchRunTest, OtherEditionsStopAtTheirBudgetAndGoOnNextRun)
     qint64 now = 0;
     QStringList searchedNow;
     sources.clockMs = [&now] { return now; };
+    // Totals out of order, two of them equal.
+    const QHash<QString, int> totals{{u"e1"_s, 2}, {u"e2"_s, 9}, {u"e3"_s, 2}, {u"e4"_s, 5}, {u"e5"_s, 1}};
     sources.groupSearch = [&](LangDb& edition, const QString&, bool, MatchMode, const QStringList&,
                               const SearchScope&) {
         now += 100;
         searchedNow.append(edition.lang());
-        return LangGroup{edition.lang(), {}, 1, 100};
+        return LangGroup{edition.lang(), {}, totals.value(edition.lang()), 100};
     };
 
     SearchResults r = run(u"love"_s);
@@ -176,7 +208,11 @@ TEST_F(SearchRunTest, OtherEditionsStopAtTheirBudgetAndGoOnNextRun)
     r = run(u"love"_s);
     EXPECT_EQ(searchedNow, (QStringList{u"e4"_s, u"e5"_s}));
     EXPECT_FALSE(r.othersPending);
-    EXPECT_EQ(r.otherGroups.size(), 5);
+    // The groups stand by their totals, the larger first; equal totals by language code.
+    QStringList order;
+    for (const LangGroup& group : r.otherGroups)
+        order.append(group.lang);
+    EXPECT_EQ(order, (QStringList{u"e2"_s, u"e4"_s, u"e1"_s, u"e3"_s, u"e5"_s}));
 
     // A changed query empties the kept groups and starts again.
     searchedNow.clear();

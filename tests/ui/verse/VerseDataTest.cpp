@@ -87,6 +87,31 @@ TEST_F(VerseData, HoverTextShowsFourLinesAndCutsLongText)
     EXPECT_EQ(cut.size(), 701);
     EXPECT_TRUE(cut.endsWith(u"…"_s));
 
+    // At the cap exactly nothing is cut: "John 1:1  (TV)\n1 " is 17 characters before the text.
+    const struct
+    {
+        const char* name;
+        int textChars;
+        int shown;
+        bool cut;
+    } lengths[] = {
+        {"exactly 700 stays whole", 683, 700, false},
+        {"701 is cut to 700 and the ellipsis", 684, 701, true},
+    };
+    for (const auto& c : lengths) {
+        SCOPED_TRACE(c.name);
+        QString sql = QString::fromUtf8(kRequiredEditionTables);
+        sql += u"INSERT INTO meta VALUES ('version', 'TV'), ('word_join', ' ');"
+               u"INSERT INTO book_name VALUES (43, 'John', 'John');"
+               u"INSERT INTO unit VALUES (43, 1, 1, 1, 'v', NULL, '%1', NULL, NULL, NULL);"
+               u"INSERT INTO cov VALUES (43, 1, 1, 1, 1);"_s.arg(QString(c.textChars, u'x'));
+        LangDb edition(
+            u"yy"_s, SqlDatabase::openReadOnly(buildEdition(dir.path(), u"yy"_s + QString::number(c.textChars), sql)));
+        const QString hover = refHoverTextOf(edition, Ref{43, 1, 1}, 0);
+        EXPECT_EQ(hover.size(), c.shown);
+        EXPECT_EQ(hover.endsWith(u"…"_s), c.cut);
+    }
+
     EXPECT_TRUE(refHoverTextOf(*spaced, Ref{43, 9, 1}, 0).isEmpty());
 }
 
