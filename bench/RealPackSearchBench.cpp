@@ -1,10 +1,12 @@
 // Searching the carried English pack as the build makes it (QF_REAL_PACK names another file): the
 // queries readers type most, the ladder of common words, first uses after a warm-up, the units of
 // a Strong's number, and the tagged-text reader over every unit.
+#include <algorithm>
 #include <memory>
 
 #include <QFileInfo>
 #include <QList>
+#include <QSet>
 #include <QString>
 
 #include <benchmark/benchmark.h>
@@ -289,6 +291,58 @@ void BM_RealEveryHit(benchmark::State& state, bool ladder)
 }
 BENCHMARK_CAPTURE(BM_RealEveryHit, search, false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_RealEveryHit, ladder, true)->Unit(benchmark::kMillisecond);
+
+// The same searches as the search screen runs them with "favourites only" or "tagged only": every
+// hit is asked for (the screen's limit of 40,000) and only the reader's places are kept. Here the
+// first five verses of the first chapter of every book (330 places) are starred. For comparison,
+// "afterwards" reads every hit with its text and keeps the places after.
+enum class KeptBy
+{
+    search,
+    ladder,
+    afterwards,
+};
+void BM_RealEveryHitKept(benchmark::State& state, KeptBy by)
+{
+    auto db = openPack(state);
+    if (!db)
+        return;
+    QSet<Ref> starred;
+    for (int book = 1; book <= 66; ++book) {
+        for (int verse = 1; verse <= 5; ++verse)
+            starred.insert(Ref{book, 1, verse});
+    }
+    const PlaceKeep keep = [&starred](const Unit& unit) {
+        return std::any_of(unit.kjv.cbegin(), unit.kjv.cend(), [&](const Ref& ref) { return starred.contains(ref); });
+    };
+    LangSearch& search = db->search();
+    qsizetype hits = 0;
+    for (auto _ : state) {
+        switch (by) {
+        case KeptBy::search:
+            hits = search.search(QStringLiteral("and the"), 40000, {}, MatchMode::all, false, keep).size();
+            break;
+        case KeptBy::ladder: {
+            const Ladder found = search.ladder(QStringLiteral("and the"), false, 40000, {}, keep);
+            hits = found.hits.size() + found.broader.size();
+            break;
+        }
+        case KeptBy::afterwards: {
+            const Ladder found = search.ladder(QStringLiteral("and the"), false, 40000);
+            hits = std::count_if(found.hits.cbegin(), found.hits.cend(),
+                                 [&](const SearchHit& hit) { return keep(hit.unit); }) +
+                   std::count_if(found.broader.cbegin(), found.broader.cend(),
+                                 [&](const SearchHit& hit) { return keep(hit.unit); });
+            break;
+        }
+        }
+        benchmark::DoNotOptimize(hits);
+    }
+    state.counters["kept"] = double(hits);
+}
+BENCHMARK_CAPTURE(BM_RealEveryHitKept, search, KeptBy::search)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_RealEveryHitKept, ladder, KeptBy::ladder)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_RealEveryHitKept, afterwards, KeptBy::afterwards)->Unit(benchmark::kMillisecond);
 
 // The units tagged H430 with their King James places, as the search screen lists them (a page of
 // 300) and as the word study reads them (all). The limit moves by one each time so that the few

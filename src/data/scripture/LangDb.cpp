@@ -351,6 +351,23 @@ Unit LangDb::unitFromRow(const SqlStatement& row, const QList<Ref>& kjv, int fir
 
 QList<Unit> LangDb::unitsBySeqs(const QList<qint64>& seqs)
 {
+    return bySeqs(seqs, unitColumns(QStringLiteral("u")),
+                  [this](const SqlStatement& row) { return unitFromRow(row, {}); });
+}
+
+QList<Unit> LangDb::placesBySeqs(const QList<qint64>& seqs)
+{
+    return bySeqs(seqs, QStringLiteral("u.seq, u.book, u.chapter, u.verse"), [](const SqlStatement& row) {
+        Unit unit;
+        unit.seq = row.integer(0);
+        unit.ref = Ref{toInt(row.integer(1)), toInt(row.integer(2)), toInt(row.integer(3))};
+        return unit;
+    });
+}
+
+QList<Unit> LangDb::bySeqs(const QList<qint64>& seqs, const QString& columns,
+                           const std::function<Unit(const SqlStatement&)>& fromRow)
+{
     if (seqs.isEmpty())
         return {};
     // Walked in the asked order, each row naming its place in the list, so nothing is sorted or
@@ -362,7 +379,7 @@ QList<Unit> LangDb::unitsBySeqs(const QList<qint64>& seqs)
         list += ',';
     }
     list.back() = ']';
-    SqlStatement rows = m_db.prepare(QStringLiteral("SELECT ") + unitColumns(QStringLiteral("u")) +
+    SqlStatement rows = m_db.prepare(QStringLiteral("SELECT ") + columns +
                                          QStringLiteral(", j.key FROM json_each(?) j JOIN unit u ON u.seq=j.value"),
                                      QString::fromLatin1(list));
     const int keyColumn = rows.columnCount() - 1;
@@ -370,7 +387,7 @@ QList<Unit> LangDb::unitsBySeqs(const QList<qint64>& seqs)
     while (rows.next()) {
         const qint64 key = rows.integer(keyColumn);
         if (key >= 0 && key < slots.size() && !slots[key])
-            slots[key] = unitFromRow(rows, {});
+            slots[key] = fromRow(rows);
     }
     auto byPlace = [](const CovRow& a, const CovRow& b) {
         return std::tie(a.chapter, a.verse) < std::tie(b.chapter, b.verse);

@@ -147,6 +147,9 @@ public:
     // one statement; a number listed twice gives its unit twice, one without a unit nothing.
     // Throws SqlError or QfError(Type).
     QList<Unit> unitsBySeqs(const QList<qint64>& seqs);
+    // The same with only the sequence number, the place and the King James places of each unit,
+    // no texts: what a filter on places needs of many units. Throws SqlError.
+    QList<Unit> placesBySeqs(const QList<qint64>& seqs);
     // Verse -> paragraph and section marks of a native chapter; empty without table para.
     QMap<int, QList<ParaMark>> paragraphs(int book, int chapter);
     // Native chapters holding a verse mapped into the King James chapter, ascending.
@@ -213,6 +216,9 @@ private:
     const QList<CovRow>& covRows(int book);
     bool probe(std::optional<bool>& field, const std::function<bool()>& compute);
     QList<Unit> readUnits(SqlStatement& statement, const std::function<QList<Ref>(const Ref&)>& kjvOf);
+    // unitsBySeqs with the columns `columns` (alias "u") read by `fromRow`.
+    QList<Unit> bySeqs(const QList<qint64>& seqs, const QString& columns,
+                       const std::function<Unit(const SqlStatement&)>& fromRow);
     std::optional<Unit> firstUnit(SqlStatement& statement);
 
     QString m_lang;

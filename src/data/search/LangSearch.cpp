@@ -305,11 +305,18 @@ LangSearch::Pass LangSearch::passOfRows(const RowBits& rows, int limit, const Se
     return pass;
 }
 
-QList<SearchHit> LangSearch::unitsOf(const QList<qint64>& seqs)
+QList<SearchHit> LangSearch::unitsOf(const QList<qint64>& seqs, const PlaceKeep& keep)
 {
     QList<SearchHit> hits;
     try {
-        QList<Unit> units = m_edition.unitsBySeqs(seqs);
+        QList<qint64> kept;
+        if (keep) {
+            for (const Unit& places : m_edition.placesBySeqs(seqs)) {
+                if (keep(places))
+                    kept.append(places.seq);
+            }
+        }
+        QList<Unit> units = m_edition.unitsBySeqs(keep ? kept : seqs);
         hits.reserve(units.size());
         for (Unit& unit : units)
             hits.append(SearchHit{std::move(unit)});
@@ -333,9 +340,9 @@ QList<SearchHit> LangSearch::hitsOf(SqlStatement& rows)
 }
 
 QList<SearchHit> LangSearch::search(const QString& query, int limit, const SearchScope& scope, MatchMode mode,
-                                    bool bestFirst)
+                                    bool bestFirst, const PlaceKeep& keep)
 {
-    return searchMatch(ftsQuery(foldQuery(query), mode), bestFirst, limit, scope);
+    return searchMatch(ftsQuery(foldQuery(query), mode), bestFirst, limit, scope, keep);
 }
 
 SearchPage LangSearch::searchWithCounts(const QString& query, int limit, const SearchScope& scope, MatchMode mode,
@@ -421,13 +428,14 @@ BookCounts LangSearch::searchCounts(const QString& query, MatchMode mode, const 
     return countsMatch(ftsQuery(foldQuery(query), mode), scope);
 }
 
-QList<SearchHit> LangSearch::searchMatch(const QString& expression, bool bestFirst, int limit, const SearchScope& scope)
+QList<SearchHit> LangSearch::searchMatch(const QString& expression, bool bestFirst, int limit, const SearchScope& scope,
+                                         const PlaceKeep& keep)
 {
     if (expression.isEmpty())
         return {};
     try {
         if (std::optional<Pass> pass = quickPass(expression, bestFirst, limit, scope, true))
-            return unitsOf(pass->seqs);
+            return unitsOf(pass->seqs, keep);
     } catch (const SqlError& error) {
         reportFailure(error, QStringLiteral("search "));
         return {};
@@ -450,7 +458,10 @@ QList<SearchHit> LangSearch::searchMatch(const QString& expression, bool bestFir
         index = bindValues(rows, where.values, index);
         rows.bind(index++, limit);
         rows.bind(index, 0);
-        return hitsOf(rows);
+        QList<SearchHit> hits = hitsOf(rows);
+        if (keep)
+            hits.removeIf([&keep](const SearchHit& hit) { return !keep(hit.unit); });
+        return hits;
     } catch (const SqlError& error) {
         reportFailure(error, QStringLiteral("search "));
         return {};
@@ -520,12 +531,13 @@ int LangSearch::countInScope(const QString& expression, const SearchScope& scope
     }
 }
 
-Ladder LangSearch::ladder(const QString& query, bool bestFirst, int limit, const SearchScope& scope)
+Ladder LangSearch::ladder(const QString& query, bool bestFirst, int limit, const SearchScope& scope,
+                          const PlaceKeep& keep)
 {
     // One read transaction for the rungs' many statements (see unitsOf).
     Ladder answer;
     try {
-        UserTransaction::run(m_edition.db(), [&] { answer = climb(query, bestFirst, limit, scope); });
+        UserTransaction::run(m_edition.db(), [&] { answer = climb(query, bestFirst, limit, scope, keep); });
     } catch (const SqlError& error) {
         reportFailure(error, QStringLiteral("ladder "));
         return {};
@@ -533,8 +545,14 @@ Ladder LangSearch::ladder(const QString& query, bool bestFirst, int limit, const
     return answer;
 }
 
-Ladder LangSearch::climb(const QString& query, bool bestFirst, int limit, const SearchScope& scope)
+Ladder LangSearch::climb(const QString& query, bool bestFirst, int limit, const SearchScope& scope,
+                         const PlaceKeep& keep)
 {
+    const auto kept = [&keep](QList<SearchHit> hits) {
+        if (keep)
+            hits.removeIf([&keep](const SearchHit& hit) { return !keep(hit.unit); });
+        return hits;
+    };
     const QString folded = foldQuery(query);
     const QString rungs[3] = {ladderQuery(folded, 1), ladderQuery(folded, 2), ladderQuery(folded, 3)};
     const QString& allWords = rungs[2];
@@ -558,18 +576,18 @@ Ladder LangSearch::climb(const QString& query, bool bestFirst, int limit, const 
             continue;
         Ladder answer;
         answer.rung = rung;
-        answer.hits = pass ? unitsOf(pass->seqs) : searchMatch(expression, bestFirst, limit, scope);
+        answer.hits = pass ? unitsOf(pass->seqs, keep) : searchMatch(expression, bestFirst, limit, scope, keep);
         if (expression != allWords) {
             const int room = limit - int(answer.hits.size());
             if (room > 0) {
                 answer.broader =
                     searchMatch(QLatin1Char('(') + allWords + QStringLiteral(") NOT (") + expression + QLatin1Char(')'),
-                                bestFirst, room, scope);
+                                bestFirst, room, scope, keep);
             }
         }
         answer.rungCounts = pass ? pass->counts : countsMatch(expression, scope);
         answer.allCounts = pass && expression == allWords ? pass->counts : countsMatch(allWords, scope);
-        answer.spanning = searchSpanning(folded, scope);
+        answer.spanning = kept(searchSpanning(folded, scope));
         return answer;
     }
 
@@ -586,10 +604,10 @@ Ladder LangSearch::climb(const QString& query, bool bestFirst, int limit, const 
         return {};
     Ladder answer;
     answer.rung = 4;
-    answer.hits = pass ? unitsOf(pass->seqs) : searchMatch(anyWord, true, limit, scope);
+    answer.hits = pass ? unitsOf(pass->seqs, keep) : searchMatch(anyWord, true, limit, scope, keep);
     answer.allCounts = counts;
     answer.rungCounts = counts;
-    answer.spanning = searchSpanning(folded, scope);
+    answer.spanning = kept(searchSpanning(folded, scope));
     return answer;
 }
 

@@ -62,6 +62,11 @@ struct SearchPage
     friend bool operator==(const SearchPage&, const SearchPage&) = default;
 };
 
+// Decides on a unit by its places alone, before its text is read: a search that keeps only some
+// places (the reader's starred or tagged verses) reads the texts of those units only. Empty keeps
+// every unit.
+using PlaceKeep = std::function<bool(const Unit& placesOnly)>;
+
 class LangSearch
 {
 public:
@@ -75,21 +80,24 @@ public:
 
     // Verse hits of a typed query in a mode, Bible order or best first.
     QList<SearchHit> search(const QString& query, int limit, const SearchScope& scope = {},
-                            MatchMode mode = MatchMode::all, bool bestFirst = false);
+                            MatchMode mode = MatchMode::all, bool bestFirst = false, const PlaceKeep& keep = {});
     // The hits of search() and the counts of searchCounts() together.
     SearchPage searchWithCounts(const QString& query, int limit, const SearchScope& scope = {},
                                 MatchMode mode = MatchMode::all, bool bestFirst = false);
     // Per-book counts of a typed query; the scope's book set is left out.
     BookCounts searchCounts(const QString& query, MatchMode mode = MatchMode::all, const SearchScope& scope = {});
-    // The closest rung with hits in the scope; the empty ladder when nothing matches.
-    Ladder ladder(const QString& query, bool bestFirst, int limit, const SearchScope& scope = {});
+    // The closest rung with hits in the scope; the empty ladder when nothing matches. The rung and
+    // the counts are those of every unit in the scope; `keep` only thins the units listed.
+    Ladder ladder(const QString& query, bool bestFirst, int limit, const SearchScope& scope = {},
+                  const PlaceKeep& keep = {});
     // First units of neighbouring pairs that hold every word only together (at most 100); minus
     // words in either unit remove the pair.
     QList<SearchHit> searchSpanning(const QString& query, const SearchScope& scope = {});
 
     // The building blocks, on ready FTS5 expressions; an empty expression gives the empty answer
     // without touching the database. A scan table that cannot be filled throws SqlError unreported.
-    QList<SearchHit> searchMatch(const QString& expression, bool bestFirst, int limit, const SearchScope& scope = {});
+    QList<SearchHit> searchMatch(const QString& expression, bool bestFirst, int limit, const SearchScope& scope = {},
+                                 const PlaceKeep& keep = {});
     BookCounts countsMatch(const QString& expression, const SearchScope& scope = {});
     int countInScope(const QString& expression, const SearchScope& scope = {});
 
@@ -145,8 +153,8 @@ private:
     class SeqStream;
     // The book whose run holds the sequence number, or 0.
     int bookOfSeq(qint64 seq);
-    QList<SearchHit> unitsOf(const QList<qint64>& seqs);
-    Ladder climb(const QString& query, bool bestFirst, int limit, const SearchScope& scope);
+    QList<SearchHit> unitsOf(const QList<qint64>& seqs, const PlaceKeep& keep = {});
+    Ladder climb(const QString& query, bool bestFirst, int limit, const SearchScope& scope, const PlaceKeep& keep);
 
     QList<SearchHit> hitsOf(SqlStatement& rows);
     QList<Ref> kjvOf(int book, int chapter, int verse);

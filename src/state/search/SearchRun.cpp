@@ -144,7 +144,21 @@ bool otherEditionTakes(LangDb& edition, const QString& text)
     return points.size() == 1 && points.front() >= 0x2E80 && edition.charMode();
 }
 
-void searchMain(SearchResults& r, LangDb& main, const SearchFields& fields)
+// The starred or tagged places a filtered search keeps, told before any text is read; nothing
+// without such a filter.
+PlaceKeep placeKeep(const SearchFields& fields, const SearchUserData& user)
+{
+    if (!fields.favoritesOnly && !fields.taggedOnly)
+        return {};
+    static const MarkedPlaces none;
+    const MarkedPlaces* starred = user.starred ? &*user.starred : &none;
+    const MarkedPlaces* tagged = user.tagged ? &*user.tagged : &none;
+    return [favoritesOnly = fields.favoritesOnly, taggedOnly = fields.taggedOnly, starred, tagged](const Unit& unit) {
+        return (!favoritesOnly || anyPlaceIn(unit, *starred)) && (!taggedOnly || anyPlaceIn(unit, *tagged));
+    };
+}
+
+void searchMain(SearchResults& r, LangDb& main, const SearchFields& fields, const PlaceKeep& keep)
 {
     LangSearch& search = main.search();
     if (r.patternMode) {
@@ -160,7 +174,7 @@ void searchMain(SearchResults& r, LangDb& main, const SearchFields& fields)
         r.hits = main.lexicon().occurrences(*r.strongsId, r.limit, r.scope);
         r.counts = main.lexicon().occurrenceCounts(*r.strongsId, r.scope);
     } else if (r.mode == MatchMode::all) {
-        const Ladder ladder = search.ladder(r.text, fields.bestFirst, r.limit, r.scope);
+        const Ladder ladder = search.ladder(r.text, fields.bestFirst, r.limit, r.scope, keep);
         r.rung = ladder.rung;
         r.hits = unitsOf(ladder.hits);
         r.broader = unitsOf(ladder.broader);
@@ -169,7 +183,7 @@ void searchMain(SearchResults& r, LangDb& main, const SearchFields& fields)
         r.rungCounts = ladder.rungCounts;
         r.closeCounts = ladder.closeCounts();
     } else {
-        r.hits = unitsOf(search.search(r.text, r.limit, r.scope, r.mode, fields.bestFirst));
+        r.hits = unitsOf(search.search(r.text, r.limit, r.scope, r.mode, fields.bestFirst, keep));
         r.counts = search.searchCounts(r.text, r.mode, r.scope);
     }
 }
@@ -512,7 +526,8 @@ SearchResults runSearch(const SearchFields& fields, const SearchPlace& place, Se
 
     const int failuresBefore = main->search().failures();
     if (r.searching)
-        searchStep(r, u"search "_s + main->lang(), [&] { searchMain(r, *main, fields); });
+        searchStep(r, u"search "_s + main->lang(),
+                   [&] { searchMain(r, *main, fields, placeKeep(fields, sources.user)); });
     if (r.rung == 0)
         r.rungCounts = r.counts;
     r.ranked = r.rung == 4 || (fields.bestFirst && !r.strongsId && !r.patternMode);

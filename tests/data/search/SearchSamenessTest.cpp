@@ -95,6 +95,10 @@ TEST_F(SearchTest, AnswersStayTheSameWithPrefixIndexesAndOnePass)
     redLetters.redOnly = true;
     const SearchScope scopes[] = {SearchScope{}, someBooks, redLetters};
 
+    // Keeps the units with a King James verse of an odd number.
+    const PlaceKeep oddVerses = [](const Unit& unit) {
+        return std::any_of(unit.kjv.cbegin(), unit.kjv.cend(), [](const Ref& ref) { return ref.verse % 2 == 1; });
+    };
     const auto answersOf = [&](const QString& lang, const QString& sql, bool withSets = false) {
         const QString path = qf::test::buildEdition(dir.path(), lang, sql);
         if (withSets) {
@@ -126,6 +130,16 @@ TEST_F(SearchTest, AnswersStayTheSameWithPrefixIndexesAndOnePass)
                     answers.counts << search.searchCounts(query, mode, scope);
                 }
                 answers.ladders << search.ladder(query, false, 25, scope) << search.ladder(query, true, 7, scope);
+                // Every hit kept by its places alone: the same units as keeping them afterwards.
+                const Ladder every = search.ladder(query, false, 40000, scope);
+                Ladder thinned = every;
+                for (QList<SearchHit>* list : {&thinned.hits, &thinned.broader, &thinned.spanning})
+                    list->removeIf([&](const SearchHit& hit) { return !oddVerses(hit.unit); });
+                EXPECT_EQ(search.ladder(query, false, 40000, scope, oddVerses), thinned) << query.toStdString();
+                QList<SearchHit> hits = search.search(query, 40000, scope, MatchMode::any);
+                hits.removeIf([&](const SearchHit& hit) { return !oddVerses(hit.unit); });
+                EXPECT_EQ(search.search(query, 40000, scope, MatchMode::any, false, oddVerses), hits)
+                    << query.toStdString();
             }
         }
         return answers;
