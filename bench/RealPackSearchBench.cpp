@@ -295,12 +295,14 @@ BENCHMARK_CAPTURE(BM_RealEveryHit, ladder, true)->Unit(benchmark::kMillisecond);
 // The same searches as the search screen runs them with "favourites only" or "tagged only": every
 // hit is asked for (the screen's limit of 40,000) and only the reader's places are kept. Here the
 // first five verses of the first chapter of every book (330 places) are starred. For comparison,
-// "afterwards" reads every hit with its text and keeps the places after.
+// "afterwards" reads every hit with its text and keeps the places after; "first" is the ladder
+// on an edition just opened, which reads every unit's place once.
 enum class KeptBy
 {
     search,
     ladder,
     afterwards,
+    first,
 };
 void BM_RealEveryHitKept(benchmark::State& state, KeptBy by)
 {
@@ -315,14 +317,20 @@ void BM_RealEveryHitKept(benchmark::State& state, KeptBy by)
     const PlaceKeep keep = [&starred](const Unit& unit) {
         return std::any_of(unit.kjv.cbegin(), unit.kjv.cend(), [&](const Ref& ref) { return starred.contains(ref); });
     };
-    LangSearch& search = db->search();
     qsizetype hits = 0;
     for (auto _ : state) {
+        if (by == KeptBy::first) {
+            state.PauseTiming();
+            db = openPack(state);
+            state.ResumeTiming();
+        }
+        LangSearch& search = db->search();
         switch (by) {
         case KeptBy::search:
             hits = search.search(QStringLiteral("and the"), 40000, {}, MatchMode::all, false, keep).size();
             break;
-        case KeptBy::ladder: {
+        case KeptBy::ladder:
+        case KeptBy::first: {
             const Ladder found = search.ladder(QStringLiteral("and the"), false, 40000, {}, keep);
             hits = found.hits.size() + found.broader.size();
             break;
@@ -343,6 +351,7 @@ void BM_RealEveryHitKept(benchmark::State& state, KeptBy by)
 BENCHMARK_CAPTURE(BM_RealEveryHitKept, search, KeptBy::search)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_RealEveryHitKept, ladder, KeptBy::ladder)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_RealEveryHitKept, afterwards, KeptBy::afterwards)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_RealEveryHitKept, first, KeptBy::first)->Unit(benchmark::kMillisecond);
 
 // The units tagged H430 with their King James places, as the search screen lists them (a page of
 // 300) and as the word study reads them (all). The limit moves by one each time so that the few

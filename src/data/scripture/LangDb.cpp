@@ -351,23 +351,6 @@ Unit LangDb::unitFromRow(const SqlStatement& row, const QList<Ref>& kjv, int fir
 
 QList<Unit> LangDb::unitsBySeqs(const QList<qint64>& seqs)
 {
-    return bySeqs(seqs, unitColumns(QStringLiteral("u")),
-                  [this](const SqlStatement& row) { return unitFromRow(row, {}); });
-}
-
-QList<Unit> LangDb::placesBySeqs(const QList<qint64>& seqs)
-{
-    return bySeqs(seqs, QStringLiteral("u.seq, u.book, u.chapter, u.verse"), [](const SqlStatement& row) {
-        Unit unit;
-        unit.seq = row.integer(0);
-        unit.ref = Ref{toInt(row.integer(1)), toInt(row.integer(2)), toInt(row.integer(3))};
-        return unit;
-    });
-}
-
-QList<Unit> LangDb::bySeqs(const QList<qint64>& seqs, const QString& columns,
-                           const std::function<Unit(const SqlStatement&)>& fromRow)
-{
     if (seqs.isEmpty())
         return {};
     // Walked in the asked order, each row naming its place in the list, so nothing is sorted or
@@ -379,7 +362,7 @@ QList<Unit> LangDb::bySeqs(const QList<qint64>& seqs, const QString& columns,
         list += ',';
     }
     list.back() = ']';
-    SqlStatement rows = m_db.prepare(QStringLiteral("SELECT ") + columns +
+    SqlStatement rows = m_db.prepare(QStringLiteral("SELECT ") + unitColumns(QStringLiteral("u")) +
                                          QStringLiteral(", j.key FROM json_each(?) j JOIN unit u ON u.seq=j.value"),
                                      QString::fromLatin1(list));
     const int keyColumn = rows.columnCount() - 1;
@@ -387,24 +370,84 @@ QList<Unit> LangDb::bySeqs(const QList<qint64>& seqs, const QString& columns,
     while (rows.next()) {
         const qint64 key = rows.integer(keyColumn);
         if (key >= 0 && key < slots.size() && !slots[key])
-            slots[key] = fromRow(rows);
+            slots[key] = unitFromRow(rows, {});
     }
-    auto byPlace = [](const CovRow& a, const CovRow& b) {
-        return std::tie(a.chapter, a.verse) < std::tie(b.chapter, b.verse);
-    };
     QList<Unit> ordered;
     ordered.reserve(seqs.size());
     for (std::optional<Unit>& unit : slots) {
         if (!unit)
             continue;
-        const QList<CovRow>& cov = covRows(unit->ref.book);
-        const CovRow place{unit->ref.book, unit->ref.chapter, unit->ref.verse, 0, 0};
-        const auto [first, last] = std::equal_range(cov.cbegin(), cov.cend(), place, byPlace);
-        for (auto row = first; row != last; ++row)
-            unit->kjv.append(Ref{unit->ref.book, row->kchapter, row->kverse});
+        addKjvPlaces(*unit);
         ordered.append(std::move(*unit));
     }
     return ordered;
+}
+
+QList<qint64> LangDb::seqsKeptByPlace(const QList<qint64>& seqs, const std::function<bool(const Unit&)>& keep)
+{
+    if (!m_seqPlaces) {
+        // Only the place columns: the texts are never turned into strings.
+        QList<std::pair<qint64, Ref>> read;
+        qint64 low = 0;
+        qint64 high = 0;
+        SqlStatement rows = m_db.prepare(QStringLiteral("SELECT seq, book, chapter, verse FROM unit"));
+        while (rows.next()) {
+            const qint64 seq = rows.integer(0);
+            low = read.isEmpty() ? seq : std::min(low, seq);
+            high = read.isEmpty() ? seq : std::max(high, seq);
+            read.append({seq, Ref{toInt(rows.integer(1)), toInt(rows.integer(2)), toInt(rows.integer(3))}});
+        }
+        SeqPlaces places;
+        places.first = low;
+        if (!read.isEmpty() && high - low < 2 * read.size() + 64) {
+            places.dense.assign(std::size_t(high - low + 1), Ref{});
+            for (const auto& [seq, ref] : read)
+                places.dense[std::size_t(seq - low)] = ref;
+        } else {
+            for (const auto& [seq, ref] : read)
+                places.sparse.insert(seq, ref);
+        }
+        m_seqPlaces = std::move(places);
+    }
+    QList<qint64> kept;
+    Unit unit; // one, refilled: many thousands of units are looked at
+    for (const qint64 seq : seqs) {
+        const Ref* place = m_seqPlaces->find(seq);
+        if (!place)
+            continue;
+        unit.seq = seq;
+        unit.ref = *place;
+        unit.kjv.clear();
+        addKjvPlaces(unit);
+        if (keep(unit))
+            kept.append(seq);
+    }
+    return kept;
+}
+
+const Ref* LangDb::SeqPlaces::find(qint64 seq) const
+{
+    if (!dense.empty()) {
+        const qint64 at = seq - first;
+        // A gap in the run holds an empty place (book 0), which no unit has.
+        if (at < 0 || at >= qint64(dense.size()) || dense[std::size_t(at)].book == 0)
+            return nullptr;
+        return &dense[std::size_t(at)];
+    }
+    const auto found = sparse.constFind(seq);
+    return found == sparse.cend() ? nullptr : &*found;
+}
+
+void LangDb::addKjvPlaces(Unit& unit)
+{
+    auto byPlace = [](const CovRow& a, const CovRow& b) {
+        return std::tie(a.chapter, a.verse) < std::tie(b.chapter, b.verse);
+    };
+    const QList<CovRow>& cov = covRows(unit.ref.book);
+    const CovRow place{unit.ref.book, unit.ref.chapter, unit.ref.verse, 0, 0};
+    const auto [first, last] = std::equal_range(cov.cbegin(), cov.cend(), place, byPlace);
+    for (auto row = first; row != last; ++row)
+        unit.kjv.append(Ref{unit.ref.book, row->kchapter, row->kverse});
 }
 
 namespace {

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include <QByteArray>
 #include <QHash>
@@ -147,9 +148,11 @@ public:
     // one statement; a number listed twice gives its unit twice, one without a unit nothing.
     // Throws SqlError or QfError(Type).
     QList<Unit> unitsBySeqs(const QList<qint64>& seqs);
-    // The same with only the sequence number, the place and the King James places of each unit,
-    // no texts: what a filter on places needs of many units. Throws SqlError.
-    QList<Unit> placesBySeqs(const QList<qint64>& seqs);
+    // The sequence numbers, in their order, of the units that `keep` takes when it is shown only
+    // their number, place and King James places, no texts: a filter on places over many units.
+    // The places of every unit are read at the first call (one walk of the unit table, a few
+    // milliseconds) and kept. Throws SqlError.
+    QList<qint64> seqsKeptByPlace(const QList<qint64>& seqs, const std::function<bool(const Unit&)>& keep);
     // Verse -> paragraph and section marks of a native chapter; empty without table para.
     QMap<int, QList<ParaMark>> paragraphs(int book, int chapter);
     // Native chapters holding a verse mapped into the King James chapter, ascending.
@@ -214,11 +217,11 @@ private:
     void load();
     // The cov rows of a book by native place, then King James place; read at first need and kept.
     const QList<CovRow>& covRows(int book);
+    // Appends the King James places of the unit's native place, from the kept cov rows.
+    void addKjvPlaces(Unit& unit);
     bool probe(std::optional<bool>& field, const std::function<bool()>& compute);
     QList<Unit> readUnits(SqlStatement& statement, const std::function<QList<Ref>(const Ref&)>& kjvOf);
-    // unitsBySeqs with the columns `columns` (alias "u") read by `fromRow`.
-    QList<Unit> bySeqs(const QList<qint64>& seqs, const QString& columns,
-                       const std::function<Unit(const SqlStatement&)>& fromRow);
+
     std::optional<Unit> firstUnit(SqlStatement& statement);
 
     QString m_lang;
@@ -248,6 +251,16 @@ private:
 
     QHash<QString, QList<Unit>> m_chapterCache;
     CovRowsByBook m_covRows;
+    // Every unit's place by sequence number: by index from the lowest number when the numbers run
+    // (nearly) unbroken, as in packs, else by hash.
+    struct SeqPlaces
+    {
+        qint64 first = 0;
+        std::vector<Ref> dense;
+        QHash<qint64, Ref> sparse;
+        const Ref* find(qint64 seq) const;
+    };
+    std::optional<SeqPlaces> m_seqPlaces;
     QHash<int, KjvPlaceMap> m_placesCache;
     QList<int> m_placesOrder;
     QHash<int, QMap<int, QSet<int>>> m_spanHoldCache;

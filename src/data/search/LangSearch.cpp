@@ -309,14 +309,7 @@ QList<SearchHit> LangSearch::unitsOf(const QList<qint64>& seqs, const PlaceKeep&
 {
     QList<SearchHit> hits;
     try {
-        QList<qint64> kept;
-        if (keep) {
-            for (const Unit& places : m_edition.placesBySeqs(seqs)) {
-                if (keep(places))
-                    kept.append(places.seq);
-            }
-        }
-        QList<Unit> units = m_edition.unitsBySeqs(keep ? kept : seqs);
+        QList<Unit> units = m_edition.unitsBySeqs(keep ? m_edition.seqsKeptByPlace(seqs, keep) : seqs);
         hits.reserve(units.size());
         for (Unit& unit : units)
             hits.append(SearchHit{std::move(unit)});
@@ -580,9 +573,34 @@ Ladder LangSearch::climb(const QString& query, bool bestFirst, int limit, const 
         if (expression != allWords) {
             const int room = limit - int(answer.hits.size());
             if (room > 0) {
-                answer.broader =
-                    searchMatch(QLatin1Char('(') + allWords + QStringLiteral(") NOT (") + expression + QLatin1Char(')'),
-                                bestFirst, room, scope, keep);
+                // Kept by places in Bible order, the all-words units less the rung's whole pass
+                // cost one more pass: FTS5's NOT over two common words costs many.
+                std::optional<Pass> all;
+                if (keep && pass && !bestFirst && pass->seqs.size() == pass->inScope) {
+                    try {
+                        all = quickPass(allWords, false, -1, scope);
+                    } catch (const SqlError& error) {
+                        reportFailure(error, QStringLiteral("ladder "));
+                    }
+                }
+                if (all) {
+                    // Both in ascending order: one walk along the two.
+                    QList<qint64> rest;
+                    auto inRung = pass->seqs.cbegin();
+                    for (const qint64 seq : all->seqs) {
+                        if (rest.size() >= room)
+                            break;
+                        while (inRung != pass->seqs.cend() && *inRung < seq)
+                            ++inRung;
+                        if (inRung == pass->seqs.cend() || *inRung != seq)
+                            rest.append(seq);
+                    }
+                    answer.broader = unitsOf(rest, keep);
+                } else {
+                    answer.broader = searchMatch(QLatin1Char('(') + allWords + QStringLiteral(") NOT (") + expression +
+                                                     QLatin1Char(')'),
+                                                 bestFirst, room, scope, keep);
+                }
             }
         }
         answer.rungCounts = pass ? pass->counts : countsMatch(expression, scope);
