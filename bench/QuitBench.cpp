@@ -5,7 +5,7 @@
 // what a process waits for before it ends.
 //
 // With QF_SCREENSHOTS naming a folder it also saves pictures of a short tour before the close,
-// which meets the book picker left open.
+// which meets the book picker left open at the width QF_CLOSE_WIDTH gives (1280 by default).
 //
 // Needs a display; run from the build folder under Xvfb:
 //   xvfb-run -a -s "-screen 0 1280x800x24" ./qf_quit_bench [seconds]
@@ -160,11 +160,17 @@ void tour(QWidget* window)
         std::fprintf(stderr, "at %d: reader %d wide, editions %s\n", width, reader ? reader->width() : -1,
                      line && line->isVisible() ? "side by side" : "stacked");
         shot(window, u"reader-two-"_s + w);
+        if (press(window, u"reader-trail-book"_s)) {
+            shot(window, u"picker-"_s + w);
+            escape();
+        }
     }
-    window->resize(1280, 800);
+    const int closeWidth =
+        qEnvironmentVariableIsEmpty("QF_CLOSE_WIDTH") ? 1280 : qEnvironmentVariableIntValue("QF_CLOSE_WIDTH");
+    window->resize(closeWidth, 800);
     turn(500);
     press(window, u"reader-trail-book"_s);
-    shot(window, u"picker-before-close"_s);
+    shot(window, u"picker-before-close-"_s + QString::number(closeWidth));
 }
 
 } // namespace
