@@ -202,6 +202,10 @@ void litWordToRepaint(benchmark::State& run)
         if (page->list()->pixels() != before || dirty.isEmpty())
             dirty = view->rect();
         view->render(&frame, dirty.topLeft(), QRegion(dirty));
+        // Rows that went out of view are deleted by the event loop's next turn, not left to pile up.
+        run.PauseTiming();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        run.ResumeTiming();
     }
     page->listening().stop();
     rig.settle();

@@ -99,6 +99,14 @@ void OlWordCell::measure()
     m_size = QSize(int(width) + 2 * kPadX, int(std::ceil(height)) + 2 * kPadY);
 }
 
+void OlWordCell::setLit(bool on)
+{
+    if (m_look.lit == on)
+        return;
+    m_look.lit = on;
+    update();
+}
+
 void OlWordCell::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);

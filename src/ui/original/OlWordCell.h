@@ -41,6 +41,8 @@ public:
     // The size at its text (the meaning wraps onto at most three lines).
     QSize sizeHint() const override { return m_size; }
     const OlWordLook& look() const { return m_look; }
+    // Lit or not, painted again in place (the size stays).
+    void setLit(bool on);
     // The meaning as drawn (cut with an ellipsis after three lines).
     const QString& meaning() const { return m_look.meaning.line; }
 

@@ -475,15 +475,40 @@ void OriginalReadingScreen::onListenChanged()
         m_light = now;
         m_list->itemsChanged(int(m_listen->chapter().blocks.size()) + 2);
     } else if (now != m_light) {
-        QList<int> rows;
-        if (m_light.block >= 0)
-            rows.append(m_light.block + 1);
-        if (now.block >= 0 && now.block != m_light.block)
-            rows.append(now.block + 1);
+        // A word's light moves on the cells already shown; only a block lit as a whole is made anew.
+        const OlListenController::Light was = m_light;
         m_light = now;
-        m_list->refreshRows(rows);
+        QList<int> rows;
+        if (!relightInPlace(was, false))
+            rows.append(was.block + 1);
+        if (!relightInPlace(now, true) && !rows.contains(now.block + 1))
+            rows.append(now.block + 1);
+        if (!rows.isEmpty())
+            m_list->refreshRows(rows);
     }
     m_controls->refresh();
+}
+
+bool OriginalReadingScreen::relightInPlace(const OlListenController::Light& light, bool on)
+{
+    if (light.block < 0)
+        return true;
+    if (light.whole)
+        return false;
+    if (light.word < 0)
+        return true;
+    ListRow* row = m_list->rowAt(light.block + 1);
+    QWidget* shown = row ? row->widget() : nullptr;
+    // A row not in view is made with its light when it comes.
+    if (!shown)
+        return true;
+    const QString key = u"ol-word-%1-%2"_s.arg(light.block).arg(light.word);
+    auto* cell = shown->findChild<OlWordCell*>(on ? key : u"ol-word-lit"_s);
+    if (!cell)
+        return false;
+    cell->setLit(on);
+    cell->setObjectName(on ? u"ol-word-lit"_s : key);
+    return true;
 }
 
 int OriginalReadingScreen::topVerse() const

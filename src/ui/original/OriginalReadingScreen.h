@@ -91,6 +91,8 @@ private:
     const QList<OlCell>& cellsOf(int b);
     void openStudy(int b, int w);
     void onListenChanged();
+    // Lights or darkens a word of a shown row on its cell; false when the row must be made anew.
+    bool relightInPlace(const OlListenController::Light& light, bool on);
     void keepInSight(int verse, bool back);
     std::optional<QRectF> litBox() const;
     void onMenu(const QString& value);

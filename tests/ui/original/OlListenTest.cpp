@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QLabel>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -164,6 +165,31 @@ TEST_F(OlListenTest, ListenPlaysFromTheTopBlockWithLitWords)
         lit = page->findChild<OlWordCell*>(u"ol-word-lit"_s) != nullptr;
     }
     EXPECT_TRUE(lit);
+    // The light moves to the next word of a block on the cells shown: none is made again.
+    double heard = 0.05;
+    bool movedInBlock = false;
+    while (heard < player->plays.last().span && !movedInBlock) {
+        const OlListenController::Light before = page->listening().light();
+        const QPointer<OlWordCell> was = page->findChild<OlWordCell*>(u"ol-word-lit"_s);
+        const bool litBefore = was;
+        while (heard < player->plays.last().span && page->listening().light() == before) {
+            heard += 0.05;
+            player->position(heard);
+            drain();
+        }
+        const OlListenController::Light now = page->listening().light();
+        if (!litBefore || now.block != before.block || now.whole || now.word < 0)
+            continue;
+        movedInBlock = true;
+        ASSERT_TRUE(was) << "the row was made again";
+        EXPECT_FALSE(was->look().lit);
+        EXPECT_EQ(was->objectName(), u"ol-word-%1-%2"_s.arg(before.block).arg(before.word));
+        const QList<OlWordCell*> litNow = page->findChildren<OlWordCell*>(u"ol-word-lit"_s);
+        ASSERT_EQ(litNow.size(), 1);
+        EXPECT_TRUE(litNow.first()->look().lit);
+        EXPECT_NE(litNow.first(), was.data());
+    }
+    EXPECT_TRUE(movedInBlock);
     const QString folder = qEnvironmentVariable("QF_SCREENSHOTS");
     if (!folder.isEmpty()) {
         QDir().mkpath(folder);
