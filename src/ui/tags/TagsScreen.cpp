@@ -76,7 +76,10 @@ QToolButton* smallButton(QWidget* parent, const QIcon& icon, const QString& key,
 
 QIcon drawn(const QColor& colour, const QString& shape)
 {
-    return lineIcon(colour, 20, [shape](QPainter& p) {
+    // Drawn once per shape and colour: every entry row shows the same few.
+    static const QStringList shapes{u"sort"_s, u"dots"_s, u"note"_s, u"note-filled"_s, u"drag"_s,
+                                    u"up"_s,   u"down"_s, u"plus"_s, u"play"_s,        u"checklist"_s};
+    return keptLineIcon("tags", int(shapes.indexOf(shape)), colour, 20, [shape](QPainter& p) {
         if (shape == u"sort"_s) {
             p.drawLine(QPointF(4, 7), QPointF(20, 7));
             p.drawLine(QPointF(4, 12), QPointF(15, 12));
@@ -172,12 +175,16 @@ TagsScreen::TagsScreen(AppState& state, QWidget* parent)
     m_list->setSpacing(0);
     m_list->addStretch(1);
     m_scroll->setWidget(m_rowsHolder);
+    m_scroll->installEventFilter(this);
     m_column->addWidget(m_scroll, 1);
     connect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
         if (value >= m_scroll->verticalScrollBar()->maximum() - m_scroll->viewport()->height())
             buildMore();
     });
     connect(&m_state, &AppState::changed, this, [this] {
+        // A move of the tab's own rows is shown in place.
+        if (m_movingInPlace)
+            return;
         if (isVisible())
             rebuild();
         else
@@ -605,6 +612,11 @@ void TagsScreen::askNote(const Row& row)
 
 void TagsScreen::askPlace(const Row& row)
 {
+    // Rows moved in place keep the row they were made with: the place is read now.
+    int shownPlace = row.place;
+    for (const Row& line : std::as_const(m_rows))
+        if (line.kind == Row::Kind::Entry && line.key == row.key)
+            shownPlace = line.place;
     const qint64 tagId = row.tag.id;
     const qint64 entryId = row.entry.id;
     QPointer<TagsScreen> self(this);
@@ -620,7 +632,7 @@ void TagsScreen::askPlace(const Row& row)
                 return;
             guarded(u"tag move"_s, [&] { self->m_state.tags().moveEntry(tagId, entryId, place); });
         },
-        true, QString::number(row.place));
+        true, QString::number(shownPlace));
 }
 
 void TagsScreen::moveBy(const Row& row, int delta)
@@ -636,11 +648,19 @@ void TagsScreen::moveBy(const Row& row, int delta)
     if (from < 0 || to < 0 || to >= ids.size())
         return;
     m_focusKey = row.key;
-    guarded(u"tag move"_s, [&] { m_state.tags().setOwnOrder(row.tag.id, movedIds(ids, from, to)); });
+    storeOwnOrder(row.tag.id, ids, from, to);
 }
 
 bool TagsScreen::eventFilter(QObject* watched, QEvent* event)
 {
+    // The list's scroll area would take Alt+Up/Down as scrolling: they move the focused entry.
+    if (watched == m_scroll && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->modifiers() & Qt::AltModifier) && (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down)) {
+            keyPressEvent(key);
+            return true;
+        }
+    }
     // Dragging by the handle: the row follows no pointer, but where the button is let go among the
     // tag's rows decides its new place.
     const QVariant key = watched->property("dragKey");
@@ -689,7 +709,57 @@ void TagsScreen::storeDrop(qint64 tagId, const QList<qint64>& ids, int from, int
     const std::optional<int> to = dropIndexWithout(from, dropRow);
     if (!to)
         return;
-    guarded(u"tag drag"_s, [&] { m_state.tags().setOwnOrder(tagId, movedIds(ids, from, *to)); });
+    storeOwnOrder(tagId, ids, from, *to);
+}
+
+void TagsScreen::storeOwnOrder(qint64 tagId, const QList<qint64>& ids, int from, int to)
+{
+    bool stored = false;
+    m_movingInPlace = true;
+    guarded(u"tag move"_s, [&] {
+        m_state.tags().setOwnOrder(tagId, movedIds(ids, from, to));
+        stored = true;
+    });
+    m_movingInPlace = false;
+    if (stored && moveInPlace(tagId, from, to)) {
+        m_focusKey.clear();
+        return;
+    }
+    rebuild();
+}
+
+bool TagsScreen::moveInPlace(qint64 tagId, int from, int to)
+{
+    auto ofTag = [&](qsizetype i) {
+        return i >= 0 && i < m_rows.size() && m_rows[i].kind == Row::Kind::Entry && m_rows[i].tag.id == tagId;
+    };
+    qsizetype first = 0;
+    while (first < m_rows.size() && !ofTag(first))
+        ++first;
+    const int a = int(first) + from;
+    const int b = int(first) + to;
+    // Rows not made yet, or a list that no longer matches: the whole list is made again.
+    if (!ofTag(a) || !ofTag(b) || std::max(a, b) >= m_built)
+        return false;
+    const qsizetype chosenAt = m_choosable.indexOf(m_rows[a].key);
+    const qsizetype chosenTo = m_choosable.indexOf(m_rows[b].key);
+    if (chosenAt >= 0 && chosenTo >= 0)
+        m_choosable.move(chosenAt, chosenTo);
+    m_rows.move(a, b);
+    QWidget* moved = m_list->itemAt(a)->widget();
+    m_list->removeWidget(moved);
+    m_list->insertWidget(b, moved);
+    // The places between the two ends changed by one.
+    for (int i = std::min(a, b); i <= std::max(a, b); ++i) {
+        Row& row = m_rows[i];
+        row.place = i - int(first) + 1;
+        const QString k = QString::number(row.tag.id) + u'-' + entryKey(row.entry);
+        if (QWidget* shown = m_list->itemAt(i)->widget())
+            if (auto* place = shown->findChild<QToolButton*>(u"tag-pos-"_s + k))
+                place->setText(QString::number(row.place));
+    }
+    m_list->activate();
+    return true;
 }
 
 void TagsScreen::askRename(const UserTag& tag)

@@ -90,6 +90,10 @@ private:
     void askPlace(const Row& row);
     void moveBy(const Row& row, int delta);
     void dropAt(const QString& key, const QPoint& global);
+    // Stores the tag's own order with the entry at `from` put at `to` (both counted among the tag's
+    // entries, `to` without it), then moves its row in place, or makes the list again.
+    void storeOwnOrder(qint64 tagId, const QList<qint64>& ids, int from, int to);
+    bool moveInPlace(qint64 tagId, int from, int to);
     void askRename(const UserTag& tag);
     void askDelete(const UserTag& tag);
     void askNewTag();
@@ -112,8 +116,9 @@ private:
     QVBoxLayout* m_list;
     int m_built = 0;
     bool m_dirty = false;
-    QString m_focusKey; // the entry row to focus after a rebuild
-    QString m_dragKey;  // the entry whose handle is held
+    bool m_movingInPlace = false; // the own order is being stored: its notice changes nothing here
+    QString m_focusKey;           // the entry row to focus after a rebuild
+    QString m_dragKey;            // the entry whose handle is held
 };
 
 } // namespace qf

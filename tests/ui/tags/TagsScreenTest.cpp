@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -148,13 +149,18 @@ protected:
         return id;
     }
 
+    // The titles of a tag's rows from the top of the list down.
     QStringList titlesOf(qint64 tagId)
     {
-        QStringList out;
+        QList<std::pair<int, QString>> shown;
         for (HistoryPlainRow* row : m_screen->findChildren<HistoryPlainRow*>())
             if (row->objectName().startsWith(u"tag-title-"_s + QString::number(tagId) + u'-') &&
                 row->isVisibleTo(m_screen))
-                out << row->content().title;
+                shown.append({row->mapTo(m_screen, QPoint(0, 0)).y(), row->content().title});
+        std::sort(shown.begin(), shown.end());
+        QStringList out;
+        for (const auto& row : shown)
+            out << row.second;
         return out;
     }
 
@@ -259,10 +265,31 @@ TEST_F(TagsScreenTest, DraggingByTheHandleStoresTheOwnOrderUnlessTheRowStaysPut)
     const qint64 first = user().taggedVerses(tag).first().id;
     dragTo(u"1.1.1"_s, find(u"tag-entry-"_s + QString::number(first)), 0.2);
     EXPECT_FALSE(user().taggedVerses(tag).first().position);
-    // Below the third row: it becomes the third.
+    // Below the third row: it becomes the third, moved in place with the places renumbered.
     const qint64 third = user().taggedVerses(tag).at(2).id;
+    const QPointer<QWidget> moved = find(u"tag-entry-"_s + QString::number(first));
     dragTo(u"1.1.1"_s, find(u"tag-entry-"_s + QString::number(third)), 0.9);
     EXPECT_EQ(titlesOf(tag), (QStringList{u"Psalms 23:1"_s, u"John 3:16"_s, u"Genesis 1:1"_s}));
+    EXPECT_TRUE(moved) << "the row is moved, not made again";
+    QStringList stored;
+    for (const TaggedVerse& entry : user().taggedVerses(tag))
+        stored << entryKey(entry);
+    EXPECT_EQ(stored, (QStringList{u"19.23.1"_s, u"43.3.16"_s, u"1.1.1"_s}));
+    for (int i = 0; i < stored.size(); ++i)
+        EXPECT_EQ(find<QToolButton>(u"tag-pos-"_s + id + u'-' + stored[i])->text(), QString::number(i + 1)) << i;
+
+    // Alt+Up on the moved row: it goes up one place and keeps the focus.
+    QWidget* row = find(u"tag-verse-"_s + id + u"-1.1.1"_s);
+    ASSERT_NE(row, nullptr);
+    m_window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_window.get()));
+    row->setFocus();
+    QTest::keyClick(row, Qt::Key_Up, Qt::AltModifier);
+    drain();
+    EXPECT_EQ(titlesOf(tag), (QStringList{u"Psalms 23:1"_s, u"Genesis 1:1"_s, u"John 3:16"_s}));
+    EXPECT_EQ(user().taggedVerses(tag).at(1).from, (Ref{1, 1, 1}));
+    EXPECT_EQ(m_window->focusWidget(), row);
+    EXPECT_EQ(find<QToolButton>(u"tag-pos-"_s + id + u"-1.1.1"_s)->text(), u"2"_s);
 }
 
 TEST_F(TagsScreenTest, DeletingATagAsksFirstAndCancelKeepsEverything)
