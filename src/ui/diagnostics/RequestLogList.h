@@ -1,9 +1,12 @@
 #pragma once
 // The logged requests of the communication page, newest first: each its sentence and, in the small
-// muted style, its technical line, 10 apart. The rows are measured for the width and only those in
-// view are painted, so a full log opens and grows without a widget per request. A click picks a
-// row; Ctrl+C then copies its two lines.
+// muted style, its technical line, 10 apart. Only the rows in view are painted, and rows are
+// measured only down to what is painted: those below have an estimated height until they come
+// into view, so a full log opens and grows without laying out every line. Rows in view are always
+// measured together with every row above them, so nothing shown moves when an estimate is made
+// exact. A click picks a row; Ctrl+C then copies its two lines.
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QWidget>
@@ -45,15 +48,30 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    // The top of each row and the end of the last for `width`, measured once per width and rows.
+    struct Height
+    {
+        int sentence = 0;
+        int row = 0; // with the technical line and the gap under it
+    };
+    // The top of each row and the end of the last at `width`: exact for measured rows, estimated
+    // below them.
     const QList<int>& tops(int width) const;
+    // Measures every row whose top lies at or above `y` (at the current width).
+    void measureDownTo(int y) const;
+    Height measured(const RequestLogRow& row) const;
+    Height estimated(const RequestLogRow& row, int width) const;
+    void retop() const;
     QFont techFont() const;
 
     QList<RequestLogRow> m_rows;
     int m_picked = -1;
-    mutable int m_measuredWidth = -1;
+    mutable int m_width = -1;
+    mutable QList<Height> m_heights;
+    mutable int m_exact = 0; // rows measured from the top
     mutable QList<int> m_tops;
-    mutable QList<int> m_sentenceHeights;
+    // Exact heights at m_width by the row's texts: rows that stay when a request comes keep theirs.
+    mutable QHash<QString, Height> m_known;
+    mutable int m_knownWidth = -1;
 };
 
 } // namespace qf
