@@ -74,7 +74,9 @@ std::optional<HistoryEntry> lineEntry(const SqlStatement& row)
         return std::nullopt;
     HistoryEntry entry;
     entry.id = *id;
-    entry.time = QDateTime::fromMSecsSinceEpoch(*ts);
+    // Held in UTC: the lists show it in the zone the reader chose, and reading pages of lines
+    // then asks the system's zone nothing.
+    entry.time = QDateTime::fromMSecsSinceEpoch(*ts, Qt::UTC);
     entry.kind = *kind;
     entry.lang = *lang;
     entry.extra = row.textOr(lineExtra);
@@ -124,7 +126,7 @@ std::optional<HistoryEntry> spanEntry(const SqlStatement& row)
     const auto refAt = [&values](int first) { return refOf(values[first], values[first + 1], values[first + 2]); };
     HistoryEntry entry;
     entry.id = TrailId{values[spanId]}.entryId();
-    entry.time = QDateTime::fromMSecsSinceEpoch(values[spanTe]);
+    entry.time = QDateTime::fromMSecsSinceEpoch(values[spanTe], Qt::UTC);
     entry.kind = HistoryKind::Trail;
     entry.lang = *lang;
     entry.secs = values[spanSecs];

@@ -15,6 +15,7 @@
 #include "state/texts/EditionLabels.h"
 #include "ui/history/HistoryNav.h"
 #include "ui/history/HistoryPager.h"
+#include "ui/history/HistoryRowDelegate.h"
 #include "ui/history/HistoryRowModel.h"
 #include "ui/history/HistoryRowView.h"
 #include "ui/history/HistorySheet.h"
@@ -22,6 +23,7 @@
 #include "ui/history/HistoryTimes.h"
 #include "ui/history/HistoryWords.h"
 #include "ui/reader/toolbar/ReaderIcons.h"
+#include "ui/shell/LocalTime.h"
 #include "ui/shell/Messenger.h"
 #include "ui/shell/Theme.h"
 
@@ -113,6 +115,7 @@ HistoryJumpList::HistoryJumpList(AppState& state, std::function<void()> close, Q
     m_list = new HistoryRowView(state, this);
     m_list->setObjectName(u"history-jump-list"_s);
     m_list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_list->setMeasuringOnlyShown(true);
     m_model = new HistoryRowModel(m_list);
     m_list->setModel(m_model);
     layout->addWidget(m_list, 1);
@@ -187,26 +190,66 @@ void HistoryJumpList::rebuild()
     m_current->setText(current ? historyTitle(m_state, *current) : QString());
     m_current->setVisible(bool(current));
 
+    // Each row is made when the list first shows it: a long list lays out and opens without
+    // making the thousands of rows above the current one.
     const bool words = historyWordsOn(m_state);
+    if (words != m_words) {
+        m_words = words;
+        m_list->rowDelegate().forgetMeasured();
+    }
     const QDateTime now = m_state.now();
+    const bool utc = m_state.timesInUtc();
     QList<HistoryListItem> items;
+    QList<qsizetype> lineOf;
+    items.reserve(lines.size() + 8);
+    lineOf.reserve(lines.size() + 8);
     QString day;
-    for (const HistoryEntry& line : lines) {
-        const QString lineDay = historyDay(m_state, line.time, now);
-        if (lineDay != day) {
-            items.append({lineDay, {}, {}});
-            day = lineDay;
+    // The shown day of the last heading, so that a line of the same day needs no reading of its date.
+    qint64 dayFrom = 0;
+    qint64 dayTo = -1;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const HistoryEntry& line = lines[i];
+        const qint64 ms = line.time.toMSecsSinceEpoch();
+        if (ms < dayFrom || ms >= dayTo) {
+            const QString lineDay = historyDay(m_state, line.time, now);
+            const QDate date = shownTime(line.time, utc).date();
+            const Qt::TimeSpec spec = utc ? Qt::UTC : Qt::LocalTime;
+            dayFrom = QDateTime(date, QTime(0, 0), spec).toMSecsSinceEpoch();
+            dayTo = QDateTime(date.addDays(1), QTime(0, 0), spec).toMSecsSinceEpoch();
+            if (lineDay != day) {
+                items.append({lineDay, {}, {}});
+                lineOf.append(-1);
+                day = lineDay;
+            }
         }
-        HistoryRow row;
-        row.entry = line;
-        row.current = current && line.id == current->id;
-        row.words = words;
-        items.append({{},
-                      row.content(m_state, now),
-                      row.current ? u"history-jump-current"_s : u"history-jump-"_s + QString::number(line.id)});
+        HistoryListItem item;
+        item.row.id = line.id;
+        item.row.kind = line.kind;
+        item.row.current = current && line.id == current->id;
+        item.key = item.row.current ? u"history-jump-current"_s : u"history-jump-"_s + QString::number(line.id);
+        items.append(std::move(item));
+        lineOf.append(i);
     }
     const int scroll = m_list->verticalScrollBar()->value();
-    m_model->setItems(std::move(items));
+    const std::optional<qint64> currentId = current ? std::optional<qint64>(current->id) : std::nullopt;
+    m_model->setItems(std::move(items), [this, lines, lineOf, currentId, words, now](int index) {
+        HistoryRow row;
+        row.entry = lines.at(lineOf.at(index));
+        row.current = currentId && row.entry.id == *currentId;
+        row.words = words;
+        HistoryRowContent content;
+        try {
+            content = row.content(m_state, now);
+        } catch (const std::exception& error) {
+            reportException(error, kPlace);
+        } catch (...) {
+            reportUnknownException(kPlace);
+        }
+        content.id = row.entry.id;
+        content.kind = row.entry.kind;
+        content.current = row.current;
+        return content;
+    });
     m_list->verticalScrollBar()->setValue(scroll);
     m_empty->setVisible(lines.isEmpty());
     m_list->setVisible(!lines.isEmpty());

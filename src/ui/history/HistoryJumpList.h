@@ -64,6 +64,7 @@ private:
     bool m_scrolled = false;
     bool m_busy = false;
     bool m_rebuilding = false;
+    bool m_words = false; // the rows were measured with first words shown
     std::optional<qint64> m_currentId;
 };
 

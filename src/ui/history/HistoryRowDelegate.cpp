@@ -51,6 +51,13 @@ HistoryDateSamples samplesOf(const AppState& state)
              clock(12, 59), clock(23, 59)}};
 }
 
+// A row's identity, or its place in a model that does not tell it.
+QString identityOf(const QModelIndex& index)
+{
+    const QString identity = index.data(historyRole::identity).toString();
+    return identity.isEmpty() ? u'#' + QString::number(index.row()) : identity;
+}
+
 QColor outlineOf(const ThemeColors& colors)
 {
     return colors.outline.isValid() ? colors.outline : colors.onSurface;
@@ -86,6 +93,8 @@ HistoryRowDelegate::HistoryRowDelegate(AppState& state, QAbstractItemView& view)
 void HistoryRowDelegate::forget()
 {
     m_heights.clear();
+    m_exact.clear();
+    m_oneLine = {-1, 0};
     m_sampleWidths.clear();
     m_samples = samplesOf(m_state);
 }
@@ -130,21 +139,61 @@ QSize HistoryRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QMo
     if (index.data(historyRole::heading).isValid())
         return {m_view.viewport()->width(),
                 int(std::ceil(kHeadingTop + QFontMetricsF(headingFont()).lineSpacing() + kHeadingBottom))};
+    const int width = m_view.viewport()->width();
+    if (m_estimating) {
+        if (auto found = m_exact.constFind(identityOf(index)); found != m_exact.constEnd())
+            return {width, *found};
+        return {width, oneLineHeight(width)};
+    }
     const QVariant value = index.data(historyRole::content);
     if (!value.canConvert<HistoryRowContent>())
         return QStyledItemDelegate::sizeHint(option, index);
-    const HistoryRowContent row = value.value<HistoryRowContent>();
+    return {width, rowHeight(value.value<HistoryRowContent>(), width)};
+}
+
+int HistoryRowDelegate::oneLineHeight(int width) const
+{
+    // A row of one short title line, as most are.
+    if (m_oneLine.first == width)
+        return m_oneLine.second;
+    HistoryRowContent row;
+    row.title = u"M"_s;
+    row.date = row.clock = u"0"_s;
+    m_oneLine = {width, planFor(row, width).height};
+    return m_oneLine.second;
+}
+
+bool HistoryRowDelegate::measured(const QModelIndex& index) const
+{
+    return !m_estimating || index.data(historyRole::heading).isValid() || m_exact.contains(identityOf(index));
+}
+
+bool HistoryRowDelegate::measure(const QModelIndex& index) const
+{
+    if (measured(index))
+        return false;
     const int width = m_view.viewport()->width();
+    const QVariant value = index.data(historyRole::content);
+    const int height = value.canConvert<HistoryRowContent>() ? rowHeight(value.value<HistoryRowContent>(), width)
+                                                             : oneLineHeight(width);
+    if (m_exact.size() > 20000)
+        m_exact.clear();
+    m_exact.insert(identityOf(index), height);
+    return height != oneLineHeight(width);
+}
+
+int HistoryRowDelegate::rowHeight(const HistoryRowContent& row, int width) const
+{
     const QString key = QString::number(row.id) + u'|' + QString::number(width) + u'|' + row.title + u'|' +
                         row.langLine + u'|' + row.note + u'|' + QString::number(row.hasRightColumn()) +
                         QString::number(row.plain);
     if (auto found = m_heights.constFind(key); found != m_heights.constEnd())
-        return {width, *found};
+        return *found;
     const int height = planFor(row, width).height;
     if (m_heights.size() > 4000)
         m_heights.clear();
     m_heights.insert(key, height);
-    return {width, height};
+    return height;
 }
 
 void HistoryRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const

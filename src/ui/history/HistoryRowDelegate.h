@@ -5,6 +5,8 @@
 // button over the hovered or focused row (HistoryRowView). First words are asked for as rows are
 // painted, and the list repaints when they come.
 
+#include <utility>
+
 #include <QDateTime>
 #include <QHash>
 #include <QPersistentModelIndex>
@@ -40,6 +42,18 @@ public:
     HistoryRowFonts fontsFor(const HistoryRowContent& row) const;
     // Forgets measured heights and the date samples (new day, font or scale).
     void forget();
+    // For long lists: a row counts as a one-line row until measure() has measured it, so that
+    // laying out the list measures nothing (HistoryRowView measures the rows near the view).
+    void setEstimating(bool on) { m_estimating = on; }
+    bool estimating() const { return m_estimating; }
+    // Measures the row at the view's width; true when its height differs from the one the view
+    // was given for it.
+    bool measure(const QModelIndex& index) const;
+    // Whether the row's height is measured (always, without estimating).
+    bool measured(const QModelIndex& index) const;
+    // Rows look otherwise now (the width or what they show changed): every row counts as
+    // unmeasured again. Rows are known by their identity role, so new items alone change nothing.
+    void forgetMeasured() { m_exact.clear(); }
     // The row being dragged sideways and how far; an invalid index: none.
     void setSwipe(const QPersistentModelIndex& row, int dx)
     {
@@ -49,6 +63,8 @@ public:
 
 private:
     QFont headingFont() const;
+    int rowHeight(const HistoryRowContent& row, int width) const;
+    int oneLineHeight(int width) const;
     void paintRightColumn(QPainter* painter, const HistoryRowContent& row, const HistoryRowPlan& plan,
                           const HistoryRowFonts& fonts, const QColor& color) const;
 
@@ -59,6 +75,9 @@ private:
     mutable QHash<QString, qreal> m_sampleWidths;
     QPersistentModelIndex m_swipeRow;
     int m_swipeDx = 0;
+    bool m_estimating = false;
+    mutable QHash<QString, int> m_exact;          // while estimating: measured heights by row identity
+    mutable std::pair<int, int> m_oneLine{-1, 0}; // a one-line row's height at a width
 };
 
 } // namespace qf

@@ -46,7 +46,19 @@ QVariant HistoryRowModel::data(const QModelIndex& index, int role) const
             return item.heading;
         return {};
     }
-    const HistoryRowContent& row = item.row;
+    switch (role) {
+    case historyRole::identity:
+        return QString(item.key + u'|' + QString::number(item.row.id) + u'|' + QString::number(int(item.row.current)));
+    case historyRole::content:
+    case historyRole::keys:
+    case Qt::DisplayRole:
+    case Qt::AccessibleTextRole:
+        break;
+    default:
+        return {};
+    }
+    // Only the roles that show the row make it.
+    const HistoryRowContent& row = rowAt(index.row());
     switch (role) {
     case historyRole::content:
         return QVariant::fromValue(row);
@@ -64,6 +76,16 @@ QVariant HistoryRowModel::data(const QModelIndex& index, int role) const
     }
 }
 
+const HistoryRowContent& HistoryRowModel::rowAt(int index) const
+{
+    HistoryListItem& item = m_items[index];
+    if (m_make && !m_made[size_t(index)]) {
+        m_made[size_t(index)] = true;
+        item.row = m_make(index);
+    }
+    return item.row;
+}
+
 Qt::ItemFlags HistoryRowModel::flags(const QModelIndex& index) const
 {
     if (!index.isValid() || index.row() >= m_items.size() || m_items.at(index.row()).isHeading())
@@ -77,6 +99,8 @@ void HistoryRowModel::appendItems(const QList<HistoryListItem>& items)
         return;
     beginInsertRows({}, int(m_items.size()), int(m_items.size() + items.size() - 1));
     m_items.append(items);
+    if (m_make)
+        m_made.resize(size_t(m_items.size()), true);
     endInsertRows();
 }
 
@@ -91,8 +115,15 @@ void HistoryRowModel::setRows(const QList<HistoryRowContent>& rows)
 
 void HistoryRowModel::setItems(QList<HistoryListItem> items)
 {
+    setItems(std::move(items), {});
+}
+
+void HistoryRowModel::setItems(QList<HistoryListItem> items, RowMaker make)
+{
     beginResetModel();
     m_items = std::move(items);
+    m_make = std::move(make);
+    m_made.assign(m_make ? size_t(m_items.size()) : 0, false);
     endResetModel();
 }
 
@@ -103,6 +134,8 @@ void HistoryRowModel::appendRows(const QList<HistoryRowContent>& rows)
     beginInsertRows({}, int(m_items.size()), int(m_items.size() + rows.size() - 1));
     for (const HistoryRowContent& row : rows)
         m_items.append({{}, row, {}});
+    if (m_make)
+        m_made.resize(size_t(m_items.size()), true);
     endInsertRows();
 }
 
@@ -111,6 +144,8 @@ void HistoryRowModel::setRow(int index, const HistoryRowContent& row)
     if (index < 0 || index >= m_items.size() || m_items.at(index).isHeading())
         return;
     m_items[index].row = row;
+    if (m_make)
+        m_made[size_t(index)] = true;
     Q_EMIT dataChanged(this->index(index), this->index(index));
 }
 
@@ -120,6 +155,8 @@ void HistoryRowModel::removeRowAt(int index)
         return;
     beginRemoveRows({}, index, index);
     m_items.removeAt(index);
+    if (m_make)
+        m_made.erase(m_made.begin() + index);
     endRemoveRows();
 }
 

@@ -5,6 +5,7 @@
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QResizeEvent>
 #include <QScrollBar>
 #include <QToolButton>
 
@@ -55,7 +56,10 @@ HistoryRowView::HistoryRowView(AppState& state, QWidget* parent) : QListView(par
         if (!m_held)
             Q_EMIT tapped(index);
     });
-    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { followPointer(); });
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+        measureShown();
+        followPointer();
+    });
     connect(&HistoryWords::of(state), &HistoryWords::answered, viewport(), [this] { viewport()->update(); });
 }
 
@@ -210,10 +214,65 @@ void HistoryRowView::focusInEvent(QFocusEvent* event)
         placeLink(currentIndex());
 }
 
+void HistoryRowView::setMeasuringOnlyShown(bool on)
+{
+    m_delegate->setEstimating(on);
+    m_delegate->forgetMeasured();
+    scheduleDelayedItemsLayout();
+}
+
+void HistoryRowView::doItemsLayout()
+{
+    QListView::doItemsLayout();
+    measureShown();
+}
+
+void HistoryRowView::measureShown()
+{
+    if (!m_delegate->estimating() || m_measuring || !model() || model()->rowCount() == 0)
+        return;
+    m_measuring = true;
+    // A screenful above and below the view too, so that a page's scroll meets measured rows. A
+    // relayout can bring other rows into view: a few rounds settle it.
+    for (int round = 0; round < 4; ++round) {
+        const int height = std::max(1, viewport()->height());
+        const QModelIndex top = indexAt(QPoint(1, 0));
+        const int first = top.isValid() ? top.row() : 0;
+        const int topOffset = top.isValid() ? visualRect(top).top() : 0;
+        bool changed = false;
+        int row = first;
+        // Upwards from the top row, then downwards from it, as far as the margins reach.
+        for (int r = first - 1; r >= 0; --r) {
+            const QModelIndex index = model()->index(r, 0);
+            if (visualRect(index).bottom() < -height)
+                break;
+            changed |= m_delegate->measure(index);
+        }
+        for (; row < model()->rowCount(); ++row) {
+            const QModelIndex index = model()->index(row, 0);
+            if (visualRect(index).top() > 2 * height)
+                break;
+            changed |= m_delegate->measure(index);
+        }
+        if (!changed)
+            break;
+        // Laid out again with the measured heights; the top row stays where it was on screen.
+        QListView::doItemsLayout();
+        if (top.isValid()) {
+            QScrollBar* bar = verticalScrollBar();
+            bar->setValue(bar->value() + visualRect(top).top() - topOffset);
+        }
+    }
+    m_measuring = false;
+}
+
 void HistoryRowView::resizeEvent(QResizeEvent* event)
 {
-    m_delegate->forget();
+    // Measured heights hold while the width does.
+    if (!m_delegate->estimating() || event->size().width() != event->oldSize().width())
+        m_delegate->forget();
     QListView::resizeEvent(event);
+    measureShown();
     if (m_linkRow.isValid())
         placeLink(m_linkRow);
 }

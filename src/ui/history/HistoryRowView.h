@@ -32,6 +32,13 @@ public:
     QModelIndex linkRow() const { return m_linkRow; }
     // Rows can be dragged away and deleted; a right click asks for the row's menu.
     void setRemovable(bool on) { m_removable = on; }
+    // For long lists: only the rows in and near the view are measured, as they come into it; the
+    // others are laid out as one-line rows until then. What is on screen never moves when rows
+    // above it are measured.
+    void setMeasuringOnlyShown(bool on);
+    // Measures the rows in and near the view that are not measured yet.
+    void measureShown();
+    void doItemsLayout() override;
 
 Q_SIGNALS:
     void tapped(const QModelIndex& index);
@@ -64,6 +71,7 @@ private:
     bool m_removable = false;
     QPoint m_pressAt;
     bool m_swiping = false;
+    bool m_measuring = false;
 };
 
 } // namespace qf

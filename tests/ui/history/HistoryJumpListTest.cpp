@@ -17,6 +17,7 @@
 #include "state/history/History.h"
 #include "state/reading/Reading.h"
 #include "state/view/ViewState.h"
+#include "ui/history/HistoryRowDelegate.h"
 #include "ui/history/HistoryRowModel.h"
 #include "ui/history/HistoryRowView.h"
 #include "ui/history/HistorySheet.h"
@@ -129,6 +130,10 @@ TEST_F(HistoryJumpListTest, ACursorFarDownIsLoadedAndMarked)
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return list->list()->viewport()->rect().intersects(list->list()->visualRect(model(list).index(row))); },
         1000));
+    // Rows far from the view are neither made nor measured.
+    const HistoryListItem& between = model(list).items().at(row / 2);
+    EXPECT_TRUE(!between.isHeading() && between.row.title.isEmpty());
+    EXPECT_FALSE(list->list()->rowDelegate().measured(model(list).index(row / 2)));
 }
 
 TEST_F(HistoryJumpListTest, AReadLinePreviewsUnderTheOpenSheetAndASearchClosesIt)
@@ -159,8 +164,9 @@ TEST_F(HistoryJumpListTest, AReadLinePreviewsUnderTheOpenSheetAndASearchClosesIt
     EXPECT_EQ(m_state->reading().chapter(), 3);
     ASSERT_TRUE(HistorySheet::current()) << "the sheet stays";
     const int marked = model(list).indexOf(olderId);
-    EXPECT_TRUE(model(list).items().at(marked).row.current);
-    EXPECT_TRUE(model(list).items().at(marked).row.langLine.endsWith(u"You are here"_s));
+    const HistoryRowContent shown = model(list).index(marked).data(historyRole::content).value<HistoryRowContent>();
+    EXPECT_TRUE(shown.current);
+    EXPECT_TRUE(shown.langLine.endsWith(u"You are here"_s));
 
     Q_EMIT list->list()->tapped(model(list).index(model(list).indexOf(items.at(search).row.id)));
     ASSERT_TRUE(QTest::qWaitFor([] { return !HistorySheet::current(); }, 1000)) << "a search closes the sheet";

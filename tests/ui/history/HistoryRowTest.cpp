@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFontDatabase>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
@@ -295,6 +296,77 @@ TEST_F(HistoryRowWindow, OnlyTheHoveredOrFocusedRowHasARealLinkButton)
     EXPECT_EQ(view->linkButton()->objectName(), u"history-link-6"_s);
     QTest::keyClick(view, Qt::Key_Return);
     EXPECT_EQ(taps.count(), 2);
+}
+
+// A long list that measures only the rows near the view: rows are made and measured as they come
+// into view, those shown have their real heights, and measuring rows above the view moves nothing
+// on screen.
+TEST_F(HistoryRowWindow, ALongListMeasuresAndMakesOnlyTheRowsNearTheView)
+{
+    start();
+    window = std::make_unique<QWidget>();
+    window->resize(480, 400);
+    auto* view = new HistoryRowView(*m_state, window.get());
+    view->setGeometry(window->rect());
+    view->setMeasuringOnlyShown(true);
+    model = new HistoryRowModel(view);
+    constexpr int kRows = 400;
+    QList<HistoryListItem> items;
+    for (int i = 0; i < kRows; ++i) {
+        HistoryListItem item;
+        item.row.id = i + 1;
+        items.append(item);
+    }
+    int made = 0;
+    model->setItems(items, [&](int index) {
+        ++made;
+        HistoryRowContent row = content(read(index + 1, u"en"_s, {43, 3, 16}, {43, 3, 16}, u"v"_s), false);
+        // Every fifth row has a title of several lines.
+        if (index % 5 == 0) {
+            row.title = u"A title long enough to wrap onto several lines in a narrow list, and on and on, "
+                        u"past the third line of the row"_s;
+            row.langLine = u"English"_s;
+        }
+        return row;
+    });
+    view->setModel(model);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    QCoreApplication::processEvents();
+
+    HistoryRowDelegate& rows = view->rowDelegate();
+    const int width = view->viewport()->width();
+    auto realHeight = [&](int row) {
+        return rows.planFor(model->index(row).data(historyRole::content).value<HistoryRowContent>(), width).height;
+    };
+    auto checkShown = [&] {
+        for (int row = 0; row < kRows; ++row) {
+            const QRect rect = view->visualRect(model->index(row));
+            if (rect.bottom() < 0 || rect.top() > view->viewport()->height())
+                continue;
+            EXPECT_TRUE(rows.measured(model->index(row))) << row;
+            EXPECT_EQ(rect.height(), realHeight(row)) << row;
+        }
+    };
+    checkShown();
+    EXPECT_GT(made, 0);
+    EXPECT_LT(made, 40) << "rows far from the view are made";
+    EXPECT_FALSE(rows.measured(model->index(kRows / 2)));
+    EXPECT_GT(realHeight(0), realHeight(1)) << "the long title wraps";
+
+    // Jumping to the middle, then stepping up: a row on screen moves by the step and no more.
+    QScrollBar* bar = view->verticalScrollBar();
+    bar->setValue(bar->maximum() / 2);
+    checkShown();
+    for (int step = 0; step < 20; ++step) {
+        const QModelIndex watched = view->indexAt(QPoint(10, view->viewport()->height() / 2));
+        ASSERT_TRUE(watched.isValid());
+        const int top = view->visualRect(watched).top();
+        bar->setValue(bar->value() - 60);
+        EXPECT_EQ(view->visualRect(watched).top(), top + 60) << step;
+    }
+    checkShown();
+    EXPECT_LT(made, kRows / 2);
 }
 
 } // namespace
