@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QImage>
+#include <QProgressBar>
 
 #include <benchmark/benchmark.h>
 
@@ -155,6 +156,36 @@ void stepADownload(benchmark::State& run)
     downloads.end();
 }
 BENCHMARK(stepADownload)->Unit(benchmark::kMillisecond);
+
+// The same step as the window repaints it: a step changes the bar only, and only its rectangle is
+// painted again.
+void stepADownloadAsRepainted(benchmark::State& run)
+{
+    LibraryRig rig;
+    if (!rig.start()) {
+        run.SkipWithError("the carried packs were not built");
+        return;
+    }
+    rig.open();
+    qf::DatasetDownloads& downloads = rig.state->packs().downloads();
+    downloads.begin(u"lang_aax.sqlite"_s);
+    downloads.stepTo(u"lang_aax.sqlite"_s);
+    rig.paint();
+    auto* bar = rig.library->findChild<QProgressBar*>(u"progress-lang_aax.sqlite"_s);
+    if (!bar) {
+        run.SkipWithError("no progress bar");
+        return;
+    }
+    const QRect area(bar->mapTo(rig.scope.get(), QPoint()), bar->size());
+    double fraction = 0;
+    for (auto _ : run) {
+        fraction = fraction >= 1 ? 0.01 : fraction + 0.01;
+        downloads.moved(u"lang_aax.sqlite"_s, fraction, fraction);
+        rig.scope->render(&rig.frame, area.topLeft(), QRegion(area));
+    }
+    downloads.end();
+}
+BENCHMARK(stepADownloadAsRepainted)->Unit(benchmark::kMillisecond);
 
 void tickAPack(benchmark::State& run)
 {

@@ -225,6 +225,14 @@ void LibraryScreen::keyPressEvent(QKeyEvent* event)
     QWidget::keyPressEvent(event);
 }
 
+void LibraryScreen::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    // Icons and filled buttons carry the theme's colours: a new theme draws them anew.
+    if (event->type() == QEvent::PaletteChange && m_list)
+        redraw();
+}
+
 bool LibraryScreen::busy() const
 {
     return !m_state.packs().downloads().name().isEmpty() || m_state.readingDownloads().current().has_value();
@@ -447,6 +455,12 @@ void LibraryScreen::redrawBar()
         redraw();
         return;
     }
+    // The same elements as before: only their texts change, and the list keeps its layout.
+    const BarFigures figures = barFigures();
+    if (barShape(figures) == m_barShape) {
+        fillBar(figures);
+        return;
+    }
     QLayout* holder = m_barHolder->layout();
     while (QLayoutItem* item = holder->takeAt(0)) {
         if (QWidget* widget = item->widget()) {
@@ -456,8 +470,9 @@ void LibraryScreen::redrawBar()
         }
         delete item;
     }
-    if (QWidget* bar = downloadBar(m_barHolder)) {
+    if (QWidget* bar = downloadBar(m_barHolder, figures)) {
         holder->addWidget(bar);
+        fillBar(figures);
         bar->show();
     }
 }
@@ -698,55 +713,97 @@ QStringList LibraryScreen::pickedBooks() const
     return picked;
 }
 
-QWidget* LibraryScreen::downloadBar(QWidget* parent)
+LibraryScreen::BarFigures LibraryScreen::barFigures() const
 {
+    BarFigures figures;
     const QList<Offered> languages = offeredLanguages();
     const QList<DatasetInfo> audio = offeredAudio();
-    int count = 0;
-    qint64 bytes = 0;
+    figures.offered = !languages.isEmpty() || !audio.isEmpty();
+    figures.languagesOffered = !languages.isEmpty();
     bool allTicked = !languages.isEmpty();
     for (const Offered& pair : languages) {
         if (m_ticks.contains(pair.entry.name)) {
-            ++count;
-            bytes += packedSize(pair.entry);
+            ++figures.count;
+            figures.bytes += packedSize(pair.entry);
         } else {
             allTicked = false;
         }
     }
+    figures.selectAll = !allTicked && !languages.isEmpty();
     for (const DatasetInfo& pack : audio)
         if (m_ticks.contains(audioPick(*pack.set))) {
-            ++count;
-            bytes += pack.bytes;
+            ++figures.count;
+            figures.bytes += pack.bytes;
         }
     const ReadingDownloads& books = m_state.readingDownloads();
     const QStringList picked = pickedBooks();
-    count += int(picked.size());
+    figures.count += int(picked.size());
     for (const QString& item : picked)
-        bytes += books.remaining(item);
-    if (languages.isEmpty() && audio.isEmpty() && count == 0)
+        figures.bytes += books.remaining(item);
+    if (books.lastFailed() && !books.current() && !picked.isEmpty())
+        figures.stopped = int(picked.size());
+    return figures;
+}
+
+QString LibraryScreen::barShape(const BarFigures& figures) const
+{
+    if (!figures.offered && figures.count == 0)
+        return {};
+    auto flag = [](bool on) { return on ? u'1' : u'0'; };
+    return u"bar"_s + flag(figures.languagesOffered || figures.count > 0) + flag(figures.stopped > 0) +
+           flag(m_state.offline());
+}
+
+void LibraryScreen::fillBar(const BarFigures& figures)
+{
+    const bool anyBusy = busy();
+    if (auto* selected = m_barHolder->findChild<QPushButton*>(u"download-selected"_s)) {
+        selected->setText(
+            m_state.t(u"app.download_selected"_s, QMap<QString, QString>{{u"n"_s, QString::number(figures.count)},
+                                                                         {u"mb"_s, storageMb(figures.bytes)}}));
+        selected->setEnabled(figures.count > 0 && !anyBusy && !m_state.offline());
+    }
+    if (auto* all = m_barHolder->findChild<QPushButton*>(u"pick-all"_s)) {
+        all->setText(m_state.t(figures.selectAll ? u"app.select_all"_s : u"app.select_none"_s));
+        all->setEnabled(!anyBusy);
+    }
+    if (auto* stopped = m_barHolder->findChild<QLabel*>(u"download-stopped"_s))
+        stopped->setText(
+            m_state.t(u"app.download_stopped"_s, QMap<QString, QString>{{u"n"_s, QString::number(figures.stopped)}}));
+}
+
+QWidget* LibraryScreen::downloadBar(QWidget* parent, const BarFigures& figures)
+{
+    m_barShape = barShape(figures);
+    if (m_barShape.isEmpty())
         return nullptr;
     auto* bar = new QWidget(parent);
     bar->setObjectName(u"download-bar"_s);
     auto* row = new QHBoxLayout(bar);
     row->setContentsMargins(spacing::page, 0, spacing::page, 0);
-    auto* selected =
-        new QPushButton(m_state.t(u"app.download_selected"_s, QMap<QString, QString>{{u"n"_s, QString::number(count)},
-                                                                                     {u"mb"_s, storageMb(bytes)}}),
-                        bar);
+    auto* selected = new QPushButton(bar);
     selected->setObjectName(u"download-selected"_s);
-    selected->setIcon(infoIcon(InfoIcon::Download, colorsOf(this).onPrimary, 20));
-    selected->setEnabled(count > 0 && !busy() && !m_state.offline());
+    // A filled button: the primary colour while it can be pressed, the style's own when it cannot.
+    const ThemeColors& colors = colorsOf(this);
+    QPalette filled = selected->palette();
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        filled.setColor(group, QPalette::Button, colors.primary);
+        filled.setColor(group, QPalette::ButtonText, colors.onPrimary);
+    }
+    selected->setPalette(filled);
+    QIcon icon;
+    icon.addPixmap(infoIcon(InfoIcon::Download, colors.onPrimary, 20).pixmap(20, 20), QIcon::Normal);
+    icon.addPixmap(infoIcon(InfoIcon::Download, colors.onSurfaceVariant, 20).pixmap(20, 20), QIcon::Disabled);
+    selected->setIcon(icon);
     connect(selected, &QPushButton::clicked, this, &LibraryScreen::downloadSelected);
     row->addWidget(selected);
-    if (!languages.isEmpty() || count > 0) {
-        const bool selectAll = !allTicked && !languages.isEmpty();
-        auto* all = new QPushButton(m_state.t(selectAll ? u"app.select_all"_s : u"app.select_none"_s), bar);
+    if (figures.languagesOffered || figures.count > 0) {
+        auto* all = new QPushButton(bar);
         all->setObjectName(u"pick-all"_s);
         all->setFlat(true);
-        all->setEnabled(!busy());
-        connect(all, &QPushButton::clicked, this, [this, selectAll, languages] {
-            if (selectAll) {
-                for (const Offered& pair : languages)
+        connect(all, &QPushButton::clicked, this, [this] {
+            if (barFigures().selectAll) {
+                for (const Offered& pair : offeredLanguages())
                     m_ticks.insert(pair.entry.name);
             } else {
                 m_ticks.clear();
@@ -757,28 +814,26 @@ QWidget* LibraryScreen::downloadBar(QWidget* parent)
         row->addWidget(all);
     }
     row->addStretch(1);
-    const bool stopped = books.lastFailed() && !books.current() && !picked.isEmpty();
-    if (!stopped && !m_state.offline())
-        return bar;
-    auto* column = new QWidget(parent);
-    auto* lines = new QVBoxLayout(column);
-    lines->setContentsMargins(0, 0, 0, 0);
-    lines->addWidget(bar);
-    if (stopped) {
-        QLabel* line = plain(
-            m_state.t(u"app.download_stopped"_s, QMap<QString, QString>{{u"n"_s, QString::number(picked.size())}}),
-            column, true);
-        line->setObjectName(u"download-stopped"_s);
-        line->setContentsMargins(spacing::page, 0, spacing::page, 0);
-        lines->addWidget(line);
+    QWidget* shown = bar;
+    if (figures.stopped > 0 || m_state.offline()) {
+        shown = new QWidget(parent);
+        auto* lines = new QVBoxLayout(shown);
+        lines->setContentsMargins(0, 0, 0, 0);
+        lines->addWidget(bar);
+        if (figures.stopped > 0) {
+            QLabel* line = plain(QString(), shown, true);
+            line->setObjectName(u"download-stopped"_s);
+            line->setContentsMargins(spacing::page, 0, spacing::page, 0);
+            lines->addWidget(line);
+        }
+        if (m_state.offline()) {
+            QLabel* off = plain(offlineText(m_state, u"app.offline_blocked"_s), shown, true);
+            off->setObjectName(u"download-selected-offline"_s);
+            off->setContentsMargins(spacing::page, 0, spacing::page, 0);
+            lines->addWidget(off);
+        }
     }
-    if (m_state.offline()) {
-        QLabel* off = plain(offlineText(m_state, u"app.offline_blocked"_s), column, true);
-        off->setObjectName(u"download-selected-offline"_s);
-        off->setContentsMargins(spacing::page, 0, spacing::page, 0);
-        lines->addWidget(off);
-    }
-    return column;
+    return shown;
 }
 
 void LibraryScreen::redraw()
@@ -882,8 +937,11 @@ void LibraryScreen::redraw()
     m_barHolder = new QWidget(m_list);
     auto* barLayout = new QVBoxLayout(m_barHolder);
     barLayout->setContentsMargins(0, 0, 0, 0);
-    if (QWidget* bar = downloadBar(m_barHolder))
+    const BarFigures figures = barFigures();
+    if (QWidget* bar = downloadBar(m_barHolder, figures)) {
         barLayout->addWidget(bar);
+        fillBar(figures);
+    }
     list->addWidget(m_barHolder);
     const bool anyCatalogue = m_catalogue || m_state.chores().siteDatasets();
     if (!anyCatalogue) {

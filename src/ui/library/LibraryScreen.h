@@ -70,6 +70,7 @@ Q_SIGNALS:
 protected:
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     struct Offered
@@ -100,7 +101,22 @@ private:
     QString failureText(const Error& error) const;
     QWidget* datasetTile(const QString& name, const QMap<QString, QString>& installed, QWidget* parent);
     QWidget* audioTile(const QString& set, QWidget* parent);
-    QWidget* downloadBar(QWidget* parent);
+    // What the download bar shows.
+    struct BarFigures
+    {
+        int count = 0;
+        qint64 bytes = 0;
+        bool offered = false;          // a language or audio pack can be ticked
+        bool languagesOffered = false; // a language pack can be ticked
+        bool selectAll = false;        // pick-all reads Select all
+        int stopped = 0;               // books still picked after a stopped run; 0 for no line
+    };
+    BarFigures barFigures() const;
+    // Which elements the bar has; empty when it is not shown.
+    QString barShape(const BarFigures& figures) const;
+    QWidget* downloadBar(QWidget* parent, const BarFigures& figures);
+    // Puts the figures into the bar's elements.
+    void fillBar(const BarFigures& figures);
     void redrawBar();
 
     AppState& m_state;
@@ -118,6 +134,7 @@ private:
     QVBoxLayout* m_column;
     QWidget* m_list = nullptr;
     QWidget* m_barHolder = nullptr; // holds the download bar, redrawn alone on a tick
+    QString m_barShape;             // the elements the bar was made with
     StorageSection* m_storage;
     QPointer<QWidget> m_runLine;
     QPointer<QWidget> m_readingSection;

@@ -2,6 +2,7 @@
 // refused downloads, packs gone from the disk, a bad catalogue, a newer edition, recorded books.
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -25,6 +26,7 @@
 #include "ui/reader/ReaderScreen.h"
 #include "ui/shell/AppScope.h"
 #include "ui/shell/Messenger.h"
+#include "ui/shell/Theme.h"
 
 namespace qf {
 namespace {
@@ -348,6 +350,48 @@ TEST_F(LibraryFolderTest, EnterPressesTheFocusedTileButtonAndSpaceTicks)
     EXPECT_EQ(QApplication::focusWidget()->objectName(), u"install-lang_he.sqlite"_s);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     ASSERT_TRUE(waitFor([&] { return state.databases().readableLangs().contains(u"he"_s); }, 20000));
+}
+
+// Pictures to look at, when QF_SHOT_DIR names a folder: a pack ticked, a download running, the
+// Offline banner and the Bible information dialog, wide and narrow, light and dark.
+TEST_F(LibraryFolderTest, Shots)
+{
+    const QString shots = qEnvironmentVariable("QF_SHOT_DIR");
+    if (shots.isEmpty())
+        GTEST_SKIP() << "QF_SHOT_DIR is not set";
+    QDir().mkpath(shots);
+    AppState& state = startOnFolder();
+    mount(state);
+    DatasetDownloads& downloads = state.packs().downloads();
+    for (const bool dark : {false, true}) {
+        for (const QSize size : {QSize(1280, 800), QSize(480, 800)}) {
+            const QString tag = (dark ? u"-dark-"_s : u"-light-"_s) + QString::number(size.width());
+            scope->setPalette(paletteFor(dark ? ThemeMode::Dark : ThemeMode::Light));
+            scope->setAutoFillBackground(true);
+            scope->resize(size);
+            screen->setFocus();
+            find<QCheckBox>(u"pick-audio-strongs"_s)->setChecked(true);
+            test::drainEvents();
+            scope->grab().save(shots + u"/library-ticked"_s + tag + u".png"_s);
+            downloads.begin(u"lang_he.sqlite"_s);
+            downloads.moved(u"lang_he.sqlite"_s, 0.4, 0.4);
+            test::drainEvents();
+            scope->grab().save(shots + u"/library-download"_s + tag + u".png"_s);
+            downloads.end();
+            state.settings().setOfflineMode(true);
+            test::drainEvents();
+            scope->grab().save(shots + u"/library-offline"_s + tag + u".png"_s);
+            state.settings().setOfflineMode(false);
+            test::drainEvents();
+            find<QToolButton>(u"bible-info-en"_s)->click();
+            test::drainEvents();
+            if (auto* dialog = scope->findChild<QDialog*>(u"bible-info-box-en"_s)) {
+                dialog->grab().save(shots + u"/library-bible-info"_s + tag + u".png"_s);
+                dialog->close();
+            }
+            test::drainEvents();
+        }
+    }
 }
 
 } // namespace
