@@ -43,7 +43,9 @@ namespace qf {
 namespace {
 
 constexpr int kEditorCap = 3000;
-// Rows made with the panel; the rest follow in turns of the event loop.
+// Rows made with the panel; the rest follow in turns of the event loop. A panel under the other
+// sections of a page is out of sight when it opens, so all of its first rows follow the first
+// paint; later fills keep the first ones at once, so that nothing in sight blinks.
 constexpr int kRowsAtOnce = 12;
 constexpr int kRowsPerTurn = 16;
 // Set on the rows a refresh removed, which go later.
@@ -425,11 +427,14 @@ void NotesPanel::fillLists(const Shown& shown)
         }
     }
 
-    // The first rows at once; the rest after the first paint, a few per turn.
+    // The first rows at once (none when an embedded panel opens); the rest after the first paint, a
+    // few per turn.
     ++m_rowsGeneration;
     m_laterRows.clear();
+    const int atOnce = m_args.embedded && !m_filled ? 0 : kRowsAtOnce;
+    m_filled = true;
     for (qsizetype i = 0; i < rows.size(); ++i) {
-        if (i < kRowsAtOnce)
+        if (i < atOnce)
             rows.at(i)();
         else
             m_laterRows.append(rows.at(i));

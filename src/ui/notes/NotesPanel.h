@@ -93,6 +93,7 @@ private:
     // Rows still to be made, and the fill they belong to.
     QList<std::function<void()>> m_laterRows;
     int m_rowsGeneration = 0;
+    bool m_filled = false; // the lists were filled once
     QPointer<QWidget> m_lastInTabs;
     QString m_focusKey; // of the row that had the focus before a refresh
     QString m_shownSignature;
