@@ -31,6 +31,13 @@ QString bookOfPage(const QString& page)
     return page.section(QLatin1Char('/'), 0, 0);
 }
 
+// Whether the pool of that key was stored under the book (an unreadable key counts, to be safe).
+bool poolOfBook(const QString& pkey, const QString& book)
+{
+    const std::optional<Pool> pool = Pool::parse(pkey);
+    return !pool || bookOfPage(pool->page) == book;
+}
+
 void tryExec(SqlDatabase& db, const QString& sql)
 {
     try {
@@ -73,6 +80,16 @@ void CommunityStore::commentsWritten()
 {
     ++m_commentsGeneration;
     m_parsedPools.clear();
+    m_allComments.reset();
+    changed();
+}
+
+void CommunityStore::poolsWritten(const QString& lang, const std::function<bool(const QString& pkey)>& written)
+{
+    const QString prefix = lang + QLatin1Char('\n');
+    m_parsedPools.removeIf(
+        [&](const auto& item) { return item.key().startsWith(prefix) && written(item.key().mid(prefix.size())); });
+    ++m_commentsGeneration;
     m_allComments.reset();
     changed();
 }
@@ -591,23 +608,23 @@ QList<PooledComment> CommunityStore::allComments(const QStringList& prefer)
     {
         QString lang;
         QString pkey;
-        QString body;
         qsizetype rank;
     };
     QList<Row> rows;
     {
-        auto read = m_db.prepare(QStringLiteral("SELECT lang, pkey, body FROM comment_pool"));
+        auto read = m_db.prepare(QStringLiteral("SELECT lang, pkey FROM comment_pool"));
         while (read.next()) {
             const QString lang = read.textOr(0, {});
             const qsizetype at = prefer.indexOf(lang);
-            rows.append({lang, read.textOr(1, {}), read.textOr(2, {}), at < 0 ? prefer.size() : at});
+            rows.append({lang, read.textOr(1, {}), at < 0 ? prefer.size() : at});
         }
     }
     std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a.rank < b.rank; });
     QList<PooledComment> out;
     QSet<QString> taken;
     for (const Row& row : rows) {
-        for (const Comment& comment : parseBody(row.body)) {
+        // Pools parsed before are taken as they are; only new or written ones are parsed.
+        for (const Comment& comment : parsedPool(row.lang, row.pkey).value_or(QList<Comment>())) {
             const QString key = row.pkey + QLatin1Char('|') + comment.hash;
             if (taken.contains(key))
                 continue;
@@ -638,7 +655,10 @@ void CommunityStore::putPools(const QString& lang, const QList<std::pair<QString
                                 "VALUES (?1, ?2, ?3, ?4, ?5)"),
                  lang, key, bookOfPage(pool->page), html, now());
     }
-    commentsWritten();
+    QSet<QString> keys;
+    for (const auto& [key, html] : pools)
+        keys.insert(key);
+    poolsWritten(lang, [&keys](const QString& pkey) { return keys.contains(pkey); });
 }
 
 void CommunityStore::replaceBook(const BookComments& book)
@@ -652,7 +672,7 @@ void CommunityStore::replaceBook(const BookComments& book)
         m_db.run(QStringLiteral("INSERT OR REPLACE INTO comment_file(lang, book, at, fetched) VALUES (?1, ?2, ?3, ?4)"),
                  book.lang, book.book, book.at, now());
     });
-    commentsWritten();
+    poolsWritten(book.lang, [&book](const QString& pkey) { return poolOfBook(pkey, book.book); });
 }
 
 QString CommunityStore::fileAt(const QString& lang, const QString& book)
@@ -682,7 +702,7 @@ QList<std::pair<QString, QString>> CommunityStore::heldFiles()
 void CommunityStore::dropBookPools(const QString& lang, const QString& book)
 {
     m_db.run(QStringLiteral("DELETE FROM comment_pool WHERE lang=?1 AND book=?2"), lang, book);
-    commentsWritten();
+    poolsWritten(lang, [&book](const QString& pkey) { return poolOfBook(pkey, book); });
 }
 
 void CommunityStore::clearComments()

@@ -156,6 +156,8 @@ private:
     void changed();
     // After a write that changes what the comment readers give.
     void commentsWritten();
+    // After a write of some pools of one language: only their parsed copies are forgotten.
+    void poolsWritten(const QString& lang, const std::function<bool(const QString& pkey)>& written);
     std::optional<QList<Comment>> parsedPool(const QString& lang, const QString& pkey);
     qint64 now() const { return m_clock(); }
 

@@ -443,6 +443,26 @@ TEST_F(CommunityStoreTest, ParsedPoolsFollowEveryWriteToTheCache)
         EXPECT_EQ(hashes(), std::pair(each.after, each.after));
     }
 
+    // A write forgets only what it wrote: another book's pool stays, a new copy in another
+    // language replaces the English one read in its place.
+    const QString genesis = QStringLiteral("Bible/genesis/1/1#notes");
+    const QString de = QStringLiteral("de");
+    f.store->putPools(en, {{key, body("eeeeeeeeeeeeeeee")}, {genesis, body("ffffffffffffffff")}});
+    ASSERT_EQ(f.store->comments(de, key).value(0).hash.left(1), QStringLiteral("e"));
+    ASSERT_EQ(f.store->comments(en, genesis).size(), 1);
+    f.store->putPools(de, {{key, body("1111111111111111")}});
+    EXPECT_EQ(f.store->comments(de, key).value(0).hash.left(1), QStringLiteral("1"));
+    f.store->replaceBook({en, QStringLiteral("john"), QStringLiteral("v3"), {{key, body("2222222222222222")}}});
+    EXPECT_EQ(f.store->comments(en, key).value(0).hash.left(1), QStringLiteral("2"));
+    EXPECT_EQ(f.store->comments(en, genesis).value(0).hash.left(1), QStringLiteral("f"));
+    QStringList all;
+    for (const PooledComment& pooled : f.store->allComments({de}))
+        all.append(pooled.lang + pooled.comment.hash.left(1));
+    ASSERT_FALSE(all.isEmpty());
+    EXPECT_EQ(all.first(), QStringLiteral("de1")); // the preferred language first
+    all.sort();
+    EXPECT_EQ(all, (QStringList{QStringLiteral("de1"), QStringLiteral("en2"), QStringLiteral("enf")}));
+
     // Pending changes and own entries move it too: readers' marks of them go stale otherwise.
     quint64 before = f.store->commentsGeneration();
     f.store->setOp(QStringLiteral("aaaaaaaaaaaaaaaa"), key, QStringLiteral("edit"));
