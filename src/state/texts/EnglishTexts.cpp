@@ -535,7 +535,6 @@ const Row kRows[] = {
     {"app.no_results", "Nothing found."},
     {"app.no_tags_yet", "Nothing tagged yet. Tap a verse number to star it or give it a tag."},
     {"app.no_verse_comments", "No verse of this chapter has comments yet."},
-    {"app.not_built_yet", "This page is not built yet in this version of Quillfold."},
     {"app.not_kept_web", "{name} is not kept on this device."},
     {"app.note_deleted", "Note deleted"},
     {"app.note_hint", "A note or insight on this verse. It stays on this device until you choose to send it."},

@@ -1,7 +1,7 @@
 #pragma once
 // The screens a tap in the reader leads to that other parts of the program build: the word study
 // of a word with Strong's numbers (a word without them opens NoStrongsView's sheet) and the page
-// of a topic; and the small message of what is not built yet.
+// of a topic.
 
 #include <QString>
 #include <QStringList>
@@ -21,7 +21,5 @@ void showStrongsSheet(QWidget* context, const QStringList& numbers, const QStrin
                       const Ref& verse, bool record = true, bool closeClearsSelection = false);
 // The page of one topic in the edition `lang`.
 void openTopicPage(QWidget* context, const QString& topic, const QString& lang);
-// The small message itself (key "not-built-yet").
-void showNotBuiltYet(QWidget* context, const QString& what);
 
 } // namespace qf

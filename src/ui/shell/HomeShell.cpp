@@ -27,7 +27,6 @@
 #include "ui/shell/Messenger.h"
 #include "ui/shell/MoreScreen.h"
 #include "ui/shell/NavBars.h"
-#include "ui/shell/NotBuiltPage.h"
 #include "ui/shell/PageBar.h"
 #include "ui/shell/PageStack.h"
 #include "ui/shell/ShellIcons.h"
@@ -104,10 +103,6 @@ public:
         ids->setTextFormat(Qt::PlainText);
         ids->setWordWrap(true);
         layout->addWidget(ids);
-        auto* line = new QLabel(state.t(u"app.not_built_yet"_s), this);
-        line->setTextFormat(Qt::PlainText);
-        line->setWordWrap(true);
-        layout->addWidget(line);
         layout->addStretch(1);
     }
 };
@@ -205,7 +200,7 @@ QWidget* HomeShell::makeCase(Case wanted, AppState& state)
         layout->addWidget(new PageBar(state.t(u"app.name"_s), page));
         QWidget* library = m_pages.library ? m_pages.library(page) : nullptr;
         if (!library)
-            library = new NotBuiltPage(u"app.library"_s, page);
+            library = new QWidget(page);
         layout->addWidget(library, 1);
         rebuilt(library);
         return page;
@@ -226,7 +221,7 @@ QWidget* HomeShell::tabPage(Tab tab, QWidget* parent)
     if (tab == Tab::Reader) {
         first = builders[0] ? builders[0](parent) : nullptr;
         if (!first)
-            first = new NotBuiltPage(title, parent);
+            first = new QWidget(parent);
     } else {
         CoreGate::PageBuilder inner;
         if (tab == Tab::More) {
@@ -236,7 +231,7 @@ QWidget* HomeShell::tabPage(Tab tab, QWidget* parent)
             const ShellPages::Builder builder = builders[tabIndex(tab)];
             inner = [builder, title](QWidget* gate) -> QWidget* {
                 QWidget* page = builder ? builder(gate) : nullptr;
-                return page ? page : new NotBuiltPage(title, gate);
+                return page ? page : new QWidget(gate);
             };
         }
         first = new CoreGate(false, inner, parent);

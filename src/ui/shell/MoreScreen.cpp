@@ -6,7 +6,6 @@
 
 #include "state/AppState.h"
 #include "state/view/ViewState.h"
-#include "ui/shell/NotBuiltPage.h"
 #include "ui/shell/ShellIcons.h"
 #include "ui/shell/Theme.h"
 
@@ -93,7 +92,7 @@ void MoreScreen::showPage(int index)
         layout->setContentsMargins(0, 0, 0, 0);
         QWidget* page = m_builders[index] ? m_builders[index](holder) : nullptr;
         if (!page)
-            page = new NotBuiltPage(kTitles[index], holder);
+            page = new QWidget(holder);
         layout->addWidget(page);
         m_pages[index] = page;
         if (auto* screen = dynamic_cast<Rebuildable*>(page))

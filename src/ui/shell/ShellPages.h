@@ -1,7 +1,7 @@
 #pragma once
 // Where the frame gets its pages: one builder per tab and More page, set by the program's entry
 // (src/main), so that each screen mounts itself without the frame knowing it. A builder left empty
-// gets a page that says plainly that it is not built yet.
+// (as in tests that mount the frame alone) gets a blank page.
 
 #include <functional>
 

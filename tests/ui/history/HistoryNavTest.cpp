@@ -317,7 +317,6 @@ TEST_F(HistoryArrowsTest, WithoutHistoryBackStaysPressableAndItsLongPressOpensTh
     EXPECT_FALSE(forward->isEnabled());
     back->click();
     EXPECT_EQ(m_state->view().tab(), Tab::Reader);
-    EXPECT_EQ(m_window->findChild<QMessageBox*>(u"not-built-yet"_s), nullptr);
 
     QContextMenuEvent press(QContextMenuEvent::Mouse, QPoint(4, 4), back->mapToGlobal(QPoint(4, 4)));
     QCoreApplication::sendEvent(back, &press);

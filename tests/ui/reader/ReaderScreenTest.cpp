@@ -347,7 +347,6 @@ protected:
         QTest::mouseClick(screen().list()->viewport(), Qt::LeftButton, Qt::NoModifier, at);
         drain();
     }
-    QList<QMessageBox*> messages() { return screen().findChildren<QMessageBox*>(u"not-built-yet"_s); }
     // The word studies open in sheets over the window.
     QList<StrongsView*> studies()
     {
@@ -443,7 +442,6 @@ TEST_F(VerseTapTest, APlainTapSelectsTheVerseAndProseKeysNameTheParagraph)
     // "For" carries a number too; the verse number opens the verse page.
     click(found.box.topLeft() + found.verse->spans().rectOf(found.verse->spans().pieces().first()).center().toPoint());
     EXPECT_EQ(state().reading().verse(), 16);
-    EXPECT_TRUE(messages().isEmpty());
     auto* stack = PageStack::of(&screen());
     ASSERT_NE(stack, nullptr);
     auto* page = qobject_cast<VersePageScreen*>(stack->currentWidget());

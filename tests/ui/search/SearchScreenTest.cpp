@@ -73,18 +73,6 @@ protected:
         return index.isValid() ? *screen.model().rowAt(index) : none;
     }
 
-    // The "not built yet" box a neighbour screen opened, closed again; its title.
-    QString neighbourOpened()
-    {
-        auto* box = scope->findChild<QMessageBox*>(u"not-built-yet"_s);
-        if (!box)
-            return {};
-        const QString title = box->windowTitle();
-        box->setAttribute(Qt::WA_DeleteOnClose, false);
-        delete box;
-        return title;
-    }
-
     void dropDeleted() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
     // Types into the query box and waits for the answer to that text.
