@@ -1,6 +1,7 @@
 #include "state/search/SearchRunner.h"
 
 #include <map>
+#include <set>
 
 #include <QMetaObject>
 #include <QPointer>
@@ -10,6 +11,7 @@
 #include "data/scripture/CoreDb.h"
 #include "data/scripture/LangDb.h"
 #include "data/scripture/SoundsLike.h"
+#include "data/search/LangSearch.h"
 #include "data/user/UserStore.h"
 #include "platform/ErrorReport.h"
 #include "platform/Errors.h"
@@ -73,6 +75,18 @@ public:
         warmSoundsLike();
     }
 
+    void prepareFor(const SearchRequest& request)
+    {
+        try {
+            openPacks(request);
+            for (auto& [file, db] : m_editions)
+                if (m_warmed.insert(file).second)
+                    db->search().warmUp(); // reports its own failures
+        } catch (const std::exception& error) {
+            reportException(error, u"search warm-up"_s);
+        }
+    }
+
 private:
     void openPacks(const SearchRequest& request)
     {
@@ -82,6 +96,7 @@ private:
             m_core.reset();
             m_coreFile.clear();
             m_groups = {};
+            m_warmed.clear();
             m_packGeneration = request.packGeneration;
         }
         m_byCode.clear();
@@ -117,6 +132,7 @@ private:
     std::shared_ptr<std::atomic<quint64>> m_latest;
     std::map<QString, std::unique_ptr<LangDb>> m_editions; // by file
     std::map<QString, LangDb*> m_byCode;
+    std::set<QString> m_warmed; // files whose first-search reads are done
     std::unique_ptr<CoreDb> m_core;
     QString m_coreFile;
     int m_packGeneration = -1;
@@ -183,6 +199,13 @@ quint64 SearchRunner::run(SearchRequest request)
         [worker, generation, request = std::move(request), self] { worker->runOne(generation, request, self); },
         Qt::QueuedConnection);
     return generation;
+}
+
+void SearchRunner::prepare(SearchRequest request)
+{
+    Worker* worker = m_worker;
+    QMetaObject::invokeMethod(
+        m_worker, [worker, request = std::move(request)] { worker->prepareFor(request); }, Qt::QueuedConnection);
 }
 
 void SearchRunner::deliver(quint64 generation, const SearchResults& results)

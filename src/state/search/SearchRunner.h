@@ -48,6 +48,9 @@ public:
 
     // Starts a run; a run asked for earlier and not yet started is skipped. Gives its generation.
     quint64 run(SearchRequest request);
+    // Opens the request's packs on the worker and reads there what their first search would read,
+    // so that the first search typed does not pay for it. A run asked for meanwhile waits behind it.
+    void prepare(SearchRequest request);
     quint64 generation() const { return m_generation; }
     // A run is asked for and its answer has not arrived.
     bool busy() const { return m_busy; }

@@ -254,6 +254,7 @@ SearchScreen::SearchScreen(AppState& state, QWidget* parent)
             requestRun();
     });
     connect(m_runner.get(), &SearchRunner::answered, this, &SearchScreen::showResults);
+    m_runner->prepare(SearchRunner::requestFor(state, {}, {}));
 }
 
 SearchScreen::~SearchScreen()

@@ -53,6 +53,27 @@ TEST_F(SearchRunnerTest, OnlyTheNewestRunIsAnswered)
     EXPECT_TRUE(answers.isEmpty());
 }
 
+// The worker reads the first search's data ahead; a pack it cannot open is reported, and the
+// runs after it answer as before.
+TEST_F(SearchRunnerTest, APreparedWorkerAnswersAsAFreshOne)
+{
+    AppState& state = start(false);
+    SearchRunner runner;
+    QSignalSpy answers(&runner, &SearchRunner::answered);
+    SearchRequest broken = SearchRunner::requestFor(state, {}, placeOf(state));
+    broken.editionFiles.insert(u"xx"_s, u"/nonexistent/lang_xx.sqlite"_s);
+    runner.prepare(broken);
+    runner.prepare(SearchRunner::requestFor(state, {}, placeOf(state)));
+    SearchFields fields;
+    fields.query = u"light"_s;
+    runner.run(SearchRunner::requestFor(state, fields, placeOf(state)));
+    ASSERT_TRUE(answers.wait(5000));
+    const auto results = answers.takeFirst().at(0).value<SearchResults>();
+    EXPECT_FALSE(results.failed);
+    EXPECT_EQ(results.hits.size(), 1);
+    EXPECT_TRUE(answers.isEmpty());
+}
+
 TEST_F(SearchRunnerTest, RequestsReadNotesOnlyWhenTheyCanMatch)
 {
     AppState& state = start(false);
