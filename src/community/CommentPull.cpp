@@ -13,6 +13,7 @@
 #include "community/Hiding.h"
 #include "community/PageParser.h"
 #include "community/SiteRequest.h"
+#include "data/user/SettingsTable.h"
 #include "data/user/UserStore.h"
 #include "platform/ErrorReport.h"
 #include "platform/Errors.h"
@@ -24,7 +25,6 @@ namespace qf {
 
 namespace {
 
-const QString kRepairKey = QStringLiteral("comments_repair_20261120");
 constexpr int kMostPages = 12;
 
 Error errorOf(const std::exception& error)
@@ -342,7 +342,7 @@ void CommentPull::pullPage(const QString& lang, const QString& page, std::functi
 
 bool CommentPull::repairDone()
 {
-    return m_user.setting(kRepairKey) == QStringLiteral("done");
+    return m_user.setting(Setting::CommentsRepair) == QStringLiteral("done");
 }
 
 void CommentPull::check(const QStringList& langs, std::function<void(Result<PullReport>)> done)
@@ -373,7 +373,7 @@ void CommentPull::check(const QStringList& langs, std::function<void(Result<Pull
                         self->m_store.dropBookPools(book.first, book.second);
                 }
                 self->reconcile();
-                self->m_user.setSetting(kRepairKey, QStringLiteral("done"));
+                self->m_user.setSetting(Setting::CommentsRepair, QStringLiteral("done"));
             }
             if (report.indexOk || report.error) {
                 done(report);
@@ -581,7 +581,7 @@ void CommentPull::linkImportedNotes()
 
 void CommentPull::carryHiddenPeople()
 {
-    const QString key = QStringLiteral("hidden_people");
+    const QString& key = settingKey(Setting::HiddenPeople);
     const QStringList entries = Hiding::readList(m_user, key);
     if (std::none_of(entries.begin(), entries.end(),
                      [](const QString& entry) { return entry.size() == 16 && !entry.contains(u'+'); }))

@@ -12,6 +12,7 @@
 #include "community/KeyVault.h"
 #include "community/SendQueue.h"
 #include "community/SignedStrings.h"
+#include "data/user/SettingsTable.h"
 #include "data/user/UserStore.h"
 #include "platform/ErrorReport.h"
 #include "platform/Errors.h"
@@ -133,22 +134,22 @@ std::unique_ptr<HttpClient> Community::newClient()
 
 QString Community::author()
 {
-    return m_user.setting(QStringLiteral("community_name")).value_or(QString());
+    return m_user.setting(Setting::CommunityName).value_or(QString());
 }
 
 void Community::setAuthor(const QString& name)
 {
-    m_user.setSetting(QStringLiteral("community_name"), cleanAuthor(name));
+    m_user.setSetting(Setting::CommunityName, cleanAuthor(name));
 }
 
 bool Community::termsAgreed()
 {
-    return m_user.setting(QStringLiteral("posting_terms")) == QStringLiteral("agreed");
+    return m_user.setting(Setting::PostingTerms) == QStringLiteral("agreed");
 }
 
 void Community::agreeTerms()
 {
-    m_user.setSetting(QStringLiteral("posting_terms"), QStringLiteral("agreed"));
+    m_user.setSetting(Setting::PostingTerms, QStringLiteral("agreed"));
 }
 
 void Community::setSite(const QString& address)
@@ -159,7 +160,7 @@ void Community::setSite(const QString& address)
     if (site.isEmpty() || site == m_site)
         return;
     m_site = site;
-    m_user.setSetting(QStringLiteral("community_site"), site);
+    m_user.setSetting(Setting::CommunitySite, site);
     m_store.clearComments();
 }
 

@@ -2,18 +2,11 @@
 
 #include "community/Community.h"
 #include "community/CommunityProtocol.h"
+#include "data/user/SettingsTable.h"
 #include "data/user/UserStore.h"
 #include "platform/Json.h"
 
 namespace qf {
-
-namespace {
-
-const QString kOthers = QStringLiteral("show_others_notes");
-const QString kComments = QStringLiteral("hidden_comments");
-const QString kPeople = QStringLiteral("hidden_people");
-
-} // namespace
 
 Hiding::Hiding(UserStore& user, CommunityStore& store, Community& community, BookSlug bookSlug)
     : m_user(user), m_store(store), m_community(community), m_bookSlug(std::move(bookSlug))
@@ -23,13 +16,13 @@ Hiding::Hiding(UserStore& user, CommunityStore& store, Community& community, Boo
 bool Hiding::showOthers()
 {
     if (!m_showOthers)
-        m_showOthers = m_user.setting(kOthers) != QStringLiteral("off");
+        m_showOthers = m_user.setting(Setting::ShowOthersNotes) != QStringLiteral("off");
     return *m_showOthers;
 }
 
 void Hiding::setShowOthers(bool on)
 {
-    m_user.setSetting(kOthers, on ? QStringLiteral("on") : QStringLiteral("off"));
+    m_user.setSetting(Setting::ShowOthersNotes, on ? QStringLiteral("on") : QStringLiteral("off"));
     m_showOthers = on;
 }
 
@@ -58,22 +51,23 @@ void Hiding::writeList(UserStore& user, const QString& key, const QStringList& i
 
 int Hiding::hiddenCount()
 {
-    return static_cast<int>(readList(m_user, kComments).size() + readList(m_user, kPeople).size());
+    return static_cast<int>(readList(m_user, settingKey(Setting::HiddenComments)).size() +
+                            readList(m_user, settingKey(Setting::HiddenPeople)).size());
 }
 
 void Hiding::showHiddenAgain()
 {
-    m_user.setSetting(kComments, QStringLiteral("[]"));
-    m_user.setSetting(kPeople, QStringLiteral("[]"));
+    m_user.setSetting(Setting::HiddenComments, QStringLiteral("[]"));
+    m_user.setSetting(Setting::HiddenPeople, QStringLiteral("[]"));
 }
 
 void Hiding::hideCommentHere(const Comment& comment)
 {
-    QStringList hashes = readList(m_user, kComments);
+    QStringList hashes = readList(m_user, settingKey(Setting::HiddenComments));
     if (hashes.contains(comment.hash))
         return;
     hashes.append(comment.hash);
-    writeList(m_user, kComments, hashes);
+    writeList(m_user, settingKey(Setting::HiddenComments), hashes);
 }
 
 void Hiding::hidePersonHere(const Comment& comment)
@@ -86,9 +80,9 @@ void Hiding::hidePersonHere(const Comment& comment)
         entry = comment.keyFp + u'+' + comment.who;
     else
         entry = comment.keyFp.isEmpty() ? comment.who : comment.keyFp;
-    QStringList people = readList(m_user, kPeople);
+    QStringList people = readList(m_user, settingKey(Setting::HiddenPeople));
     people.append(entry);
-    writeList(m_user, kPeople, people);
+    writeList(m_user, settingKey(Setting::HiddenPeople), people);
 }
 
 namespace {
@@ -113,13 +107,14 @@ bool personIn(const Comment& comment, const QSet<QString>& people)
 
 bool Hiding::isHiddenPerson(const Comment& comment)
 {
-    return personIn(comment, peopleOf(readList(m_user, kPeople)));
+    return personIn(comment, peopleOf(readList(m_user, settingKey(Setting::HiddenPeople))));
 }
 
 Hiding::Hidden Hiding::hidden()
 {
-    const QStringList hashes = readList(m_user, kComments);
-    return Hidden{showOthers(), QSet<QString>(hashes.begin(), hashes.end()), peopleOf(readList(m_user, kPeople))};
+    const QStringList hashes = readList(m_user, settingKey(Setting::HiddenComments));
+    return Hidden{showOthers(), QSet<QString>(hashes.begin(), hashes.end()),
+                  peopleOf(readList(m_user, settingKey(Setting::HiddenPeople)))};
 }
 
 bool Hiding::isHidden(const Comment& comment, const QString& poolKey)

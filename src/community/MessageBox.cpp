@@ -9,6 +9,7 @@
 #include "community/CommunityStore.h"
 #include "community/CommunityTags.h"
 #include "community/DeviceKey.h"
+#include "data/user/SettingsTable.h"
 #include "data/user/UserStore.h"
 #include "platform/ErrorReport.h"
 
@@ -16,8 +17,6 @@ namespace qf {
 
 namespace {
 
-const QString kMessages = QStringLiteral("note_messages");
-const QString kSeen = QStringLiteral("note_messages_seen");
 constexpr int kTimeoutMs = 15000;
 
 QString field(const Json& object, const char* key, int longest)
@@ -197,7 +196,7 @@ void MessageBox::fetch(const QStringList& fingerprints, const QString& site, con
 
 QList<NoteMessage> MessageBox::all()
 {
-    QList<NoteMessage> messages = parseMessages(m_store.setting(kMessages).value_or(QString()).toUtf8());
+    QList<NoteMessage> messages = parseMessages(m_store.setting(Setting::NoteMessages).value_or(QString()).toUtf8());
     std::stable_sort(messages.begin(), messages.end(),
                      [](const NoteMessage& a, const NoteMessage& b) { return a.at > b.at; });
     return messages;
@@ -205,7 +204,8 @@ QList<NoteMessage> MessageBox::all()
 
 QSet<QString> MessageBox::seen()
 {
-    const std::optional<Json> parsed = parseJson(m_store.setting(kSeen).value_or(QStringLiteral("[]")));
+    const std::optional<Json> parsed =
+        parseJson(m_store.setting(Setting::NoteMessagesSeen).value_or(QStringLiteral("[]")));
     QSet<QString> ids;
     if (!parsed || !parsed->is_array())
         return ids;
@@ -236,7 +236,7 @@ void MessageBox::markAllSeen()
     Json list = Json::array();
     for (const QString& id : ids)
         list.push_back(toStd(id));
-    m_store.setSetting(kSeen, QString::fromUtf8(dumpJson(list)));
+    m_store.setSetting(Setting::NoteMessagesSeen, QString::fromUtf8(dumpJson(list)));
 }
 
 void MessageBox::keep(const QList<NoteMessage>& messages)
@@ -247,7 +247,7 @@ void MessageBox::keep(const QList<NoteMessage>& messages)
     Json object = Json::object();
     object["v"] = 1;
     object["messages"] = std::move(list);
-    m_store.setSetting(kMessages, QString::fromUtf8(dumpJson(object)));
+    m_store.setSetting(Setting::NoteMessages, QString::fromUtf8(dumpJson(object)));
 }
 
 } // namespace qf

@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 #include <QUrl>
 
+#include "data/user/SettingsTable.h"
 #include "data/user/UserStore.h"
 #include "platform/ErrorReport.h"
 
@@ -10,7 +11,6 @@ namespace qf {
 
 namespace {
 
-const QString kKey = QStringLiteral("reports_waiting");
 constexpr int kTextLimit = 600;
 constexpr int kTimeoutMs = 15000;
 
@@ -132,7 +132,7 @@ Json SendQueue::blockBody(const Comment& comment, const QString& page, const QSt
 
 QList<Json> SendQueue::waiting()
 {
-    const QString stored = m_store.setting(kKey).value_or(QString());
+    const QString stored = m_store.setting(Setting::ReportsWaiting).value_or(QString());
     if (stored.isEmpty())
         return {};
     const std::optional<Json> parsed = parseJson(stored);
@@ -318,7 +318,7 @@ void SendQueue::store(const QList<Json>& bodies)
     Json list = Json::array();
     for (const Json& body : bodies)
         list.push_back(body);
-    m_store.setSetting(kKey, QString::fromUtf8(dumpJson(list)));
+    m_store.setSetting(Setting::ReportsWaiting, QString::fromUtf8(dumpJson(list)));
 }
 
 } // namespace qf

@@ -16,10 +16,10 @@
 #include <QString>
 #include <QStringList>
 
+#include "data/user/MirrorFields.h"
 #include "state/StartFailure.h"
 #include "state/StateOptions.h"
 #include "state/StateServices.h"
-#include "state/settings/MirrorFields.h"
 #include "state/texts/InterfaceTexts.h"
 
 namespace qf {

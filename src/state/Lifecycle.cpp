@@ -4,6 +4,7 @@
 
 #include <QGuiApplication>
 
+#include "data/user/SettingsTable.h"
 #include "data/user/UserDbSaver.h"
 #include "data/user/UserStore.h"
 #include "platform/CaughtError.h"
@@ -98,7 +99,7 @@ void Lifecycle::recordAlive()
     if (!m_state.ready() || !user)
         return;
     try {
-        user->setSetting(u"last_alive"_s, settingTime(m_state.now()));
+        user->setSetting(Setting::LastAlive, settingTime(m_state.now()));
     } catch (...) {
         // Only the next start's return test depends on it.
     }

@@ -5,6 +5,8 @@
 #include <QTimer>
 
 #include "data/packs/Library.h"
+#include "data/user/MirrorFields.h"
+#include "data/user/SettingsTable.h"
 #include "data/user/UserDbSaver.h"
 #include "data/user/UserStore.h"
 #include "platform/CaughtError.h"
@@ -26,7 +28,6 @@
 #include "state/packs/Packs.h"
 #include "state/reading/Reading.h"
 #include "state/reading/ReadingPlace.h"
-#include "state/settings/MirrorFields.h"
 #include "state/settings/Settings.h"
 #include "state/texts/EditionLabels.h"
 
@@ -129,7 +130,7 @@ void StartSequence::installCarriedPacks(bool coreLater)
     bool behind = false;
     if (!startStep([this, coreLater, &behind] {
             // The carried core may go behind the first page.
-            behind = coreLater && !m_state.settings().storedSwitch(u"keep_langs_open");
+            behind = coreLater && !m_state.settings().storedSwitch(Setting::KeepLangsOpen);
         }))
         return;
     m_state.packs().baseInstaller()->run(behind, [this, coreLater] {
@@ -221,15 +222,15 @@ void StartSequence::makeReadingParts()
 void StartSequence::readOffline()
 {
     // Before any network use.
-    m_state.settings().readSwitch(u"offline_mode");
+    m_state.settings().readMirror(Setting::OfflineMode);
     NetGate::instance().setOffline(m_fields.offline);
 }
 
 void StartSequence::makeLibrary()
 {
-    m_state.m_library = std::make_unique<Library>(m_state.platform(),
-                                                  Library::baseFromSetting(m_state.settings().setting(u"data_base"_s)),
-                                                  HttpClientFactory{}, &m_state);
+    m_state.m_library = std::make_unique<Library>(
+        m_state.platform(), Library::baseFromSetting(m_state.settings().setting(Setting::DataBase)),
+        HttpClientFactory{}, &m_state);
     m_state.packs().attach();
     // A damaged core restored behind the first page is told when it is back.
     QObject::connect(m_state.packs().baseInstaller(), &BaseInstaller::behindFinished, &m_state, [this] {
@@ -246,8 +247,8 @@ void StartSequence::makeCommunity()
 
 void StartSequence::readLanguages()
 {
-    m_state.settings().readSwitch(u"keep_langs_open");
-    m_chosen = m_state.settings().setting(u"primary"_s);
+    m_state.settings().readMirror(Setting::KeepLangsOpen);
+    m_chosen = m_state.settings().setting(Setting::Primary);
     m_state.reading().readLanguages();
 }
 
@@ -282,7 +283,7 @@ void StartSequence::readShownChoices()
     Settings& settings = m_state.settings();
     settings.startMirror();
     settings.readShowChoices();
-    settings.readSwitch(u"feedback_mode");
+    settings.readMirror(Setting::FeedbackMode);
 }
 
 void StartSequence::readReturnStart()
@@ -293,11 +294,12 @@ void StartSequence::readReturnStart()
         const std::optional<QString> text = settings.setting(key);
         return text ? parseIsoTime(*text) : std::nullopt;
     };
-    m_state.m_returnStart = isReturnStart(parsed(u"last_alive"_s), current, parsed(u"last_open"_s));
+    m_state.m_returnStart =
+        isReturnStart(parsed(settingKey(Setting::LastAlive)), current, parsed(settingKey(Setting::LastOpen)));
     if (m_state.m_returnStart)
         return;
     try {
-        m_state.settings().setSetting(u"last_open"_s, settingTime(current));
+        m_state.settings().setSetting(Setting::LastOpen, settingTime(current));
     } catch (const std::exception&) {
         // Only the next start's return test depends on it.
     }
@@ -316,7 +318,7 @@ void StartSequence::readLastPlace()
         return;
     reading.clampLocation();
     const Settings& settings = m_state.settings();
-    if (settings.setting(u"anchor"_s) || !settings.setting(u"bm_v2"_s))
+    if (settings.setting(Setting::Anchor) || !settings.setting(Setting::BookmarksMoved))
         m_state.bookmarks().settleBookmarks();
 }
 

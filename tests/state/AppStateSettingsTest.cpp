@@ -3,9 +3,9 @@
 #include <QSignalSpy>
 
 #include "AppStateFixture.h"
+#include "data/user/SettingsTable.h"
 #include "data/user/UserStore.h"
 #include "platform/Errors.h"
-#include "state/settings/SwitchSettings.h"
 
 namespace qf {
 namespace {
@@ -33,12 +33,12 @@ TEST_F(AppStateSettings, OfflineTurnsTheGateAndARefusedStoreTurnsItBack)
 {
     install(u"lang_en.sqlite"_s, english());
     AppState& state = start(false);
-    state.settings().setOfflineMode(true);
+    state.settings().setSwitch(Setting::OfflineMode, true);
     EXPECT_TRUE(NetGate::instance().offline());
     EXPECT_EQ(state.settings().setting(u"offline_mode"_s), u"on"_s);
 
     refuse(u"offline_mode"_s);
-    EXPECT_THROW(state.settings().setOfflineMode(false), QfError);
+    EXPECT_THROW(state.settings().setSwitch(Setting::OfflineMode, false), QfError);
     EXPECT_TRUE(NetGate::instance().offline()) << "gate, field and setting keep agreeing";
     EXPECT_TRUE(state.offline());
 }
@@ -56,13 +56,17 @@ TEST_F(AppStateSettings, AnEmptyStoreGivesEverySettingItsDefault)
         {"help_icons", true},    {"paragraph_mode", false},  {"bar_autohide", false}, {"time_utc", false},
         {"feedback_mode", true}, {"check_on_start", true},   {"red_letters", true},   {"problem_record_on", true},
     };
-    // Every row of the switch table is read, and reads its default.
-    EXPECT_EQ(switchSettings().size(), std::size(switches));
+    // Every switch with a mirror field is read, and reads its default.
+    const auto hasSwitchField = [](const SettingRow& row) {
+        return std::holds_alternative<bool MirrorFields::*>(row.mirror);
+    };
+    EXPECT_EQ(std::ranges::count_if(settingRows(), hasSwitchField), std::ssize(switches));
     for (const auto& row : switches) {
         SCOPED_TRACE(row.key);
-        const SwitchSetting* setting = switchSetting(QString::fromLatin1(row.key));
+        const SettingRow* setting = settingRow(QString::fromLatin1(row.key));
         ASSERT_NE(setting, nullptr);
-        EXPECT_EQ(fields.*(setting->field), row.value);
+        ASSERT_TRUE(hasSwitchField(*setting));
+        EXPECT_EQ(fields.*std::get<bool MirrorFields::*>(setting->mirror), row.value);
     }
     EXPECT_EQ(fields.primary, u"en"_s);
     EXPECT_TRUE(fields.parallel.isEmpty());
@@ -83,13 +87,13 @@ TEST_F(AppStateSettings, TheBarHidesOnlyWhileAutoHideIsOnAndShowsWhenLeft)
     EXPECT_FALSE(state.view().barHidden()) << "auto-hide is off";
     EXPECT_EQ(changes.count(), 0);
 
-    state.settings().setBarAutoHide(true);
+    state.settings().setSwitch(Setting::BarAutohide, true);
     state.view().setBarHidden(true);
     EXPECT_TRUE(state.view().barHidden());
-    state.settings().setBarAutoHide(false);
+    state.settings().setSwitch(Setting::BarAutohide, false);
     EXPECT_FALSE(state.view().barHidden()) << "turning auto-hide off shows the bar";
 
-    state.settings().setBarAutoHide(true);
+    state.settings().setSwitch(Setting::BarAutohide, true);
     state.view().setImmersive(true);
     state.view().setBarHidden(true);
     const int before = changes.count();
@@ -104,10 +108,10 @@ TEST_F(AppStateSettings, RedLettersStayInEnglishWhateverTheSwitch)
 {
     install(u"lang_en.sqlite"_s, english());
     AppState& state = start(false);
-    state.settings().setRedLetters(false);
+    state.settings().setSwitch(Setting::RedLetters, false);
     EXPECT_TRUE(state.settings().redFor(u"en"_s));
     EXPECT_FALSE(state.settings().redFor(u"sv"_s));
-    state.settings().setRedLetters(true);
+    state.settings().setSwitch(Setting::RedLetters, true);
     EXPECT_TRUE(state.settings().redFor(u"sv"_s));
 }
 
@@ -118,7 +122,7 @@ TEST_F(AppStateSettings, KeepingLanguagesOpenOpensTheClosedOnes)
     AppState& state = start(false);
     ASSERT_EQ(state.databases().closedLangs(), QStringList{u"sv"_s});
 
-    state.settings().setKeepLangsOpen(true);
+    state.settings().setSwitch(Setting::KeepLangsOpen, true);
     EXPECT_TRUE(waitFor([&state] { return state.databases().lang(u"sv"_s) != nullptr; }, 2000));
     EXPECT_TRUE(state.databases().closedLangs().isEmpty());
 }

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "StateFixtures.h"
+#include "data/user/SettingsTable.h"
 #include "data/user/UserStore.h"
 #include "platform/net/NetGate.h"
 #include "platform/sql/SqlDatabase.h"
@@ -198,7 +199,7 @@ TEST_F(AppStateTest, AliveTickWritesOnlyWhileInFront)
     const QDateTime now = QDateTime::fromString(u"2026-12-19T12:00:00.000Z"_s, Qt::ISODateWithMs);
     AppState& state = start(true, now);
     state.lifecycle().away();
-    state.settings().clearSetting(u"last_alive"_s);
+    state.settings().clearSetting(Setting::LastAlive);
     state.lifecycle().aliveTick();
     EXPECT_FALSE(state.settings().setting(u"last_alive"_s));
     state.lifecycle().resume();
@@ -213,7 +214,7 @@ TEST_F(AppStateTest, LifecycleStatesMoveTheStateInAndOutOfFront)
     state.lifecycle().onApplicationState(Qt::ApplicationActive);
     EXPECT_TRUE(state.lifecycle().inFront());
     for (Qt::ApplicationState away : {Qt::ApplicationInactive, Qt::ApplicationHidden, Qt::ApplicationSuspended}) {
-        state.settings().clearSetting(u"last_alive"_s);
+        state.settings().clearSetting(Setting::LastAlive);
         state.lifecycle().onApplicationState(away);
         EXPECT_FALSE(state.lifecycle().inFront());
         EXPECT_EQ(state.settings().setting(u"last_alive"_s), u"2026-12-19T12:00:00.000Z"_s) << away;
@@ -221,7 +222,7 @@ TEST_F(AppStateTest, LifecycleStatesMoveTheStateInAndOutOfFront)
     }
     // Being shown without focus is not yet being in front: the tick writes nothing.
     state.lifecycle().away();
-    state.settings().clearSetting(u"last_alive"_s);
+    state.settings().clearSetting(Setting::LastAlive);
     state.lifecycle().shown();
     state.lifecycle().aliveTick();
     EXPECT_FALSE(state.settings().setting(u"last_alive"_s));
@@ -243,7 +244,7 @@ TEST_F(AppStateTest, StartMirrorKeepsTheFourteenKeysInOrderAndFollowsChanges)
     state.settings().setSetting(u"primary"_s, u"de"_s);
     const QString withPrimary = *state.settings().mirrorText();
     EXPECT_TRUE(withPrimary.contains(uR"("primary":"de")"_s));
-    state.settings().clearSetting(u"primary"_s);
+    state.settings().clearSetting(Setting::Primary);
     EXPECT_EQ(*state.settings().mirrorText(), withPrimary);
     state.settings().setSetting(u"history_on"_s, u"off"_s);
     EXPECT_EQ(*state.settings().mirrorText(), withPrimary);
@@ -584,7 +585,7 @@ TEST_F(AppStateTest, SettersStoreTheirFormatsAndThenTheField)
     state.settings().setTextScale(1.5);
     state.settings().setProblemKeepDays(14);
     state.settings().setTheme(AppState::Theme::Dark);
-    state.settings().setTagMarks(false);
+    state.settings().setSwitch(Setting::TagMarks, false);
     state.settings().setLayout(u"stacked"_s);
     EXPECT_EQ(state.settings().setting(u"text_scale"_s), u"1.50"_s);
     EXPECT_EQ(state.textScale(), 1.5);
@@ -622,8 +623,8 @@ TEST_F(AppStateTest, RefusedStoreLeavesTheSettingAndItsFieldAsTheyWere)
         std::function<void(AppState&)> change;
         std::function<QString(const AppState&)> field;
     };
-    const auto onOff = [](const char* key, void (Settings::*set)(bool), bool (AppState::*get)() const) {
-        return Case{QString::fromLatin1(key), [set, get](AppState& s) { (s.settings().*set)(!(s.*get)()); },
+    const auto onOff = [](const char* key, Setting set, bool (AppState::*get)() const) {
+        return Case{QString::fromLatin1(key), [set, get](AppState& s) { s.settings().setSwitch(set, !(s.*get)()); },
                     [get](const AppState& s) { return QString::number((s.*get)()); }};
     };
     const Case cases[] = {
@@ -644,18 +645,18 @@ TEST_F(AppStateTest, RefusedStoreLeavesTheSettingAndItsFieldAsTheyWere)
         {u"char_forms"_s,
          [](AppState& s) { s.settings().setCharForms(s.charForms() == u"trad"_s ? u"simp"_s : u"trad"_s); },
          [](const AppState& s) { return s.charForms(); }},
-        onOff("offline_mode", &Settings::setOfflineMode, &AppState::offline),
-        onOff("keep_langs_open", &Settings::setKeepLangsOpen, &AppState::keepLangsOpen),
-        onOff("tag_marks", &Settings::setTagMarks, &AppState::tagMarks),
-        onOff("heat_map", &Settings::setHeatMap, &AppState::heatMap),
-        onOff("help_icons", &Settings::setHelpIcons, &AppState::helpIcons),
-        onOff("paragraph_mode", &Settings::setProse, &AppState::prose),
-        onOff("bar_autohide", &Settings::setBarAutoHide, &AppState::barAutoHide),
-        onOff("time_utc", &Settings::setTimesInUtc, &AppState::timesInUtc),
-        onOff("feedback_mode", &Settings::setFeedbackMode, &AppState::feedbackMode),
-        onOff("check_on_start", &Settings::setCheckOnStart, &AppState::checkOnStart),
-        onOff("red_letters", &Settings::setRedLetters, &AppState::redLetters),
-        onOff("problem_record_on", &Settings::setProblemRecord, &AppState::problemRecordOn),
+        onOff("offline_mode", Setting::OfflineMode, &AppState::offline),
+        onOff("keep_langs_open", Setting::KeepLangsOpen, &AppState::keepLangsOpen),
+        onOff("tag_marks", Setting::TagMarks, &AppState::tagMarks),
+        onOff("heat_map", Setting::HeatMap, &AppState::heatMap),
+        onOff("help_icons", Setting::HelpIcons, &AppState::helpIcons),
+        onOff("paragraph_mode", Setting::ParagraphMode, &AppState::prose),
+        onOff("bar_autohide", Setting::BarAutohide, &AppState::barAutoHide),
+        onOff("time_utc", Setting::TimeUtc, &AppState::timesInUtc),
+        onOff("feedback_mode", Setting::FeedbackMode, &AppState::feedbackMode),
+        onOff("check_on_start", Setting::CheckOnStart, &AppState::checkOnStart),
+        onOff("red_letters", Setting::RedLetters, &AppState::redLetters),
+        onOff("problem_record_on", Setting::ProblemRecordOn, &AppState::problemRecordOn),
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key.toStdString());

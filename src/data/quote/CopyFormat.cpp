@@ -1,21 +1,21 @@
 #include "data/quote/CopyFormat.h"
 
+#include "data/user/SettingsTable.h"
+
 namespace qf {
 
 namespace {
-
-const QString kSetting = QStringLiteral("copy_format");
 
 } // namespace
 
 QuoteOptions copyOptions(const CopyFormatHost& host)
 {
-    return QuoteOptions::parse(host.setting(kSetting).value_or(QString()));
+    return QuoteOptions::parse(host.setting(settingKey(Setting::CopyFormat)).value_or(QString()));
 }
 
 void setCopyOptions(CopyFormatHost& host, const QuoteOptions& options)
 {
-    host.setSetting(kSetting, options.encode());
+    host.setSetting(settingKey(Setting::CopyFormat), options.encode());
 }
 
 QStringList copyFormatWords(const CopyFormatHost& host)

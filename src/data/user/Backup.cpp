@@ -8,6 +8,7 @@
 #include <QSet>
 #include <QStringList>
 
+#include "data/user/SettingsTable.h"
 #include "data/user/TagSet.h"
 #include "data/user/UserStore.h"
 
@@ -25,136 +26,6 @@ QRegularExpression anchored(const char* pattern)
 bool matches(const QRegularExpression& expression, const QString& text)
 {
     return expression.match(text).hasMatch();
-}
-
-Backup::Rule oneOf(QStringList values)
-{
-    return [values = std::move(values)](const QString& value) { return values.contains(value); };
-}
-
-Backup::Rule onOff()
-{
-    return oneOf({QStringLiteral("on"), QStringLiteral("off")});
-}
-
-Backup::Rule oneZero()
-{
-    return oneOf({QStringLiteral("1"), QStringLiteral("0")});
-}
-
-bool isLanguageCode(const QString& value)
-{
-    static const QRegularExpression code = anchored("[a-z]{2,8}([-_][A-Za-z0-9]{1,8})?");
-    return matches(code, value);
-}
-
-// A JSON array of at most 5000 texts that each match the pattern.
-Backup::Rule idList(const char* pattern)
-{
-    return [expression = anchored(pattern)](const QString& value) {
-        const auto list = parseJson(value);
-        if (!list || !list->is_array() || list->size() > 5000)
-            return false;
-        for (const Json& item : *list)
-            if (!item.is_string() || !matches(expression, fromStd(item.get_ref<const std::string&>())))
-                return false;
-        return true;
-    };
-}
-
-bool isCommunityName(const QString& value)
-{
-    if (value.size() > 100 || value != UserStore::cleanName(value))
-        return false;
-    for (QChar c : value)
-        if (c.unicode() <= 0x1F || c.unicode() == 0x7F)
-            return false;
-    return true;
-}
-
-bool isParallel(const QString& value)
-{
-    if (value.isEmpty())
-        return true;
-    if (value.size() > 200)
-        return false;
-    for (const QString& code : value.split(QLatin1Char(',')))
-        if (!isLanguageCode(code))
-            return false;
-    return true;
-}
-
-bool isTextScale(const QString& value)
-{
-    static const QRegularExpression decimal = anchored("[+-]?([0-9]+(\\.[0-9]*)?|\\.[0-9]+)");
-    if (value.size() > 8 || !matches(decimal, value))
-        return false;
-    const double scale = value.toDouble();
-    return scale >= 0.8 && scale <= 1.8;
-}
-
-bool isCopyFormat(const QString& value)
-{
-    static const QStringList names = {
-        QStringLiteral("numbers"),  QStringLiteral("ref_first"), QStringLiteral("together"),  QStringLiteral("quoted"),
-        QStringLiteral("brackets"), QStringLiteral("rich"),      QStringLiteral("skip_first")};
-    if (value.isEmpty() || value.size() > 200)
-        return false;
-    for (const QString& item : value.split(QLatin1Char(';'))) {
-        const QStringList parts = item.split(QLatin1Char('='));
-        if (parts.size() != 2 || !names.contains(parts[0]) ||
-            (parts[1] != QStringLiteral("1") && parts[1] != QStringLiteral("0")))
-            return false;
-    }
-    return true;
-}
-
-bool isKeepCount(const QString& value)
-{
-    static const QRegularExpression digits = anchored("[1-9][0-9]{0,6}");
-    return matches(digits, value) && value.toLongLong() <= 1000000;
-}
-
-QMap<QString, Backup::Rule> buildCarried()
-{
-    QMap<QString, Backup::Rule> rules;
-    rules.insert(QStringLiteral("community_name"), isCommunityName);
-    rules.insert(QStringLiteral("hidden_comments"), idList("[0-9a-f]{16}"));
-    rules.insert(QStringLiteral("hidden_people"), idList("[0-9a-f]{8}"));
-    for (const char* key : {"check_on_start", "show_others_notes", "feedback_mode", "paragraph_mode", "red_letters",
-                            "tag_marks", "heat_map", "help_icons", "bar_autohide", "history_words", "history_trail",
-                            "notes_daily_pull", "time_utc", "history_on"})
-        rules.insert(QString::fromLatin1(key), onOff());
-    rules.insert(QStringLiteral("primary"), isLanguageCode);
-    rules.insert(QStringLiteral("parallel"), isParallel);
-    rules.insert(QStringLiteral("layout"),
-                 oneOf({QStringLiteral("auto"), QStringLiteral("columns"), QStringLiteral("stacked")}));
-    rules.insert(QStringLiteral("text_scale"), isTextScale);
-    rules.insert(QStringLiteral("theme"),
-                 oneOf({QStringLiteral("light"), QStringLiteral("dark"), QStringLiteral("system")}));
-    rules.insert(QStringLiteral("char_forms"),
-                 oneOf({QStringLiteral("print"), QStringLiteral("trad"), QStringLiteral("simp")}));
-    rules.insert(QStringLiteral("search_mode"), oneOf({QStringLiteral("all"), QStringLiteral("any"),
-                                                       QStringLiteral("phrase"), QStringLiteral("pattern")}));
-    rules.insert(QStringLiteral("search_order"), oneOf({QStringLiteral("best"), QStringLiteral("bible")}));
-    rules.insert(QStringLiteral("search_width"),
-                 oneOf({QStringLiteral("all"), QStringLiteral("ot"), QStringLiteral("nt"), QStringLiteral("book"),
-                        QStringLiteral("picked"), QStringLiteral("chapter")}));
-    rules.insert(QStringLiteral("copy_format"), isCopyFormat);
-    for (const char* key : {"ol_translit", "ol_gloss", "ol_highlight", "ol_keep_playing"})
-        rules.insert(QString::fromLatin1(key), oneZero());
-    rules.insert(QStringLiteral("problem_keep_days"),
-                 oneOf({QStringLiteral("1"), QStringLiteral("3"), QStringLiteral("7"), QStringLiteral("30"),
-                        QStringLiteral("0")}));
-    rules.insert(QStringLiteral("problem_report_days"),
-                 oneOf({QStringLiteral("1"), QStringLiteral("3"), QStringLiteral("7"), QStringLiteral("30"),
-                        QStringLiteral("all")}));
-    rules.insert(QStringLiteral("history_keep"),
-                 oneOf({QStringLiteral("forever"), QStringLiteral("days"), QStringLiteral("lines"),
-                        QStringLiteral("365d"), QStringLiteral("90d"), QStringLiteral("5000")}));
-    rules.insert(QStringLiteral("history_keep_days"), isKeepCount);
-    rules.insert(QStringLiteral("history_keep_lines"), isKeepCount);
-    return rules;
 }
 
 // One column as JSON: integers as numbers, texts as strings, NULL as null.
@@ -286,7 +157,13 @@ Backup::Backup(UserStore& store) : m_store(store) {}
 
 const QMap<QString, Backup::Rule>& Backup::carriedSettings()
 {
-    static const QMap<QString, Rule> rules = buildCarried();
+    static const QMap<QString, Rule> rules = [] {
+        QMap<QString, Rule> out;
+        for (const SettingRow& row : settingRows())
+            if (row.carried)
+                out.insert(row.key.toString(), [&row](const QString& value) { return settingAccepts(row, value); });
+        return out;
+    }();
     return rules;
 }
 
@@ -299,7 +176,7 @@ bool Backup::accepts(const QString& key, const QString& value)
 
 QString Backup::carriedForm(const QString& key, const QString& value)
 {
-    if (key != QStringLiteral("hidden_people"))
+    if (key != settingKey(Setting::HiddenPeople))
         return value;
     static const QRegularExpression person = anchored("[0-9a-f]{8}");
     const auto list = parseJson(value);
@@ -380,7 +257,7 @@ QString Backup::exportJson(bool lines)
     out += ",\"tag_sets\":";
     out += dumpJson(tagSetsForBackup()).toStdString();
     out += ",\"anchor\":";
-    const auto anchor = m_store.setting(QStringLiteral("anchor"));
+    const auto anchor = m_store.setting(Setting::Anchor);
     out += anchor ? dumpJson(Json(toStd(*anchor))).toStdString() : std::string("null");
     out += ",\"settings\":";
     out += dumpJson(settings()).toStdString();

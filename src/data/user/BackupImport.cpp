@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include "data/user/Backup.h"
+#include "data/user/SettingsTable.h"
 #include "data/user/TagSet.h"
 #include "data/user/UserStore.h"
 #include "data/user/VisitCounts.h"
@@ -424,8 +425,8 @@ int BackupImport::importDocument(const Json& document)
         added += importBookmarks(document);
         if (const Json* sets = memberOf(document, "tag_sets"))
             if (const auto text = tagSetsFromBackup(*sets))
-                m_store.m_db.run(QStringLiteral("INSERT OR REPLACE INTO setting(key, value) VALUES ('tag_sets', ?)"),
-                                 *text);
+                m_store.m_db.run(QStringLiteral("INSERT OR REPLACE INTO setting(key, value) VALUES (?, ?)"),
+                                 settingKey(Setting::TagSets), *text);
         importAnchor(document);
         importSettings(document);
         transaction.commit();
@@ -718,9 +719,10 @@ void BackupImport::importAnchor(const Json& document)
     if (!anchor)
         return;
     const auto parsed = UserStore::parseAnchor(*anchor);
-    if (!parsed || parsed->isAuto || m_store.setting(QStringLiteral("anchor_moved")) == *anchor)
+    if (!parsed || parsed->isAuto || m_store.setting(Setting::AnchorMoved) == *anchor)
         return;
-    m_store.m_db.run(QStringLiteral("INSERT OR REPLACE INTO setting(key, value) VALUES ('anchor', ?)"), *anchor);
+    m_store.m_db.run(QStringLiteral("INSERT OR REPLACE INTO setting(key, value) VALUES (?, ?)"),
+                     settingKey(Setting::Anchor), *anchor);
 }
 
 void BackupImport::importSettings(const Json& document)
@@ -735,10 +737,10 @@ void BackupImport::importSettings(const Json& document)
         if (!carried.contains(key) || !it.value().is_string())
             continue;
         QString value = fromStd(it.value().get_ref<const std::string&>());
-        const bool list = key == QStringLiteral("hidden_comments") || key == QStringLiteral("hidden_people");
+        const bool list = key == settingKey(Setting::HiddenComments) || key == settingKey(Setting::HiddenPeople);
         if (!list && db.prepare(QStringLiteral("SELECT 1 FROM setting WHERE key=?"), key).next())
             continue;
-        if (key == QStringLiteral("community_name"))
+        if (key == settingKey(Setting::CommunityName))
             value = UserStore::cleanName(value);
         if (!carried.value(key)(value))
             continue;

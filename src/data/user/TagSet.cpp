@@ -2,13 +2,12 @@
 
 #include <QRegularExpression>
 
+#include "data/user/SettingsTable.h"
 #include "data/user/UserStore.h"
 
 namespace qf {
 
 namespace {
-
-const QString kTagSetsKey = QStringLiteral("tag_sets");
 
 bool isHiddenMark(char32_t c)
 {
@@ -156,7 +155,7 @@ std::optional<TagSet> TagSet::fromJson(const Json& value)
 QList<TagSet> TagSet::readAll(UserStore& store)
 {
     try {
-        const auto value = parseJson(store.setting(kTagSetsKey).value_or(QStringLiteral("[]")));
+        const auto value = parseJson(store.setting(Setting::TagSets).value_or(QStringLiteral("[]")));
         QList<TagSet> sets;
         if (!value || !value->is_array())
             return sets;
@@ -174,7 +173,7 @@ void TagSet::saveAll(UserStore& store, const QList<TagSet>& sets)
     Json list = Json::array();
     for (const TagSet& set : sets)
         list.push_back(set.toJson());
-    store.setSetting(kTagSetsKey, dumpJsonText(list));
+    store.setSetting(Setting::TagSets, dumpJsonText(list));
 }
 
 } // namespace qf

@@ -6,6 +6,7 @@
 
 #include <QStringList>
 
+#include "data/user/SettingsTable.h"
 #include "platform/Errors.h"
 #include "platform/sql/SqlDatabase.h"
 
@@ -249,7 +250,8 @@ void UserSchema::migrateTaggedToEntries()
 void UserSchema::migrateFavoritesIntoStar()
 {
     {
-        SqlStatement marker = m_db.prepare(QStringLiteral("SELECT value FROM setting WHERE key='favorites_in_star'"));
+        SqlStatement marker =
+            m_db.prepare(QStringLiteral("SELECT value FROM setting WHERE key=?"), settingKey(Setting::FavoritesInStar));
         if (marker.next() && marker.textOr(0) == QStringLiteral("1"))
             return;
     }
@@ -272,7 +274,8 @@ void UserSchema::migrateFavoritesIntoStar()
             insert.runToEnd();
         }
     }
-    m_db.exec(QStringLiteral("INSERT OR REPLACE INTO setting(key, value) VALUES ('favorites_in_star', '1')"));
+    m_db.run(QStringLiteral("INSERT OR REPLACE INTO setting(key, value) VALUES (?, '1')"),
+             settingKey(Setting::FavoritesInStar));
 }
 
 void UserSchema::addOutboxColumns()

@@ -188,7 +188,7 @@ QMap<QString, QString> UserStore::settingsOf(const QStringList& keys)
 QMap<QString, QString> UserStore::settingPair()
 {
     return readTextPairs(m_db.prepare(QStringLiteral("SELECT key, value FROM setting WHERE key IN (?,?)"),
-                                      QStringLiteral("last_loc"), QStringLiteral("anchor")));
+                                      settingKey(Setting::LastLoc), settingKey(Setting::Anchor)));
 }
 
 QMap<QString, QString> UserStore::allSettings()
@@ -198,7 +198,7 @@ QMap<QString, QString> UserStore::allSettings()
 
 bool UserStore::keeping()
 {
-    return setting(QStringLiteral("history_on")) != QStringLiteral("off");
+    return setting(Setting::HistoryOn) != QStringLiteral("off");
 }
 
 // --- Tags ---

@@ -18,6 +18,7 @@
 #include <QStringList>
 
 #include "data/records/Records.h"
+#include "data/user/SettingsTable.h"
 #include "data/user/UserRecords.h"
 #include "data/user/VisitCounts.h"
 #include "platform/sql/SqlDatabase.h"
@@ -94,6 +95,10 @@ public:
     void setSetting(const QString& key, const QString& value);
     // Deletes the key's row and tells the saver; onSetting is not told.
     void clearSetting(const QString& key);
+    // The same by the settings table's name.
+    std::optional<QString> setting(Setting key) { return setting(settingKey(key)); }
+    void setSetting(Setting key, const QString& value) { setSetting(settingKey(key), value); }
+    void clearSetting(Setting key) { clearSetting(settingKey(key)); }
     // The stored values of those keys that have a row (one query); non-text values are skipped.
     QMap<QString, QString> settingsOf(const QStringList& keys);
     // "last_loc" and "anchor", where stored.

@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include "data/scripture/LangDb.h"
+#include "data/user/SettingsTable.h"
 #include "data/user/UserStore.h"
 #include "state/reading/LocationCode.h"
 
@@ -15,7 +16,6 @@ namespace qf {
 namespace {
 
 const QString kActiveKey = u"active_bookmark"_s;
-const QString kAnchorKey = u"anchor"_s;
 
 } // namespace
 
@@ -139,7 +139,7 @@ void BookmarkState::setBookmarkFlow(qint64 id, bool flow)
 bool BookmarkState::bookmarkBarOpen()
 {
     if (!m_bookmarkBar)
-        m_bookmarkBar = m_store.setting(u"bm_bar"_s) == u"1"_s;
+        m_bookmarkBar = m_store.setting(Setting::BookmarkBar) == u"1"_s;
     return *m_bookmarkBar;
 }
 
@@ -148,22 +148,22 @@ void BookmarkState::setBookmarkBar(bool open)
     if (open == bookmarkBarOpen())
         return;
     m_bookmarkBar = open;
-    m_store.setSetting(u"bm_bar"_s, open ? u"1"_s : u"0"_s);
+    m_store.setSetting(Setting::BookmarkBar, open ? u"1"_s : u"0"_s);
     m_host.notify();
 }
 
 void BookmarkState::settleBookmarks()
 {
     try {
-        const std::optional<QString> anchorText = m_store.setting(kAnchorKey);
+        const std::optional<QString> anchorText = m_store.setting(Setting::Anchor);
         const std::optional<Anchor> anchor = UserStore::parseAnchor(anchorText);
-        const bool first = !m_store.setting(u"bm_v2"_s).has_value();
+        const bool first = !m_store.setting(Setting::BookmarksMoved).has_value();
         if (anchor) {
             const qint64 id = bookmarkAtKjv(anchor->ref, m_host.t(u"app.bm_anchor_name"_s), false);
             QString moved = *anchorText;
             if (moved.endsWith(u".auto"_s))
                 moved.chop(5);
-            m_store.setSetting(u"anchor_moved"_s, moved);
+            m_store.setSetting(Setting::AnchorMoved, moved);
             readActiveBm();
             if (!m_activeBm || first)
                 setActiveBm(id, false);
@@ -181,9 +181,9 @@ void BookmarkState::settleBookmarks()
             }
         }
         if (anchorText && !anchorText->isEmpty())
-            m_store.clearSetting(kAnchorKey);
+            m_store.clearSetting(Setting::Anchor);
         if (first)
-            m_store.setSetting(u"bm_v2"_s, u"1"_s);
+            m_store.setSetting(Setting::BookmarksMoved, u"1"_s);
     } catch (const std::exception&) {
         // Settling is tidying: a failure leaves the bookmarks as they were and is tried next start.
     }

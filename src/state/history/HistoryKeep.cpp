@@ -2,6 +2,8 @@
 
 #include <QHashFunctions>
 
+#include "data/user/SettingsTable.h"
+
 using namespace Qt::StringLiterals;
 
 namespace qf {
@@ -59,15 +61,15 @@ size_t qHash(const HistoryKeep& keep, size_t seed) noexcept
 HistoryKeep historyKeepRead(const SettingReader& reader)
 {
     HistoryKeep keep;
-    const QString text = reader(u"history_keep"_s).value_or(QString());
+    const QString text = reader(settingKey(Setting::HistoryKeep)).value_or(QString());
     const auto older = olderKeep(text);
     keep.mode = older ? older->first : (isModeWord(text) ? text : u"forever"_s);
-    keep.on = reader(u"history_on"_s).value_or(QString()) != u"off"_s;
-    if (const auto days = historyCountOf(reader(u"history_keep_days"_s)))
+    keep.on = reader(settingKey(Setting::HistoryOn)).value_or(QString()) != u"off"_s;
+    if (const auto days = historyCountOf(reader(settingKey(Setting::HistoryKeepDays))))
         keep.days = *days;
     else
         keep.days = older && older->first == u"days"_s ? older->second : kDefaultDays;
-    if (const auto lines = historyCountOf(reader(u"history_keep_lines"_s)))
+    if (const auto lines = historyCountOf(reader(settingKey(Setting::HistoryKeepLines))))
         keep.lines = *lines;
     else
         keep.lines = older && older->first == u"lines"_s ? older->second : kDefaultLines;
@@ -105,10 +107,12 @@ HistoryCut historyCutOf(const HistoryKeep& keep, qint64 now)
 QList<std::pair<QString, QString>> historyKeepSettings(const HistoryKeep& keep)
 {
     return {
-        {u"history_on"_s, keep.on ? u"on"_s : u"off"_s},
-        {u"history_keep"_s, isModeWord(keep.mode) ? keep.mode : u"forever"_s},
-        {u"history_keep_days"_s, QString::number(historyCountOf(QString::number(keep.days)).value_or(kDefaultDays))},
-        {u"history_keep_lines"_s, QString::number(historyCountOf(QString::number(keep.lines)).value_or(kDefaultLines))},
+        {settingKey(Setting::HistoryOn), keep.on ? u"on"_s : u"off"_s},
+        {settingKey(Setting::HistoryKeep), isModeWord(keep.mode) ? keep.mode : u"forever"_s},
+        {settingKey(Setting::HistoryKeepDays),
+         QString::number(historyCountOf(QString::number(keep.days)).value_or(kDefaultDays))},
+        {settingKey(Setting::HistoryKeepLines),
+         QString::number(historyCountOf(QString::number(keep.lines)).value_or(kDefaultLines))},
     };
 }
 

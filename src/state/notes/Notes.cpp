@@ -15,6 +15,7 @@
 #include "community/KeychainCredentialStore.h"
 #include "community/MessageBox.h"
 #include "community/SendQueue.h"
+#include "data/user/SettingsTable.h"
 #include "data/user/UserDbSaver.h"
 #include "data/user/UserStore.h"
 #include "platform/ErrorReport.h"
@@ -57,7 +58,7 @@ void Notes::attach()
     UserDbSaver* saver = m_state.saver();
     UserStore& user = *m_state.user();
     m_communityStore = std::make_unique<CommunityStore>(user.db(), *m_vault, [saver] { (void)saver->changed(); });
-    const QString site = m_state.settings().setting(u"community_site"_s).value_or(Community::defaultSite());
+    const QString site = m_state.settings().setting(Setting::CommunitySite).value_or(Community::defaultSite());
     Reading& reading = m_state.reading();
     m_community = std::make_unique<Community>(
         user, *m_communityStore, [&reading](int book) { return reading.slugOf(book); },
@@ -77,23 +78,23 @@ void Notes::announceCommentMoves()
 
 bool Notes::dailyNotesPull() const
 {
-    return m_state.settings().setting(u"notes_daily_pull"_s) == u"on"_s;
+    return m_state.settings().setting(Setting::NotesDailyPull) == u"on"_s;
 }
 
 void Notes::setDailyNotesPull(bool on)
 {
-    m_state.settings().setSetting(u"notes_daily_pull"_s, onOffText(on));
+    m_state.settings().setSetting(Setting::NotesDailyPull, onOffText(on));
     m_state.notifyListeners();
 }
 
 bool Notes::autoPublishNotes() const
 {
-    return m_state.settings().setting(u"notes_auto_publish"_s) == u"on"_s;
+    return m_state.settings().setting(Setting::NotesAutoPublish) == u"on"_s;
 }
 
 void Notes::setAutoPublishNotes(bool on)
 {
-    m_state.settings().setSetting(u"notes_auto_publish"_s, onOffText(on));
+    m_state.settings().setSetting(Setting::NotesAutoPublish, onOffText(on));
     m_state.notifyListeners();
 }
 

@@ -5,6 +5,7 @@
 
 #include <QRegularExpression>
 
+#include "data/user/SettingsTable.h"
 #include "platform/ErrorReport.h"
 #include "platform/Json.h"
 #include "platform/SqlPlatform.h"
@@ -235,7 +236,7 @@ void DatabaseKeeper::keepCoreSmall(CoreData& core, const QList<CoreSection>& sec
         m_cachedBooks = core.books();
         m_cachedCoreBuild = core.builtAt();
         if (m_hooks.setSetting)
-            m_hooks.setSetting(u"core_small"_s, text);
+            m_hooks.setSetting(settingKey(Setting::CoreSmall), text);
     } catch (const std::exception&) {
         // The summary only speeds the next start; a failed write costs nothing else.
     }
@@ -248,7 +249,7 @@ void DatabaseKeeper::readCoreSmall()
     QString text;
     try {
         if (m_hooks.setting)
-            text = m_hooks.setting(u"core_small"_s).value_or(QString());
+            text = m_hooks.setting(settingKey(Setting::CoreSmall)).value_or(QString());
     } catch (const std::exception&) {
         text.clear();
     }

@@ -6,6 +6,7 @@
 #include <QTimer>
 
 #include "data/packs/Library.h"
+#include "data/user/SettingsTable.h"
 #include "platform/ErrorReport.h"
 #include "platform/diagnostics/SessionLog.h"
 #include "platform/net/NetGate.h"
@@ -26,7 +27,7 @@ FirstRunDownloads::FirstRunDownloads(SettingsAccess settings, Library& library, 
 void FirstRunDownloads::load()
 {
     try {
-        m_record = m_settings.read ? m_settings.read(u"first_run"_s) : std::nullopt;
+        m_record = m_settings.read ? m_settings.read(settingKey(Setting::FirstRun)) : std::nullopt;
     } catch (const std::exception& error) {
         reportException(error, u"first run record"_s);
         m_record.reset();
@@ -39,7 +40,7 @@ void FirstRunDownloads::setRecord(const QString& record)
     m_record = record;
     try {
         if (m_settings.write)
-            m_settings.write(u"first_run"_s, record);
+            m_settings.write(settingKey(Setting::FirstRun), record);
     } catch (const std::exception& error) {
         reportException(error, u"first run record"_s);
     }
@@ -71,9 +72,9 @@ void FirstRunDownloads::drop(const QString& code, bool given)
                 m_settings.write(u"first_run_tries"_s, FirstRun::triesRecord(tries));
             }
         }
-        if (given && m_settings.read && m_settings.read(u"primary"_s) == code &&
+        if (given && m_settings.read && m_settings.read(settingKey(Setting::Primary)) == code &&
             !(m_hooks.readable && m_hooks.readable(code)) && m_hooks.primary && m_settings.write)
-            m_settings.write(u"primary"_s, m_hooks.primary());
+            m_settings.write(settingKey(Setting::Primary), m_hooks.primary());
     } catch (const std::exception& error) {
         reportException(error, u"first run record"_s);
     }
@@ -179,8 +180,8 @@ void FirstRunDownloads::download(const QList<DatasetInfo>& list)
         [this, first](const DatasetInfo&) {
             const bool wasPending = pending(first);
             drop(first);
-            if (wasPending && m_settings.read && m_settings.read(u"primary"_s) == first && m_hooks.primary &&
-                m_hooks.primary() != first && m_hooks.choosePrimary)
+            if (wasPending && m_settings.read && m_settings.read(settingKey(Setting::Primary)) == first &&
+                m_hooks.primary && m_hooks.primary() != first && m_hooks.choosePrimary)
                 m_hooks.choosePrimary(first);
         },
         [kept](const DatasetInfo&, const Error& error) { *kept = error; },

@@ -11,6 +11,8 @@
 #include "data/packs/Library.h"
 #include "data/scripture/LangDb.h"
 #include "data/search/LangSearch.h"
+#include "data/user/MirrorFields.h"
+#include "data/user/SettingsTable.h"
 #include "data/user/UserStore.h"
 #include "platform/ErrorReport.h"
 #include "platform/SqlPlatform.h"
@@ -24,7 +26,6 @@
 #include "state/packs/PackFonts.h"
 #include "state/packs/PackSettings.h"
 #include "state/reading/Reading.h"
-#include "state/settings/MirrorFields.h"
 #include "state/settings/Settings.h"
 #include "state/settings/SettingsAccess.h"
 #include "state/texts/EditionLabels.h"
@@ -456,7 +457,7 @@ void Packs::showFirstRunPages(std::function<void()> then, StartStep runStep)
     UserStore& user = *m_state.user();
     const Settings& settings = m_state.settings();
     if (!FirstRun::wanted(m_state.platform().listDatasets(), user.installedBuilds().keys(), user.highestHistoryId(),
-                          settings.setting(u"last_loc"_s), settings.setting(u"primary"_s))) {
+                          settings.setting(Setting::LastLoc), settings.setting(Setting::Primary))) {
         m_firstRunDownloads->setRecord(u"before"_s);
         then();
         return;
@@ -496,7 +497,7 @@ void Packs::showFirstRunPages(std::function<void()> then, StartStep runStep)
 void Packs::firstRunAnswered(const FirstRunChoice& choice)
 {
     m_fields.primary = choice.chosen;
-    m_state.settings().setSetting(u"primary"_s, choice.chosen);
+    m_state.settings().setSetting(Setting::Primary, choice.chosen);
     const bool hasBase = m_firstRun && m_firstRun->hasBase();
     m_firstRunDownloads->setRecord(FirstRun::recordOf(FirstRun::pendingFor(choice, hasBase)));
     // A page may still hold the model until its next event.
@@ -526,8 +527,8 @@ void Packs::takeFirstRunList(std::function<void(std::optional<QList<DatasetInfo>
 void Packs::forgetFirstRun()
 {
     Settings& settings = m_state.settings();
-    settings.clearSetting(u"first_run"_s);
-    settings.clearSetting(u"primary"_s);
+    settings.clearSetting(Setting::FirstRun);
+    settings.clearSetting(Setting::Primary);
     m_firstRunDownloads->load();
 }
 

@@ -3,6 +3,8 @@
 #include <exception>
 
 #include "data/scripture/LangDb.h"
+#include "data/user/MirrorFields.h"
+#include "data/user/SettingsTable.h"
 #include "data/user/UserStore.h"
 #include "platform/CaughtError.h"
 #include "platform/ErrorReport.h"
@@ -19,7 +21,6 @@
 #include "state/reading/ReadingPlace.h"
 #include "state/reading/ReadingTrail.h"
 #include "state/search/SearchHandOver.h"
-#include "state/settings/MirrorFields.h"
 #include "state/settings/Settings.h"
 #include "state/view/ViewState.h"
 
@@ -88,9 +89,9 @@ bool Reading::goToCode(const QString& code)
 void Reading::readLanguages()
 {
     Settings& settings = m_state.settings();
-    if (const std::optional<QString> stored = settings.setting(u"primary"_s))
+    if (const std::optional<QString> stored = settings.setting(Setting::Primary))
         m_fields.primary = *stored;
-    m_fields.parallel = readParallel(settings.setting(u"parallel"_s), m_fields.primary);
+    m_fields.parallel = readParallel(settings.setting(Setting::Parallel), m_fields.primary);
 }
 
 void Reading::settleLanguages()
@@ -98,7 +99,7 @@ void Reading::settleLanguages()
     const QStringList open = m_state.databases().openLangs();
     if (!open.isEmpty() && !open.contains(m_fields.primary))
         m_fields.primary = open.contains(u"en"_s) ? u"en"_s : open.first();
-    m_fields.parallel = readParallel(m_state.settings().setting(u"parallel"_s), m_fields.primary);
+    m_fields.parallel = readParallel(m_state.settings().setting(Setting::Parallel), m_fields.primary);
     m_fields.parallel.removeIf([&open](const QString& code) { return !open.contains(code); });
 }
 
@@ -137,7 +138,7 @@ void Reading::clampLocation()
 void Reading::readLastPlace()
 {
     const QMap<QString, QString> pair = m_state.user()->settingPair();
-    const auto it = pair.find(u"last_loc"_s);
+    const auto it = pair.find(settingKey(Setting::LastLoc));
     if (it == pair.end())
         return;
     const NativePlace place = readLastLoc(*it, NativePlace{m_book, m_chapter, m_verse});
@@ -279,9 +280,9 @@ bool Reading::setPrimary(const QString& code, bool offerUndo)
     const QStringList parallel = keptParallels(swapIntoParallel(m_fields.parallel, code, former), code);
     // The view on screen is counted before anything moves.
     trail().leave();
-    store(u"primary"_s, code);
-    store(u"parallel"_s, parallelText(parallel));
-    store(u"last_loc"_s, lastLocText(place.book, place.chapter, place.verse));
+    store(settingKey(Setting::Primary), code);
+    store(settingKey(Setting::Parallel), parallelText(parallel));
+    store(settingKey(Setting::LastLoc), lastLocText(place.book, place.chapter, place.verse));
     m_fields.primary = code;
     m_fields.parallel = parallel;
     m_book = place.book;
@@ -306,7 +307,7 @@ void Reading::toggleParallel(const QString& code)
     if (adding && !m_state.packs().ensureOpen(code, false))
         return;
     const QStringList parallel = toggledParallel(m_fields.parallel, code);
-    store(u"parallel"_s, parallelText(parallel));
+    store(settingKey(Setting::Parallel), parallelText(parallel));
     m_fields.parallel = parallel;
     m_state.notifyListeners();
 }
@@ -352,7 +353,7 @@ void Reading::apply(const ReaderLoc& place, const std::optional<Ref>& aim)
             verse.reset();
     }
     // Stored before anything changes, so that a failing store leaves the place as it was.
-    store(u"last_loc"_s, lastLocText(at.book, at.chapter, verse));
+    store(settingKey(Setting::LastLoc), lastLocText(at.book, at.chapter, verse));
 
     BookmarkState* bookmarks = m_state.bookmarks().active();
     if (bookmarks && !m_stepping)
@@ -366,8 +367,8 @@ void Reading::apply(const ReaderLoc& place, const std::optional<Ref>& aim)
     if (code != m_fields.primary) {
         const QString former = m_fields.primary;
         const QStringList parallel = swapIntoParallel(m_fields.parallel, code, former);
-        store(u"primary"_s, code);
-        store(u"parallel"_s, parallelText(parallel));
+        store(settingKey(Setting::Primary), code);
+        store(settingKey(Setting::Parallel), parallelText(parallel));
         m_fields.primary = code;
         m_fields.parallel = parallel;
     }
@@ -386,7 +387,7 @@ void Reading::apply(const ReaderLoc& place, const std::optional<Ref>& aim)
 
 void Reading::selectVerse(std::optional<int> verse)
 {
-    store(u"last_loc"_s, lastLocText(m_book, m_chapter, verse));
+    store(settingKey(Setting::LastLoc), lastLocText(m_book, m_chapter, verse));
     m_verse = verse;
     if (HistoryVisits* visits = m_state.history().visits())
         visits->recordVisit(false);
@@ -397,7 +398,7 @@ void Reading::readingAt(int book, int chapter)
 {
     if (book == m_book && chapter == m_chapter)
         return;
-    store(u"last_loc"_s, lastLocText(book, chapter, std::nullopt));
+    store(settingKey(Setting::LastLoc), lastLocText(book, chapter, std::nullopt));
     m_book = book;
     m_chapter = chapter;
     m_verse.reset();
@@ -522,7 +523,7 @@ Status Reading::applyLocationCode(const QString& text)
     const QStringList parallel = keptParallels(wanted, m_fields.primary,
                                                [&keeper](const QString& code) { return keeper.lang(code) != nullptr; });
     if (parallel != m_fields.parallel) {
-        store(u"parallel"_s, parallelText(parallel));
+        store(settingKey(Setting::Parallel), parallelText(parallel));
         m_fields.parallel = parallel;
     }
     if (place.layout && *place.layout != m_fields.layout)

@@ -2,6 +2,7 @@
 
 #include <QRegularExpression>
 
+#include "data/user/SettingsTable.h"
 #include "data/user/UserStore.h"
 #include "platform/ErrorReport.h"
 #include "platform/Errors.h"
@@ -25,16 +26,17 @@ void SearchScreenState::remember()
     if (m_remembered)
         return;
     m_remembered = true;
-    Width width = widthFromName(m_state.settings().setting(u"search_width"_s).value_or(QString())).value_or(Width::all);
+    Width width =
+        widthFromName(m_state.settings().setting(Setting::SearchWidth).value_or(QString())).value_or(Width::all);
     if (width == Width::picked)
         width = Width::all;
     if (width == Width::chapter)
         width = Width::book;
     m_fields.width = width;
     MatchMode mode =
-        matchModeFromName(m_state.settings().setting(u"search_mode"_s).value_or(QString())).value_or(MatchMode::all);
+        matchModeFromName(m_state.settings().setting(Setting::SearchMode).value_or(QString())).value_or(MatchMode::all);
     m_fields.mode = mode == MatchMode::phrase ? MatchMode::all : mode;
-    m_fields.bestFirst = m_state.settings().setting(u"search_order"_s) == std::optional<QString>(u"best"_s);
+    m_fields.bestFirst = m_state.settings().setting(Setting::SearchOrder) == std::optional<QString>(u"best"_s);
 }
 
 SearchScreenState::TakeOver SearchScreenState::takeOver()
@@ -184,7 +186,7 @@ void SearchScreenState::setWidth(Width width)
     m_fields.pages = 1;
     if (width != Width::picked)
         m_fields.pickedBooks.clear();
-    storeSetting(u"search_width"_s, widthName(width));
+    storeSetting(settingKey(Setting::SearchWidth), widthName(width));
 }
 
 void SearchScreenState::setPickedBooks(const QSet<int>& books)
@@ -197,14 +199,14 @@ void SearchScreenState::setOrder(bool bestFirst)
 {
     m_fields.bestFirst = bestFirst;
     m_fields.pages = 1;
-    storeSetting(u"search_order"_s, bestFirst ? u"best"_s : u"bible"_s);
+    storeSetting(settingKey(Setting::SearchOrder), bestFirst ? u"best"_s : u"bible"_s);
 }
 
 void SearchScreenState::setMode(MatchMode mode)
 {
     m_fields.mode = mode;
     m_fields.pages = 1;
-    storeSetting(u"search_mode"_s, matchModeName(mode));
+    storeSetting(settingKey(Setting::SearchMode), matchModeName(mode));
 }
 
 void SearchScreenState::setRedOnly(bool on)

@@ -3,21 +3,16 @@
 // script forms, the theme, the problem record's keep days and the parallel languages. Missing
 // settings come in as nothing.
 //
-// The on/off settings and their defaults are in SwitchSettings.
+// The settings, their keys, types and defaults are in data/user/SettingsTable.
 
 #include <optional>
 
 #include <QString>
 #include <QStringList>
 
-namespace qf {
+#include "data/user/MirrorFields.h"
 
-enum class ThemeMode
-{
-    Light,
-    Dark,
-    System,
-};
+namespace qf {
 
 // "on" is true, "off" false, anything else (missing too) the default.
 bool onOff(const std::optional<QString>& stored, bool fallback);

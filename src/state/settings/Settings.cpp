@@ -1,12 +1,15 @@
 #include "state/settings/Settings.h"
 
 #include <exception>
+#include <type_traits>
+#include <variant>
 
 #include <QSet>
 
 #include "community/Community.h"
 #include "community/Hiding.h"
 #include "data/packs/Library.h"
+#include "data/user/MirrorFields.h"
 #include "data/user/UserStore.h"
 #include "platform/diagnostics/ProblemRecord.h"
 #include "platform/diagnostics/SessionLog.h"
@@ -19,8 +22,6 @@
 #include "state/packs/DatabaseKeeper.h"
 #include "state/packs/Packs.h"
 #include "state/reading/Reading.h"
-#include "state/settings/MirrorFields.h"
-#include "state/settings/SwitchSettings.h"
 #include "state/view/ViewState.h"
 
 using namespace Qt::StringLiterals;
@@ -43,29 +44,46 @@ void Settings::setSetting(const QString& key, const QString& value)
         user->setSetting(key, value);
 }
 
-void Settings::clearSetting(const QString& key)
+void Settings::clearSetting(Setting key)
 {
     if (UserStore* user = m_state.user())
         user->clearSetting(key);
 }
 
-bool Settings::onOff(const QString& key, bool fallback) const
+bool Settings::onOff(Setting key, bool fallback) const
 {
     return qf::onOff(setting(key), fallback);
 }
 
-bool Settings::storedSwitch(QStringView key) const
+bool Settings::storedSwitch(Setting key) const
 {
-    const SwitchSetting* row = switchSetting(key);
-    Q_ASSERT(row);
-    return qf::onOff(setting(key.toString()), row->fallback);
+    return qf::onOff(setting(key), switchFallback(key));
 }
 
-bool Settings::readSwitch(QStringView key)
+void Settings::readMirror(Setting key)
 {
-    const bool on = storedSwitch(key);
-    m_fields.*(switchSetting(key)->field) = on;
-    return on;
+    const SettingRow& row = settingRow(key);
+    const std::optional<QString> stored = setting(key);
+    MirrorFields& fields = m_fields;
+    std::visit(
+        [&](auto slot) {
+            using Slot = decltype(slot);
+            if constexpr (std::is_same_v<Slot, bool MirrorFields::*>)
+                fields.*slot = qf::onOff(stored, switchFallback(key));
+            else if constexpr (std::is_same_v<Slot, double MirrorFields::*>)
+                // A stored scale of 0, below 0 or not a number reads as 1.0.
+                fields.*slot = readTextScale(stored);
+            else if constexpr (std::is_same_v<Slot, int MirrorFields::*>)
+                fields.*slot = readKeepDays(stored);
+            else if constexpr (std::is_same_v<Slot, ThemeMode MirrorFields::*>)
+                fields.*slot = readTheme(stored);
+            else if constexpr (std::is_same_v<Slot, QString MirrorFields::*>)
+                fields.*slot = row.type == SettingType::Choice ? chosenOrDefault(row, stored)
+                                                               : stored.value_or(row.fallback.toString());
+            else if constexpr (std::is_same_v<Slot, QStringList MirrorFields::*>)
+                fields.*slot = readParallel(stored, fields.primary);
+        },
+        row.mirror);
 }
 
 QString Settings::t(const QString& key) const
@@ -77,33 +95,30 @@ QString Settings::t(const QString& key) const
 
 void Settings::readShowChoices()
 {
-    m_fields.layout = setting(u"layout"_s).value_or(u"auto"_s);
-    // A stored scale of 0, below 0 or not a number reads as 1.0.
-    m_fields.textScale = readTextScale(setting(u"text_scale"_s));
-    for (const QStringView key :
-         {u"tag_marks", u"heat_map", u"help_icons", u"paragraph_mode", u"bar_autohide", u"time_utc"})
-        readSwitch(key);
+    for (const Setting key : {Setting::Layout, Setting::TextScale, Setting::TagMarks, Setting::HeatMap,
+                              Setting::HelpIcons, Setting::ParagraphMode, Setting::BarAutohide, Setting::TimeUtc})
+        readMirror(key);
 }
 
 void Settings::readRecordChoices()
 {
-    readSwitch(u"check_on_start");
+    readMirror(Setting::CheckOnStart);
     readLetterChoices();
-    readSwitch(u"problem_record_on");
-    m_fields.problemKeepDays = readKeepDays(setting(u"problem_keep_days"_s));
+    readMirror(Setting::ProblemRecordOn);
+    readMirror(Setting::ProblemKeepDays);
     wireProblemRecord();
     readThemeChoice();
 }
 
 void Settings::readLetterChoices()
 {
-    readSwitch(u"red_letters");
-    m_fields.charForms = readCharForms(setting(u"char_forms"_s));
+    readMirror(Setting::RedLetters);
+    readMirror(Setting::CharForms);
 }
 
 void Settings::readThemeChoice()
 {
-    m_fields.theme = readTheme(setting(u"theme"_s));
+    readMirror(Setting::Theme);
 }
 
 void Settings::wireProblemRecord()
@@ -115,8 +130,8 @@ void Settings::wireProblemRecord()
     record->setKeepDays(m_fields.problemKeepDays);
     record->setOn(m_fields.problemRecordOn);
     UserStore* user = m_state.user();
-    record->attachStore([user] { return user->setting(u"problem_record"_s); },
-                        [user](const QString& text) { user->setSetting(u"problem_record"_s, text); });
+    record->attachStore([user] { return user->setting(Setting::ProblemRecord); },
+                        [user](const QString& text) { user->setSetting(Setting::ProblemRecord, text); });
 }
 
 // --- Start mirror ---
@@ -145,8 +160,9 @@ void Settings::onSetting(const QString& key, const QString& value)
 void Settings::writeMirror()
 {
     StartMirror copy = m_mirror;
-    if (!copy.value(u"primary"_s))
-        copy.set(u"primary"_s, m_fields.primary);
+    const QString& primary = settingKey(Setting::Primary);
+    if (!copy.value(primary))
+        copy.set(primary, m_fields.primary);
     const QString text = copy.encode();
     // This platform's mirror store keeps nothing; the text is only remembered.
     if (m_mirrorText != text)
@@ -155,17 +171,61 @@ void Settings::writeMirror()
 
 // --- Setters ---
 
-void Settings::storeSwitch(QStringView key, bool on)
+void Settings::storeSwitch(Setting key, bool on)
 {
-    setSetting(key.toString(), onOffText(on));
-    m_fields.*(switchSetting(key)->field) = on;
-    Q_EMIT m_state.settingChanged(key.toString());
+    setSetting(key, onOffText(on));
+    if (const auto* field = std::get_if<bool MirrorFields::*>(&settingRow(key).mirror))
+        m_fields.** field = on;
+    Q_EMIT m_state.settingChanged(settingKey(key));
     m_state.notifyListeners();
+}
+
+void Settings::setSwitch(Setting key, bool on)
+{
+    switch (key) {
+    case Setting::OfflineMode: {
+        // The gate turns first, so transfers stop before anything is written; a refused store
+        // turns it back, so gate, field and setting still agree.
+        NetGate& gate = NetGate::instance();
+        const bool before = gate.offline();
+        gate.setOffline(on);
+        try {
+            storeSwitch(key, on);
+        } catch (...) {
+            // The gate goes back to what the store holds; the caller still sees the error.
+            gate.setOffline(before);
+            throw;
+        }
+        return;
+    }
+    case Setting::KeepLangsOpen:
+        storeSwitch(key, on);
+        if (on && !m_state.databases().closedLangs().isEmpty())
+            m_state.packs().openRemainingSoon();
+        return;
+    case Setting::BarAutohide:
+        storeSwitch(key, on);
+        if (!on) {
+            m_state.view().showBar();
+            m_state.notifyListeners();
+        }
+        return;
+    case Setting::ProblemRecordOn:
+        setSetting(key, onOffText(on));
+        m_fields.problemRecordOn = on;
+        wireProblemRecord();
+        m_state.notifyListeners();
+        return;
+    default:
+        Q_ASSERT(settingRow(key).type == SettingType::Switch);
+        storeSwitch(key, on);
+        return;
+    }
 }
 
 void Settings::setLayout(const QString& layout)
 {
-    setSetting(u"layout"_s, layout);
+    setSetting(Setting::Layout, layout);
     m_fields.layout = layout;
     m_state.notifyListeners();
 }
@@ -173,14 +233,14 @@ void Settings::setLayout(const QString& layout)
 void Settings::setTextScale(double scale)
 {
     const double usable = usableTextScale(scale);
-    setSetting(u"text_scale"_s, textScaleText(usable));
+    setSetting(Setting::TextScale, textScaleText(usable));
     m_fields.textScale = usable;
     m_state.notifyListeners();
 }
 
 void Settings::setTheme(ThemeMode theme)
 {
-    setSetting(u"theme"_s, themeText(theme));
+    setSetting(Setting::Theme, themeText(theme));
     m_fields.theme = theme;
     m_state.notifyListeners();
 }
@@ -188,7 +248,7 @@ void Settings::setTheme(ThemeMode theme)
 void Settings::setProblemKeepDays(int days)
 {
     const int kept = normalKeepDays(days);
-    setSetting(u"problem_keep_days"_s, keepDaysText(kept));
+    setSetting(Setting::ProblemKeepDays, keepDaysText(kept));
     m_fields.problemKeepDays = kept;
     if (ProblemRecord* record = installedProblemRecord())
         record->setKeepDays(kept);
@@ -199,88 +259,8 @@ void Settings::setProblemKeepDays(int days)
 void Settings::setCharForms(const QString& forms)
 {
     const QString kept = readCharForms(forms);
-    setSetting(u"char_forms"_s, kept);
+    setSetting(Setting::CharForms, kept);
     m_fields.charForms = kept;
-    m_state.notifyListeners();
-}
-
-void Settings::setOfflineMode(bool on)
-{
-    // The gate turns first, so transfers stop before anything is written; a refused store turns it
-    // back, so gate, field and setting still agree.
-    NetGate& gate = NetGate::instance();
-    const bool before = gate.offline();
-    gate.setOffline(on);
-    try {
-        storeSwitch(u"offline_mode", on);
-    } catch (...) {
-        // The gate goes back to what the store holds; the caller still sees the error.
-        gate.setOffline(before);
-        throw;
-    }
-}
-
-void Settings::setKeepLangsOpen(bool on)
-{
-    storeSwitch(u"keep_langs_open", on);
-    if (on && !m_state.databases().closedLangs().isEmpty())
-        m_state.packs().openRemainingSoon();
-}
-
-void Settings::setTagMarks(bool on)
-{
-    storeSwitch(u"tag_marks", on);
-}
-
-void Settings::setHeatMap(bool on)
-{
-    storeSwitch(u"heat_map", on);
-}
-
-void Settings::setHelpIcons(bool on)
-{
-    storeSwitch(u"help_icons", on);
-}
-
-void Settings::setProse(bool on)
-{
-    storeSwitch(u"paragraph_mode", on);
-}
-
-void Settings::setBarAutoHide(bool on)
-{
-    storeSwitch(u"bar_autohide", on);
-    if (!on) {
-        m_state.view().showBar();
-        m_state.notifyListeners();
-    }
-}
-
-void Settings::setTimesInUtc(bool on)
-{
-    storeSwitch(u"time_utc", on);
-}
-
-void Settings::setFeedbackMode(bool on)
-{
-    storeSwitch(u"feedback_mode", on);
-}
-
-void Settings::setCheckOnStart(bool on)
-{
-    storeSwitch(u"check_on_start", on);
-}
-
-void Settings::setRedLetters(bool on)
-{
-    storeSwitch(u"red_letters", on);
-}
-
-void Settings::setProblemRecord(bool on)
-{
-    setSetting(u"problem_record_on"_s, onOffText(on));
-    m_fields.problemRecordOn = on;
-    wireProblemRecord();
     m_state.notifyListeners();
 }
 
@@ -296,8 +276,8 @@ void Settings::deleteProblemRecord()
     if (ProblemRecord* record = installedProblemRecord())
         record->clear();
     sessionLog().clear();
-    if (!setting(u"problem_record"_s).value_or(QString()).isEmpty())
-        setSetting(u"problem_record"_s, QString());
+    if (!setting(Setting::ProblemRecord).value_or(QString()).isEmpty())
+        setSetting(Setting::ProblemRecord, QString());
     m_state.notifyListeners();
 }
 
@@ -311,19 +291,20 @@ void Settings::applyImportedSettings()
     if (imported.isEmpty())
         return;
     const DatabaseKeeper& keeper = m_state.databases();
-    const QString parallelStored = setting(u"parallel"_s).value_or(QString());
-    if (imported.contains(u"primary"_s)) {
-        const QString wanted = setting(u"primary"_s).value_or(m_fields.primary);
+    const auto wasImported = [&imported](Setting key) { return imported.contains(settingKey(key)); };
+    const QString parallelStored = setting(Setting::Parallel).value_or(QString());
+    if (wasImported(Setting::Primary)) {
+        const QString wanted = setting(Setting::Primary).value_or(m_fields.primary);
         if (keeper.lang(wanted)) {
             if (wanted != m_fields.primary)
                 m_state.reading().setPrimary(wanted);
         } else {
-            setSetting(u"primary"_s, m_fields.primary);
+            setSetting(Setting::Primary, m_fields.primary);
         }
     }
-    if (imported.contains(u"parallel"_s) || imported.contains(u"primary"_s)) {
+    if (wasImported(Setting::Parallel) || wasImported(Setting::Primary)) {
         // The imported list, even after the primary switch rewrote it.
-        setSetting(u"parallel"_s, parallelStored);
+        setSetting(Setting::Parallel, parallelStored);
         QStringList parallel = readParallel(parallelStored, m_fields.primary);
         parallel.removeIf([&keeper](const QString& code) { return !keeper.lang(code); });
         m_fields.parallel = parallel;
@@ -332,16 +313,15 @@ void Settings::applyImportedSettings()
     readLetterChoices();
     readThemeChoice();
     startMirror();
-    if (imported.contains(u"feedback_mode"_s))
-        setFeedbackMode(storedSwitch(u"feedback_mode"));
-    if (imported.contains(u"check_on_start"_s))
-        setCheckOnStart(storedSwitch(u"check_on_start"));
-    if (imported.contains(u"show_others_notes"_s))
+    for (const Setting key : {Setting::FeedbackMode, Setting::CheckOnStart})
+        if (wasImported(key))
+            setSwitch(key, storedSwitch(key));
+    if (wasImported(Setting::ShowOthersNotes))
         if (Community* community = m_state.notes().community())
             community->hiding().forgetShowOthers();
-    if (imported.contains(u"problem_keep_days"_s)) {
+    if (wasImported(Setting::ProblemKeepDays)) {
         bool isNumber = false;
-        const int days = setting(u"problem_keep_days"_s).value_or(QString()).toInt(&isNumber);
+        const int days = setting(Setting::ProblemKeepDays).value_or(QString()).toInt(&isNumber);
         if (isNumber)
             setProblemKeepDays(days);
     }
@@ -359,7 +339,7 @@ void Settings::setDataBase(const QString& base)
     Library* library = m_state.library();
     if (!library)
         return;
-    setSetting(u"data_base"_s, base);
+    setSetting(Setting::DataBase, base);
     library->setBase(base);
     m_state.notifyListeners();
 }
@@ -376,14 +356,14 @@ void Settings::setCommunitySite(const QString& site)
 void Settings::resetInternalSettings()
 {
     if (m_fields.keepLangsOpen)
-        setKeepLangsOpen(false);
-    clearSetting(u"keep_langs_open"_s);
-    clearSetting(u"data_base"_s);
+        setSwitch(Setting::KeepLangsOpen, false);
+    clearSetting(Setting::KeepLangsOpen);
+    clearSetting(Setting::DataBase);
     if (Library* library = m_state.library())
         library->setBase(Library::siteBase(Library::defaultBase()));
     if (Community* community = m_state.notes().community())
         community->resetSite();
-    clearSetting(u"community_site"_s);
+    clearSetting(Setting::CommunitySite);
     m_state.notifyListeners();
 }
 

@@ -9,7 +9,8 @@
 #include <QString>
 
 #include "data/quote/CopyFormat.h"
-#include "platform/StartMirror.h"
+#include "data/user/SettingsTable.h"
+#include "data/user/StartMirror.h"
 #include "state/settings/SettingValues.h"
 
 namespace qf {
@@ -24,15 +25,17 @@ public:
 
     // Nothing before the user store exists.
     std::optional<QString> setting(const QString& key) const override;
+    std::optional<QString> setting(Setting key) const { return setting(settingKey(key)); }
     // Ignored before the user store exists.
     void setSetting(const QString& key, const QString& value) override;
-    void clearSetting(const QString& key);
+    void setSetting(Setting key, const QString& value) { setSetting(settingKey(key), value); }
+    void clearSetting(Setting key);
     // "on" true, "off" false, anything else the default.
-    bool onOff(const QString& key, bool fallback) const;
-    // A switch of the switch table as stored, its default when unset.
-    bool storedSwitch(QStringView key) const;
-    // The same, also put into its mirror field.
-    bool readSwitch(QStringView key);
+    bool onOff(Setting key, bool fallback) const;
+    // A switch as stored, its table default when unset.
+    bool storedSwitch(Setting key) const;
+    // A setting with a mirror field, read as stored into that field.
+    void readMirror(Setting key);
     QString t(const QString& key) const override;
 
     void setLayout(const QString& layout);
@@ -40,22 +43,12 @@ public:
     void setTheme(ThemeMode theme);
     void setProblemKeepDays(int days);
     void setCharForms(const QString& forms);
-    // Turns the process-wide Offline gate first (cutting running transfers when on).
-    void setOfflineMode(bool on);
-    // Turned on, opens the closed languages one after another, 30 ms apart.
-    void setKeepLangsOpen(bool on);
-    void setTagMarks(bool on);
-    void setHeatMap(bool on);
-    void setHelpIcons(bool on);
-    void setProse(bool on);
-    // Turned off, the hidden bar shows again.
-    void setBarAutoHide(bool on);
-    void setTimesInUtc(bool on);
-    void setFeedbackMode(bool on);
-    void setCheckOnStart(bool on);
-    void setRedLetters(bool on);
-    // Wires the session log and the problem record to the switch again.
-    void setProblemRecord(bool on);
+    // Stores a switch, puts it into its mirror field and does the switch's side effect:
+    // "offline_mode" turns the process-wide Offline gate first (cutting running transfers when on);
+    // "keep_langs_open" turned on opens the closed languages one after another, 30 ms apart;
+    // "bar_autohide" turned off shows the hidden bar again; "problem_record_on" wires the session
+    // log and the problem record to it again. Tells settingChanged.
+    void setSwitch(Setting key, bool on);
 
     // Words of Jesus in red: always in English, elsewhere as the switch says.
     bool redFor(const QString& lang) const;
@@ -89,7 +82,7 @@ public:
     void readRecordChoices();
 
 private:
-    void storeSwitch(QStringView key, bool on);
+    void storeSwitch(Setting key, bool on);
     void readLetterChoices();
     void readThemeChoice();
     void wireProblemRecord();

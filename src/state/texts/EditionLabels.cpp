@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "data/scripture/LangDb.h"
+#include "data/user/SettingsTable.h"
 #include "platform/Json.h"
 #include "state/packs/DatabaseKeeper.h"
 
@@ -20,7 +21,7 @@ const EditionLabels::Names& EditionLabels::names() const
     std::optional<QString> stored;
     try {
         if (m_hooks.setting)
-            stored = m_hooks.setting(u"lang_names"_s);
+            stored = m_hooks.setting(settingKey(Setting::LangNames));
     } catch (const std::exception&) {
         stored.reset();
     }
@@ -126,7 +127,7 @@ void EditionLabels::keepNames(const QString& code, const QString& label, const Q
         stored[toStd(entry.first)] = Json::array({toStd(entry.second.first), toStd(entry.second.second)});
     try {
         if (m_hooks.setSetting)
-            m_hooks.setSetting(u"lang_names"_s, dumpJsonText(stored));
+            m_hooks.setSetting(settingKey(Setting::LangNames), dumpJsonText(stored));
     } catch (const std::exception&) {
         // The names are kept for this run; the next remembered name writes them again.
     }

@@ -8,6 +8,7 @@
 #include <QTimeZone>
 
 #include "data/scripture/CoreDb.h"
+#include "data/user/SettingsTable.h"
 #include "data/user/UserStore.h"
 #include "platform/UtcTime.h"
 #include "platform/diagnostics/SessionLog.h"
@@ -25,11 +26,14 @@ namespace {
 const QStringList& reportedSettings()
 {
     static const QStringList keys{
-        u"primary"_s,           u"parallel"_s,         u"layout"_s,        u"text_scale"_s,     u"theme"_s,
-        u"paragraph_mode"_s,    u"char_forms"_s,       u"red_letters"_s,   u"tag_marks"_s,      u"heat_map"_s,
-        u"help_icons"_s,        u"bar_autohide"_s,     u"feedback_mode"_s, u"check_on_start"_s, u"offline_mode"_s,
-        u"keep_langs_open"_s,   u"search_mode"_s,      u"search_order"_s,  u"search_width"_s,   u"copy_format"_s,
-        u"favorites_in_star"_s, u"settings_advanced"_s};
+        settingKey(Setting::Primary),         settingKey(Setting::Parallel),     settingKey(Setting::Layout),
+        settingKey(Setting::TextScale),       settingKey(Setting::Theme),        settingKey(Setting::ParagraphMode),
+        settingKey(Setting::CharForms),       settingKey(Setting::RedLetters),   settingKey(Setting::TagMarks),
+        settingKey(Setting::HeatMap),         settingKey(Setting::HelpIcons),    settingKey(Setting::BarAutohide),
+        settingKey(Setting::FeedbackMode),    settingKey(Setting::CheckOnStart), settingKey(Setting::OfflineMode),
+        settingKey(Setting::KeepLangsOpen),   settingKey(Setting::SearchMode),   settingKey(Setting::SearchOrder),
+        settingKey(Setting::SearchWidth),     settingKey(Setting::CopyFormat),   settingKey(Setting::FavoritesInStar),
+        settingKey(Setting::SettingsAdvanced)};
     return keys;
 }
 
@@ -219,7 +223,7 @@ Json problemReport(AppState& state, bool withHistory)
     ReportInput input;
     input.made = state.now();
     UserStore* user = state.user();
-    input.days = reportDays(user ? user->setting(u"problem_report_days"_s) : std::nullopt);
+    input.days = reportDays(user ? user->setting(Setting::ProblemReportDays) : std::nullopt);
     input.recording = state.problemRecordOn();
     input.keepDays = state.problemKeepDays();
     input.build = versionLine();

@@ -16,6 +16,7 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include "data/user/SettingsTable.h"
 #include "platform/diagnostics/SessionLog.h"
 #include "state/AppState.h"
 #include "state/settings/Settings.h"
@@ -83,7 +84,7 @@ TesterReportsScreen::TesterReportsScreen(AppState& state, QWidget* parent) : QWi
     m_record = new SettingsSwitch(
         u"problem-record"_s,
         [this](bool on) {
-            m_state.settings().setProblemRecord(on);
+            m_state.settings().setSwitch(Setting::ProblemRecordOn, on);
             remake();
         },
         body);
@@ -147,7 +148,7 @@ TesterReportsScreen::TesterReportsScreen(AppState& state, QWidget* parent) : QWi
     m_feedback = new SettingsSwitch(
         u"feedback-mode"_s,
         [this](bool on) {
-            m_state.settings().setFeedbackMode(on);
+            m_state.settings().setSwitch(Setting::FeedbackMode, on);
             remake();
         },
         body);
@@ -173,7 +174,7 @@ TesterReportsScreen::TesterReportsScreen(AppState& state, QWidget* parent) : QWi
     for (const char* span : kSpans)
         m_range->addItem(daysLabel(m_state, QString::fromLatin1(span)), QString::fromLatin1(span));
     connect(m_range, &QComboBox::activated, this, [this](int index) {
-        m_state.settings().setSetting(u"problem_report_days"_s, m_range->itemData(index).toString());
+        m_state.settings().setSetting(Setting::ProblemReportDays, m_range->itemData(index).toString());
         remake();
     });
     rangeRow->addWidget(rangeLabel);
@@ -234,7 +235,7 @@ void TesterReportsScreen::refresh()
     m_keep->setCurrentIndex(std::max(0, m_keep->findData(m_state.problemKeepDays())));
     const QSignalBlocker quietRange(m_range);
     m_range->setCurrentIndex(
-        std::max(0, m_range->findData(reportDays(m_state.settings().setting(u"problem_report_days"_s)))));
+        std::max(0, m_range->findData(reportDays(m_state.settings().setting(Setting::ProblemReportDays)))));
     const std::optional<Json>& stop = sessionLog().lastStop();
     m_lastStop->setVisible(stop.has_value());
     if (stop)

@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 #include <QTimeZone>
 
+#include "data/user/SettingsTable.h"
 #include "data/user/UserRecords.h"
 #include "state/AppState.h"
 #include "state/settings/Settings.h"
@@ -16,12 +17,12 @@ namespace qf {
 
 bool historyTrailOn(const AppState& state)
 {
-    return state.settings().setting(u"history_trail"_s) != u"off"_s;
+    return state.settings().setting(Setting::HistoryTrail) != u"off"_s;
 }
 
 void setHistoryTrailOn(AppState& state, bool on)
 {
-    state.settings().setSetting(u"history_trail"_s, on ? u"on"_s : u"off"_s);
+    state.settings().setSetting(Setting::HistoryTrail, on ? u"on"_s : u"off"_s);
     state.notifyListeners();
 }
 

@@ -2,6 +2,7 @@
 
 #include <QTimer>
 
+#include "data/user/SettingsTable.h"
 #include "data/user/UserRecords.h"
 #include "state/AppState.h"
 #include "state/StateAttachments.h"
@@ -80,12 +81,12 @@ HistoryWords::Known HistoryWords::peek(const WordsAsk& ask)
 
 bool historyWordsOn(const AppState& state)
 {
-    return state.settings().setting(u"history_words"_s) != u"off"_s;
+    return state.settings().setting(Setting::HistoryWords) != u"off"_s;
 }
 
 void setHistoryWordsOn(AppState& state, bool on)
 {
-    state.settings().setSetting(u"history_words"_s, on ? u"on"_s : u"off"_s);
+    state.settings().setSetting(Setting::HistoryWords, on ? u"on"_s : u"off"_s);
     state.notifyListeners();
 }
 

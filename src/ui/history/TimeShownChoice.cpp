@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "data/user/SettingsTable.h"
 #include "state/AppState.h"
 #include "state/settings/Settings.h"
 #include "ui/shell/Theme.h"
@@ -38,7 +39,7 @@ TimeShownChoice::TimeShownChoice(AppState& state, QWidget* parent) : QWidget(par
     column->addSpacing(6);
     m_choice = new FitSegments(
         {{false, state.t(u"app.time_phone"_s)}, {true, state.t(u"app.time_utc"_s)}}, state.timesInUtc(),
-        [this](const QVariant& value) { m_state.settings().setTimesInUtc(value.toBool()); }, this);
+        [this](const QVariant& value) { m_state.settings().setSwitch(Setting::TimeUtc, value.toBool()); }, this);
     m_choice->setObjectName(u"time-shown"_s);
     column->addWidget(m_choice);
     connect(&state, &AppState::changed, this, [this] { m_choice->setSelected(m_state.timesInUtc()); });

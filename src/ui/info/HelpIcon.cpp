@@ -2,6 +2,7 @@
 
 #include <QToolButton>
 
+#include "data/user/SettingsTable.h"
 #include "state/AppState.h"
 #include "ui/info/HelpScreen.h"
 #include "ui/info/InfoIcons.h"
@@ -24,7 +25,7 @@ QToolButton* helpIcon(QWidget* parent, const AppState& state, const QString& top
     button->setCursor(Qt::PointingHandCursor);
     button->setVisible(state.helpIcons());
     QObject::connect(&state, &AppState::settingChanged, button, [button, &state](const QString& key) {
-        if (key == u"help_icons"_s)
+        if (key == settingKey(Setting::HelpIcons))
             button->setVisible(state.helpIcons());
     });
     const StateServices& texts = state;

@@ -26,6 +26,7 @@
 #include "data/audio/words/IoAudioStore.h"
 #include "data/packs/Library.h"
 #include "data/scripture/LangDb.h"
+#include "data/user/SettingsTable.h"
 #include "platform/ErrorReport.h"
 #include "platform/Guarded.h"
 #include "platform/Json.h"
@@ -174,7 +175,7 @@ LibraryScreen::LibraryScreen(AppState& state, QWidget* parent)
         state, [this] { readAudio(); }, content);
     m_storage->setListedBytes([this](const QString& set) -> std::optional<qint64> {
         const QList<DatasetInfo> catalogue = m_state.library() ? m_state.library()->audioPacks() : QList<DatasetInfo>();
-        return listedAudioBytes(catalogue, rememberedPacksOf(m_state.settings().setting(u"audio_packs_seen"_s)), set);
+        return listedAudioBytes(catalogue, rememberedPacksOf(m_state.settings().setting(Setting::AudioPacksSeen)), set);
     });
     page->addWidget(infoScroll(new ReadingWidth(content), u"library-list"_s, this), 1);
     m_messenger = new Messenger(this);
@@ -298,7 +299,7 @@ void LibraryScreen::load()
                 if (libraryAcceptsName(entry))
                     accepted.append(entry);
             try {
-                state->settings().setSetting(u"audio_packs_seen"_s,
+                state->settings().setSetting(Setting::AudioPacksSeen,
                                              rememberedPacksText(state->library()->audioPacks()));
             } catch (...) {
                 // Remembering is a help only.
@@ -609,7 +610,7 @@ QWidget* LibraryScreen::audioTile(const QString& set, QWidget* parent)
     std::optional<DatasetInfo> shown = entry;
     const bool offline = m_state.offline();
     if (!shown && offline)
-        shown = Library::audioPackFor(rememberedPacksOf(m_state.settings().setting(u"audio_packs_seen"_s)), set);
+        shown = Library::audioPackFor(rememberedPacksOf(m_state.settings().setting(Setting::AudioPacksSeen)), set);
     const bool isInstalled = m_audioInstalled.value(set);
     const bool stale = audioStale(set, entry);
     const QString pick = audioPick(set);
@@ -881,7 +882,7 @@ void LibraryScreen::redraw()
         off->setObjectName(u"offline-turn-off"_s);
         off->setFlat(true);
         connect(off, &QPushButton::clicked, this, [this] {
-            m_state.settings().setOfflineMode(false);
+            m_state.settings().setSwitch(Setting::OfflineMode, false);
             m_error.reset();
             if (!m_catalogue && !m_loading)
                 load();
@@ -987,7 +988,7 @@ void LibraryScreen::redraw()
         QLabel* note = plain(m_state.t(u"app.audio_packs_note"_s), m_list, true);
         note->setContentsMargins(spacing::page, 0, spacing::page, 0);
         list->addWidget(note);
-        const QList<DatasetInfo> remembered = rememberedPacksOf(m_state.settings().setting(u"audio_packs_seen"_s));
+        const QList<DatasetInfo> remembered = rememberedPacksOf(m_state.settings().setting(Setting::AudioPacksSeen));
         for (const QString& set : audioSets()) {
             std::optional<DatasetInfo> entry = Library::audioPackFor(audioPacks, set);
             const bool shownOffline =

@@ -17,6 +17,7 @@
 #include "community/CommunityStore.h"
 #include "community/Hiding.h"
 #include "community/MessageBox.h"
+#include "data/user/SettingsTable.h"
 #include "data/user/UserStore.h"
 #include "state/AppState.h"
 #include "state/notes/Notes.h"
@@ -169,7 +170,7 @@ CommentsScreen::CommentsScreen(AppState& state, QWidget* parent)
     connect(&m_state, &AppState::notesChanged, this, &CommentsScreen::queueRebuild);
     connect(&m_state, &AppState::messagesChanged, this, &CommentsScreen::queueRebuild);
     connect(&m_state, &AppState::settingChanged, this, [this](const QString& key) {
-        if (key == u"time_utc"_s)
+        if (key == settingKey(Setting::TimeUtc))
             m_days.clear();
         queueRebuild();
     });

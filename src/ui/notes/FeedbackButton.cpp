@@ -5,6 +5,7 @@
 
 #include <QFontMetricsF>
 
+#include "data/user/SettingsTable.h"
 #include "state/AppState.h"
 #include "ui/notes/FeedbackSheet.h"
 #include "ui/notes/NotesIcons.h"
@@ -19,7 +20,6 @@ namespace {
 constexpr double kLabelMost = 120;
 constexpr double kAround = 42; // icon, gap and side space
 constexpr int kButton = 48;
-const QString kModeKey = u"feedback_mode"_s;
 
 } // namespace
 
@@ -41,7 +41,7 @@ FeedbackButton::FeedbackButton(AppState& state, const QString& pageKey, QWidget*
     setContentsMargins(spacing::small, 0, spacing::small, 0);
     connect(this, &QToolButton::clicked, this, [this] { openFeedback(this, m_state, m_pageKey); });
     connect(&state, &AppState::settingChanged, this, [this](const QString& key) {
-        if (key == kModeKey)
+        if (key == settingKey(Setting::FeedbackMode))
             follow();
     });
     follow();

@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "data/user/SettingsTable.h"
 #include "data/user/UserStore.h"
 #include "state/AppState.h"
 #include "state/notes/Notes.h"
@@ -89,7 +90,7 @@ MessagesView::MessagesView(AppState& state, QWidget* parent) : QWidget(parent), 
         refresh();
     });
     connect(&m_state, &AppState::settingChanged, this, [this](const QString& key) {
-        if (key == u"time_utc"_s) {
+        if (key == settingKey(Setting::TimeUtc)) {
             m_drawn = false;
             refresh();
         }

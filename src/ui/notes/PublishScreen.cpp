@@ -17,6 +17,7 @@
 #include "community/CommunityStore.h"
 #include "data/records/RefLabels.h"
 #include "data/scripture/LangDb.h"
+#include "data/user/SettingsTable.h"
 #include "data/user/UserStore.h"
 #include "platform/Guarded.h"
 #include "state/AppState.h"
@@ -180,7 +181,7 @@ PublishScreen::PublishScreen(AppState& state, QWidget* parent)
     offline->addWidget(plainLine(offlineText(state, u"app.offline_notes_wait"_s), m_offline), 1);
     QPushButton* turnOff = flatButton(offlineText(state, u"app.offline_turn_off"_s), u"offline-turn-off"_s, m_offline);
     connect(turnOff, &QPushButton::clicked, this,
-            [this] { guarded(u"offline off"_s, [&] { m_state.settings().setOfflineMode(false); }); });
+            [this] { guarded(u"offline off"_s, [&] { m_state.settings().setSwitch(Setting::OfflineMode, false); }); });
     offline->addWidget(turnOff, 0, Qt::AlignVCenter);
     body->addWidget(m_offline);
 

@@ -21,6 +21,7 @@
 #include "community/CommunityStore.h"
 #include "community/DeviceKey.h"
 #include "community/TypedId.h"
+#include "data/user/SettingsTable.h"
 #include "platform/Clipboard.h"
 #include "state/AppState.h"
 #include "state/notes/Notes.h"
@@ -291,7 +292,7 @@ SignatureIdsScreen::SignatureIdsScreen(AppState& state, SignatureIdsOptions opti
     connect(bring, &QPushButton::clicked, this, &SignatureIdsScreen::bringIn);
     connect(&m_state, &AppState::signatureIdsChanged, this, &SignatureIdsScreen::rebuild);
     connect(&m_state, &AppState::settingChanged, this, [this](const QString& key) {
-        if (key == u"time_utc"_s)
+        if (key == settingKey(Setting::TimeUtc))
             rebuild();
     });
     // The keys are read once the vault opens; until then the cards show without them.

@@ -9,6 +9,7 @@
 #include "data/audio/lighting/WordRows.h"
 #include "data/audio/playback/VerseAudio.h"
 #include "data/audio/reading/ReadingAudioStore.h"
+#include "data/user/SettingsTable.h"
 #include "platform/ScreenAwake.h"
 #include "state/history/OriginalPlaces.h"
 
@@ -259,7 +260,7 @@ void OlListenController::continueAfter(const OlChapter& chapter, std::function<v
         stretchAfter(chapter, std::move(answer));
         return;
     }
-    if (!m_hooks.settingOn || !m_hooks.settingOn(u"ol_keep_playing"_s)) {
+    if (!m_hooks.settingOn || !m_hooks.settingOn(settingKey(Setting::OlKeepPlaying))) {
         answer(false);
         return;
     }
@@ -356,7 +357,7 @@ std::optional<OlChapter> OlListenController::nextChapter() const
 
 void OlListenController::preloadNext()
 {
-    if (!m_hooks.settingOn || !m_hooks.settingOn(u"ol_keep_playing"_s))
+    if (!m_hooks.settingOn || !m_hooks.settingOn(settingKey(Setting::OlKeepPlaying)))
         return;
     if (const std::optional<OlChapter> next = nextChapter())
         m_audio.timing(next->lang, next->audioBook, next->chapter, m_store, [](AudioResult<TimingPtr>) {});
@@ -450,7 +451,7 @@ OlListenController::Light OlListenController::light() const
         return lit;
     lit.block = m_olChapter.blockOfVerse(published->litVerse);
     // With lighting off the block is known (to follow it) but nothing in it is lit.
-    if (lit.block < 0 || !m_hooks.settingOn || !m_hooks.settingOn(u"ol_highlight"_s))
+    if (lit.block < 0 || !m_hooks.settingOn || !m_hooks.settingOn(settingKey(Setting::OlHighlight)))
         return lit;
     const OlBlock& block = m_olChapter.blocks[lit.block];
     std::optional<QList<int>> rows;

@@ -17,6 +17,7 @@
 #include "data/audio/reading/IoReadingAudioStore.h"
 #include "data/scripture/CoreDb.h"
 #include "data/scripture/LangDb.h"
+#include "data/user/SettingsTable.h"
 #include "platform/Guarded.h"
 #include "platform/net/NetGate.h"
 #include "state/AppState.h"
@@ -57,16 +58,16 @@ constexpr double kItemAlignment = 0.25;
 
 struct MenuEntry
 {
-    const char16_t* value;
+    Setting value;
     const char16_t* text;
     const char16_t* key;
 };
 
 constexpr MenuEntry kSwitches[] = {
-    {u"ol_translit", u"app.ol_show_translit", u"ol-opt-translit"},
-    {u"ol_gloss", u"app.ol_show_gloss", u"ol-opt-gloss"},
-    {u"ol_highlight", u"app.ol_highlight", u"ol-opt-highlight"},
-    {u"ol_keep_playing", u"app.ol_keep_playing", u"ol-opt-keep"},
+    {Setting::OlTranslit, u"app.ol_show_translit", u"ol-opt-translit"},
+    {Setting::OlGloss, u"app.ol_show_gloss", u"ol-opt-gloss"},
+    {Setting::OlHighlight, u"app.ol_highlight", u"ol-opt-highlight"},
+    {Setting::OlKeepPlaying, u"app.ol_keep_playing", u"ol-opt-keep"},
 };
 
 QFont sized(const QFont& base, double px)
@@ -156,8 +157,8 @@ LangDb* OriginalReadingScreen::edition() const
 OriginalReadingScreen::Options OriginalReadingScreen::readOptions() const
 {
     Options options;
-    options.translit = olSettingOn(m_state.settings(), u"ol_translit"_s);
-    options.gloss = olSettingOn(m_state.settings(), u"ol_gloss"_s);
+    options.translit = olSettingOn(m_state.settings(), settingKey(Setting::OlTranslit));
+    options.gloss = olSettingOn(m_state.settings(), settingKey(Setting::OlGloss));
     options.scale = m_state.textScale();
     LangDb* db = edition();
     options.edition = db ? db->lang() : QString();
@@ -215,7 +216,7 @@ void OriginalReadingScreen::layBar()
         QAction* tick = m_menu->addAction(m_state.t(QString::fromUtf16(entry.text)));
         tick->setObjectName(QString::fromUtf16(entry.key));
         tick->setCheckable(true);
-        const QString value = QString::fromUtf16(entry.value);
+        const QString& value = settingKey(entry.value);
         connect(tick, &QAction::triggered, this, [this, value] { onMenu(value); });
     }
     m_menu->addSeparator();
@@ -257,7 +258,7 @@ void OriginalReadingScreen::refreshBar()
     m_next->setEnabled(db && olNeighbour(*db, book, m_listen->chapterNumber(), 1));
     for (const MenuEntry& entry : kSwitches)
         if (auto* tick = m_menu->findChild<QAction*>(QString::fromUtf16(entry.key)))
-            tick->setChecked(olSettingOn(m_state.settings(), QString::fromUtf16(entry.value)));
+            tick->setChecked(olSettingOn(m_state.settings(), settingKey(entry.value)));
 }
 
 void OriginalReadingScreen::startList()

@@ -6,6 +6,8 @@
 #include <QRegularExpression>
 #include <QStringList>
 
+#include "data/user/SettingsTable.h"
+
 using namespace Qt::StringLiterals;
 
 namespace qf {
@@ -22,7 +24,8 @@ QString langSecondLine(const QString& code, const QString& label, const std::opt
 double step(double scale, double delta)
 {
     const double stepped = std::round((scale + delta) * 10) / 10;
-    return std::clamp(stepped, 0.8, 1.8);
+    const SettingRow& range = settingRow(Setting::TextScale);
+    return std::clamp(stepped, range.low, range.high);
 }
 
 QString firstSentence(const QString& text)

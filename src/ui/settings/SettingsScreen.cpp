@@ -28,6 +28,7 @@
 #include "data/packs/Library.h"
 #include "data/quote/CopyFormat.h"
 #include "data/scripture/LangDb.h"
+#include "data/user/SettingsTable.h"
 #include "platform/ErrorReport.h"
 #include "platform/FilePicker.h"
 #include "platform/net/SiteAddresses.h"
@@ -361,7 +362,9 @@ void SettingsScreen::buildTextRows()
     QLabel* sizeHeading = plainLabel(size);
     auto* slider = new QSlider(Qt::Horizontal, size);
     slider->setObjectName(u"text-size-slider"_s);
-    slider->setRange(8, 18);
+    const SettingRow& scaleRange = settingRow(Setting::TextScale);
+    slider->setRange(static_cast<int>(std::lround(scaleRange.low * 10)),
+                     static_cast<int>(std::lround(scaleRange.high * 10)));
     slider->setPageStep(1);
     slider->setTickPosition(QSlider::TicksBelow);
     slider->setTickInterval(1);
@@ -378,7 +381,7 @@ void SettingsScreen::buildTextRows()
             const QString percent = QString::number(std::lround(m_state.textScale() * 100)) + u'%';
             setText(sizeHeading, t(u"app.text_size"_s) + u"  "_s + percent);
             const QSignalBlocker quiet(slider);
-            slider->setValue(static_cast<int>(std::lround(std::clamp(m_state.textScale(), 0.8, 1.8) * 10)));
+            slider->setValue(static_cast<int>(std::lround(m_state.textScale() * 10)));
             slider->setAccessibleName(t(u"app.text_size"_s));
             slider->setAccessibleDescription(percent);
         });
@@ -407,7 +410,8 @@ void SettingsScreen::buildTextRows()
             themeChoice->setSelected(QVariant(themeText(m_state.themeMode())));
         });
 
-    auto* prose = new SettingsSwitch(u"paragraph-mode"_s, [this](bool on) { m_state.settings().setProse(on); });
+    auto* prose = new SettingsSwitch(u"paragraph-mode"_s,
+                                     [this](bool on) { m_state.settings().setSwitch(Setting::ParagraphMode, on); });
     add(
         u"text"_s, prose,
         [this] {
@@ -423,7 +427,7 @@ void SettingsScreen::buildTextRows()
     auto* redRow = new QHBoxLayout(red);
     redRow->setContentsMargins(0, 0, 0, 0);
     auto* redSwitch = new SettingsSwitch(
-        u"red-letters"_s, [this](bool on) { m_state.settings().setRedLetters(on); }, red);
+        u"red-letters"_s, [this](bool on) { m_state.settings().setSwitch(Setting::RedLetters, on); }, red);
     redSwitch->setSubtitleKey(u"red-letters-short"_s);
     auto* info = new QPushButton(u"?"_s, red);
     info->setObjectName(u"red-letters-info"_s);
@@ -536,7 +540,8 @@ void SettingsScreen::buildTextRows()
             return chineseFormsShown(open, m_state.databases().closedLangs());
         });
 
-    auto* marks = new SettingsSwitch(u"tag-marks"_s, [this](bool on) { m_state.settings().setTagMarks(on); });
+    auto* marks =
+        new SettingsSwitch(u"tag-marks"_s, [this](bool on) { m_state.settings().setSwitch(Setting::TagMarks, on); });
     add(
         u"text"_s, marks, [this] { return QStringList{t(u"app.tag_marks"_s)}; },
         [this, marks] {
@@ -549,7 +554,8 @@ void SettingsScreen::buildTextRows()
 
 void SettingsScreen::buildScreenRows()
 {
-    auto* autoHide = new SettingsSwitch(u"bar-autohide"_s, [this](bool on) { m_state.settings().setBarAutoHide(on); });
+    auto* autoHide = new SettingsSwitch(u"bar-autohide"_s,
+                                        [this](bool on) { m_state.settings().setSwitch(Setting::BarAutohide, on); });
     add(
         u"screen"_s, autoHide,
         [this] {
@@ -560,7 +566,8 @@ void SettingsScreen::buildScreenRows()
             autoHide->setOn(m_state.barAutoHide());
         });
 
-    auto* heat = new SettingsSwitch(u"heat-map"_s, [this](bool on) { m_state.settings().setHeatMap(on); });
+    auto* heat =
+        new SettingsSwitch(u"heat-map"_s, [this](bool on) { m_state.settings().setSwitch(Setting::HeatMap, on); });
     add(
         u"screen"_s, heat,
         [this] {
@@ -596,7 +603,8 @@ void SettingsScreen::buildScreenRows()
             return QStringList{t(u"app.hist_keep"_s), t(u"app.hist_keep_hint"_s), t(u"app.history"_s)};
         });
 
-    auto* help = new SettingsSwitch(u"help-icons"_s, [this](bool on) { m_state.settings().setHelpIcons(on); });
+    auto* help =
+        new SettingsSwitch(u"help-icons"_s, [this](bool on) { m_state.settings().setSwitch(Setting::HelpIcons, on); });
     add(
         u"screen"_s, help,
         [this] {
@@ -762,7 +770,8 @@ void SettingsScreen::buildNotesRows()
 
 void SettingsScreen::buildConnectionRows()
 {
-    auto* offline = new SettingsSwitch(u"offline-mode"_s, [this](bool on) { m_state.settings().setOfflineMode(on); });
+    auto* offline = new SettingsSwitch(u"offline-mode"_s,
+                                       [this](bool on) { m_state.settings().setSwitch(Setting::OfflineMode, on); });
     add(
         u"connection"_s, offline,
         [this] {
@@ -788,7 +797,7 @@ void SettingsScreen::buildConnectionRows()
         });
 
     auto* check = new SettingsSwitch(u"check-on-start"_s, [this](bool on) {
-        m_state.settings().setCheckOnStart(on);
+        m_state.settings().setSwitch(Setting::CheckOnStart, on);
         if (on)
             m_state.chores().checkUpdatesNow();
     });
@@ -969,7 +978,8 @@ void SettingsScreen::buildInternalRows()
             site->setTexts(t(u"app.pub_site"_s), community ? community->site() : QString());
         });
 
-    auto* keep = new SettingsSwitch(u"keep-langs-open"_s, [this](bool on) { m_state.settings().setKeepLangsOpen(on); });
+    auto* keep = new SettingsSwitch(u"keep-langs-open"_s,
+                                    [this](bool on) { m_state.settings().setSwitch(Setting::KeepLangsOpen, on); });
     add(
         kInternal, keep,
         [this] {
@@ -1004,7 +1014,7 @@ void SettingsScreen::refresh()
     m_feedback->setText(t(u"app.send_feedback_page"_s));
     setText(m_none, t(u"app.settings_none"_s));
     m_checkUpdate->setText(t(u"app.check_update"_s));
-    m_advancedStored = m_state.settings().setting(u"settings_advanced"_s) == u"open"_s;
+    m_advancedStored = m_state.settings().setting(Setting::SettingsAdvanced) == u"open"_s;
 
     m_sectionTitles.clear();
     for (const QString& id : sectionIds())
@@ -1081,8 +1091,8 @@ void SettingsScreen::toggleInternal()
 {
     if (!m_search.isEmpty())
         return; // while searching the section is open and the header takes no tap
-    m_state.settings().setSetting(u"settings_advanced"_s, m_advancedStored ? u"closed"_s : u"open"_s);
-    m_advancedStored = m_state.settings().setting(u"settings_advanced"_s) == u"open"_s;
+    m_state.settings().setSetting(Setting::SettingsAdvanced, m_advancedStored ? u"closed"_s : u"open"_s);
+    m_advancedStored = m_state.settings().setting(Setting::SettingsAdvanced) == u"open"_s;
     filter();
 }
 

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "data/user/SettingsTable.h"
 #include "state/AppState.h"
 #include "state/chores/Chores.h"
 #include "state/settings/Settings.h"
@@ -21,7 +22,7 @@ bool NewerAppBanner::shows(const AppState& state)
 {
     if (!newerAppReady(state))
         return false;
-    return state.settings().setting(u"update_banner_hidden"_s) != state.chores().latestAppBuild();
+    return state.settings().setting(Setting::UpdateBannerHidden) != state.chores().latestAppBuild();
 }
 
 NewerAppBanner::NewerAppBanner(AppState& state, QWidget* child, QWidget* parent)
@@ -93,9 +94,9 @@ void NewerAppBanner::refresh()
 void NewerAppBanner::dismiss(bool forGood)
 {
     const std::optional<QString>& latest = m_state.chores().latestAppBuild();
-    m_state.settings().setSetting(u"update_banner_hidden"_s, latest.value_or(QString()));
+    m_state.settings().setSetting(Setting::UpdateBannerHidden, latest.value_or(QString()));
     if (forGood) {
-        m_state.settings().setCheckOnStart(false);
+        m_state.settings().setSwitch(Setting::CheckOnStart, false);
         if (Messenger* messenger = Messenger::of(this))
             messenger->say(m_state.t(u"app.update_banner_off"_s));
     } else {

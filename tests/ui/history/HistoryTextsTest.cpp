@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "HistoryFixture.h"
+#include "data/user/SettingsTable.h"
 #include "state/reading/LocationCode.h"
 #include "state/settings/Settings.h"
 #include "ui/history/HistoryTimes.h"
@@ -213,7 +214,7 @@ TEST_F(HistoryTexts, DayHeadingsCountCalendarDaysInTheShownZone)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        state.settings().setTimesInUtc(c.utc);
+        state.settings().setSwitch(Setting::TimeUtc, c.utc);
         EXPECT_EQ(historyDay(state, at(c.time), at(c.now)), c.day);
     }
 }

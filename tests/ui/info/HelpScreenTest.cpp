@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "data/user/SettingsTable.h"
 #include "state/AppStateFixture.h"
 #include "support/EventDrain.h"
 #include "ui/info/HelpIcon.h"
@@ -120,10 +121,10 @@ TEST_F(HelpIconTest, HelpButtonsFollowTheSwitchAtOnceAndOpenTheirTopic)
     EXPECT_EQ(words->toolTip(), u"Help"_s);
     EXPECT_TRUE(words->isVisibleTo(scope.get()));
 
-    state.settings().setHelpIcons(false);
+    state.settings().setSwitch(Setting::HelpIcons, false);
     EXPECT_FALSE(words->isVisibleTo(scope.get()));
     EXPECT_FALSE(tags->isVisibleTo(scope.get()));
-    state.settings().setHelpIcons(true);
+    state.settings().setSwitch(Setting::HelpIcons, true);
     EXPECT_TRUE(words->isVisibleTo(scope.get()));
     EXPECT_TRUE(tags->isVisibleTo(scope.get()));
 

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "data/user/SettingsTable.h"
 #include "platform/Json.h"
 #include "state/AppStateFixture.h"
 #include "support/EventDrain.h"
@@ -199,7 +200,7 @@ TEST_F(LibraryScreenTest, OfflineShowsTheBannerAndRefusesBeforeAnythingStarts)
     LibraryScreen& library = mount(state);
     ASSERT_TRUE(waitFor([&] { return library.catalogue().has_value(); }));
     find<QCheckBox>(u"pick-lang_sv.sqlite"_s)->click();
-    state.settings().setOfflineMode(true);
+    state.settings().setSwitch(Setting::OfflineMode, true);
     test::drainEvents();
     EXPECT_TRUE(has(u"offline-banner"_s));
     EXPECT_FALSE(find<QPushButton>(u"download-selected"_s)->isEnabled());
@@ -271,7 +272,7 @@ TEST_F(LibraryScreenTest, OfflineTurnedOnDuringADownloadEndsItWithTheOfflineText
     reports.clear();
     QSignalSpy done(&library, &LibraryScreen::downloadsDone);
     find<QPushButton>(u"download-selected"_s)->click();
-    state.settings().setOfflineMode(true);
+    state.settings().setSwitch(Setting::OfflineMode, true);
     const bool ended = waitFor([&] { return done.count() > 0; }, 20000);
     ASSERT_TRUE(ended) << "running: " << state.packs().downloads().name().toStdString() << " says "
                        << message().toStdString() << " reports " << reports.join(u", "_s).toStdString();

@@ -9,6 +9,7 @@
 #include "community/Community.h"
 #include "community/CommunityStore.h"
 #include "community/MessageBox.h"
+#include "data/user/SettingsTable.h"
 #include "data/user/UserStore.h"
 #include "platform/Json.h"
 #include "platform/net/RequestList.h"
@@ -362,7 +363,7 @@ TEST_F(Messages, OfflineWithNoneSaysNoneAtOnceAndAsksNothing)
 {
     unlockKeys(*state);
     state->notes().newSignatureId();
-    state->settings().setOfflineMode(true);
+    state->settings().setSwitch(Setting::OfflineMode, true);
     open();
     QCoreApplication::processEvents();
     EXPECT_TRUE(shown(u"msgs-none"_s));
@@ -418,7 +419,7 @@ TEST_F(CommentsBrowser, TheMessagesChipCountsUnreadUntilShown)
     const std::optional<AuthorId> id = state->notes().newSignatureId();
     ASSERT_TRUE(id);
     state->notes().messages().keep(parseMessages(R"({"messages":[{"id":"m1","at":"2026-12-02","decision":"kept"}]})"));
-    state->settings().setOfflineMode(true);
+    state->settings().setSwitch(Setting::OfflineMode, true);
     open();
     EXPECT_EQ(find<QPushButton>(u"comments-chip-messages"_s)->text(), u"Messages from Quillfold (1)"_s);
     click(u"comments-chip-messages"_s);

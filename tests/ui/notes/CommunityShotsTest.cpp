@@ -8,6 +8,7 @@
 #include "community/Community.h"
 #include "community/CommunityStore.h"
 #include "community/MessageBox.h"
+#include "data/user/SettingsTable.h"
 #include "data/user/UserStore.h"
 #include "state/notes/Notes.h"
 #include "state/settings/Settings.h"
@@ -78,7 +79,7 @@ TEST_F(CommunityShots, CommentsMessagesAndSignatureIds)
                            u"Discussion_/_Insights"_s, u"verse"_s);
     state->user()->addNote(Ref{1, 1, 0}, u"en"_s, u"Count the days and what each one separates."_s, u"Major_Insights"_s,
                            u"chapter"_s);
-    state->settings().setOfflineMode(true);
+    state->settings().setSwitch(Setting::OfflineMode, true);
     for (const bool dark : {false, true}) {
         for (const QSize size : {QSize(1280, 800), QSize(480, 800)}) {
             const QString tag = (dark ? u"dark-"_s : u"light-"_s) + QString::number(size.width());

@@ -6,6 +6,7 @@
 #include "NotesFixture.h"
 #include "community/Community.h"
 #include "community/SendQueue.h"
+#include "data/user/SettingsTable.h"
 #include "platform/Json.h"
 #include "platform/diagnostics/SessionLog.h"
 #include "platform/net/NetGate.h"
@@ -154,10 +155,10 @@ TEST_F(Feedback, ButtonsFollowFeedbackModeInPlace)
     FeedbackButton* button = noteIcon(bar, *state, u"topic:Love"_s);
     row->addWidget(button);
     bar->show();
-    state->settings().setFeedbackMode(false);
+    state->settings().setSwitch(Setting::FeedbackMode, false);
     EXPECT_FALSE(button->isVisible());
     EXPECT_EQ(noteIconExtra(button, *state), 0);
-    state->settings().setFeedbackMode(true);
+    state->settings().setSwitch(Setting::FeedbackMode, true);
     EXPECT_TRUE(button->isVisible());
     EXPECT_EQ(button->objectName(), u"note-topic:Love"_s);
     EXPECT_GE(button->width(), 48);

@@ -5,6 +5,7 @@
 
 #include "NotesFixture.h"
 #include "community/Community.h"
+#include "data/user/SettingsTable.h"
 #include "data/user/UserStore.h"
 #include "state/notes/Notes.h"
 #include "state/settings/Settings.h"
@@ -50,7 +51,7 @@ TEST_F(NoteActions, AutoPublishWhileOfflineLeavesTheNoteReadyAndSaysSo)
 {
     mount();
     state->notes().setAutoPublishNotes(true);
-    state->settings().setOfflineMode(true);
+    state->settings().setSwitch(Setting::OfflineMode, true);
     const qint64 id = verseNote();
     bool done = false;
     afterNoteSaved(context, *state, id, [&] { done = true; });

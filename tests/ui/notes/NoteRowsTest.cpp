@@ -12,6 +12,7 @@
 #include "community/Community.h"
 #include "community/CommunityStore.h"
 #include "community/KeyVault.h"
+#include "data/user/SettingsTable.h"
 #include "data/user/UserStore.h"
 #include "state/notes/Notes.h"
 #include "state/settings/Settings.h"
@@ -161,7 +162,7 @@ TEST_F(NoteRows, TickingAndEditingFollowTheStatus)
     EXPECT_EQ(state->user()->note(draft.id)->text, u"The world, loved"_s);
 
     // Send now cannot be pressed while Offline is on.
-    state->settings().setOfflineMode(true);
+    state->settings().setSwitch(Setting::OfflineMode, true);
     auto* offline = card(new MyNoteCard(*state, *state->user()->note(draft.id), holder, holder));
     EXPECT_FALSE(offline->findChild<QPushButton*>(u"note-send-now-"_s + QString::number(draft.id))->isEnabled());
 }

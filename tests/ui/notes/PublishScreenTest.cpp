@@ -11,6 +11,7 @@
 #include "community/Community.h"
 #include "community/CommunityStore.h"
 #include "community/KeyVault.h"
+#include "data/user/SettingsTable.h"
 #include "data/user/UserStore.h"
 #include "state/notes/Notes.h"
 #include "state/settings/Settings.h"
@@ -109,7 +110,7 @@ TEST_F(PublishPage, TheCountFollowsTheTicksAndSectionsOnlyForTickableNotes)
     EXPECT_EQ(state->user()->note(draft)->anchor, u"Notes_and_References"_s);
 
     // Offline: both actions are off and the row offers to turn it off.
-    state->settings().setOfflineMode(true);
+    state->settings().setSwitch(Setting::OfflineMode, true);
     EXPECT_FALSE(on<QPushButton>(u"publish-check"_s)->isEnabled());
     ASSERT_NE(on(u"offline-notes-wait"_s), nullptr);
     on<QPushButton>(u"offline-turn-off"_s)->click();

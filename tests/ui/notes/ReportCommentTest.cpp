@@ -8,6 +8,7 @@
 #include "community/Hiding.h"
 #include "community/PageParser.h"
 #include "community/SendQueue.h"
+#include "data/user/SettingsTable.h"
 #include "platform/Json.h"
 #include "state/notes/Notes.h"
 #include "state/settings/Settings.h"
@@ -140,7 +141,7 @@ TEST_F(Reporting, SendStaysOffForSpacesAndCancelHidesNothing)
 TEST_F(Reporting, OfflineHidesAtOnceAndTheReportWaitsWithSendNow)
 {
     mount();
-    state->settings().setOfflineMode(true);
+    state->settings().setSwitch(Setting::OfflineMode, true);
     const Comment comment = commentBy(u"ab12cd34"_s);
     askWith(comment, u"  spam  "_s);
     click(u"remove-ask-send"_s);

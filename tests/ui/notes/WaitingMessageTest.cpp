@@ -3,6 +3,7 @@
 #include "NotesFixture.h"
 #include "community/Community.h"
 #include "community/SendQueue.h"
+#include "data/user/SettingsTable.h"
 #include "platform/net/NetGate.h"
 #include "state/notes/Notes.h"
 #include "state/settings/Settings.h"
@@ -70,7 +71,7 @@ TEST_F(WaitingMessage, ItStaysWithSendNowOnlyWhileSomethingWaitsAndSendNowSaysHo
         if (!c.queue)
             continue;
         const int posts = int(feedbackPosts().size());
-        state->settings().setOfflineMode(c.offline);
+        state->settings().setSwitch(Setting::OfflineMode, c.offline);
         if (c.siteAnswer)
             server.route(u"/_fb"_s, c.siteAnswer, {});
         click(u"waiting-send-now"_s);
@@ -79,7 +80,7 @@ TEST_F(WaitingMessage, ItStaysWithSendNowOnlyWhileSomethingWaitsAndSendNowSaysHo
         // Send now tries only the item the message was about.
         EXPECT_EQ(feedbackPosts().size(), posts + (c.offline ? 0 : 1));
         EXPECT_EQ(lastStillWaits(), c.stillWaits);
-        state->settings().setOfflineMode(false);
+        state->settings().setSwitch(Setting::OfflineMode, false);
     }
 }
 

@@ -20,6 +20,7 @@
 #include "data/audio/words/LemmaAudioController.h"
 #include "data/audio/words/ReaderIndex.h"
 #include "data/scripture/LangDb.h"
+#include "data/user/SettingsTable.h"
 #include "data/user/UserStore.h"
 #include "platform/net/NetGate.h"
 #include "platform/net/RequestList.h"
@@ -343,7 +344,7 @@ TEST_F(StrongsViewTest, AClickOnACrossReferenceRowOpensItsNumberInPlace)
 
 TEST_F(StrongsViewTest, TheHeaderCarriesLinkHelpAndFeedbackButtonsAsTheSettingsSay)
 {
-    state->settings().setFeedbackMode(true);
+    state->settings().setSwitch(Setting::FeedbackMode, true);
     show({{u"G25"_s}, u"en"_s, u"loved"_s, true, Ref{43, 3, 16}, std::nullopt, {}});
     find<QWidget>(u"strongs-link"_s);
     EXPECT_EQ(find<QWidget>(u"help-words"_s)->isVisibleTo(scope.get()), state->helpIcons());

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include "data/user/SettingsTable.h"
 #include "data/user/UserStore.h"
 #include "state/AppState.h"
 #include "state/history/History.h"
@@ -295,7 +296,7 @@ TEST_F(ReaderScreenTest, ProseStartsANewListAtTheSelectedVerse)
 {
     state().reading().open(43, 3, 16);
     show(1280, 800);
-    state().settings().setProse(true);
+    state().settings().setSwitch(Setting::ParagraphMode, true);
     drain();
     const QString key = [&] {
         for (const ItemPosition& position : screen().list()->positions())
@@ -450,7 +451,7 @@ TEST_F(VerseTapTest, APlainTapSelectsTheVerseAndProseKeysNameTheParagraph)
     stack->pop();
     drain();
 
-    state().settings().setProse(true);
+    state().settings().setSwitch(Setting::ParagraphMode, true);
     drain();
     EXPECT_NE(find(u"p.en.43.3.16"_s).verse, nullptr);
     shoot(u"reader-john3-prose-1280"_s);

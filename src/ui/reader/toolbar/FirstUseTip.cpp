@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "data/user/SettingsTable.h"
 #include "data/user/UserStore.h"
 #include "platform/ErrorReport.h"
 #include "state/AppState.h"
@@ -19,8 +20,6 @@ using namespace Qt::StringLiterals;
 namespace qf {
 
 namespace {
-
-const QString kSeenKey = u"tip_seen"_s;
 
 } // namespace
 
@@ -45,7 +44,7 @@ FirstUseTip::FirstUseTip(QWidget* parent)
         AppState& state = AppScope::read(this);
         try {
             if (UserStore* user = state.user())
-                user->setSetting(kSeenKey, u"1"_s);
+                user->setSetting(Setting::TipSeen, u"1"_s);
         } catch (const std::exception& error) {
             reportException(error, u"reader tip"_s);
         }
@@ -61,7 +60,7 @@ bool FirstUseTip::wanted(AppState& state)
     if (!user)
         return false;
     try {
-        return user->setting(kSeenKey).value_or(QString()) != u"1"_s;
+        return user->setting(Setting::TipSeen).value_or(QString()) != u"1"_s;
     } catch (const std::exception& error) {
         reportException(error, u"reader tip"_s);
         return false;

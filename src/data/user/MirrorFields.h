@@ -5,9 +5,14 @@
 #include <QString>
 #include <QStringList>
 
-#include "state/settings/SettingValues.h"
-
 namespace qf {
+
+enum class ThemeMode
+{
+    Light,
+    Dark,
+    System,
+};
 
 struct MirrorFields
 {

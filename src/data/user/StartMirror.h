@@ -13,7 +13,7 @@ namespace qf {
 class StartMirror
 {
 public:
-    // "primary", "parallel", "last_loc", ... "char_forms", in their stored order.
+    // The keys the settings table marks for the start mirror, in its order.
     static const QStringList& keys();
     static bool isStartKey(const QString& key);
 

@@ -1,19 +1,13 @@
-#include "platform/StartMirror.h"
+#include "data/user/StartMirror.h"
 
+#include "data/user/SettingsTable.h"
 #include "platform/Json.h"
 
 namespace qf {
 
 const QStringList& StartMirror::keys()
 {
-    static const QStringList list = {
-        QStringLiteral("primary"),         QStringLiteral("parallel"),   QStringLiteral("last_loc"),
-        QStringLiteral("keep_langs_open"), QStringLiteral("theme"),      QStringLiteral("text_scale"),
-        QStringLiteral("paragraph_mode"),  QStringLiteral("layout"),     QStringLiteral("tag_marks"),
-        QStringLiteral("heat_map"),        QStringLiteral("help_icons"), QStringLiteral("bar_autohide"),
-        QStringLiteral("red_letters"),     QStringLiteral("char_forms"),
-    };
-    return list;
+    return startKeys();
 }
 
 bool StartMirror::isStartKey(const QString& key)

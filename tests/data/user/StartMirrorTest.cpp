@@ -1,4 +1,4 @@
-#include "platform/StartMirror.h"
+#include "data/user/StartMirror.h"
 
 #include <gtest/gtest.h>
 
