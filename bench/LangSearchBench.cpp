@@ -154,7 +154,7 @@ void BM_AllWordsWithCounts(benchmark::State& state)
         benchmark::DoNotOptimize(search.searchCounts(QStringLiteral("lord god said")).size());
     }
     state.counters["hits"] = double(hits);
-    state.counters["matching"] = double(search.countInScope(ftsQuery(QStringLiteral("lord god said"), MatchMode::all)));
+    state.counters["matching"] = double(search.countInScope(ftsQuery(QStringLiteral("lord god said"), MatchMode::All)));
 }
 BENCHMARK(BM_AllWordsWithCounts)->Unit(benchmark::kMillisecond);
 
@@ -173,8 +173,8 @@ void BM_PhraseWithCounts(benchmark::State& state)
     LangSearch& search = db->search();
     qsizetype hits = 0;
     for (auto _ : state) {
-        hits = search.search(QStringLiteral("of the lord"), 300, {}, MatchMode::phrase).size();
-        benchmark::DoNotOptimize(search.searchCounts(QStringLiteral("of the lord"), MatchMode::phrase).size());
+        hits = search.search(QStringLiteral("of the lord"), 300, {}, MatchMode::Phrase).size();
+        benchmark::DoNotOptimize(search.searchCounts(QStringLiteral("of the lord"), MatchMode::Phrase).size());
     }
     state.counters["hits"] = double(hits);
 }
@@ -186,7 +186,7 @@ void BM_Phrase(benchmark::State& state)
     auto db = openEdition();
     LangSearch& search = db->search();
     for (auto _ : state)
-        benchmark::DoNotOptimize(search.search(QStringLiteral("of the lord"), 300, {}, MatchMode::phrase).size());
+        benchmark::DoNotOptimize(search.search(QStringLiteral("of the lord"), 300, {}, MatchMode::Phrase).size());
 }
 BENCHMARK(BM_Phrase)->Unit(benchmark::kMillisecond);
 

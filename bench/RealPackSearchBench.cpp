@@ -118,26 +118,26 @@ void registerHitsWithCounts()
     for (const char* query : kAllWordsQueries) {
         benchmark::RegisterBenchmark((std::string("BM_RealAllWordsWithCounts/") + query).c_str(),
                                      [query](benchmark::State& state) {
-                                         BM_RealHitsWithCounts(state, MatchMode::all, QString::fromUtf8(query));
+                                         BM_RealHitsWithCounts(state, MatchMode::All, QString::fromUtf8(query));
                                      })
             ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark((std::string("BM_RealJoinedTwoPasses/") + query).c_str(),
                                      [query](benchmark::State& state) {
-                                         BM_RealJoinedTwoPasses(state, MatchMode::all, QString::fromUtf8(query));
+                                         BM_RealJoinedTwoPasses(state, MatchMode::All, QString::fromUtf8(query));
                                      })
             ->Unit(benchmark::kMillisecond);
     }
     benchmark::RegisterBenchmark("BM_RealMatchRowids/and the", [](benchmark::State& state) {
-        BM_RealMatchRowids(state, MatchMode::all, QStringLiteral("and the"));
+        BM_RealMatchRowids(state, MatchMode::All, QStringLiteral("and the"));
     })->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BM_RealMatchRowids/phrase the lord", [](benchmark::State& state) {
-        BM_RealMatchRowids(state, MatchMode::phrase, QStringLiteral("the lord"));
+        BM_RealMatchRowids(state, MatchMode::Phrase, QStringLiteral("the lord"));
     })->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BM_RealPhraseWithCounts/the lord", [](benchmark::State& state) {
-        BM_RealHitsWithCounts(state, MatchMode::phrase, QStringLiteral("the lord"));
+        BM_RealHitsWithCounts(state, MatchMode::Phrase, QStringLiteral("the lord"));
     })->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BM_RealJoinedTwoPasses/phrase the lord", [](benchmark::State& state) {
-        BM_RealJoinedTwoPasses(state, MatchMode::phrase, QStringLiteral("the lord"));
+        BM_RealJoinedTwoPasses(state, MatchMode::Phrase, QStringLiteral("the lord"));
     })->Unit(benchmark::kMillisecond);
 }
 
@@ -299,10 +299,10 @@ BENCHMARK_CAPTURE(BM_RealEveryHit, ladder, true)->Unit(benchmark::kMillisecond);
 // on an edition just opened, which reads every unit's place once.
 enum class KeptBy
 {
-    search,
-    ladder,
-    afterwards,
-    first,
+    Search,
+    Ladder,
+    Afterwards,
+    First,
 };
 void BM_RealEveryHitKept(benchmark::State& state, KeptBy by)
 {
@@ -319,23 +319,23 @@ void BM_RealEveryHitKept(benchmark::State& state, KeptBy by)
     };
     qsizetype hits = 0;
     for (auto _ : state) {
-        if (by == KeptBy::first) {
+        if (by == KeptBy::First) {
             state.PauseTiming();
             db = openPack(state);
             state.ResumeTiming();
         }
         LangSearch& search = db->search();
         switch (by) {
-        case KeptBy::search:
-            hits = search.search(QStringLiteral("and the"), 40000, {}, MatchMode::all, false, keep).size();
+        case KeptBy::Search:
+            hits = search.search(QStringLiteral("and the"), 40000, {}, MatchMode::All, false, keep).size();
             break;
-        case KeptBy::ladder:
-        case KeptBy::first: {
+        case KeptBy::Ladder:
+        case KeptBy::First: {
             const Ladder found = search.ladder(QStringLiteral("and the"), false, 40000, {}, keep);
             hits = found.hits.size() + found.broader.size();
             break;
         }
-        case KeptBy::afterwards: {
+        case KeptBy::Afterwards: {
             const Ladder found = search.ladder(QStringLiteral("and the"), false, 40000);
             hits = std::count_if(found.hits.cbegin(), found.hits.cend(),
                                  [&](const SearchHit& hit) { return keep(hit.unit); }) +
@@ -348,10 +348,10 @@ void BM_RealEveryHitKept(benchmark::State& state, KeptBy by)
     }
     state.counters["kept"] = double(hits);
 }
-BENCHMARK_CAPTURE(BM_RealEveryHitKept, search, KeptBy::search)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_RealEveryHitKept, ladder, KeptBy::ladder)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_RealEveryHitKept, afterwards, KeptBy::afterwards)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_RealEveryHitKept, first, KeptBy::first)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_RealEveryHitKept, search, KeptBy::Search)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_RealEveryHitKept, ladder, KeptBy::Ladder)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_RealEveryHitKept, afterwards, KeptBy::Afterwards)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_RealEveryHitKept, first, KeptBy::First)->Unit(benchmark::kMillisecond);
 
 // The units tagged H430 with their King James places, as the search screen lists them (a page of
 // 300) and as the word study reads them (all). The limit moves by one each time so that the few

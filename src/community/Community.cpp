@@ -414,7 +414,7 @@ void Community::sendStep(const std::shared_ptr<Run>& run)
                     if (ticked(now)) {
                         NoteChange change;
                         change.server = answer.message;
-                        if (answer.outcome == Outcome::accepted) {
+                        if (answer.outcome == Outcome::Accepted) {
                             change.status = NoteStatus::Sent;
                             change.text = request.value(QStringLiteral("text"));
                             change.author = request.value(QStringLiteral("author"));
@@ -428,7 +428,7 @@ void Community::sendStep(const std::shared_ptr<Run>& run)
                                                         signer.signer.fingerprint, request.value(QStringLiteral("nid")),
                                                         poolKey);
                             ++run->report.sent;
-                        } else if (answer.outcome == Outcome::refused) {
+                        } else if (answer.outcome == Outcome::Refused) {
                             change.status = NoteStatus::Refused;
                             self->m_user.updateNote(id, change);
                             ++run->report.refused;
@@ -480,7 +480,7 @@ void Community::send(const Request& request, std::function<void(Answer)> done)
 {
     if (!hasSite()) {
         QTimer::singleShot(0, this,
-                           [done = std::move(done)] { done(answerOf(Outcome::failed, noCommunitySiteError().key)); });
+                           [done = std::move(done)] { done(answerOf(Outcome::Failed, noCommunitySiteError().key)); });
         return;
     }
     struct Exchange
@@ -519,19 +519,19 @@ void Community::send(const Request& request, std::function<void(Answer)> done)
 
     exchange->limit.start(m_sendTimeoutMs, [weak = std::weak_ptr<Exchange>(exchange)] {
         if (auto live = weak.lock())
-            live->end(answerOf(Outcome::failed, QStringLiteral("no answer from the site"), true));
+            live->end(answerOf(Outcome::Failed, QStringLiteral("no answer from the site"), true));
     });
     exchange->client->fetch(http, {}, [exchange](Result<HttpResponse> response) {
         if (!response) {
-            exchange->end(answerOf(Outcome::failed,
+            exchange->end(answerOf(Outcome::Failed,
                                    QStringLiteral("no connection (") + response.error().key + QLatin1Char(')'), true));
             return;
         }
         const int status = response->head.status;
         Answer answer = readAnswer(status, response->body);
         // A 4xx is the site saying no (a 408 or 429 excepted): never a note that got through.
-        if (status >= 400 && status < 500 && status != 408 && status != 429 && answer.outcome != Outcome::refused) {
-            answer.outcome = Outcome::refused;
+        if (status >= 400 && status < 500 && status != 408 && status != 429 && answer.outcome != Outcome::Refused) {
+            answer.outcome = Outcome::Refused;
             answer.queued = false;
         }
         exchange->end(std::move(answer));
@@ -587,14 +587,14 @@ void Community::editEntry(const QString& poolKey, const Comment& entry, const QS
 {
     const QString clean = cleanText(text);
     if (clean.isEmpty() || clean == entry.orig) {
-        done(answerOf(Outcome::refused, QStringLiteral("nothing changed")));
+        done(answerOf(Outcome::Refused, QStringLiteral("nothing changed")));
         return;
     }
     QPointer<Community> self(this);
     signOwnEntry(poolKey, entry, QStringLiteral("edit"), clean, lang, done,
                  [self, poolKey, entry, clean, done](const Pool& pool, const AuthorId& signer, const Request& request) {
                      self->send(request, [self, poolKey, pool, entry, clean, signer, request, done](Answer answer) {
-                         if (self && answer.outcome == Outcome::accepted) {
+                         if (self && answer.outcome == Outcome::Accepted) {
                              try {
                                  const QString nid = request.value(QStringLiteral("nid"));
                                  self->m_store.setOp(entry.hash, poolKey, QStringLiteral("edit"));
@@ -635,7 +635,7 @@ void Community::deleteEntry(const QString& poolKey, const Comment& entry, const 
     signOwnEntry(poolKey, entry, QStringLiteral("delete"), QString(), lang, done,
                  [self, poolKey, entry, done](const Pool&, const AuthorId&, const Request& request) {
                      self->send(request, [self, poolKey, entry, done](Answer answer) {
-                         if (self && answer.outcome == Outcome::accepted) {
+                         if (self && answer.outcome == Outcome::Accepted) {
                              try {
                                  self->m_store.setOp(entry.hash, poolKey, QStringLiteral("delete"));
                                  if (const auto note = self->noteOfHash(entry.hash)) {
@@ -665,7 +665,7 @@ void Community::signOwnEntry(const QString& poolKey, const Comment& entry, const
         if (!self)
             return;
         if (!unlocked) {
-            done(answerOf(Outcome::failed, unlocked.error().key));
+            done(answerOf(Outcome::Failed, unlocked.error().key));
             return;
         }
         const auto pool = Pool::parse(poolKey);
@@ -674,11 +674,11 @@ void Community::signOwnEntry(const QString& poolKey, const Comment& entry, const
             if (pool)
                 own = self->ownFirst(*pool, entry, op, text, lang);
         } catch (const NotSendable& refused) {
-            done(answerOf(Outcome::refused, refused.key()));
+            done(answerOf(Outcome::Refused, refused.key()));
             return;
         }
         if (!own) {
-            done(answerOf(Outcome::refused, QStringLiteral("app.sig_not_mine")));
+            done(answerOf(Outcome::Refused, QStringLiteral("app.sig_not_mine")));
             return;
         }
         signedThen(*pool, own->first, own->second);

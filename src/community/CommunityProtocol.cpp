@@ -114,11 +114,11 @@ size_t qHash(const Pool& pool, size_t seed)
 QString outcomeName(Outcome outcome)
 {
     switch (outcome) {
-    case Outcome::accepted:
+    case Outcome::Accepted:
         return QStringLiteral("Outcome.accepted");
-    case Outcome::refused:
+    case Outcome::Refused:
         return QStringLiteral("Outcome.refused");
-    case Outcome::failed:
+    case Outcome::Failed:
         break;
     }
     return QStringLiteral("Outcome.failed");
@@ -262,24 +262,24 @@ Answer readAnswer(int status, const QByteArray& body)
 
     Answer answer;
     if (status == 200 && hasBody && memberIs(*parsed, "ok", true)) {
-        answer.outcome = Outcome::accepted;
+        answer.outcome = Outcome::Accepted;
         answer.queued = memberIs(*parsed, "queued", true);
         answer.message = answer.queued ? QStringLiteral("200 ok (queued)") : QStringLiteral("200 ok");
         return answer;
     }
     if (status == 429) {
-        answer.outcome = Outcome::failed;
+        answer.outcome = Outcome::Failed;
         answer.busy = true;
         answer.message = QStringLiteral("429 ") + (err.isEmpty() ? QStringLiteral("busy") : err);
         return answer;
     }
     if (hasBody && memberIs(*parsed, "ok", false) && !err.isEmpty()) {
         const bool siteFault = err == QLatin1String("store failed") || err == QLatin1String("ingest unavailable");
-        answer.outcome = !siteFault && status < 500 ? Outcome::refused : Outcome::failed;
+        answer.outcome = !siteFault && status < 500 ? Outcome::Refused : Outcome::Failed;
         answer.message = code + QLatin1Char(' ') + err;
         return answer;
     }
-    answer.outcome = Outcome::failed;
+    answer.outcome = Outcome::Failed;
     answer.message = code;
     return answer;
 }

@@ -53,9 +53,9 @@ struct Section
 
 enum class Outcome
 {
-    accepted,
-    refused,
-    failed,
+    Accepted,
+    Refused,
+    Failed,
 };
 
 // "Outcome.accepted", "Outcome.refused", "Outcome.failed".
@@ -63,7 +63,7 @@ QString outcomeName(Outcome outcome);
 
 struct Answer
 {
-    Outcome outcome = Outcome::failed;
+    Outcome outcome = Outcome::Failed;
     QString message;      // short technical line for logs and status lines
     bool busy = false;    // the site answered 429
     bool offline = false; // no answer came at all

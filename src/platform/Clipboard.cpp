@@ -67,19 +67,19 @@ std::optional<QString> clipboardText()
 CopyOutcome copyVerses(const QString& plain, const QString& html)
 {
     if (html.isEmpty())
-        return copyPlain(plain) ? CopyOutcome::plain : CopyOutcome::failed;
+        return copyPlain(plain) ? CopyOutcome::Plain : CopyOutcome::Failed;
     try {
         QClipboard* clipboard = systemClipboard();
         if (!clipboard)
-            return CopyOutcome::failed;
+            return CopyOutcome::Failed;
         auto* data = new QMimeData; // the clipboard takes ownership
         data->setText(plain);
         data->setHtml(html);
         clipboard->setMimeData(data);
-        return CopyOutcome::plain;
+        return CopyOutcome::Plain;
     } catch (...) {
         // The system clipboard is outside the program; a failure is told as a failed copy.
-        return CopyOutcome::failed;
+        return CopyOutcome::Failed;
     }
 }
 

@@ -9,8 +9,8 @@ namespace qf {
 
 enum class CopyOutcome
 {
-    plain,  // the text reached the clipboard
-    failed, // the clipboard refused it (or there is none, as in a program without a GUI)
+    Plain,  // the text reached the clipboard
+    Failed, // the clipboard refused it (or there is none, as in a program without a GUI)
 };
 
 // Puts the text on the clipboard as plain text; false when that failed.

@@ -5,7 +5,7 @@ namespace qf {
 QString storeRefusalName(StoreRefusal reason)
 {
     switch (reason) {
-    case StoreRefusal::noRoom:
+    case StoreRefusal::NoRoom:
         break;
     }
     return QStringLiteral("noRoom");

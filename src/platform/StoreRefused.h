@@ -11,7 +11,7 @@ namespace qf {
 
 enum class StoreRefusal
 {
-    noRoom,
+    NoRoom,
 };
 
 // "noRoom".

@@ -176,32 +176,32 @@ TEST(CommunityProtocol, ReadsAnswers)
         const char* body;
         Answer answer;
     } cases[] = {
-        {"accepted", 200, R"({"ok":true})", {Outcome::accepted, "200 ok", false, false, false}},
-        {"queued", 200, R"({"ok":true,"queued":true})", {Outcome::accepted, "200 ok (queued)", false, false, true}},
-        {"queued not true", 200, R"({"ok":true,"queued":"yes"})", {Outcome::accepted, "200 ok", false, false, false}},
-        {"ok not a boolean", 200, R"({"ok":1})", {Outcome::failed, "200", false, false, false}},
-        {"not JSON", 200, "<html>", {Outcome::failed, "200", false, false, false}},
-        {"array", 200, "[true]", {Outcome::failed, "200", false, false, false}},
-        {"busy without body", 429, "", {Outcome::failed, "429 busy", true, false, false}},
-        {"busy with reason", 429, R"({"err":"slow down"})", {Outcome::failed, "429 slow down", true, false, false}},
-        {"refused", 409, R"({"ok":false,"err":"duplicate"})", {Outcome::refused, "409 duplicate", false, false, false}},
-        {"refused with number err", 400, R"({"ok":false,"err":7})", {Outcome::refused, "400 7", false, false, false}},
+        {"accepted", 200, R"({"ok":true})", {Outcome::Accepted, "200 ok", false, false, false}},
+        {"queued", 200, R"({"ok":true,"queued":true})", {Outcome::Accepted, "200 ok (queued)", false, false, true}},
+        {"queued not true", 200, R"({"ok":true,"queued":"yes"})", {Outcome::Accepted, "200 ok", false, false, false}},
+        {"ok not a boolean", 200, R"({"ok":1})", {Outcome::Failed, "200", false, false, false}},
+        {"not JSON", 200, "<html>", {Outcome::Failed, "200", false, false, false}},
+        {"array", 200, "[true]", {Outcome::Failed, "200", false, false, false}},
+        {"busy without body", 429, "", {Outcome::Failed, "429 busy", true, false, false}},
+        {"busy with reason", 429, R"({"err":"slow down"})", {Outcome::Failed, "429 slow down", true, false, false}},
+        {"refused", 409, R"({"ok":false,"err":"duplicate"})", {Outcome::Refused, "409 duplicate", false, false, false}},
+        {"refused with number err", 400, R"({"ok":false,"err":7})", {Outcome::Refused, "400 7", false, false, false}},
         {"store failed",
          400,
          R"({"ok":false,"err":"store failed"})",
-         {Outcome::failed, "400 store failed", false, false, false}},
+         {Outcome::Failed, "400 store failed", false, false, false}},
         {"ingest unavailable",
          403,
          R"({"ok":false,"err":"ingest unavailable"})",
-         {Outcome::failed, "403 ingest unavailable", false, false, false}},
-        {"server error", 503, R"({"ok":false,"err":"bad"})", {Outcome::failed, "503 bad", false, false, false}},
-        {"ok false without err", 400, R"({"ok":false})", {Outcome::failed, "400", false, false, false}},
-        {"null err", 400, R"({"ok":false,"err":null})", {Outcome::failed, "400", false, false, false}},
-        {"ok true on 201", 201, R"({"ok":true})", {Outcome::failed, "201", false, false, false}},
+         {Outcome::Failed, "403 ingest unavailable", false, false, false}},
+        {"server error", 503, R"({"ok":false,"err":"bad"})", {Outcome::Failed, "503 bad", false, false, false}},
+        {"ok false without err", 400, R"({"ok":false})", {Outcome::Failed, "400", false, false, false}},
+        {"null err", 400, R"({"ok":false,"err":null})", {Outcome::Failed, "400", false, false, false}},
+        {"ok true on 201", 201, R"({"ok":true})", {Outcome::Failed, "201", false, false, false}},
         {"bad UTF-8 read as text",
          409,
          "{\"ok\":false,\"err\":\"\xff\"}",
-         {Outcome::refused, QStringLiteral("409 \uFFFD"), false, false, false}},
+         {Outcome::Refused, QStringLiteral("409 \uFFFD"), false, false, false}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -229,7 +229,7 @@ TEST(CommunityProtocol, AnswerReaderSurvivesAnyBytes)
         const Answer answer = readAnswer(status, bytes);
         EXPECT_FALSE(answer.message.isEmpty());
         EXPECT_FALSE(answer.offline);
-        if (answer.outcome == Outcome::accepted) {
+        if (answer.outcome == Outcome::Accepted) {
             EXPECT_EQ(status, 200);
         }
     }

@@ -350,7 +350,7 @@ TEST_F(CommunityPublishTest, EditAndDeleteOwnEntries)
 
     Answer answer = run(
         [&](auto done) { community->editEntry(key, entry, QStringLiteral(" old text "), QStringLiteral("en"), done); });
-    EXPECT_EQ(answer.outcome, Outcome::refused);
+    EXPECT_EQ(answer.outcome, Outcome::Refused);
     EXPECT_EQ(answer.message, QStringLiteral("nothing changed"));
     EXPECT_EQ(server.totalRequests(), 0);
 
@@ -367,7 +367,7 @@ TEST_F(CommunityPublishTest, EditAndDeleteOwnEntries)
     // Edited from another device's entry: a new outbox note appears, marked sent.
     answer = run(
         [&](auto done) { community->editEntry(key, entry, QStringLiteral("new text"), QStringLiteral("en"), done); });
-    EXPECT_EQ(answer.outcome, Outcome::accepted);
+    EXPECT_EQ(answer.outcome, Outcome::Accepted);
     ASSERT_EQ(server.totalRequests(), 1);
     EXPECT_EQ(bodyOf(0).value(QStringLiteral("op")).toString(), QStringLiteral("edit"));
     EXPECT_EQ(bodyOf(0).value(QStringLiteral("prev")).toString(), entry.hash);
@@ -386,7 +386,7 @@ TEST_F(CommunityPublishTest, EditAndDeleteOwnEntries)
     published.entryHash = entry.hash;
     f.user->updateNote(notes[0].id, published);
     answer = run([&](auto done) { community->deleteEntry(key, entry, QStringLiteral("en"), done); });
-    EXPECT_EQ(answer.outcome, Outcome::accepted);
+    EXPECT_EQ(answer.outcome, Outcome::Accepted);
     EXPECT_EQ(bodyOf(1).value(QStringLiteral("op")).toString(), QStringLiteral("delete"));
     EXPECT_EQ(f.store->opFor(entry.hash)->op, QStringLiteral("delete"));
     const OutboxNote back = note(notes[0].id);

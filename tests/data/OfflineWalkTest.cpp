@@ -117,7 +117,7 @@ public:
             return std::nullopt;
         // Refused by the Offline switch: an offline failure without a detail (a time-out has one).
         const AudioFetchError& error = got->error();
-        return error.kind == AudioFetchFailure::offline && error.detail.isEmpty() ? Ending(ErrorKind::Offline)
+        return error.kind == AudioFetchFailure::Offline && error.detail.isEmpty() ? Ending(ErrorKind::Offline)
                                                                                   : Ending(ErrorKind::Other);
     }
 

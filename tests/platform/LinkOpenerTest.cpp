@@ -54,9 +54,9 @@ TEST(LinkOpener, AnswersFalseWhenTheHostRefusesFailsOrIsMissing)
 {
     {
         test::FakeLinkOpener host;
-        host.answer(test::FakeLinkOpener::Answer::refused);
+        host.answer(test::FakeLinkOpener::Answer::Refused);
         EXPECT_EQ(openAndWait(u"https://example.org/"_s), std::optional<bool>(false));
-        host.answer(test::FakeLinkOpener::Answer::throws);
+        host.answer(test::FakeLinkOpener::Answer::Throws);
         EXPECT_EQ(openAndWait(u"https://example.org/"_s), std::optional<bool>(false));
         EXPECT_EQ(host.opened().size(), 2);
         // No answer wanted: still no throw.

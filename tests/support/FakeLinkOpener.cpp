@@ -11,9 +11,9 @@ FakeLinkOpener::FakeLinkOpener()
     LinkOpener::resetInstance();
     LinkOpener::instance().setChannel([this](const QString& url, LinkAnswer answer) {
         m_opened.append(url);
-        if (m_answer == Answer::throws)
+        if (m_answer == Answer::Throws)
             throw std::runtime_error("no link opener");
-        answer(m_answer == Answer::opened);
+        answer(m_answer == Answer::Opened);
     });
 }
 

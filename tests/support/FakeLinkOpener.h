@@ -12,9 +12,9 @@ class FakeLinkOpener
 public:
     enum class Answer
     {
-        opened,
-        refused,
-        throws,
+        Opened,
+        Refused,
+        Throws,
     };
 
     FakeLinkOpener();
@@ -27,7 +27,7 @@ public:
     const QStringList& opened() const { return m_opened; }
 
 private:
-    Answer m_answer = Answer::opened;
+    Answer m_answer = Answer::Opened;
     QStringList m_opened;
 };
 

@@ -113,7 +113,7 @@ QList<WordFamily> EditionLexicon::wordFamilies(const QString& query, int sample,
     QHash<QString, OrderedCounts> formCounts;
     QSet<QString> confirmed;
     bool lastExact = false;
-    const QList<SearchHit> hits = m_edition.search().search(query, sample, scope, MatchMode::all, false);
+    const QList<SearchHit> hits = m_edition.search().search(query, sample, scope, MatchMode::All, false);
     for (const SearchHit& hit : hits) {
         QSet<QString> counted;
         for (const Word& word : wordsOf(m_edition, hit.unit)) {

@@ -8,14 +8,17 @@
 #include "data/scripture/LangDb.h"
 #include "data/search/LangSearch.h"
 #include "data/search/ShortWordScan.h"
+#include "platform/EnumTexts.h"
 #include "platform/Errors.h"
 
 namespace qf {
 
 namespace {
 
-const std::array<QLatin1String, 4> kKindNames{QLatin1String("topic"), QLatin1String("heading"),
-                                              QLatin1String("strongs"), QLatin1String("oldword")};
+constexpr EnumText<ContentKind> kKindNames[] = {{ContentKind::Topic, u"topic"},
+                                                {ContentKind::Heading, u"heading"},
+                                                {ContentKind::Strongs, u"strongs"},
+                                                {ContentKind::Oldword, u"oldword"}};
 
 QString placeholders(qsizetype count)
 {
@@ -29,16 +32,12 @@ QString placeholders(qsizetype count)
 
 QString contentKindName(ContentKind kind)
 {
-    return kKindNames[static_cast<size_t>(kind)];
+    return enumText(kKindNames, kind);
 }
 
 std::optional<ContentKind> contentKindFromName(const QString& name)
 {
-    for (size_t i = 0; i < kKindNames.size(); ++i) {
-        if (name == kKindNames[i])
-            return static_cast<ContentKind>(i);
-    }
-    return std::nullopt;
+    return enumFromText(kKindNames, name);
 }
 
 ContentSearch::ContentSearch(LangDb& edition, LangSearch& search) : m_edition(edition), m_search(search) {}
@@ -125,9 +124,9 @@ QList<ContentHit> ContentSearch::searchContent(const QString& query, const QSet<
         const std::optional<ContentRows> scanned = contentRows(expression);
         if (!scanned) {
             QList<SqlValue> names;
-            for (size_t i = 0; i < kKindNames.size(); ++i) {
-                if (kinds.contains(static_cast<ContentKind>(i)))
-                    names << SqlValue(QString(kKindNames[i]));
+            for (const EnumText<ContentKind>& row : kKindNames) {
+                if (kinds.contains(row.value))
+                    names << SqlValue(row.text.toString());
             }
             SqlStatement rows = m_edition.db().prepare(
                 QStringLiteral(

@@ -20,10 +20,10 @@ class LangSearch;
 
 enum class ContentKind
 {
-    topic,
-    heading,
-    strongs,
-    oldword,
+    Topic,
+    Heading,
+    Strongs,
+    Oldword,
 };
 
 QString contentKindName(ContentKind kind);
@@ -32,7 +32,7 @@ std::optional<ContentKind> contentKindFromName(const QString& name);
 
 struct ContentHit
 {
-    ContentKind kind = ContentKind::topic;
+    ContentKind kind = ContentKind::Topic;
     QString ref;   // topic key, Strong's id or the old word
     QString title; // empty for NULL
     QString text;  // empty for NULL
@@ -59,11 +59,11 @@ public:
 
     // Kind -> number of items; only kinds with hits. Empty without content_fts or for an empty
     // expression. A database error is reported ("content counts " + language) and gives empty.
-    QMap<ContentKind, int> contentCounts(const QString& query, MatchMode mode = MatchMode::all);
+    QMap<ContentKind, int> contentCounts(const QString& query, MatchMode mode = MatchMode::All);
     // Items of the chosen kinds, best first (scan order in a scan), at most `limit`. A database
     // error is reported ("search content " + language) and gives an empty list.
     QList<ContentHit> searchContent(const QString& query, const QSet<ContentKind>& kinds, int limit,
-                                    MatchMode mode = MatchMode::all);
+                                    MatchMode mode = MatchMode::All);
     // The expression run against content_fts: folded only in folded packs, else plain OR folded.
     QString contentMatch(const QString& query, MatchMode mode);
     // The scan's items, or nothing when the expression needs no scan (or the pack is not folded).

@@ -80,12 +80,12 @@ public:
 
     // Verse hits of a typed query in a mode, Bible order or best first.
     QList<SearchHit> search(const QString& query, int limit, const SearchScope& scope = {},
-                            MatchMode mode = MatchMode::all, bool bestFirst = false, const PlaceKeep& keep = {});
+                            MatchMode mode = MatchMode::All, bool bestFirst = false, const PlaceKeep& keep = {});
     // The hits of search() and the counts of searchCounts() together.
     SearchPage searchWithCounts(const QString& query, int limit, const SearchScope& scope = {},
-                                MatchMode mode = MatchMode::all, bool bestFirst = false);
+                                MatchMode mode = MatchMode::All, bool bestFirst = false);
     // Per-book counts of a typed query; the scope's book set is left out.
-    BookCounts searchCounts(const QString& query, MatchMode mode = MatchMode::all, const SearchScope& scope = {});
+    BookCounts searchCounts(const QString& query, MatchMode mode = MatchMode::All, const SearchScope& scope = {});
     // The closest rung with hits in the scope; the empty ladder when nothing matches. The rung and
     // the counts are those of every unit in the scope; `keep` only thins the units listed.
     Ladder ladder(const QString& query, bool bestFirst, int limit, const SearchScope& scope = {},
@@ -103,9 +103,9 @@ public:
 
     // Did-you-mean, content search and pattern search (see their components).
     QList<Suggestion> didYouMean(const QString& query);
-    QMap<ContentKind, int> contentCounts(const QString& query, MatchMode mode = MatchMode::all);
+    QMap<ContentKind, int> contentCounts(const QString& query, MatchMode mode = MatchMode::All);
     QList<ContentHit> searchContent(const QString& query, const QSet<ContentKind>& kinds, int limit,
-                                    MatchMode mode = MatchMode::all);
+                                    MatchMode mode = MatchMode::All);
     std::optional<OldWord> archaic(const QString& word);
     PatternSearch searchPattern(const QString& pattern, bool caseSensitive, int limit, const SearchScope& scope = {});
 

@@ -3,13 +3,16 @@
 #include <array>
 
 #include "data/records/Folding.h"
+#include "platform/EnumTexts.h"
 
 namespace qf {
 
 namespace {
 
-const std::array<QLatin1String, 4> kModeNames{QLatin1String("all"), QLatin1String("any"), QLatin1String("phrase"),
-                                              QLatin1String("pattern")};
+constexpr EnumText<MatchMode> kModeNames[] = {{MatchMode::All, u"all"},
+                                              {MatchMode::Any, u"any"},
+                                              {MatchMode::Phrase, u"phrase"},
+                                              {MatchMode::Pattern, u"pattern"}};
 
 QString joinedWide(const QStringList& words, const QString& separator)
 {
@@ -24,16 +27,12 @@ QString joinedWide(const QStringList& words, const QString& separator)
 
 QString matchModeName(MatchMode mode)
 {
-    return kModeNames[static_cast<size_t>(mode)];
+    return enumText(kModeNames, mode);
 }
 
 std::optional<MatchMode> matchModeFromName(const QString& name)
 {
-    for (size_t i = 0; i < kModeNames.size(); ++i) {
-        if (name == kModeNames[i])
-            return static_cast<MatchMode>(i);
-    }
-    return std::nullopt;
+    return enumFromText(kModeNames, name);
 }
 
 TypedWords typedWords(const QString& query)
@@ -109,16 +108,16 @@ QString ftsQuery(const QString& query, MatchMode mode)
         return {};
     QString body;
     switch (mode) {
-    case MatchMode::all:
+    case MatchMode::All:
         body = joinedWide(typed.words, QStringLiteral(" AND "));
         break;
-    case MatchMode::any:
+    case MatchMode::Any:
         body = joinedWide(typed.words, QStringLiteral(" OR "));
         break;
-    case MatchMode::phrase:
+    case MatchMode::Phrase:
         body = ftsQuoted(typed.words.join(QLatin1Char(' ')));
         break;
-    case MatchMode::pattern:
+    case MatchMode::Pattern:
         return {};
     }
     return withoutMinusWords(QLatin1Char('(') + body + QLatin1Char(')'), typed.minus);
@@ -130,9 +129,9 @@ QString ladderQuery(const QString& query, int rung)
     if (typed.words.isEmpty())
         return {};
     if (rung == 3)
-        return ftsQuery(query, MatchMode::all);
+        return ftsQuery(query, MatchMode::All);
     if (rung == 4)
-        return ftsQuery(query, MatchMode::any);
+        return ftsQuery(query, MatchMode::Any);
     if (rung != 1 && rung != 2)
         return {};
     QString body;

@@ -14,10 +14,10 @@ namespace qf {
 // How a verse search combines the typed words; the setting "search_mode" stores the name.
 enum class MatchMode
 {
-    all,
-    any,
-    phrase,
-    pattern, // a regular expression; no full-text form
+    All,
+    Any,
+    Phrase,
+    Pattern, // a regular expression; no full-text form
 };
 
 QString matchModeName(MatchMode mode);

@@ -3,6 +3,7 @@
 #include <QHashFunctions>
 
 #include "data/user/SettingsTable.h"
+#include "platform/EnumTexts.h"
 
 using namespace Qt::StringLiterals;
 
@@ -14,27 +15,35 @@ constexpr qint64 kDayMs = 86'400'000;
 constexpr int kDefaultDays = 365;
 constexpr int kDefaultLines = 5000;
 
-bool isModeWord(const QString& mode)
-{
-    return mode == u"forever"_s || mode == u"days"_s || mode == u"lines"_s;
-}
+constexpr EnumText<HistoryKeepMode> kModes[] = {
+    {HistoryKeepMode::Forever, u"forever"}, {HistoryKeepMode::Days, u"days"}, {HistoryKeepMode::Lines, u"lines"}};
 
 // The older single values of "history_keep": their mode and number.
-std::optional<std::pair<QString, int>> olderKeep(const QString& text)
+std::optional<std::pair<HistoryKeepMode, int>> olderKeep(const QString& text)
 {
     if (text == u"365d"_s)
-        return std::pair{u"days"_s, 365};
+        return std::pair{HistoryKeepMode::Days, 365};
     if (text == u"90d"_s)
-        return std::pair{u"days"_s, 90};
+        return std::pair{HistoryKeepMode::Days, 90};
     if (text == u"5000"_s)
-        return std::pair{u"lines"_s, 5000};
+        return std::pair{HistoryKeepMode::Lines, 5000};
     return std::nullopt;
 }
 
 } // namespace
 
-HistoryKeep HistoryKeep::copyWith(std::optional<bool> newOn, std::optional<QString> newMode, std::optional<int> newDays,
-                                  std::optional<int> newLines) const
+QString historyKeepModeText(HistoryKeepMode mode)
+{
+    return enumText(kModes, mode);
+}
+
+std::optional<HistoryKeepMode> historyKeepModeOf(const QString& text)
+{
+    return enumFromText(kModes, text);
+}
+
+HistoryKeep HistoryKeep::copyWith(std::optional<bool> newOn, std::optional<HistoryKeepMode> newMode,
+                                  std::optional<int> newDays, std::optional<int> newLines) const
 {
     HistoryKeep copy = *this;
     if (newOn)
@@ -50,12 +59,14 @@ HistoryKeep HistoryKeep::copyWith(std::optional<bool> newOn, std::optional<QStri
 
 QString HistoryKeep::toString() const
 {
-    return u"HistoryKeep(%1, %2, %3 d, %4 lines)"_s.arg(on ? u"on"_s : u"off"_s, mode).arg(days).arg(lines);
+    return u"HistoryKeep(%1, %2, %3 d, %4 lines)"_s.arg(on ? u"on"_s : u"off"_s, historyKeepModeText(mode))
+        .arg(days)
+        .arg(lines);
 }
 
 size_t qHash(const HistoryKeep& keep, size_t seed) noexcept
 {
-    return qHashMulti(seed, keep.on, keep.mode, keep.days, keep.lines);
+    return qHashMulti(seed, keep.on, static_cast<int>(keep.mode), keep.days, keep.lines);
 }
 
 HistoryKeep historyKeepRead(const SettingReader& reader)
@@ -63,16 +74,16 @@ HistoryKeep historyKeepRead(const SettingReader& reader)
     HistoryKeep keep;
     const QString text = reader(settingKey(Setting::HistoryKeep)).value_or(QString());
     const auto older = olderKeep(text);
-    keep.mode = older ? older->first : (isModeWord(text) ? text : u"forever"_s);
+    keep.mode = older ? older->first : historyKeepModeOf(text).value_or(HistoryKeepMode::Forever);
     keep.on = reader(settingKey(Setting::HistoryOn)).value_or(QString()) != u"off"_s;
     if (const auto days = historyCountOf(reader(settingKey(Setting::HistoryKeepDays))))
         keep.days = *days;
     else
-        keep.days = older && older->first == u"days"_s ? older->second : kDefaultDays;
+        keep.days = older && older->first == HistoryKeepMode::Days ? older->second : kDefaultDays;
     if (const auto lines = historyCountOf(reader(settingKey(Setting::HistoryKeepLines))))
         keep.lines = *lines;
     else
-        keep.lines = older && older->first == u"lines"_s ? older->second : kDefaultLines;
+        keep.lines = older && older->first == HistoryKeepMode::Lines ? older->second : kDefaultLines;
     return keep;
 }
 
@@ -97,9 +108,9 @@ HistoryCut historyCutOf(const HistoryKeep& keep, qint64 now)
 {
     if (!keep.on)
         return {};
-    if (keep.mode == u"days"_s)
+    if (keep.mode == HistoryKeepMode::Days)
         return {now - qint64(keep.days) * kDayMs, std::nullopt};
-    if (keep.mode == u"lines"_s)
+    if (keep.mode == HistoryKeepMode::Lines)
         return {std::nullopt, keep.lines};
     return {};
 }
@@ -108,7 +119,7 @@ QList<std::pair<QString, QString>> historyKeepSettings(const HistoryKeep& keep)
 {
     return {
         {settingKey(Setting::HistoryOn), keep.on ? u"on"_s : u"off"_s},
-        {settingKey(Setting::HistoryKeep), isModeWord(keep.mode) ? keep.mode : u"forever"_s},
+        {settingKey(Setting::HistoryKeep), historyKeepModeText(keep.mode)},
         {settingKey(Setting::HistoryKeepDays),
          QString::number(historyCountOf(QString::number(keep.days)).value_or(kDefaultDays))},
         {settingKey(Setting::HistoryKeepLines),

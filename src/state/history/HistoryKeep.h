@@ -11,15 +11,28 @@
 
 namespace qf {
 
+enum class HistoryKeepMode
+{
+    Forever,
+    Days,
+    Lines,
+};
+
+// "forever", "days" or "lines", as stored and as element keys name it.
+QString historyKeepModeText(HistoryKeepMode mode);
+// Nothing for any other text.
+std::optional<HistoryKeepMode> historyKeepModeOf(const QString& text);
+
 struct HistoryKeep
 {
-    bool on = true;                           // history is recorded
-    QString mode = QStringLiteral("forever"); // "forever", "days" or "lines"
-    int days = 365;                           // kept in mode "days"
-    int lines = 5000;                         // kept in mode "lines"
+    bool on = true; // history is recorded
+    HistoryKeepMode mode = HistoryKeepMode::Forever;
+    int days = 365;   // kept in mode "days"
+    int lines = 5000; // kept in mode "lines"
 
     // A copy with the given fields replaced.
-    HistoryKeep copyWith(std::optional<bool> newOn = std::nullopt, std::optional<QString> newMode = std::nullopt,
+    HistoryKeep copyWith(std::optional<bool> newOn = std::nullopt,
+                         std::optional<HistoryKeepMode> newMode = std::nullopt,
                          std::optional<int> newDays = std::nullopt, std::optional<int> newLines = std::nullopt) const;
     // "HistoryKeep(on, days, 30 d, 5000 lines)", for diagnostics.
     QString toString() const;
@@ -50,7 +63,7 @@ std::optional<int> historyCountOf(const std::optional<QString>& text);
 // Off or "forever": no cut. "days": a cutoff `days` days before `now` (ms). "lines": the count.
 HistoryCut historyCutOf(const HistoryKeep& keep, qint64 now);
 // The four settings as setHistoryKeep stores them, in the order written: "history_on",
-// "history_keep" (an unknown mode as "forever"), "history_keep_days", "history_keep_lines" (a count
+// "history_keep", "history_keep_days", "history_keep_lines" (a count
 // out of range as its default).
 QList<std::pair<QString, QString>> historyKeepSettings(const HistoryKeep& keep);
 

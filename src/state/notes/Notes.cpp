@@ -280,7 +280,7 @@ void Notes::editEntry(const QString& poolKey, const Comment& entry, const QStrin
         return;
     }
     m_community->editEntry(poolKey, entry, text, lang, [this, done = std::move(done)](Answer answer) {
-        if (answer.outcome == Outcome::accepted)
+        if (answer.outcome == Outcome::Accepted)
             notesMoved();
         done(std::move(answer));
     });
@@ -294,7 +294,7 @@ void Notes::deleteEntry(const QString& poolKey, const Comment& entry, const QStr
         return;
     }
     m_community->deleteEntry(poolKey, entry, lang, [this, done = std::move(done)](Answer answer) {
-        if (answer.outcome == Outcome::accepted)
+        if (answer.outcome == Outcome::Accepted)
             notesMoved();
         done(std::move(answer));
     });

@@ -43,14 +43,14 @@ ContentTarget contentTarget(const ContentHit& hit, LangDb& edition)
 {
     ContentTarget target;
     switch (hit.kind) {
-    case ContentKind::topic:
-    case ContentKind::heading:
+    case ContentKind::Topic:
+    case ContentKind::Heading:
         target.topic = hit.ref;
         break;
-    case ContentKind::strongs:
+    case ContentKind::Strongs:
         target.ids = {hit.ref};
         break;
-    case ContentKind::oldword:
+    case ContentKind::Oldword:
         target.ids = numbersOfOldWord(hit.ref, edition);
         if (target.ids.isEmpty())
             target.text = hit.ref;

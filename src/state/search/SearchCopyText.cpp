@@ -70,7 +70,7 @@ QString searchCopyTextOf(const AppState& state, const SearchResults& r, const Se
         code.lang = r.mainLang;
         code.query = r.query;
         code.mode = matchModeName(fields.mode);
-        if (fields.width != Width::picked && fields.width != Width::chapter)
+        if (fields.width != Width::Picked && fields.width != Width::Chapter)
             code.in = widthName(fields.width);
         code.bibles = r.searched;
         link = LocationCode::link(LocationCode::format(code));

@@ -21,9 +21,9 @@ struct SearchFields
     QString query;                       // as last applied, untrimmed
     QString narrow;                      // the narrow box
     std::optional<QSet<QString>> bibles; // editions chosen; none: the primary alone
-    Width width = Width::all;
+    Width width = Width::All;
     QSet<int> pickedBooks; // the books of width picked
-    MatchMode mode = MatchMode::all;
+    MatchMode mode = MatchMode::All;
     bool redOnly = false;
     bool favoritesOnly = false;
     bool taggedOnly = false;

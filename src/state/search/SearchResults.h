@@ -52,13 +52,13 @@ struct SearchResults
     std::optional<StrongsEntry> strongsEntry;
     QList<StrongsEntry> numberEntries;
     std::optional<Ref> reference;
-    MatchMode mode = MatchMode::all; // phrase for a quoted phrase
+    MatchMode mode = MatchMode::All; // phrase for a quoted phrase
     QString text;                    // the inside of a quoted phrase, else the query
     bool quoted = false;
 
     // Scope
     SearchScope scope;
-    Width width = Width::all;
+    Width width = Width::All;
     int scopeBook = 0; // the origin's book, else the reader's
     std::optional<int> scopeChapter;
     QString scopeKey;

@@ -173,7 +173,7 @@ void searchMain(SearchResults& r, LangDb& main, const SearchFields& fields, cons
     } else if (r.strongsId) {
         r.hits = main.lexicon().occurrences(*r.strongsId, r.limit, r.scope);
         r.counts = main.lexicon().occurrenceCounts(*r.strongsId, r.scope);
-    } else if (r.mode == MatchMode::all) {
+    } else if (r.mode == MatchMode::All) {
         const Ladder ladder = search.ladder(r.text, fields.bestFirst, r.limit, r.scope, keep);
         r.rung = ladder.rung;
         r.hits = unitsOf(ladder.hits);
@@ -320,13 +320,13 @@ void workOutExtras(SearchResults& r, LangDb& main, const SearchFields& fields, S
         searchStep(r, u"topic labels "_s + main.lang(), [&] { r.topicLabels = main.labels().topicLabels(); });
     if (plainVerseSearch) {
         QMap<ContentKind, int> counts = main.search().contentCounts(r.text, r.mode);
-        const int topics = counts.value(ContentKind::topic) + counts.value(ContentKind::heading);
-        counts.remove(ContentKind::heading);
+        const int topics = counts.value(ContentKind::Topic) + counts.value(ContentKind::Heading);
+        counts.remove(ContentKind::Heading);
         if (topics > 0)
-            counts.insert(ContentKind::topic, topics);
+            counts.insert(ContentKind::Topic, topics);
         r.contentCounts = counts;
         for (const ContentKind kind :
-             {ContentKind::topic, ContentKind::heading, ContentKind::strongs, ContentKind::oldword}) {
+             {ContentKind::Topic, ContentKind::Heading, ContentKind::Strongs, ContentKind::Oldword}) {
             if (counts.value(kind) > 0)
                 r.kinds.append(kind);
         }
@@ -337,8 +337,8 @@ void workOutExtras(SearchResults& r, LangDb& main, const SearchFields& fields, S
             continue;
         const int limit = fields.openKinds.contains(kind) ? kContentOpenLimit : kContentLimit;
         QList<ContentHit> hits = main.search().searchContent(r.text, {kind}, limit, r.mode);
-        if (kind == ContentKind::topic && hits.size() < limit)
-            hits += main.search().searchContent(r.text, {ContentKind::heading}, int(limit - hits.size()), r.mode);
+        if (kind == ContentKind::Topic && hits.size() < limit)
+            hits += main.search().searchContent(r.text, {ContentKind::Heading}, int(limit - hits.size()), r.mode);
         r.contentHits.insert(kind, hits);
     }
     if (r.wordExtras && core) {
@@ -424,13 +424,13 @@ LangGroup searchLangGroup(LangDb& edition, const QString& text, bool bestFirst, 
     if (const std::optional<QString> id = strongsIdOf(text)) {
         units = edition.lexicon().occurrences(*id, limit, scope);
         counts = edition.lexicon().occurrenceCounts(*id, scope);
-    } else if (mode == MatchMode::all) {
+    } else if (mode == MatchMode::All) {
         const Ladder ladder = edition.search().ladder(text, bestFirst, limit, scope);
         if (ladder.rung >= 1 && ladder.rung <= 3) {
             units = unitsOf(ladder.hits) + unitsOf(ladder.broader);
             counts = ladder.allCounts;
         }
-    } else if (mode != MatchMode::pattern) {
+    } else if (mode != MatchMode::Pattern) {
         units = unitsOf(edition.search().search(text, limit, scope, mode, bestFirst));
         counts = edition.search().searchCounts(text, mode, scope);
     }
@@ -456,10 +456,10 @@ SearchResults runSearch(const SearchFields& fields, const SearchPlace& place, Se
     r.severalSearched = r.severalReadable && r.searched.size() > 1;
     r.chipLabels = bibleChipLabels(r.candidates);
     r.query = fields.query.trimmed();
-    r.patternMode = fields.mode == MatchMode::pattern;
+    r.patternMode = fields.mode == MatchMode::Pattern;
     r.limit = fields.favoritesOnly || fields.taggedOnly ? 40000 : std::max(1, fields.pages) * kSearchPage;
     r.plainSearch = (!r.severalReadable || (r.searched.size() == 1 && r.searched.front() == place.primary)) &&
-                    fields.width == Width::all && fields.mode == MatchMode::all && !fields.redOnly &&
+                    fields.width == Width::All && fields.mode == MatchMode::All && !fields.redOnly &&
                     !fields.favoritesOnly && !fields.taggedOnly && !fields.matchCase && !fields.bestFirst;
 
     LangDb* main = nullptr;
@@ -499,7 +499,7 @@ SearchResults runSearch(const SearchFields& fields, const SearchPlace& place, Se
         });
         if (const std::optional<QString> inside = quotedPhrase(r.query)) {
             r.text = *inside;
-            r.mode = MatchMode::phrase;
+            r.mode = MatchMode::Phrase;
             r.quoted = true;
         }
     }

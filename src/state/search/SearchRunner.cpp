@@ -173,7 +173,7 @@ SearchRequest SearchRunner::requestFor(AppState& state, const SearchFields& fiel
     request.scopeBookText = state.t(u"app.scope_book"_s);
     if (UserStore* user = state.user()) {
         try {
-            if (!fields.query.trimmed().isEmpty() && fields.mode != MatchMode::pattern)
+            if (!fields.query.trimmed().isEmpty() && fields.mode != MatchMode::Pattern)
                 request.user.notes = user->notes();
             if (fields.favoritesOnly)
                 request.user.starred = user->taggedPlaces(user->starId());

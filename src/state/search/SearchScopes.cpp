@@ -51,8 +51,8 @@ std::optional<int> SearchScopes::scopeChapter(LangDb& db) const
 
 Width SearchScopes::widthIn(LangDb& db) const
 {
-    if (fields.width == Width::chapter && !scopeChapter(db))
-        return Width::book;
+    if (fields.width == Width::Chapter && !scopeChapter(db))
+        return Width::Book;
     return fields.width;
 }
 
@@ -62,32 +62,32 @@ SearchScope SearchScopes::scope(LangDb& db) const
     SearchScope scope;
     const Width width = widthIn(db);
     switch (width) {
-    case Width::all:
+    case Width::All:
         break;
-    case Width::ot:
+    case Width::Ot:
         scope.books = bookRange(1, 39);
         break;
-    case Width::nt:
+    case Width::Nt:
         scope.books = bookRange(40, 66);
         break;
-    case Width::book:
-    case Width::chapter:
+    case Width::Book:
+    case Width::Chapter:
         scope.books = QSet<int>{scopeBook()};
         break;
-    case Width::picked:
+    case Width::Picked:
         if (!fields.pickedBooks.isEmpty())
             scope.books = fields.pickedBooks;
         break;
     }
     scope.redOnly = fields.redOnly;
-    if (fields.matchCase && fields.mode != MatchMode::pattern && fields.query.trimmed().size() >= 2) {
+    if (fields.matchCase && fields.mode != MatchMode::Pattern && fields.query.trimmed().size() >= 2) {
         const QString words = quotedPhrase(fields.query).value_or(fields.query);
         for (const QString& word : words.split(spaces, Qt::SkipEmptyParts)) {
             if (!word.startsWith(u'-'))
                 scope.mustContain.append(word);
         }
     }
-    if (width == Width::chapter) {
+    if (width == Width::Chapter) {
         scope.book = scopeBook();
         scope.chapter = scopeChapter(db);
     }
@@ -99,12 +99,12 @@ QString SearchScopes::scopeKey(LangDb& db) const
     SearchScopeKey key;
     const Width width = widthIn(db);
     key.kind = widthName(width);
-    if (width == Width::book) {
+    if (width == Width::Book) {
         key.book = scopeBook();
-    } else if (width == Width::chapter) {
+    } else if (width == Width::Chapter) {
         key.book = scopeBook();
         key.chapter = scopeChapter(db);
-    } else if (width == Width::picked) {
+    } else if (width == Width::Picked) {
         if (fields.pickedBooks.isEmpty()) {
             key.kind = u"all"_s;
         } else {

@@ -27,15 +27,15 @@ void SearchScreenState::remember()
         return;
     m_remembered = true;
     Width width =
-        widthFromName(m_state.settings().setting(Setting::SearchWidth).value_or(QString())).value_or(Width::all);
-    if (width == Width::picked)
-        width = Width::all;
-    if (width == Width::chapter)
-        width = Width::book;
+        widthFromName(m_state.settings().setting(Setting::SearchWidth).value_or(QString())).value_or(Width::All);
+    if (width == Width::Picked)
+        width = Width::All;
+    if (width == Width::Chapter)
+        width = Width::Book;
     m_fields.width = width;
     MatchMode mode =
-        matchModeFromName(m_state.settings().setting(Setting::SearchMode).value_or(QString())).value_or(MatchMode::all);
-    m_fields.mode = mode == MatchMode::phrase ? MatchMode::all : mode;
+        matchModeFromName(m_state.settings().setting(Setting::SearchMode).value_or(QString())).value_or(MatchMode::All);
+    m_fields.mode = mode == MatchMode::Phrase ? MatchMode::All : mode;
     m_fields.bestFirst = m_state.settings().setting(Setting::SearchOrder) == std::optional<QString>(u"best"_s);
 }
 
@@ -51,7 +51,7 @@ SearchScreenState::TakeOver SearchScreenState::takeOver()
         const QString scope = handOver.searchScope;
         handOver.searchScope.clear();
         if (scope == u"book"_s || scope == u"chapter"_s) {
-            m_fields.width = scope == u"book"_s ? Width::book : Width::chapter;
+            m_fields.width = scope == u"book"_s ? Width::Book : Width::Chapter;
             m_fields.pickedBooks.clear();
             m_fields.pages = 1;
             if (handOver.searchFrom && m_state.databases().lang(handOver.searchFrom->lang))
@@ -71,8 +71,8 @@ SearchScreenState::TakeOver SearchScreenState::takeOver()
     taken.queryChanged = true;
     if (!handOver.searchMode.isEmpty()) {
         if (const std::optional<MatchMode> mode = matchModeFromName(handOver.searchMode)) {
-            if (*mode == MatchMode::phrase) {
-                m_fields.mode = MatchMode::all;
+            if (*mode == MatchMode::Phrase) {
+                m_fields.mode = MatchMode::All;
                 const QString trimmed = m_fields.query.trimmed();
                 if (!trimmed.isEmpty() && !quotedPhrase(trimmed))
                     m_fields.query = u'"' + trimmed + u'"';
@@ -82,16 +82,16 @@ SearchScreenState::TakeOver SearchScreenState::takeOver()
         }
     }
     if (handOver.searchIn == u"picked"_s && !handOver.searchPicked.isEmpty()) {
-        m_fields.width = Width::picked;
+        m_fields.width = Width::Picked;
         m_fields.pickedBooks = QSet<int>(handOver.searchPicked.cbegin(), handOver.searchPicked.cend());
     } else if (!handOver.searchIn.isEmpty()) {
         const std::optional<Width> width = widthFromName(handOver.searchIn);
-        if (width && *width != Width::picked && *width != Width::chapter)
+        if (width && *width != Width::Picked && *width != Width::Chapter)
             m_fields.width = *width;
-    } else if (!tookScope && m_fields.width == Width::chapter) {
-        m_fields.width = Width::book;
+    } else if (!tookScope && m_fields.width == Width::Chapter) {
+        m_fields.width = Width::Book;
     }
-    if (m_fields.width != Width::picked)
+    if (m_fields.width != Width::Picked)
         m_fields.pickedBooks.clear();
 
     const QStringList readable = m_state.databases().readableLangs();
@@ -184,7 +184,7 @@ void SearchScreenState::setWidth(Width width)
 {
     m_fields.width = width;
     m_fields.pages = 1;
-    if (width != Width::picked)
+    if (width != Width::Picked)
         m_fields.pickedBooks.clear();
     storeSetting(settingKey(Setting::SearchWidth), widthName(width));
 }

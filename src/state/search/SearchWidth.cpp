@@ -1,6 +1,6 @@
 #include "state/search/SearchWidth.h"
 
-#include <array>
+#include "platform/EnumTexts.h"
 
 namespace qf {
 
@@ -8,7 +8,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr std::array kWidths = {Width::all, Width::ot, Width::nt, Width::book, Width::picked, Width::chapter};
+constexpr EnumText<Width> kWidthNames[] = {{Width::All, u"all"},       {Width::Ot, u"ot"},
+                                           {Width::Nt, u"nt"},         {Width::Book, u"book"},
+                                           {Width::Picked, u"picked"}, {Width::Chapter, u"chapter"}};
 
 QString bareForm(const QString& code)
 {
@@ -25,30 +27,12 @@ QString bareForm(const QString& code)
 
 QString widthName(Width width)
 {
-    switch (width) {
-    case Width::all:
-        return u"all"_s;
-    case Width::ot:
-        return u"ot"_s;
-    case Width::nt:
-        return u"nt"_s;
-    case Width::book:
-        return u"book"_s;
-    case Width::picked:
-        return u"picked"_s;
-    case Width::chapter:
-        return u"chapter"_s;
-    }
-    return u"all"_s;
+    return enumText(kWidthNames, width);
 }
 
 std::optional<Width> widthFromName(const QString& name)
 {
-    for (const Width width : kWidths) {
-        if (widthName(width) == name)
-            return width;
-    }
-    return std::nullopt;
+    return enumFromText(kWidthNames, name);
 }
 
 QMap<QString, QString> bibleChipLabels(const QStringList& codes)

@@ -12,12 +12,12 @@ namespace qf {
 
 enum class Width
 {
-    all,
-    ot,
-    nt,
-    book,
-    picked,
-    chapter,
+    All,
+    Ot,
+    Nt,
+    Book,
+    Picked,
+    Chapter,
 };
 
 QString widthName(Width width);

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "platform/EnumTexts.h"
+
 namespace qf {
 
 using namespace Qt::StringLiterals;
@@ -46,26 +48,21 @@ QString readCharForms(const std::optional<QString>& stored)
     return u"print"_s;
 }
 
+namespace {
+
+constexpr EnumText<ThemeMode> kThemes[] = {
+    {ThemeMode::Light, u"light"}, {ThemeMode::Dark, u"dark"}, {ThemeMode::System, u"system"}};
+
+} // namespace
+
 ThemeMode readTheme(const std::optional<QString>& stored)
 {
-    if (stored == u"light"_s)
-        return ThemeMode::Light;
-    if (stored == u"dark"_s)
-        return ThemeMode::Dark;
-    return ThemeMode::System;
+    return stored ? enumFromText(kThemes, *stored).value_or(ThemeMode::System) : ThemeMode::System;
 }
 
 QString themeText(ThemeMode mode)
 {
-    switch (mode) {
-    case ThemeMode::Light:
-        return u"light"_s;
-    case ThemeMode::Dark:
-        return u"dark"_s;
-    case ThemeMode::System:
-        break;
-    }
-    return u"system"_s;
+    return enumText(kThemes, mode);
 }
 
 int normalKeepDays(int days)

@@ -23,7 +23,7 @@ public:
     {
         QString set; // "he" or "el"; anything else shows as "el"
         QStringList noteKeys;
-        AudioInfoPlace place = AudioInfoPlace::verse;
+        AudioInfoPlace place = AudioInfoPlace::Verse;
         QString verseLabel; // "3:16" before each remark; empty for none
         QString contact;    // the publisher's address the ask line links
     };

@@ -28,16 +28,16 @@ QList<AudioInfoSection> audioInfoSections(const QString& set, AudioInfoPlace pla
     sections.append({u"app.audio_src_label_reader"_s,
                      {u"app.audio_src_reader_"_s + s},
                      present({u"js.audio_flag_text"_s, u"js.audio_note_qere"_s}, noteKeys)});
-    QStringList timing{place == AudioInfoPlace::word && s == u"he"_s ? u"app.audio_src_word_timing_he"_s
+    QStringList timing{place == AudioInfoPlace::Word && s == u"he"_s ? u"app.audio_src_word_timing_he"_s
                                                                      : u"app.audio_src_timing_"_s + s};
-    if (place == AudioInfoPlace::verse)
+    if (place == AudioInfoPlace::Verse)
         timing.append(u"app.audio_src_light_verse"_s);
-    else if (place == AudioInfoPlace::chapter)
+    else if (place == AudioInfoPlace::Chapter)
         timing.append(u"app.audio_src_light_chapter"_s);
     sections.append(
         {u"app.audio_src_label_timing"_s, timing,
          present({u"js.audio_flag_top"_s, u"js.audio_flag_announce"_s, u"js.audio_flag_timing"_s}, noteKeys)});
-    if (s == u"he"_s && place != AudioInfoPlace::word) {
+    if (s == u"he"_s && place != AudioInfoPlace::Word) {
         QStringList lines{u"js.audio_note_name"_s};
         if (primaryCode != u"he"_s)
             lines.append(u"app.audio_src_ask_he"_s);

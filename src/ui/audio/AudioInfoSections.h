@@ -12,9 +12,9 @@ namespace qf {
 
 enum class AudioInfoPlace
 {
-    chapter,
-    verse,
-    word,
+    Chapter,
+    Verse,
+    Word,
 };
 
 struct AudioInfoSection

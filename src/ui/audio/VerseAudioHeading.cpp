@@ -122,7 +122,7 @@ void VerseAudioHeading::follow()
     if (m_notesOpen && !m_panel) {
         AudioInfoPanel::Setup setup;
         setup.set = m_plan->set;
-        setup.place = AudioInfoPlace::verse;
+        setup.place = AudioInfoPlace::Verse;
         setup.contact = builtInContactAddress();
         m_panel = new AudioInfoPanel(m_state, setup, m_box);
         m_box->layout()->addWidget(m_panel);

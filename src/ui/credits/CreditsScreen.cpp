@@ -64,7 +64,7 @@ public:
     QLabel* heading(const QString& text, const QString& key)
     {
         m_layout->addSpacing(20);
-        QLabel* label = infoLabel(text, InfoStyle::titleSmall, m_content);
+        QLabel* label = infoLabel(text, InfoStyle::TitleSmall, m_content);
         label->setObjectName(key);
         m_layout->addWidget(label);
         m_layout->addSpacing(6 - spacing::tiny);
@@ -142,7 +142,7 @@ CreditsScreen::CreditsScreen(AppState& state, VerseAudio& audio, QList<LicenceNo
     spinner->setMaximumWidth(160);
     waiting->addWidget(spinner, 0, Qt::AlignHCenter);
     waiting->addSpacing(spacing::medium);
-    QLabel* reading = infoLabel(t(u"app.credits_reading"_s), InfoStyle::bodyMedium, m_waiting);
+    QLabel* reading = infoLabel(t(u"app.credits_reading"_s), InfoStyle::BodyMedium, m_waiting);
     reading->setObjectName(u"credits-reading"_s);
     reading->setAlignment(Qt::AlignHCenter);
     waiting->addWidget(reading);

@@ -58,16 +58,16 @@ HistoryKeepChoice::HistoryKeepChoice(AppState& state, QWidget* parent) : QWidget
         u"hist-keep-on"_s, [this](bool on) { apply(readStored().copyWith(on)); }, this);
     column->addWidget(m_on);
 
-    m_daysBox = numberBox(u"days"_s);
-    m_linesBox = numberBox(u"lines"_s);
+    m_daysBox = numberBox(HistoryKeepMode::Days);
+    m_linesBox = numberBox(HistoryKeepMode::Lines);
     m_modes = new QWidget(this);
     auto* modes = new QVBoxLayout(m_modes);
     modes->setContentsMargins(0, 0, 0, 0);
     modes->setSpacing(0);
     auto* group = new QButtonGroup(m_modes);
-    modes->addWidget(modeRow(u"forever"_s, m_forever, nullptr, u"app.hist_keep_forever"_s));
-    modes->addWidget(modeRow(u"days"_s, m_days, m_daysBox, u"app.hist_keep_days"_s));
-    modes->addWidget(modeRow(u"lines"_s, m_lines, m_linesBox, u"app.hist_keep_lines"_s));
+    modes->addWidget(modeRow(HistoryKeepMode::Forever, m_forever, nullptr, u"app.hist_keep_forever"_s));
+    modes->addWidget(modeRow(HistoryKeepMode::Days, m_days, m_daysBox, u"app.hist_keep_days"_s));
+    modes->addWidget(modeRow(HistoryKeepMode::Lines, m_lines, m_linesBox, u"app.hist_keep_lines"_s));
     for (QRadioButton* radio : {m_forever, m_days, m_lines})
         group->addButton(radio);
     column->addWidget(m_modes);
@@ -79,11 +79,12 @@ HistoryKeepChoice::HistoryKeepChoice(AppState& state, QWidget* parent) : QWidget
     refresh();
 }
 
-QLineEdit* HistoryKeepChoice::numberBox(const QString& mode)
+QLineEdit* HistoryKeepChoice::numberBox(HistoryKeepMode mode)
 {
     auto* box = new QLineEdit(this);
-    box->setObjectName(u"hist-keep-"_s + mode + u"-box"_s);
-    box->setAccessibleName(m_state.t(mode == u"days"_s ? u"app.hist_keep_days_box"_s : u"app.hist_keep_lines_box"_s));
+    box->setObjectName(u"hist-keep-"_s + historyKeepModeText(mode) + u"-box"_s);
+    box->setAccessibleName(
+        m_state.t(mode == HistoryKeepMode::Days ? u"app.hist_keep_days_box"_s : u"app.hist_keep_lines_box"_s));
     box->setValidator(new QRegularExpressionValidator(QRegularExpression(u"[0-9]{0,7}"_s), box));
     box->setMaxLength(7);
     box->setAlignment(Qt::AlignCenter);
@@ -102,16 +103,16 @@ QLineEdit* HistoryKeepChoice::numberBox(const QString& mode)
     return box;
 }
 
-QWidget* HistoryKeepChoice::modeRow(const QString& mode, QRadioButton*& radio, QLineEdit* box, const QString& unitKey)
+QWidget* HistoryKeepChoice::modeRow(HistoryKeepMode mode, QRadioButton*& radio, QLineEdit* box, const QString& unitKey)
 {
     auto* row = new ModeRow([this, mode] { apply(readStored().copyWith(std::nullopt, mode)); }, this);
-    row->setObjectName(u"hist-keep-row-"_s + mode);
+    row->setObjectName(u"hist-keep-row-"_s + historyKeepModeText(mode));
     row->setMinimumHeight(kRowHeight);
     auto* line = new QHBoxLayout(row);
     line->setContentsMargins(8, 0, 16, 0);
     line->setSpacing(0);
     radio = new QRadioButton(row);
-    radio->setObjectName(u"hist-keep-"_s + mode);
+    radio->setObjectName(u"hist-keep-"_s + historyKeepModeText(mode));
     radio->setAccessibleName(m_state.t(box ? unitKey : u"app.hist_keep_forever"_s));
     connect(radio, &QRadioButton::clicked, this, [this, mode] { apply(readStored().copyWith(std::nullopt, mode)); });
     line->addWidget(radio);
@@ -140,21 +141,21 @@ void HistoryKeepChoice::refresh()
                    m_state.t(keep.on ? u"app.hist_keep_hint"_s : u"app.hist_keep_off_hint"_s));
     m_on->setOn(keep.on);
     m_modes->setVisible(keep.on);
-    const QString shown = m_editing.isEmpty() ? keep.mode : m_editing;
-    m_forever->setChecked(shown == u"forever"_s);
-    m_days->setChecked(shown == u"days"_s);
-    m_lines->setChecked(shown == u"lines"_s);
-    if (!m_daysBox->hasFocus() && m_editing != u"days"_s)
+    const HistoryKeepMode shown = m_editing.value_or(keep.mode);
+    m_forever->setChecked(shown == HistoryKeepMode::Forever);
+    m_days->setChecked(shown == HistoryKeepMode::Days);
+    m_lines->setChecked(shown == HistoryKeepMode::Lines);
+    if (!m_daysBox->hasFocus() && m_editing != HistoryKeepMode::Days)
         m_daysBox->setText(QString::number(keep.days));
-    if (!m_linesBox->hasFocus() && m_editing != u"lines"_s)
+    if (!m_linesBox->hasFocus() && m_editing != HistoryKeepMode::Lines)
         m_linesBox->setText(QString::number(keep.lines));
 }
 
-void HistoryKeepChoice::commit(const QString& mode)
+void HistoryKeepChoice::commit(HistoryKeepMode mode)
 {
     if (m_busy || m_editing != mode)
         return;
-    QLineEdit* box = mode == u"days"_s ? m_daysBox : m_linesBox;
+    QLineEdit* box = mode == HistoryKeepMode::Days ? m_daysBox : m_linesBox;
     const std::optional<int> count = historyCountOf(box->text());
     if (!count) {
         putBack();
@@ -163,8 +164,8 @@ void HistoryKeepChoice::commit(const QString& mode)
         return;
     }
     const HistoryKeep keep = readStored();
-    apply(mode == u"days"_s ? keep.copyWith(std::nullopt, mode, *count)
-                            : keep.copyWith(std::nullopt, mode, std::nullopt, *count));
+    apply(mode == HistoryKeepMode::Days ? keep.copyWith(std::nullopt, mode, *count)
+                                        : keep.copyWith(std::nullopt, mode, std::nullopt, *count));
 }
 
 void HistoryKeepChoice::apply(const HistoryKeep& choice)
@@ -233,7 +234,7 @@ void HistoryKeepChoice::putBack()
     const HistoryKeep keep = readStored();
     m_daysBox->setText(QString::number(keep.days));
     m_linesBox->setText(QString::number(keep.lines));
-    m_editing.clear();
+    m_editing.reset();
     refresh();
 }
 

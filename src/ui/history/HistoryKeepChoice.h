@@ -5,6 +5,8 @@
 // cursor, only once typed in; a box that reads as no count puts the stored number back and says
 // the allowed range.
 
+#include <optional>
+
 #include <QString>
 #include <QWidget>
 
@@ -31,15 +33,15 @@ public:
     // Applies a choice: asks first when it would remove lines now.
     void apply(const HistoryKeep& choice);
     // Takes what a box holds (mode "days" or "lines").
-    void commit(const QString& mode);
+    void commit(HistoryKeepMode mode);
     QLineEdit* daysBox() const { return m_daysBox; }
     QLineEdit* linesBox() const { return m_linesBox; }
     bool busy() const { return m_busy; }
-    const QString& editing() const { return m_editing; }
+    const std::optional<HistoryKeepMode>& editing() const { return m_editing; }
 
 private:
-    QWidget* modeRow(const QString& mode, QRadioButton*& radio, QLineEdit* box, const QString& unitKey);
-    QLineEdit* numberBox(const QString& mode);
+    QWidget* modeRow(HistoryKeepMode mode, QRadioButton*& radio, QLineEdit* box, const QString& unitKey);
+    QLineEdit* numberBox(HistoryKeepMode mode);
     void putBack();
     void stored(const HistoryKeep& keep);
     HistoryKeep readStored() const;
@@ -52,7 +54,7 @@ private:
     QRadioButton* m_lines = nullptr;
     QLineEdit* m_daysBox;
     QLineEdit* m_linesBox;
-    QString m_editing;
+    std::optional<HistoryKeepMode> m_editing; // the mode whose box is being edited
     bool m_busy = false;
 };
 

@@ -69,14 +69,14 @@ HelpScreen::HelpScreen(const StateServices& texts, QString topic, QWidget* paren
         // The asked topic sits close under the bar; the others are set apart.
         const bool putFirst = i == 0 && entry.topic == m_topic;
         column->addSpacing(putFirst ? spacing::small : spacing::wide);
-        QLabel* heading = infoLabel(texts.t(entry.title), InfoStyle::title, content);
+        QLabel* heading = infoLabel(texts.t(entry.title), InfoStyle::Title, content);
         heading->setObjectName(u"help-entry-"_s + entry.topic);
         QPalette palette = heading->palette();
         palette.setColor(QPalette::WindowText, primary);
         heading->setPalette(palette);
         column->addWidget(heading);
         for (const QString& paragraph : entry.paragraphs)
-            column->addWidget(infoLabel(texts.t(paragraph), InfoStyle::bodyLarge, content));
+            column->addWidget(infoLabel(texts.t(paragraph), InfoStyle::BodyLarge, content));
         if (entry.topic == u"search"_s) {
             auto* more = new QPushButton(texts.t(u"app.help_search_title"_s), content);
             more->setObjectName(u"help-search-more"_s);

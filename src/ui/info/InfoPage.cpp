@@ -17,13 +17,13 @@ namespace {
 double sizeFactor(InfoStyle style)
 {
     switch (style) {
-    case InfoStyle::title:
+    case InfoStyle::Title:
         return 1.45;
-    case InfoStyle::titleSmall:
+    case InfoStyle::TitleSmall:
         return 1.1;
-    case InfoStyle::bodyLarge:
+    case InfoStyle::BodyLarge:
         return 1.1;
-    case InfoStyle::bodyMedium:
+    case InfoStyle::BodyMedium:
         return 1.0;
     }
     return 1.0;
@@ -40,7 +40,7 @@ QLabel* infoLabel(const QString& text, InfoStyle style, QWidget* parent)
     QFont font = label->font();
     if (font.pointSizeF() > 0)
         font.setPointSizeF(font.pointSizeF() * sizeFactor(style));
-    const bool heading = style == InfoStyle::title || style == InfoStyle::titleSmall;
+    const bool heading = style == InfoStyle::Title || style == InfoStyle::TitleSmall;
     font.setWeight(heading ? QFont::DemiBold : QFont::Normal);
     label->setFont(font);
     if (heading)

@@ -12,10 +12,10 @@ namespace qf {
 
 enum class InfoStyle
 {
-    title,      // the large title of a section heading
-    titleSmall, // a release heading
-    bodyLarge,
-    bodyMedium,
+    Title,      // the large title of a section heading
+    TitleSmall, // a release heading
+    BodyLarge,
+    BodyMedium,
 };
 
 // A wrapped plain-text label in the style; headings are bold and named so for screen readers.

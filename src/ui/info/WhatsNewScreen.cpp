@@ -65,7 +65,7 @@ WhatsNewScreen::WhatsNewScreen(const QString& title, const QList<WhatsNewEntry>&
         const WhatsNewEntry& entry = entries[i];
         if (i > 0)
             column->addSpacing(spacing::wide);
-        QLabel* heading = infoLabel(entry.version + u" · "_s + entry.date, InfoStyle::titleSmall, content);
+        QLabel* heading = infoLabel(entry.version + u" · "_s + entry.date, InfoStyle::TitleSmall, content);
         heading->setObjectName(u"whats-new-release-"_s + QString::number(i));
         column->addWidget(heading);
         column->addSpacing(spacing::tiny);
@@ -75,8 +75,8 @@ WhatsNewScreen::WhatsNewScreen(const QString& title, const QList<WhatsNewEntry>&
             auto* layout = new QHBoxLayout(row);
             layout->setContentsMargins(0, 0, 0, 0);
             layout->setSpacing(0);
-            layout->addWidget(infoLabel(u"•  "_s, InfoStyle::bodyMedium, row), 0, Qt::AlignTop);
-            layout->addWidget(infoLabel(line, InfoStyle::bodyMedium, row), 1, Qt::AlignTop);
+            layout->addWidget(infoLabel(u"•  "_s, InfoStyle::BodyMedium, row), 0, Qt::AlignTop);
+            layout->addWidget(infoLabel(line, InfoStyle::BodyMedium, row), 1, Qt::AlignTop);
             column->addWidget(row);
         }
     }

@@ -120,7 +120,7 @@ WhyOldBiblesScreen::WhyOldBiblesScreen(const StateServices* state, std::optional
     const QFont bodyMedium = base;
 
     if (!essay.exists) {
-        QLabel* note = infoLabel(text(u"app.why_old_bibles_english"_s), InfoStyle::bodyMedium, content);
+        QLabel* note = infoLabel(text(u"app.why_old_bibles_english"_s), InfoStyle::BodyMedium, content);
         note->setObjectName(u"why-old-bibles-english"_s);
         QFont italic = note->font();
         italic.setItalic(true);
@@ -137,7 +137,7 @@ WhyOldBiblesScreen::WhyOldBiblesScreen(const StateServices* state, std::optional
             continue;
         if (block.kind == u"heading"_s) {
             column->addSpacing(22);
-            QLabel* heading = infoLabel(block.text, InfoStyle::title, content);
+            QLabel* heading = infoLabel(block.text, InfoStyle::Title, content);
             column->addWidget(heading);
             column->addSpacing(6);
         } else if (block.kind == u"bullet"_s) {

@@ -96,7 +96,7 @@ QString langCode(const QString& name)
 
 QLabel* plain(const QString& text, QWidget* parent, bool small = false)
 {
-    QLabel* label = infoLabel(text, small ? InfoStyle::bodyMedium : InfoStyle::bodyLarge, parent);
+    QLabel* label = infoLabel(text, small ? InfoStyle::BodyMedium : InfoStyle::BodyLarge, parent);
     if (small) {
         QFont font = label->font();
         font.setPointSizeF(font.pointSizeF() * 0.9);
@@ -981,7 +981,7 @@ void LibraryScreen::redraw()
     for (const DatasetInfo& pack : audioPacks)
         listed = listed || libraryAcceptsName(pack);
     if (listed || anyAudioInstalled || offline) {
-        QLabel* heading = infoLabel(m_state.t(u"app.audio_packs"_s), InfoStyle::titleSmall, m_list);
+        QLabel* heading = infoLabel(m_state.t(u"app.audio_packs"_s), InfoStyle::TitleSmall, m_list);
         heading->setObjectName(u"audio-packs"_s);
         heading->setContentsMargins(spacing::page, spacing::small, spacing::page, 0);
         list->addWidget(heading);
@@ -1207,7 +1207,7 @@ void LibraryScreen::installAudio(const DatasetInfo& entry, std::function<void(bo
     DatasetDownloads& downloads = m_state.packs().downloads();
     downloads.begin(pick);
     if (!m_state.audioStore().hasRoomFor(entry.bytes)) {
-        const StoreRefused refused(StoreRefusal::noRoom, entry.bytes);
+        const StoreRefused refused(StoreRefusal::NoRoom, entry.bytes);
         reportError(ReportKind::Data, refused.toString(), u"library audio pack "_s + set);
         downloads.end();
         say(storeRefusedText(m_state, refused));
@@ -1290,13 +1290,13 @@ void showBibleInfo(QWidget* context, AppState& state, const QString& lang, const
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setWindowTitle(title);
     auto* column = new QVBoxLayout(dialog);
-    QLabel* heading = infoLabel(title, InfoStyle::title, dialog);
+    QLabel* heading = infoLabel(title, InfoStyle::Title, dialog);
     column->addWidget(heading);
     const LangDb* edition = state.databases().lang(lang);
     const QString note = edition ? edition->meta().value(u"edition_note"_s) : QString();
     if (!note.isEmpty()) {
         // Pack text: plain, never rich.
-        QLabel* text = infoLabel(note, InfoStyle::bodyMedium, dialog);
+        QLabel* text = infoLabel(note, InfoStyle::BodyMedium, dialog);
         text->setObjectName(u"bible-info-note"_s);
         auto* scroll = infoScroll(text, u"bible-info-scroll"_s, dialog);
         scroll->setMinimumHeight(120);

@@ -204,7 +204,7 @@ void CommentCard::edit()
                                       [panel, state](std::optional<Answer> answer) {
                                           if (!answer || !panel)
                                               return;
-                                          if (answer->outcome == Outcome::accepted)
+                                          if (answer->outcome == Outcome::Accepted)
                                               return; // the facet notified: the card shows the change waiting
                                           if (const std::optional<QString> line = answerLine(*state, *answer))
                                               say(panel, *line);
@@ -230,7 +230,7 @@ void CommentCard::remove()
         if (!yes.value_or(false) || !panel)
             return;
         state->notes().deleteEntry(poolKey, comment, lang, [panel, state](Answer answer) {
-            if (!panel || answer.outcome == Outcome::accepted)
+            if (!panel || answer.outcome == Outcome::Accepted)
                 return;
             if (const std::optional<QString> line = answerLine(*state, answer))
                 say(panel, *line);

@@ -609,7 +609,7 @@ void OriginalReadingScreen::showInfo()
     const int b = verse ? chapter.blockOfVerse(*verse) : -1;
     AudioInfoPanel::Setup setup;
     setup.set = chapter.lang;
-    setup.place = AudioInfoPlace::chapter;
+    setup.place = AudioInfoPlace::Chapter;
     if (b >= 0)
         setup.verseLabel = QString::number(chapter.chapter) + u':' + chapter.blocks[b].label();
     QPointer<OriginalReadingScreen> self(this);

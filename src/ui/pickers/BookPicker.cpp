@@ -106,9 +106,9 @@ BookPicker::BookPicker(AppState& state, Start start, QWidget* host)
     }
     setWindowTitle(state.t(u"app.pick_book"_s));
     setModal(true);
-    if (m_start.level != PickerLevel::book)
+    if (m_start.level != PickerLevel::Book)
         m_book = m_start.book;
-    if (m_start.level == PickerLevel::verse)
+    if (m_start.level == PickerLevel::Verse)
         m_chapter = m_start.chapter;
 
     m_find->setObjectName(u"picker-find"_s);
@@ -192,8 +192,8 @@ BookPicker::BookPicker(AppState& state, Start start, QWidget* host)
 PickerLevel BookPicker::level() const
 {
     if (!m_book)
-        return PickerLevel::book;
-    return m_chapter ? PickerLevel::verse : PickerLevel::chapter;
+        return PickerLevel::Book;
+    return m_chapter ? PickerLevel::Verse : PickerLevel::Chapter;
 }
 
 LangDb* BookPicker::edition() const

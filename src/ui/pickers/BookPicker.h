@@ -27,9 +27,9 @@ class PickerTiles;
 
 enum class PickerLevel
 {
-    book,
-    chapter,
-    verse,
+    Book,
+    Chapter,
+    Verse,
 };
 
 // What a caller other than the reader hands in (set field by field).
@@ -45,7 +45,7 @@ struct BookPickerOptions
 };
 
 // Opens the picker over the window of `context` at `level`; returns at once.
-void showBookPicker(QWidget* context, PickerLevel level = PickerLevel::book, BookPickerOptions options = {});
+void showBookPicker(QWidget* context, PickerLevel level = PickerLevel::Book, BookPickerOptions options = {});
 
 class BookPicker : public QDialog
 {
@@ -57,7 +57,7 @@ public:
         int book = 1;
         int chapter = 1;
         std::optional<int> verse;
-        PickerLevel level = PickerLevel::book;
+        PickerLevel level = PickerLevel::Book;
         std::optional<QString> langCode;
         std::function<void(int, int, int)> onVerse;
         QPointer<QWidget> caller; // the widget that opened it

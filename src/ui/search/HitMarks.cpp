@@ -27,7 +27,7 @@ HitMarks HitMarks::of(const SearchResults& results)
     HitMarks marks;
     marks.words = results.markWords;
     marks.stems = results.markStems;
-    marks.phrase = results.mode == MatchMode::phrase;
+    marks.phrase = results.mode == MatchMode::Phrase;
     marks.strongsId = results.strongsId;
     marks.pattern = results.patternMode;
     marks.positions = results.patternWords;
@@ -69,21 +69,21 @@ QList<VerseSpan> verseSpans(const Unit& unit, const QString& joiner, bool redLet
 {
     QList<VerseSpan> spans;
     if (unit.sup && !unit.sup->isEmpty())
-        spans.append({plainText(*unit.sup) + u' ', VerseSpan::Style::superscription});
+        spans.append({plainText(*unit.sup) + u' ', VerseSpan::Style::Superscription});
     const QList<Word> words = parseTagged(unit.text, false, redLetters ? unit.red : std::nullopt);
     const QString join = joiner.isEmpty() ? u" "_s : joiner;
     for (qsizetype i = 0; i < words.size(); ++i) {
         const Word& word = words[i];
-        VerseSpan::Style style = VerseSpan::Style::plain;
+        VerseSpan::Style style = VerseSpan::Style::Plain;
         if (marks.marks(word, unit.seq, int(i)))
-            style = word.red ? VerseSpan::Style::markedRed : VerseSpan::Style::marked;
+            style = word.red ? VerseSpan::Style::MarkedRed : VerseSpan::Style::Marked;
         else if (word.red)
-            style = VerseSpan::Style::red;
+            style = VerseSpan::Style::Red;
         else if (word.supplied)
-            style = VerseSpan::Style::supplied;
+            style = VerseSpan::Style::Supplied;
         spans.append({word.text, style});
         if (i + 1 < words.size())
-            spans.append({join, VerseSpan::Style::plain});
+            spans.append({join, VerseSpan::Style::Plain});
     }
     return spans;
 }

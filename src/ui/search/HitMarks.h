@@ -38,15 +38,15 @@ struct VerseSpan
 {
     enum class Style
     {
-        plain,
-        superscription,
-        marked,
-        red,
-        markedRed,
-        supplied,
+        Plain,
+        Superscription,
+        Marked,
+        Red,
+        MarkedRed,
+        Supplied,
     };
     QString text;
-    Style style = Style::plain;
+    Style style = Style::Plain;
 
     friend bool operator==(const VerseSpan&, const VerseSpan&) = default;
 };

@@ -12,11 +12,11 @@ namespace {
 QString widthShort(Width width, const QString& longText, const OptionTexts& t)
 {
     switch (width) {
-    case Width::all:
+    case Width::All:
         return t.text(u"app.search_btn_whole"_s);
-    case Width::ot:
+    case Width::Ot:
         return t.text(u"app.search_btn_ot"_s);
-    case Width::nt:
+    case Width::Nt:
         return t.text(u"app.search_btn_nt"_s);
     default:
         return longText;
@@ -38,21 +38,21 @@ QString pickedWords(const SearchFields& fields, const OptionTexts& t)
 QString widthWords(Width width, const SearchFields& fields, const SearchResults& r, const OptionTexts& t)
 {
     switch (width) {
-    case Width::all:
+    case Width::All:
         return t.text(u"app.scope_all"_s);
-    case Width::ot:
+    case Width::Ot:
         return t.text(u"app.scope_ot"_s);
-    case Width::nt:
+    case Width::Nt:
         return t.text(u"app.scope_nt"_s);
-    case Width::book:
+    case Width::Book:
         return r.bookName;
-    case Width::chapter: {
+    case Width::Chapter: {
         const QString name = t.bookName ? t.bookName(r.scopeBook) : QString();
         return ((name.isEmpty() ? t.text(u"app.scope_chapter"_s) : name) + u' ' +
                 (r.scopeChapter ? QString::number(*r.scopeChapter) : QString()))
             .trimmed();
     }
-    case Width::picked:
+    case Width::Picked:
         return pickedWords(fields, t);
     }
     return {};
@@ -94,7 +94,7 @@ QList<OptionLine> optionLines(const SearchFields& fields, const SearchResults& r
     QList<OptionLine> lines;
 
     OptionLine words{u"line-type"_s, t.text(u"app.search_label_words"_s), {}, {}, false};
-    for (const MatchMode mode : {MatchMode::all, MatchMode::any, MatchMode::pattern}) {
+    for (const MatchMode mode : {MatchMode::All, MatchMode::Any, MatchMode::Pattern}) {
         const QString name = matchModeName(mode);
         words.chips.append({u"mode-"_s + name, t.text(u"app.search_btn_"_s + name), t.text(u"app.mode_"_s + name),
                             fields.mode == mode});
@@ -104,18 +104,18 @@ QList<OptionLine> optionLines(const SearchFields& fields, const SearchResults& r
     OptionLine where{u"line-where"_s, t.text(u"app.search_label_where"_s), {}, {}, false};
     auto whereChips = [&](const QString& bookText) {
         QList<OptionChip> chips;
-        for (const Width width : {Width::all, Width::ot, Width::nt}) {
+        for (const Width width : {Width::All, Width::Ot, Width::Nt}) {
             const QString longText = widthWords(width, fields, r, t);
             chips.append({u"scope-"_s + widthName(width), widthShort(width, longText, t), longText, r.width == width});
         }
-        chips.append({u"scope-book"_s, bookText, r.bookName, r.width == Width::book});
+        chips.append({u"scope-book"_s, bookText, r.bookName, r.width == Width::Book});
         if (r.scopeChapter) {
             const QString name = t.bookName ? t.bookName(r.scopeBook) : QString();
             const QString place = (name + u' ' + QString::number(*r.scopeChapter)).trimmed();
             chips.append({u"scope-chapter"_s, bookText + u' ' + QString::number(*r.scopeChapter),
-                          t.text(u"app.search_in"_s).replace(u"{place}"_s, place), r.width == Width::chapter});
+                          t.text(u"app.search_in"_s).replace(u"{place}"_s, place), r.width == Width::Chapter});
         }
-        if (r.width == Width::picked) {
+        if (r.width == Width::Picked) {
             const QString picked = pickedWords(fields, t);
             chips.append({u"scope-picked"_s, picked, picked, true});
         }

@@ -40,7 +40,7 @@ public:
 
     void heading(const QString& key, const QString& title, bool muted = false)
     {
-        SearchResultRow row = simpleRow(Kind::heading, key, title);
+        SearchResultRow row = simpleRow(Kind::Heading, key, title);
         row.muted = muted;
         rows.append(row);
     }
@@ -48,7 +48,7 @@ public:
     SearchResultRow verseRow(LangDb& edition, const Unit& unit, bool other) const
     {
         SearchResultRow row;
-        row.kind = Kind::verse;
+        row.kind = Kind::Verse;
         row.key = other ? u"verse-hit-"_s + edition.lang() + u'-' + QString::number(unit.seq)
                         : u"verse-hit-"_s + QString::number(unit.seq);
         row.lang = edition.lang();
@@ -61,7 +61,7 @@ public:
 
     void strongsTile(const StrongsEntry& entry, const QString& key, const QString& title, const QString& second)
     {
-        SearchResultRow row = simpleRow(Kind::strongs, key, title);
+        SearchResultRow row = simpleRow(Kind::Strongs, key, title);
         row.strongsId = entry.id;
         row.text = second;
         row.lang = m_r.mainLang;
@@ -86,7 +86,7 @@ public:
         for (const Unit& unit : units)
             byBook[unit.ref.book].append(unit);
         for (const auto& [book, inBook] : byBook) {
-            SearchResultRow header = simpleRow(Kind::bookHeader, u"book-group-"_s + QString::number(book + offset),
+            SearchResultRow header = simpleRow(Kind::BookHeader, u"book-group-"_s + QString::number(book + offset),
                                                m_main.names().value(book, QString::number(book)));
             header.collapseKey = book + offset;
             header.collapsed = m_c.collapsed.contains(book + offset);
@@ -121,7 +121,7 @@ public:
         for (const Unit& unit : group.units)
             rows.append(verseRow(*other, unit, true));
         SearchResultRow only =
-            simpleRow(Kind::onlyLang, u"lang-only-"_s + group.lang, t(u"app.search_only_lang"_s, {{u"name"_s, name}}));
+            simpleRow(Kind::OnlyLang, u"lang-only-"_s + group.lang, t(u"app.search_only_lang"_s, {{u"name"_s, name}}));
         only.lang = group.lang;
         rows.append(only);
     }
@@ -129,7 +129,7 @@ public:
     void contentSection(ContentKind kind)
     {
         const int n = m_r.contentCounts.value(kind);
-        SearchResultRow head = simpleRow(Kind::heading, u"kind-section-"_s + contentKindName(kind),
+        SearchResultRow head = simpleRow(Kind::Heading, u"kind-section-"_s + contentKindName(kind),
                                          t(u"app.kind_count"_s, {{u"kind"_s, t(kindHeadingKey(kind))}, {u"n"_s, n}}));
         head.contentKind = kind;
         rows.append(head);
@@ -137,22 +137,22 @@ public:
         for (qsizetype i = 0; i < hits.size(); ++i) {
             const ContentHit& hit = hits[i];
             SearchResultRow row;
-            row.kind = Kind::content;
+            row.kind = Kind::Content;
             row.key = u"content-"_s + contentKindName(kind) + u'-' + QString::number(i);
             row.lang = m_r.mainLang;
             row.content = hit;
             row.contentKind = kind;
             switch (hit.kind) {
-            case ContentKind::topic:
-            case ContentKind::oldword:
+            case ContentKind::Topic:
+            case ContentKind::Oldword:
                 row.title = hit.title;
                 row.text = hit.text;
                 break;
-            case ContentKind::heading:
+            case ContentKind::Heading:
                 row.title = hit.title;
                 row.text = m_r.topicLabels.value(hit.ref, hit.ref);
                 break;
-            case ContentKind::strongs:
+            case ContentKind::Strongs:
                 row.title = strongsTitle(hit.ref);
                 row.text = hit.title.isEmpty() ? hit.text : hit.title;
                 break;
@@ -160,7 +160,7 @@ public:
             rows.append(row);
         }
         if (hits.size() < n && !m_c.openKinds.contains(kind)) {
-            SearchResultRow more = simpleRow(Kind::more, u"kind-more-"_s + contentKindName(kind), t(u"app.more"_s));
+            SearchResultRow more = simpleRow(Kind::More, u"kind-more-"_s + contentKindName(kind), t(u"app.more"_s));
             more.contentKind = kind;
             rows.append(more);
         }
@@ -195,13 +195,13 @@ QString strongsLabel(const QString& id, const QString& label, const QSet<QString
 QString kindShortKey(ContentKind kind)
 {
     switch (kind) {
-    case ContentKind::topic:
+    case ContentKind::Topic:
         return u"app.kind_topics"_s;
-    case ContentKind::heading:
+    case ContentKind::Heading:
         return u"app.kind_headings"_s;
-    case ContentKind::strongs:
+    case ContentKind::Strongs:
         return u"app.kind_strongs"_s;
-    case ContentKind::oldword:
+    case ContentKind::Oldword:
         return u"app.kind_words_short"_s;
     }
     return {};
@@ -209,7 +209,7 @@ QString kindShortKey(ContentKind kind)
 
 QString kindHeadingKey(ContentKind kind)
 {
-    return kind == ContentKind::oldword ? u"app.kind_word_meanings"_s : kindShortKey(kind);
+    return kind == ContentKind::Oldword ? u"app.kind_word_meanings"_s : kindShortKey(kind);
 }
 
 QString countLineText(const SearchResults& r, const RowText& text)
@@ -233,30 +233,30 @@ QList<SearchResultRow> searchResultRows(const SearchResults& r, const RowContext
     const bool countLine = r.searching && !r.patternError && !r.patternTimedOut;
 
     if (r.searching && !r.query.isEmpty())
-        plan.add(Kind::slot, u"search-echo"_s, r.query);
+        plan.add(Kind::Slot, u"search-echo"_s, r.query);
     if (r.failed)
-        plan.add(Kind::message, u"search-failed"_s, plan.t(u"app.search_failed"_s));
+        plan.add(Kind::Message, u"search-failed"_s, plan.t(u"app.search_failed"_s));
     if (r.searching && r.patternError)
-        plan.add(Kind::message, u"search-pattern-invalid"_s,
+        plan.add(Kind::Message, u"search-pattern-invalid"_s,
                  plan.t(u"app.pattern_invalid"_s, {{u"msg"_s, *r.patternError}}));
     if (r.searching && r.patternTimedOut)
-        plan.add(Kind::message, u"search-pattern-slow"_s, plan.t(u"app.pattern_slow"_s));
+        plan.add(Kind::Message, u"search-pattern-slow"_s, plan.t(u"app.pattern_slow"_s));
     if (r.searching && r.severalSearched && !r.otherGroups.isEmpty() && r.total > 0)
         plan.heading(u"lang-group-"_s + r.mainLang, plan.langName(r.mainLang));
     if (countLine) {
         const QString line = countLineText(r, c.text);
-        plan.add(Kind::countLine, r.total > 0 ? u"search-count"_s : u"search-nothing"_s, line);
+        plan.add(Kind::CountLine, r.total > 0 ? u"search-count"_s : u"search-nothing"_s, line);
         if (r.total == 0 && r.nothingFound)
-            plan.add(Kind::help, u"search-nothing-help"_s, plan.t(u"app.help_search_title"_s));
+            plan.add(Kind::Help, u"search-nothing-help"_s, plan.t(u"app.help_search_title"_s));
     }
     if (!r.suggestions.isEmpty())
-        plan.add(Kind::slot, u"search-suggestions"_s, QString());
+        plan.add(Kind::Slot, u"search-suggestions"_s, QString());
     if (!r.kinds.isEmpty())
-        plan.add(Kind::slot, u"kind-line"_s, QString());
+        plan.add(Kind::Slot, u"kind-line"_s, QString());
     if (versesShown && r.searching && r.total > 0)
-        plan.add(Kind::slot, u"book-strip"_s, QString());
+        plan.add(Kind::Slot, u"book-strip"_s, QString());
     if (versesShown && ((r.searching && r.shown > 10) || !c.narrow.isEmpty()))
-        plan.add(Kind::slot, u"search-narrow"_s, QString());
+        plan.add(Kind::Slot, u"search-narrow"_s, QString());
 
     if (r.strongsEntry) {
         const QString gloss = plan.glossOf(r.strongsEntry->id);
@@ -288,7 +288,7 @@ QList<SearchResultRow> searchResultRows(const SearchResults& r, const RowContext
     }
     if (r.reference) {
         SearchResultRow row;
-        row.kind = Kind::reference;
+        row.kind = Kind::Reference;
         row.key = u"search-reference"_s;
         row.lang = r.mainLang;
         row.reference = r.reference;
@@ -311,7 +311,7 @@ QList<SearchResultRow> searchResultRows(const SearchResults& r, const RowContext
         plan.heading(u"search-my-notes"_s, plan.t(u"app.my_notes"_s));
         for (const OutboxNote& note : r.myNotes) {
             SearchResultRow row;
-            row.kind = Kind::note;
+            row.kind = Kind::Note;
             row.key = u"search-my-note-"_s + QString::number(note.id);
             row.lang = r.mainLang;
             row.title = myNotePlace(*main, note);
@@ -322,19 +322,19 @@ QList<SearchResultRow> searchResultRows(const SearchResults& r, const RowContext
     }
     if (versesShown && !r.families.isEmpty()) {
         plan.heading(u"family-head"_s, plan.t(u"app.by_number"_s), true);
-        plan.add(Kind::slot, u"chips-family"_s, QString());
+        plan.add(Kind::Slot, u"chips-family"_s, QString());
     }
     if (!r.topicChips.isEmpty()) {
         plan.heading(u"topic-head"_s, plan.t(u"breadcrumb.topics"_s), true);
-        plan.add(Kind::slot, u"chips-topic"_s, QString());
+        plan.add(Kind::Slot, u"chips-topic"_s, QString());
     }
     if (versesShown && !r.dictionary.isEmpty()) {
         plan.heading(u"dict-head"_s, plan.t(u"app.dictionary"_s), true);
-        plan.add(Kind::slot, u"chips-dict"_s, QString());
+        plan.add(Kind::Slot, u"chips-dict"_s, QString());
     }
     if (versesShown && r.studyFamily) {
         SearchResultRow row =
-            simpleRow(Kind::wordStudy, u"word-study-line"_s,
+            simpleRow(Kind::WordStudy, u"word-study-line"_s,
                       plan.t(u"app.ws_word_study_of"_s,
                              {{u"id"_s, r.studyFamily->id}, {u"word"_s, translitOf(c, r.studyFamily->id)}}));
         row.strongsId = r.studyFamily->id;
@@ -346,7 +346,7 @@ QList<SearchResultRow> searchResultRows(const SearchResults& r, const RowContext
         if (r.rung == 4 && !r.spanning.isEmpty())
             plan.spanningSection();
         if (r.rung == 4 && !r.hits.isEmpty())
-            plan.add(Kind::message, u"some-words"_s, plan.t(u"app.some_words"_s));
+            plan.add(Kind::Message, u"some-words"_s, plan.t(u"app.some_words"_s));
         plan.verseGroup(r.hits, r.rungCounts, 0);
         if (!r.broader.isEmpty()) {
             plan.heading(u"close-matches"_s, plan.t(u"app.close_matches"_s), true);
@@ -355,7 +355,7 @@ QList<SearchResultRow> searchResultRows(const SearchResults& r, const RowContext
         if (r.rung != 4 && !r.spanning.isEmpty())
             plan.spanningSection();
         if (r.more)
-            plan.add(Kind::more, u"search-more"_s, plan.t(u"app.more"_s));
+            plan.add(Kind::More, u"search-more"_s, plan.t(u"app.more"_s));
         for (const LangGroup& group : r.otherGroups)
             plan.otherGroup(group);
     }
@@ -364,7 +364,7 @@ QList<SearchResultRow> searchResultRows(const SearchResults& r, const RowContext
             continue;
         plan.contentSection(kind);
     }
-    plan.add(Kind::space, u"search-end"_s, QString());
+    plan.add(Kind::Space, u"search-end"_s, QString());
     return rows;
 }
 

@@ -28,23 +28,23 @@ struct SearchResultRow
 {
     enum class Kind
     {
-        heading,    // a section title (language, close matches, spanning, my notes); not clickable
-        countLine,  // "Results: n" or "n verses in b books"
-        bookHeader, // a book group's header; a click collapses or opens the group
-        reference,  // opens the recognised place
-        strongs,    // a lexicon entry: the query's, a bare number's or one that sounds like it
-        verse,      // a verse hit of an edition
-        more,       // asks for 300 hits more, or (with contentKind) opens a content section
-        onlyLang,   // searches that edition alone
-        note,       // one of the user's notes
-        message,    // nothing found, a pattern message, a failure, the rung-4 line
-        content,    // a content hit
-        slot,       // holds the screen's widget of the same key
-        help,       // opens the search help
-        wordStudy,  // opens the word study of the first word family
-        space,      // the empty end of the list
+        Heading,    // a section title (language, close matches, spanning, my notes); not clickable
+        CountLine,  // "Results: n" or "n verses in b books"
+        BookHeader, // a book group's header; a click collapses or opens the group
+        Reference,  // opens the recognised place
+        Strongs,    // a lexicon entry: the query's, a bare number's or one that sounds like it
+        Verse,      // a verse hit of an edition
+        More,       // asks for 300 hits more, or (with contentKind) opens a content section
+        OnlyLang,   // searches that edition alone
+        Note,       // one of the user's notes
+        Message,    // nothing found, a pattern message, a failure, the rung-4 line
+        Content,    // a content hit
+        Slot,       // holds the screen's widget of the same key
+        Help,       // opens the search help
+        WordStudy,  // opens the word study of the first word family
+        Space,      // the empty end of the list
     };
-    Kind kind = Kind::message;
+    Kind kind = Kind::Message;
     QString key;   // the element key
     QString lang;  // the edition a verse, reference or only-this row belongs to
     QString title; // the place label, the heading or the message

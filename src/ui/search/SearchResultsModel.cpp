@@ -32,12 +32,12 @@ void SearchResultsModel::setPicked(bool picking, const QSet<QString>& ids)
 
 bool SearchResultsModel::isPicked(const SearchResultRow& row) const
 {
-    return row.kind == SearchResultRow::Kind::verse && m_picked.contains(pickIdOf(row));
+    return row.kind == SearchResultRow::Kind::Verse && m_picked.contains(pickIdOf(row));
 }
 
 QString rowEndKey(const SearchResultRow& row, bool picking)
 {
-    if (row.kind != SearchResultRow::Kind::verse || !row.unit)
+    if (row.kind != SearchResultRow::Kind::Verse || !row.unit)
         return {};
     if (picking)
         return u"search-pick-tick-"_s + pickIdOf(row);
@@ -91,7 +91,7 @@ Qt::ItemFlags SearchResultsModel::flags(const QModelIndex& index) const
     if (!row)
         return Qt::NoItemFlags;
     using Kind = SearchResultRow::Kind;
-    if (row->kind == Kind::heading || row->kind == Kind::message || row->kind == Kind::countLine)
+    if (row->kind == Kind::Heading || row->kind == Kind::Message || row->kind == Kind::CountLine)
         return Qt::ItemIsEnabled;
     return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
 }

@@ -24,9 +24,9 @@ const QString kNotedGap = QStringLiteral("\u2002\u2002"); // room for the noted-
 int textWidthOf(const SearchResultRow& row, int width)
 {
     int text = width - 2 * kPadX;
-    if (row.kind == SearchResultRow::Kind::bookHeader)
+    if (row.kind == SearchResultRow::Kind::BookHeader)
         text -= kHeaderCount;
-    if (row.kind == SearchResultRow::Kind::verse)
+    if (row.kind == SearchResultRow::Kind::Verse)
         text -= kRowEnd;
     return std::max(40, text);
 }
@@ -83,7 +83,7 @@ void SearchRowDelegate::layoutRow(QTextLayout& layout, const SearchResultRow& ro
     Qt::LayoutDirection direction = Qt::LeftToRight;
 
     switch (row.kind) {
-    case Kind::verse: {
+    case Kind::Verse: {
         add(row.title + u"  "_s, bold);
         if (row.noted)
             add(kNotedGap, plain);
@@ -100,29 +100,29 @@ void SearchRowDelegate::layoutRow(QTextLayout& layout, const SearchResultRow& ro
         superscription.setForeground(mutedColour(palette));
         for (const VerseSpan& span : verseSpans(*row.unit, source.joiner, source.redLetters, m_model.marks())) {
             switch (span.style) {
-            case VerseSpan::Style::plain:
+            case VerseSpan::Style::Plain:
                 add(span.text, plain);
                 break;
-            case VerseSpan::Style::superscription:
+            case VerseSpan::Style::Superscription:
                 add(span.text, superscription);
                 break;
-            case VerseSpan::Style::marked:
+            case VerseSpan::Style::Marked:
                 add(span.text, primaryBold);
                 break;
-            case VerseSpan::Style::red:
+            case VerseSpan::Style::Red:
                 add(span.text, red);
                 break;
-            case VerseSpan::Style::markedRed:
+            case VerseSpan::Style::MarkedRed:
                 add(span.text, markedRed);
                 break;
-            case VerseSpan::Style::supplied:
+            case VerseSpan::Style::Supplied:
                 add(span.text, supplied);
                 break;
             }
         }
         break;
     }
-    case Kind::heading:
+    case Kind::Heading:
         layoutFont = smaller(font, 0.92);
         if (row.muted) {
             QTextCharFormat outline = bold;
@@ -132,31 +132,31 @@ void SearchRowDelegate::layoutRow(QTextLayout& layout, const SearchResultRow& ro
             add(row.title, primaryBold);
         }
         break;
-    case Kind::bookHeader:
+    case Kind::BookHeader:
         layoutFont = smaller(font, 0.92);
         add(row.title, primaryBold);
         break;
-    case Kind::countLine:
-    case Kind::message:
+    case Kind::CountLine:
+    case Kind::Message:
         layoutFont = smaller(font, 0.92);
         add(row.title, muted);
         break;
-    case Kind::slot:
-    case Kind::space:
+    case Kind::Slot:
+    case Kind::Space:
         break;
-    case Kind::more:
-    case Kind::onlyLang:
-    case Kind::help:
-    case Kind::wordStudy: {
+    case Kind::More:
+    case Kind::OnlyLang:
+    case Kind::Help:
+    case Kind::WordStudy: {
         QTextCharFormat link;
         link.setForeground(primaryColour(palette));
         add(row.title, link);
         break;
     }
-    case Kind::reference:
-    case Kind::strongs:
-    case Kind::note:
-    case Kind::content:
+    case Kind::Reference:
+    case Kind::Strongs:
+    case Kind::Note:
+    case Kind::Content:
         add(row.title, bold);
         if (!row.text.isEmpty())
             add(u"\u2028"_s + row.text, plain);
@@ -168,12 +168,12 @@ void SearchRowDelegate::layoutRow(QTextLayout& layout, const SearchResultRow& ro
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     option.setTextDirection(direction);
-    if (row.kind == Kind::more && !row.contentKind)
+    if (row.kind == Kind::More && !row.contentKind)
         option.setAlignment(Qt::AlignHCenter);
     layout.setTextOption(option);
     layout.beginLayout();
     qreal y = 0;
-    const int maxLines = row.kind == Kind::note ? 3 : 1000; // the title and two lines of the note
+    const int maxLines = row.kind == Kind::Note ? 3 : 1000; // the title and two lines of the note
     int lines = 0;
     while (true) {
         QTextLine line = layout.createLine();
@@ -198,17 +198,17 @@ QSize SearchRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QMod
     if (const auto it = m_heights.constFind(key); it != m_heights.cend())
         return {width, *it};
     int height = 0;
-    if (row->kind == Kind::slot) {
+    if (row->kind == Kind::Slot) {
         height = m_model.slotHeight(row->key, width);
-    } else if (row->kind == Kind::space) {
+    } else if (row->kind == Kind::Space) {
         height = kEndSpace;
     } else {
         QTextLayout layout;
         layoutRow(layout, *row, option.font, option.palette, textWidthOf(*row, width));
         height = int(std::ceil(layout.boundingRect().height())) + 2 * kPadY;
-        if (row->kind == Kind::more || row->kind == Kind::onlyLang || row->kind == Kind::bookHeader ||
-            row->kind == Kind::help || row->kind == Kind::wordStudy || row->kind == Kind::verse ||
-            row->kind == Kind::countLine)
+        if (row->kind == Kind::More || row->kind == Kind::OnlyLang || row->kind == Kind::BookHeader ||
+            row->kind == Kind::Help || row->kind == Kind::WordStudy || row->kind == Kind::Verse ||
+            row->kind == Kind::CountLine)
             height = std::max(height, kButtonHeight);
     }
     m_heights.insert(key, height);
@@ -223,11 +223,11 @@ void SearchRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     painter->save();
     const QRect rect = option.rect;
     const bool hovered = option.state & QStyle::State_MouseOver;
-    if (row->kind == Kind::slot || row->kind == Kind::space) {
+    if (row->kind == Kind::Slot || row->kind == Kind::Space) {
         painter->restore();
         return;
     }
-    const bool clickable = row->kind != Kind::heading && row->kind != Kind::countLine && row->kind != Kind::message;
+    const bool clickable = row->kind != Kind::Heading && row->kind != Kind::CountLine && row->kind != Kind::Message;
     if (m_model.isPicked(*row)) {
         QColor shade = option.palette.color(QPalette::Highlight);
         shade.setAlphaF(0.25);
@@ -238,24 +238,24 @@ void SearchRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     QTextLayout layout;
     layoutRow(layout, *row, option.font, option.palette, textWidthOf(*row, rect.width()));
     const qreal textHeight = layout.boundingRect().height();
-    const bool topAligned = row->kind == Kind::verse || row->kind == Kind::note || row->kind == Kind::strongs ||
-                            row->kind == Kind::content || row->kind == Kind::reference;
+    const bool topAligned = row->kind == Kind::Verse || row->kind == Kind::Note || row->kind == Kind::Strongs ||
+                            row->kind == Kind::Content || row->kind == Kind::Reference;
     const qreal top = topAligned ? rect.top() + kPadY : rect.top() + (rect.height() - textHeight) / 2;
-    const bool rtl = m_model.spanSource(row->lang).rtl && row->kind == Kind::verse;
+    const bool rtl = m_model.spanSource(row->lang).rtl && row->kind == Kind::Verse;
     const int textLeft = rect.left() + kPadX + (rtl ? kRowEnd : 0);
     layout.draw(painter, QPointF(textLeft, top));
-    if (row->kind == Kind::verse) {
+    if (row->kind == Kind::Verse) {
         if (row->noted)
             paintNotedMark(painter, layout, *row, QPointF(textLeft, top), option.palette);
         paintRowEnd(painter, *row, rowEndRect(*row, rect), option.palette);
     }
-    if (row->kind == Kind::bookHeader) {
+    if (row->kind == Kind::BookHeader) {
         painter->setPen(mutedColour(option.palette));
         const QRect end(rect.right() - kPadX - 60, rect.top(), 60, rect.height());
         painter->drawText(end, Qt::AlignVCenter | Qt::AlignRight,
                           row->count + (row->collapsed ? u"  \u25BE"_s : u"  \u25B4"_s));
     }
-    if (row->kind == Kind::heading || row->kind == Kind::bookHeader) {
+    if (row->kind == Kind::Heading || row->kind == Kind::BookHeader) {
         painter->setPen(option.palette.color(QPalette::Mid));
         painter->drawLine(rect.left() + kPadX, rect.bottom(), rect.right() - kPadX, rect.bottom());
     }
@@ -264,7 +264,7 @@ void SearchRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
 
 QRect SearchRowDelegate::rowEndRect(const SearchResultRow& row, const QRect& rect) const
 {
-    if (row.kind != Kind::verse)
+    if (row.kind != Kind::Verse)
         return {};
     const bool rtl = m_model.spanSource(row.lang).rtl;
     const int left = rtl ? rect.left() + kPadX / 2 : rect.right() - kRowEnd - kPadX / 2;

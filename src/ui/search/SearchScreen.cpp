@@ -392,7 +392,7 @@ void SearchScreen::requestRun()
         return;
     AppState& state = m_state;
     m_clear->setVisible(!m_search->fields().query.isEmpty());
-    m_patternHint->setVisible(m_search->fields().mode == MatchMode::pattern);
+    m_patternHint->setVisible(m_search->fields().mode == MatchMode::Pattern);
     SearchRequest request = SearchRunner::requestFor(state, m_search->fields(), m_search->place());
     if (m_asked && *m_asked == request)
         return;
@@ -459,7 +459,7 @@ void SearchScreen::layRows()
     QList<SearchResultRow> rows = searchResultRows(*m_results, context);
     QHash<QString, VerseSpanSource> sources;
     for (const SearchResultRow& row : rows) {
-        if (row.kind != SearchResultRow::Kind::verse)
+        if (row.kind != SearchResultRow::Kind::Verse)
             continue;
         m_pick->add(row.lang, *row.unit);
         if (!sources.contains(row.lang)) {
@@ -482,7 +482,7 @@ void SearchScreen::laySlots(const QList<SearchResultRow>& rows)
 {
     QSet<QString> wanted;
     for (const SearchResultRow& row : rows) {
-        if (row.kind == SearchResultRow::Kind::slot)
+        if (row.kind == SearchResultRow::Kind::Slot)
             wanted.insert(row.key);
     }
     for (auto it = m_slots.begin(); it != m_slots.end();) {
@@ -494,7 +494,7 @@ void SearchScreen::laySlots(const QList<SearchResultRow>& rows)
     if (!wanted.contains(u"search-narrow"_s))
         m_narrow->setVisible(false);
     for (const SearchResultRow& row : rows) {
-        if (row.kind != SearchResultRow::Kind::slot)
+        if (row.kind != SearchResultRow::Kind::Slot)
             continue;
         if (QWidget* widget = row.key == u"search-narrow"_s ? m_narrow : makeSlot(row.key)) {
             if (widget != m_narrow) {
@@ -581,14 +581,14 @@ QWidget* SearchScreen::makeSlot(const QString& key)
         options.onTap = [this](int book) {
             later([this, book] {
                 QSet<int> picked = m_search->fields().pickedBooks;
-                if (m_search->fields().width != Width::picked)
+                if (m_search->fields().width != Width::Picked)
                     picked.clear();
                 if (!picked.remove(book))
                     picked.insert(book);
                 if (picked.isEmpty()) {
-                    m_search->setWidth(Width::all);
+                    m_search->setWidth(Width::All);
                 } else {
-                    m_search->setWidth(Width::picked);
+                    m_search->setWidth(Width::Picked);
                     m_search->setPickedBooks(picked);
                 }
                 requestRun();
@@ -773,7 +773,7 @@ void SearchScreen::applyOption(const QString& key)
         if (const std::optional<MatchMode> mode = matchModeFromName(key.mid(5)))
             m_search->setMode(*mode);
     } else if (key == u"scope-picked"_s) {
-        m_search->setWidth(Width::all);
+        m_search->setWidth(Width::All);
     } else if (key.startsWith(u"scope-"_s)) {
         if (const std::optional<Width> width = widthFromName(key.mid(6)))
             m_search->setWidth(*width);
@@ -910,7 +910,7 @@ void SearchScreen::activateRow(const SearchResultRow& row)
     using Kind = SearchResultRow::Kind;
     try {
         switch (row.kind) {
-        case Kind::verse:
+        case Kind::Verse:
             if (row.unit && m_pick->active()) {
                 m_pick->tap(pickIdOf(row));
             } else if (row.unit) {
@@ -922,14 +922,14 @@ void SearchScreen::activateRow(const SearchResultRow& row)
                 state.reading().openKjv(kjv, std::nullopt, row.lang);
             }
             break;
-        case Kind::note:
+        case Kind::Note:
             if (row.kjv) {
                 hideKeyboard();
                 state.view().setTab(Tab::Reader);
                 state.reading().openKjv(*row.kjv, std::nullopt, row.lang);
             }
             break;
-        case Kind::reference:
+        case Kind::Reference:
             if (row.reference) {
                 hideKeyboard();
                 if (row.lang != state.primary())
@@ -940,44 +940,44 @@ void SearchScreen::activateRow(const SearchResultRow& row)
                                                                : std::nullopt);
             }
             break;
-        case Kind::strongs:
+        case Kind::Strongs:
             hideKeyboard();
             openStrongs(row.strongsId);
             break;
-        case Kind::wordStudy:
+        case Kind::WordStudy:
             recordQuery();
             openStrongs(row.strongsId, m_results ? m_results->query : QString());
             break;
-        case Kind::content:
+        case Kind::Content:
             if (row.content) {
                 hideKeyboard();
                 openContent(*row.content);
             }
             break;
-        case Kind::help:
+        case Kind::Help:
             openSearchHelp(this);
             break;
-        case Kind::more:
+        case Kind::More:
             if (row.contentKind)
                 m_search->openKind(*row.contentKind);
             else
                 m_search->more();
             requestRun();
             break;
-        case Kind::onlyLang:
+        case Kind::OnlyLang:
             m_search->setBibles(QSet<QString>{row.lang});
             requestRun();
             break;
-        case Kind::bookHeader:
+        case Kind::BookHeader:
             if (!m_collapsed.remove(row.collapseKey))
                 m_collapsed.insert(row.collapseKey);
             layRows();
             break;
-        case Kind::message:
-        case Kind::countLine:
-        case Kind::heading:
-        case Kind::slot:
-        case Kind::space:
+        case Kind::Message:
+        case Kind::CountLine:
+        case Kind::Heading:
+        case Kind::Slot:
+        case Kind::Space:
             break;
         }
     } catch (const QfError& error) {
@@ -987,7 +987,7 @@ void SearchScreen::activateRow(const SearchResultRow& row)
 
 void SearchScreen::activateRowEnd(const SearchResultRow& row)
 {
-    if (row.kind != SearchResultRow::Kind::verse || !row.unit)
+    if (row.kind != SearchResultRow::Kind::Verse || !row.unit)
         return;
     if (m_pick->active()) {
         m_pick->tap(pickIdOf(row));
@@ -1001,7 +1001,7 @@ void SearchScreen::activateRowEnd(const SearchResultRow& row)
 
 void SearchScreen::pressRow(const SearchResultRow& row)
 {
-    if (row.kind != SearchResultRow::Kind::verse || !row.unit)
+    if (row.kind != SearchResultRow::Kind::Verse || !row.unit)
         return;
     hideKeyboard();
     m_pick->longPress(pickIdOf(row));

@@ -291,12 +291,12 @@ QWidget* VersePageScreen::buildTrail(AppState& state, LangDb& db, QWidget* paren
             Q_UNUSED(state);
         };
     };
-    TrailPiece bookPiece{fit.label, pickAt(PickerLevel::book), u"verse-trail-book"_s, state.t(u"app.pick_book"_s)};
+    TrailPiece bookPiece{fit.label, pickAt(PickerLevel::Book), u"verse-trail-book"_s, state.t(u"app.pick_book"_s)};
     bookPiece.isBook = true;
     bookPiece.fontScale = fit.scale;
-    TrailPiece chapterPiece{QString::number(m_unit.ref.chapter), pickAt(PickerLevel::chapter), u"verse-trail-chapter"_s,
+    TrailPiece chapterPiece{QString::number(m_unit.ref.chapter), pickAt(PickerLevel::Chapter), u"verse-trail-chapter"_s,
                             state.t(u"app.pick_chapter"_s)};
-    TrailPiece versePiece{QString::number(m_unit.ref.verse), pickAt(PickerLevel::verse), u"verse-trail-verse"_s,
+    TrailPiece versePiece{QString::number(m_unit.ref.verse), pickAt(PickerLevel::Verse), u"verse-trail-verse"_s,
                           state.t(u"app.pick_verse"_s)};
     versePiece.colonBefore = true;
     PlaceTrail::Look look;
@@ -687,7 +687,7 @@ void VersePageScreen::copyVerse(AppState& state, LangDb& db)
     Messenger* messenger = Messenger::of(this);
     if (!messenger)
         return;
-    if (outcome == CopyOutcome::failed)
+    if (outcome == CopyOutcome::Failed)
         messenger->say(state.t(u"app.copy_failed"_s), 3000);
     else
         messenger->say(state.t(u"app.verses_copied"_s, TextParams{{u"ref"_s, formatted.ref}}), 3000);

@@ -16,8 +16,8 @@ QStringList refs(const QList<ContentHit>& hits)
     return result;
 }
 
-const QSet<ContentKind> kEveryKind{ContentKind::topic, ContentKind::heading, ContentKind::strongs,
-                                   ContentKind::oldword};
+const QSet<ContentKind> kEveryKind{ContentKind::Topic, ContentKind::Heading, ContentKind::Strongs,
+                                   ContentKind::Oldword};
 
 } // namespace
 
@@ -26,12 +26,12 @@ TEST_F(SearchTest, ContentCountsAndItemsByKind)
     auto db = english();
     LangSearch& search = db->search();
     EXPECT_EQ(search.contentCounts(QStringLiteral("love")),
-              (QMap<ContentKind, int>{{ContentKind::topic, 1}, {ContentKind::heading, 1}, {ContentKind::strongs, 1}}));
-    EXPECT_EQ(refs(search.searchContent(QStringLiteral("love"), {ContentKind::heading}, 8)),
+              (QMap<ContentKind, int>{{ContentKind::Topic, 1}, {ContentKind::Heading, 1}, {ContentKind::Strongs, 1}}));
+    EXPECT_EQ(refs(search.searchContent(QStringLiteral("love"), {ContentKind::Heading}, 8)),
               QStringList{QStringLiteral("heading:Love")});
-    const QList<ContentHit> light = search.searchContent(QStringLiteral("light"), {ContentKind::topic}, 8);
+    const QList<ContentHit> light = search.searchContent(QStringLiteral("light"), {ContentKind::Topic}, 8);
     ASSERT_EQ(light.size(), 1);
-    EXPECT_EQ(light.first(), (ContentHit{ContentKind::topic, QStringLiteral("Light"), QStringLiteral("Light"),
+    EXPECT_EQ(light.first(), (ContentHit{ContentKind::Topic, QStringLiteral("Light"), QStringLiteral("Light"),
                                          QStringLiteral("the light of the world")}));
     EXPECT_EQ(search.searchContent(QStringLiteral("light"), kEveryKind, 1).size(), 1);
     EXPECT_TRUE(search.contentCounts(QStringLiteral("-love")).isEmpty());
@@ -48,12 +48,12 @@ TEST_F(SearchTest, ContentScanInAFoldedCharacterEdition)
               (QStringList{QStringLiteral("topic:love"), QStringLiteral("heading:love"), QStringLiteral("strongs:G25"),
                            QStringLiteral("topic:world")}));
     EXPECT_EQ(search.contentCounts(QStringLiteral("愛")),
-              (QMap<ContentKind, int>{{ContentKind::topic, 2}, {ContentKind::heading, 1}, {ContentKind::strongs, 1}}));
-    EXPECT_EQ(refs(search.searchContent(QStringLiteral("愛"), {ContentKind::topic}, 1)),
+              (QMap<ContentKind, int>{{ContentKind::Topic, 2}, {ContentKind::Heading, 1}, {ContentKind::Strongs, 1}}));
+    EXPECT_EQ(refs(search.searchContent(QStringLiteral("愛"), {ContentKind::Topic}, 1)),
               QStringList{QStringLiteral("topic:love")});
     // Three characters go through the index.
-    EXPECT_FALSE(search.content().contentRows(search.content().contentMatch(QStringLiteral("神愛世"), MatchMode::all)));
-    EXPECT_EQ(refs(search.searchContent(QStringLiteral("神愛世"), {ContentKind::heading}, 8)),
+    EXPECT_FALSE(search.content().contentRows(search.content().contentMatch(QStringLiteral("神愛世"), MatchMode::All)));
+    EXPECT_EQ(refs(search.searchContent(QStringLiteral("神愛世"), {ContentKind::Heading}, 8)),
               QStringList{QStringLiteral("heading:love")});
     EXPECT_EQ(search.scan().fills(), 0);
     EXPECT_TRUE(reports.isEmpty());
@@ -66,11 +66,11 @@ TEST_F(SearchTest, ContentExpressionOfUnfoldedPacks)
         "CREATE VIRTUAL TABLE content_fts USING fts5(kind UNINDEXED, ref UNINDEXED, title, text);"
         "INSERT INTO content_fts VALUES ('topic', 'because', '因爲', '');"));
     ContentSearch& content = db->search().content();
-    EXPECT_EQ(content.contentMatch(QStringLiteral("因爲"), MatchMode::all),
+    EXPECT_EQ(content.contentMatch(QStringLiteral("因爲"), MatchMode::All),
               QStringLiteral(R"((("因爲")) OR (("因為")))"));
-    EXPECT_EQ(content.contentMatch(QStringLiteral("love"), MatchMode::all), QStringLiteral(R"(("love"*))"));
+    EXPECT_EQ(content.contentMatch(QStringLiteral("love"), MatchMode::All), QStringLiteral(R"(("love"*))"));
     // A query that folds to nothing is matched plain.
-    EXPECT_EQ(content.contentMatch(QStringLiteral("，"), MatchMode::all), QStringLiteral(R"(("，"))"));
+    EXPECT_EQ(content.contentMatch(QStringLiteral("，"), MatchMode::All), QStringLiteral(R"(("，"))"));
     EXPECT_EQ(refs(db->search().searchContent(QStringLiteral("因爲"), kEveryKind, 8)),
               QStringList{QStringLiteral("topic:because")});
     EXPECT_FALSE(content.contentRows(QStringLiteral(R"(("a"))")));

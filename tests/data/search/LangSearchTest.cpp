@@ -28,20 +28,20 @@ TEST_F(SearchTest, VerseSearchInModesAndScopes)
         Seqs expected;
     };
     const Case cases[] = {
-        {"all", "God so loved", MatchMode::all, {}, {8, 13, 14}},
-        {"any", "shepherd pastures", MatchMode::any, {}, {4, 5}},
-        {"phrase", "God so loved", MatchMode::phrase, {}, {8, 14}},
-        {"minus", "God so loved -herein", MatchMode::all, {}, {8, 14}},
-        {"books", "God", MatchMode::all, {QSet<int>{43}, false, {}, {}, {}}, {8, 9}},
-        {"red only", "world", MatchMode::all, {{}, true, {}, {}, {}}, {8, 9}},
-        {"substring", "earth", MatchMode::all, {{}, false, {QStringLiteral("LORD's")}, {}, {}}, {6}},
+        {"all", "God so loved", MatchMode::All, {}, {8, 13, 14}},
+        {"any", "shepherd pastures", MatchMode::Any, {}, {4, 5}},
+        {"phrase", "God so loved", MatchMode::Phrase, {}, {8, 14}},
+        {"minus", "God so loved -herein", MatchMode::All, {}, {8, 14}},
+        {"books", "God", MatchMode::All, {QSet<int>{43}, false, {}, {}, {}}, {8, 9}},
+        {"red only", "world", MatchMode::All, {{}, true, {}, {}, {}}, {8, 9}},
+        {"substring", "earth", MatchMode::All, {{}, false, {QStringLiteral("LORD's")}, {}, {}}, {6}},
         {"injected substring",
          "earth",
-         MatchMode::all,
+         MatchMode::All,
          {{}, false, {QStringLiteral("x') > 0 OR 1=1 OR ('")}, {}, {}},
          {}},
-        {"chapter limit", "heard", MatchMode::all, {{}, false, {}, 43, 3}, {12}},
-        {"pattern mode", "God", MatchMode::pattern, {}, {}},
+        {"chapter limit", "heard", MatchMode::All, {{}, false, {}, 43, 3}, {12}},
+        {"pattern mode", "God", MatchMode::Pattern, {}, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -49,11 +49,11 @@ TEST_F(SearchTest, VerseSearchInModesAndScopes)
     }
     EXPECT_EQ(search.search(QStringLiteral("God"), 2).size(), 2);
     // Per-book counts leave the book set out.
-    EXPECT_EQ(search.searchCounts(QStringLiteral("God"), MatchMode::all, {QSet<int>{43}, false, {}, {}, {}}),
+    EXPECT_EQ(search.searchCounts(QStringLiteral("God"), MatchMode::All, {QSet<int>{43}, false, {}, {}, {}}),
               (Counts{{1, 2}, {43, 2}, {45, 1}, {62, 2}}));
-    EXPECT_EQ(search.searchCounts(QStringLiteral("God"), MatchMode::all, {{}, false, {}, 1, 5}),
+    EXPECT_EQ(search.searchCounts(QStringLiteral("God"), MatchMode::All, {{}, false, {}, 1, 5}),
               (Counts{{43, 2}, {45, 1}, {62, 2}}));
-    const QList<SearchHit> best = search.search(QStringLiteral("God"), 50, {}, MatchMode::all, true);
+    const QList<SearchHit> best = search.search(QStringLiteral("God"), 50, {}, MatchMode::All, true);
     EXPECT_EQ(best.size(), 7);
     EXPECT_EQ(best.first().unit.kjv, QList<Ref>{best.first().unit.ref});
     EXPECT_EQ(search.scan().fills(), 0);
@@ -70,7 +70,7 @@ TEST_F(SearchTest, TypedFtsSyntaxNeverFailsTheSearch)
     for (const char* typed : queries) {
         SCOPED_TRACE(typed);
         const QString query = QString::fromUtf8(typed);
-        for (MatchMode mode : {MatchMode::all, MatchMode::any, MatchMode::phrase}) {
+        for (MatchMode mode : {MatchMode::All, MatchMode::Any, MatchMode::Phrase}) {
             (void)search.search(query, 10, {}, mode);
             (void)search.searchCounts(query, mode);
         }
@@ -93,7 +93,7 @@ TEST_F(SearchTest, ControlCharactersInAQuerySeparateWords)
         SCOPED_TRACE(int(control));
         const QString query = QStringLiteral("god") + QChar(control) + QStringLiteral("so");
         EXPECT_EQ(typedWords(query).words, (QStringList{QStringLiteral("god"), QStringLiteral("so")}));
-        for (MatchMode mode : {MatchMode::all, MatchMode::any, MatchMode::phrase}) {
+        for (MatchMode mode : {MatchMode::All, MatchMode::Any, MatchMode::Phrase}) {
             EXPECT_EQ(seqs(search.search(query, 50, {}, mode)),
                       seqs(search.search(QStringLiteral("god so"), 50, {}, mode)));
             EXPECT_EQ(search.searchCounts(query, mode), search.searchCounts(QStringLiteral("god so"), mode));
@@ -193,10 +193,10 @@ TEST_F(SearchTest, CharacterEditionScansShortTerms)
     EXPECT_EQ(seqs(search.search(QStringLiteral("神愛世人"), 10)), Seqs{2});
     EXPECT_EQ(search.scan().fills(), 0);
 
-    EXPECT_EQ(seqs(search.search(QStringLiteral("神"), 10, {}, MatchMode::all, true)), (Seqs{1, 2, 3}));
+    EXPECT_EQ(seqs(search.search(QStringLiteral("神"), 10, {}, MatchMode::All, true)), (Seqs{1, 2, 3}));
     EXPECT_EQ(search.scan().fills(), 1);
     EXPECT_EQ(seqs(search.search(QStringLiteral("他的"), 10)), (Seqs{2, 3}));
-    EXPECT_EQ(seqs(search.search(QStringLiteral("神 愛"), 10, {}, MatchMode::phrase)), Seqs{2});
+    EXPECT_EQ(seqs(search.search(QStringLiteral("神 愛"), 10, {}, MatchMode::Phrase)), Seqs{2});
     EXPECT_EQ(seqs(search.search(QStringLiteral("因爲"), 10)), Seqs{3}); // folded to 因為
     EXPECT_EQ(seqs(search.search(QStringLiteral("神 -愛"), 10)), (Seqs{1, 3}));
     EXPECT_EQ(search.searchCounts(QStringLiteral("神")), (Counts{{1, 1}, {43, 2}}));

@@ -14,33 +14,33 @@ TEST(QueryForms, ExpressionsOfEveryModeAndRung)
         const char* expected;
     };
     const Case cases[] = {
-        {"God so loved -world", 0, MatchMode::all, R"((("god"* AND "so" AND "lov"*) NOT "world"))"},
-        {"God so loved -world", 0, MatchMode::any, R"((("god"* OR "so" OR "lov"*) NOT "world"))"},
-        {"God so loved -world", 0, MatchMode::phrase, R"((("God so loved") NOT "world"))"},
-        {"God so loved -world", 0, MatchMode::pattern, ""},
-        {"God so loved", 1, MatchMode::all, R"(("god"* + "so" + "lov"*))"},
-        {"God so loved", 2, MatchMode::all, R"((NEAR("god"* "so" "lov"*, 5)))"},
-        {"God so loved", 3, MatchMode::all, R"(("god"* AND "so" AND "lov"*))"},
-        {"God so loved", 4, MatchMode::all, R"(("god"* OR "so" OR "lov"*))"},
-        {"God so loved -world -sin", 2, MatchMode::all, R"((((NEAR("god"* "so" "lov"*, 5)) NOT "world") NOT "sin"))"},
-        {"God", 1, MatchMode::all, R"(("god"*))"},
-        {"God", 2, MatchMode::all, R"(("god"*))"},
-        {"God", 3, MatchMode::all, R"(("god"*))"},
-        {"goeth", 0, MatchMode::all, R"(("goeth"*))"},
-        {"going", 0, MatchMode::all, R"(("going"*))"},
-        {"sings", 0, MatchMode::all, R"(("sing"*))"},
-        {"sins", 0, MatchMode::all, R"(("sins"*))"},
-        {"cities blessed", 0, MatchMode::all, R"(("cit"* AND "bless"*))"},
-        {"God --x", 0, MatchMode::all, R"((("god"*) NOT "-x"))"},
-        {"God - so", 0, MatchMode::all, R"(("god"* AND "so"))"},
-        {R"(bless"ed)", 0, MatchMode::all, R"(("bless"*))"},
-        {R"(a"b)", 0, MatchMode::all, R"(("a""b"))"},
-        {"Let there, be", 0, MatchMode::phrase, R"(("Let there, be"))"},
+        {"God so loved -world", 0, MatchMode::All, R"((("god"* AND "so" AND "lov"*) NOT "world"))"},
+        {"God so loved -world", 0, MatchMode::Any, R"((("god"* OR "so" OR "lov"*) NOT "world"))"},
+        {"God so loved -world", 0, MatchMode::Phrase, R"((("God so loved") NOT "world"))"},
+        {"God so loved -world", 0, MatchMode::Pattern, ""},
+        {"God so loved", 1, MatchMode::All, R"(("god"* + "so" + "lov"*))"},
+        {"God so loved", 2, MatchMode::All, R"((NEAR("god"* "so" "lov"*, 5)))"},
+        {"God so loved", 3, MatchMode::All, R"(("god"* AND "so" AND "lov"*))"},
+        {"God so loved", 4, MatchMode::All, R"(("god"* OR "so" OR "lov"*))"},
+        {"God so loved -world -sin", 2, MatchMode::All, R"((((NEAR("god"* "so" "lov"*, 5)) NOT "world") NOT "sin"))"},
+        {"God", 1, MatchMode::All, R"(("god"*))"},
+        {"God", 2, MatchMode::All, R"(("god"*))"},
+        {"God", 3, MatchMode::All, R"(("god"*))"},
+        {"goeth", 0, MatchMode::All, R"(("goeth"*))"},
+        {"going", 0, MatchMode::All, R"(("going"*))"},
+        {"sings", 0, MatchMode::All, R"(("sing"*))"},
+        {"sins", 0, MatchMode::All, R"(("sins"*))"},
+        {"cities blessed", 0, MatchMode::All, R"(("cit"* AND "bless"*))"},
+        {"God --x", 0, MatchMode::All, R"((("god"*) NOT "-x"))"},
+        {"God - so", 0, MatchMode::All, R"(("god"* AND "so"))"},
+        {R"(bless"ed)", 0, MatchMode::All, R"(("bless"*))"},
+        {R"(a"b)", 0, MatchMode::All, R"(("a""b"))"},
+        {"Let there, be", 0, MatchMode::Phrase, R"(("Let there, be"))"},
         // Typed FTS5 syntax stays inside the strings.
-        {"text:god", 0, MatchMode::all, R"(("text:god"*))"},
-        {"NEAR(god so)", 0, MatchMode::any, R"x(("near(god"* OR "so)"*))x"},
-        {"god* AND (so", 0, MatchMode::all, R"(("god*"* AND "and"* AND "(so"*))"},
-        {"\"god so\" OR", 0, MatchMode::phrase, R"(("""god so"" OR"))"},
+        {"text:god", 0, MatchMode::All, R"(("text:god"*))"},
+        {"NEAR(god so)", 0, MatchMode::Any, R"x(("near(god"* OR "so)"*))x"},
+        {"god* AND (so", 0, MatchMode::All, R"(("god*"* AND "and"* AND "(so"*))"},
+        {"\"god so\" OR", 0, MatchMode::Phrase, R"(("""god so"" OR"))"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.query);
@@ -55,7 +55,7 @@ TEST(QueryForms, NothingToSearchGivesEmptyExpressions)
 {
     for (const char* query : {"", "   ", "-", "-a -b", " - -- "}) {
         SCOPED_TRACE(query);
-        for (MatchMode mode : {MatchMode::all, MatchMode::any, MatchMode::phrase, MatchMode::pattern})
+        for (MatchMode mode : {MatchMode::All, MatchMode::Any, MatchMode::Phrase, MatchMode::Pattern})
             EXPECT_TRUE(ftsQuery(QString::fromUtf8(query), mode).isEmpty());
         for (int rung = 1; rung <= 4; ++rung)
             EXPECT_TRUE(ladderQuery(QString::fromUtf8(query), rung).isEmpty());
@@ -74,7 +74,7 @@ TEST(QueryForms, StemsSplitsAndModeNames)
     EXPECT_EQ(typed.words, QStringList({QStringLiteral("God"), QStringLiteral("God")}));
     EXPECT_EQ(typed.minus, QStringList({QStringLiteral("a"), QStringLiteral("-x")}));
 
-    EXPECT_EQ(matchModeName(MatchMode::phrase), QStringLiteral("phrase"));
-    EXPECT_EQ(matchModeFromName(QStringLiteral("pattern")), MatchMode::pattern);
+    EXPECT_EQ(matchModeName(MatchMode::Phrase), QStringLiteral("phrase"));
+    EXPECT_EQ(matchModeFromName(QStringLiteral("pattern")), MatchMode::Pattern);
     EXPECT_EQ(matchModeFromName(QStringLiteral("All")), std::nullopt);
 }

@@ -120,7 +120,7 @@ TEST_F(SearchTest, AnswersStayTheSameWithPrefixIndexesAndOnePass)
         Answers answers;
         for (const QString& query : queries) {
             for (const SearchScope& scope : scopes) {
-                for (MatchMode mode : {MatchMode::all, MatchMode::any, MatchMode::phrase}) {
+                for (MatchMode mode : {MatchMode::All, MatchMode::Any, MatchMode::Phrase}) {
                     for (bool bestFirst : {false, true}) {
                         answers.hits << seqs(search.search(query, 25, scope, mode, bestFirst));
                         const SearchPage page = search.searchWithCounts(query, 25, scope, mode, bestFirst);
@@ -136,9 +136,9 @@ TEST_F(SearchTest, AnswersStayTheSameWithPrefixIndexesAndOnePass)
                 for (QList<SearchHit>* list : {&thinned.hits, &thinned.broader, &thinned.spanning})
                     list->removeIf([&](const SearchHit& hit) { return !oddVerses(hit.unit); });
                 EXPECT_EQ(search.ladder(query, false, 40000, scope, oddVerses), thinned) << query.toStdString();
-                QList<SearchHit> hits = search.search(query, 40000, scope, MatchMode::any);
+                QList<SearchHit> hits = search.search(query, 40000, scope, MatchMode::Any);
                 hits.removeIf([&](const SearchHit& hit) { return !oddVerses(hit.unit); });
-                EXPECT_EQ(search.search(query, 40000, scope, MatchMode::any, false, oddVerses), hits)
+                EXPECT_EQ(search.search(query, 40000, scope, MatchMode::Any, false, oddVerses), hits)
                     << query.toStdString();
             }
         }

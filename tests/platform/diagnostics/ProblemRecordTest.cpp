@@ -252,10 +252,10 @@ TEST(FailureKind, DataForStoredDataNetForTheRest)
     EXPECT_EQ(reportKindText(failureKind(SqlError(11, u"malformed"_s))), u"data"_s);
     EXPECT_EQ(reportKindText(failureKind(QfError(ErrorKind::DamagedDownload, u"digest"_s))), u"data"_s);
     EXPECT_EQ(reportKindText(failureKind(QfError(ErrorKind::Format, u"bad"_s))), u"data"_s);
-    EXPECT_EQ(reportKindText(failureKind(StoreRefused(StoreRefusal::noRoom, 10))), u"data"_s);
+    EXPECT_EQ(reportKindText(failureKind(StoreRefused(StoreRefusal::NoRoom, 10))), u"data"_s);
     EXPECT_EQ(reportKindText(failureKind(QfError(ErrorKind::Offline, u"offline"_s))), u"net"_s);
     EXPECT_EQ(reportKindText(failureKind(std::runtime_error("connection reset"))), u"net"_s);
-    EXPECT_EQ(StoreRefused(StoreRefusal::noRoom, 10).toString(), u"StoreRefused(noRoom)"_s);
+    EXPECT_EQ(StoreRefused(StoreRefusal::NoRoom, 10).toString(), u"StoreRefused(noRoom)"_s);
 }
 
 namespace {

@@ -55,23 +55,25 @@ TEST(HistoryKeep, ReadsCurrentAndOlderSettings)
         HistoryKeep expected;
     };
     const Case cases[] = {
-        {"nothing stored", {}, HistoryKeep{true, u"forever"_s, 365, 5000}},
-        {"off", {{u"history_on"_s, u"off"_s}}, HistoryKeep{false, u"forever"_s, 365, 5000}},
-        {"anything but off is on", {{u"history_on"_s, u"no"_s}}, HistoryKeep{true, u"forever"_s, 365, 5000}},
+        {"nothing stored", {}, HistoryKeep{true, HistoryKeepMode::Forever, 365, 5000}},
+        {"off", {{u"history_on"_s, u"off"_s}}, HistoryKeep{false, HistoryKeepMode::Forever, 365, 5000}},
+        {"anything but off is on",
+         {{u"history_on"_s, u"no"_s}},
+         HistoryKeep{true, HistoryKeepMode::Forever, 365, 5000}},
         {"days",
          {{u"history_keep"_s, u"days"_s}, {u"history_keep_days"_s, u"-30"_s}},
-         HistoryKeep{true, u"days"_s, 30, 5000}},
+         HistoryKeep{true, HistoryKeepMode::Days, 30, 5000}},
         {"zero days reads as default",
          {{u"history_keep"_s, u"days"_s}, {u"history_keep_days"_s, u"0"_s}},
-         HistoryKeep{true, u"days"_s, 365, 5000}},
-        {"older 90d", {{u"history_keep"_s, u"90d"_s}}, HistoryKeep{true, u"days"_s, 90, 5000}},
+         HistoryKeep{true, HistoryKeepMode::Days, 365, 5000}},
+        {"older 90d", {{u"history_keep"_s, u"90d"_s}}, HistoryKeep{true, HistoryKeepMode::Days, 90, 5000}},
         {"older 90d under a stored count",
          {{u"history_keep"_s, u"90d"_s}, {u"history_keep_days"_s, u"7"_s}},
-         HistoryKeep{true, u"days"_s, 7, 5000}},
+         HistoryKeep{true, HistoryKeepMode::Days, 7, 5000}},
         {"older 5000",
          {{u"history_keep"_s, u"5000"_s}, {u"history_keep_lines"_s, u"x"_s}},
-         HistoryKeep{true, u"lines"_s, 365, 5000}},
-        {"unknown mode", {{u"history_keep"_s, u"weeks"_s}}, HistoryKeep{true, u"forever"_s, 365, 5000}},
+         HistoryKeep{true, HistoryKeepMode::Lines, 365, 5000}},
+        {"unknown mode", {{u"history_keep"_s, u"weeks"_s}}, HistoryKeep{true, HistoryKeepMode::Forever, 365, 5000}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -82,17 +84,17 @@ TEST(HistoryKeep, ReadsCurrentAndOlderSettings)
 TEST(HistoryKeep, CutFollowsModeAndNothingWhenOff)
 {
     const qint64 now = 1'700'000'000'000;
-    const HistoryKeep days{true, u"days"_s, 30, 10};
+    const HistoryKeep days{true, HistoryKeepMode::Days, 30, 10};
     EXPECT_EQ(historyCutOf(days, now), (HistoryCut{now - 30LL * 86'400'000, std::nullopt}));
-    EXPECT_EQ(historyCutOf(days.copyWith(std::nullopt, u"lines"_s), now), (HistoryCut{std::nullopt, 10}));
-    EXPECT_FALSE(historyCutOf(days.copyWith(std::nullopt, u"forever"_s), now).any());
-    for (const QString& mode : {u"days"_s, u"lines"_s, u"forever"_s})
-        EXPECT_FALSE(historyCutOf(days.copyWith(false, mode), now).any()) << mode.toStdString();
+    EXPECT_EQ(historyCutOf(days.copyWith(std::nullopt, HistoryKeepMode::Lines), now), (HistoryCut{std::nullopt, 10}));
+    EXPECT_FALSE(historyCutOf(days.copyWith(std::nullopt, HistoryKeepMode::Forever), now).any());
+    for (const HistoryKeepMode mode : {HistoryKeepMode::Days, HistoryKeepMode::Lines, HistoryKeepMode::Forever})
+        EXPECT_FALSE(historyCutOf(days.copyWith(false, mode), now).any()) << historyKeepModeText(mode).toStdString();
 }
 
 TEST(HistoryKeep, SettingsStoreKnownModeAndValidCounts)
 {
-    const auto written = historyKeepSettings(HistoryKeep{false, u"weeks"_s, 0, 20});
+    const auto written = historyKeepSettings(HistoryKeep{false, HistoryKeepMode::Forever, 0, 20});
     const QList<std::pair<QString, QString>> expected = {{u"history_on"_s, u"off"_s},
                                                          {u"history_keep"_s, u"forever"_s},
                                                          {u"history_keep_days"_s, u"365"_s},

@@ -287,7 +287,7 @@ TEST_F(HistoryVisitsTest, KeepingByLinesCutsOnceUntilChanged)
     arrive(1, 1);
     arrive(19, 23);
     arrive(43, 3);
-    const HistoryKeep two{true, u"lines"_s, 365, 2};
+    const HistoryKeep two{true, HistoryKeepMode::Lines, 365, 2};
     EXPECT_EQ(visits->historyCutCount(two), 1);
     visits->setHistoryKeep(two);
     EXPECT_EQ(readLines(), 2);

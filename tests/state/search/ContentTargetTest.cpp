@@ -32,17 +32,17 @@ TEST(ContentTarget, EachKindLeadsWhereItShould)
         ContentTarget expected;
     };
     const Case cases[] = {
-        {"topic", {ContentKind::topic, u"Love"_s, u"Love"_s, {}}, {u"Love"_s, {}, {}, {}}},
-        {"heading", {ContentKind::heading, u"Light"_s, u"Let there be light"_s, {}}, {u"Light"_s, {}, {}, {}}},
-        {"lexicon entry, no word", {ContentKind::strongs, u"G25"_s, u"agapao"_s, {}}, {{}, {u"G25"_s}, {}, {}}},
+        {"topic", {ContentKind::Topic, u"Love"_s, u"Love"_s, {}}, {u"Love"_s, {}, {}, {}}},
+        {"heading", {ContentKind::Heading, u"Light"_s, u"Let there be light"_s, {}}, {u"Light"_s, {}, {}, {}}},
+        {"lexicon entry, no word", {ContentKind::Strongs, u"G25"_s, u"agapao"_s, {}}, {{}, {u"G25"_s}, {}, {}}},
         {"old word naming numbers",
-         {ContentKind::oldword, u"saith"_s, {}, {}},
+         {ContentKind::Oldword, u"saith"_s, {}, {}},
          {{}, {u"G3004"_s, u"H559"_s}, u"saith"_s, {}}},
         {"meaning, its word family",
-         {ContentKind::oldword, u"shepherd"_s, {}, {}},
+         {ContentKind::Oldword, u"shepherd"_s, {}, {}},
          {{}, {u"H7462"_s}, u"shepherd"_s, {}}},
-        {"meaning, nothing behind it", {ContentKind::oldword, u"wist"_s, {}, {}}, {{}, {}, {}, u"wist"_s}},
-        {"no archaic row", {ContentKind::oldword, u"unheard"_s, {}, {}}, {{}, {}, {}, u"unheard"_s}},
+        {"meaning, nothing behind it", {ContentKind::Oldword, u"wist"_s, {}, {}}, {{}, {}, {}, u"wist"_s}},
+        {"no archaic row", {ContentKind::Oldword, u"unheard"_s, {}, {}}, {{}, {}, {}, u"unheard"_s}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -94,7 +94,7 @@ TEST_F(SearchRunTest, RecognisedFormsSwitchTheVerseSearch)
     EXPECT_FALSE(reference.wordExtras);
 
     const SearchResults phrase = run(u"«so loved the world»"_s);
-    EXPECT_EQ(phrase.mode, MatchMode::phrase);
+    EXPECT_EQ(phrase.mode, MatchMode::Phrase);
     EXPECT_EQ(phrase.text, u"so loved the world"_s);
     ASSERT_EQ(phrase.hits.size(), 1);
     EXPECT_EQ(phrase.hits.front().ref, (Ref{43, 3, 16}));
@@ -174,7 +174,7 @@ TEST_F(SearchRunTest, MyNotesFollowTheEffectiveText)
     sources.user.notes = {note};
     EXPECT_EQ(run(u"\"love covers\""_s).myNotes.size(), 1);
     EXPECT_TRUE(run(u"G26"_s).myNotes.isEmpty()); // not for a Strong's number
-    fields.mode = MatchMode::pattern;
+    fields.mode = MatchMode::Pattern;
     EXPECT_TRUE(run(u"love"_s).myNotes.isEmpty());
 }
 
@@ -280,27 +280,27 @@ TEST_F(SearchRunTest, ContentSectionsListHeadingsAfterTopicsAndOpenInFull)
 
     // The topic kind counts its headings and lists them after the topics.
     SearchResults r = run(u"light"_s);
-    ASSERT_EQ(r.kinds, QList<ContentKind>{ContentKind::topic});
-    EXPECT_EQ(r.contentCounts.value(ContentKind::topic), 2);
-    const QList<ContentHit> topics = r.contentHits.value(ContentKind::topic);
+    ASSERT_EQ(r.kinds, QList<ContentKind>{ContentKind::Topic});
+    EXPECT_EQ(r.contentCounts.value(ContentKind::Topic), 2);
+    const QList<ContentHit> topics = r.contentHits.value(ContentKind::Topic);
     ASSERT_EQ(topics.size(), 2);
-    EXPECT_EQ(topics[0].kind, ContentKind::topic);
-    EXPECT_EQ(topics[1].kind, ContentKind::heading);
+    EXPECT_EQ(topics[0].kind, ContentKind::Topic);
+    EXPECT_EQ(topics[1].kind, ContentKind::Heading);
 
     r = run(u"grace"_s);
-    EXPECT_EQ(r.contentCounts.value(ContentKind::oldword), 20);
-    EXPECT_EQ(r.contentHits.value(ContentKind::oldword).size(), 8);
-    fields.openKinds = {ContentKind::oldword};
-    EXPECT_EQ(run(u"grace"_s).contentHits.value(ContentKind::oldword).size(), 20);
+    EXPECT_EQ(r.contentCounts.value(ContentKind::Oldword), 20);
+    EXPECT_EQ(r.contentHits.value(ContentKind::Oldword).size(), 8);
+    fields.openKinds = {ContentKind::Oldword};
+    EXPECT_EQ(run(u"grace"_s).contentHits.value(ContentKind::Oldword).size(), 20);
 
     // A chosen kind hides the verses and lists only its own section.
     fields.openKinds.clear();
-    fields.kind = ContentKind::strongs;
+    fields.kind = ContentKind::Strongs;
     r = run(u"love"_s);
     EXPECT_FALSE(r.versesShown);
     EXPECT_TRUE(r.copyUnits().isEmpty());
-    EXPECT_TRUE(r.contentHits.contains(ContentKind::strongs));
-    EXPECT_FALSE(r.contentHits.contains(ContentKind::topic));
+    EXPECT_TRUE(r.contentHits.contains(ContentKind::Strongs));
+    EXPECT_FALSE(r.contentHits.contains(ContentKind::Topic));
 }
 
 } // namespace

@@ -81,9 +81,9 @@ TEST_F(SearchRunnerTest, RequestsReadNotesOnlyWhenTheyCanMatch)
     SearchFields fields;
     fields.query = u"love"_s;
     EXPECT_EQ(SearchRunner::requestFor(state, fields, placeOf(state)).user.notes.size(), 1);
-    fields.mode = MatchMode::pattern;
+    fields.mode = MatchMode::Pattern;
     EXPECT_TRUE(SearchRunner::requestFor(state, fields, placeOf(state)).user.notes.isEmpty());
-    fields.mode = MatchMode::all;
+    fields.mode = MatchMode::All;
     fields.query = u"  "_s;
     const SearchRequest request = SearchRunner::requestFor(state, fields, placeOf(state));
     EXPECT_TRUE(request.user.notes.isEmpty());

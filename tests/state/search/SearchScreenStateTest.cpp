@@ -47,8 +47,8 @@ TEST_F(SearchScreenStateTest, PendingSearchesAreTakenOverOnce)
          {},
          std::nullopt,
          u"\"in the beginning\""_s,
-         MatchMode::all,
-         Width::all,
+         MatchMode::All,
+         Width::All,
          std::nullopt},
         {"already quoted stays",
          u"«in the beginning»"_s,
@@ -57,8 +57,8 @@ TEST_F(SearchScreenStateTest, PendingSearchesAreTakenOverOnce)
          {},
          std::nullopt,
          u"«in the beginning»"_s,
-         MatchMode::all,
-         Width::all,
+         MatchMode::All,
+         Width::All,
          std::nullopt},
         {"mode and width",
          u"faith"_s,
@@ -67,8 +67,8 @@ TEST_F(SearchScreenStateTest, PendingSearchesAreTakenOverOnce)
          {},
          std::nullopt,
          u"faith"_s,
-         MatchMode::any,
-         Width::nt,
+         MatchMode::Any,
+         Width::Nt,
          std::nullopt},
         {"chapter is never taken",
          u"faith"_s,
@@ -77,8 +77,8 @@ TEST_F(SearchScreenStateTest, PendingSearchesAreTakenOverOnce)
          {},
          std::nullopt,
          u"faith"_s,
-         MatchMode::all,
-         Width::all,
+         MatchMode::All,
+         Width::All,
          std::nullopt},
         {"primary with two readable searches all",
          u"faith"_s,
@@ -87,8 +87,8 @@ TEST_F(SearchScreenStateTest, PendingSearchesAreTakenOverOnce)
          u"en"_s,
          std::nullopt,
          u"faith"_s,
-         MatchMode::all,
-         Width::all,
+         MatchMode::All,
+         Width::All,
          QSet<QString>{u"en"_s, u"sv"_s}},
         {"another language alone",
          u"faith"_s,
@@ -97,8 +97,8 @@ TEST_F(SearchScreenStateTest, PendingSearchesAreTakenOverOnce)
          u"sv"_s,
          std::nullopt,
          u"faith"_s,
-         MatchMode::all,
-         Width::all,
+         MatchMode::All,
+         Width::All,
          QSet<QString>{u"sv"_s}},
         {"list with the primary alone",
          u"faith"_s,
@@ -107,8 +107,8 @@ TEST_F(SearchScreenStateTest, PendingSearchesAreTakenOverOnce)
          {},
          QStringList{u"en"_s, u"xx"_s},
          u"faith"_s,
-         MatchMode::all,
-         Width::all,
+         MatchMode::All,
+         Width::All,
          std::nullopt},
     };
     for (const Case& c : cases) {
@@ -143,14 +143,14 @@ TEST_F(SearchScreenStateTest, AnOriginWithAScopeNarrowsWidthAndEditions)
     state.view().openSearch(SearchFrom{u"sv"_s, 19, 23}, u"chapter"_s);
     const SearchScreenState::TakeOver taken = screen.takeOver();
     EXPECT_TRUE(taken.focusQuery);
-    EXPECT_EQ(screen.fields().width, Width::chapter);
+    EXPECT_EQ(screen.fields().width, Width::Chapter);
     EXPECT_EQ(screen.fields().bibles, QSet<QString>{u"sv"_s});
     EXPECT_TRUE(state.search().searchScope.isEmpty());
     EXPECT_EQ(state.view().tab(), Tab::Search);
 
     state.view().openSearch(SearchFrom{u"en"_s, 43, std::nullopt}, u"book"_s);
     screen.takeOver();
-    EXPECT_EQ(screen.fields().width, Width::book);
+    EXPECT_EQ(screen.fields().width, Width::Book);
     EXPECT_FALSE(screen.fields().bibles); // the primary alone
     EXPECT_FALSE(screen.takeOver().focusQuery);
 }
@@ -167,9 +167,9 @@ TEST_F(SearchScreenStateTest, SavedSettingsRestoreOnceWithTheirFallbacks)
         MatchMode expectMode;
         bool expectBest;
     } cases[] = {
-        {"picked restores as all", u"picked"_s, u"phrase"_s, u"best"_s, Width::all, MatchMode::all, true},
-        {"chapter restores as book", u"chapter"_s, u"any"_s, u"bible"_s, Width::book, MatchMode::any, false},
-        {"unknown names", u"galaxy"_s, u"fuzzy"_s, u"random"_s, Width::all, MatchMode::all, false},
+        {"picked restores as all", u"picked"_s, u"phrase"_s, u"best"_s, Width::All, MatchMode::All, true},
+        {"chapter restores as book", u"chapter"_s, u"any"_s, u"bible"_s, Width::Book, MatchMode::Any, false},
+        {"unknown names", u"galaxy"_s, u"fuzzy"_s, u"random"_s, Width::All, MatchMode::All, false},
     };
     AppState& state = start(false);
     for (const Case& c : cases) {
@@ -182,9 +182,9 @@ TEST_F(SearchScreenStateTest, SavedSettingsRestoreOnceWithTheirFallbacks)
         EXPECT_EQ(screen.fields().width, c.expectWidth);
         EXPECT_EQ(screen.fields().mode, c.expectMode);
         EXPECT_EQ(screen.fields().bestFirst, c.expectBest);
-        screen.setWidth(Width::nt);
+        screen.setWidth(Width::Nt);
         screen.takeOver(); // not restored again
-        EXPECT_EQ(screen.fields().width, Width::nt);
+        EXPECT_EQ(screen.fields().width, Width::Nt);
         EXPECT_EQ(state.settings().setting(u"search_width"_s), std::optional<QString>(u"nt"_s));
     }
 }
@@ -195,7 +195,7 @@ TEST_F(SearchScreenStateTest, HistoryLinesCarryScopeAndEditions)
     SearchScreenState screen(state);
     screen.takeOver();
     screen.setQuery(u"  light  "_s);
-    screen.setWidth(Width::picked);
+    screen.setWidth(Width::Picked);
     screen.setPickedBooks({43, 1});
     screen.submit();
     screen.useSuggestion(Suggestion{u"light"_s, u"lights"_s});

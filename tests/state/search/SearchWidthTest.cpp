@@ -16,6 +16,6 @@ TEST(SearchWidth, ChipLabelsGrowUntilTheyDiffer)
     EXPECT_EQ(chinese.value(u"zh"_s), u"ZH"_s);
     EXPECT_EQ(chinese.value(u"zh_tw"_s), u"ZHT"_s);
     EXPECT_EQ(bibleChipLabels({u"-"_s}).value(u"-"_s), u"-"_s);
-    EXPECT_EQ(widthFromName(u"chapter"_s), std::optional<Width>(Width::chapter));
+    EXPECT_EQ(widthFromName(u"chapter"_s), std::optional<Width>(Width::Chapter));
     EXPECT_EQ(widthFromName(u"everything"_s), std::nullopt);
 }

@@ -39,7 +39,7 @@ void FakeReadingAudioStore::finishDownload(Result<BookDownloadEnd> result)
     if (downloads.isEmpty())
         return;
     Download download = downloads.takeFirst();
-    if (result && result.value() == BookDownloadEnd::complete)
+    if (result && result.value() == BookDownloadEnd::Complete)
         complete[download.request.set + u'/' + download.request.book] = int(download.request.sizes.size());
     download.done(std::move(result));
 }

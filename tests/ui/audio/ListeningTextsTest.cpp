@@ -74,23 +74,23 @@ QStringList labels(const QList<AudioInfoSection>& sections)
 
 TEST(AudioInfoSections, SetPlaceAndPrimaryLanguageChooseSectionsAndLines)
 {
-    const QList<AudioInfoSection> word = audioInfoSections(u"el"_s, AudioInfoPlace::word, u"en"_s, {});
+    const QList<AudioInfoSection> word = audioInfoSections(u"el"_s, AudioInfoPlace::Word, u"en"_s, {});
     EXPECT_EQ(labels(word), (QStringList{u"ours"_s, u"reader"_s, u"timing"_s, u"recording"_s, u"voice"_s}));
     EXPECT_EQ(word[2].lines, QStringList{u"app.audio_src_timing_el"_s});
 
-    const QList<AudioInfoSection> hebrew = audioInfoSections(u"he"_s, AudioInfoPlace::verse, u"he"_s, {});
+    const QList<AudioInfoSection> hebrew = audioInfoSections(u"he"_s, AudioInfoPlace::Verse, u"he"_s, {});
     EXPECT_EQ(labels(hebrew),
               (QStringList{u"ours"_s, u"reader"_s, u"timing"_s, u"name"_s, u"recording"_s, u"voice"_s}));
     EXPECT_EQ(hebrew[2].lines, (QStringList{u"app.audio_src_timing_he"_s, u"app.audio_src_light_verse"_s}));
     EXPECT_EQ(hebrew[3].lines, QStringList{u"js.audio_note_name"_s});
-    const QList<AudioInfoSection> english = audioInfoSections(u"he"_s, AudioInfoPlace::verse, u"en"_s, {});
+    const QList<AudioInfoSection> english = audioInfoSections(u"he"_s, AudioInfoPlace::Verse, u"en"_s, {});
     EXPECT_EQ(english[3].lines, (QStringList{u"js.audio_note_name"_s, u"app.audio_src_ask_he"_s}));
 
-    const QList<AudioInfoSection> heWord = audioInfoSections(u"he"_s, AudioInfoPlace::word, u"en"_s, {});
+    const QList<AudioInfoSection> heWord = audioInfoSections(u"he"_s, AudioInfoPlace::Word, u"en"_s, {});
     EXPECT_FALSE(labels(heWord).contains(u"name"_s));
     EXPECT_EQ(heWord[2].lines, QStringList{u"app.audio_src_word_timing_he"_s});
 
-    const QList<AudioInfoSection> chapter = audioInfoSections(u"kjv"_s, AudioInfoPlace::chapter, u"en"_s, {});
+    const QList<AudioInfoSection> chapter = audioInfoSections(u"kjv"_s, AudioInfoPlace::Chapter, u"en"_s, {});
     EXPECT_EQ(chapter[0].lines, QStringList{u"app.audio_src_ours_el"_s}) << "another set reads as Greek";
     EXPECT_EQ(chapter[2].lines, (QStringList{u"app.audio_src_timing_el"_s, u"app.audio_src_light_chapter"_s}));
 }
@@ -99,7 +99,7 @@ TEST(AudioInfoSections, ShowsOnlyTheRemarksEachSectionListsInItsOrder)
 {
     const QStringList keys{u"js.audio_flag_timing"_s, u"js.audio_verse_credit_he"_s, u"js.audio_note_qere"_s,
                            u"js.audio_flag_top"_s,    u"js.audio_note_name"_s,       u"js.audio_flag_text"_s};
-    const QList<AudioInfoSection> sections = audioInfoSections(u"he"_s, AudioInfoPlace::verse, u"en"_s, keys);
+    const QList<AudioInfoSection> sections = audioInfoSections(u"he"_s, AudioInfoPlace::Verse, u"en"_s, keys);
     EXPECT_EQ(sections[1].notes, (QStringList{u"js.audio_flag_text"_s, u"js.audio_note_qere"_s}));
     EXPECT_EQ(sections[2].notes, (QStringList{u"js.audio_flag_top"_s, u"js.audio_flag_timing"_s}));
     for (const AudioInfoSection& section : sections) {

@@ -86,7 +86,7 @@ TEST_F(HistorySettingsTest, AChoiceThatRemovesLinesAsksWithTheirNumber)
     EXPECT_EQ(box->text(), u"This removes 20 older lines from History now. The picker colours keep counting them."_s);
     box->findChild<QPushButton*>(u"hist-keep-cut-no"_s)->click();
     EXPECT_EQ(m_state->user()->historyCount(), 30);
-    EXPECT_EQ(m_state->history().historyKeep().mode, u"forever"_s);
+    EXPECT_EQ(m_state->history().historyKeep().mode, HistoryKeepMode::Forever);
     EXPECT_EQ(lines->text(), u"5000"_s) << "the stored number is back";
     EXPECT_TRUE(block->findChild<QRadioButton*>(u"hist-keep-forever"_s)->isChecked());
 
@@ -101,7 +101,7 @@ TEST_F(HistorySettingsTest, AChoiceThatRemovesLinesAsksWithTheirNumber)
     ASSERT_TRUE(box);
     EXPECT_TRUE(box->text().startsWith(u"This removes 20 older lines"_s));
     box->findChild<QPushButton*>(u"hist-keep-cut-yes"_s)->click();
-    EXPECT_EQ(m_state->history().historyKeep().mode, u"lines"_s);
+    EXPECT_EQ(m_state->history().historyKeep().mode, HistoryKeepMode::Lines);
     EXPECT_EQ(m_state->history().historyKeep().lines, 10);
     EXPECT_EQ(lines->text(), u"10"_s);
     EXPECT_FALSE(block->busy());
@@ -120,7 +120,7 @@ TEST_F(HistorySettingsTest, ABoxThatReadsAsNoCountPutsTheStoredNumberBack)
         QTest::keyClick(days, Qt::Key_Return);
         EXPECT_EQ(days->text(), u"365"_s) << typed.toStdString();
         EXPECT_EQ(messenger->text(), u"Use a whole number from 1 to 1,000,000."_s) << typed.toStdString();
-        EXPECT_EQ(m_state->history().historyKeep().mode, u"forever"_s);
+        EXPECT_EQ(m_state->history().historyKeep().mode, HistoryKeepMode::Forever);
         messenger->dismiss();
     }
     // Only digits can be typed, seven at most.
@@ -130,8 +130,8 @@ TEST_F(HistorySettingsTest, ABoxThatReadsAsNoCountPutsTheStoredNumberBack)
     EXPECT_EQ(days->text(), u"1234567"_s);
 
     // A box the reader did not type in is never taken.
-    block->commit(u"lines"_s);
-    EXPECT_EQ(m_state->history().historyKeep().mode, u"forever"_s);
+    block->commit(HistoryKeepMode::Lines);
+    EXPECT_EQ(m_state->history().historyKeep().mode, HistoryKeepMode::Forever);
 }
 
 TEST_F(HistorySettingsTest, TheRecountPickerRunsFrom2020ToTodayShowingAMonthBack)

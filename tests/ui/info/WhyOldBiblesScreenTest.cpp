@@ -142,7 +142,7 @@ TEST_F(WhyOldBiblesScreenTest, AnAddressOpensOnlyWhenItIsAWebAddressAndOfflineIs
     EXPECT_EQ(host.opened(), (QStringList{u"https://example.org/a"_s, u"http://example.org/b"_s}));
 
     // A failing opener is ignored.
-    host.answer(test::FakeLinkOpener::Answer::throws);
+    host.answer(test::FakeLinkOpener::Answer::Throws);
     EXPECT_NO_FATAL_FAILURE(tap(u"https://example.org/d"_s));
 
     // Offline: the message, a refused request, and nothing opened.

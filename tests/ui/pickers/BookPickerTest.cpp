@@ -32,7 +32,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
     }
 
-    BookPicker* open(PickerLevel level = PickerLevel::book, BookPickerOptions options = {})
+    BookPicker* open(PickerLevel level = PickerLevel::Book, BookPickerOptions options = {})
     {
         options.closed = [this] { ++m_closed; };
         showBookPicker(m_caller, level, std::move(options));
@@ -100,18 +100,18 @@ TEST_F(BookPickerTest, WalksFromBooksToAVerseAndOpensTheReaderThere)
     BookPicker* dialog = open();
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->geometry().size(), m_window->size());
-    EXPECT_EQ(dialog->level(), PickerLevel::book);
+    EXPECT_EQ(dialog->level(), PickerLevel::Book);
     EXPECT_EQ(tileKeys().size(), 66);
     EXPECT_TRUE(find<PickerCell>(u"book-43"_s)->look().current);
     EXPECT_FALSE(find<PickerCell>(u"book-1"_s)->look().current);
     EXPECT_EQ(find<PickerCell>(u"book-19"_s)->toolTip(), u"Psalms"_s);
 
     click(u"book-19"_s);
-    EXPECT_EQ(dialog->level(), PickerLevel::chapter);
+    EXPECT_EQ(dialog->level(), PickerLevel::Chapter);
     EXPECT_EQ(tileKeys(), QStringList{u"n-23"_s});
     EXPECT_EQ(find(u"picker-scroll"_s) != nullptr, true);
     click(u"n-23"_s);
-    EXPECT_EQ(dialog->level(), PickerLevel::verse);
+    EXPECT_EQ(dialog->level(), PickerLevel::Verse);
     EXPECT_EQ(tileKeys(), (QStringList{u"n-1"_s, u"n-2"_s}));
     click(u"n-2"_s);
     EXPECT_EQ(picker(), nullptr);
@@ -124,21 +124,21 @@ TEST_F(BookPickerTest, WalksFromBooksToAVerseAndOpensTheReaderThere)
 TEST_F(BookPickerTest, OpensAtTheLevelAskedAndMarksOnlyTheStartingPlace)
 {
     m_state->reading().open(43, 3, 16);
-    BookPicker* dialog = open(PickerLevel::verse);
+    BookPicker* dialog = open(PickerLevel::Verse);
     ASSERT_NE(dialog, nullptr);
-    EXPECT_EQ(dialog->level(), PickerLevel::verse);
+    EXPECT_EQ(dialog->level(), PickerLevel::Verse);
     EXPECT_TRUE(find<PickerCell>(u"n-16"_s)->look().current);
     EXPECT_TRUE(find<PickerCell>(u"n-16"_s)->look().dots);
     // Back to the chapters: chapter 3 is current; chapter 4 holds no current verse.
     click(u"picker-back"_s);
-    EXPECT_EQ(dialog->level(), PickerLevel::chapter);
+    EXPECT_EQ(dialog->level(), PickerLevel::Chapter);
     EXPECT_TRUE(find<PickerCell>(u"n-3"_s)->look().current);
     click(u"n-4"_s);
     for (const QString& key : tileKeys())
         EXPECT_FALSE(find<PickerCell>(key)->look().current) << key.toStdString();
     // The book piece of the trail leads back to the books.
     click(u"trail-book"_s);
-    EXPECT_EQ(dialog->level(), PickerLevel::book);
+    EXPECT_EQ(dialog->level(), PickerLevel::Book);
     click(u"picker-close"_s);
     EXPECT_EQ(picker(), nullptr);
     EXPECT_EQ(m_closed, 1);
@@ -151,7 +151,7 @@ TEST_F(BookPickerTest, ACallbackTakesTheVerseAndTheWholeChapterStaysAway)
     BookPickerOptions options;
     options.onVerse = [&picked](int book, int chapter, int verse) { picked = Ref{book, chapter, verse}; };
     options.place = Ref{1, 1, 2};
-    open(PickerLevel::verse, std::move(options));
+    open(PickerLevel::Verse, std::move(options));
     EXPECT_TRUE(find<PickerCell>(u"n-2"_s)->look().current);
     EXPECT_EQ(find(u"whole-chapter"_s), nullptr);
     click(u"n-3"_s);
@@ -162,7 +162,7 @@ TEST_F(BookPickerTest, ACallbackTakesTheVerseAndTheWholeChapterStaysAway)
 TEST_F(BookPickerTest, ClosingTheDialogClosesItAtAnyLevelWithoutAPick)
 {
     m_state->reading().open(43, 3, 16);
-    BookPicker* dialog = open(PickerLevel::verse);
+    BookPicker* dialog = open(PickerLevel::Verse);
     ASSERT_NE(dialog, nullptr);
     dialog->close();
     settle();
@@ -174,7 +174,7 @@ TEST_F(BookPickerTest, ClosingTheDialogClosesItAtAnyLevelWithoutAPick)
 TEST_F(BookPickerTest, WholeChapterOpensWithoutAVerse)
 {
     m_state->reading().open(43, 3, 16);
-    open(PickerLevel::verse);
+    open(PickerLevel::Verse);
     click(u"whole-chapter"_s);
     EXPECT_EQ(picker(), nullptr);
     EXPECT_EQ(m_state->reading().chapter(), 3);
@@ -184,14 +184,14 @@ TEST_F(BookPickerTest, WholeChapterOpensWithoutAVerse)
 TEST_F(BookPickerTest, SearchButtonsHandTheBookOrChapterToTheSearchScreen)
 {
     m_state->reading().open(43, 3, 16);
-    open(PickerLevel::verse);
+    open(PickerLevel::Verse);
     click(u"picker-search-chapter"_s);
     EXPECT_EQ(picker(), nullptr);
     EXPECT_EQ(m_state->view().tab(), Tab::Search);
     EXPECT_EQ(m_state->search().searchFrom, (SearchFrom{u"en"_s, 43, 3}));
     EXPECT_EQ(m_state->search().searchScope, u"chapter"_s);
 
-    open(PickerLevel::chapter);
+    open(PickerLevel::Chapter);
     click(u"picker-search-book"_s);
     EXPECT_EQ(m_state->search().searchFrom, (SearchFrom{u"en"_s, 43, std::nullopt}));
     EXPECT_EQ(m_state->search().searchScope, u"book"_s);
@@ -248,7 +248,7 @@ TEST_F(BookPickerTest, ListModePicksABookAndLeavesWithAnEmptyFindText)
     click(u"picker-list-toggle"_s);
     click(u"book-name-43"_s);
     EXPECT_FALSE(dialog->listMode());
-    EXPECT_EQ(dialog->level(), PickerLevel::chapter);
+    EXPECT_EQ(dialog->level(), PickerLevel::Chapter);
     EXPECT_EQ(dialog->book(), 43);
 }
 
@@ -267,14 +267,14 @@ TEST_F(BookPickerTest, KeysMoveBetweenTilesOpenThemAndGoBackThenClose)
     EXPECT_EQ(QApplication::focusWidget(), grid.value(grid.indexOf(find(u"book-43"_s)) - dialog->grid().columnCount));
     key(Qt::Key_Down);
     key(Qt::Key_Return);
-    EXPECT_EQ(dialog->level(), PickerLevel::chapter);
+    EXPECT_EQ(dialog->level(), PickerLevel::Chapter);
     EXPECT_EQ(dialog->book(), 43);
     key(Qt::Key_Return);
-    EXPECT_EQ(dialog->level(), PickerLevel::verse);
+    EXPECT_EQ(dialog->level(), PickerLevel::Verse);
     key(Qt::Key_Escape);
-    EXPECT_EQ(dialog->level(), PickerLevel::chapter);
+    EXPECT_EQ(dialog->level(), PickerLevel::Chapter);
     key(Qt::Key_Escape);
-    EXPECT_EQ(dialog->level(), PickerLevel::book);
+    EXPECT_EQ(dialog->level(), PickerLevel::Book);
     key(Qt::Key_Escape);
     EXPECT_EQ(picker(), nullptr);
     EXPECT_EQ(m_closed, 1);

@@ -91,7 +91,7 @@ TEST_F(ReaderPickersTest, PickingJohnThreeSixteenFromTheTrailStoresThePlace)
         show(size.width(), size.height());
         click(screen().findChild<QWidget*>(u"reader-trail-book"_s), u"reader-trail-book"_s);
         ASSERT_NE(picker(), nullptr);
-        EXPECT_EQ(picker()->level(), PickerLevel::book);
+        EXPECT_EQ(picker()->level(), PickerLevel::Book);
         EXPECT_EQ(tileKeys().size(), 66);
         shootPicker(u"picker-books-"_s + tag);
         click(inPicker(u"book-43"_s), u"book-43"_s);
@@ -116,7 +116,7 @@ TEST_F(ReaderPickersTest, TheVersePieceOpensTheVersesAndFindingNarrowsToFirstCor
     show(1280, 800);
     click(screen().findChild<QWidget*>(u"reader-trail-chapter"_s), u"reader-trail-chapter"_s);
     ASSERT_NE(picker(), nullptr);
-    EXPECT_EQ(picker()->level(), PickerLevel::chapter);
+    EXPECT_EQ(picker()->level(), PickerLevel::Chapter);
     click(inPicker(u"trail-book"_s), u"trail-book"_s);
     click(inPicker(u"picker-find-open"_s), u"picker-find-open"_s);
     auto* field = inPicker<QLineEdit>(u"picker-find"_s);

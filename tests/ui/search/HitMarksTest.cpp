@@ -14,10 +14,10 @@ HitMarks marksFor(const QString& query)
 {
     SearchResults results;
     results.text = query;
-    results.mode = MatchMode::all;
+    results.mode = MatchMode::All;
     if (query.startsWith(u'"') && query.endsWith(u'"') && query.size() > 2) {
         results.text = query.mid(1, query.size() - 2);
-        results.mode = MatchMode::phrase;
+        results.mode = MatchMode::Phrase;
     }
     for (const QString& word : results.text.toLower().split(u' ', Qt::SkipEmptyParts)) {
         if (word.startsWith(u'-'))
@@ -88,10 +88,10 @@ TEST(HitMarks, StrongsQueriesMarkByTagAndPatternsByPosition)
     unit.red = u"0-1"_s;
     const QList<VerseSpan> spans = verseSpans(unit, {}, true, marksFor(u"god"_s));
     ASSERT_GE(spans.size(), 3);
-    EXPECT_EQ(spans[0].style, VerseSpan::Style::red);
+    EXPECT_EQ(spans[0].style, VerseSpan::Style::Red);
     EXPECT_EQ(spans[1].text, u" "_s); // an empty joiner is a space
-    EXPECT_EQ(spans[2].style, VerseSpan::Style::markedRed);
-    EXPECT_EQ(verseSpans(unit, {}, false, marksFor(u"god"_s))[2].style, VerseSpan::Style::marked);
+    EXPECT_EQ(spans[2].style, VerseSpan::Style::MarkedRed);
+    EXPECT_EQ(verseSpans(unit, {}, false, marksFor(u"god"_s))[2].style, VerseSpan::Style::Marked);
 }
 
 } // namespace

@@ -55,8 +55,8 @@ TEST(SearchOptions, LinesAndSummaryFollowTheFields)
     results.bookShort = u"Jn"_s;
     results.scopeBook = 43;
     results.scopeChapter = 3;
-    results.width = Width::chapter;
-    fields.width = Width::chapter;
+    results.width = Width::Chapter;
+    fields.width = Width::Chapter;
     QList<OptionLine> lines = optionLines(fields, results, texts());
     QStringList keys;
     for (const OptionLine& line : lines)
@@ -77,7 +77,7 @@ TEST(SearchOptions, LinesAndSummaryFollowTheFields)
     results.searched = {u"en"_s, u"es"_s};
     results.chipLabels = {{u"en"_s, u"EN"_s}, {u"es"_s, u"ES"_s}};
     results.patternMode = true;
-    fields.mode = MatchMode::pattern;
+    fields.mode = MatchMode::Pattern;
     lines = optionLines(fields, results, texts());
     EXPECT_EQ(lines.last().key, u"line-bible"_s);
     EXPECT_TRUE(lines.last().grid);

@@ -85,31 +85,31 @@ protected:
 TEST_F(SearchResultRowsTest, ThreeHundredRowsThenMoreThenAll)
 {
     edition = std::make_unique<LangDb>(u"en"_s, SqlDatabase::openReadOnly(graceEdition(dir.path(), 301)));
-    fields.mode = MatchMode::any;
+    fields.mode = MatchMode::Any;
     QList<SearchResultRow> list = rows(run(u"grace"_s));
-    EXPECT_EQ(count(list, SearchResultRow::Kind::verse), 300);
-    EXPECT_EQ(count(list, SearchResultRow::Kind::more), 1);
+    EXPECT_EQ(count(list, SearchResultRow::Kind::Verse), 300);
+    EXPECT_EQ(count(list, SearchResultRow::Kind::More), 1);
     const auto line =
         std::find_if(list.cbegin(), list.cend(), [](const auto& r) { return r.key == u"search-count"_s; });
     ASSERT_NE(line, list.cend());
     EXPECT_EQ(line->title, u"app.results_books n=301 b=2"_s);
-    EXPECT_EQ(count(list, SearchResultRow::Kind::bookHeader), 2);
+    EXPECT_EQ(count(list, SearchResultRow::Kind::BookHeader), 2);
 
     fields.pages = 2;
     list = rows(run(u"grace"_s));
-    EXPECT_EQ(count(list, SearchResultRow::Kind::verse), 301);
-    EXPECT_EQ(count(list, SearchResultRow::Kind::more), 0);
+    EXPECT_EQ(count(list, SearchResultRow::Kind::Verse), 301);
+    EXPECT_EQ(count(list, SearchResultRow::Kind::More), 0);
 
     // A collapsed group keeps its header and its count, without rows.
     list = rows(run(u"grace"_s), {43});
-    EXPECT_EQ(count(list, SearchResultRow::Kind::verse), 150);
+    EXPECT_EQ(count(list, SearchResultRow::Kind::Verse), 150);
     const auto header = std::find_if(list.cbegin(), list.cend(), [](const auto& r) { return r.collapseKey == 43; });
     ASSERT_NE(header, list.cend());
     EXPECT_TRUE(header->collapsed);
     EXPECT_EQ(header->count, u"151"_s);
 
     fields.bestFirst = true; // flat rows, no headers
-    EXPECT_EQ(count(rows(run(u"grace"_s)), SearchResultRow::Kind::bookHeader), 0);
+    EXPECT_EQ(count(rows(run(u"grace"_s)), SearchResultRow::Kind::BookHeader), 0);
 }
 
 TEST_F(SearchResultRowsTest, CountLineTexts)
@@ -138,9 +138,9 @@ TEST_F(SearchResultRowsTest, SomeWordsComeAfterTheSpanningHitsOnTheLastRung)
         keys << row.key;
     const qsizetype some = keys.indexOf(u"some-words"_s);
     ASSERT_GE(some, 0) << keys.join(u' ').toStdString();
-    EXPECT_EQ(count(list, SearchResultRow::Kind::bookHeader), 0); // flat order on the last rung
-    EXPECT_EQ(list[list.size() - 2].kind, SearchResultRow::Kind::verse);
-    EXPECT_EQ(list.last().kind, SearchResultRow::Kind::space);
+    EXPECT_EQ(count(list, SearchResultRow::Kind::BookHeader), 0); // flat order on the last rung
+    EXPECT_EQ(list[list.size() - 2].kind, SearchResultRow::Kind::Verse);
+    EXPECT_EQ(list.last().kind, SearchResultRow::Kind::Space);
 }
 
 // The keys of the page's items in order, each verse row and tile of a group counted once.
@@ -189,7 +189,7 @@ TEST_F(SearchResultRowsTest, ThePageOrderAndWhatAChosenKindLeaves)
     r.topicChips = {TopicRef{u"nave"_s, u"Love"_s}};
     r.dictionary = {entry(u"G5368"_s)};
     r.more = true;
-    ASSERT_TRUE(r.kinds.contains(ContentKind::topic));
+    ASSERT_TRUE(r.kinds.contains(ContentKind::Topic));
 
     const QStringList all{u"search-echo"_s,
                           u"lang-group-en"_s,
@@ -225,7 +225,7 @@ TEST_F(SearchResultRowsTest, ThePageOrderAndWhatAChosenKindLeaves)
 
     // A chosen kind keeps the chips, the tiles for numbers and places, the notes and the topics.
     r.versesShown = false;
-    r.contentHits.remove(ContentKind::strongs);
+    r.contentHits.remove(ContentKind::Strongs);
     const QStringList chosen = itemKeys(rows(r));
     for (const QString& gone :
          {u"book-strip"_s, u"search-narrow"_s, u"heard"_s, u"chips-family"_s, u"chips-dict"_s, u"word-study-line"_s,
@@ -247,7 +247,7 @@ TEST_F(SearchResultRowsTest, NothingFoundOffersHelpAndAPatternErrorHidesTheCount
     r.nothingFound = false; // a topic chip, say, was found
     EXPECT_FALSE(itemKeys(rows(r)).contains(u"search-nothing-help"_s));
 
-    fields.mode = MatchMode::pattern;
+    fields.mode = MatchMode::Pattern;
     keys = itemKeys(rows(run(u"(unclosed"_s)));
     EXPECT_TRUE(keys.contains(u"search-pattern-invalid"_s)) << keys.join(u' ').toStdString();
     EXPECT_FALSE(keys.contains(u"search-count"_s) || keys.contains(u"search-nothing"_s));
@@ -257,24 +257,24 @@ TEST_F(SearchResultRowsTest, AContentSectionShowsEightThenMoreUntilOpened)
 {
     SearchResults r;
     r.mainLang = u"en"_s;
-    r.kinds = {ContentKind::oldword};
-    r.contentCounts = {{ContentKind::oldword, 20}};
+    r.kinds = {ContentKind::Oldword};
+    r.contentCounts = {{ContentKind::Oldword, 20}};
     for (int i = 0; i < 8; ++i)
-        r.contentHits[ContentKind::oldword].append(ContentHit{ContentKind::oldword, u"w"_s, u"w"_s, u"old"_s});
+        r.contentHits[ContentKind::Oldword].append(ContentHit{ContentKind::Oldword, u"w"_s, u"w"_s, u"old"_s});
     edition = std::make_unique<LangDb>(u"en"_s, SqlDatabase::openReadOnly(test::buildSearchEdition(dir.path())));
     QList<SearchResultRow> list = rows(r);
-    EXPECT_EQ(count(list, SearchResultRow::Kind::content), 8);
+    EXPECT_EQ(count(list, SearchResultRow::Kind::Content), 8);
     const auto more =
         std::find_if(list.cbegin(), list.cend(), [](const auto& row) { return row.key == u"kind-more-oldword"_s; });
     ASSERT_NE(more, list.cend());
-    EXPECT_EQ(more->contentKind, ContentKind::oldword);
+    EXPECT_EQ(more->contentKind, ContentKind::Oldword);
     const auto head =
         std::find_if(list.cbegin(), list.cend(), [](const auto& row) { return row.key == u"kind-section-oldword"_s; });
     ASSERT_NE(head, list.cend());
     EXPECT_EQ(head->title, u"app.kind_count kind=app.kind_word_meanings n=20"_s);
 
-    open = {ContentKind::oldword};
-    EXPECT_EQ(count(rows(r), SearchResultRow::Kind::more), 0);
+    open = {ContentKind::Oldword};
+    EXPECT_EQ(count(rows(r), SearchResultRow::Kind::More), 0);
 }
 
 TEST(ChipRows, NarrowLinesStartAtTheLeadingEdgeAsTheOtherRowsDo)

@@ -136,7 +136,7 @@ TEST_F(UpdateCheckTest, GetItOpensThePageOrCopiesTheAddressAndSaysSo)
     EXPECT_TRUE(waitFor([&] { return !host->findChild<UpdateDialog*>(u"update-dialog"_s); }));
 
     // The opener fails: the address goes to the clipboard and the reader is told.
-    opener.answer(test::FakeLinkOpener::Answer::refused);
+    opener.answer(test::FakeLinkOpener::Answer::Refused);
     QApplication::clipboard()->setText(u"before"_s);
     dialog = check();
     ASSERT_NE(dialog, nullptr);

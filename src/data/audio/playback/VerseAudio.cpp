@@ -268,7 +268,7 @@ void VerseAudio::start(const QString& key, JobMaker makeJob, ReadingAudioStore* 
                            }
                            if (job.skip < 0) {
                                failed(generation, key,
-                                      fetchError(AudioFetchFailure::other, u"span outside the slice"_s));
+                                      fetchError(AudioFetchFailure::Other, u"span outside the slice"_s));
                                return;
                            }
                            QList<int> wordIds;
@@ -324,17 +324,17 @@ void VerseAudio::playVerse(const VersePlan& plan, ReadingAudioStore* store)
                 const TimingPtr timing = found.value();
                 const std::optional<TimedVerse> verse = timing ? pickVerse(*timing, plan.parts) : std::nullopt;
                 if (!verse) {
-                    done(fetchError(AudioFetchFailure::missing));
+                    done(fetchError(AudioFetchFailure::Missing));
                     return;
                 }
                 const Result<VerseSlice> slice = timing->sliceFor(verse->start, verse->end);
                 if (!slice) {
-                    done(fetchError(AudioFetchFailure::other, slice.error().key));
+                    done(fetchError(AudioFetchFailure::Other, slice.error().key));
                     return;
                 }
                 const qint64 size = slice->endByte - slice->firstByte;
                 if (size < 1 || size > kMaxSliceBytes) {
-                    done(fetchError(AudioFetchFailure::tooBig));
+                    done(fetchError(AudioFetchFailure::TooBig));
                     return;
                 }
                 Job job;
@@ -382,7 +382,7 @@ void VerseAudio::playMessage(ReadingAudioStore* store)
         [](std::function<void(AudioResult<Job>)> done) {
             const std::optional<PublisherMessage> message = publisherMessageOf(u"kjv"_s);
             if (!message) {
-                done(fetchError(AudioFetchFailure::missing));
+                done(fetchError(AudioFetchFailure::Missing));
                 return;
             }
             Job job;
@@ -540,7 +540,7 @@ void VerseAudio::fetchTiming(const QString& address, const std::shared_ptr<Timin
         client->deleteLater();
         if (!answer) {
             const Error& error = answer.error();
-            settle(fetchError(AudioFetchFailure::offline, error.kind == ErrorKind::Offline ? QString() : error.key));
+            settle(fetchError(AudioFetchFailure::Offline, error.kind == ErrorKind::Offline ? QString() : error.key));
             return;
         }
         const int status = answer.value().head.status;
@@ -549,7 +549,7 @@ void VerseAudio::fetchTiming(const QString& address, const std::shared_ptr<Timin
             return;
         }
         if (status != 200) {
-            settle(fetchError(AudioFetchFailure::other, u"HTTP "_s + QString::number(status)));
+            settle(fetchError(AudioFetchFailure::Other, u"HTTP "_s + QString::number(status)));
             return;
         }
         std::optional<ChapterTiming> parsed = ChapterTiming::parse(answer.value().body);
@@ -597,7 +597,7 @@ void VerseAudio::fetchSlice(const QString& mp3, qint64 from, qint64 to,
                             std::function<void(AudioResult<QByteArray>)> done)
 {
     if (m_options.site.isEmpty()) {
-        QTimer::singleShot(0, this, [done = std::move(done)] { done(fetchError(AudioFetchFailure::missing)); });
+        QTimer::singleShot(0, this, [done = std::move(done)] { done(fetchError(AudioFetchFailure::Missing)); });
         return;
     }
     HttpClient* client = netClient(m_options.client).release();
@@ -636,14 +636,14 @@ void VerseAudio::playChapter(const ChapterRequest& request, ReadingAudioStore* s
                 return;
             }
             if (!found.value()) {
-                chapterFailed(run, fetchError(AudioFetchFailure::missing, u"chapter"_s));
+                chapterFailed(run, fetchError(AudioFetchFailure::Missing, u"chapter"_s));
                 return;
             }
             run->timing = found.value();
             const ChapterRequest& wanted = run->request;
             QList<ChapterSpan> spans = chapterSpans(*run->timing, wanted.fromVerse);
             if (spans.isEmpty()) {
-                chapterFailed(run, fetchError(AudioFetchFailure::missing, u"chapter"_s));
+                chapterFailed(run, fetchError(AudioFetchFailure::Missing, u"chapter"_s));
                 return;
             }
             ChapterSpan& first = spans.first();
@@ -655,7 +655,7 @@ void VerseAudio::playChapter(const ChapterRequest& request, ReadingAudioStore* s
                 const auto [from, to] = wanted.bounds(*run->timing);
                 spans = clipSpans(spans, from, to);
                 if (spans.isEmpty()) {
-                    chapterFailed(run, fetchError(AudioFetchFailure::missing, u"chapter"_s));
+                    chapterFailed(run, fetchError(AudioFetchFailure::Missing, u"chapter"_s));
                     return;
                 }
             }
@@ -672,12 +672,12 @@ std::shared_ptr<VerseAudio::PendingBytes> VerseAudio::fetchSpan(const std::share
     const ChapterSpan& span = run->spans[index];
     const Result<VerseSlice> slice = run->timing->sliceFor(span.start, span.end);
     if (!slice) {
-        pending->set(fetchError(AudioFetchFailure::other, slice.error().key));
+        pending->set(fetchError(AudioFetchFailure::Other, slice.error().key));
         return pending;
     }
     const qint64 size = slice->endByte - slice->firstByte;
     if (size < 1 || size > kMaxSliceBytes) {
-        pending->set(fetchError(AudioFetchFailure::tooBig));
+        pending->set(fetchError(AudioFetchFailure::TooBig));
         return pending;
     }
     const ChapterRequest& asked = run->request;
@@ -701,12 +701,12 @@ void VerseAudio::playSpan(const std::shared_ptr<ChapterRun>& run, int index, std
         const ChapterSpan& span = run->spans[index];
         const Result<VerseSlice> slice = run->timing->sliceFor(span.start, span.end);
         if (!slice) {
-            chapterFailed(run, fetchError(AudioFetchFailure::other, slice.error().key));
+            chapterFailed(run, fetchError(AudioFetchFailure::Other, slice.error().key));
             return;
         }
         const double skip = span.start - slice->time;
         if (skip < 0) {
-            chapterFailed(run, fetchError(AudioFetchFailure::other, u"span outside the slice"_s));
+            chapterFailed(run, fetchError(AudioFetchFailure::Other, u"span outside the slice"_s));
             return;
         }
         publishPlaying(run->key, m_state->litWord, m_state->wordCount, m_state->wordIds, m_state->litVerse);
@@ -719,7 +719,7 @@ void VerseAudio::playSpan(const std::shared_ptr<ChapterRun>& run, int index, std
                 if (std::exchange(*ended, true) || run->generation != m_generation)
                     return;
                 if (noSound) {
-                    chapterFailed(run, fetchError(AudioFetchFailure::other, u"no sound"_s));
+                    chapterFailed(run, fetchError(AudioFetchFailure::Other, u"no sound"_s));
                     return;
                 }
                 if (next)
@@ -778,7 +778,7 @@ void VerseAudio::chapterEnded(const std::shared_ptr<ChapterRun>& run)
 
 void VerseAudio::chapterFailed(const std::shared_ptr<ChapterRun>& run, const AudioFetchError& error)
 {
-    if (error.kind != AudioFetchFailure::missing) {
+    if (error.kind != AudioFetchFailure::Missing) {
         failed(run->generation, run->key, error);
         return;
     }

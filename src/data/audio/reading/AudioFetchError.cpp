@@ -9,15 +9,15 @@ namespace qf {
 QString audioFetchFailureName(AudioFetchFailure kind)
 {
     switch (kind) {
-    case AudioFetchFailure::missing:
+    case AudioFetchFailure::Missing:
         return u"missing"_s;
-    case AudioFetchFailure::offline:
+    case AudioFetchFailure::Offline:
         return u"offline"_s;
-    case AudioFetchFailure::other:
+    case AudioFetchFailure::Other:
         return u"other"_s;
-    case AudioFetchFailure::tooBig:
+    case AudioFetchFailure::TooBig:
         return u"tooBig"_s;
-    case AudioFetchFailure::noRange:
+    case AudioFetchFailure::NoRange:
         return u"noRange"_s;
     }
     return u"other"_s;
@@ -34,13 +34,13 @@ QString AudioFetchError::toString() const
 QString failureKey(AudioFetchFailure kind)
 {
     switch (kind) {
-    case AudioFetchFailure::offline:
+    case AudioFetchFailure::Offline:
         return NetGate::instance().offline() ? u"app.offline_audio"_s : u"app.audio_offline"_s;
-    case AudioFetchFailure::missing:
+    case AudioFetchFailure::Missing:
         return u"js.audio_unavailable"_s;
-    case AudioFetchFailure::other:
-    case AudioFetchFailure::tooBig:
-    case AudioFetchFailure::noRange:
+    case AudioFetchFailure::Other:
+    case AudioFetchFailure::TooBig:
+    case AudioFetchFailure::NoRange:
         return u"js.audio_failed"_s;
     }
     return u"js.audio_failed"_s;

@@ -12,16 +12,16 @@ namespace qf {
 
 enum class AudioFetchFailure
 {
-    missing,
-    offline,
-    other,
-    tooBig,
-    noRange,
+    Missing,
+    Offline,
+    Other,
+    TooBig,
+    NoRange,
 };
 
 struct AudioFetchError
 {
-    AudioFetchFailure kind = AudioFetchFailure::other;
+    AudioFetchFailure kind = AudioFetchFailure::Other;
     QString detail; // "HTTP 500", "no answer", "stalled", an underlying error's text; may be empty
 
     // "AudioFetchError(AudioFetchFailure.other: HTTP 500)"

@@ -59,7 +59,7 @@ void fetchRange(HttpClient& client, const QUrl& address, qint64 from, qint64 to,
     fetch->done = std::move(done);
     // Our own limits decide; the client's own are set past them so they never fire first.
     fetch->limit = new TimeLimit(&client);
-    fetch->limit->start(limits.headMs, [fetch] { fetch->fail(AudioFetchFailure::offline, u"no answer"_s); });
+    fetch->limit->start(limits.headMs, [fetch] { fetch->fail(AudioFetchFailure::Offline, u"no answer"_s); });
 
     HttpRequest request;
     request.url = address;
@@ -74,18 +74,18 @@ void fetchRange(HttpClient& client, const QUrl& address, qint64 from, qint64 to,
             return;
         if (head.status == 206) {
             if (!contentRangeFits(head.header("Content-Range"), fetch->from, fetch->from + fetch->expected - 1)) {
-                fetch->fail(AudioFetchFailure::other, u"wrong Content-Range"_s);
+                fetch->fail(AudioFetchFailure::Other, u"wrong Content-Range"_s);
                 return;
             }
-            fetch->limit->start(bodyMs, [fetch] { fetch->fail(AudioFetchFailure::offline, u"stalled"_s); });
+            fetch->limit->start(bodyMs, [fetch] { fetch->fail(AudioFetchFailure::Offline, u"stalled"_s); });
             return;
         }
         if (head.status == 200)
-            fetch->fail(AudioFetchFailure::noRange);
+            fetch->fail(AudioFetchFailure::NoRange);
         else if (head.status == 404)
-            fetch->fail(AudioFetchFailure::missing);
+            fetch->fail(AudioFetchFailure::Missing);
         else
-            fetch->fail(AudioFetchFailure::other, u"HTTP "_s + QString::number(head.status));
+            fetch->fail(AudioFetchFailure::Other, u"HTTP "_s + QString::number(head.status));
     };
     handlers.chunk = [fetch](const QByteArray& bytes) {
         if (fetch->over)
@@ -93,18 +93,18 @@ void fetchRange(HttpClient& client, const QUrl& address, qint64 from, qint64 to,
         fetch->chunks.append(bytes);
         fetch->received += bytes.size();
         if (fetch->received > fetch->expected + 1024)
-            fetch->fail(AudioFetchFailure::tooBig);
+            fetch->fail(AudioFetchFailure::TooBig);
     };
     handlers.done = [fetch](Status status) {
         if (fetch->over)
             return;
         if (!status) {
             const Error& error = status.error();
-            fetch->fail(AudioFetchFailure::offline, error.kind == ErrorKind::Offline ? QString() : error.key);
+            fetch->fail(AudioFetchFailure::Offline, error.kind == ErrorKind::Offline ? QString() : error.key);
             return;
         }
         if (fetch->received != fetch->expected) {
-            fetch->fail(AudioFetchFailure::other, u"%1 bytes, %2 asked"_s.arg(fetch->received).arg(fetch->expected));
+            fetch->fail(AudioFetchFailure::Other, u"%1 bytes, %2 asked"_s.arg(fetch->received).arg(fetch->expected));
             return;
         }
         QByteArray body;

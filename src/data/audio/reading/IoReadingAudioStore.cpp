@@ -194,7 +194,7 @@ void BookDownload::start()
     }
     progress(0);
     if (m_missing.isEmpty()) {
-        finish(BookDownloadEnd::complete);
+        finish(BookDownloadEnd::Complete);
         return;
     }
     if (m_request.site.isEmpty()) {
@@ -254,11 +254,11 @@ void BookDownload::fetchMessage()
 void BookDownload::nextChapter()
 {
     if (m_missing.isEmpty()) {
-        finish(BookDownloadEnd::complete);
+        finish(BookDownloadEnd::Complete);
         return;
     }
     if (cancelled()) {
-        finish(BookDownloadEnd::cancelled);
+        finish(BookDownloadEnd::Cancelled);
         return;
     }
     const int c = m_missing.takeFirst();
@@ -374,7 +374,7 @@ void BookDownload::fetchRecording(qint64 have)
         self->progress(self->m_chapter.received);
         if (self->cancelled()) {
             closePart();
-            self->finish(BookDownloadEnd::cancelled);
+            self->finish(BookDownloadEnd::Cancelled);
         }
     };
     handlers.done = [self, closePart](Status status) {

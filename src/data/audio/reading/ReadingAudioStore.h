@@ -31,8 +31,8 @@ struct ReadingBookState
 // How a download that did not fail ended.
 enum class BookDownloadEnd
 {
-    complete,
-    cancelled, // the cancel test answered true; what arrived stays for a resume
+    Complete,
+    Cancelled, // the cancel test answered true; what arrived stays for a resume
 };
 
 struct BookDownloadRequest

@@ -224,7 +224,7 @@ void ReadingDownloads::stop()
     // A stop during the pause before a retry ends the book as stopped, not as failed.
     if (m_current && m_retryPause.isActive()) {
         m_retryPause.stop();
-        bookEnded(BookDownloadEnd::cancelled);
+        bookEnded(BookDownloadEnd::Cancelled);
         return;
     }
     Q_EMIT changed();

@@ -29,7 +29,7 @@ void copyQuote(QWidget* context, const AppState& state, const QString& text, con
         return;
     const TextParams params{{u"ref"_s, ref}};
     QString message;
-    if (outcome == CopyOutcome::failed)
+    if (outcome == CopyOutcome::Failed)
         message = state.t(u"app.copy_failed"_s);
     else if (!html.isEmpty())
         message = state.t(u"app.verses_copied"_s, params);

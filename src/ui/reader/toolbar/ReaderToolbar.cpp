@@ -265,17 +265,17 @@ void ReaderToolbar::remake(AppState& state, const QString&, double trailWidth, s
         const TrailFit bookFit = PlaceTrail::fitBook(measure, name, altNames, shortName, trailFont, plan.book);
         auto pick = [this](PickerLevel level) { return [this, level] { showBookPicker(this, level); }; };
         QList<TrailPiece> pieces;
-        TrailPiece bookPiece{bookFit.label, pick(PickerLevel::book), u"reader-trail-book"_s,
+        TrailPiece bookPiece{bookFit.label, pick(PickerLevel::Book), u"reader-trail-book"_s,
                              state.t(u"app.pick_book"_s)};
         bookPiece.isBook = true;
         bookPiece.fontScale = bookFit.scale;
         pieces.append(bookPiece);
-        TrailPiece chapterPiece{QString::number(state.reading().chapter()), pick(PickerLevel::chapter),
+        TrailPiece chapterPiece{QString::number(state.reading().chapter()), pick(PickerLevel::Chapter),
                                 u"reader-trail-chapter"_s, state.t(u"app.pick_chapter"_s)};
         chapterPiece.fontScale = plan.numberScale;
         pieces.append(chapterPiece);
         if (plan.verse) {
-            TrailPiece versePiece{QString::number(verse.value_or(1)), pick(PickerLevel::verse), u"reader-trail-verse"_s,
+            TrailPiece versePiece{QString::number(verse.value_or(1)), pick(PickerLevel::Verse), u"reader-trail-verse"_s,
                                   state.t(u"app.pick_verse"_s)};
             versePiece.dimmed = !verse;
             versePiece.colonBefore = true;

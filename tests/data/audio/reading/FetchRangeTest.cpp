@@ -60,23 +60,23 @@ TEST(FetchRange, TakesOnlyTheExactAskedBytes)
         std::optional<AudioFetchError> error; // nothing: the slice comes back
     } cases[] = {
         {"206 with the asked range", Reply{200, file, {}, 0, -1, 0, 0, true, true}, std::nullopt},
-        {"200 ignoring the range", plain200, AudioFetchError{AudioFetchFailure::noRange, {}}},
-        {"404", Reply{404, "gone", {}, 0, -1, 0, 0, false, true}, AudioFetchError{AudioFetchFailure::missing, {}}},
+        {"200 ignoring the range", plain200, AudioFetchError{AudioFetchFailure::NoRange, {}}},
+        {"404", Reply{404, "gone", {}, 0, -1, 0, 0, false, true}, AudioFetchError{AudioFetchFailure::Missing, {}}},
         {"500", Reply{500, "oops", {}, 0, -1, 0, 0, false, true},
-         AudioFetchError{AudioFetchFailure::other, u"HTTP 500"_s}},
+         AudioFetchError{AudioFetchFailure::Other, u"HTTP 500"_s}},
         {"far more than asked", partial(file.mid(1000, 2000), "bytes 1000-1499/5000"),
-         AudioFetchError{AudioFetchFailure::tooBig, {}}},
+         AudioFetchError{AudioFetchFailure::TooBig, {}}},
         {"a few bytes more than asked", partial(file.mid(1000, 510), "bytes 1000-1499/5000"),
-         AudioFetchError{AudioFetchFailure::other, u"510 bytes, 500 asked"_s}},
+         AudioFetchError{AudioFetchFailure::Other, u"510 bytes, 500 asked"_s}},
         {"a short body", partial(file.mid(1000, 300), "bytes 1000-1499/5000"),
-         AudioFetchError{AudioFetchFailure::other, u"300 bytes, 500 asked"_s}},
+         AudioFetchError{AudioFetchFailure::Other, u"300 bytes, 500 asked"_s}},
         {"a shifted range", partial(file.mid(900, 500), "bytes 900-1399/5000"),
-         AudioFetchError{AudioFetchFailure::other, u"wrong Content-Range"_s}},
+         AudioFetchError{AudioFetchFailure::Other, u"wrong Content-Range"_s}},
         {"the right start with a wrong end", partial(slice, "bytes 1000-1599/5000"),
-         AudioFetchError{AudioFetchFailure::other, u"wrong Content-Range"_s}},
-        {"no Content-Range", partial(slice, {}), AudioFetchError{AudioFetchFailure::other, u"wrong Content-Range"_s}},
-        {"stalled head", stalledHead, AudioFetchError{AudioFetchFailure::offline, u"no answer"_s}},
-        {"stalled body", stalledBody, AudioFetchError{AudioFetchFailure::offline, u"stalled"_s}},
+         AudioFetchError{AudioFetchFailure::Other, u"wrong Content-Range"_s}},
+        {"no Content-Range", partial(slice, {}), AudioFetchError{AudioFetchFailure::Other, u"wrong Content-Range"_s}},
+        {"stalled head", stalledHead, AudioFetchError{AudioFetchFailure::Offline, u"no answer"_s}},
+        {"stalled body", stalledBody, AudioFetchError{AudioFetchFailure::Offline, u"stalled"_s}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -105,20 +105,20 @@ TEST(FetchRange, OfflineRefusesWithoutAskingAndNamesTheSetting)
     const auto result = fetchFrom(server, 0, 100);
     NetGate::instance().setOffline(false);
     ASSERT_TRUE(result && !result->isOk());
-    EXPECT_EQ(result->error(), (AudioFetchError{AudioFetchFailure::offline, {}}));
+    EXPECT_EQ(result->error(), (AudioFetchError{AudioFetchFailure::Offline, {}}));
     EXPECT_EQ(server.totalRequests(), 0);
 }
 
 TEST(FetchRange, FailureKeysFollowTheOfflineSetting)
 {
-    EXPECT_EQ(failureKey(AudioFetchFailure::offline), u"app.audio_offline"_s);
+    EXPECT_EQ(failureKey(AudioFetchFailure::Offline), u"app.audio_offline"_s);
     NetGate::instance().setOffline(true);
-    EXPECT_EQ(failureKey(AudioFetchFailure::offline), u"app.offline_audio"_s);
+    EXPECT_EQ(failureKey(AudioFetchFailure::Offline), u"app.offline_audio"_s);
     NetGate::instance().setOffline(false);
-    EXPECT_EQ(failureKey(AudioFetchFailure::missing), u"js.audio_unavailable"_s);
+    EXPECT_EQ(failureKey(AudioFetchFailure::Missing), u"js.audio_unavailable"_s);
     for (const AudioFetchFailure kind :
-         {AudioFetchFailure::other, AudioFetchFailure::tooBig, AudioFetchFailure::noRange})
+         {AudioFetchFailure::Other, AudioFetchFailure::TooBig, AudioFetchFailure::NoRange})
         EXPECT_EQ(failureKey(kind), u"js.audio_failed"_s);
-    EXPECT_EQ((AudioFetchError{AudioFetchFailure::other, u"HTTP 500"_s}).toString(),
+    EXPECT_EQ((AudioFetchError{AudioFetchFailure::Other, u"HTTP 500"_s}).toString(),
               u"AudioFetchError(AudioFetchFailure.other: HTTP 500)"_s);
 }

@@ -90,7 +90,7 @@ TEST_F(ReadingStoreTest, DownloadsChapterByChapterTimingThenRecording)
 {
     const Result<BookDownloadEnd> result = download(store);
     ASSERT_TRUE(result.isOk()) << result.error().toString().toStdString();
-    EXPECT_EQ(result.value(), BookDownloadEnd::complete);
+    EXPECT_EQ(result.value(), BookDownloadEnd::Complete);
     EXPECT_EQ(requestedPaths(), (QStringList{u"/assets/audio/reader/el/ch/mat_1.json"_s, mp3Path(1),
                                              u"/assets/audio/reader/el/ch/mat_2.json"_s, mp3Path(2)}));
     for (int c = 1; c <= 2; ++c) {

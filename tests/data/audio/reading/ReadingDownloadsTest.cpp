@@ -75,14 +75,14 @@ TEST_F(ReadingDownloadsTest, RunsTheBooksInTurnAndRefusesASecondRun)
     EXPECT_EQ(downloads.chapter(), 2);
 
     downloads.pick(u"el/mat"_s, true);
-    store.finishDownload(BookDownloadEnd::complete);
+    store.finishDownload(BookDownloadEnd::Complete);
     EXPECT_TRUE(downloads.complete(u"el/mat"_s));
     EXPECT_FALSE(downloads.picks().contains(u"el/mat"_s)) << "a complete book is no longer picked";
     EXPECT_EQ(downloads.remaining(u"el/mat"_s), 0);
     EXPECT_EQ(downloads.current(), u"el/mrk"_s);
     EXPECT_EQ(downloads.done(), 0);
 
-    store.finishDownload(BookDownloadEnd::complete);
+    store.finishDownload(BookDownloadEnd::Complete);
     EXPECT_EQ(downloads.current(), std::nullopt);
     EXPECT_EQ(downloads.chapters(), 0);
     EXPECT_TRUE(failures.isEmpty());
@@ -132,12 +132,12 @@ TEST_F(ReadingDownloadsTest, AStopDuringARetryPauseEndsWithoutAFailure)
 TEST_F(ReadingDownloadsTest, AStopSeenByTheStoreEndsTheBookQuietlyAndDropsTheRest)
 {
     ASSERT_TRUE(start({u"el/mat"_s, u"el/mrk"_s, u"el/luk"_s}));
-    store.finishDownload(BookDownloadEnd::complete);
+    store.finishDownload(BookDownloadEnd::Complete);
     ASSERT_EQ(store.downloads.size(), 1);
     downloads.stop();
     EXPECT_TRUE(downloads.queue().isEmpty());
     EXPECT_TRUE(store.downloads[0].request.cancelled());
-    store.finishDownload(BookDownloadEnd::cancelled);
+    store.finishDownload(BookDownloadEnd::Cancelled);
     EXPECT_TRUE(failures.isEmpty());
     EXPECT_EQ(downloads.current(), std::nullopt);
     EXPECT_TRUE(store.downloads.isEmpty());
