@@ -14,6 +14,7 @@
 #include "data/audio/reading/ReadingDownloads.h"
 #include "data/audio/words/IoAudioStore.h"
 #include "data/scripture/LangDb.h"
+#include "data/user/SettingsTable.h"
 #include "platform/SmallServices.h"
 #include "platform/sql/SqlDatabase.h"
 #include "platform/sql/SqlStatement.h"
@@ -378,10 +379,10 @@ TEST_F(LibraryFolderTest, Shots)
             test::drainEvents();
             scope->grab().save(shots + u"/library-download"_s + tag + u".png"_s);
             downloads.end();
-            state.settings().setOfflineMode(true);
+            state.settings().setSwitch(Setting::OfflineMode, true);
             test::drainEvents();
             scope->grab().save(shots + u"/library-offline"_s + tag + u".png"_s);
-            state.settings().setOfflineMode(false);
+            state.settings().setSwitch(Setting::OfflineMode, false);
             test::drainEvents();
             find<QToolButton>(u"bible-info-en"_s)->click();
             test::drainEvents();
