@@ -966,8 +966,15 @@ bool ReaderScreen::selectionKey(QKeyEvent* event)
     return false;
 }
 
-void ReaderScreen::onVerseTap(const QString& lang, const Unit& unit, SpanTap tap, int index, const Word* word)
+void ReaderScreen::onVerseTap(const QString& tappedLang, const Unit& tappedUnit, SpanTap tap, int index,
+                              const Word* tappedWord)
 {
+    // The row that was tapped holds these; choosing a word or a verse notifies, and the rows may be
+    // made again before this ends: work on copies.
+    const QString lang = tappedLang;
+    const Unit unit = tappedUnit;
+    const std::optional<Word> wordCopy = tappedWord ? std::optional<Word>(*tappedWord) : std::nullopt;
+    const Word* word = wordCopy ? &*wordCopy : nullptr;
     AppState& state = m_state;
     if (m_select->selection().active()) {
         if (tap == SpanTap::Pick)
