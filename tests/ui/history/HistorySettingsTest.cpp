@@ -5,12 +5,14 @@
 #include <ctime>
 
 #include <QCalendarWidget>
+#include <QDir>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -24,6 +26,7 @@
 #include "ui/history/HistoryScreen.h"
 #include "ui/history/TimeShownChoice.h"
 #include "ui/shell/Messenger.h"
+#include "ui/shell/Theme.h"
 #include "ui/widgets/fit/FitSegments.h"
 
 using namespace Qt::StringLiterals;
@@ -175,6 +178,29 @@ TEST_F(HistorySettingsTest, ShowingTimesInUtcMovesALineJustAfterLocalMidnightToT
     else
         qunsetenv("TZ");
     tzset();
+}
+
+TEST_F(HistorySettingsTest, TheKeepBlockShownWideAndNarrowLightAndDark)
+{
+    start();
+    addLines(30);
+    const QString folder = qEnvironmentVariable("QF_SHOT_DIR", m_dir.path(u"shots"_s));
+    QDir().mkpath(folder);
+    for (const bool dark : {false, true})
+        for (const int width : {1280, 480}) {
+            window = std::make_unique<QWidget>();
+            window->setPalette(paletteFor(dark ? ThemeMode::Dark : ThemeMode::Light));
+            window->setAutoFillBackground(true);
+            window->resize(width, 800);
+            auto* column = new QVBoxLayout(window.get());
+            column->addWidget(new HistoryKeepChoice(*m_state, window.get()));
+            column->addStretch(1);
+            window->show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+            QTest::qWait(50);
+            EXPECT_TRUE(window->grab().save(
+                folder + u"/history-keep-%1-%2.png"_s.arg(width).arg(dark ? u"dark"_s : u"light"_s)));
+        }
 }
 
 } // namespace
