@@ -1,6 +1,6 @@
 // The comments page of the More tab over 5,000 cached comments on the carried packs at 1280x800:
-// making the page up to its first paint (with the parsed cache held, and after the cache was
-// written), and one chip change (a language chosen or cleared) up to the repainted list.
+// making the page up to its first paint (with the parsed cache held, after one pool was written,
+// and with nothing parsed yet), and one chip change (a language chosen or cleared) up to the repainted list.
 //
 // Needs the packs of the build (build/packs). Run from the build folder:
 //   bench/qf_comments_bench
@@ -98,6 +98,28 @@ void firstPaintAfterTheCacheChanged(benchmark::State& run)
     }
 }
 BENCHMARK(firstPaintAfterTheCacheChanged)->Unit(benchmark::kMillisecond);
+
+// The first open of a run: the whole cache written again, so that nothing is parsed yet.
+void firstPaintWithNothingParsed(benchmark::State& run)
+{
+    Rig rig;
+    if (!rig.ready) {
+        run.SkipWithError("the carried packs were not built");
+        return;
+    }
+    qf::CommunityStore& store = *rig.stack.state->notes().communityStore();
+    for (auto _ : run) {
+        run.PauseTiming();
+        rig.stack.settle();
+        store.clearComments();
+        fillCache(store);
+        run.ResumeTiming();
+        auto* page = new qf::CommentsScreen(*rig.stack.state);
+        rig.stack.stack->push(page);
+        rig.stack.paint();
+    }
+}
+BENCHMARK(firstPaintWithNothingParsed)->Unit(benchmark::kMillisecond);
 
 void chipChangeOn5000Comments(benchmark::State& run)
 {

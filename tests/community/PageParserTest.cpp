@@ -1,8 +1,12 @@
 #include "community/PageParser.h"
 
+#include <QHash>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
+
+#include "community/SignedStrings.h"
 
 using namespace qf;
 
@@ -207,5 +211,270 @@ TEST(PageParser, SurvivesAnyInput)
         }
         (void)poolsOfPage(html);
         (void)unescapeHtml(html);
+    }
+}
+
+namespace qf {
+void PrintTo(const Comment& c, std::ostream* out)
+{
+    *out << '{' << c.hash.toStdString() << '|' << c.author.toStdString() << '|' << c.at.toStdString() << '|'
+         << c.chip.toStdString() << '|';
+    for (const CommentPart& part : c.parts)
+        PrintTo(part, out);
+    *out << '}';
+}
+} // namespace qf
+
+namespace {
+
+// The regular expressions the hand-written scanner replaced, kept as the reference it must agree
+// with on every input.
+namespace reference {
+
+using Re = QRegularExpression;
+
+QHash<QString, QString> attrs(const QString& text)
+{
+    static const Re re(QStringLiteral("([a-zA-Z-]+)=\"([^\"]*)\""));
+    QHash<QString, QString> map;
+    auto it = re.globalMatch(text);
+    while (it.hasNext()) {
+        const auto m = it.next();
+        map.insert(m.captured(1), unescapeHtml(m.captured(2)));
+    }
+    return map;
+}
+
+QString plain(const QString& html)
+{
+    static const Re tag(QStringLiteral("<[^>]*>"));
+    QString text = html;
+    text.remove(tag);
+    return unescapeHtml(text);
+}
+
+std::optional<QString> slugOfHref(const QString& href)
+{
+    const QStringList pieces = href.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    if (pieces.size() < 3)
+        return std::nullopt;
+    static const Re number(Re::anchoredPattern(QStringLiteral("[0-9]+")));
+    if (!number.match(pieces.at(pieces.size() - 1)).hasMatch() ||
+        !number.match(pieces.at(pieces.size() - 2)).hasMatch())
+        return std::nullopt;
+    return pieces.at(pieces.size() - 3);
+}
+
+QList<CommentPart> parts(const QString& html)
+{
+    static const Re link(QStringLiteral("<a ([^>]*)>(.*?)</a>"), Re::DotMatchesEverythingOption);
+    static const Re rangeRe(QStringLiteral("^([0-9]+):([0-9]+)-"));
+    QList<CommentPart> out;
+    const auto addPlain = [&out](const QString& text) {
+        if (!text.isEmpty())
+            out.append(CommentPart{text, std::nullopt, std::nullopt, std::nullopt});
+    };
+    qsizetype p = 0;
+    auto it = link.globalMatch(html);
+    while (it.hasNext()) {
+        const auto m = it.next();
+        addPlain(plain(html.mid(p, m.capturedStart(0) - p)));
+        const QHash<QString, QString> a = attrs(m.captured(1));
+        const QString text = plain(m.captured(2));
+        const auto range = rangeRe.match(a.value(QStringLiteral("data-kjv-range")));
+        const std::optional<QString> slug = slugOfHref(a.value(QStringLiteral("href")));
+        bool chapterOk = false;
+        bool verseOk = false;
+        const int chapter = range.hasMatch() ? range.captured(1).toInt(&chapterOk) : 0;
+        const int verse = range.hasMatch() ? range.captured(2).toInt(&verseOk) : 0;
+        if (slug && chapterOk && verseOk)
+            out.append(CommentPart{text, slug, chapter, verse});
+        else
+            addPlain(text);
+        p = m.capturedEnd(0);
+    }
+    addPlain(plain(html.mid(p)));
+    return out;
+}
+
+QList<Comment> parseBody(const QString& raw)
+{
+    static const Re entry(QStringLiteral("<li class=\"ci-entry\"([^>]*)>(.*?)</li>"), Re::DotMatchesEverythingOption);
+    static const Re textRe(QStringLiteral("<span class=\"ci-text\">(.*?)</span>"), Re::DotMatchesEverythingOption);
+    static const Re chipRe(QStringLiteral("<button class=\"glosa-en[^>]*\\sdata-en=\"([^\"]*)\""),
+                           Re::UseUnicodePropertiesOption);
+    const QString html = wellFormed(raw);
+    QList<Comment> out;
+    auto it = entry.globalMatch(html);
+    while (it.hasNext()) {
+        const auto m = it.next();
+        const QString inner = m.captured(2);
+        const auto text = textRe.match(inner);
+        if (!text.hasMatch())
+            continue;
+        const QHash<QString, QString> a = attrs(m.captured(1));
+        const auto chip = chipRe.match(inner);
+        Comment comment;
+        comment.hash = a.value(QStringLiteral("data-hash"));
+        comment.author = a.value(QStringLiteral("data-author"));
+        comment.lang = a.value(QStringLiteral("data-lang"));
+        comment.keyFp = a.value(QStringLiteral("data-kfp"));
+        comment.who = a.value(QStringLiteral("data-who"));
+        comment.nid = a.value(QStringLiteral("data-nid"));
+        comment.orig = a.value(QStringLiteral("data-orig"));
+        comment.at = a.value(QStringLiteral("data-at"));
+        comment.chip = chip.hasMatch() ? unescapeHtml(chip.captured(1)) : QString();
+        comment.parts = parts(text.captured(1));
+        out.append(comment);
+    }
+    return out;
+}
+
+} // namespace reference
+
+QString entryWith(const QString& attributes, const QString& inner)
+{
+    return QStringLiteral("<li class=\"ci-entry\"") + attributes + QStringLiteral(">") + inner +
+           QStringLiteral("</li>");
+}
+
+} // namespace
+
+TEST(PageParser, ReadsEntriesAsTheRegularExpressionsDid)
+{
+    const QString text = QStringLiteral("<span class=\"ci-text\">t</span>");
+    const struct
+    {
+        const char* name;
+        QString html;
+    } cases[] = {
+        {"empty", QString()},
+        {"only the opening", QStringLiteral("<li class=\"ci-entry\"")},
+        {"no closing li", QStringLiteral("<li class=\"ci-entry\" data-hash=\"a\"><span class=\"ci-text\">t</span>")},
+        {"no text close", entryWith({}, QStringLiteral("<span class=\"ci-text\">t"))},
+        {"second text span ignored", entryWith({}, text + QStringLiteral("<span class=\"ci-text\">u</span>"))},
+        {"nested li ends early", entryWith({}, QStringLiteral("<span class=\"ci-text\">a<li>b</li>c</span>"))},
+        {"opening inside attributes", QStringLiteral("<li class=\"ci-entry\"<li class=\"ci-entry\" data-hash=\"x\">") +
+                                          text + QStringLiteral("</li>")},
+        {"attribute without closing quote", entryWith(QStringLiteral(" data-hash=\"ab data-lang=\"en\""), text)},
+        {"unclosed last attribute", entryWith(QStringLiteral(" data-lang=\"en\" data-hash=\"ab"), text)},
+        {"name glued to another", entryWith(QStringLiteral(" xdata-hash=\"a\" data-hash2=\"b\""), text)},
+        {"name with digits", entryWith(QStringLiteral(" data-h4sh=\"a\" 4data-hash=\"b\""), text)},
+        {"space before equals", entryWith(QStringLiteral(" data-hash =\"a\" data-lang= \"b\""), text)},
+        {"single quotes", entryWith(QStringLiteral(" data-hash='a' data-lang=\"en\""), text)},
+        {"upper-case name", entryWith(QStringLiteral(" DATA-HASH=\"a\" data-Lang=\"en\""), text)},
+        {"repeated attribute", entryWith(QStringLiteral(" data-at=\"1\" data-at=\"2\" data-at=\"&amp;\""), text)},
+        {"empty values", entryWith(QStringLiteral(" data-hash=\"\" data-author=\"\""), text)},
+        {"equals run", entryWith(QStringLiteral(" data-hash==\"a\" -=\"dash\" data-who=\"=\""), text)},
+        {"unicode in values", entryWith(QStringLiteral(" data-author=\"Zoë 😀 &#x1F600;\" data-lang=\"el\""),
+                                        QStringLiteral("<span class=\"ci-text\">Ἐν ἀρχῇ ἦν ὁ λόγος 😀</span>"))},
+        {"unicode name letters", entryWith(QStringLiteral(" dätä-hash=\"a\" data-hash=\"b\""), text)},
+        {"lone surrogate",
+         entryWith(QStringLiteral(" data-author=\"a") + QChar(char16_t(0xDC00)) + QStringLiteral("b\""), text)},
+        {"chip", entryWith({}, text + QStringLiteral("<button class=\"glosa-en\" data-en=\"hi\">"))},
+        {"chip without space", entryWith({}, text + QStringLiteral("<button class=\"glosa-endata-en=\"hi\">"))},
+        {"chip with tab and more classes",
+         entryWith({}, text + QStringLiteral("<button class=\"glosa-en small x\"\tdata-en=\"a &lt;b&gt;\">"))},
+        {"chip after the tag's end",
+         entryWith({}, text + QStringLiteral("<button class=\"glosa-en\"> data-en=\"no\"</button>"))},
+        {"chip value across the tag's end",
+         entryWith({}, text + QStringLiteral("<button class=\"glosa-en\" data-en=\"a>b\">"))},
+        {"chip twice in one tag",
+         entryWith({}, text + QStringLiteral("<button class=\"glosa-en\" data-en=\"one\" data-en=\"two\">"))},
+        {"chip last unclosed",
+         entryWith({}, text + QStringLiteral("<button class=\"glosa-en\" data-en=\"one data-en=\"two>"))},
+        {"chip unclosed", entryWith({}, text + QStringLiteral("<button class=\"glosa-en\" data-en=\"one>"))},
+        {"chip in a later button",
+         entryWith({}, text + QStringLiteral("<button class=\"glosa-en\">x</button><button class=\"glosa-en\" "
+                                             "data-en=\"later\">"))},
+        {"chip before the text", entryWith({}, QStringLiteral("<button class=\"glosa-en\" data-en=\"b\">") + text)},
+        {"chip with no-break space", entryWith({}, text + QStringLiteral("<button class=\"glosa-en\"") + QChar(0xA0) +
+                                                       QStringLiteral("data-en=\"n\">"))},
+        {"chip with ideographic space", entryWith({}, text + QStringLiteral("<button class=\"glosa-en\"") +
+                                                          QChar(0x3000) + QStringLiteral("data-en=\"n\">"))},
+        {"chip with zero-width space", entryWith({}, text + QStringLiteral("<button class=\"glosa-en\"") +
+                                                         QChar(0x200B) + QStringLiteral("data-en=\"n\">"))},
+        {"links", entryWith({}, QStringLiteral("<span class=\"ci-text\">a <a href=\"/J/3/16\" data-kjv-range=\"3:16-\">"
+                                               "J</a> b <a href=\"x\">y</a><a  href=\"/J/1/1\">z</a></span>"))},
+        {"link without closing",
+         entryWith({}, QStringLiteral("<span class=\"ci-text\">a <a href=\"/J/3/16\">b</span>"))},
+        {"link tag never ends", entryWith({}, QStringLiteral("<span class=\"ci-text\">a <a href=\"/J/3/16</span>"))},
+        {"link range forms",
+         entryWith({}, QStringLiteral("<span class=\"ci-text\"><a href=\"/J/3/16\" data-kjv-range=\"3:16\">a</a>"
+                                      "<a href=\"/J/3/16\" data-kjv-range=\":16-\">b</a>"
+                                      "<a href=\"/J/3/16\" data-kjv-range=\" 3:16-\">c</a>"
+                                      "<a href=\"/J/3/16\" data-kjv-range=\"3:-\">d</a>"
+                                      "<a href=\"/J/3/16\" data-kjv-range=\"٣:١٦-\">e</a>"
+                                      "<a href=\"/J/3/16\" data-kjv-range=\"0003:0016-x\">f</a>"
+                                      "<a href=\"/J/3/16\" data-kjv-range=\"2147483648:1-\">g</a>"
+                                      "<a href=\"/J/3/16\" data-kjv-range=\"3&#58;16-\">h</a></span>"))},
+        {"link hrefs",
+         entryWith({}, QStringLiteral("<span class=\"ci-text\"><a href=\"//J//3//16//\" data-kjv-range=\"1:1-\">a</a>"
+                                      "<a href=\"J/3/١٦\" data-kjv-range=\"1:1-\">b</a>"
+                                      "<a href=\"/3/16\" data-kjv-range=\"1:1-\">c</a>"
+                                      "<a href=\"a/b/J&#47;x/3/16\" data-kjv-range=\"1:1-\">d</a></span>"))},
+        {"tags and entities in text",
+         entryWith({}, QStringLiteral("<span class=\"ci-text\">a <b>b</b> < c > d <e &lt;f&gt; &amp;amp;</span>"))},
+        {"stray angle bracket", entryWith({}, QStringLiteral("<span class=\"ci-text\">a < b</span>"))},
+        {"entries back to back", entryWith(QStringLiteral(" data-hash=\"1\""), text) + QStringLiteral("\n ") +
+                                     entryWith(QStringLiteral(" data-hash=\"2\""), text)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(parseBody(c.html), reference::parseBody(c.html));
+    }
+}
+
+// Every white-space character the old expression took before "data-en", and nothing else.
+TEST(PageParser, TakesTheSameWhiteSpaceBeforeATranslation)
+{
+    for (char32_t u = 1; u < 0x10000; ++u) {
+        if (u >= 0xD800 && u <= 0xDFFF)
+            continue;
+        const QString html =
+            entryWith({}, QStringLiteral("<span class=\"ci-text\">t</span><button class=\"glosa-en\"") +
+                              QChar(char16_t(u)) + QStringLiteral("data-en=\"n\">"));
+        ASSERT_EQ(parseBody(html), reference::parseBody(html)) << "U+" << std::hex << unsigned(u);
+    }
+}
+
+TEST(PageParser, AgreesWithTheRegularExpressionsOnRandomInput)
+{
+    QRandomGenerator random(57);
+    const QStringList pieces{QStringLiteral("<li class=\"ci-entry\""),
+                             QStringLiteral(" data-hash=\""),
+                             QStringLiteral(" data-at=\""),
+                             QStringLiteral("data-lang"),
+                             QStringLiteral("=\""),
+                             QStringLiteral("\""),
+                             QStringLiteral(">"),
+                             QStringLiteral("<"),
+                             QStringLiteral(" "),
+                             QStringLiteral("<span class=\"ci-text\">"),
+                             QStringLiteral("</span>"),
+                             QStringLiteral("</li>"),
+                             QStringLiteral("<a "),
+                             QStringLiteral("href=\"/J/1/2\""),
+                             QStringLiteral("data-kjv-range=\"1:2-\""),
+                             QStringLiteral("</a>"),
+                             QStringLiteral("<b>"),
+                             QStringLiteral("&amp;"),
+                             QStringLiteral("&#x41;"),
+                             QStringLiteral("<button class=\"glosa-en"),
+                             QStringLiteral("data-en=\""),
+                             QStringLiteral("\t"),
+                             QStringLiteral("😀"),
+                             QStringLiteral("x"),
+                             QStringLiteral("9")};
+    for (int i = 0; i < 4000; ++i) {
+        QString html;
+        const int count = int(random.bounded(50));
+        for (int k = 0; k < count; ++k) {
+            if (random.bounded(8) == 0)
+                html += QChar(char16_t(random.bounded(0x10000)));
+            else
+                html += pieces.at(int(random.bounded(int(pieces.size()))));
+        }
+        ASSERT_EQ(parseBody(html), reference::parseBody(html)) << html.toStdString();
     }
 }
