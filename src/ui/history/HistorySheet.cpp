@@ -1,7 +1,6 @@
 #include "ui/history/HistorySheet.h"
 
 #include <algorithm>
-#include <optional>
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -14,6 +13,7 @@
 #include "state/history/History.h"
 #include "ui/history/HistoryJumpList.h"
 #include "ui/shell/Theme.h"
+#include "ui/shell/sheets/SheetHandle.h"
 
 using namespace Qt::StringLiterals;
 
@@ -33,43 +33,6 @@ QPointer<HistorySheet>& openOne()
     static QPointer<HistorySheet> sheet;
     return sheet;
 }
-
-// The grip at the top of the panel.
-class Grip : public QWidget
-{
-public:
-    explicit Grip(QWidget* parent) : QWidget(parent)
-    {
-        setObjectName(u"history-sheet-handle"_s);
-        setFixedHeight(24);
-        setCursor(Qt::SizeVerCursor);
-    }
-    std::function<void(double dy)> dragged;
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        QPainterPath grip;
-        grip.addRoundedRect(QRectF(width() / 2.0 - 16, 10, 32, 4), 2, 2);
-        painter.fillPath(grip, colorsOf(this).onSurfaceVariant);
-    }
-    void mousePressEvent(QMouseEvent* event) override { m_from = event->globalPosition().y(); }
-    void mouseMoveEvent(QMouseEvent* event) override
-    {
-        if (!m_from || !(event->buttons() & Qt::LeftButton))
-            return;
-        const double y = event->globalPosition().y();
-        if (dragged)
-            dragged(y - *m_from);
-        m_from = y;
-    }
-    void mouseReleaseEvent(QMouseEvent*) override { m_from.reset(); }
-
-private:
-    std::optional<double> m_from;
-};
 
 // The panel's rounded surface.
 class Panel : public QWidget
@@ -100,7 +63,7 @@ HistorySheet::HistorySheet(QWidget* window, const Content& content) : QWidget(wi
     auto* layout = new QVBoxLayout(m_panel);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    auto* grip = new Grip(m_panel);
+    auto* grip = new SheetHandle(u"history-sheet-handle"_s, m_panel);
     grip->dragged = [this](double dy) { dragBy(dy); };
     layout->addWidget(grip);
     QPointer<HistorySheet> self(this);

@@ -5,7 +5,6 @@
 
 #include <QDialog>
 #include <QEvent>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
@@ -18,6 +17,7 @@
 #include "state/reading/WordSelection.h"
 #include "state/view/ViewState.h"
 #include "ui/shell/Theme.h"
+#include "ui/shell/sheets/SheetHandle.h"
 
 using namespace Qt::StringLiterals;
 
@@ -28,7 +28,7 @@ namespace {
 constexpr double kTallStart = 0.55;
 constexpr double kTallLeast = 0.3;
 constexpr double kTallMost = 0.92;
-constexpr int kHandleHeight = 24;
+constexpr int kHandleHeight = SheetHandle::kHeight;
 
 QPointer<QWidget>& sheetHost()
 {
@@ -60,44 +60,6 @@ void setOpen(QWidget* sheet)
     });
 }
 
-// The grip at the top of a sheet; dragging it resizes a tall sheet.
-class Handle : public QWidget
-{
-public:
-    explicit Handle(QWidget* parent) : QWidget(parent)
-    {
-        setObjectName(u"sheet-handle"_s);
-        setFixedHeight(kHandleHeight);
-        setCursor(Qt::SizeVerCursor);
-    }
-
-    std::function<void(double dy)> dragged;
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        QPainterPath grip;
-        grip.addRoundedRect(QRectF(width() / 2.0 - 16, 10, 32, 4), 2, 2);
-        painter.fillPath(grip, colorsOf(this).onSurfaceVariant);
-    }
-    void mousePressEvent(QMouseEvent* event) override { m_from = event->globalPosition().y(); }
-    void mouseMoveEvent(QMouseEvent* event) override
-    {
-        if (!m_from || !(event->buttons() & Qt::LeftButton))
-            return;
-        const double y = event->globalPosition().y();
-        if (dragged)
-            dragged(y - *m_from);
-        m_from = y;
-    }
-    void mouseReleaseEvent(QMouseEvent*) override { m_from.reset(); }
-
-private:
-    std::optional<double> m_from;
-};
-
 // A frame sheet: lies over the bottom of the host and follows its size.
 class FrameSheet : public QWidget
 {
@@ -113,7 +75,7 @@ public:
         auto* layout = new QVBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->setSpacing(0);
-        auto* handle = new Handle(this);
+        auto* handle = new SheetHandle(u"sheet-handle"_s, this);
         handle->dragged = [this](double dy) { dragBy(dy); };
         layout->addWidget(handle);
         QPointer<FrameSheet> self(this);
@@ -234,7 +196,7 @@ void showModalSheet(QWidget* context, const SheetContent& content, bool tall)
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     auto* layout = new QVBoxLayout(dialog);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new Handle(dialog));
+    layout->addWidget(new SheetHandle(u"sheet-handle"_s, dialog));
     QPointer<QDialog> self(dialog);
     if (QWidget* body = content(dialog, [self] {
             if (self)
