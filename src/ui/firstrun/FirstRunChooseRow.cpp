@@ -2,7 +2,7 @@
 
 #include <QPainter>
 
-#include "ui/firstrun/FirstRunLine.h"
+#include "ui/firstrun/FirstRunRowLook.h"
 #include "ui/shell/Theme.h"
 
 using namespace Qt::StringLiterals;
@@ -20,18 +20,9 @@ FirstRunChooseRow::FirstRunChooseRow(const QString& code, const QString& name, Q
     : QAbstractButton(parent), m_code(code)
 {
     setObjectName(u"first-run-lang-"_s + code);
-    setText(name);
-    setCheckable(true);
+    setUpFirstRunRow(this, name, code);
     setAutoExclusive(false);     // the model decides; a tap only asks
     setFocusPolicy(Qt::NoFocus); // the page's Up and Down keys choose
-    setCursor(Qt::PointingHandCursor);
-    setAttribute(Qt::WA_Hover);
-    QFont large = font();
-    if (large.pointSizeF() > 0)
-        large.setPointSizeF(large.pointSizeF() * 1.25);
-    setFont(large);
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    setSpoken(this, name, code);
 }
 
 void FirstRunChooseRow::setChosen(bool chosen)
@@ -56,9 +47,7 @@ void FirstRunChooseRow::paintEvent(QPaintEvent*)
         QColor fill = colors.secondaryContainer;
         if (!isChecked())
             fill.setAlphaF(0.45);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(fill);
-        painter.drawRoundedRect(rect().adjusted(0, 2, 0, -2), radius::box, radius::box);
+        fillFirstRunRow(painter, this, fill);
     }
     const bool rtl = layoutDirection() == Qt::RightToLeft;
     const int markX = rtl ? width() - spacing::page - kMark : spacing::page;

@@ -3,7 +3,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
-#include "ui/firstrun/FirstRunLine.h"
+#include "ui/firstrun/FirstRunRowLook.h"
 #include "ui/shell/Theme.h"
 
 using namespace Qt::StringLiterals;
@@ -21,17 +21,8 @@ FirstRunTickRow::FirstRunTickRow(const QString& code, const QString& name, QWidg
     : QAbstractButton(parent), m_code(code)
 {
     setObjectName(u"first-run-more-"_s + code);
-    setText(name);
-    setCheckable(true);
+    setUpFirstRunRow(this, name, code);
     setFocusPolicy(Qt::StrongFocus);
-    setCursor(Qt::PointingHandCursor);
-    setAttribute(Qt::WA_Hover);
-    QFont large = font();
-    if (large.pointSizeF() > 0)
-        large.setPointSizeF(large.pointSizeF() * 1.25);
-    setFont(large);
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    setSpoken(this, name, code);
 }
 
 void FirstRunTickRow::setTicked(bool ticked)
@@ -66,9 +57,7 @@ void FirstRunTickRow::paintEvent(QPaintEvent*)
     if (underMouse() || hasFocus()) {
         QColor fill = colors.secondaryContainer;
         fill.setAlphaF(hasFocus() ? 0.7 : 0.45);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(fill);
-        painter.drawRoundedRect(rect().adjusted(0, 2, 0, -2), radius::box, radius::box);
+        fillFirstRunRow(painter, this, fill);
     }
     const bool rtl = layoutDirection() == Qt::RightToLeft;
     const int boxX = rtl ? width() - spacing::page - kBox : spacing::page;

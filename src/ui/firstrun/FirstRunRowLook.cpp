@@ -1,0 +1,32 @@
+#include "ui/firstrun/FirstRunRowLook.h"
+
+#include <QAbstractButton>
+#include <QPainter>
+
+#include "ui/firstrun/FirstRunLine.h"
+#include "ui/shell/Theme.h"
+
+namespace qf {
+
+void setUpFirstRunRow(QAbstractButton* row, const QString& name, const QString& code)
+{
+    row->setText(name);
+    row->setCheckable(true);
+    row->setCursor(Qt::PointingHandCursor);
+    row->setAttribute(Qt::WA_Hover);
+    QFont large = row->font();
+    if (large.pointSizeF() > 0)
+        large.setPointSizeF(large.pointSizeF() * 1.25);
+    row->setFont(large);
+    row->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setSpoken(row, name, code);
+}
+
+void fillFirstRunRow(QPainter& painter, const QWidget* row, const QColor& fill)
+{
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(fill);
+    painter.drawRoundedRect(row->rect().adjusted(0, 2, 0, -2), radius::box, radius::box);
+}
+
+} // namespace qf

@@ -1,0 +1,20 @@
+#pragma once
+// What the first run's language rows share: a full-width row in large type, spoken with the
+// language's own name, and the rounded fill behind a chosen or hovered row.
+
+#include <QString>
+
+class QAbstractButton;
+class QColor;
+class QPainter;
+class QWidget;
+
+namespace qf {
+
+// Makes `row` a checkable, pointing-hand, hover-aware row of fixed height named `name` in `code`.
+void setUpFirstRunRow(QAbstractButton* row, const QString& name, const QString& code);
+
+// Fills the row's rounded background in `fill`.
+void fillFirstRunRow(QPainter& painter, const QWidget* row, const QColor& fill);
+
+} // namespace qf
