@@ -28,6 +28,7 @@
 #include "ui/audio/AudioInfoPanel.h"
 #include "ui/audio/AudioInfoSections.h"
 #include "ui/history/HistoryTexts.h"
+#include "ui/original/ChapterBar.h"
 #include "ui/original/OlBlockView.h"
 #include "ui/original/OlControls.h"
 #include "ui/original/OlOpeners.h"
@@ -167,43 +168,13 @@ OriginalReadingScreen::Options OriginalReadingScreen::readOptions() const
 
 void OriginalReadingScreen::layBar()
 {
-    auto* bar = new PageBar(QString(), this);
-    auto* row = static_cast<QHBoxLayout*>(bar->layout());
-    // The bar's own title gives way to the two lines of this page.
-    if (auto* own = bar->findChild<QLabel*>(QString(), Qt::FindDirectChildrenOnly)) {
-        own->hide();
-        row->setStretchFactor(own, 0);
-    }
-    auto* titles = new QVBoxLayout;
-    titles->setSpacing(0);
-    m_title = new QLabel(bar);
-    m_title->setObjectName(u"ol-title"_s);
-    m_title->setTextFormat(Qt::PlainText);
-    m_title->setMinimumWidth(40);
-    QFont big = m_title->font();
-    big.setPointSizeF(big.pointSizeF() * 1.3);
-    m_title->setFont(big);
-    m_subtitle = new QLabel(bar);
-    m_subtitle->setTextFormat(Qt::PlainText);
-    m_subtitle->setMinimumWidth(40);
-    m_subtitle->setForegroundRole(QPalette::PlaceholderText);
-    titles->addWidget(m_title);
-    titles->addWidget(m_subtitle);
-    row->addLayout(titles, 1);
-
-    auto action = [&](const QString& key, const QString& tip, const QIcon& icon) {
-        auto* button = new QToolButton(bar);
-        button->setObjectName(key);
-        button->setToolTip(tip);
-        button->setIcon(icon);
-        button->setAutoRaise(true);
-        button->setIconSize(QSize(24, 24));
-        row->addWidget(button);
-        return button;
-    };
-    m_prev = action(u"ol-prev"_s, m_state.t(u"app.prev_chapter"_s), QIcon());
-    m_next = action(u"ol-next"_s, m_state.t(u"app.next_chapter"_s), QIcon());
-    m_optionsButton = action(u"ol-options"_s, m_state.t(u"app.ol_view_options"_s), QIcon());
+    ChapterBar chapterBar(this, u"ol-title"_s, QString());
+    PageBar* bar = chapterBar.bar();
+    m_title = chapterBar.title();
+    m_subtitle = chapterBar.subtitle();
+    m_prev = chapterBar.addAction(u"ol-prev"_s, m_state.t(u"app.prev_chapter"_s));
+    m_next = chapterBar.addAction(u"ol-next"_s, m_state.t(u"app.next_chapter"_s));
+    m_optionsButton = chapterBar.addAction(u"ol-options"_s, m_state.t(u"app.ol_view_options"_s));
     paintIcons();
     m_optionsButton->setPopupMode(QToolButton::InstantPopup);
     m_optionsButton->setStyleSheet(u"QToolButton::menu-indicator { image: none; width: 0; }"_s);

@@ -20,6 +20,7 @@
 #include "state/packs/Packs.h"
 #include "state/texts/EditionLabels.h"
 #include "ui/history/HistoryTexts.h"
+#include "ui/original/ChapterBar.h"
 #include "ui/original/OlBlockView.h"
 #include "ui/original/OlOpeners.h"
 #include "ui/original/OlWidgetRow.h"
@@ -125,42 +126,13 @@ Ref ReverseInterlinearScreen::firstKjvOf(qsizetype row) const
 
 void ReverseInterlinearScreen::layBar()
 {
-    auto* bar = new PageBar(QString(), this);
-    auto* row = static_cast<QHBoxLayout*>(bar->layout());
-    if (auto* own = bar->findChild<QLabel*>(QString(), Qt::FindDirectChildrenOnly)) {
-        own->hide();
-        row->setStretchFactor(own, 0);
-    }
-    auto* titles = new QVBoxLayout;
-    titles->setSpacing(0);
-    m_title = new QLabel(bar);
-    m_title->setObjectName(u"ril-title"_s);
-    m_title->setTextFormat(Qt::PlainText);
-    m_title->setMinimumWidth(40);
-    QFont big = m_title->font();
-    big.setPointSizeF(big.pointSizeF() * 1.3);
-    m_title->setFont(big);
-    m_subtitle = new QLabel(bar);
-    m_subtitle->setObjectName(u"ril-subtitle"_s);
-    m_subtitle->setTextFormat(Qt::PlainText);
-    m_subtitle->setMinimumWidth(40);
-    m_subtitle->setForegroundRole(QPalette::PlaceholderText);
-    titles->addWidget(m_title);
-    titles->addWidget(m_subtitle);
-    row->addLayout(titles, 1);
-    auto action = [&](const QString& key, const QString& tip, const QIcon& icon) {
-        auto* button = new QToolButton(bar);
-        button->setObjectName(key);
-        button->setToolTip(tip);
-        button->setIcon(icon);
-        button->setAutoRaise(true);
-        button->setIconSize(QSize(24, 24));
-        row->addWidget(button);
-        return button;
-    };
-    m_prev = action(u"ril-prev"_s, m_state.t(u"app.prev_chapter"_s), QIcon());
-    m_next = action(u"ril-next"_s, m_state.t(u"app.next_chapter"_s), QIcon());
-    m_original = action(u"ril-original"_s, m_state.t(u"app.ol_reading"_s), QIcon());
+    ChapterBar chapterBar(this, u"ril-title"_s, u"ril-subtitle"_s);
+    PageBar* bar = chapterBar.bar();
+    m_title = chapterBar.title();
+    m_subtitle = chapterBar.subtitle();
+    m_prev = chapterBar.addAction(u"ril-prev"_s, m_state.t(u"app.prev_chapter"_s));
+    m_next = chapterBar.addAction(u"ril-next"_s, m_state.t(u"app.next_chapter"_s));
+    m_original = chapterBar.addAction(u"ril-original"_s, m_state.t(u"app.ol_reading"_s));
     paintIcons();
     connect(m_prev, &QToolButton::clicked, this, [this] { turn(-1); });
     connect(m_next, &QToolButton::clicked, this, [this] { turn(1); });

@@ -1,0 +1,52 @@
+#include "ui/original/ChapterBar.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "ui/shell/PageBar.h"
+
+namespace qf {
+
+ChapterBar::ChapterBar(QWidget* page, const QString& titleKey, const QString& subtitleKey)
+    : m_bar(new PageBar(QString(), page)), m_row(static_cast<QHBoxLayout*>(m_bar->layout()))
+{
+    // The bar's own title gives way to the two lines of the page.
+    if (auto* own = m_bar->findChild<QLabel*>(QString(), Qt::FindDirectChildrenOnly)) {
+        own->hide();
+        m_row->setStretchFactor(own, 0);
+    }
+    auto* titles = new QVBoxLayout;
+    titles->setSpacing(0);
+    m_title = new QLabel(m_bar);
+    if (!titleKey.isEmpty())
+        m_title->setObjectName(titleKey);
+    m_title->setTextFormat(Qt::PlainText);
+    m_title->setMinimumWidth(40);
+    QFont big = m_title->font();
+    big.setPointSizeF(big.pointSizeF() * 1.3);
+    m_title->setFont(big);
+    m_subtitle = new QLabel(m_bar);
+    if (!subtitleKey.isEmpty())
+        m_subtitle->setObjectName(subtitleKey);
+    m_subtitle->setTextFormat(Qt::PlainText);
+    m_subtitle->setMinimumWidth(40);
+    m_subtitle->setForegroundRole(QPalette::PlaceholderText);
+    titles->addWidget(m_title);
+    titles->addWidget(m_subtitle);
+    m_row->addLayout(titles, 1);
+}
+
+QToolButton* ChapterBar::addAction(const QString& key, const QString& tip)
+{
+    auto* button = new QToolButton(m_bar);
+    button->setObjectName(key);
+    button->setToolTip(tip);
+    button->setAutoRaise(true);
+    button->setIconSize(QSize(24, 24));
+    m_row->addWidget(button);
+    return button;
+}
+
+} // namespace qf
