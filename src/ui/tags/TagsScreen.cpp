@@ -42,6 +42,7 @@
 #include "ui/verse/RefPreview.h"
 #include "ui/verse/VerseRefs.h"
 #include "ui/verse/VerseSections.h"
+#include "ui/widgets/controls/FlatIconButton.h"
 #include "ui/widgets/controls/LineIcon.h"
 #include "ui/widgets/controls/TapRow.h"
 #include "ui/widgets/lists/CopyChosenLines.h"
@@ -63,15 +64,7 @@ QString keyOf(qint64 tagId, qint64 entryId)
 
 QToolButton* smallButton(QWidget* parent, const QIcon& icon, const QString& key, const QString& tip)
 {
-    auto* button = new QToolButton(parent);
-    button->setObjectName(key);
-    button->setAutoRaise(true);
-    button->setIcon(icon);
-    button->setIconSize(QSize(20, 20));
-    button->setToolTip(tip);
-    button->setAccessibleName(tip);
-    button->setCursor(Qt::PointingHandCursor);
-    return button;
+    return flatIconButton(parent, icon, key, tip, 20);
 }
 
 QIcon drawn(const QColor& colour, const QString& shape)

@@ -36,6 +36,7 @@
 #include "ui/verse/RefPreview.h"
 #include "ui/verse/VerseListScreen.h"
 #include "ui/verse/VerseRefs.h"
+#include "ui/widgets/controls/FlatIconButton.h"
 #include "ui/widgets/controls/LineIcon.h"
 #include "ui/widgets/controls/TapRow.h"
 #include "ui/widgets/lists/SelectBar.h"
@@ -54,15 +55,7 @@ constexpr int kPickedPerKey = 200;
 
 QToolButton* iconButton(QWidget* parent, const QIcon& icon, const QString& key, const QString& tip)
 {
-    auto* button = new QToolButton(parent);
-    button->setObjectName(key);
-    button->setAutoRaise(true);
-    button->setIcon(icon);
-    button->setIconSize(QSize(22, 22));
-    button->setToolTip(tip);
-    button->setAccessibleName(tip);
-    button->setCursor(Qt::PointingHandCursor);
-    return button;
+    return flatIconButton(parent, icon, key, tip, 22);
 }
 
 // Small line icons for the outline's own buttons.
