@@ -25,7 +25,7 @@
 #include "support/TempDir.h"
 #include "support/audio/FakeSlicePlayer.h"
 #include "support/audio/SpokenRecording.h"
-#include "ui/CarriedStart.h"
+#include "ui/CarriedScreenTest.h"
 #include "ui/audio/KjvListening.h"
 #include "ui/shell/AppScope.h"
 #include "ui/shell/PageStack.h"
@@ -48,22 +48,14 @@ QStringList spokenWords(const Unit& unit)
     return spoken;
 }
 
-class VerseListenTest : public ::testing::Test
+class VerseListenTest : public test::CarriedScreenTest
 {
 protected:
     void SetUp() override
     {
-        NetGate::instance().resetForTests();
-        RequestList::instance().resetForTests();
-#ifdef QF_PACKS_WORK
-        test::CarriedStart started =
-            test::startOnCarriedPacks(QStringLiteral(QF_PACKS_WORK), dir.path(u"root"_s), dir.path(u"assets"_s));
-        state = std::move(started.state);
-        if (!started.finished || state->startError() || !state->databases().core())
-            GTEST_SKIP() << "the carried packs were not built";
-#else
-        GTEST_SKIP() << "the carried packs were not built";
-#endif
+        CarriedScreenTest::SetUp();
+        if (stopped())
+            return;
         ASSERT_TRUE(server.start());
         LangDb& english = *state->databases().lang(u"en"_s);
         CoreDb& core = *state->databases().core()->reader();
@@ -86,35 +78,13 @@ protected:
             server.route(made.timingPath, 200, made.timing);
             server.route(made.mp3Path, 200, made.mp3);
         }
-        VerseAudio::Options options;
-        options.site = server.baseUrl();
-        options.makePlayer = [this] {
-            auto made = std::make_unique<test::FakeSlicePlayer>();
-            player = made.get();
-            return made;
-        };
-        audio = std::make_unique<VerseAudio>(options);
-    }
-
-    void TearDown() override
-    {
-        scope.reset();
-        audio.reset();
-        state.reset();
-        server.stop();
-        NetGate::instance().resetForTests();
-        RequestList::instance().resetForTests();
+        makeAudio(server.baseUrl());
     }
 
     VersePageScreen* open(int verse, int width = 1280, int height = 800)
     {
         if (!scope) {
-            scope = std::make_unique<AppScope>(*state);
-            stack = new PageStack(new QWidget);
-            scope->setChild(stack);
-            scope->resize(width, height);
-            scope->show();
-            EXPECT_TRUE(QTest::qWaitForWindowExposed(scope.get()));
+            EXPECT_TRUE(showWindow(width, height));
         }
         const Unit unit = *state->databases().lang(u"en"_s)->unitAt(Ref{43, 3, verse});
         auto* page = new VersePageScreen(u"en"_s, unit, nullptr, audio.get());
@@ -122,12 +92,6 @@ protected:
         page->rebuild();
         drain();
         return page;
-    }
-
-    void drain()
-    {
-        for (int i = 0; i < 6; ++i)
-            QCoreApplication::processEvents();
     }
 
     template <typename T = QWidget> T* find(QWidget* page, const QString& key)
@@ -150,24 +114,6 @@ protected:
     {
         return QTest::qWaitFor([&] { return audio->state()->key == key && audio->state()->playing; }, 8000);
     }
-
-    void shoot(const QString& name)
-    {
-        const QString folder = qEnvironmentVariable("QF_SCREENSHOTS");
-        if (folder.isEmpty() || !scope)
-            return;
-        QDir().mkpath(folder);
-        scope->grab().save(folder + u'/' + name + u".png"_s);
-    }
-
-    test::TempDir dir;
-    QTemporaryDir work;
-    test::LocalHttpServer server;
-    std::unique_ptr<AppState> state;
-    std::unique_ptr<VerseAudio> audio;
-    std::unique_ptr<AppScope> scope;
-    PageStack* stack = nullptr;
-    test::FakeSlicePlayer* player = nullptr;
 };
 
 TEST_F(VerseListenTest, JohnThreeSixteenPlaysWithLitWordsAndShowsItsCredits)

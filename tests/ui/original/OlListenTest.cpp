@@ -23,7 +23,7 @@
 #include "support/TempDir.h"
 #include "support/audio/FakeSlicePlayer.h"
 #include "support/audio/SpokenRecording.h"
-#include "ui/CarriedStart.h"
+#include "ui/CarriedScreenTest.h"
 #include "ui/original/OlListenController.h"
 #include "ui/original/OlWordCell.h"
 #include "ui/original/OriginalReadingScreen.h"
@@ -36,22 +36,14 @@ using namespace Qt::StringLiterals;
 namespace qf {
 namespace {
 
-class OlListenTest : public ::testing::Test
+class OlListenTest : public test::CarriedScreenTest
 {
 protected:
     void SetUp() override
     {
-        NetGate::instance().resetForTests();
-        RequestList::instance().resetForTests();
-#ifdef QF_PACKS_WORK
-        test::CarriedStart started =
-            test::startOnCarriedPacks(QStringLiteral(QF_PACKS_WORK), dir.path(u"root"_s), dir.path(u"assets"_s));
-        state = std::move(started.state);
-        if (!started.finished || state->startError() || !state->databases().core())
-            GTEST_SKIP() << "the carried packs were not built";
-#else
-        GTEST_SKIP() << "the carried packs were not built";
-#endif
+        CarriedScreenTest::SetUp();
+        if (stopped())
+            return;
         ASSERT_TRUE(server.start());
         CoreDb& core = *state->databases().core()->reader();
         auto words = [&core](int book, int chapter, int verse) {
@@ -85,30 +77,8 @@ protected:
             server.route(made.timingPath, 200, made.timing);
             server.route(made.mp3Path, 200, made.mp3);
         }
-        VerseAudio::Options options;
-        options.site = server.baseUrl();
-        options.makePlayer = [this] {
-            auto made = std::make_unique<test::FakeSlicePlayer>();
-            player = made.get();
-            return made;
-        };
-        audio = std::make_unique<VerseAudio>(options);
-        scope = std::make_unique<AppScope>(*state);
-        stack = new PageStack(new QWidget);
-        scope->setChild(stack);
-        scope->resize(1280, 800);
-        scope->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(scope.get()));
-    }
-
-    void TearDown() override
-    {
-        scope.reset();
-        audio.reset();
-        state.reset();
-        server.stop();
-        NetGate::instance().resetForTests();
-        RequestList::instance().resetForTests();
+        makeAudio(server.baseUrl());
+        ASSERT_TRUE(showWindow());
     }
 
     OriginalReadingScreen* open(int book, int chapter, int verse)
@@ -118,12 +88,6 @@ protected:
         page->rebuild();
         drain();
         return page;
-    }
-
-    void drain()
-    {
-        for (int i = 0; i < 6; ++i)
-            QCoreApplication::processEvents();
     }
 
     bool playing(const QString& key)
@@ -138,15 +102,6 @@ protected:
         button->click();
         drain();
     }
-
-    test::TempDir dir;
-    QTemporaryDir work;
-    test::LocalHttpServer server;
-    std::unique_ptr<AppState> state;
-    std::unique_ptr<VerseAudio> audio;
-    std::unique_ptr<AppScope> scope;
-    PageStack* stack = nullptr;
-    test::FakeSlicePlayer* player = nullptr;
 };
 
 TEST_F(OlListenTest, ListenPlaysFromTheTopBlockWithLitWords)

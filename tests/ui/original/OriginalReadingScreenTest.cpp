@@ -28,7 +28,7 @@
 #include "state/packs/Packs.h"
 #include "support/TempDir.h"
 #include "support/audio/FakeSlicePlayer.h"
-#include "ui/CarriedStart.h"
+#include "ui/CarriedScreenTest.h"
 #include "ui/original/OlOpeners.h"
 #include "ui/original/OlWordCell.h"
 #include "ui/original/ReverseInterlinearScreen.h"
@@ -45,31 +45,16 @@ using namespace Qt::StringLiterals;
 namespace qf {
 namespace {
 
-class OriginalReadingScreenTest : public ::testing::Test
+class OriginalReadingScreenTest : public test::CarriedScreenTest
 {
 protected:
     void SetUp() override
     {
-        NetGate::instance().resetForTests();
-        RequestList::instance().resetForTests();
-#ifdef QF_PACKS_WORK
-        test::CarriedStart started =
-            test::startOnCarriedPacks(QStringLiteral(QF_PACKS_WORK), dir.path(u"root"_s), dir.path(u"assets"_s));
-        state = std::move(started.state);
-        if (!started.finished || state->startError() || !state->databases().core())
-            GTEST_SKIP() << "the carried packs were not built";
-#else
-        GTEST_SKIP() << "the carried packs were not built";
-#endif
-        VerseAudio::Options options;
-        options.makePlayer = [] { return std::make_unique<test::FakeSlicePlayer>(); };
-        audio = std::make_unique<VerseAudio>(options);
-        scope = std::make_unique<AppScope>(*state);
-        stack = new PageStack(new QWidget);
-        scope->setChild(stack);
-        scope->resize(1280, 800);
-        scope->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(scope.get()));
+        CarriedScreenTest::SetUp();
+        if (stopped())
+            return;
+        makeAudio();
+        ASSERT_TRUE(showWindow());
         setLowerSheetHost(scope.get());
     }
 
@@ -77,11 +62,7 @@ protected:
     {
         closeLowerSheet();
         setLowerSheetHost(nullptr);
-        scope.reset();
-        audio.reset();
-        state.reset();
-        NetGate::instance().resetForTests();
-        RequestList::instance().resetForTests();
+        CarriedScreenTest::TearDown();
     }
 
     OriginalReadingScreen* open(int book, int chapter, int verse, const QString& lang = u"en"_s, bool record = false)
@@ -93,11 +74,7 @@ protected:
         return page;
     }
 
-    void drain()
-    {
-        for (int i = 0; i < 8; ++i)
-            QCoreApplication::processEvents();
-    }
+    void drain() { CarriedScreenTest::drain(8); }
 
     template <typename T = QWidget> T* find(const QString& key) const
     {
@@ -124,21 +101,6 @@ protected:
                 found.append(line);
         return found;
     }
-
-    void shoot(const QString& name)
-    {
-        const QString folder = qEnvironmentVariable("QF_SCREENSHOTS");
-        if (folder.isEmpty())
-            return;
-        QDir().mkpath(folder);
-        scope->grab().save(folder + u'/' + name + u".png"_s);
-    }
-
-    test::TempDir dir;
-    std::unique_ptr<AppState> state;
-    std::unique_ptr<VerseAudio> audio;
-    std::unique_ptr<AppScope> scope;
-    PageStack* stack = nullptr;
 };
 
 TEST_F(OriginalReadingScreenTest, TheVersePageOpensJohnThreeInGreekWithTransliterationAndEnglishMeanings)
