@@ -53,13 +53,7 @@ void openTheEssay(benchmark::State& run)
         run.SkipWithError("the carried packs were not built");
         return;
     }
-    for (auto _ : run) {
-        run.PauseTiming();
-        rig.settle();
-        run.ResumeTiming();
-        qf::showWhyOldBibles(rig.first, rig.state.get());
-        rig.paint();
-    }
+    qf::bench::timeOpening(run, rig, [&rig] { qf::showWhyOldBibles(rig.first, rig.state.get()); });
 }
 BENCHMARK(openTheEssay)->Unit(benchmark::kMillisecond);
 
@@ -125,13 +119,7 @@ void openTheLibraryOnSixtyPacks(benchmark::State& run)
         run.SkipWithError("the carried packs were not built");
         return;
     }
-    for (auto _ : run) {
-        run.PauseTiming();
-        rig.settle();
-        run.ResumeTiming();
-        rig.open();
-        rig.paint();
-    }
+    qf::bench::timeOpening(run, rig, [&rig] { rig.open(); });
 }
 BENCHMARK(openTheLibraryOnSixtyPacks)->Unit(benchmark::kMillisecond);
 

@@ -24,6 +24,7 @@
 #include "state/AppState.h"
 #include "state/packs/DatabaseKeeper.h"
 #include "state/reading/Reading.h"
+#include "support/EvenTiming.h"
 #include "support/StartedApp.h"
 #include "support/audio/FakeSlicePlayer.h"
 #include "ui/audio/FollowDriver.h"
@@ -39,7 +40,6 @@ namespace {
 constexpr int kWidth = 1280;
 constexpr int kHeight = 800;
 constexpr double kWord = 0.25;
-constexpr qint64 kFrameBytes = 100;
 
 void followStep(benchmark::State& state)
 {
@@ -57,34 +57,10 @@ BENCHMARK(followStep);
 // John 3's timing with every spoken word a quarter of a second, in the reading store.
 bool storeJohn3(qf::IoReadingAudioStore& store, qf::LangDb& english)
 {
-    qf::Json verses = qf::Json::array();
-    double at = 0.5;
-    for (const qf::Unit& unit : english.chapter(43, 3)) {
-        const qsizetype words = qf::kjvSpokenOf(unit.text).size();
-        qf::Json timed = qf::Json::array();
-        const double start = at;
-        for (qsizetype w = 0; w < words; ++w, at += kWord)
-            timed.push_back(qf::Json::array({int(w + 1), at, at + kWord - 0.02}));
-        verses.push_back(qf::Json{{"v", unit.ref.verse}, {"s", start}, {"e", at}, {"words", timed}});
-        at += 0.2;
-    }
-    const qint64 bytes = (qint64(at * 44100 / 1152) + 8) * kFrameBytes;
-    const qf::Json timing{{"v", 1},
-                          {"set", "kjv"},
-                          {"book", "jhn"},
-                          {"chapter", 3},
-                          {"mp3", "/assets/audio/reader/kjv/raw/jhn_3.mp3"},
-                          {"bytes", bytes},
-                          {"sr", 44100},
-                          {"spf", 1152},
-                          {"head_skip", 0},
-                          {"frames", qf::Json{{"cbr", qf::Json{{"start", 0}, {"bytes_per_frame", kFrameBytes}}}}},
-                          {"verses", verses}};
-    QDir().mkpath(store.root() + u"/kjv"_s);
-    QFile mp3(store.root() + u"/kjv/jhn_3.mp3"_s);
-    QFile json(store.root() + u"/kjv/jhn_3.json"_s);
-    return mp3.open(QIODevice::WriteOnly) && mp3.write(QByteArray(bytes, '\0')) == bytes &&
-           json.open(QIODevice::WriteOnly) && json.write(qf::dumpJson(timing)) > 0;
+    QList<qf::bench::TimedVerse> verses;
+    for (const qf::Unit& unit : english.chapter(43, 3))
+        verses.append({unit.ref.verse, qf::kjvSpokenOf(unit.text).size()});
+    return qf::bench::storeEvenTiming(store, u"kjv"_s, u"jhn"_s, 3, verses, kWord);
 }
 
 void litWordToRepaint(benchmark::State& state)

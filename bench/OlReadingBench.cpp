@@ -19,6 +19,7 @@
 #include "state/AppState.h"
 #include "state/packs/CoreLink.h"
 #include "state/packs/DatabaseKeeper.h"
+#include "support/EvenTiming.h"
 #include "support/StartedStack.h"
 #include "support/audio/FakeSlicePlayer.h"
 #include "ui/original/OlListenController.h"
@@ -112,38 +113,14 @@ void openPsalm119Interlinear(benchmark::State& run)
 BENCHMARK(openPsalm119Interlinear)->Unit(benchmark::kMillisecond);
 
 constexpr double kWord = 0.25;
-constexpr qint64 kFrameBytes = 100;
 
 // John 3's Greek timing, every word a quarter of a second, in the reading store.
 bool storeGreekJohn3(qf::IoReadingAudioStore& store, qf::CoreDb& core)
 {
-    qf::Json verses = qf::Json::array();
-    double at = 0.5;
-    for (const qf::OlBlock& block : qf::olChapterOf(core, 43, 3).blocks) {
-        qf::Json timed = qf::Json::array();
-        const double start = at;
-        for (qsizetype w = 0; w < block.words.size(); ++w, at += kWord)
-            timed.push_back(qf::Json::array({int(w + 1), at, at + kWord - 0.02}));
-        verses.push_back(qf::Json{{"v", block.verses.first()}, {"s", start}, {"e", at}, {"words", timed}});
-        at += 0.2;
-    }
-    const qint64 bytes = (qint64(at * 44100 / 1152) + 8) * kFrameBytes;
-    const qf::Json timing{{"v", 1},
-                          {"set", "el"},
-                          {"book", "jhn"},
-                          {"chapter", 3},
-                          {"mp3", "/assets/audio/reader/el/raw/jhn_3.mp3"},
-                          {"bytes", bytes},
-                          {"sr", 44100},
-                          {"spf", 1152},
-                          {"head_skip", 0},
-                          {"frames", qf::Json{{"cbr", qf::Json{{"start", 0}, {"bytes_per_frame", kFrameBytes}}}}},
-                          {"verses", verses}};
-    QDir().mkpath(store.root() + u"/el"_s);
-    QFile mp3(store.root() + u"/el/jhn_3.mp3"_s);
-    QFile json(store.root() + u"/el/jhn_3.json"_s);
-    return mp3.open(QIODevice::WriteOnly) && mp3.write(QByteArray(bytes, '\0')) == bytes &&
-           json.open(QIODevice::WriteOnly) && json.write(qf::dumpJson(timing)) > 0;
+    QList<qf::bench::TimedVerse> verses;
+    for (const qf::OlBlock& block : qf::olChapterOf(core, 43, 3).blocks)
+        verses.append({block.verses.first(), block.words.size()});
+    return qf::bench::storeEvenTiming(store, u"el"_s, u"jhn"_s, 3, verses, kWord);
 }
 
 // A new lit word of John 3 in Greek to the repainted list (the old and new lit rows remade).

@@ -50,13 +50,7 @@ void openSheetForGod(benchmark::State& run)
         run.SkipWithError("the carried packs were not built");
         return;
     }
-    for (auto _ : run) {
-        run.PauseTiming();
-        rig.settle();
-        run.ResumeTiming();
-        rig.openSheet();
-        rig.paint();
-    }
+    qf::bench::timeOpening(run, rig, [&rig] { rig.openSheet(); });
 }
 BENCHMARK(openSheetForGod)->Unit(benchmark::kMillisecond);
 

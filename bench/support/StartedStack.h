@@ -6,6 +6,8 @@
 
 #include <QImage>
 
+#include <benchmark/benchmark.h>
+
 #include "support/StartedApp.h"
 #include "ui/shell/AppScope.h"
 #include "ui/shell/PageStack.h"
@@ -25,5 +27,17 @@ struct StartedStack : StartedApp
     void settle();
     void paint();
 };
+
+// Times `open` and the paint after it from a settled rig each round; the settling is not timed.
+template <typename Rig, typename Open> void timeOpening(benchmark::State& run, Rig& rig, Open open)
+{
+    for (auto _ : run) {
+        run.PauseTiming();
+        rig.settle();
+        run.ResumeTiming();
+        open();
+        rig.paint();
+    }
+}
 
 } // namespace qf::bench
