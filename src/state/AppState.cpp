@@ -78,8 +78,16 @@ AppState::AppState(std::unique_ptr<SqlPlatform> platform, QString assetsDir, Opt
     downloads.site = builtInAudioSite();
     m_readingDownloads = std::make_unique<ReadingDownloads>(std::move(downloads));
     m_reading = std::make_unique<Reading>(*this, m_fields);
-    m_history = std::make_unique<History>(*this);
-    m_bookmarks = std::make_unique<Bookmarks>(*this);
+    HistoryHost historyHost;
+    historyHost.tab = [this] { return m_view->tab(); };
+    historyHost.seen = [this](qint64 seq) { m_reading->readingRun().seen(m_reading->placeVersion(), seq); };
+    historyHost.notify = [this] { notifyListeners(); };
+    historyHost.clock = [this] { return now().toMSecsSinceEpoch(); };
+    historyHost.countHeatLater = [this] { m_chores->countHeatLater(); };
+    m_history = std::make_unique<History>(*m_reading, std::move(historyHost));
+    connect(m_history.get(), &History::deviceBackChanged, this, &AppState::deviceBackChanged);
+    m_bookmarks = std::make_unique<Bookmarks>(
+        *m_reading, BookmarkHost{[this](const QString& key) { return t(key); }, [this] { notifyListeners(); }});
     m_tags = std::make_unique<Tags>(*this);
     m_userData = std::make_unique<UserData>(*this);
     m_view = std::make_unique<ViewState>(*this);

@@ -21,7 +21,6 @@
 #include "state/bookmarks/Bookmarks.h"
 #include "state/chores/Chores.h"
 #include "state/history/History.h"
-#include "state/history/HistoryVisits.h"
 #include "state/notes/Notes.h"
 #include "state/packs/BaseInstaller.h"
 #include "state/packs/DatabaseKeeper.h"
@@ -325,7 +324,7 @@ void StartSequence::readLastPlace()
 void StartSequence::seedVisit()
 {
     // The visit continues the newest line when it is in this chapter.
-    m_state.history().visits()->seedVisit();
+    m_state.history().seedVisit();
 }
 
 void StartSequence::forgetUnusedFirstRun()

@@ -1,64 +1,117 @@
 #pragma once
-// The bookmarks facet of the application state: the active bookmark and the bookmark bar, and the
-// walk through a tag's verses. Before the start made the user store every operation does nothing
-// or answers empty; store errors pass to the caller.
+// The bookmarks facet of the application state: the active bookmark and its state (which bookmark
+// the bar and the reader's control refer to, whether it is engaged: an engaged bookmark with flow on
+// follows the reader), the operations the bookmark bar and list call, the one-time settling of
+// bookmarks (from the older single anchor, or a first bookmark on a first start), the bar's open
+// state, and the walk through a tag's verses. "active_bookmark" holds the id, with ".on" when
+// engaged; it is read once per run and written on every change.
+//
+// The facet lives as long as the state; until the start gives it the user store every operation
+// does nothing or answers empty. Reading calls disengageQuiet on every arrival but a chapter step,
+// and followBookmark after a chapter step, in readingAt and in restReading. Store errors pass to
+// the caller, except in settling. A walk is ended only by stopWalk() or a failed start, never by
+// an arrival.
 
-#include <memory>
+#include <functional>
 #include <optional>
 
 #include <QString>
 
 #include "data/records/Records.h"
 #include "state/bookmarks/TagWalk.h"
+#include "state/reading/PlaceSource.h"
 
 namespace qf {
 
-class AppState;
-class BookmarkState;
-class TagWalker;
 class UserStore;
+
+// What the bookmarks read of the application state beside the place.
+struct BookmarkHost
+{
+    std::function<QString(const QString&)> t; // interface text of a key
+    std::function<void()> notify;
+};
 
 class Bookmarks
 {
 public:
-    explicit Bookmarks(AppState& state);
-    ~Bookmarks();
+    Bookmarks(PlaceSource& places, BookmarkHost host);
 
+    // Takes the new user store.
+    void attach(UserStore& user);
+
+    // The active bookmark's id; nothing when none (also when its id is gone). Reads the setting once.
     std::optional<qint64> activeBookmark();
+    // False without an active bookmark.
     bool bookmarkEngaged();
+    // Stops following without notifying.
+    void disengageQuiet();
+    // An engaged, following bookmark takes the code, once per different code.
+    void followBookmark(const QString& code);
+
     // A new engaged bookmark at a native verse of the current chapter; its id (0 without a store).
     qint64 newBookmarkHere(const Ref& ref);
+    // Nothing when the bookmark is gone; else moved to the verse, used now and engaged.
     void moveBookmarkHere(qint64 id, const Ref& ref);
+    // Nothing when the bookmark is gone; else back at `code` and disengaged.
     void undoBookmarkMove(qint64 id, const QString& code);
-    // False when the bookmark is gone or its code does not apply.
+    // False when the bookmark is gone or its code does not apply; else arrives, engaged.
     bool goToBookmark(qint64 id);
+    // A screen changed, removed or restored a bookmark.
     void bookmarkChanged(qint64 id);
     void setBookmarkFlow(qint64 id, bool flow);
+
+    // "bm_bar" is "1", read at first use.
     bool bookmarkBarOpen();
+    // Stores "1" or "0" and notifies; nothing when unchanged.
     void setBookmarkBar(bool open);
-    // Turns an older anchor into a bookmark or makes the first one; never fails; does not notify.
+
+    // Turns an "anchor" setting into a bookmark, or makes or picks the first active bookmark on a
+    // first settling; marks "bm_v2". Never fails; does not notify.
     void settleBookmarks();
+    // The King James verse of the place: the first verse of the selected verse's unit (else the
+    // chapter's first unit), else book.chapter.(verse or 1).
+    Ref startKjv();
+
+    bool activeFlow() const { return m_activeFlow; }
+    const std::optional<QString>& followedCode() const { return m_followedCode; }
     // Raised whenever bookmarks or the active bookmark change.
-    qint64 bookmarksVersion() const;
+    qint64 bookmarksVersion() const { return m_bookmarksVersion; }
 
-    // The walk at its first verse the primary edition has; nothing for a tag without such a verse.
+    // --- The tag walk ---
+
+    // The new walk, arrived at its first verse the edition has. Nothing, leaving any walk as it was,
+    // for a tag without verse entries; nothing, ending the walk and notifying, when the edition has
+    // none of them.
     std::optional<TagWalk> startWalk(qint64 tagId);
-    // False without a walk or past either end (the place stays).
+    // Moves n verses on (back for negative n) to the next verse the edition has; false without a walk
+    // or past either end (the place and pos stay, and the listeners are told the walk changed).
     bool walkStep(int n);
+    // Ends the walk and notifies.
     void stopWalk();
-    const std::optional<TagWalk>& walk() const;
-
-    // --- For the start and the arrivals ---
-
-    // Makes the bookmark state and the walker on the new user store.
-    void attach(UserStore& user);
-    // Null before the start made the user store.
-    BookmarkState* active() const { return m_bookmarks.get(); }
+    const std::optional<TagWalk>& walk() const { return m_walk; }
 
 private:
-    AppState& m_state;
-    std::unique_ptr<BookmarkState> m_bookmarks;
-    std::unique_ptr<TagWalker> m_walker;
+    // Reads "active_bookmark", once per run.
+    void readActiveBm();
+    // Sets the active bookmark (nothing for none or a gone id) and stores it. Does not notify.
+    void setActiveBm(std::optional<qint64> id, bool engaged);
+    // A bookmark at the primary edition's verse holding the King James verse (else that verse).
+    qint64 bookmarkAtKjv(const Ref& ref, const QString& label, bool flow);
+    bool walkTo(int index, int direction);
+    void changed();
+
+    PlaceSource& m_places;
+    BookmarkHost m_host;
+    UserStore* m_store = nullptr;
+    std::optional<qint64> m_activeBm;
+    bool m_activeFlow = true;
+    bool m_activeEngaged = false;
+    bool m_activeRead = false;
+    std::optional<QString> m_followedCode;
+    qint64 m_bookmarksVersion = 0;
+    std::optional<bool> m_bookmarkBar;
+    std::optional<TagWalk> m_walk;
 };
 
 } // namespace qf

@@ -9,10 +9,8 @@
 #include "platform/CaughtError.h"
 #include "platform/ErrorReport.h"
 #include "state/AppState.h"
-#include "state/bookmarks/BookmarkState.h"
 #include "state/bookmarks/Bookmarks.h"
 #include "state/history/History.h"
-#include "state/history/HistoryVisits.h"
 #include "state/packs/DatabaseKeeper.h"
 #include "state/packs/Packs.h"
 #include "state/reading/LanguageUndo.h"
@@ -188,12 +186,11 @@ void Reading::trailShow(const Unit& first, const Unit& last)
 
 void Reading::restReading()
 {
-    HistoryVisits* visits = m_state.history().visits();
-    if (!visits || !visits->restUnit() || visits->restUnit()->kjv.isEmpty())
+    const std::optional<Unit>& restUnit = m_state.history().restUnit();
+    if (!restUnit || restUnit->kjv.isEmpty())
         return;
-    const Unit rest = *visits->restUnit();
-    if (BookmarkState* bookmarks = m_state.bookmarks().active())
-        bookmarks->followBookmark(locationCodeAt(rest.ref));
+    const Unit rest = *restUnit;
+    m_state.bookmarks().followBookmark(locationCodeAt(rest.ref));
     m_readingMark->rest(m_readingRun, m_placeVersion, rest);
 }
 
@@ -246,8 +243,7 @@ void Reading::stepChapter(int n)
         throw;
     }
     m_stepping = false;
-    if (BookmarkState* bookmarks = m_state.bookmarks().active())
-        bookmarks->followBookmark(locationCode());
+    m_state.bookmarks().followBookmark(locationCode());
 }
 
 bool Reading::canStep(int n)
@@ -355,15 +351,11 @@ void Reading::apply(const ReaderLoc& place, const std::optional<Ref>& aim)
     // Stored before anything changes, so that a failing store leaves the place as it was.
     store(settingKey(Setting::LastLoc), lastLocText(at.book, at.chapter, verse));
 
-    BookmarkState* bookmarks = m_state.bookmarks().active();
-    if (bookmarks && !m_stepping)
-        bookmarks->disengageQuiet();
-    HistoryVisits* visits = m_state.history().visits();
-    if (visits) {
-        visits->recordUnrecordedPlace();
-        visits->endVisit();
-        visits->clearRestUnit();
-    }
+    if (!m_stepping)
+        m_state.bookmarks().disengageQuiet();
+    History& history = m_state.history();
+    history.recordUnrecordedPlace();
+    history.endVisit();
     if (code != m_fields.primary) {
         const QString former = m_fields.primary;
         const QStringList parallel = swapIntoParallel(m_fields.parallel, code, former);
@@ -380,8 +372,7 @@ void Reading::apply(const ReaderLoc& place, const std::optional<Ref>& aim)
     m_state.view().arriveInReader();
     trail().leave();
     ++m_placeVersion;
-    if (visits)
-        visits->recordVisit(true);
+    history.recordVisit(true);
     m_state.notifyListeners();
 }
 
@@ -389,8 +380,7 @@ void Reading::selectVerse(std::optional<int> verse)
 {
     store(settingKey(Setting::LastLoc), lastLocText(m_book, m_chapter, verse));
     m_verse = verse;
-    if (HistoryVisits* visits = m_state.history().visits())
-        visits->recordVisit(false);
+    m_state.history().recordVisit(false);
     m_state.notifyListeners();
 }
 
@@ -402,8 +392,7 @@ void Reading::readingAt(int book, int chapter)
     m_book = book;
     m_chapter = chapter;
     m_verse.reset();
-    if (BookmarkState* bookmarks = m_state.bookmarks().active())
-        bookmarks->followBookmark(locationCode());
+    m_state.bookmarks().followBookmark(locationCode());
     m_state.notifyListeners();
 }
 

@@ -1,4 +1,4 @@
-#include "state/bookmarks/BookmarkState.h"
+#include "state/bookmarks/Bookmarks.h"
 
 #include <gtest/gtest.h>
 
@@ -11,17 +11,19 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-class BookmarkStateTest : public test::UserStateFixture
+class BookmarksTest : public test::UserStateFixture
 {
 protected:
-    BookmarkStateTest() { state = make(); }
+    BookmarksTest() { state = make(); }
 
-    std::unique_ptr<BookmarkState> make()
+    std::unique_ptr<Bookmarks> make()
     {
         BookmarkHost host;
         host.t = [](const QString& key) { return key == u"app.bm_anchor_name"_s ? u"Anchor"_s : key; };
         host.notify = [this] { ++notified; };
-        return std::make_unique<BookmarkState>(*store, places, host);
+        auto bookmarks = std::make_unique<Bookmarks>(places, host);
+        bookmarks->attach(*store);
+        return bookmarks;
     }
     std::optional<QString> setting(const QString& key) { return store->setting(key); }
     BookmarkRow row(qint64 id) { return store->bookmarkRow(id).value(); }
@@ -30,12 +32,12 @@ protected:
     NativePlace& place = places.at;
     QStringList& applied = places.applied;
     int notified = 0;
-    std::unique_ptr<BookmarkState> state;
+    std::unique_ptr<Bookmarks> state;
 };
 
 } // namespace
 
-TEST_F(BookmarkStateTest, NewBookmarkIsActiveAndEngagedInItsSetting)
+TEST_F(BookmarksTest, NewBookmarkIsActiveAndEngagedInItsSetting)
 {
     for (int i = 0; i < 11; ++i)
         store->addBookmark(u"qf:en/john/3"_s, QString());
@@ -55,7 +57,7 @@ TEST_F(BookmarkStateTest, NewBookmarkIsActiveAndEngagedInItsSetting)
     EXPECT_EQ(setting(u"active_bookmark"_s), u"12"_s);
 }
 
-TEST_F(BookmarkStateTest, SettingOfAGoneBookmarkReadsAsNone)
+TEST_F(BookmarksTest, SettingOfAGoneBookmarkReadsAsNone)
 {
     store->setSetting(u"active_bookmark"_s, u"7.on"_s);
     EXPECT_FALSE(state->activeBookmark().has_value());
@@ -63,7 +65,7 @@ TEST_F(BookmarkStateTest, SettingOfAGoneBookmarkReadsAsNone)
     EXPECT_TRUE(state->activeFlow());
 }
 
-TEST_F(BookmarkStateTest, FollowingWritesEachNewCodeOnceAndStopsWhenDisengaged)
+TEST_F(BookmarksTest, FollowingWritesEachNewCodeOnceAndStopsWhenDisengaged)
 {
     const qint64 id = state->newBookmarkHere(Ref{43, 3, 16});
     const qint64 used = row(id).used;
@@ -82,7 +84,7 @@ TEST_F(BookmarkStateTest, FollowingWritesEachNewCodeOnceAndStopsWhenDisengaged)
     EXPECT_EQ(row(id).code, u"qf:en/john/4"_s);
 }
 
-TEST_F(BookmarkStateTest, FlowOffNeverFollows)
+TEST_F(BookmarksTest, FlowOffNeverFollows)
 {
     const qint64 id = state->newBookmarkHere(Ref{43, 3, 16});
     state->setBookmarkFlow(id, false);
@@ -91,7 +93,7 @@ TEST_F(BookmarkStateTest, FlowOffNeverFollows)
     EXPECT_TRUE(state->bookmarkEngaged());
 }
 
-TEST_F(BookmarkStateTest, MoveUndoAndGoTo)
+TEST_F(BookmarksTest, MoveUndoAndGoTo)
 {
     const qint64 id = state->newBookmarkHere(Ref{43, 3, 16});
     state->disengageQuiet();
@@ -122,7 +124,7 @@ TEST_F(BookmarkStateTest, MoveUndoAndGoTo)
     EXPECT_EQ(setting(u"active_bookmark"_s), QString());
 }
 
-TEST_F(BookmarkStateTest, LegacyAnchorSettlesIntoAnAnchorBookmark)
+TEST_F(BookmarksTest, LegacyAnchorSettlesIntoAnAnchorBookmark)
 {
     store->setSetting(u"anchor"_s, u"19.23.1.auto"_s);
     state->settleBookmarks();
@@ -139,7 +141,7 @@ TEST_F(BookmarkStateTest, LegacyAnchorSettlesIntoAnAnchorBookmark)
     EXPECT_EQ(notified, 0); // the caller notifies
 }
 
-TEST_F(BookmarkStateTest, FirstStartMakesOneBookmarkAtTheSelectedVerse)
+TEST_F(BookmarksTest, FirstStartMakesOneBookmarkAtTheSelectedVerse)
 {
     place.verse = 17;
     state->settleBookmarks();
@@ -159,7 +161,7 @@ TEST_F(BookmarkStateTest, FirstStartMakesOneBookmarkAtTheSelectedVerse)
     EXPECT_EQ(state->startKjv(), (Ref{2, 1, 1}));
 }
 
-TEST_F(BookmarkStateTest, FirstSettlingPicksTheMostRecentBookmark)
+TEST_F(BookmarksTest, FirstSettlingPicksTheMostRecentBookmark)
 {
     store->addBookmark(u"qf:en/john/3"_s, QString());
     now += 1000;
@@ -169,7 +171,7 @@ TEST_F(BookmarkStateTest, FirstSettlingPicksTheMostRecentBookmark)
     EXPECT_EQ(state->activeBookmark(), recent);
 }
 
-TEST_F(BookmarkStateTest, BookmarkBarOpensOnlyOnOne)
+TEST_F(BookmarksTest, BookmarkBarOpensOnlyOnOne)
 {
     store->setSetting(u"bm_bar"_s, u"yes"_s);
     EXPECT_FALSE(state->bookmarkBarOpen());
@@ -178,4 +180,19 @@ TEST_F(BookmarkStateTest, BookmarkBarOpensOnlyOnOne)
     state->setBookmarkBar(true);
     EXPECT_EQ(setting(u"bm_bar"_s), u"1"_s);
     EXPECT_EQ(notified, 1);
+}
+
+TEST_F(BookmarksTest, BeforeTheStoreEveryOperationAnswersEmpty)
+{
+    Bookmarks waiting(places, BookmarkHost{});
+    EXPECT_FALSE(waiting.activeBookmark().has_value());
+    EXPECT_EQ(waiting.newBookmarkHere(Ref{43, 3, 16}), 0);
+    EXPECT_FALSE(waiting.goToBookmark(1));
+    EXPECT_FALSE(waiting.bookmarkBarOpen());
+    waiting.setBookmarkBar(true);
+    waiting.settleBookmarks();
+    EXPECT_FALSE(waiting.startWalk(1).has_value());
+    EXPECT_FALSE(waiting.walkStep(1));
+    EXPECT_TRUE(store->bookmarkRows().isEmpty());
+    EXPECT_FALSE(setting(u"bm_bar"_s).has_value());
 }

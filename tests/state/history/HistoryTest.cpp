@@ -1,4 +1,4 @@
-#include "state/history/HistoryVisits.h"
+#include "state/history/History.h"
 
 #include <QCoreApplication>
 #include <QSignalSpy>
@@ -13,18 +13,18 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-class HistoryVisitsTest : public test::UserStateFixture
+class HistoryTest : public test::UserStateFixture
 {
 protected:
-    HistoryVisitsTest()
+    HistoryTest()
     {
         HistoryHost host;
         host.tab = [this] { return tab; };
         host.seen = [this](qint64 seq) { seen.push_back(seq); };
         host.notify = [this] { ++notified; };
         host.clock = [this] { return now; };
-        visits = std::make_unique<HistoryVisits>(*store, places, host);
-        visits->start();
+        visits = std::make_unique<History>(places, host);
+        visits->attach(*store);
     }
 
     // What an arrival does to the visit.
@@ -33,7 +33,6 @@ protected:
         now += 1000;
         place = NativePlace{book, chapter, verse};
         visits->endVisit();
-        visits->clearRestUnit();
         visits->recordVisit(true);
     }
     void selectVerse(int verse)
@@ -52,12 +51,12 @@ protected:
     std::vector<test::OpenedKjv>& opened = places.opened;
     std::vector<qint64> seen;
     int notified = 0;
-    std::unique_ptr<HistoryVisits> visits;
+    std::unique_ptr<History> visits;
 };
 
 } // namespace
 
-TEST_F(HistoryVisitsTest, ArrivingTwiceRefreshesOneReadLineAndEmptiesItsLeftPlace)
+TEST_F(HistoryTest, ArrivingTwiceRefreshesOneReadLineAndEmptiesItsLeftPlace)
 {
     arrive(43, 3);
     const qint64 id = visits->visitId().value();
@@ -73,7 +72,7 @@ TEST_F(HistoryVisitsTest, ArrivingTwiceRefreshesOneReadLineAndEmptiesItsLeftPlac
     EXPECT_EQ(line(id).kjv, (Ref{43, 3, 15}));
 }
 
-TEST_F(HistoryVisitsTest, ArrivingAtAnotherVerseAddsALineAndTheChosenMarkStays)
+TEST_F(HistoryTest, ArrivingAtAnotherVerseAddsALineAndTheChosenMarkStays)
 {
     arrive(43, 3);
     const qint64 chapter = visits->visitId().value();
@@ -89,7 +88,7 @@ TEST_F(HistoryVisitsTest, ArrivingAtAnotherVerseAddsALineAndTheChosenMarkStays)
     EXPECT_NE(visits->visitId(), chapter);
 }
 
-TEST_F(HistoryVisitsTest, ChapterWithoutKingJamesVerseRecordsNothing)
+TEST_F(HistoryTest, ChapterWithoutKingJamesVerseRecordsNothing)
 {
     const QString sql = uR"(CREATE TABLE meta (key TEXT NOT NULL, value TEXT NOT NULL);
 CREATE TABLE book_name (book INTEGER NOT NULL, name TEXT NOT NULL, name_edition TEXT NOT NULL, main TEXT);
@@ -112,7 +111,7 @@ INSERT INTO cov VALUES (19, 3, 1, 3, 1);
     EXPECT_EQ(readLines(), 1);
 }
 
-TEST_F(HistoryVisitsTest, LeftPlaceIsPendingUntilFlushedAndFollowsANewLine)
+TEST_F(HistoryTest, LeftPlaceIsPendingUntilFlushedAndFollowsANewLine)
 {
     arrive(43, 3);
     const qint64 first = visits->visitId().value();
@@ -133,7 +132,7 @@ TEST_F(HistoryVisitsTest, LeftPlaceIsPendingUntilFlushedAndFollowsANewLine)
     EXPECT_EQ(line(second).leftNative, (Ref{43, 3, 17}));
 }
 
-TEST_F(HistoryVisitsTest, RecordVerseWithHistoryOffGivesNothingAndDoesNotNotify)
+TEST_F(HistoryTest, RecordVerseWithHistoryOffGivesNothingAndDoesNotNotify)
 {
     store->setSetting(u"history_on"_s, u"off"_s);
     EXPECT_FALSE(visits->recordVerse(u"en"_s, unitOf({43, 3, 16})).has_value());
@@ -147,7 +146,7 @@ TEST_F(HistoryVisitsTest, RecordVerseWithHistoryOffGivesNothingAndDoesNotNotify)
     EXPECT_EQ(notified, 1);
 }
 
-TEST_F(HistoryVisitsTest, SteppingBackAndForwardWalksTheLines)
+TEST_F(HistoryTest, SteppingBackAndForwardWalksTheLines)
 {
     arrive(1, 1);
     const qint64 genesis = visits->visitId().value();
@@ -180,7 +179,7 @@ TEST_F(HistoryVisitsTest, SteppingBackAndForwardWalksTheLines)
     EXPECT_EQ(visits->histTarget(-1)->id, john);
 }
 
-TEST_F(HistoryVisitsTest, StepBackFromAGoneLineOrWithOneShownLine)
+TEST_F(HistoryTest, StepBackFromAGoneLineOrWithOneShownLine)
 {
     arrive(1, 1);
     EXPECT_FALSE(visits->histTarget(-1).has_value());
@@ -195,9 +194,9 @@ TEST_F(HistoryVisitsTest, StepBackFromAGoneLineOrWithOneShownLine)
     EXPECT_FALSE(visits->histTarget(1).has_value());
 }
 
-TEST_F(HistoryVisitsTest, DeviceBackFollowsNewLinesAndForgetting)
+TEST_F(HistoryTest, DeviceBackFollowsNewLinesAndForgetting)
 {
-    QSignalSpy spy(visits.get(), &HistoryVisits::deviceBackChanged);
+    QSignalSpy spy(visits.get(), &History::deviceBackChanged);
     arrive(1, 1);
     EXPECT_FALSE(visits->deviceBack()); // queued behind the current task
     settle();
@@ -226,7 +225,7 @@ TEST_F(HistoryVisitsTest, DeviceBackFollowsNewLinesAndForgetting)
     EXPECT_TRUE(visits->deviceBack());
 }
 
-TEST_F(HistoryVisitsTest, ReplayOpensAtTheLineAndContinuesItsVisit)
+TEST_F(HistoryTest, ReplayOpensAtTheLineAndContinuesItsVisit)
 {
     arrive(43, 3);
     const qint64 id = visits->visitId().value();
@@ -241,7 +240,7 @@ TEST_F(HistoryVisitsTest, ReplayOpensAtTheLineAndContinuesItsVisit)
     EXPECT_EQ(visits->visitId(), id);
 }
 
-TEST_F(HistoryVisitsTest, ViewIsByKind)
+TEST_F(HistoryTest, ViewIsByKind)
 {
     arrive(43, 3);
     visits->setSearchShown(u" love "_s);
@@ -269,20 +268,22 @@ TEST_F(HistoryVisitsTest, ViewIsByKind)
     EXPECT_TRUE(visits->viewIs(word)); // a word line without a place
 }
 
-TEST_F(HistoryVisitsTest, SeedTakesTheNewestReadLineOfThisChapter)
+TEST_F(HistoryTest, SeedTakesTheNewestReadLineOfThisChapter)
 {
     arrive(43, 3);
     const qint64 id = visits->visitId().value();
-    HistoryVisits fresh(*store, places, HistoryHost{});
+    History fresh(places, HistoryHost{});
+    fresh.attach(*store);
     fresh.seedVisit();
     EXPECT_EQ(fresh.visitId(), id);
     place = NativePlace{1, 1, std::nullopt};
-    HistoryVisits other(*store, places, HistoryHost{});
+    History other(places, HistoryHost{});
+    other.attach(*store);
     other.seedVisit();
     EXPECT_FALSE(other.visitId().has_value());
 }
 
-TEST_F(HistoryVisitsTest, KeepingByLinesCutsOnceUntilChanged)
+TEST_F(HistoryTest, KeepingByLinesCutsOnceUntilChanged)
 {
     arrive(1, 1);
     arrive(19, 23);
@@ -296,4 +297,24 @@ TEST_F(HistoryVisitsTest, KeepingByLinesCutsOnceUntilChanged)
     arrive(1, 1, 2);
     EXPECT_EQ(visits->cutHistoryOnce(), 0); // already done in this run
     EXPECT_EQ(readLines(), 3);
+}
+
+TEST_F(HistoryTest, BeforeTheStoreEveryOperationAnswersEmpty)
+{
+    History waiting(places, HistoryHost{});
+    Unit rest;
+    rest.ref = Ref{43, 3, 16};
+    rest.kjv = {rest.ref};
+    waiting.recordVisit(true);
+    waiting.notePlace(rest);
+    waiting.forgetBackSteps(true);
+    EXPECT_FALSE(waiting.visitId().has_value());
+    EXPECT_FALSE(waiting.restUnit().has_value());
+    EXPECT_FALSE(waiting.histTarget(-1).has_value());
+    EXPECT_FALSE(waiting.recordOriginal(u"en"_s, u"43.3.16"_s, false).has_value());
+    EXPECT_TRUE(waiting.linesPage(std::nullopt, std::nullopt, std::nullopt, std::nullopt).atEnd);
+    EXPECT_TRUE(waiting.historyEmpty());
+    EXPECT_EQ(waiting.linesVersion(), 0);
+    EXPECT_EQ(waiting.historyCutCount(HistoryKeep{true, HistoryKeepMode::Lines, 365, 1}), 0);
+    EXPECT_EQ(readLines(), 0) << "nothing reached the store";
 }
