@@ -22,7 +22,6 @@
 #include "state/chores/Chores.h"
 #include "state/history/History.h"
 #include "state/notes/Notes.h"
-#include "state/packs/BaseInstaller.h"
 #include "state/packs/DatabaseKeeper.h"
 #include "state/packs/Packs.h"
 #include "state/reading/Reading.h"
@@ -132,7 +131,7 @@ void StartSequence::installCarriedPacks(bool coreLater)
             behind = coreLater && !m_state.settings().storedSwitch(Setting::KeepLangsOpen);
         }))
         return;
-    m_state.packs().baseInstaller()->run(behind, [this, coreLater] {
+    m_state.packs().installCarried(behind, [this, coreLater] {
         if (startStep([this, coreLater] { stepsAfterInstall(coreLater); }))
             finish();
     });
@@ -232,7 +231,7 @@ void StartSequence::makeLibrary()
         HttpClientFactory{}, &m_state);
     m_state.packs().attach();
     // A damaged core restored behind the first page is told when it is back.
-    QObject::connect(m_state.packs().baseInstaller(), &BaseInstaller::behindFinished, &m_state, [this] {
+    m_state.packs().whenCarriedBehindEnds([this] {
         noteRepairedPacks();
         m_state.notifyListeners();
     });
@@ -260,7 +259,7 @@ void StartSequence::openFirstDatabases(bool coreLater)
         keeper.reloadAll();
     else
         keeper.openFirst(m_fields.primary, m_fields.parallel, coreLater,
-                         m_state.packs().baseInstaller()->behindRunning());
+                         m_state.packs().carriedInstall().behindRunning);
     m_state.reading().afterOpen();
     m_state.packs().loadFonts();
     // The primary must be open when anything is; the parallel languages that are open.
@@ -341,7 +340,7 @@ bool StartSequence::chosenWasThere(const QString& code) const
 {
     // A chosen language still on its way (first-run downloads) is no edition that failed.
     const QString file = u"lang_"_s + code + u".sqlite"_s;
-    if (const BaseInstaller* base = m_state.packs().baseInstaller(); base && base->setAside().contains(file))
+    if (m_state.packs().carriedInstall().setAside.contains(file))
         return true;
     try {
         return m_state.platform().listDatasets().contains(file);
@@ -352,9 +351,7 @@ bool StartSequence::chosenWasThere(const QString& code) const
 
 void StartSequence::noteRepairedPacks()
 {
-    const BaseInstaller* base = m_state.packs().baseInstaller();
-    if (!base)
-        return;
+    const CarriedInstall carried = m_state.packs().carriedInstall();
     auto tell = [this](const QStringList& names, bool restored) {
         for (const QString& name : names) {
             if (m_packsTold.contains(name))
@@ -363,8 +360,8 @@ void StartSequence::noteRepairedPacks()
             m_notices.append(packNotice(name, restored));
         }
     };
-    tell(base->restored(), true);
-    tell(base->setAside(), false);
+    tell(carried.restored, true);
+    tell(carried.setAside, false);
 }
 
 QString StartSequence::packNotice(const QString& name, bool restored) const

@@ -61,8 +61,8 @@ TEST_F(AppStateInstallsTest, CarriedPacksInstallAtStartAndTheCoreGoesBehindOnlyW
         EXPECT_TRUE(installed(u"lang_en.sqlite"_s));
         EXPECT_TRUE(state.databases().hasData());
         EXPECT_EQ(state.databases().openLangs(), QStringList{u"en"_s});
-        EXPECT_FALSE(state.packs().baseInstalling());
-        EXPECT_FALSE(state.packs().baseFailure());
+        EXPECT_FALSE(state.packs().carriedInstall().installing);
+        EXPECT_FALSE(state.packs().carriedInstall().failure);
         const QStringList front = notes(u"base data: installed"_s);
         ASSERT_FALSE(front.isEmpty());
         const QString carried = c.coreLater ? u"lang_en.sqlite"_s : u"lang_en.sqlite core.sqlite"_s;

@@ -102,7 +102,7 @@ TEST_F(AppStatePackDamageTest, ARestoredCoreKeepsItsCopyUntilItHasOpenedBehindTh
     file.close();
 
     AppState& state = startAgain(true);
-    ASSERT_TRUE(waitFor([&] { return !state.packs().baseInstalling(); }));
+    ASSERT_TRUE(waitFor([&] { return !state.packs().carriedInstall().installing; }));
     EXPECT_TRUE(state.databases().coreDeferred());
     EXPECT_TRUE(QFile::exists(pack(u"core.sqlite.damaged"_s))) << "nothing has opened the restored core yet";
     state.start().afterFirstPage();

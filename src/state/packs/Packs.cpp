@@ -351,24 +351,35 @@ void Packs::openRemaining(StateOptions::Wait wait)
 
 // --- Packs ---
 
-bool Packs::baseInstalling() const
+CarriedInstall Packs::carriedInstall() const
 {
-    return m_baseInstaller && m_baseInstaller->baseInstalling();
+    CarriedInstall install;
+    if (!m_baseInstaller)
+        return install;
+    const BaseInstaller& base = *m_baseInstaller;
+    install.installing = base.baseInstalling();
+    install.bytesDone = base.baseBytesDone();
+    install.bytesTotal = base.baseBytesTotal();
+    install.failure = base.baseFailure();
+    install.behindRunning = base.behindRunning();
+    install.restored = base.restored();
+    install.setAside = base.setAside();
+    return install;
 }
 
-qint64 Packs::baseBytesDone() const
+void Packs::installCarried(bool behind, std::function<void()> done)
 {
-    return m_baseInstaller ? m_baseInstaller->baseBytesDone() : 0;
+    if (!m_baseInstaller) {
+        done();
+        return;
+    }
+    m_baseInstaller->run(behind, std::move(done));
 }
 
-qint64 Packs::baseBytesTotal() const
+void Packs::whenCarriedBehindEnds(std::function<void()> then)
 {
-    return m_baseInstaller ? m_baseInstaller->baseBytesTotal() : 0;
-}
-
-std::optional<QString> Packs::baseFailure() const
-{
-    return m_baseInstaller ? m_baseInstaller->baseFailure() : std::nullopt;
+    if (m_baseInstaller)
+        QObject::connect(m_baseInstaller.get(), &BaseInstaller::behindFinished, &m_state, std::move(then));
 }
 
 bool Packs::installDatasets(const QList<DatasetInfo>& entries, const QList<DatasetInfo>& websiteList,

@@ -32,6 +32,23 @@ class PackSettings;
 struct FirstRunChoice;
 struct MirrorFields;
 
+// The carried-pack install of this start as it stands, for the start screen, the library and
+// the start's notices.
+struct CarriedInstall
+{
+    bool installing = false;
+    qint64 bytesDone = 0;
+    qint64 bytesTotal = 0;
+    // "damaged", "no_room" or "other" once a carried install failed.
+    std::optional<QString> failure;
+    // The core is still being installed behind the first page.
+    bool behindRunning = false;
+    // Carried packs found damaged in this run and installed again from the bundle, in order.
+    QStringList restored;
+    // Packs found damaged in this run that the build does not carry; set aside, not installed.
+    QStringList setAside;
+};
+
 class Packs
 {
 public:
@@ -71,12 +88,8 @@ public:
 
     // Progress of the running download of website packs (its own notifier).
     DatasetDownloads& downloads() { return *m_downloads; }
-    // The carried-pack install of this start, for the start screen and the library.
-    bool baseInstalling() const;
-    qint64 baseBytesDone() const;
-    qint64 baseBytesTotal() const;
-    // "damaged", "no_room" or "other" once a carried install failed.
-    std::optional<QString> baseFailure() const;
+    // The carried-pack install of this start; nothing installing before the start made the library.
+    CarriedInstall carriedInstall() const;
     // Installs website packs one after another (see PackInstaller::installDatasets). False at once,
     // changing nothing, while a batch runs, for an empty list, or before the start made the library.
     bool installDatasets(const QList<DatasetInfo>& entries, const QList<DatasetInfo>& websiteList,
@@ -111,8 +124,11 @@ public:
 
     // Makes the installers and the first-run downloads on the new library and user store.
     void attach();
-    // Null before attach.
-    BaseInstaller* baseInstaller() const { return m_baseInstaller.get(); }
+    // Installs the carried packs this start owes (the core behind the first page when `behind`);
+    // `done` runs once the front part has ended, at once before attach. Never fails outward.
+    void installCarried(bool behind, std::function<void()> done);
+    // `then` runs each time a carried install behind the first page has ended.
+    void whenCarriedBehindEnds(std::function<void()> then);
     using StartStep = std::function<bool(const std::function<void()>& step)>;
     // Shows the first-run pages when they are owed, else calls `then` at once. The answer is taken
     // as a step of the start through `runStep`; `then` follows when it gives true.

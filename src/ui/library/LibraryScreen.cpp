@@ -890,10 +890,9 @@ void LibraryScreen::redraw()
         row->addWidget(off);
         list->addWidget(banner);
     }
-    if (!hasData && m_state.packs().baseFailure()) {
-        QLabel* failed = plain(
-            m_state.t(*m_state.packs().baseFailure() == u"no_room"_s ? u"app.base_no_room"_s : u"app.base_damaged"_s),
-            m_list);
+    if (const std::optional<QString> failure = m_state.packs().carriedInstall().failure; !hasData && failure) {
+        QLabel* failed =
+            plain(m_state.t(*failure == u"no_room"_s ? u"app.base_no_room"_s : u"app.base_damaged"_s), m_list);
         failed->setObjectName(u"base-failed"_s);
         failed->setContentsMargins(spacing::page, 0, spacing::page, 0);
         list->addWidget(failed);

@@ -153,7 +153,7 @@ void HomeShell::rebuild()
         wanted = Case::StartError;
     else if (!state.databases().hasData())
         // A damaged pack being installed again from the bundle shows its progress, not the library.
-        wanted = state.packs().baseInstalling() ? Case::Starting : Case::Library;
+        wanted = state.packs().carriedInstall().installing ? Case::Starting : Case::Library;
     showCase(wanted, state);
     if (wanted == Case::Tabs) {
         layoutFrame(state);

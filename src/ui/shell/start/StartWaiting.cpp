@@ -100,13 +100,14 @@ StartWaiting::StartWaiting(int delayMs, QWidget* parent)
 void StartWaiting::rebuild()
 {
     const AppState& state = AppScope::of(this);
-    const qint64 total = state.packs().baseBytesTotal();
-    const bool preparing = state.packs().baseInstalling();
+    const CarriedInstall carried = state.packs().carriedInstall();
+    const qint64 total = carried.bytesTotal;
+    const bool preparing = carried.installing;
     if (total <= 0 && !preparing && !m_delayPassed) {
         m_stack->setCurrentWidget(m_quiet);
         return;
     }
-    m_bar->setFraction(total > 0 ? double(state.packs().baseBytesDone()) / double(total) : 0.35);
+    m_bar->setFraction(total > 0 ? double(carried.bytesDone) / double(total) : 0.35);
     m_name->setText(state.t(u"app.name"_s));
     m_line->setText(state.t(preparing ? u"app.base_preparing"_s : u"app.start_opening"_s));
     m_stack->setCurrentWidget(m_page);
