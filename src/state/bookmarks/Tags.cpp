@@ -3,6 +3,7 @@
 #include "data/user/TagSetFile.h"
 #include "data/user/UserStore.h"
 #include "state/AppState.h"
+#include "state/bookmarks/VerseMarks.h"
 
 namespace qf {
 
@@ -151,6 +152,80 @@ void Tags::removeSet(qsizetype index)
 {
     if (UserStore* user = store()) {
         TagSetFile(*user).removeTagSet(index);
+        changed();
+    }
+}
+
+VerseMarkChange Tags::setVerseMark(LangDb& db, const Unit& unit, qint64 tagId, bool on)
+{
+    VerseMarkChange change;
+    UserStore* user = store();
+    if (!user)
+        return change;
+    if (!on) {
+        QSet<qint64> seen;
+        for (const Ref& kjv : unit.kjv)
+            for (const TaggedVerse& entry : user->marksCovering(kjv))
+                if (entry.tagId == tagId && !seen.contains(entry.id)) {
+                    seen.insert(entry.id);
+                    change.deleted.append(entry);
+                }
+    }
+    change.removed = qf::setVerseMark(*user, db, unit, tagId, on);
+    changed();
+    return change;
+}
+
+QSet<qint64> Tags::tagsOfSpans(const QList<Span>& spans) const
+{
+    UserStore* user = store();
+    return user ? user->tagsOfSpans(spans) : QSet<qint64>{};
+}
+
+void Tags::setSpansTagged(qint64 tagId, const QList<Span>& spans, bool on)
+{
+    if (UserStore* user = store()) {
+        user->setTaggedSpans(tagId, spans, on);
+        changed();
+    }
+}
+
+std::optional<bool> Tags::toggleStar(const QList<Span>& spans)
+{
+    UserStore* user = store();
+    if (!user)
+        return std::nullopt;
+    const qint64 star = user->starId();
+    const bool on = !user->tagsOfSpans(spans).contains(star);
+    user->setTaggedSpans(star, spans, on);
+    changed();
+    return on;
+}
+
+void Tags::restoreEntries(const QList<TaggedVerse>& entries)
+{
+    if (UserStore* user = store()) {
+        user->restoreEntries(entries);
+        changed();
+    }
+}
+
+bool Tags::isFavorite(const QString& kind, const QString& key) const
+{
+    UserStore* user = store();
+    return user && user->isFavorite(kind, key);
+}
+
+QSet<QString> Tags::favoriteKeys() const
+{
+    UserStore* user = store();
+    return user ? user->favoriteKeys() : QSet<QString>{};
+}
+
+void Tags::setFavorite(const QString& kind, const QString& key, const QString& lang, const QString& label, bool on)
+{
+    if (UserStore* user = store()) {
+        user->setFavorite(kind, key, lang, label, on);
         changed();
     }
 }

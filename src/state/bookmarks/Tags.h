@@ -10,13 +10,23 @@
 #include <QSet>
 #include <QString>
 
+#include "data/records/Records.h"
 #include "data/user/TagSet.h"
 #include "data/user/UserRecords.h"
 
 namespace qf {
 
 class AppState;
+class LangDb;
 class UserStore;
+
+// What taking a tag off a unit removed: the range texts of entries of more than one verse, and
+// every entry deleted whole, so that an undo can put exactly those back.
+struct VerseMarkChange
+{
+    QStringList removed;
+    QList<TaggedVerse> deleted;
+};
 
 class Tags
 {
@@ -45,6 +55,23 @@ public:
     void moveEntry(qint64 tagId, qint64 entryId, int place);
     // The entries get places 1, 2, … in this order.
     void setOwnOrder(qint64 tagId, const QList<qint64>& entryIds);
+
+    // --- Tags on verses and spans, stars and favourites ---
+
+    // Puts the tag on every King James verse the unit covers, or deletes each entry of the tag
+    // covering one of them. Nothing before the store exists.
+    VerseMarkChange setVerseMark(LangDb& db, const Unit& unit, qint64 tagId, bool on);
+    // The tags holding every span of the list; empty for an empty list.
+    QSet<qint64> tagsOfSpans(const QList<Span>& spans) const;
+    void setSpansTagged(qint64 tagId, const QList<Span>& spans, bool on);
+    // Stars the spans, or takes the star off them when every one holds it; the star's new state,
+    // nothing before the store exists.
+    std::optional<bool> toggleStar(const QList<Span>& spans);
+    // Puts deleted entries back as they were.
+    void restoreEntries(const QList<TaggedVerse>& entries);
+    bool isFavorite(const QString& kind, const QString& key) const;
+    QSet<QString> favoriteKeys() const;
+    void setFavorite(const QString& kind, const QString& key, const QString& lang, const QString& label, bool on);
 
     // --- Tag sets ---
 

@@ -7,10 +7,10 @@
 #include "data/quote/QuoteDepths.h"
 #include "data/records/RefLabels.h"
 #include "data/scripture/LangDb.h"
-#include "data/user/UserStore.h"
 #include "platform/ErrorReport.h"
 #include "platform/Errors.h"
 #include "state/AppState.h"
+#include "state/bookmarks/Tags.h"
 #include "state/packs/DatabaseKeeper.h"
 #include "state/reading/QuoteInput.h"
 #include "state/settings/Settings.h"
@@ -96,14 +96,10 @@ QString pickedCopyText(const AppState& state, const QList<SearchPick::Picked>& p
 
 void toggleStar(QWidget* context, AppState& state, const QList<Span>& spans, const QString& label)
 {
-    UserStore* user = state.user();
-    if (!user || spans.isEmpty())
+    if (!state.tags().open() || spans.isEmpty())
         return;
     try {
-        const qint64 star = user->starId();
-        const bool starred = user->tagsOfSpans(spans).contains(star);
-        user->setTaggedSpans(star, spans, !starred);
-        state.notifyListeners();
+        const bool starred = !state.tags().toggleStar(spans).value_or(true);
         say(context,
             state.t(starred ? u"app.range_unstarred"_s : u"app.range_starred"_s, TextParams{{u"ref"_s, label}}));
     } catch (const QfError& error) {

@@ -2,9 +2,9 @@
 
 #include <exception>
 
-#include "data/user/UserStore.h"
 #include "platform/ErrorReport.h"
 #include "state/AppState.h"
+#include "state/bookmarks/Tags.h"
 #include "ui/reader/toolbar/ReaderIcons.h"
 #include "ui/shell/Theme.h"
 
@@ -28,8 +28,7 @@ void FavoriteStar::rebuild()
     AppState& state = AppScope::of(this);
     bool on = false;
     try {
-        if (UserStore* user = state.user())
-            on = user->isFavorite(m_kind, m_itemKey);
+        on = state.tags().isFavorite(m_kind, m_itemKey);
     } catch (const std::exception& error) {
         reportException(error, u"favourite star"_s);
     }
@@ -46,19 +45,16 @@ void FavoriteStar::press()
 {
     AppState& state = AppScope::read(this);
     try {
-        if (UserStore* user = state.user())
-            user->setFavorite(m_kind, m_itemKey, m_lang, m_label, !m_on);
+        state.tags().setFavorite(m_kind, m_itemKey, m_lang, m_label, !m_on);
     } catch (const std::exception& error) {
         reportException(error, u"favourite star"_s);
     }
-    state.notifyListeners();
     rebuild();
 }
 
 QSet<QString> favoriteStrongs(AppState& state)
 {
-    UserStore* user = state.user();
-    return user ? user->favoriteKeys() : QSet<QString>{};
+    return state.tags().favoriteKeys();
 }
 
 } // namespace qf

@@ -12,9 +12,9 @@
 #include "data/quote/CopyFormat.h"
 #include "data/quote/QuoteDepths.h"
 #include "data/scripture/LangDb.h"
-#include "data/user/UserStore.h"
 #include "platform/Guarded.h"
 #include "state/AppState.h"
+#include "state/bookmarks/Tags.h"
 #include "state/history/History.h"
 #include "state/packs/DatabaseKeeper.h"
 #include "state/reading/QuoteInput.h"
@@ -225,18 +225,14 @@ void ReaderSelect::mark(AppState& state, bool star)
 {
     const QList<Span> spans = selectedSpans(state);
     LangDb* primary = state.databases().lang(state.primary());
-    UserStore* user = state.user();
-    if (spans.isEmpty() || !primary || !user)
+    if (spans.isEmpty() || !primary || !state.tags().open())
         return;
     const QString label = spansLabelOf(state, *primary, spans);
     if (!star) {
         showSpanTagSheet(m_screen, state, spans, label);
         return;
     }
-    const qint64 starId = user->starId();
-    const bool on = !user->tagsOfSpans(spans).contains(starId);
-    user->setTaggedSpans(starId, spans, on);
-    state.notifyListeners();
+    const bool on = state.tags().toggleStar(spans).value_or(false);
     m_redraw();
     said(state.t(on ? u"app.range_starred"_s : u"app.range_unstarred"_s, TextParams{{u"ref"_s, label}}));
 }

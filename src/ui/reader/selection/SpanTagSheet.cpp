@@ -6,9 +6,9 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "data/user/UserStore.h"
 #include "platform/ErrorReport.h"
 #include "state/AppState.h"
+#include "state/bookmarks/Tags.h"
 #include "ui/shell/Theme.h"
 #include "ui/shell/sheets/LowerSheet.h"
 #include "ui/verse/VerseSections.h"
@@ -49,14 +49,11 @@ SpanTagSheet::SpanTagSheet(AppState& state, QList<Span> spans, const QString& la
 
 void SpanTagSheet::redraw()
 {
-    UserStore* user = m_state.user();
     QSet<qint64> chosen;
-    if (user) {
-        try {
-            chosen = user->tagsOfSpans(m_spans);
-        } catch (const std::exception& error) {
-            reportException(error, u"span tags"_s);
-        }
+    try {
+        chosen = m_state.tags().tagsOfSpans(m_spans);
+    } catch (const std::exception& error) {
+        reportException(error, u"span tags"_s);
     }
     QWidget* section = tagsSection(this, m_state, chosen, [this](qint64 tagId, bool on) { toggle(tagId, on); }, {});
     section->setObjectName(u"span-tag-chips"_s);
@@ -75,16 +72,14 @@ void SpanTagSheet::redraw()
 
 void SpanTagSheet::toggle(qint64 tagId, bool on)
 {
-    UserStore* user = m_state.user();
-    if (!user)
+    if (!m_state.tags().open())
         return;
     try {
-        user->setTaggedSpans(tagId, m_spans, on);
+        m_state.tags().setSpansTagged(tagId, m_spans, on);
     } catch (const std::exception& error) {
         // The store rolled the whole change back.
         reportException(error, u"span tags"_s);
     }
-    m_state.notifyListeners();
     redraw();
 }
 
