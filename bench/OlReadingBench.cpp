@@ -22,9 +22,9 @@
 #include "support/EvenTiming.h"
 #include "support/StartedStack.h"
 #include "support/audio/FakeSlicePlayer.h"
-#include "ui/original/OlListenController.h"
-#include "ui/original/OriginalReadingScreen.h"
-#include "ui/original/ReverseInterlinearScreen.h"
+#include "ui/original/interlinear/ReverseInterlinearScreen.h"
+#include "ui/original/reading/OlListenController.h"
+#include "ui/original/reading/OriginalReadingScreen.h"
 #include "ui/reader/PositionedList.h"
 
 using namespace Qt::StringLiterals;

@@ -16,7 +16,7 @@
 #include "state/packs/DatabaseKeeper.h"
 #include "state/reading/Reading.h"
 #include "support/StartedStack.h"
-#include "ui/history/HistoryNav.h"
+#include "ui/history/jump/HistoryNav.h"
 #include "ui/reader/ReaderScreen.h"
 #include "ui/shell/PageStack.h"
 #include "ui/topics/TopicPageScreen.h"

@@ -13,7 +13,7 @@
 #include <benchmark/benchmark.h>
 
 #include "support/StartedStack.h"
-#include "ui/original/StrongsView.h"
+#include "ui/original/wordstudy/StrongsView.h"
 #include "ui/shell/sheets/LowerSheet.h"
 
 using namespace Qt::StringLiterals;

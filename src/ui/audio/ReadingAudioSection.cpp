@@ -27,7 +27,7 @@
 #include "ui/audio/AudioButtons.h"
 #include "ui/audio/AudioIcons.h"
 #include "ui/audio/KjvListening.h"
-#include "ui/original/WordStudyIcons.h"
+#include "ui/original/wordstudy/WordStudyIcons.h"
 #include "ui/shell/Messenger.h"
 #include "ui/shell/Theme.h"
 #include "ui/shell/tiles/RoomyTile.h"

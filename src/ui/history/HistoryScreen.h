@@ -19,7 +19,7 @@
 #include <QWidget>
 
 #include "data/user/UserRecords.h"
-#include "ui/history/HistoryFilter.h"
+#include "ui/history/find/HistoryFilter.h"
 #include "ui/widgets/lists/ListSelection.h"
 
 class QLabel;

@@ -14,8 +14,8 @@
 #include "state/reading/QuoteInput.h"
 #include "state/reading/Reading.h"
 #include "state/search/SearchScopeKey.h"
-#include "ui/history/HistoryGloss.h"
-#include "ui/history/HistoryWords.h"
+#include "ui/history/words/HistoryGloss.h"
+#include "ui/history/words/HistoryWords.h"
 #include "ui/verse/VerseRefs.h"
 
 using namespace Qt::StringLiterals;

@@ -3,7 +3,7 @@
 #include <QMessageBox>
 #include <QWidget>
 
-#include "ui/original/StrongsView.h"
+#include "ui/original/wordstudy/StrongsView.h"
 #include "ui/topics/TopicPageOpener.h"
 
 using namespace Qt::StringLiterals;

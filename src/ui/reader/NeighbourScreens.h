@@ -8,7 +8,7 @@
 
 #include "data/records/Records.h"
 #include "data/user/UserRecords.h"
-#include "ui/original/NoStrongsView.h"
+#include "ui/original/wordstudy/NoStrongsView.h"
 
 class QWidget;
 

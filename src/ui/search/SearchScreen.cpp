@@ -36,7 +36,7 @@
 #include "state/texts/EditionLabels.h"
 #include "state/view/Tabs.h"
 #include "state/view/ViewState.h"
-#include "ui/history/HistoryNav.h"
+#include "ui/history/jump/HistoryNav.h"
 #include "ui/reader/NeighbourScreens.h"
 #include "ui/reader/toolbar/ReaderIcons.h"
 #include "ui/search/ChipRows.h"

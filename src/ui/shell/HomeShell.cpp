@@ -21,7 +21,7 @@
 #include "state/packs/Packs.h"
 #include "state/reading/Reading.h"
 #include "state/view/ViewState.h"
-#include "ui/history/HistoryNav.h"
+#include "ui/history/jump/HistoryNav.h"
 #include "ui/shell/BarLabels.h"
 #include "ui/shell/LangStrips.h"
 #include "ui/shell/Messenger.h"

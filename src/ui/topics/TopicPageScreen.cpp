@@ -21,7 +21,7 @@
 #include "state/reading/Reading.h"
 #include "ui/info/HelpIcon.h"
 #include "ui/notes/FeedbackButton.h"
-#include "ui/original/HeaderButtons.h"
+#include "ui/original/wordstudy/HeaderButtons.h"
 #include "ui/reader/marks/FavoriteStar.h"
 #include "ui/reader/marks/VerseMarkLookup.h"
 #include "ui/reader/toolbar/ReaderIcons.h"

@@ -17,7 +17,7 @@
 #include "state/history/History.h"
 #include "state/packs/CoreLink.h"
 #include "state/packs/DatabaseKeeper.h"
-#include "ui/history/HistoryNav.h"
+#include "ui/history/jump/HistoryNav.h"
 #include "ui/shell/ShellIcons.h"
 #include "ui/shell/Theme.h"
 #include "ui/shell/sheets/FindBox.h"

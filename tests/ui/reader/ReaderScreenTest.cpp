@@ -23,7 +23,7 @@
 #include "state/settings/Settings.h"
 #include "state/view/ViewState.h"
 #include "support/LangFixtures.h"
-#include "ui/original/StrongsView.h"
+#include "ui/original/wordstudy/StrongsView.h"
 #include "ui/reader/LanguageLine.h"
 #include "ui/reader/PositionedList.h"
 #include "ui/reader/ReaderFixture.h"

@@ -17,7 +17,7 @@
 #include <QToolButton>
 
 #include "data/user/UserStore.h"
-#include "ui/history/HistoryPlainRow.h"
+#include "ui/history/rows/HistoryPlainRow.h"
 #include "ui/shell/ShellFixture.h"
 #include "ui/tags/TagEntries.h"
 

@@ -20,7 +20,7 @@
 #include "state/view/ViewState.h"
 #include "support/TempDir.h"
 #include "ui/CarriedStart.h"
-#include "ui/history/HistoryPlainRow.h"
+#include "ui/history/rows/HistoryPlainRow.h"
 #include "ui/reader/ReaderScreen.h"
 #include "ui/shell/AppScope.h"
 #include "ui/shell/HomeShell.h"

@@ -18,7 +18,7 @@
 #include "state/packs/DatabaseKeeper.h"
 #include "state/reading/Reading.h"
 #include "state/view/ViewState.h"
-#include "ui/history/HistoryNav.h"
+#include "ui/history/jump/HistoryNav.h"
 #include "ui/info/HelpIcon.h"
 #include "ui/notes/FeedbackSheet.h"
 #include "ui/notes/PlaceNotesScreen.h"

@@ -16,7 +16,7 @@
 #include "state/AppState.h"
 #include "state/bookmarks/Bookmarks.h"
 #include "state/reading/Reading.h"
-#include "ui/history/BookmarkLine.h"
+#include "ui/history/rows/BookmarkLine.h"
 #include "ui/reader/ReaderScreen.h"
 #include "ui/reader/StartedReader.h"
 #include "ui/shell/Messenger.h"

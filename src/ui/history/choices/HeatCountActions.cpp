@@ -1,0 +1,110 @@
+#include "ui/history/choices/HeatCountActions.h"
+
+#include <QCalendarWidget>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "platform/ErrorReport.h"
+#include "state/AppState.h"
+#include "state/history/History.h"
+#include "ui/history/rows/HistoryIcons.h"
+#include "ui/settings/SettingsLinkRow.h"
+#include "ui/shell/Messenger.h"
+#include "ui/shell/Theme.h"
+
+using namespace Qt::StringLiterals;
+
+namespace qf {
+
+namespace {
+
+const QString kPlace = QStringLiteral("visit counts");
+constexpr qint64 kShownBackSeconds = 2'592'000;
+
+} // namespace
+
+HeatCountActions::HeatCountActions(AppState& state, QWidget* parent) : QWidget(parent), m_state(state)
+{
+    setObjectName(u"heat-count-actions"_s);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    m_fresh = new SettingsLinkRow(
+        u"settings-heat-fresh"_s, false,
+        [this] {
+            try {
+                m_state.history().startHeatFresh();
+            } catch (const std::exception& error) {
+                reportException(error, kPlace);
+                return;
+            }
+            say(u"app.heat_fresh_done"_s);
+        },
+        this);
+    m_fresh->setTexts(state.t(u"app.heat_fresh"_s), state.t(u"app.heat_fresh_sub"_s));
+    m_fresh->setEndMark(historyToolIcon(HistoryTool::Restart, colorsOf(this).onSurfaceVariant));
+    column->addWidget(m_fresh);
+    m_from = new SettingsLinkRow(
+        u"settings-heat-from"_s, false, [this] { pickDay(); }, this);
+    m_from->setTexts(state.t(u"app.heat_from"_s));
+    m_from->setEndMark(historyToolIcon(HistoryTool::Calendar, colorsOf(this).onSurfaceVariant));
+    column->addWidget(m_from);
+    connect(&state, &AppState::changed, this, [this] {
+        m_fresh->setTexts(m_state.t(u"app.heat_fresh"_s), m_state.t(u"app.heat_fresh_sub"_s));
+        m_from->setTexts(m_state.t(u"app.heat_from"_s));
+    });
+}
+
+void HeatCountActions::say(const QString& key)
+{
+    if (Messenger* messenger = Messenger::of(this))
+        messenger->say(m_state.t(key));
+}
+
+void HeatCountActions::countFrom(const QDate& day)
+{
+    try {
+        m_state.history().recountHeatFrom(QDateTime(day, QTime(0, 0)).toMSecsSinceEpoch());
+    } catch (const std::exception& error) {
+        reportException(error, kPlace);
+        return;
+    }
+    say(u"app.heat_recount_started"_s);
+}
+
+void HeatCountActions::pickDay()
+{
+    const QDateTime now = m_state.now().toLocalTime();
+    auto* dialog = new QDialog(this);
+    dialog->setObjectName(u"settings-heat-from-dialog"_s);
+    dialog->setWindowTitle(m_state.t(u"app.heat_from"_s));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    auto* column = new QVBoxLayout(dialog);
+    auto* calendar = new QCalendarWidget(dialog);
+    calendar->setObjectName(u"settings-heat-from-calendar"_s);
+    calendar->setDateRange(QDate(2020, 1, 1), now.date());
+    calendar->setSelectedDate(now.addSecs(-kShownBackSeconds).date());
+    calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    column->addWidget(calendar);
+    auto* buttons = new QDialogButtonBox(dialog);
+    buttons->addButton(m_state.t(u"app.cancel"_s), QDialogButtonBox::RejectRole);
+    // The toolkit's own word for taking the picked day.
+    QPushButton* take = buttons->addButton(QDialogButtonBox::Ok);
+    take->setObjectName(u"settings-heat-from-take"_s);
+    take->setDefault(true);
+    column->addWidget(buttons);
+    connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+    connect(calendar, &QCalendarWidget::activated, dialog, &QDialog::accept);
+    QPointer<HeatCountActions> self(this);
+    connect(dialog, &QDialog::accepted, this, [self, calendar] {
+        if (self)
+            self->countFrom(calendar->selectedDate());
+    });
+    dialog->open();
+}
+
+} // namespace qf

@@ -1,0 +1,648 @@
+#include "ui/original/reading/OriginalReadingScreen.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "data/audio/playback/VerseAudio.h"
+#include "data/audio/reading/IoReadingAudioStore.h"
+#include "data/scripture/CoreDb.h"
+#include "data/scripture/LangDb.h"
+#include "data/user/SettingsTable.h"
+#include "platform/Guarded.h"
+#include "platform/net/NetGate.h"
+#include "state/AppState.h"
+#include "state/history/History.h"
+#include "state/packs/CoreLink.h"
+#include "state/packs/DatabaseKeeper.h"
+#include "state/settings/Settings.h"
+#include "ui/audio/AudioInfoPanel.h"
+#include "ui/audio/AudioInfoSections.h"
+#include "ui/history/HistoryTexts.h"
+#include "ui/original/ChapterBar.h"
+#include "ui/original/OlBlockView.h"
+#include "ui/original/OlOpeners.h"
+#include "ui/original/OlWidgetRow.h"
+#include "ui/original/reading/OlControls.h"
+#include "ui/original/reading/OlVerseLabel.h"
+#include "ui/original/reading/OlWordCell.h"
+#include "ui/original/wordstudy/StrongsView.h"
+#include "ui/reader/PositionedList.h"
+#include "ui/reader/toolbar/ReaderIcons.h"
+#include "ui/shell/PageBar.h"
+#include "ui/shell/ShellIcons.h"
+#include "ui/shell/Theme.h"
+#include "ui/shell/sheets/LowerSheet.h"
+#include "ui/shell/text/TextScale.h"
+#include "ui/verse/OriginalRows.h"
+
+using namespace Qt::StringLiterals;
+
+namespace qf {
+
+namespace {
+
+constexpr int kMaxListWidth = 900;
+// A lit box is followed at least this tall (a line of the word's size).
+constexpr double kLitMinHeight = 30;
+// A block outside the laid-out rows is brought to this share of the view.
+constexpr double kItemAlignment = 0.25;
+
+struct MenuEntry
+{
+    Setting value;
+    const char16_t* text;
+    const char16_t* key;
+};
+
+constexpr MenuEntry kSwitches[] = {
+    {Setting::OlTranslit, u"app.ol_show_translit", u"ol-opt-translit"},
+    {Setting::OlGloss, u"app.ol_show_gloss", u"ol-opt-gloss"},
+    {Setting::OlHighlight, u"app.ol_highlight", u"ol-opt-highlight"},
+    {Setting::OlKeepPlaying, u"app.ol_keep_playing", u"ol-opt-keep"},
+};
+
+QFont sized(const QFont& base, double px)
+{
+    QFont font = base;
+    font.setPixelSize(std::max(1, int(std::lround(px))));
+    return font;
+}
+
+} // namespace
+
+OriginalReadingScreen::OriginalReadingScreen(AppState& state, VerseAudio& audio, OlPage page, QWidget* parent)
+    : QWidget(parent), m_state(state), m_audio(audio), m_page(std::move(page))
+{
+    setObjectName(u"ol-screen"_s);
+    OlListenController::Hooks hooks;
+    hooks.core = [&state]() -> CoreDb* {
+        CoreData* core = state.databases().core();
+        return core ? core->reader() : nullptr;
+    };
+    hooks.settingOn = [&state](const QString& key) { return olSettingOn(state.settings(), key); };
+    hooks.offline = [] { return NetGate::instance().offline(); };
+    hooks.topVerse = [this] { return topVerse(); };
+    hooks.addHistory = [&state, lang = m_page.lang](const QString& extra, bool notify) {
+        return state.history().recordOriginal(lang, extra, notify);
+    };
+    hooks.moveHistory = [&state](qint64 id, const QString& extra) { return state.history().moveOriginal(id, extra); };
+    m_listen = std::make_unique<OlListenController>(audio, &state.readingAudioStore(), std::move(hooks));
+    m_listen->open(m_page.book, m_page.chapter, m_page.verse);
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    layBar();
+    m_list = new PositionedList(this);
+    m_list->setMaxContentWidth(kMaxListWidth);
+    m_list->setPadding(QMargins(spacing::small, spacing::small, spacing::small, spacing::page));
+    m_list->setFrameShape(QFrame::NoFrame);
+    column->addWidget(m_list, 1);
+    m_controls = new OlControls(state, *m_listen, this);
+    m_controls->onInfo = [this] { showInfo(); };
+    column->addWidget(m_controls);
+
+    m_follow.beforeScroll = [] {};
+    connect(m_list, &PositionedList::scrollStarted, this, [this] {
+        m_follow.following = m_listen->following();
+        if (m_follow.onScroll(ScrollNote{ScrollNote::Kind::Start, true, false},
+                              m_listen->active() && m_audio.state()->playing))
+            m_listen->setFollowing(false);
+    });
+    connect(m_list, &PositionedList::userScrolled, this, [this] {
+        m_follow.following = m_listen->following();
+        if (m_follow.onScroll(ScrollNote::userScroll(), m_listen->active() && m_audio.state()->playing))
+            m_listen->setFollowing(false);
+    });
+    connect(m_listen.get(), &OlListenController::changed, this, &OriginalReadingScreen::onListenChanged);
+    connect(m_listen.get(), &OlListenController::moved, this, [this] {
+        m_follow.halt();
+        startList();
+        refreshBar();
+    });
+    connect(m_listen.get(), &OlListenController::keepInSight, this, [this](int verse, bool back) {
+        QTimer::singleShot(0, this, [this, verse, back] { keepInSight(verse, back); });
+    });
+
+    connect(&state, &AppState::changed, this, &OriginalReadingScreen::rebuild);
+    m_options = readOptions();
+    startList();
+    refreshBar();
+}
+
+OriginalReadingScreen::~OriginalReadingScreen()
+{
+    m_follow.halt();
+}
+
+LangDb* OriginalReadingScreen::edition() const
+{
+    if (LangDb* shown = m_state.databases().lang(m_page.lang))
+        return shown;
+    if (LangDb* primary = m_state.databases().lang(m_state.primary()))
+        return primary;
+    const QStringList& open = m_state.databases().openLangs();
+    return open.isEmpty() ? nullptr : m_state.databases().lang(open.first());
+}
+
+OriginalReadingScreen::Options OriginalReadingScreen::readOptions() const
+{
+    Options options;
+    options.translit = olSettingOn(m_state.settings(), settingKey(Setting::OlTranslit));
+    options.gloss = olSettingOn(m_state.settings(), settingKey(Setting::OlGloss));
+    options.scale = m_state.textScale();
+    LangDb* db = edition();
+    options.edition = db ? db->lang() : QString();
+    return options;
+}
+
+void OriginalReadingScreen::layBar()
+{
+    ChapterBar chapterBar(this, u"ol-title"_s, QString());
+    PageBar* bar = chapterBar.bar();
+    m_title = chapterBar.title();
+    m_subtitle = chapterBar.subtitle();
+    m_prev = chapterBar.addAction(u"ol-prev"_s, m_state.t(u"app.prev_chapter"_s));
+    m_next = chapterBar.addAction(u"ol-next"_s, m_state.t(u"app.next_chapter"_s));
+    m_optionsButton = chapterBar.addAction(u"ol-options"_s, m_state.t(u"app.ol_view_options"_s));
+    paintIcons();
+    m_optionsButton->setPopupMode(QToolButton::InstantPopup);
+    m_optionsButton->setStyleSheet(u"QToolButton::menu-indicator { image: none; width: 0; }"_s);
+    connect(m_prev, &QToolButton::clicked, this, [this] { turn(-1); });
+    connect(m_next, &QToolButton::clicked, this, [this] { turn(1); });
+
+    m_menu = new QMenu(m_optionsButton);
+    m_menu->setObjectName(u"ol-options-menu"_s);
+    for (const MenuEntry& entry : kSwitches) {
+        QAction* tick = m_menu->addAction(m_state.t(QString::fromUtf16(entry.text)));
+        tick->setObjectName(QString::fromUtf16(entry.key));
+        tick->setCheckable(true);
+        const QString& value = settingKey(entry.value);
+        connect(tick, &QAction::triggered, this, [this, value] { onMenu(value); });
+    }
+    m_menu->addSeparator();
+    QAction* stretch = m_menu->addAction(m_state.t(u"app.ol_stretch_choose"_s));
+    stretch->setObjectName(u"ol-opt-stretch"_s);
+    connect(stretch, &QAction::triggered, this, [this] { onMenu(u"stretch"_s); });
+    QAction* reverse = m_menu->addAction(m_state.t(u"app.ril_title"_s));
+    reverse->setObjectName(u"ol-opt-reverse"_s);
+    connect(reverse, &QAction::triggered, this, [this] { onMenu(u"reverse"_s); });
+    m_optionsButton->setMenu(m_menu);
+    static_cast<QVBoxLayout*>(layout())->addWidget(bar);
+}
+
+void OriginalReadingScreen::paintIcons()
+{
+    const QColor ink = colorsOf(this).onSurface;
+    m_prev->setIcon(readerIcon(ReaderIcon::Back, ink));
+    m_next->setIcon(readerIcon(ReaderIcon::Forward, ink));
+    m_optionsButton->setIcon(shellIcon(ShellIcon::Dots, ink));
+}
+
+void OriginalReadingScreen::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    // A theme chosen while the page is open.
+    if (event->type() == QEvent::PaletteChange && m_optionsButton)
+        paintIcons();
+}
+
+void OriginalReadingScreen::refreshBar()
+{
+    const int book = m_listen->book();
+    m_title->setText(fullBookName(m_state, book) + u' ' + QString::number(m_listen->chapterNumber()));
+    m_subtitle->setText(m_state.t(m_listen->chapter().lang == u"he"_s ? u"subsection.original_hebrew"_s
+                                                                      : u"subsection.original_greek"_s));
+    CoreData* core = m_state.databases().core();
+    CoreDb* db = core ? core->reader() : nullptr;
+    m_prev->setEnabled(db && olNeighbour(*db, book, m_listen->chapterNumber(), -1));
+    m_next->setEnabled(db && olNeighbour(*db, book, m_listen->chapterNumber(), 1));
+    for (const MenuEntry& entry : kSwitches)
+        if (auto* tick = m_menu->findChild<QAction*>(QString::fromUtf16(entry.key)))
+            tick->setChecked(olSettingOn(m_state.settings(), settingKey(entry.value)));
+}
+
+void OriginalReadingScreen::startList()
+{
+    ++m_listGeneration;
+    m_cells.clear();
+    m_ownRefs.clear();
+    m_natives.clear();
+    m_light = m_listen->light();
+    m_shownStretch = m_listen->stretch();
+    const OlChapter& chapter = m_listen->chapter();
+    m_list->setObjectName(
+        u"ol-list-%1-%2-%3"_s.arg(m_listen->book()).arg(m_listen->chapterNumber()).arg(m_listGeneration));
+    const int b = chapter.blockOfVerse(m_listen->verse());
+    m_list->reset(
+        int(chapter.blocks.size()) + 2, [this](int index) { return std::make_unique<OlWidgetRow>(makeRow(index)); },
+        b > 0 ? b + 1 : 0);
+    m_controls->refresh();
+}
+
+void OriginalReadingScreen::relayRows()
+{
+    m_cells.clear();
+    m_ownRefs.clear();
+    m_list->itemsChanged(int(m_listen->chapter().blocks.size()) + 2);
+}
+
+void OriginalReadingScreen::rebuild()
+{
+    const Options now = readOptions();
+    if (now != m_options) {
+        m_options = now;
+        m_natives.clear();
+        relayRows();
+    }
+    refreshBar();
+    m_controls->refresh();
+}
+
+QWidget* OriginalReadingScreen::makeRow(int index)
+{
+    const int count = int(m_listen->chapter().blocks.size());
+    if (index == 0)
+        return makeHeader();
+    if (index == count + 1)
+        return makeFooter();
+    return makeBlock(index - 1);
+}
+
+QWidget* OriginalReadingScreen::makeHeader()
+{
+    LangDb* db = edition();
+    if (!m_options.gloss || !db || db->lang() == u"en"_s) {
+        auto* spacer = new QWidget;
+        spacer->setFixedHeight(spacing::tiny);
+        return spacer;
+    }
+    auto* holder = new QWidget;
+    auto* column = new QVBoxLayout(holder);
+    column->setContentsMargins(spacing::small, spacing::tiny, spacing::small, spacing::small);
+    auto* note = new QLabel(m_state.t(u"app.ol_gloss_note"_s), holder);
+    note->setObjectName(u"ol-gloss-note"_s);
+    note->setTextFormat(Qt::PlainText);
+    note->setWordWrap(true);
+    QFont small = note->font();
+    small.setPointSizeF(small.pointSizeF() * 0.9);
+    note->setFont(small);
+    note->setForegroundRole(QPalette::PlaceholderText);
+    column->addWidget(note);
+    return holder;
+}
+
+QWidget* OriginalReadingScreen::makeFooter()
+{
+    auto* holder = new QWidget;
+    auto* row = new QHBoxLayout(holder);
+    row->setContentsMargins(spacing::small, spacing::page, spacing::small, spacing::page);
+    CoreData* core = m_state.databases().core();
+    CoreDb* db = core ? core->reader() : nullptr;
+    const int book = m_listen->book();
+    const int chapter = m_listen->chapterNumber();
+    const QColor ink = colorsOf(this).primary;
+    auto* prev = new QPushButton(readerIcon(ReaderIcon::Back, ink), m_state.t(u"app.prev_chapter"_s), holder);
+    prev->setObjectName(u"ol-footer-prev"_s);
+    prev->setEnabled(db && olNeighbour(*db, book, chapter, -1));
+    auto* next = new QPushButton(m_state.t(u"app.next_chapter"_s), holder);
+    next->setObjectName(u"ol-footer-next"_s);
+    next->setIcon(readerIcon(ReaderIcon::Forward, ink));
+    next->setLayoutDirection(Qt::RightToLeft);
+    next->setEnabled(db && olNeighbour(*db, book, chapter, 1));
+    row->addWidget(prev, 1);
+    row->addWidget(next, 1);
+    connect(prev, &QPushButton::clicked, this, [this] { QTimer::singleShot(0, this, [this] { turn(-1); }); });
+    connect(next, &QPushButton::clicked, this, [this] { QTimer::singleShot(0, this, [this] { turn(1); }); });
+    return holder;
+}
+
+const QList<OlCell>& OriginalReadingScreen::cellsOf(int b)
+{
+    auto found = m_cells.find(b);
+    if (found == m_cells.end()) {
+        LangDb* db = edition();
+        QList<OlCell> cells;
+        if (db)
+            cells = olBlockCells(*db, m_natives, m_listen->chapter().blocks[b], m_options.gloss);
+        found = m_cells.insert(b, cells);
+    }
+    return *found;
+}
+
+OlBlockView* OriginalReadingScreen::makeBlock(int b)
+{
+    const OlChapter& chapter = m_listen->chapter();
+    const OlBlock& block = chapter.blocks[b];
+    LangDb* db = edition();
+    const bool hebrew = chapter.lang == u"he"_s;
+    const bool editionRtl = db && db->rtl();
+    const double scale = m_options.scale;
+    const double d = bibleFontSize(this, scale, 1.0);
+    const QFont base = font();
+    const QFont word = sized(base, (hebrew ? 26 : 21) * d);
+    const QFont small = sized(base, 12.5 * d);
+    const int first = block.verses.first();
+
+    auto own = m_ownRefs.find(b);
+    if (own == m_ownRefs.end())
+        own = m_ownRefs.insert(b, db ? olOwnRefLine(*db, chapter, block, m_state.t(u"section.superscription"_s))
+                                     : QString());
+    auto* label = new OlVerseLabel(block.label(), *own, u"ol-own-"_s + QString::number(first), editionRtl, d);
+    label->setObjectName(u"ol-verse-"_s + QString::number(first));
+    label->setToolTip(m_state.t(m_listen->active() ? u"app.ol_listen_from"_s : u"app.ol_start_from"_s,
+                                QMap<QString, QString>{{u"n"_s, block.label()}}));
+    const OlMark whole{m_listen->book(), m_listen->chapterNumber(), b, -1};
+    label->onTap = [this, whole, first] {
+        if (m_listen->stretch().picking)
+            m_listen->pick(whole);
+        else
+            m_listen->tapVerse(first);
+    };
+    label->onLongPress = [this, whole] { m_listen->pick(whole); };
+
+    const QList<OlCell>& cells = cellsOf(b);
+    const bool litHere = m_light.block == b;
+    QList<QWidget*> made;
+    made.reserve(block.words.size() + 1);
+    made.append(label);
+    QStringList spoken;
+    for (int w = 0; w < block.words.size(); ++w) {
+        const OrigWord& source = block.words[w];
+        OlWordLook look;
+        look.text = olShown(source.text);
+        if (m_options.translit)
+            look.translit = olShown(source.translit);
+        if (w < cells.size())
+            look.meaning = cells[w].meaning;
+        look.hebrew = hebrew;
+        look.editionRtl = editionRtl;
+        look.word = word;
+        look.small = small;
+        look.maxWidth = int(std::lround(150 * scale));
+        look.lit = litHere && m_light.word == w;
+        look.inStretch = m_listen->inStretch(b, w);
+        look.stretchEnd = m_listen->isStretchEnd(b, w);
+        look.meaningKey = u"ol-mean-%1-%2"_s.arg(b).arg(w);
+        if (look.inStretch || look.stretchEnd)
+            look.stretchKey = u"ol-stretch-%1-%2%3"_s.arg(b).arg(w).arg(look.stretchEnd ? u"-end"_s : QString());
+        auto* cell = new OlWordCell(look);
+        QString key = look.lit ? u"ol-word-lit"_s : u"ol-word-%1-%2"_s.arg(b).arg(w);
+        cell->setObjectName(key);
+        cell->setAccessibleName(look.text + u' ' + look.translit + u' ' + look.meaning.line);
+        const OlMark mark{m_listen->book(), m_listen->chapterNumber(), b, w};
+        cell->onTap = [this, mark, b, w] {
+            if (m_listen->stretch().picking)
+                m_listen->pick(mark);
+            else
+                openStudy(b, w);
+        };
+        cell->onLongPress = [this, mark] { m_listen->pick(mark); };
+        made.append(cell);
+        spoken.append(look.text);
+    }
+
+    OlBlockView::Look look;
+    look.rtl = hebrew;
+    look.across = 6 * scale;
+    look.down = 8 * scale;
+    look.wholeLit = litHere && m_light.whole;
+    look.wholeInStretch = !look.wholeLit && m_listen->inStretch(b, -1);
+    auto* view = new OlBlockView(look, made);
+    view->setObjectName(look.wholeLit ? u"ol-block-lit"_s : u"ol-block-"_s + QString::number(b));
+    view->setAccessibleName(block.label() + u' ' + spoken.join(u' '));
+    return view;
+}
+
+void OriginalReadingScreen::openStudy(int b, int w)
+{
+    const OlBlock& block = m_listen->chapter().blocks[b];
+    const OrigWord& word = block.words[w];
+    const QStringList ids = originalRowIds(word);
+    LangDb* db = edition();
+    if (ids.isEmpty() || !db)
+        return;
+    const OlTapVerse tap = olTapVerse(*db, word.ref);
+    guarded(u"original word study"_s,
+            [&] { showWordStudySheet(this, ids, db->lang(), olShown(word.text), tap.verse, false, true, tap.label); });
+}
+
+void OriginalReadingScreen::onListenChanged()
+{
+    const OlListenController::Light now = m_listen->light();
+    const bool stretchMoved =
+        m_listen->stretch().start != m_shownStretch.start || m_listen->stretch().end != m_shownStretch.end;
+    if (stretchMoved) {
+        m_shownStretch = m_listen->stretch();
+        m_light = now;
+        m_list->itemsChanged(int(m_listen->chapter().blocks.size()) + 2);
+    } else if (now != m_light) {
+        // A word's light moves on the cells already shown; only a block lit as a whole is made anew.
+        const OlListenController::Light was = m_light;
+        m_light = now;
+        QList<int> rows;
+        if (!relightInPlace(was, false))
+            rows.append(was.block + 1);
+        if (!relightInPlace(now, true) && !rows.contains(now.block + 1))
+            rows.append(now.block + 1);
+        if (!rows.isEmpty())
+            m_list->refreshRows(rows);
+    }
+    m_controls->refresh();
+}
+
+bool OriginalReadingScreen::relightInPlace(const OlListenController::Light& light, bool on)
+{
+    if (light.block < 0)
+        return true;
+    if (light.whole)
+        return false;
+    if (light.word < 0)
+        return true;
+    ListRow* row = m_list->rowAt(light.block + 1);
+    QWidget* shown = row ? row->widget() : nullptr;
+    // A row not in view is made with its light when it comes.
+    if (!shown)
+        return true;
+    const QString key = u"ol-word-%1-%2"_s.arg(light.block).arg(light.word);
+    auto* cell = shown->findChild<OlWordCell*>(on ? key : u"ol-word-lit"_s);
+    if (!cell)
+        return false;
+    cell->setLit(on);
+    cell->setObjectName(on ? u"ol-word-lit"_s : key);
+    return true;
+}
+
+int OriginalReadingScreen::topVerse() const
+{
+    const OlChapter& chapter = m_listen->chapter();
+    int lowest = -1;
+    for (const ItemPosition& shown : m_list->positions())
+        if (shown.trailing > 0.02 && (lowest < 0 || shown.index < lowest))
+            lowest = shown.index;
+    if (lowest < 0 || chapter.blocks.isEmpty())
+        return m_listen->verse();
+    const int b = std::clamp(lowest - 1, 0, int(chapter.blocks.size()) - 1);
+    return chapter.blocks[b].verses.first();
+}
+
+std::optional<QRectF> OriginalReadingScreen::litBox() const
+{
+    QWidget* lit = m_list->viewport()->findChild<QWidget*>(u"ol-word-lit"_s);
+    if (!lit || !lit->isVisible())
+        lit = m_list->viewport()->findChild<QWidget*>(u"ol-block-lit"_s);
+    if (!lit || !lit->isVisible() || lit->size().isEmpty())
+        return std::nullopt;
+    const QPoint top = lit->mapTo(m_list->viewport(), QPoint(0, 0));
+    return QRectF(top, lit->size());
+}
+
+void OriginalReadingScreen::keepInSight(int verse, bool back)
+{
+    m_follow.following = m_listen->following();
+    const std::optional<FollowMeasure> m =
+        FollowDriver::measure(m_list, litBox(), m_list->viewport()->height(), kLitMinHeight);
+    if (!m_listen->following() && !back) {
+        if (m_follow.comeBack(m))
+            m_listen->setFollowing(true);
+        return;
+    }
+    if (!m) {
+        const int b = m_listen->chapter().blockOfVerse(verse);
+        if (b < 0)
+            return;
+        int low = -1;
+        int high = -1;
+        for (const ItemPosition& shown : m_list->positions()) {
+            if (shown.trailing <= 0 || shown.leading >= 1)
+                continue;
+            low = low < 0 ? shown.index : std::min(low, shown.index);
+            high = std::max(high, shown.index);
+        }
+        if (high < 0)
+            return;
+        if (b + 1 > high || (back && b + 1 < low)) {
+            m_follow.halt();
+            m_list->jumpTo(b + 1, kItemAlignment);
+        }
+        return;
+    }
+    if (back) {
+        m_follow.back(*m);
+        return;
+    }
+    m_follow.keep(*m);
+}
+
+void OriginalReadingScreen::turn(int delta)
+{
+    guarded(u"original chapter turn"_s, [&] { m_listen->turn(delta); });
+}
+
+void OriginalReadingScreen::onMenu(const QString& value)
+{
+    if (value == u"reverse"_s) {
+        const OlChapter& chapter = m_listen->chapter();
+        const int b = chapter.blockOfVerse(topVerse());
+        Ref ref{m_listen->book(), m_listen->chapterNumber(), 1};
+        if (b >= 0 && !chapter.blocks[b].kjv.isEmpty())
+            ref = chapter.blocks[b].kjv.first();
+        LangDb* db = edition();
+        const QString lang = db ? db->lang() : m_page.lang;
+        // This page goes away once replaced: leave the menu's handler first.
+        QTimer::singleShot(0, this, [this, ref, lang] { openReverseInterlinear(this, ref, lang); });
+        return;
+    }
+    if (value == u"stretch"_s) {
+        m_listen->startPicking();
+        return;
+    }
+    const bool on = olSettingOn(m_state.settings(), value);
+    m_state.settings().setSetting(value, on ? u"0"_s : u"1"_s);
+    m_state.notifyListeners();
+    rebuild();
+}
+
+void OriginalReadingScreen::showInfo()
+{
+    const OlChapter chapter = m_listen->chapter();
+    const std::optional<int> verse = m_listen->readingVerse();
+    const int b = verse ? chapter.blockOfVerse(*verse) : -1;
+    AudioInfoPanel::Setup setup;
+    setup.set = chapter.lang;
+    setup.place = AudioInfoPlace::Chapter;
+    if (b >= 0)
+        setup.verseLabel = QString::number(chapter.chapter) + u':' + chapter.blocks[b].label();
+    QPointer<OriginalReadingScreen> self(this);
+    showLowerSheet(
+        this, m_state,
+        [self, setup, chapter, b](QWidget* parent, std::function<void()>) -> QWidget* {
+            if (!self)
+                return new QWidget(parent);
+            auto* sheet = new QWidget(parent);
+            sheet->setObjectName(u"ol-info-sheet"_s);
+            auto* column = new QVBoxLayout(sheet);
+            auto* title = new QLabel(self->m_state.t(u"js.audio_credit"_s), sheet);
+            title->setTextFormat(Qt::PlainText);
+            QFont big = title->font();
+            big.setPointSizeF(big.pointSizeF() * 1.2);
+            title->setFont(big);
+            column->addWidget(title);
+            auto* panel = new AudioInfoPanel(self->m_state, setup, sheet);
+            column->addWidget(panel);
+            column->addStretch();
+            if (b >= 0) {
+                QPointer<AudioInfoPanel> target(panel);
+                const QList<int> verses = chapter.blocks[b].verses;
+                self->m_audio.timing(chapter.lang, chapter.audioBook, chapter.chapter,
+                                     &self->m_state.readingAudioStore(),
+                                     [target, lang = chapter.lang, verses](AudioResult<TimingPtr> timing) {
+                                         if (target && timing && timing.value())
+                                             target->setNoteKeys(groupNoteKeys(*timing.value(), lang, verses));
+                                     });
+            }
+            return sheet;
+        },
+        false, true);
+}
+
+void OriginalReadingScreen::keyPressEvent(QKeyEvent* event)
+{
+    if (event->modifiers() == Qt::ControlModifier && (event->key() == Qt::Key_Left || event->key() == Qt::Key_Right)) {
+        turn(event->key() == Qt::Key_Left ? -1 : 1);
+        event->accept();
+        return;
+    }
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && m_listen->stretch().picking) {
+        m_listen->clearStretch();
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void OriginalReadingScreen::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (m_page.record && !m_recorded) {
+        m_recorded = true;
+        QPointer<OriginalReadingScreen> self(this);
+        QTimer::singleShot(0, this, [self] {
+            if (self)
+                self->m_listen->record();
+        });
+    }
+    m_list->setFocus(Qt::OtherFocusReason);
+}
+
+} // namespace qf

@@ -1,0 +1,529 @@
+#include "ui/original/wordstudy/StrongsView.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPropertyAnimation>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "data/audio/words/LemmaAudioController.h"
+#include "data/records/RefLabels.h"
+#include "data/scripture/CoreDb.h"
+#include "data/scripture/LangDb.h"
+#include "data/search/LangSearch.h"
+#include "data/user/UserStore.h"
+#include "platform/ErrorReport.h"
+#include "state/AppState.h"
+#include "state/packs/CoreLink.h"
+#include "state/packs/DatabaseKeeper.h"
+#include "state/reading/Reading.h"
+#include "ui/info/HelpIcon.h"
+#include "ui/notes/FeedbackButton.h"
+#include "ui/original/wordstudy/HeaderButtons.h"
+#include "ui/original/wordstudy/WordStudyEntry.h"
+#include "ui/pickers/ChipWrap.h"
+#include "ui/reader/marks/FavoriteStar.h"
+#include "ui/shell/CopyLinks.h"
+#include "ui/shell/PageStack.h"
+#include "ui/shell/ShellIcons.h"
+#include "ui/shell/Theme.h"
+#include "ui/shell/sheets/LowerSheet.h"
+#include "ui/shell/start/CoreWaiting.h"
+#include "ui/verse/VerseListScreen.h"
+
+using namespace Qt::StringLiterals;
+
+namespace qf {
+
+namespace {
+
+constexpr int kDivider = 36;
+constexpr int kScrollMs = 250;
+
+QString lemmaLabel(CoreDb& core, const QString& number)
+{
+    const std::optional<StrongsEntry> entry = core.strongs(number);
+    return entry && !entry->lemma.isEmpty() ? number + u"  "_s + entry->lemma : number;
+}
+
+} // namespace
+
+StrongsView::StrongsView(StrongsViewArgs args, QWidget* parent) : QWidget(parent), m_args(std::move(args))
+{
+    setObjectName(u"strongs-view"_s);
+    m_audio = new LemmaAudioController(this);
+    m_layout = new QVBoxLayout(this);
+    m_layout->setContentsMargins(spacing::page, spacing::small, spacing::page, 0);
+    m_layout->setSpacing(spacing::small);
+}
+
+QStringList StrongsView::shownNumbers() const
+{
+    return m_focus ? QStringList{*m_focus} : m_args.numbers;
+}
+
+void StrongsView::rebuild()
+{
+    AppState& state = AppScope::of(this);
+    CoreData* coreData = state.databases().core();
+    CoreDb* core = coreData ? coreData->reader() : nullptr;
+    LangDb* primary = state.reading().lang();
+    LangDb* lang = state.databases().lang(m_args.lang);
+    if (!lang)
+        lang = primary;
+    const QSet<QString> favourites = favoriteStrongs(state);
+    QStringList favouriteList(favourites.begin(), favourites.end());
+    favouriteList.sort();
+    const QString key = QStringList{shownNumbers().join(u';'),
+                                    m_focus.value_or(QString()),
+                                    lang ? lang->lang() : QString(),
+                                    primary ? primary->lang() : QString(),
+                                    core ? u"core"_s : QString(),
+                                    favouriteList.join(u';'),
+                                    state.databases().openLangs().join(u';')}
+                            .join(u'|');
+    if (key == m_builtFor)
+        return;
+    m_builtFor = key;
+
+    const int scrolled = m_scroll ? m_scroll->verticalScrollBar()->value() : 0;
+    while (QLayoutItem* item = m_layout->takeAt(0)) {
+        if (QWidget* widget = item->widget())
+            widget->deleteLater();
+        delete item;
+    }
+    m_header = nullptr;
+    m_scroll = nullptr;
+    m_entries.clear();
+
+    if (!core || !lang || !primary) {
+        auto* waiting = new CoreWaiting(false, this);
+        m_layout->addWidget(waiting, 1);
+        waiting->rebuild();
+        return;
+    }
+
+    const QStringList shown = shownNumbers();
+    if (m_chosen >= shown.size())
+        m_chosen = 0;
+    buildHeader(state, *core, shown);
+
+    m_scroll = new QScrollArea(this);
+    m_scroll->setObjectName(u"strongs-scroll"_s);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* column = new QWidget(m_scroll);
+    auto* columnLayout = new QVBoxLayout(column);
+    columnLayout->setContentsMargins(0, 0, spacing::small, spacing::page);
+    columnLayout->setSpacing(0);
+
+    const QList<OrigWord> rows = m_focus ? QList<OrigWord>() : verseWords(state, *lang);
+    const QString verseLabel =
+        m_args.verseLabel.value_or(m_args.verse ? lang->labels().refLabel(*m_args.verse) : QString());
+    for (qsizetype i = 0; i < shown.size(); ++i) {
+        const QString& number = shown[i];
+        auto* holder = new QWidget(column);
+        auto* holderLayout = new QVBoxLayout(holder);
+        holderLayout->setContentsMargins(0, i == 0 ? 0 : kDivider / 2, 0, 0);
+        if (i > 0) {
+            auto* divider = new QFrame(holder);
+            divider->setFrameShape(QFrame::HLine);
+            divider->setFrameShadow(QFrame::Plain);
+            holderLayout->addWidget(divider);
+            holderLayout->addSpacing(kDivider / 2);
+        }
+        if (shown.size() > 1) {
+            auto* heading = new QLabel(holder);
+            heading->setTextFormat(Qt::PlainText);
+            heading->setText(u"%1 / %2  ·  %3"_s.arg(i + 1).arg(shown.size()).arg(number));
+            heading->setObjectName(u"strongs-heading-"_s + number);
+            QFont font = heading->font();
+            font.setBold(true);
+            heading->setFont(font);
+            holderLayout->addWidget(heading);
+        }
+        EntryContext context;
+        context.number = number;
+        context.lang = lang;
+        context.glossLang = primary;
+        context.core = core;
+        context.forms = verseFormsOf(rows, number);
+        context.verseLabel = verseLabel;
+        context.favourites = favourites;
+        context.openInPlace = [this](const QString& other) { openInPlace(other); };
+        context.openOccurrences = [this, number](int book) { openOccurrences(number, book); };
+        context.close = m_args.onClose;
+        context.audio = m_audio;
+        const WordStudy& study = studyOf(state, *core, *lang, *primary, number);
+        holderLayout->addWidget(new WordStudyEntry(state, std::move(context), study, holder));
+        columnLayout->addWidget(holder);
+        m_entries.append(holder);
+    }
+    if (!m_args.word.isEmpty() && !m_focus)
+        addOldWordNote(columnLayout, *lang);
+    columnLayout->addStretch(1);
+    m_scroll->setWidget(column);
+    m_layout->addWidget(m_scroll, 1);
+    connect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { followScroll(); });
+    m_scroll->verticalScrollBar()->setValue(scrolled);
+}
+
+bool StrongsView::chipsBelow(AppState& state, CoreDb& core, const QStringList& shown, bool current) const
+{
+    constexpr int kButton = 48;
+    int buttons = 1; // close
+    if (m_focus || m_args.inSheet)
+        ++buttons;
+    if (current) {
+        buttons += 2; // star and link
+        if (state.feedbackMode())
+            ++buttons;
+    }
+    if (state.helpIcons())
+        ++buttons;
+    const int room = width() - 2 * spacing::page - kButton * buttons - (current ? noteIconExtra(this, state) : 0);
+    const QFontMetrics metrics(font());
+    const bool choice = !m_focus && m_args.numbers.size() > 1;
+    int widest = 0;
+    for (const QString& number : choice ? m_args.numbers : shown.mid(0, 1))
+        widest = std::max(widest, metrics.horizontalAdvance(choice ? lemmaLabel(core, number) : number) + 34);
+    return widest > room;
+}
+
+void StrongsView::buildHeader(AppState& state, CoreDb& core, const QStringList& shown)
+{
+    m_header = new QWidget(this);
+    m_header->setObjectName(u"strongs-header"_s);
+    auto* lines = new QVBoxLayout(m_header);
+    lines->setContentsMargins(0, 0, 0, 0);
+    lines->setSpacing(spacing::tiny);
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, 0, 0);
+    lines->addLayout(row);
+    const QColor iconColour = colorsOf(this).onSurfaceVariant;
+
+    if (m_focus || m_args.inSheet) {
+        auto* back = new QToolButton(m_header);
+        back->setObjectName(u"strongs-back"_s);
+        back->setIcon(shellIcon(ShellIcon::Back, iconColour));
+        back->setAutoRaise(true);
+        back->setToolTip(state.t(u"app.back"_s));
+        connect(back, &QToolButton::clicked, this, [this] {
+            if (m_focus) {
+                m_focus.reset();
+                rebuild();
+            } else if (m_args.onClose) {
+                m_args.onClose();
+            }
+        });
+        row->addWidget(back);
+    }
+
+    auto* chips = new QWidget(m_header);
+    chips->setObjectName(u"strongs-chips"_s);
+    auto* wrap = new ChipWrap(6, chips);
+    const bool choice = !m_focus && m_args.numbers.size() > 1;
+    if (choice) {
+        for (qsizetype i = 0; i < m_args.numbers.size(); ++i) {
+            const QString& number = m_args.numbers[i];
+            auto* button = new QPushButton(lemmaLabel(core, number), chips);
+            button->setObjectName(u"strongs-choice-"_s + number);
+            button->setCheckable(true);
+            button->setChecked(i == m_chosen);
+            button->setCursor(Qt::PointingHandCursor);
+            connect(button, &QPushButton::clicked, this, [this, i] { scrollToEntry(int(i)); });
+            wrap->addWidget(button);
+        }
+    } else if (!shown.isEmpty()) {
+        auto* plain = new QLabel(chips);
+        plain->setTextFormat(Qt::PlainText);
+        plain->setText(shown.first());
+        plain->setObjectName(u"strongs-chip"_s);
+        QFont font = plain->font();
+        font.setBold(true);
+        plain->setFont(font);
+        wrap->addWidget(plain);
+    }
+
+    const std::optional<QString> current = shown.isEmpty() ? std::nullopt
+                                           : m_focus       ? std::optional<QString>(shown.first())
+                                                           : std::optional<QString>(shown.value(m_chosen));
+    m_chipsBelow = chipsBelow(state, core, shown, current.has_value());
+    if (m_chipsBelow)
+        row->addStretch(1);
+    else
+        row->addWidget(chips, 1);
+    if (current) {
+        auto* star = new FavoriteStar(u"strongs"_s, *current, m_args.lang, lemmaLabel(core, *current), m_header);
+        row->addWidget(star);
+        star->rebuild();
+        const QString lang = m_args.lang;
+        const QString number = *current;
+        QToolButton* link = linkIcon(m_header, state, [lang, number] { return searchLink(lang, number); });
+        link->setObjectName(u"strongs-link"_s);
+        row->addWidget(link);
+        row->addWidget(noteIcon(m_header, state, u"strongs:"_s + number));
+    }
+    if (QToolButton* help = helpIcon(m_header, state, u"words"_s))
+        row->addWidget(help);
+    auto* close = new QToolButton(m_header);
+    close->setObjectName(u"strongs-close"_s);
+    close->setIcon(shellIcon(ShellIcon::Close, iconColour));
+    close->setAutoRaise(true);
+    close->setToolTip(state.t(u"label.close"_s));
+    connect(close, &QToolButton::clicked, this, [this] {
+        if (m_args.onClose)
+            m_args.onClose();
+    });
+    row->addWidget(close);
+    if (m_chipsBelow)
+        lines->addWidget(chips);
+    m_layout->addWidget(m_header);
+}
+
+void StrongsView::addOldWordNote(QVBoxLayout* column, LangDb& lang)
+{
+    std::optional<OldWord> old;
+    try {
+        old = lang.search().archaic(m_args.word);
+    } catch (const std::exception& error) {
+        reportException(error, u"word study old word"_s);
+    }
+    if (!old)
+        return;
+    const AppState& state = AppScope::read(this);
+    const QString text =
+        old->kind == u"meaning"_s
+            ? state.t(u"app.archaic_meaning"_s, TextParams{{u"word"_s, m_args.word}, {u"old"_s, old->note}})
+            : state.t(u"app.archaic_gone"_s, TextParams{{u"word"_s, m_args.word}});
+    auto* box = new QFrame(column->parentWidget());
+    box->setObjectName(u"strongs-old-word"_s);
+    box->setAutoFillBackground(true);
+    QPalette palette = box->palette();
+    palette.setColor(QPalette::Window, colorsOf(this).tertiaryContainer);
+    box->setPalette(palette);
+    auto* inner = new QVBoxLayout(box);
+    inner->setContentsMargins(spacing::medium, spacing::small, spacing::medium, spacing::small);
+    auto* heading = new QLabel(box);
+    heading->setTextFormat(Qt::PlainText);
+    heading->setText(state.t(u"app.archaic_hdr"_s));
+    QFont bold = heading->font();
+    bold.setBold(true);
+    heading->setFont(bold);
+    inner->addWidget(heading);
+    auto* body = new QLabel(box);
+    body->setTextFormat(Qt::PlainText);
+    body->setWordWrap(true);
+    body->setText(text);
+    body->setAlignment(text.isRightToLeft() ? Qt::AlignRight : Qt::AlignLeft);
+    inner->addWidget(body);
+    column->addSpacing(spacing::page);
+    column->addWidget(box);
+}
+
+void StrongsView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (!m_header)
+        return;
+    AppState* state = AppScope::maybeRead(this);
+    CoreData* coreData = state ? state->databases().core() : nullptr;
+    if (!coreData || !coreData->reader())
+        return;
+    const QStringList shown = shownNumbers();
+    if (chipsBelow(*state, *coreData->reader(), shown, !shown.isEmpty()) != m_chipsBelow) {
+        m_builtFor.clear();
+        // Rebuilt after this event: the header is replaced, not resized in place.
+        QTimer::singleShot(0, this, [this] { rebuild(); });
+    }
+}
+
+const WordStudy& StrongsView::studyOf(AppState& state, CoreDb& core, LangDb& lang, LangDb& glossLang,
+                                      const QString& number)
+{
+    const QString word = m_focus ? QString() : m_args.word;
+    const QString key = lang.lang() + u'/' + glossLang.lang() + u'/' + number + u'/' + word;
+    auto found = m_studies.find(key);
+    if (found == m_studies.end()) {
+        if (!m_own) {
+            m_own = VerseWeights();
+            if (UserStore* user = state.user()) {
+                try {
+                    m_own = user->ownVerseScores();
+                } catch (const std::exception& error) {
+                    // Without the user's own weights the examples are ranked as for anyone.
+                    reportException(error, u"word study"_s);
+                }
+            }
+        }
+        found = m_studies.insert(key, WordStudy::read(core, lang, number, glossLang, *m_own, word));
+    }
+    return *found;
+}
+
+QList<OrigWord> StrongsView::verseWords(AppState& state, LangDb& lang)
+{
+    if (m_rows)
+        return *m_rows;
+    m_rows = QList<OrigWord>();
+    CoreData* coreData = state.databases().core();
+    if (!m_args.verse || !coreData || !coreData->reader())
+        return *m_rows;
+    if (const std::optional<Unit> unit = lang.unitAt(*m_args.verse)) {
+        for (const Ref& ref : unit->kjv)
+            m_rows->append(coreData->reader()->origWords(ref));
+    }
+    return *m_rows;
+}
+
+void StrongsView::openInPlace(const QString& number)
+{
+    AppState& state = AppScope::read(this);
+    if (UserStore* user = state.user())
+        user->addOther(HistoryKind::Strongs, m_args.lang, number);
+    m_focus = number;
+    if (m_scroll)
+        m_scroll->verticalScrollBar()->setValue(0);
+    rebuild();
+}
+
+void StrongsView::scrollToEntry(int index)
+{
+    if (index < 0 || index >= m_entries.size() || !m_scroll)
+        return;
+    m_chosen = index;
+    m_builtFor.clear();
+    const int target = std::min(m_entries[index]->y(), m_scroll->verticalScrollBar()->maximum());
+    m_scrolling = true;
+    auto* animation = new QPropertyAnimation(m_scroll->verticalScrollBar(), "value", this);
+    animation->setDuration(kScrollMs);
+    animation->setEasingCurve(QEasingCurve::OutCubic);
+    animation->setEndValue(target);
+    connect(animation, &QPropertyAnimation::finished, this, [this] { m_scrolling = false; });
+    animation->start(QAbstractAnimation::DeleteWhenStopped);
+    // Only the chips follow the choice; the column stays as it is.
+    if (m_header) {
+        for (qsizetype i = 0; i < m_args.numbers.size(); ++i) {
+            if (auto* chip = m_header->findChild<QPushButton*>(u"strongs-choice-"_s + m_args.numbers[i]))
+                chip->setChecked(i == index);
+        }
+    }
+}
+
+void StrongsView::followScroll()
+{
+    if (m_scrolling || m_focus || m_args.numbers.size() < 2 || !m_scroll || m_entries.isEmpty())
+        return;
+    QScrollBar* bar = m_scroll->verticalScrollBar();
+    const int top = bar->value();
+    const int height = m_scroll->viewport()->height();
+    const int line = bar->value() >= bar->maximum() - 1 ? top + height - 1 : top + height / 3;
+    int index = 0;
+    for (qsizetype i = 0; i < m_entries.size(); ++i) {
+        if (m_entries[i]->y() <= line)
+            index = int(i);
+    }
+    if (index == m_chosen)
+        return;
+    m_chosen = index;
+    for (qsizetype i = 0; i < m_args.numbers.size(); ++i) {
+        if (auto* chip = m_header->findChild<QPushButton*>(u"strongs-choice-"_s + m_args.numbers[i]))
+            chip->setChecked(i == index);
+    }
+}
+
+void StrongsView::openOccurrences(const QString& number, int anchorBook)
+{
+    AppState& state = AppScope::read(this);
+    LangDb* lang = state.databases().lang(m_args.lang);
+    if (!lang)
+        lang = state.reading().lang();
+    PageStack* stack = PageStack::of(this);
+    if (!stack)
+        stack = PageStack::of(lowerSheetHost());
+    CoreData* coreData = state.databases().core();
+    if (!stack || !coreData || !coreData->reader() || !lang)
+        return;
+    // The page outlives this sheet and reloads on every change of the state, so its loader finds
+    // the editions anew each time rather than keeping pointers that a reload may drop.
+    auto load = [&state, code = lang->lang(), number] {
+        CoreData* core = state.databases().core();
+        LangDb* edition = state.databases().lang(code);
+        if (!edition)
+            edition = state.reading().lang();
+        if (!core || !core->reader() || !edition)
+            return QList<Unit>{};
+        return occurrenceUnits(*core->reader(), *edition, number);
+    };
+    auto* page = new VerseListScreen(number + u" · "_s + lang->version(), lang->lang(), std::move(load), number,
+                                     anchorBook > 0 ? std::optional<int>(anchorBook) : std::nullopt, stack);
+    const auto close = m_args.onClose;
+    stack->push(page);
+    page->rebuild();
+    if (close)
+        close();
+}
+
+void clearSelectionWhenGone(QWidget* sheetContent, AppState& state)
+{
+    // Esc or a drag closes the sheet without its close button; the selection goes with it all the
+    // same, unless another word was selected meanwhile (that is what closed it).
+    QPointer<AppState> alive(&state);
+    const std::optional<WordSelection> opened = state.reading().selectedWord();
+    QObject::connect(sheetContent, &QObject::destroyed, &state, [alive, opened] {
+        // After this turn: listeners rebuilt now could still reach the widgets being destroyed.
+        QTimer::singleShot(0, alive.data(), [alive, opened] {
+            if (alive && opened && alive->reading().selectedWord() == opened)
+                alive->reading().selectWord(std::nullopt);
+        });
+    });
+}
+
+void showWordStudySheet(QWidget* context, const QStringList& numbers, const QString& lang, const QString& word,
+                        const std::optional<Ref>& verse, bool follow, bool record,
+                        const std::optional<QString>& verseLabel)
+{
+    AppState& state = AppScope::read(context);
+    if (record && !numbers.isEmpty()) {
+        if (UserStore* user = state.user())
+            user->addOther(HistoryKind::Strongs, lang, numbers.join(u';'));
+    }
+    std::optional<Ref> shownVerse = verse;
+    if (!shownVerse && follow) {
+        const auto& selected = state.reading().selectedWord();
+        if (selected && selected->lang == lang && selected->ids.join(u';') == numbers.join(u';'))
+            shownVerse = selected->ref;
+    }
+    showLowerSheet(
+        context, state,
+        [numbers, lang, word, shownVerse, follow, verseLabel, &state](QWidget* parent,
+                                                                      std::function<void()> close) -> QWidget* {
+            StrongsViewArgs args;
+            args.numbers = numbers;
+            args.lang = lang;
+            args.word = word;
+            args.verse = shownVerse;
+            args.verseLabel = verseLabel;
+            args.onClose = [close, follow, &state] {
+                close();
+                if (follow)
+                    state.reading().selectWord(std::nullopt);
+            };
+            auto* view = new StrongsView(std::move(args), parent);
+            view->rebuild();
+            if (follow)
+                clearSelectionWhenGone(view, state);
+            return view;
+        },
+        follow, true);
+}
+
+} // namespace qf
