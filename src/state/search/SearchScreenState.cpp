@@ -295,6 +295,24 @@ void SearchScreenState::goTo(LangDb& db, const QString& target)
     m_fields.openKinds.clear();
 }
 
+bool SearchScreenState::goTo(const QString& target)
+{
+    LangDb* db = mainEdition();
+    if (!db)
+        return false;
+    goTo(*db, target);
+    return true;
+}
+
+void SearchScreenState::recordShown()
+{
+    const QString query = m_fields.query.trimmed();
+    LangDb* db = mainEdition();
+    if (query.isEmpty() || !db || parseReference(*db, query))
+        return;
+    record(*db, query);
+}
+
 void SearchScreenState::useSuggestion(const Suggestion& suggestion)
 {
     static const QRegularExpression spaces(u"\\s+"_s);

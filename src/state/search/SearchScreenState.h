@@ -70,6 +70,10 @@ public:
     void submit();
     // Records the current query, then the target, and makes the target the query.
     void goTo(LangDb& db, const QString& target);
+    // The same for the main edition; false, changing nothing, without one.
+    bool goTo(const QString& target);
+    // Records the trimmed query shown for the main edition unless it reads as a verse reference.
+    void recordShown();
     // The query with the first word equal to the typed word replaced by the suggested one.
     void useSuggestion(const Suggestion& suggestion);
 

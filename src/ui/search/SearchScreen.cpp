@@ -17,21 +17,14 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "data/scripture/CoreDb.h"
-#include "data/scripture/EditionLexicon.h"
 #include "data/scripture/LangDb.h"
-#include "data/user/UserStore.h"
-#include "platform/ErrorReport.h"
-#include "platform/Errors.h"
 #include "state/AppState.h"
 #include "state/history/History.h"
-#include "state/packs/CoreLink.h"
-#include "state/packs/DatabaseKeeper.h"
 #include "state/reading/Reading.h"
 #include "state/search/ContentTarget.h"
-#include "state/search/QueryRecognition.h"
 #include "state/search/SearchCopyText.h"
 #include "state/search/SearchHandOver.h"
+#include "state/search/SearchScreenData.h"
 #include "state/settings/Settings.h"
 #include "state/texts/EditionLabels.h"
 #include "state/view/Tabs.h"
@@ -93,7 +86,8 @@ QToolButton* filterChip(const QString& text, const QString& key, bool selected, 
 } // namespace
 
 SearchScreen::SearchScreen(AppState& state, QWidget* parent)
-    : QWidget(parent), m_state(state), m_runner(std::make_unique<SearchRunner>()), m_actions(new QWidget(this)),
+    : QWidget(parent), m_state(state), m_data(std::make_unique<SearchScreenData>(state)),
+      m_runner(std::make_unique<SearchRunner>()), m_actions(new QWidget(this)),
       m_toReading(actionButton(m_actions, u"search-to-reading"_s, QString())),
       m_copy(actionButton(m_actions, u"search-copy"_s, QString())), m_query(new QLineEdit(this)),
       m_clear(new QToolButton(this)), m_patternHint(new QLabel(this)), m_list(new QListView(this)),
@@ -347,11 +341,7 @@ void SearchScreen::recordShownSearch()
 {
     if (!m_search || m_state.view().tab() != Tab::Search)
         return;
-    const QString query = m_search->fields().query.trimmed();
-    LangDb* db = m_search->mainEdition();
-    if (query.isEmpty() || !db || parseReference(*db, query))
-        return;
-    m_search->record(*db, query);
+    m_search->recordShown();
 }
 
 void SearchScreen::hideKeyboard()
@@ -424,38 +414,20 @@ void SearchScreen::layRows()
     if (!m_results)
         return;
     AppState& state = m_state;
-    DatabaseKeeper& keeper = state.databases();
-    LangDb* main = keeper.lang(m_results->mainLang);
-    CoreDb* core = keeper.core() ? keeper.core()->reader() : nullptr;
+    SearchScreenData* lookups = m_data.get();
     RowContext context;
-    context.edition = [&keeper](const QString& code) { return keeper.lang(code); };
+    context.edition = [lookups](const QString& code) { return lookups->edition(code); };
     context.text = [&state](const QString& key, const TextParams& values) { return state.t(key, values); };
     context.langName = [&state](const QString& code) { return state.labels().langNamesBoth(code); };
     context.collapsed = m_collapsed;
     context.openKinds = m_search->fields().openKinds;
     context.narrow = m_search->fields().narrow.trimmed();
-    context.gloss = [main](const QString& id) {
-        try {
-            return main ? main->lexicon().gloss(id).value_or(QString()) : QString();
-        } catch (const QfError&) {
-            return QString(); // the tile shows the definition instead
-        }
-    };
-    context.entry = [core](const QString& id) -> std::optional<StrongsEntry> {
-        try {
-            return core ? core->strongs(id) : std::nullopt;
-        } catch (const QfError&) {
-            return std::nullopt;
-        }
-    };
-    if (UserStore* user = state.user()) {
-        try {
-            context.favorites = user->favoriteKeys();
-            context.noted = user->notedRefs();
-        } catch (const QfError& error) {
-            reportException(error, u"search marks"_s);
-        }
-    }
+    const QString mainLang = m_results->mainLang;
+    context.gloss = [lookups, mainLang](const QString& id) { return lookups->gloss(mainLang, id); };
+    context.entry = [lookups](const QString& id) { return lookups->entry(id); };
+    SearchScreenData::Marks marks = m_data->marks();
+    context.favorites = std::move(marks.favorites);
+    context.noted = std::move(marks.noted);
     QList<SearchResultRow> rows = searchResultRows(*m_results, context);
     QHash<QString, VerseSpanSource> sources;
     for (const SearchResultRow& row : rows) {
@@ -463,11 +435,8 @@ void SearchScreen::layRows()
             continue;
         m_pick->add(row.lang, *row.unit);
         if (!sources.contains(row.lang)) {
-            if (LangDb* db = keeper.lang(row.lang)) {
-                const QString join = db->meta().value(u"word_join"_s);
-                sources.insert(row.lang, VerseSpanSource{join.isEmpty() ? u" "_s : join,
-                                                         state.settings().redFor(row.lang), db->rtl()});
-            }
+            if (const std::optional<SearchScreenData::VerseLook> look = m_data->verseLook(row.lang))
+                sources.insert(row.lang, VerseSpanSource{look->joiner, look->redLetters, look->rtl});
         }
     }
     laySlots(rows);
@@ -513,7 +482,6 @@ QWidget* SearchScreen::makeSlot(const QString& key)
     AppState& state = m_state;
     const SearchResults& r = *m_results;
     const bool narrow = narrowWindow();
-    LangDb* main = state.databases().lang(r.mainLang);
     if (key == u"search-echo"_s) {
         auto* echo = new QLabel(r.query);
         echo->setTextFormat(Qt::PlainText);
@@ -571,9 +539,10 @@ QWidget* SearchScreen::makeSlot(const QString& key)
         BookStrip::Options options;
         for (auto it = r.counts.cbegin(); it != r.counts.cend(); ++it)
             options.counts.insert(it.key(), it.value());
-        if (main) {
-            options.books = main->names().keys();
-            options.nameOf = [main](int book) { return main->names().value(book, QString::number(book)); };
+        if (m_data->edition(r.mainLang)) {
+            const QMap<int, QString> names = m_data->bookNames(r.mainLang);
+            options.books = names.keys();
+            options.nameOf = [names](int book) { return names.value(book, QString::number(book)); };
         }
         const std::optional<QSet<int>> books = r.scope.books;
         if (books)
@@ -619,7 +588,7 @@ QWidget* SearchScreen::makeSlot(const QString& key)
     }
     if (key == u"chips-dict"_s) {
         QList<QWidget*> chips;
-        const QSet<QString> favorites = state.user() ? state.user()->favoriteKeys() : QSet<QString>();
+        const QSet<QString> favorites = m_data->favorites();
         for (const StrongsEntry& entry : r.dictionary) {
             auto* chip = qobject_cast<QToolButton*>(
                 compactChip(strongsLabel(entry.id, u"  "_s + entry.lemma + u"  "_s + entry.translit, favorites),
@@ -636,9 +605,7 @@ QWidget* SearchScreen::makeSlot(const QString& key)
             auto* chip = qobject_cast<QToolButton*>(
                 compactChip(r.topicLabels.value(topic.topic, topic.topic), u"topic-chip-"_s + topic.topic));
             connect(chip, &QToolButton::clicked, this, [this, topic] {
-                AppState& now = m_state;
-                if (UserStore* user = now.user())
-                    user->addOther(HistoryKind::Topic, m_results->mainLang, topic.source + u'|' + topic.topic);
+                m_data->recordTopic(m_results->mainLang, topic.source, topic.topic);
                 openTopicPage(this, topic.topic, m_results->mainLang);
             });
             chips.append(chip);
@@ -725,11 +692,11 @@ void SearchScreen::layOptions()
         return;
     }
     AppState& state = m_state;
-    LangDb* main = state.databases().lang(m_results->mainLang);
+    const QMap<int, QString> names = m_data->bookNames(m_results->mainLang);
     OptionTexts texts;
     texts.text = [&state](const QString& key) { return state.t(key); };
     texts.langWords = [&state](const QString& code) { return state.labels().langNamesBoth(code); };
-    texts.bookName = [main](int book) { return main ? main->names().value(book) : QString(); };
+    texts.bookName = [names](int book) { return names.value(book); };
     if (m_optionsOpen)
         m_options->setLines(optionLines(m_search->fields(), *m_results, texts));
     if (m_optionsMotion->state() != QAbstractAnimation::Running) {
@@ -792,8 +759,7 @@ void SearchScreen::applyOption(const QString& key)
             layOptions(); // the last Bible stays chosen
             return;
         }
-        if (!state.databases().lang(code))
-            state.databases().ensureOpen(code);
+        m_data->openEdition(code);
         m_search->setBibles(*bibles);
     } else if (key == u"sort-bible"_s || key == u"sort-best"_s) {
         m_search->setOrder(key == u"sort-best"_s);
@@ -854,16 +820,13 @@ QString SearchScreen::copyText() const
 
 void SearchScreen::recordQuery()
 {
-    if (LangDb* db = m_search->mainEdition())
-        m_search->record(*db, m_search->fields().query.trimmed());
+    m_search->submit();
 }
 
 void SearchScreen::goTo(const QString& text)
 {
-    LangDb* db = m_search->mainEdition();
-    if (!db)
+    if (!m_search->goTo(text))
         return;
-    m_search->goTo(*db, text);
     m_query->setText(m_search->fields().query);
     requestRun();
 }
@@ -876,112 +839,91 @@ void SearchScreen::openStrongs(const QString& id, const QString& word)
 
 void SearchScreen::openContent(const ContentHit& hit)
 {
-    AppState& state = m_state;
     LangDb* edition = m_search->mainEdition();
     if (!edition || !m_results)
         return;
     if (!m_results->query.isEmpty())
         recordQuery();
-    const ContentTarget target = contentTarget(hit, *edition);
-    if (!target.topic) {
-        if (!target.ids.isEmpty())
-            showStrongsSheet(this, target.ids, edition->lang(), target.word, Ref{});
-        else if (!target.text.isEmpty())
-            goTo(target.text);
+    const std::optional<ContentTarget> target = m_data->contentTarget(hit, *edition);
+    if (!target)
+        return;
+    const QString lang = edition->lang();
+    if (!target->topic) {
+        if (!target->ids.isEmpty())
+            showStrongsSheet(this, target->ids, lang, target->word, Ref{});
+        else if (!target->text.isEmpty())
+            goTo(target->text);
         return;
     }
-    QString source;
-    if (DatabaseKeeper& keeper = state.databases(); keeper.core() && keeper.core()->reader()) {
-        for (const TopicRef& topic : keeper.core()->reader()->allTopics()) {
-            if (topic.topic == *target.topic) {
-                source = topic.source;
-                break;
-            }
-        }
-    }
-    if (UserStore* user = state.user())
-        user->addOther(HistoryKind::Topic, edition->lang(), source + u'|' + *target.topic);
-    openTopicPage(this, *target.topic, edition->lang());
+    m_data->recordTopic(lang, m_data->topicSource(*target->topic), *target->topic);
+    openTopicPage(this, *target->topic, lang);
 }
 
 void SearchScreen::activateRow(const SearchResultRow& row)
 {
-    AppState& state = m_state;
     using Kind = SearchResultRow::Kind;
-    try {
-        switch (row.kind) {
-        case Kind::Verse:
-            if (row.unit && m_pick->active()) {
-                m_pick->tap(pickIdOf(row));
-            } else if (row.unit) {
-                hideKeyboard();
-                if (!m_search->fields().query.trimmed().isEmpty())
-                    recordQuery();
-                const Ref kjv = row.unit->kjv.isEmpty() ? row.unit->ref : row.unit->kjv.front();
-                state.view().setTab(Tab::Reader);
-                state.reading().openKjv(kjv, std::nullopt, row.lang);
-            }
-            break;
-        case Kind::Note:
-            if (row.kjv) {
-                hideKeyboard();
-                state.view().setTab(Tab::Reader);
-                state.reading().openKjv(*row.kjv, std::nullopt, row.lang);
-            }
-            break;
-        case Kind::Reference:
-            if (row.reference) {
-                hideKeyboard();
-                if (row.lang != state.primary())
-                    state.reading().setPrimary(row.lang);
-                state.view().setTab(Tab::Reader);
-                state.reading().open(row.reference->book, row.reference->chapter,
-                                     row.reference->verse >= 1 ? std::optional<int>(row.reference->verse)
-                                                               : std::nullopt);
-            }
-            break;
-        case Kind::Strongs:
+    switch (row.kind) {
+    case Kind::Verse:
+        if (row.unit && m_pick->active()) {
+            m_pick->tap(pickIdOf(row));
+        } else if (row.unit) {
             hideKeyboard();
-            openStrongs(row.strongsId);
-            break;
-        case Kind::WordStudy:
-            recordQuery();
-            openStrongs(row.strongsId, m_results ? m_results->query : QString());
-            break;
-        case Kind::Content:
-            if (row.content) {
-                hideKeyboard();
-                openContent(*row.content);
-            }
-            break;
-        case Kind::Help:
-            openSearchHelp(this);
-            break;
-        case Kind::More:
-            if (row.contentKind)
-                m_search->openKind(*row.contentKind);
-            else
-                m_search->more();
-            requestRun();
-            break;
-        case Kind::OnlyLang:
-            m_search->setBibles(QSet<QString>{row.lang});
-            requestRun();
-            break;
-        case Kind::BookHeader:
-            if (!m_collapsed.remove(row.collapseKey))
-                m_collapsed.insert(row.collapseKey);
-            layRows();
-            break;
-        case Kind::Message:
-        case Kind::CountLine:
-        case Kind::Heading:
-        case Kind::Slot:
-        case Kind::Space:
-            break;
+            if (!m_search->fields().query.trimmed().isEmpty())
+                recordQuery();
+            m_data->openVerse(row.unit->kjv.isEmpty() ? row.unit->ref : row.unit->kjv.front(), row.lang);
         }
-    } catch (const QfError& error) {
-        reportException(error, u"search open"_s);
+        break;
+    case Kind::Note:
+        if (row.kjv) {
+            hideKeyboard();
+            m_data->openVerse(*row.kjv, row.lang);
+        }
+        break;
+    case Kind::Reference:
+        if (row.reference) {
+            hideKeyboard();
+            m_data->openReference(row.lang, *row.reference);
+        }
+        break;
+    case Kind::Strongs:
+        hideKeyboard();
+        openStrongs(row.strongsId);
+        break;
+    case Kind::WordStudy:
+        recordQuery();
+        openStrongs(row.strongsId, m_results ? m_results->query : QString());
+        break;
+    case Kind::Content:
+        if (row.content) {
+            hideKeyboard();
+            openContent(*row.content);
+        }
+        break;
+    case Kind::Help:
+        openSearchHelp(this);
+        break;
+    case Kind::More:
+        if (row.contentKind)
+            m_search->openKind(*row.contentKind);
+        else
+            m_search->more();
+        requestRun();
+        break;
+    case Kind::OnlyLang:
+        m_search->setBibles(QSet<QString>{row.lang});
+        requestRun();
+        break;
+    case Kind::BookHeader:
+        if (!m_collapsed.remove(row.collapseKey))
+            m_collapsed.insert(row.collapseKey);
+        layRows();
+        break;
+    case Kind::Message:
+    case Kind::CountLine:
+    case Kind::Heading:
+    case Kind::Slot:
+    case Kind::Space:
+        break;
     }
 }
 

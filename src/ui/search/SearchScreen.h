@@ -33,6 +33,7 @@ class HistoryArrows;
 class SearchOptionsPanel;
 class SearchPick;
 class SearchResultsModel;
+class SearchScreenData;
 class SearchRowDelegate;
 class SearchRowEnd;
 class SelectBar;
@@ -109,6 +110,7 @@ private:
 
     std::unique_ptr<SearchScreenState> m_search;
     AppState& m_state;
+    std::unique_ptr<SearchScreenData> m_data;
     std::unique_ptr<SearchRunner> m_runner;
     std::optional<SearchRequest> m_asked;
     std::optional<SearchResults> m_results;
