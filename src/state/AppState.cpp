@@ -85,7 +85,6 @@ AppState::AppState(std::unique_ptr<SqlPlatform> platform, QString assetsDir, Opt
     historyHost.clock = [this] { return now().toMSecsSinceEpoch(); };
     historyHost.countHeatLater = [this] { m_chores->countHeatLater(); };
     m_history = std::make_unique<History>(*m_reading, std::move(historyHost));
-    connect(m_history.get(), &History::deviceBackChanged, this, &AppState::deviceBackChanged);
     m_bookmarks = std::make_unique<Bookmarks>(
         *m_reading, BookmarkHost{[this](const QString& key) { return t(key); }, [this] { notifyListeners(); }});
     m_tags = std::make_unique<Tags>(*this);
@@ -122,6 +121,7 @@ void AppState::notifyListeners()
 {
     if (m_notes)
         m_notes->announceCommentMoves();
+    m_history->announceLineMoves();
     Q_EMIT changed();
     try {
         sessionLog().place(errorPlace());

@@ -155,26 +155,6 @@ public:
 
 Q_SIGNALS:
     void changed();
-    void deviceBackChanged(bool deviceBack);
-    // A setting of the switch table was stored and its field changed (emitted before changed()).
-    void settingChanged(const QString& key);
-    // The first-run record ("first_run") took another value.
-    void firstRunRecordChanged();
-    // The user's own notes changed (added, edited, ticked, sent or brought in line with the site).
-    // Sent beside changed().
-    void notesChanged();
-    // Tags, their entries, orders or notes, or the received tag sets changed. Sent beside changed().
-    void tagsChanged();
-    // Which of other readers' notes show here changed (hidden, a person's hidden, shown again).
-    void commentsChanged();
-    // What waits to be sent to the community site changed (a send ended, a report was queued).
-    void queueChanged();
-    // The signature IDs on this device changed (made, renamed, made default, deleted, brought in).
-    void signatureIdsChanged();
-    // The stored moderation messages or the seen ones changed.
-    void messagesChanged();
-    // A filter of the comments page changed.
-    void commentFiltersChanged();
 
 private:
     // The start makes the stores and sets the start state.

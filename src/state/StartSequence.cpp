@@ -102,6 +102,7 @@ void StartSequence::failStart(const QString& error, const QString& stack)
 
 void StartSequence::finish()
 {
+    Q_EMIT startChanged();
     m_state.notifyListeners();
     if (auto done = std::exchange(m_done, {}))
         done();
@@ -233,6 +234,7 @@ void StartSequence::makeLibrary()
     // A damaged core restored behind the first page is told when it is back.
     m_state.packs().whenCarriedBehindEnds([this] {
         noteRepairedPacks();
+        Q_EMIT noticesChanged();
         m_state.notifyListeners();
     });
 }
@@ -377,6 +379,7 @@ void StartSequence::tellPackDamage(const QString& name, bool restored)
 {
     m_packsTold.insert(name);
     m_notices.append(packNotice(name, restored));
+    Q_EMIT noticesChanged();
 }
 
 void StartSequence::dismissNotices()
@@ -384,6 +387,7 @@ void StartSequence::dismissNotices()
     if (m_notices.isEmpty())
         return;
     m_notices.clear();
+    Q_EMIT noticesChanged();
     m_state.notifyListeners();
 }
 
@@ -404,6 +408,7 @@ Status StartSequence::startFresh()
     m_state.m_ready = false;
     m_started = false;
     m_afterFirstPageStarted = false;
+    Q_EMIT startChanged();
     m_state.notifyListeners();
     init(m_coreLater, m_firstRunPages, m_doneAgain);
     return Status::ok();

@@ -7,6 +7,7 @@
 
 #include <functional>
 
+#include <QObject>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -19,8 +20,10 @@ namespace qf {
 class AppState;
 struct MirrorFields;
 
-class StartSequence
+class StartSequence : public QObject
 {
+    Q_OBJECT
+
 public:
     StartSequence(AppState& state, MirrorFields& fields);
 
@@ -46,6 +49,12 @@ public:
     // Adds the notice for a pack found damaged after the start: restored from the bundle, or set
     // aside to be downloaded again. Does not notify.
     void tellPackDamage(const QString& name, bool restored);
+
+Q_SIGNALS:
+    // The start ended (ready, or failed), or began again.
+    void startChanged();
+    // The start's notices (repaired packs) changed.
+    void noticesChanged();
 
 private:
     // Runs one part of the start; a throw ends the start (failStart) and gives false.

@@ -9,6 +9,8 @@
 #include "platform/sql/DatabaseBytes.h"
 #include "state/AppState.h"
 #include "state/Lifecycle.h"
+#include "state/bookmarks/Bookmarks.h"
+#include "state/bookmarks/Tags.h"
 #include "state/history/History.h"
 #include "state/notes/Notes.h"
 #include "state/settings/Settings.h"
@@ -58,8 +60,11 @@ BackupIntake UserData::bringIn(const QString& text)
         reportException(e, u"settings import"_s);
         intake.outcome = BackupIntake::Outcome::MergedThenFailed;
     }
-    Q_EMIT m_state.tagsChanged();
-    Q_EMIT m_state.notesChanged();
+    // A backup brought in may have changed everything the store holds.
+    Q_EMIT m_state.tags().tagsChanged();
+    Q_EMIT m_state.notes().notesChanged();
+    Q_EMIT m_state.bookmarks().bookmarksChanged();
+    m_state.history().announceLineMoves();
     m_state.notifyListeners();
     return intake;
 }

@@ -204,7 +204,7 @@ TEST_F(AppStateReadingTest, HistoryStepsFollowTheLinesAndANewLineEndsStepping)
     state.history().histMoved(lines.at(1));
     state.reading().open(43, 4);
     EXPECT_EQ(state.history().historyPos(), std::nullopt) << "a new line ends stepping";
-    QSignalSpy spy(&state, &AppState::deviceBackChanged);
+    QSignalSpy spy(&state.history(), &History::deviceBackChanged);
     EXPECT_TRUE(QTest::qWaitFor([&state] { return state.history().deviceBack(); }, 2000));
     state.history().forgetBackSteps();
     EXPECT_TRUE(QTest::qWaitFor([&state] { return !state.history().deviceBack(); }, 2000));

@@ -7,6 +7,7 @@
 #include "community/PageParser.h"
 #include "state/UserData.h"
 #include "state/bookmarks/Tags.h"
+#include "state/notes/Notes.h"
 
 namespace qf {
 namespace {
@@ -20,7 +21,7 @@ class AppStateUserData : public test::AppStateWiring
 TEST_F(AppStateUserData, BeforeTheStartEveryOperationAnswersPlainlyAndSaysNothing)
 {
     AppState& state = make();
-    QSignalSpy tags(&state, &AppState::tagsChanged);
+    QSignalSpy tags(&state.tags(), &Tags::tagsChanged);
     QSignalSpy changed(&state, &AppState::changed);
 
     EXPECT_FALSE(state.tags().open());
@@ -53,11 +54,11 @@ TEST_F(AppStateUserData, ATagChangeIsStoredThenSaidOnceAndARefusedOneSaysNothing
 {
     install(u"lang_en.sqlite"_s, english());
     AppState& state = start(false);
-    QSignalSpy tags(&state, &AppState::tagsChanged);
+    QSignalSpy tags(&state.tags(), &Tags::tagsChanged);
     QSignalSpy changed(&state, &AppState::changed);
     // Each notice finds the change already stored.
     QStringList seen;
-    QObject::connect(&state, &AppState::tagsChanged, &state, [&] {
+    QObject::connect(&state.tags(), &Tags::tagsChanged, &state, [&] {
         QStringList names;
         for (const UserTag& tag : state.tags().tags())
             names << tag.name;
@@ -95,8 +96,8 @@ TEST_F(AppStateUserData, ABackupBroughtBackRestoresTagsAndGarbageChangesNothing)
     EXPECT_GT(state.userData().bytesOnDevice().value_or(0), 0);
     state.tags().deleteTag(comfort);
 
-    QSignalSpy tags(&state, &AppState::tagsChanged);
-    QSignalSpy notes(&state, &AppState::notesChanged);
+    QSignalSpy tags(&state.tags(), &Tags::tagsChanged);
+    QSignalSpy notes(&state.notes(), &Notes::notesChanged);
     const BackupIntake refused = state.userData().bringIn(u"not a backup"_s);
     EXPECT_EQ(refused.outcome, BackupIntake::Outcome::Refused);
     EXPECT_EQ(tags.count(), 0);

@@ -177,6 +177,7 @@ void Bookmarks::setBookmarkBar(bool open)
         return;
     m_bookmarkBar = open;
     m_store->setSetting(Setting::BookmarkBar, open ? u"1"_s : u"0"_s);
+    Q_EMIT bookmarksChanged();
     m_host.notify();
 }
 
@@ -250,6 +251,7 @@ qint64 Bookmarks::bookmarkAtKjv(const Ref& ref, const QString& label, bool flow)
 void Bookmarks::changed()
 {
     ++m_bookmarksVersion;
+    Q_EMIT bookmarksChanged();
     m_host.notify();
 }
 
@@ -278,6 +280,7 @@ std::optional<TagWalk> Bookmarks::startWalk(qint64 tagId)
     if (walkTo(0, 1))
         return m_walk;
     m_walk.reset();
+    Q_EMIT bookmarksChanged();
     m_host.notify();
     return std::nullopt;
 }
@@ -291,13 +294,15 @@ bool Bookmarks::walkStep(int n)
     // A step that found nothing still changed the walk (no longer fresh, nothing skipped); the bar
     // must not keep showing the line from before.
     if (!moved)
-        m_host.notify();
+        Q_EMIT bookmarksChanged();
+    m_host.notify();
     return moved;
 }
 
 void Bookmarks::stopWalk()
 {
     m_walk.reset();
+    Q_EMIT bookmarksChanged();
     m_host.notify();
 }
 

@@ -15,6 +15,7 @@
 #include <functional>
 #include <optional>
 
+#include <QObject>
 #include <QString>
 
 #include "data/records/Records.h"
@@ -32,8 +33,10 @@ struct BookmarkHost
     std::function<void()> notify;
 };
 
-class Bookmarks
+class Bookmarks : public QObject
 {
+    Q_OBJECT
+
 public:
     Bookmarks(PlaceSource& places, BookmarkHost host);
 
@@ -90,6 +93,10 @@ public:
     // Ends the walk and notifies.
     void stopWalk();
     const std::optional<TagWalk>& walk() const { return m_walk; }
+
+Q_SIGNALS:
+    // The bookmarks, the active one or the bookmark bar changed.
+    void bookmarksChanged();
 
 private:
     // Reads "active_bookmark", once per run.

@@ -21,7 +21,7 @@ bool Tags::open() const
 
 void Tags::changed()
 {
-    Q_EMIT m_state.tagsChanged();
+    Q_EMIT tagsChanged();
     m_state.notifyListeners();
 }
 

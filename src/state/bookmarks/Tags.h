@@ -2,11 +2,12 @@
 // The tags facet of the application state: the reader's tags and their entries, each tag's order,
 // notes on entries, and tag sets passed between readers. Before the start made the user store every
 // read answers empty and every change does nothing. Each change stores first, then sends
-// AppState::tagsChanged and the coarse notice; store errors pass to the caller and send nothing.
+// tagsChanged() and the coarse notice; store errors pass to the caller and send nothing.
 
 #include <optional>
 
 #include <QList>
+#include <QObject>
 #include <QSet>
 #include <QString>
 
@@ -28,8 +29,10 @@ struct VerseMarkChange
     QList<TaggedVerse> deleted;
 };
 
-class Tags
+class Tags : public QObject
 {
+    Q_OBJECT
+
 public:
     explicit Tags(AppState& state);
 
@@ -86,6 +89,10 @@ public:
     void keepSet(qsizetype index);
     void mergeSet(qsizetype index);
     void removeSet(qsizetype index);
+
+Q_SIGNALS:
+    // Tags, their entries, orders or notes, the favourites or the received tag sets changed.
+    void tagsChanged();
 
 private:
     UserStore* store() const;

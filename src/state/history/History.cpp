@@ -142,6 +142,7 @@ std::optional<qint64> History::recordVerse(const QString& lang, const Unit& unit
         return std::nullopt;
     if (lang == m_places.primaryLang())
         moveVisit(*id, false);
+    announceLineMoves();
     m_host.notify();
     return id;
 }
@@ -202,6 +203,7 @@ void History::histMoved(const HistoryEntry& entry)
     else
         m_historyPos = entry.id;
     syncDeviceBack();
+    announceLineMoves();
     m_host.notify();
 }
 
@@ -268,6 +270,7 @@ void History::setHistoryKeep(const HistoryKeep& keep)
         m_store->setSetting(key, value);
     m_historyCutDone = false;
     cutHistoryOnce();
+    announceLineMoves();
     m_host.notify();
 }
 
@@ -330,8 +333,10 @@ std::optional<qint64> History::recordOriginal(const QString& lang, const QString
     if (!user)
         return std::nullopt;
     const std::optional<qint64> id = user->addOther(HistoryKind::Original, lang, extra);
-    if (notify)
+    if (notify) {
+        announceLineMoves();
         m_host.notify();
+    }
     return id;
 }
 
@@ -340,6 +345,7 @@ bool History::moveOriginal(qint64 id, const QString& extra)
     UserStore* user = m_store;
     if (!user || !user->moveOther(id, extra))
         return false;
+    announceLineMoves();
     m_host.notify();
     return true;
 }
@@ -378,6 +384,15 @@ HistoryPageOf History::trailPage(std::optional<qint64> beforeId, std::optional<q
     HistoryPageOf none;
     none.atEnd = true;
     return none;
+}
+
+void History::announceLineMoves()
+{
+    const qint64 version = linesVersion();
+    if (version == m_announcedLines)
+        return;
+    m_announcedLines = version;
+    Q_EMIT linesChanged();
 }
 
 qint64 History::linesVersion() const
@@ -422,6 +437,7 @@ void History::startHeatFresh()
     if (!user)
         return;
     user->startHeatFresh();
+    announceLineMoves();
     m_host.notify();
 }
 
@@ -433,6 +449,7 @@ void History::recountHeatFrom(qint64 sinceMs)
     user->recountHeatFrom(sinceMs);
     if (m_host.countHeatLater)
         m_host.countHeatLater();
+    announceLineMoves();
     m_host.notify();
 }
 

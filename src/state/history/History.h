@@ -164,8 +164,13 @@ public:
     // While off, opening a line writes no new one (a replay); on again however the replay ends.
     void setRecording(bool on);
 
+    // Sends linesChanged() when the stored lines moved since it last did.
+    void announceLineMoves();
+
 Q_SIGNALS:
     void deviceBackChanged(bool deviceBack);
+    // History lines were written, removed or kept differently, or the heat counts changed.
+    void linesChanged();
 
 private:
     // Makes the line the current visit, writing the former visit's pending place first.
@@ -189,6 +194,7 @@ private:
     bool m_historyCutDone = false;
     QString m_searchShown;
     std::function<void()> m_recordShownSearch;
+    qint64 m_announcedLines = 0;
 };
 
 } // namespace qf

@@ -71,7 +71,7 @@ void Notes::announceCommentMoves()
     if (!m_communityStore || m_communityStore->commentsGeneration() == m_announcedComments)
         return;
     m_announcedComments = m_communityStore->commentsGeneration();
-    Q_EMIT m_state.commentsChanged();
+    Q_EMIT commentsChanged();
 }
 
 // --- Switches ---
@@ -83,8 +83,7 @@ bool Notes::dailyNotesPull() const
 
 void Notes::setDailyNotesPull(bool on)
 {
-    m_state.settings().setSetting(Setting::NotesDailyPull, onOffText(on));
-    m_state.notifyListeners();
+    m_state.settings().setSwitch(Setting::NotesDailyPull, on);
 }
 
 bool Notes::autoPublishNotes() const
@@ -94,8 +93,7 @@ bool Notes::autoPublishNotes() const
 
 void Notes::setAutoPublishNotes(bool on)
 {
-    m_state.settings().setSetting(Setting::NotesAutoPublish, onOffText(on));
-    m_state.notifyListeners();
+    m_state.settings().setSwitch(Setting::NotesAutoPublish, on);
 }
 
 void Notes::setShowOthersNotes(bool on)
@@ -103,7 +101,7 @@ void Notes::setShowOthersNotes(bool on)
     if (!m_community)
         return;
     m_community->hiding().setShowOthers(on);
-    Q_EMIT m_state.commentsChanged();
+    Q_EMIT commentsChanged();
     m_state.notifyListeners();
 }
 
@@ -152,7 +150,7 @@ bool Notes::hideCommentHere(const Comment& comment)
     if (!m_community)
         return false;
     m_community->hiding().hideCommentHere(comment);
-    Q_EMIT m_state.commentsChanged();
+    Q_EMIT commentsChanged();
     m_state.notifyListeners();
     return true;
 }
@@ -167,7 +165,7 @@ bool Notes::showHiddenAgain()
     if (!m_community)
         return false;
     m_community->hiding().showHiddenAgain();
-    Q_EMIT m_state.commentsChanged();
+    Q_EMIT commentsChanged();
     m_state.notifyListeners();
     return true;
 }
@@ -177,8 +175,8 @@ std::function<void(QueuedFate)> Notes::afterQueued(bool hid, std::function<void(
     AppState* state = &m_state;
     return [state, hid, done = std::move(done)](QueuedFate fate) {
         if (hid)
-            Q_EMIT state->commentsChanged();
-        Q_EMIT state->queueChanged();
+            Q_EMIT state->notes().commentsChanged();
+        Q_EMIT state->notes().queueChanged();
         state->notifyListeners();
         if (done)
             done(fate);
@@ -209,7 +207,7 @@ bool Notes::sendAgain(const Json& body, std::function<void()> done)
         return false;
     AppState* state = &m_state;
     m_community->queue().send(body, [state, done = std::move(done)](int) {
-        Q_EMIT state->queueChanged();
+        Q_EMIT state->notes().queueChanged();
         state->notifyListeners();
         if (done)
             done();
@@ -229,8 +227,9 @@ MessageBox Notes::messages()
 
 void Notes::notesMoved()
 {
+    announceCommentMoves();
     m_state.notifyListeners();
-    Q_EMIT m_state.notesChanged();
+    Q_EMIT notesChanged();
 }
 
 void Notes::updateNote(qint64 id, const NoteChange& change)
@@ -322,6 +321,7 @@ void Notes::refreshPlace(const QString& lang, const QString& page, const QString
     }
     const bool asked = guarded(u"place refresh"_s, [&] {
         m_community->comments().refreshPlace(lang, page, books, langs, mine, [this, done](Result<bool> answer) {
+            announceCommentMoves();
             m_state.notifyListeners();
             done(answer.isOk() && answer.value());
         });
@@ -375,7 +375,8 @@ void Notes::sendNotesNow(const QSet<qint64>& ids, std::function<void(Result<std:
 
 void Notes::idsMoved()
 {
-    Q_EMIT m_state.signatureIdsChanged();
+    Q_EMIT signatureIdsChanged();
+    announceCommentMoves();
     m_state.notifyListeners();
 }
 
@@ -431,7 +432,7 @@ std::optional<std::pair<AuthorId, bool>> Notes::bringInSignatureId(const QString
         return std::nullopt;
     std::pair<AuthorId, bool> brought = m_communityStore->bringInAuthorId(hex);
     m_community->comments().reconcile();
-    Q_EMIT m_state.notesChanged();
+    Q_EMIT notesChanged();
     idsMoved();
     return brought;
 }
@@ -459,7 +460,7 @@ void Notes::markMessagesSeen()
     box.markAllSeen();
     if (unread == 0)
         return;
-    Q_EMIT m_state.messagesChanged();
+    Q_EMIT messagesChanged();
     m_state.notifyListeners();
 }
 
@@ -473,7 +474,7 @@ void Notes::fetchMessages(std::function<void(bool)> done)
     QPointer<AppState> state(&m_state);
     messages().fetch(*m_community, [state, done = std::move(done)](bool any) {
         if (state) {
-            Q_EMIT state->messagesChanged();
+            Q_EMIT state->notes().messagesChanged();
             state->notifyListeners();
         }
         if (done)
@@ -511,6 +512,7 @@ void Notes::refreshComments(std::function<void(std::optional<PullReport>)> done)
                         return;
                     }
                     m_state.chores().contact(!report.error && (report.indexOk || report.pages > 0));
+                    announceCommentMoves();
                     m_state.notifyListeners();
                     give(report);
                 });
@@ -528,8 +530,10 @@ void Notes::pullNotesOnFirstOpen(const QString& lang)
         if (m_notesPulled.contains(lang))
             return;
         m_notesPulled.insert(lang);
-        m_community->comments().pull({lang}, {}, false,
-                                     [this](const Result<PullReport>&) { m_state.notifyListeners(); });
+        m_community->comments().pull({lang}, {}, false, [this](const Result<PullReport>&) {
+            announceCommentMoves();
+            m_state.notifyListeners();
+        });
     } catch (const std::exception&) {
         // A pull on first sight is a courtesy; the daily check pulls again.
     }
@@ -559,6 +563,7 @@ void Notes::dailyNotesCheck(std::function<void()> done)
                         return;
                     }
                     messages().fetch(*m_community, [this, finish](bool) {
+                        Q_EMIT messagesChanged();
                         m_state.notifyListeners();
                         (*finish)();
                     });

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include <QHash>
+#include <QObject>
 #include <QSet>
 #include <QString>
 
@@ -32,8 +33,10 @@ struct Ref;
 struct PublishReport;
 struct QueuedFate;
 
-class Notes
+class Notes : public QObject
 {
+    Q_OBJECT
+
 public:
     explicit Notes(AppState& state);
     ~Notes();
@@ -61,7 +64,7 @@ public:
     // What waits to go to the site: the queue's bodies and the failed notes still ticked.
     int waitingCount() const;
 
-    // Hiding other readers' notes on this device. Each sends AppState::commentsChanged and the
+    // Hiding other readers' notes on this device. Each sends commentsChanged and the
     // coarse notice; false (changing nothing) before the engine exists.
     bool hideCommentHere(const Comment& comment);
     int hiddenCount() const;
@@ -158,9 +161,22 @@ public:
 
     // Makes the community tables and engine on the user connection.
     void attach();
-    // Sends AppState::commentsChanged when the cached comments, their pending changes or the
+    // Sends commentsChanged when the cached comments, their pending changes or the
     // own entries among them moved since the last time; the state calls it with every notice.
     void announceCommentMoves();
+
+Q_SIGNALS:
+    // The user's own notes changed (added, edited, ticked, sent or brought in line with the site).
+    void notesChanged();
+    // Which of other readers' notes show here changed (hidden, a person's hidden, shown again), or
+    // the cached comments moved.
+    void commentsChanged();
+    // What waits to be sent to the community site changed (a send ended, a report was queued).
+    void queueChanged();
+    // The signature IDs on this device changed (made, renamed, made default, deleted, brought in).
+    void signatureIdsChanged();
+    // The stored moderation messages or the seen ones changed.
+    void messagesChanged();
 
 private:
     void notesMoved();

@@ -95,7 +95,10 @@ void Packs::attach()
 
     m_baseInstaller = std::make_unique<BaseInstaller>(m_state.assetsDir(), platform, library, user, *m_packSettings,
                                                       [this](const DatasetInfo& entry) { rememberListedName(entry); });
-    QObject::connect(m_baseInstaller.get(), &BaseInstaller::changed, &m_state, &AppState::notifyListeners);
+    QObject::connect(m_baseInstaller.get(), &BaseInstaller::changed, this, [this] {
+        Q_EMIT carriedInstallChanged();
+        m_state.notifyListeners();
+    });
 
     FirstRunDownloads::Hooks runHooks;
     runHooks.readable = [&keeper](const QString& code) { return keeper.readableLangs().contains(code); };
@@ -115,9 +118,11 @@ void Packs::attach()
     runHooks.takeList = [this](FirstRunDownloads::ListDone done) { takeFirstRunList(std::move(done)); };
     m_firstRunDownloads =
         std::make_unique<FirstRunDownloads>(settingsAccessOf(user), library, *m_packInstaller, runHooks);
-    QObject::connect(m_firstRunDownloads.get(), &FirstRunDownloads::changed, &m_state, &AppState::notifyListeners);
-    QObject::connect(m_firstRunDownloads.get(), &FirstRunDownloads::recordChanged, &m_state,
-                     &AppState::firstRunRecordChanged);
+    QObject::connect(m_firstRunDownloads.get(), &FirstRunDownloads::changed, this, [this] {
+        Q_EMIT firstRunChanged();
+        m_state.notifyListeners();
+    });
+    QObject::connect(m_firstRunDownloads.get(), &FirstRunDownloads::recordChanged, this, &Packs::firstRunRecordChanged);
     // Every start continues what an earlier first run left pending.
     m_firstRunDownloads->load();
 }
@@ -142,6 +147,8 @@ bool Packs::ensureOpen(const QString& code, bool notify)
         loadFonts();
         dropRestoredCopies();
     }
+    if (open && !wasOpen)
+        Q_EMIT packsChanged();
     if (notify && !wasOpen)
         m_state.notifyListeners();
     return open;
@@ -170,6 +177,7 @@ void Packs::openCoreNow()
     }
     keeper.openCoreNow();
     dropRestoredCopies();
+    Q_EMIT packsChanged();
     m_state.notifyListeners();
     releaseCoreWaiters();
 }
@@ -223,6 +231,7 @@ void Packs::reloadDatasets()
     m_state.reading().afterOpen();
     loadFonts();
     dropRestoredCopies();
+    Q_EMIT packsChanged();
     m_state.notifyListeners();
 }
 
@@ -285,6 +294,7 @@ void Packs::afterRepair(const QString& name, bool restored)
 {
     m_repairing.remove(name);
     m_state.start().tellPackDamage(name, restored);
+    Q_EMIT packsChanged();
     m_state.notifyListeners();
 }
 
@@ -330,6 +340,7 @@ void Packs::openRemaining(StateOptions::Wait wait)
             m_openingRemaining = false;
             if (keeper.generation() != generation)
                 return;
+            Q_EMIT packsChanged();
             m_state.notifyListeners();
             // One more quiet moment warms each open edition's first did-you-mean and pattern search.
             wait(&m_state, [this, &keeper, generation] {
@@ -486,6 +497,7 @@ void Packs::showFirstRunPages(std::function<void()> then, StartStep runStep)
             });
         },
         Qt::SingleShotConnection);
+    Q_EMIT firstRunChanged();
     m_state.notifyListeners();
 
     // The website list comes while the pages show; it may re-order the offer.
@@ -513,6 +525,7 @@ void Packs::firstRunAnswered(const FirstRunChoice& choice)
     m_firstRunDownloads->setRecord(FirstRun::recordOf(FirstRun::pendingFor(choice, hasBase)));
     // A page may still hold the model until its next event.
     dropFirstRunPages();
+    Q_EMIT firstRunChanged();
     m_state.notifyListeners();
 }
 
@@ -558,6 +571,7 @@ void Packs::stopFirstRunDownloads()
     if (!m_firstRunDownloads)
         return;
     m_firstRunDownloads->stop();
+    Q_EMIT firstRunChanged();
     m_state.notifyListeners();
 }
 

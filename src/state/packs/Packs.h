@@ -12,6 +12,7 @@
 #include <QByteArray>
 #include <QHash>
 #include <QList>
+#include <QObject>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -49,8 +50,10 @@ struct CarriedInstall
     QStringList setAside;
 };
 
-class Packs
+class Packs : public QObject
 {
+    Q_OBJECT
+
 public:
     Packs(AppState& state, MirrorFields& fields);
     ~Packs();
@@ -141,6 +144,16 @@ public:
     void dropFirstRunPages();
     // Registers the fonts of the open editions.
     void loadFonts();
+
+Q_SIGNALS:
+    // An edition or the core opened, closed or was installed, updated, repaired or removed.
+    void packsChanged();
+    // The install of the carried packs moved on (carriedInstall()).
+    void carriedInstallChanged();
+    // The first-run pages came or went, or their downloads moved on.
+    void firstRunChanged();
+    // The first-run record ("first_run") took another value.
+    void firstRunRecordChanged();
 
 private:
     struct FirstRunList;

@@ -38,7 +38,10 @@ const QList<Book>& coreBooks(const DatabaseKeeper& keeper)
 Reading::Reading(AppState& state, MirrorFields& fields)
     : m_state(state), m_fields(fields), m_langUndo(std::make_unique<LanguageUndo>(state.options().undoClock))
 {
-    QObject::connect(m_langUndo.get(), &LanguageUndo::expired, &m_state, &AppState::notifyListeners);
+    QObject::connect(m_langUndo.get(), &LanguageUndo::expired, this, [this] {
+        Q_EMIT langUndoChanged();
+        m_state.notifyListeners();
+    });
 }
 
 Reading::~Reading() = default;
@@ -46,6 +49,14 @@ Reading::~Reading() = default;
 void Reading::store(const QString& key, const QString& value)
 {
     m_state.settings().setSetting(key, value);
+}
+
+void Reading::dropWord()
+{
+    if (!m_selectedWord)
+        return;
+    m_selectedWord.reset();
+    Q_EMIT wordChanged();
 }
 
 void Reading::attach(UserStore& user)
@@ -284,13 +295,16 @@ bool Reading::setPrimary(const QString& code, bool offerUndo)
     m_book = place.book;
     m_chapter = place.chapter;
     m_verse = place.verse;
-    m_selectedWord.reset();
     m_aim.reset();
     ++m_placeVersion;
     if (offerUndo)
         m_langUndo->offer(former);
     else
         m_langUndo->dismiss();
+    Q_EMIT languagesChanged();
+    Q_EMIT arrived();
+    dropWord();
+    Q_EMIT langUndoChanged();
     m_state.notifyListeners();
     return true;
 }
@@ -305,6 +319,7 @@ void Reading::toggleParallel(const QString& code)
     const QStringList parallel = toggledParallel(m_fields.parallel, code);
     store(settingKey(Setting::Parallel), parallelText(parallel));
     m_fields.parallel = parallel;
+    Q_EMIT languagesChanged();
     m_state.notifyListeners();
 }
 
@@ -320,6 +335,7 @@ bool Reading::undoPrimary()
 void Reading::dismissLangUndo()
 {
     m_langUndo->dismiss();
+    Q_EMIT langUndoChanged();
     m_state.notifyListeners();
 }
 
@@ -356,7 +372,8 @@ void Reading::apply(const ReaderLoc& place, const std::optional<Ref>& aim)
     History& history = m_state.history();
     history.recordUnrecordedPlace();
     history.endVisit();
-    if (code != m_fields.primary) {
+    const bool languageMoved = code != m_fields.primary;
+    if (languageMoved) {
         const QString former = m_fields.primary;
         const QStringList parallel = swapIntoParallel(m_fields.parallel, code, former);
         store(settingKey(Setting::Primary), code);
@@ -368,11 +385,17 @@ void Reading::apply(const ReaderLoc& place, const std::optional<Ref>& aim)
     m_chapter = at.chapter;
     m_verse = verse;
     m_aim = aim && aim->book == at.book && aim->chapter == at.chapter ? aim : std::nullopt;
+    const bool hadWord = m_selectedWord.has_value();
     m_selectedWord.reset();
     m_state.view().arriveInReader();
     trail().leave();
     ++m_placeVersion;
     history.recordVisit(true);
+    if (languageMoved)
+        Q_EMIT languagesChanged();
+    Q_EMIT arrived();
+    if (hadWord)
+        Q_EMIT wordChanged();
     m_state.notifyListeners();
 }
 
@@ -381,6 +404,7 @@ void Reading::selectVerse(std::optional<int> verse)
     store(settingKey(Setting::LastLoc), lastLocText(m_book, m_chapter, verse));
     m_verse = verse;
     m_state.history().recordVisit(false);
+    Q_EMIT verseChanged();
     m_state.notifyListeners();
 }
 
@@ -393,6 +417,7 @@ void Reading::readingAt(int book, int chapter)
     m_chapter = chapter;
     m_verse.reset();
     m_state.bookmarks().followBookmark(locationCode());
+    Q_EMIT placeFollowed();
     m_state.notifyListeners();
 }
 
@@ -418,6 +443,7 @@ void Reading::openWord(const QString& lang, const Ref& ref, int index, const QSt
     if (LangDb* target = keeper.lang(code))
         shown = shownWord(surface, target->wordJoin());
     m_selectedWord = WordSelection{code, ref, index, ids, shown, surface};
+    Q_EMIT wordChanged();
     m_state.notifyListeners();
 }
 
@@ -428,6 +454,7 @@ void Reading::selectWord(const std::optional<WordSelection>& selection)
     if (selection && !selection->ids.isEmpty() && user)
         user->addWord(selection->lang, selection->ref,
                       selection->ids.join(u';') + u'|' + QString::number(selection->index) + u'|' + selection->surface);
+    Q_EMIT wordChanged();
     m_state.notifyListeners();
 }
 
@@ -438,9 +465,11 @@ void Reading::openForChoice(const QString& code)
         return;
     // The shell says which language is opening meanwhile.
     m_openingLang = code;
+    Q_EMIT openingLangChanged();
     m_state.notifyListeners();
     m_state.packs().ensureOpen(code, false);
     m_openingLang.reset();
+    Q_EMIT openingLangChanged();
 }
 
 void Reading::choosePrimary(const QString& code)

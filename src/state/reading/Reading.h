@@ -9,6 +9,7 @@
 #include <optional>
 
 #include <QList>
+#include <QObject>
 #include <QString>
 #include <QStringList>
 
@@ -30,8 +31,10 @@ class ReadingTrail;
 class UserStore;
 struct MirrorFields;
 
-class Reading : public PlaceSource
+class Reading : public QObject, public PlaceSource
 {
+    Q_OBJECT
+
 public:
     Reading(AppState& state, MirrorFields& fields);
     ~Reading() override;
@@ -146,6 +149,22 @@ public:
     void trailBack();
     ReadingRun& readingRun() { return m_readingRun; }
 
+Q_SIGNALS:
+    // An arrival at a place (placeVersion() was raised): the reader shows it.
+    void arrived();
+    // The place followed the reading screen to another chapter, without an arrival.
+    void placeFollowed();
+    // The selected verse of the chapter changed.
+    void verseChanged();
+    // The selected word changed, or none is selected any more.
+    void wordChanged();
+    // The primary or a parallel language changed.
+    void languagesChanged();
+    // The offer to switch back to the former primary language came or went.
+    void langUndoChanged();
+    // A language began or ended opening for a choice (openingLang()).
+    void openingLangChanged();
+
 private:
     struct ReaderLoc
     {
@@ -159,6 +178,8 @@ private:
     // Opens an installed, closed language before a choice takes it, with openingLang set meanwhile.
     void openForChoice(const QString& code);
     void store(const QString& key, const QString& value);
+    // Forgets the selected word, telling wordChanged() when there was one.
+    void dropWord();
 
     AppState& m_state;
     MirrorFields& m_fields;

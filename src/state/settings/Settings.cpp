@@ -176,7 +176,7 @@ void Settings::storeSwitch(Setting key, bool on)
     setSetting(key, onOffText(on));
     if (const auto* field = std::get_if<bool MirrorFields::*>(&settingRow(key).mirror))
         m_fields.** field = on;
-    Q_EMIT m_state.settingChanged(settingKey(key));
+    Q_EMIT settingChanged(key);
     m_state.notifyListeners();
 }
 
@@ -214,6 +214,7 @@ void Settings::setSwitch(Setting key, bool on)
         setSetting(key, onOffText(on));
         m_fields.problemRecordOn = on;
         wireProblemRecord();
+        Q_EMIT settingChanged(key);
         m_state.notifyListeners();
         return;
     default:
@@ -227,6 +228,7 @@ void Settings::setLayout(const QString& layout)
 {
     setSetting(Setting::Layout, layout);
     m_fields.layout = layout;
+    Q_EMIT settingChanged(Setting::Layout);
     m_state.notifyListeners();
 }
 
@@ -235,6 +237,7 @@ void Settings::setTextScale(double scale)
     const double usable = usableTextScale(scale);
     setSetting(Setting::TextScale, textScaleText(usable));
     m_fields.textScale = usable;
+    Q_EMIT settingChanged(Setting::TextScale);
     m_state.notifyListeners();
 }
 
@@ -242,6 +245,7 @@ void Settings::setTheme(ThemeMode theme)
 {
     setSetting(Setting::Theme, themeText(theme));
     m_fields.theme = theme;
+    Q_EMIT settingChanged(Setting::Theme);
     m_state.notifyListeners();
 }
 
@@ -253,6 +257,7 @@ void Settings::setProblemKeepDays(int days)
     if (ProblemRecord* record = installedProblemRecord())
         record->setKeepDays(kept);
     m_state.chores().prune();
+    Q_EMIT settingChanged(Setting::ProblemKeepDays);
     m_state.notifyListeners();
 }
 
@@ -261,6 +266,7 @@ void Settings::setCharForms(const QString& forms)
     const QString kept = readCharForms(forms);
     setSetting(Setting::CharForms, kept);
     m_fields.charForms = kept;
+    Q_EMIT settingChanged(Setting::CharForms);
     m_state.notifyListeners();
 }
 
@@ -278,6 +284,7 @@ void Settings::deleteProblemRecord()
     sessionLog().clear();
     if (!setting(Setting::ProblemRecord).value_or(QString()).isEmpty())
         setSetting(Setting::ProblemRecord, QString());
+    Q_EMIT settingChanged(Setting::ProblemRecord);
     m_state.notifyListeners();
 }
 
@@ -325,7 +332,15 @@ void Settings::applyImportedSettings()
         if (isNumber)
             setProblemKeepDays(days);
     }
+    announceCarried();
     m_state.notifyListeners();
+}
+
+void Settings::announceCarried()
+{
+    for (const SettingRow& row : settingRows())
+        if (row.carried)
+            Q_EMIT settingChanged(row.id);
 }
 
 } // namespace qf
@@ -341,6 +356,7 @@ void Settings::setDataBase(const QString& base)
         return;
     setSetting(Setting::DataBase, base);
     library->setBase(base);
+    Q_EMIT settingChanged(Setting::DataBase);
     m_state.notifyListeners();
 }
 
@@ -350,6 +366,7 @@ void Settings::setCommunitySite(const QString& site)
     if (!community)
         return;
     community->setSite(site);
+    Q_EMIT settingChanged(Setting::CommunitySite);
     m_state.notifyListeners();
 }
 
@@ -364,6 +381,8 @@ void Settings::resetInternalSettings()
     if (Community* community = m_state.notes().community())
         community->resetSite();
     clearSetting(Setting::CommunitySite);
+    for (const Setting key : {Setting::KeepLangsOpen, Setting::DataBase, Setting::CommunitySite})
+        Q_EMIT settingChanged(key);
     m_state.notifyListeners();
 }
 

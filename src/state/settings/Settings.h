@@ -6,6 +6,7 @@
 
 #include <optional>
 
+#include <QObject>
 #include <QString>
 
 #include "data/quote/CopyFormat.h"
@@ -18,8 +19,10 @@ namespace qf {
 class AppState;
 struct MirrorFields;
 
-class Settings : public CopyFormatHost
+class Settings : public QObject, public CopyFormatHost
 {
+    Q_OBJECT
+
 public:
     Settings(AppState& state, MirrorFields& fields);
 
@@ -81,7 +84,14 @@ public:
     // The daily check, letters, the problem record and its keep days, and the theme.
     void readRecordChoices();
 
+Q_SIGNALS:
+    // A setting of the table was changed through this facet (stored, its field changed).
+    void settingChanged(Setting key);
+
 private:
+    // Tells settingChanged() for every setting a backup may carry.
+    void announceCarried();
+
     void storeSwitch(Setting key, bool on);
     void readLetterChoices();
     void readThemeChoice();

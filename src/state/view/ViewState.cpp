@@ -34,7 +34,24 @@ void ViewState::setTab(Tab tab)
     else if (tab == Tab::Reader)
         reading.trailBack();
     m_tab = tab;
+    Q_EMIT tabChanged();
     m_state.notifyListeners();
+}
+
+void ViewState::arriveInReader()
+{
+    if (m_tab == Tab::Reader)
+        return;
+    m_tab = Tab::Reader;
+    Q_EMIT tabChanged();
+}
+
+void ViewState::showBar()
+{
+    if (!m_barHidden)
+        return;
+    m_barHidden = false;
+    Q_EMIT barChanged();
 }
 
 void ViewState::setCommentFilters(const CommentFilters& filters)
@@ -42,7 +59,7 @@ void ViewState::setCommentFilters(const CommentFilters& filters)
     if (filters == m_commentFilters)
         return;
     m_commentFilters = filters;
-    Q_EMIT m_state.commentFiltersChanged();
+    Q_EMIT commentFiltersChanged();
     m_state.notifyListeners();
 }
 
@@ -55,19 +72,28 @@ void ViewState::openSearch(std::optional<SearchFrom> from, const QString& scope)
     m_searchTabOpened = true;
     if (m_tab == Tab::Reader)
         reading.trailLeave(true);
+    const bool moved = m_tab != Tab::Search;
     m_tab = Tab::Search;
+    if (moved)
+        Q_EMIT tabChanged();
+    Q_EMIT searchHandedOver();
     m_state.notifyListeners();
 }
 
 void ViewState::replaySearch(const HistoryEntry& entry, const QString& lang)
 {
     const bool langOpen = m_state.databases().lang(lang) != nullptr;
-    if (m_tab != Tab::Search) {
+    const bool moved = m_tab != Tab::Search;
+    if (moved) {
         // Quietly: the tab change and the replay are one change.
-        const QSignalBlocker quiet(&m_state);
+        const QSignalBlocker quietState(&m_state);
+        const QSignalBlocker quietView(this);
         setTab(Tab::Search);
     }
     m_state.search().replay(entry.extra, entry.lang, entry.scope, lang, langOpen);
+    if (moved)
+        Q_EMIT tabChanged();
+    Q_EMIT searchHandedOver();
     m_state.notifyListeners();
 }
 
@@ -76,6 +102,7 @@ void ViewState::setMoreTab(MorePage page)
     // Straight to the page: no trail or search steps of a tab change.
     m_moreTab = page;
     m_tab = Tab::More;
+    Q_EMIT tabChanged();
     m_state.notifyListeners();
 }
 
@@ -92,6 +119,7 @@ void ViewState::setImmersive(bool on)
     if (!on)
         m_barHidden = false;
     // Full screen is the window's own choice on this desktop; nothing to ask for.
+    Q_EMIT barChanged();
     m_state.notifyListeners();
 }
 
@@ -100,6 +128,7 @@ void ViewState::setBarHidden(bool hidden)
     if ((hidden && !m_state.barAutoHide()) || hidden == m_barHidden)
         return;
     m_barHidden = hidden;
+    Q_EMIT barChanged();
     m_state.notifyListeners();
 }
 

@@ -4,6 +4,7 @@
 
 #include <optional>
 
+#include <QObject>
 #include <QString>
 
 #include "data/user/UserRecords.h"
@@ -15,8 +16,10 @@ namespace qf {
 
 class AppState;
 
-class ViewState
+class ViewState : public QObject
 {
+    Q_OBJECT
+
 public:
     explicit ViewState(AppState& state);
 
@@ -53,10 +56,20 @@ public:
 
     // --- For the arrivals and the settings ---
 
-    // An arrival shows the reader, without the steps of a tab change; does not notify.
-    void arriveInReader() { m_tab = Tab::Reader; }
-    // Auto-hide was turned off; does not notify.
-    void showBar() { m_barHidden = false; }
+    // An arrival shows the reader, without the steps of a tab change; sends tabChanged() only.
+    void arriveInReader();
+    // Auto-hide was turned off; sends barChanged() only.
+    void showBar();
+
+Q_SIGNALS:
+    // The tab or the more tab's page shown changed.
+    void tabChanged();
+    // A search was handed to the search tab (opened from a place or replayed from history).
+    void searchHandedOver();
+    // The comments page's filters changed.
+    void commentFiltersChanged();
+    // Immersive reading or the hidden bar changed.
+    void barChanged();
 
 private:
     AppState& m_state;

@@ -35,7 +35,7 @@ FirstRunWaitingLine::FirstRunWaitingLine(AppState& state, QWidget* parent)
     row->addWidget(m_cancel, 0, Qt::AlignVCenter);
     connect(m_cancel, &QPushButton::clicked, this,
             [this] { guarded(u"first run cancel"_s, [this] { m_state.packs().stopFirstRunDownloads(); }); });
-    connect(&m_state, &AppState::firstRunRecordChanged, this, &FirstRunWaitingLine::refresh);
+    connect(&m_state.packs(), &Packs::firstRunRecordChanged, this, &FirstRunWaitingLine::refresh);
     refresh();
 }
 

@@ -4,6 +4,7 @@
 
 #include "data/user/SettingsTable.h"
 #include "state/AppState.h"
+#include "state/settings/Settings.h"
 #include "ui/info/HelpScreen.h"
 #include "ui/info/InfoIcons.h"
 #include "ui/info/InfoPage.h"
@@ -24,8 +25,8 @@ QToolButton* helpIcon(QWidget* parent, const AppState& state, const QString& top
     button->setToolTip(state.t(u"app.help"_s));
     button->setCursor(Qt::PointingHandCursor);
     button->setVisible(state.helpIcons());
-    QObject::connect(&state, &AppState::settingChanged, button, [button, &state](const QString& key) {
-        if (key == settingKey(Setting::HelpIcons))
+    QObject::connect(&state.settings(), &Settings::settingChanged, button, [button, &state](Setting key) {
+        if (key == Setting::HelpIcons)
             button->setVisible(state.helpIcons());
     });
     const StateServices& texts = state;

@@ -22,6 +22,7 @@
 #include "state/AppState.h"
 #include "state/notes/Notes.h"
 #include "state/reading/Reading.h"
+#include "state/settings/Settings.h"
 #include "state/view/ViewState.h"
 #include "ui/notes/CommentsList.h"
 #include "ui/notes/DraftsList.h"
@@ -165,12 +166,12 @@ CommentsScreen::CommentsScreen(AppState& state, QWidget* parent)
         m_shown.reset();
         queueRebuild();
     };
-    connect(&m_state, &AppState::commentsChanged, this, reread);
-    connect(&m_state, &AppState::signatureIdsChanged, this, reread);
-    connect(&m_state, &AppState::notesChanged, this, &CommentsScreen::queueRebuild);
-    connect(&m_state, &AppState::messagesChanged, this, &CommentsScreen::queueRebuild);
-    connect(&m_state, &AppState::settingChanged, this, [this](const QString& key) {
-        if (key == settingKey(Setting::TimeUtc))
+    connect(&m_state.notes(), &Notes::commentsChanged, this, reread);
+    connect(&m_state.notes(), &Notes::signatureIdsChanged, this, reread);
+    connect(&m_state.notes(), &Notes::notesChanged, this, &CommentsScreen::queueRebuild);
+    connect(&m_state.notes(), &Notes::messagesChanged, this, &CommentsScreen::queueRebuild);
+    connect(&m_state.settings(), &Settings::settingChanged, this, [this](Setting key) {
+        if (key == Setting::TimeUtc)
             m_days.clear();
         queueRebuild();
     });

@@ -7,6 +7,7 @@
 
 #include "data/user/SettingsTable.h"
 #include "state/AppState.h"
+#include "state/settings/Settings.h"
 #include "ui/notes/FeedbackSheet.h"
 #include "ui/notes/NotesIcons.h"
 #include "ui/shell/Theme.h"
@@ -40,8 +41,8 @@ FeedbackButton::FeedbackButton(AppState& state, const QString& pageKey, QWidget*
     setMinimumSize(kButton, kButton);
     setContentsMargins(spacing::small, 0, spacing::small, 0);
     connect(this, &QToolButton::clicked, this, [this] { openFeedback(this, m_state, m_pageKey); });
-    connect(&state, &AppState::settingChanged, this, [this](const QString& key) {
-        if (key == settingKey(Setting::FeedbackMode))
+    connect(&state.settings(), &Settings::settingChanged, this, [this](Setting key) {
+        if (key == Setting::FeedbackMode)
             follow();
     });
     follow();

@@ -12,6 +12,7 @@
 #include "data/user/UserStore.h"
 #include "state/AppState.h"
 #include "state/notes/Notes.h"
+#include "state/settings/Settings.h"
 #include "ui/notes/CommentsBrowserRules.h"
 #include "ui/notes/CutLabel.h"
 #include "ui/shell/LocalTime.h"
@@ -84,13 +85,13 @@ MessagesView::MessagesView(AppState& state, QWidget* parent) : QWidget(parent), 
     inner->addWidget(m_cardsBox);
     inner->addStretch(1);
 
-    connect(&m_state, &AppState::messagesChanged, this, &MessagesView::refresh);
-    connect(&m_state, &AppState::notesChanged, this, [this] {
+    connect(&m_state.notes(), &Notes::messagesChanged, this, &MessagesView::refresh);
+    connect(&m_state.notes(), &Notes::notesChanged, this, [this] {
         m_drawn = false;
         refresh();
     });
-    connect(&m_state, &AppState::settingChanged, this, [this](const QString& key) {
-        if (key == settingKey(Setting::TimeUtc)) {
+    connect(&m_state.settings(), &Settings::settingChanged, this, [this](Setting key) {
+        if (key == Setting::TimeUtc) {
             m_drawn = false;
             refresh();
         }

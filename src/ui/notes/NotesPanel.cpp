@@ -23,6 +23,7 @@
 #include "state/notes/Notes.h"
 #include "state/packs/DatabaseKeeper.h"
 #include "state/reading/Reading.h"
+#include "state/settings/Settings.h"
 #include "ui/notes/BusyCircle.h"
 #include "ui/notes/CappedTextEdit.h"
 #include "ui/notes/CommentCard.h"
@@ -209,10 +210,10 @@ NotesPanel::NotesPanel(AppState& state, NotesPanelArgs args, OpenPublish openPub
     setTabOrder(m_target, m_section);
     setTabOrder(m_section, m_save);
     // Only what the lists show; an unchanged gather redraws nothing.
-    connect(&state, &AppState::notesChanged, this, &NotesPanel::refreshLists);
-    connect(&state, &AppState::commentsChanged, this, &NotesPanel::refreshLists);
-    connect(&state, &AppState::signatureIdsChanged, this, &NotesPanel::refreshLists);
-    connect(&state, &AppState::settingChanged, this, &NotesPanel::refreshLists);
+    connect(&state.notes(), &Notes::notesChanged, this, &NotesPanel::refreshLists);
+    connect(&state.notes(), &Notes::commentsChanged, this, &NotesPanel::refreshLists);
+    connect(&state.notes(), &Notes::signatureIdsChanged, this, &NotesPanel::refreshLists);
+    connect(&state.settings(), &Settings::settingChanged, this, &NotesPanel::refreshLists);
     refreshLists();
     QPointer<NotesPanel> self(this);
     QTimer::singleShot(0, this, [self] {

@@ -213,9 +213,9 @@ PublishScreen::PublishScreen(AppState& state, QWidget* parent)
     scroll->setWidget(new ReadingWidth(content));
     restyle();
     // The notes, the IDs and the switches it shows; an unchanged look redraws nothing.
-    connect(&state, &AppState::notesChanged, this, &PublishScreen::refresh);
-    connect(&state, &AppState::signatureIdsChanged, this, &PublishScreen::refresh);
-    connect(&state, &AppState::settingChanged, this, &PublishScreen::refresh);
+    connect(&state.notes(), &Notes::notesChanged, this, &PublishScreen::refresh);
+    connect(&state.notes(), &Notes::signatureIdsChanged, this, &PublishScreen::refresh);
+    connect(&state.settings(), &Settings::settingChanged, this, &PublishScreen::refresh);
     refresh();
 }
 

@@ -25,6 +25,7 @@
 #include "platform/Clipboard.h"
 #include "state/AppState.h"
 #include "state/notes/Notes.h"
+#include "state/settings/Settings.h"
 #include "ui/notes/ChoiceDialog.h"
 #include "ui/notes/CommunityIcons.h"
 #include "ui/notes/NoteState.h"
@@ -290,9 +291,9 @@ SignatureIdsScreen::SignatureIdsScreen(AppState& state, SignatureIdsOptions opti
 
     connect(makeNew, &QPushButton::clicked, this, &SignatureIdsScreen::makeNew);
     connect(bring, &QPushButton::clicked, this, &SignatureIdsScreen::bringIn);
-    connect(&m_state, &AppState::signatureIdsChanged, this, &SignatureIdsScreen::rebuild);
-    connect(&m_state, &AppState::settingChanged, this, [this](const QString& key) {
-        if (key == settingKey(Setting::TimeUtc))
+    connect(&m_state.notes(), &Notes::signatureIdsChanged, this, &SignatureIdsScreen::rebuild);
+    connect(&m_state.settings(), &Settings::settingChanged, this, [this](Setting key) {
+        if (key == Setting::TimeUtc)
             rebuild();
     });
     // The keys are read once the vault opens; until then the cards show without them.

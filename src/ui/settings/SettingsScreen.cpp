@@ -213,7 +213,7 @@ SettingsScreen::SettingsScreen(AppState& state, FilePicker& picker, Slots slots,
     layout->addWidget(m_scroll);
 
     connect(&m_state, &AppState::changed, this, [this] { refresh(); });
-    connect(&m_state, &AppState::settingChanged, this, [this] { refresh(); });
+    connect(&m_state.settings(), &Settings::settingChanged, this, [this] { refresh(); });
     connect(&m_state.chores(), &Chores::changed, this, [this] { refresh(); });
     refresh();
 }

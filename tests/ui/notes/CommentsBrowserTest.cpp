@@ -268,7 +268,7 @@ TEST_F(CommentsBrowser, KeysWalkTheChipsAndRowsAndOpenTheRemoveSheet)
 TEST_F(CommentsBrowser, FollowsTheCommentsSignalAndNotEveryNotice)
 {
     open();
-    QSignalSpy comments(state.get(), &AppState::commentsChanged);
+    QSignalSpy comments(&state->notes(), &Notes::commentsChanged);
     state->notes().communityStore()->putPools(
         u"en"_s,
         {{kVerse, html({{u"5555555555555555"_s, u"Written in"_s, u"2026-12-03T09:00:00Z"_s, u"en"_s, {}, u"Ann"_s}})}});

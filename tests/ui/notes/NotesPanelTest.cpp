@@ -167,8 +167,8 @@ TEST_F(NotesPanels, TheDraftOutlivesThePageAndTooShortNotesAreRefused)
     QTest::keyClicks(editor(), u"half a thought"_s);
     // A notification keeps the text and the caret where they are.
     editor()->moveCursor(QTextCursor::Start);
-    Q_EMIT state->notesChanged();
-    Q_EMIT state->commentsChanged();
+    Q_EMIT state->notes().notesChanged();
+    Q_EMIT state->notes().commentsChanged();
     state->notifyListeners();
     EXPECT_EQ(editor()->text(), u"half a thought"_s);
     EXPECT_EQ(editor()->textCursor().position(), 0);
