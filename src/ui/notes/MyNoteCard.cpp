@@ -45,18 +45,11 @@ MyNoteCard::MyNoteCard(AppState& state, const OutboxNote& note, QWidget* panel, 
     row->setContentsMargins(spacing::small, spacing::small, spacing::tiny, spacing::small);
     row->setSpacing(spacing::small);
     if (note.status.tickable()) {
-        m_tick = new QCheckBox(this);
-        m_tick->setObjectName(u"note-tick-"_s + id);
-        m_tick->setChecked(note.status.ticked());
-        m_tick->setAccessibleName(state.t(u"app.pub_tick"_s));
-        m_tick->setToolTip(state.t(u"app.pub_tick"_s));
-        connect(m_tick, &QCheckBox::toggled, this,
-                [this](bool on) { guarded(u"tick note"_s, [&] { setNoteTicked(m_state, m_note, on); }); });
+        m_tick = noteTick(state, note, u"note-tick-"_s + id, this);
         row->addWidget(m_tick, 0, Qt::AlignTop);
     } else {
-        auto* icon = new QLabel(this);
+        QLabel* icon = noteStateIconLabel(note, colors.onSurfaceVariant, 20, this);
         icon->setObjectName(u"note-state-icon-"_s + id);
-        icon->setPixmap(noteGlyphIcon(noteStateIcon(note.status), colors.onSurfaceVariant, 20).pixmap(20, 20));
         row->addWidget(icon, 0, Qt::AlignTop);
     }
     auto* column = new QVBoxLayout;
@@ -64,10 +57,7 @@ MyNoteCard::MyNoteCard(AppState& state, const OutboxNote& note, QWidget* panel, 
     QLabel* text = plainLine(note.text, this);
     text->setObjectName(u"my-note-text-"_s + id);
     column->addWidget(text);
-    QString stateLine = noteStateLine(state, note);
-    if (const std::optional<QString> under = sentUnderLine(state, note))
-        stateLine += u'\n' + *under;
-    QLabel* line = plainLine(stateLine, this, true, true);
+    QLabel* line = noteStateLabel(state, note, this);
     line->setObjectName(u"my-note-state-"_s + id);
     column->addWidget(line);
     auto* actions = new QHBoxLayout;

@@ -4,16 +4,23 @@
 #include <array>
 #include <memory>
 
+#include <QCheckBox>
+#include <QEvent>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "community/CommunityProtocol.h"
 #include "community/PageParser.h"
+#include "data/user/UserRecords.h"
+#include "platform/Guarded.h"
 #include "state/AppState.h"
 #include "state/notes/Notes.h"
 #include "ui/notes/CappedTextEdit.h"
+#include "ui/notes/NoteState.h"
+#include "ui/notes/NotesIcons.h"
 #include "ui/notes/PostingTerms.h"
 #include "ui/shell/Theme.h"
 #include "ui/shell/sheets/TextBoxDialog.h"
@@ -159,6 +166,39 @@ void fillButton(QPushButton* button)
                               .arg(radius::indicator)
                               .arg(colors.surfaceContainerHighest.name(QColor::HexArgb),
                                    colors.outline.name(QColor::HexArgb), colors.onSurface.name(QColor::HexArgb)));
+}
+
+void afterPaletteChange(QWidget* widget, const QEvent* event, std::function<void()> again)
+{
+    if (event->type() == QEvent::PaletteChange)
+        QTimer::singleShot(0, widget, std::move(again));
+}
+
+QCheckBox* noteTick(AppState& state, const OutboxNote& note, const QString& key, QWidget* parent)
+{
+    auto* tick = new QCheckBox(parent);
+    tick->setObjectName(key);
+    tick->setChecked(note.status.ticked());
+    tick->setAccessibleName(state.t(u"app.pub_tick"_s));
+    tick->setToolTip(state.t(u"app.pub_tick"_s));
+    QObject::connect(tick, &QCheckBox::toggled, tick,
+                     [&state, note](bool on) { guarded(u"tick note"_s, [&] { setNoteTicked(state, note, on); }); });
+    return tick;
+}
+
+QLabel* noteStateIconLabel(const OutboxNote& note, const QColor& colour, int size, QWidget* parent)
+{
+    auto* icon = new QLabel(parent);
+    icon->setPixmap(noteGlyphIcon(noteStateIcon(note.status), colour, size).pixmap(size, size));
+    return icon;
+}
+
+QLabel* noteStateLabel(AppState& state, const OutboxNote& note, QWidget* parent)
+{
+    QString stateLine = noteStateLine(state, note);
+    if (const std::optional<QString> under = sentUnderLine(state, note))
+        stateLine += u'\n' + *under;
+    return plainLine(stateLine, parent, true, true);
 }
 
 } // namespace qf

@@ -1,13 +1,17 @@
 #pragma once
 // What the note and comment cards share: the script of a translated comment, the tooltip of its
 // chip, the long-text dialog of both edits, the signed edit of an own entry after the posting
-// terms, and the small plain-text lines the cards are made of.
+// terms, the small plain-text lines the cards are made of, and the tick, state icon and state line
+// every card of an own note starts from; the cards made again after a change of palette.
 
 #include <functional>
 #include <optional>
 
 #include <QString>
 
+class QCheckBox;
+class QColor;
+class QEvent;
 class QLabel;
 class QPushButton;
 class QWidget;
@@ -17,6 +21,7 @@ namespace qf {
 class AppState;
 struct Answer;
 struct Comment;
+struct OutboxNote;
 
 // "HE", "AR", "RU" or "EL" when that script's letters outnumber every other letter (ties in that
 // order); nothing otherwise, also for digits and punctuation alone.
@@ -41,5 +46,18 @@ QLabel* plainLine(const QString& text, QWidget* parent, bool small = false, bool
 QPushButton* flatButton(const QString& text, const QString& key, QWidget* parent);
 // The filled button of a row of actions, in the primary colours.
 void fillButton(QPushButton* button);
+
+// For a palette change of `widget` (made before it was placed, or the theme changed): `again`
+// runs on the next turn, once the children have taken the new palette too, unless the widget is
+// gone by then.
+void afterPaletteChange(QWidget* widget, const QEvent* event, std::function<void()> again);
+
+// The tick of an own note that may be ticked: ticking it stores the note ready, unticking it a
+// draft, through the notes facet.
+QCheckBox* noteTick(AppState& state, const OutboxNote& note, const QString& key, QWidget* parent);
+// The icon of an own note's state, `size` pixels square.
+QLabel* noteStateIconLabel(const OutboxNote& note, const QColor& colour, int size, QWidget* parent);
+// The state line of an own note, "Sent under …" under it when there is one; small and muted.
+QLabel* noteStateLabel(AppState& state, const OutboxNote& note, QWidget* parent);
 
 } // namespace qf

@@ -235,19 +235,12 @@ void NotesPanel::restyle()
 void NotesPanel::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
-    // Made before it was placed, or the theme changed: the cards take the colours
-    // again.
-    // After this turn: the children take the new palette after this widget does.
-    if (event->type() == QEvent::PaletteChange) {
-        QPointer<NotesPanel> self(this);
-        QTimer::singleShot(0, this, [self] {
-            if (!self)
-                return;
-            self->restyle();
-            self->m_shownSignature.clear();
-            self->refreshLists();
-        });
-    }
+    // The cards take the colours again.
+    afterPaletteChange(this, event, [this] {
+        restyle();
+        m_shownSignature.clear();
+        refreshLists();
+    });
 }
 
 NotesPanel::~NotesPanel()

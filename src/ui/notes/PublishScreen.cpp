@@ -238,19 +238,12 @@ void PublishScreen::restyle()
 void PublishScreen::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
-    // Made before it was placed, or the theme changed: the cards take the colours
-    // again.
-    // After this turn: the children take the new palette after this widget does.
-    if (event->type() == QEvent::PaletteChange) {
-        QPointer<PublishScreen> self(this);
-        QTimer::singleShot(0, this, [self] {
-            if (!self)
-                return;
-            self->restyle();
-            self->m_shown.clear();
-            self->refresh();
-        });
-    }
+    // The cards take the colours again.
+    afterPaletteChange(this, event, [this] {
+        restyle();
+        m_shown.clear();
+        refresh();
+    });
 }
 
 std::optional<qint64> PublishScreen::signerInEffect() const
@@ -334,19 +327,11 @@ void PublishScreen::refresh()
             auto* row = new QHBoxLayout(card);
             row->setContentsMargins(spacing::small, spacing::small, spacing::small, spacing::small);
             if (note.status.tickable()) {
-                auto* tick = new QCheckBox(card);
-                tick->setObjectName(u"publish-tick-"_s + id);
-                tick->setChecked(note.status.ticked());
-                tick->setAccessibleName(m_state.t(u"app.pub_tick"_s));
-                tick->setToolTip(m_state.t(u"app.pub_tick"_s));
+                QCheckBox* tick = noteTick(m_state, note, u"publish-tick-"_s + id, card);
                 tick->setEnabled(!m_busy);
-                connect(tick, &QCheckBox::toggled, this,
-                        [this, note](bool on) { guarded(u"tick note"_s, [&] { setNoteTicked(m_state, note, on); }); });
                 row->addWidget(tick, 0, Qt::AlignTop);
             } else {
-                auto* icon = new QLabel(card);
-                icon->setPixmap(noteGlyphIcon(noteStateIcon(note.status), colors.onSurfaceVariant, 22).pixmap(22, 22));
-                row->addWidget(icon, 0, Qt::AlignTop);
+                row->addWidget(noteStateIconLabel(note, colors.onSurfaceVariant, 22, card), 0, Qt::AlignTop);
             }
             auto* column = new QVBoxLayout;
             column->setSpacing(spacing::tiny);
@@ -379,10 +364,7 @@ void PublishScreen::refresh()
                 where->addWidget(plainLine(sectionLabel(t, note.anchor), card, true), 2);
             }
             column->addLayout(where);
-            QString stateLine = noteStateLine(m_state, note);
-            if (const std::optional<QString> under = sentUnderLine(m_state, note))
-                stateLine += u'\n' + *under;
-            QLabel* line = plainLine(stateLine, card, true, true);
+            QLabel* line = noteStateLabel(m_state, note, card);
             line->setObjectName(u"publish-note-state-"_s + id);
             column->addWidget(line);
             row->addLayout(column, 1);
