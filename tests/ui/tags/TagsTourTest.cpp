@@ -18,8 +18,7 @@
 #include "state/packs/DatabaseKeeper.h"
 #include "state/reading/Reading.h"
 #include "state/view/ViewState.h"
-#include "support/TempDir.h"
-#include "ui/CarriedStart.h"
+#include "ui/CarriedScreenTest.h"
 #include "ui/history/rows/HistoryPlainRow.h"
 #include "ui/reader/ReaderScreen.h"
 #include "ui/shell/AppScope.h"
@@ -32,34 +31,9 @@ using namespace Qt::StringLiterals;
 namespace qf::test {
 namespace {
 
-class TagsTour : public ::testing::Test
+class TagsTour : public CarriedScreenTest
 {
 protected:
-    void SetUp() override
-    {
-        NetGate::instance().resetForTests();
-#ifdef QF_PACKS_WORK
-        CarriedStart started =
-            startOnCarriedPacks(QStringLiteral(QF_PACKS_WORK), m_dir.path(u"root"_s), m_dir.path(u"assets"_s));
-        m_state = std::move(started.state);
-        if (started.finished && m_state && !m_state->startError() && m_state->databases().core())
-            return;
-#endif
-        GTEST_SKIP() << "the carried packs were not built";
-    }
-
-    void TearDown() override
-    {
-        m_scope.reset();
-        m_state.reset();
-    }
-
-    void drain()
-    {
-        for (int i = 0; i < 6; ++i)
-            QCoreApplication::processEvents();
-    }
-
     void shoot(const QString& name)
     {
         const QString folder = qEnvironmentVariable("QF_SCREENSHOTS");
@@ -68,47 +42,43 @@ protected:
         QDir().mkpath(folder);
         for (const auto& [mode, suffix] :
              {std::pair{ThemeMode::Light, u""_s}, std::pair{ThemeMode::Dark, u"-dark"_s}}) {
-            m_scope->setPalette(paletteFor(mode));
-            m_state->notifyListeners();
+            scope->setPalette(paletteFor(mode));
+            state->notifyListeners();
             drain();
-            m_scope->grab().save(folder + u'/' + name + suffix + u".png"_s);
+            scope->grab().save(folder + u'/' + name + suffix + u".png"_s);
         }
-        m_scope->setPalette(paletteFor(ThemeMode::Light));
-        m_state->notifyListeners();
+        scope->setPalette(paletteFor(ThemeMode::Light));
+        state->notifyListeners();
         drain();
     }
 
     template <typename T = QWidget> T* find(const QString& key)
     {
-        for (T* widget : m_scope->findChildren<T*>(key))
-            if (widget->isVisibleTo(m_scope.get()))
+        for (T* widget : scope->findChildren<T*>(key))
+            if (widget->isVisibleTo(scope.get()))
                 return widget;
         return nullptr;
     }
-
-    TempDir m_dir;
-    std::unique_ptr<AppState> m_state;
-    std::unique_ptr<AppScope> m_scope;
 };
 
 TEST_F(TagsTour, StarTagOpenWriteANoteAndWalk)
 {
-    UserStore& user = *m_state->user();
+    UserStore& user = *state->user();
     const qint64 star = user.tags().first().id;
     user.setTagged(star, Ref{43, 3, 16}, true);
     const qint64 comfort = user.createTag(u"Comfort"_s, 0xFF43A047);
     user.setTaggedSpans(comfort, {Span{Ref{19, 23, 1}, Ref{19, 23, 6}}, Span{Ref{45, 8, 28}, Ref{45, 8, 28}}}, true);
 
     ShellPages pages;
-    pages.reader = [this](QWidget* parent) -> QWidget* { return new ReaderScreen(*m_state, parent); };
-    pages.tags = [this](QWidget* parent) -> QWidget* { return new TagsScreen(*m_state, parent); };
-    m_scope = std::make_unique<AppScope>(*m_state);
-    m_scope->resize(1280, 800);
-    auto* shell = new HomeShell(pages, m_scope.get());
-    m_scope->setChild(shell);
+    pages.reader = [this](QWidget* parent) -> QWidget* { return new ReaderScreen(*state, parent); };
+    pages.tags = [this](QWidget* parent) -> QWidget* { return new TagsScreen(*state, parent); };
+    scope = std::make_unique<AppScope>(*state);
+    scope->resize(1280, 800);
+    auto* shell = new HomeShell(pages, scope.get());
+    scope->setChild(shell);
     shell->rebuild();
-    m_scope->show();
-    m_state->view().setTab(Tab::Tags);
+    scope->show();
+    state->view().setTab(Tab::Tags);
     drain();
 
     const QString id = QString::number(comfort);
@@ -120,39 +90,39 @@ TEST_F(TagsTour, StarTagOpenWriteANoteAndWalk)
     ASSERT_NE(note, nullptr);
     note->click();
     drain();
-    auto* field = m_scope->findChild<QLineEdit*>(u"ask-text-field"_s);
+    auto* field = scope->findChild<QLineEdit*>(u"ask-text-field"_s);
     ASSERT_NE(field, nullptr);
     field->setText(u"Read at the hospital, spring 2024"_s);
-    m_scope->findChild<QPushButton*>(u"ask-text-ok"_s)->click();
+    scope->findChild<QPushButton*>(u"ask-text-ok"_s)->click();
     drain();
     auto* noted = find<HistoryPlainRow>(u"tag-title-"_s + id + u"-19.23.1-6"_s);
     ASSERT_NE(noted, nullptr);
     EXPECT_EQ(noted->content().note, u"Read at the hospital, spring 2024"_s);
     shoot(u"tags-1280"_s);
-    m_scope->resize(480, 800);
+    scope->resize(480, 800);
     drain();
     shoot(u"tags-480"_s);
-    m_scope->resize(1280, 800);
+    scope->resize(1280, 800);
     drain();
 
     auto* walk = find<QPushButton>(u"tag-walk-"_s + id);
     ASSERT_NE(walk, nullptr);
     walk->click();
     drain();
-    EXPECT_EQ(m_state->view().tab(), Tab::Reader);
-    ASSERT_TRUE(m_state->bookmarks().walk());
-    EXPECT_EQ(m_state->reading().book(), 19);
+    EXPECT_EQ(state->view().tab(), Tab::Reader);
+    ASSERT_TRUE(state->bookmarks().walk());
+    EXPECT_EQ(state->reading().book(), 19);
     auto* ref = find<QLabel>(u"walk-ref"_s);
     ASSERT_NE(ref, nullptr);
     EXPECT_EQ(ref->text(), u"Psalms 23:1-6"_s);
     EXPECT_NE(find(u"walk-note"_s), nullptr);
     shoot(u"walk-1280"_s);
-    m_scope->resize(480, 800);
+    scope->resize(480, 800);
     drain();
     shoot(u"walk-480"_s);
     find<QToolButton>(u"walk-forward"_s)->click();
     drain();
-    EXPECT_EQ(m_state->reading().book(), 45);
+    EXPECT_EQ(state->reading().book(), 45);
     EXPECT_TRUE(find<QLabel>(u"walk-count"_s)->text().startsWith(u"2 of 2"_s));
 }
 

@@ -20,8 +20,7 @@
 #include "platform/net/NetGate.h"
 #include "state/AppState.h"
 #include "state/packs/DatabaseKeeper.h"
-#include "support/TempDir.h"
-#include "ui/CarriedStart.h"
+#include "ui/CarriedScreenTest.h"
 #include "ui/shell/AppScope.h"
 #include "ui/shell/PageStack.h"
 #include "ui/shell/Theme.h"
@@ -36,45 +35,23 @@ using namespace Qt::StringLiterals;
 namespace qf::test {
 namespace {
 
-class TopicScreens : public ::testing::Test
+class TopicScreens : public CarriedScreenTest
 {
 protected:
-    void SetUp() override
-    {
-        NetGate::instance().resetForTests();
-#ifdef QF_PACKS_WORK
-        CarriedStart started =
-            startOnCarriedPacks(QStringLiteral(QF_PACKS_WORK), m_dir.path(u"root"_s), m_dir.path(u"assets"_s));
-        m_state = std::move(started.state);
-        if (started.finished && m_state && !m_state->startError() && m_state->databases().core())
-            return;
-#endif
-        GTEST_SKIP() << "the carried packs were not built";
-    }
-
-    void TearDown() override
-    {
-        m_scope.reset();
-        m_state.reset();
-    }
-
     TopicsScreen* mountList(int width = 1280, int height = 800)
     {
-        m_scope = std::make_unique<AppScope>(*m_state);
-        m_scope->resize(width, height);
-        auto* list = new TopicsScreen(*m_state);
-        m_stack = new PageStack(list);
-        m_scope->setChild(m_stack);
+        scope = std::make_unique<AppScope>(*state);
+        scope->resize(width, height);
+        auto* list = new TopicsScreen(*state);
+        stack = new PageStack(list);
+        scope->setChild(stack);
         list->rebuild();
-        m_scope->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(m_scope.get()));
+        scope->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(scope.get()));
         return list;
     }
 
-    TopicPageScreen* page() const
-    {
-        return qobject_cast<TopicPageScreen*>(m_stack->currentWidget());
-    }
+    TopicPageScreen* page() const { return qobject_cast<TopicPageScreen*>(stack->currentWidget()); }
 
     TopicPageScreen* openFaith(TopicsScreen* list)
     {
@@ -86,23 +63,17 @@ protected:
         return page();
     }
 
-    void drain()
-    {
-        for (int i = 0; i < 6; ++i)
-            QCoreApplication::processEvents();
-    }
-
     template <typename T = QWidget> T* find(const QString& key) const
     {
-        return m_stack->currentWidget()->findChild<T*>(key);
+        return stack->currentWidget()->findChild<T*>(key);
     }
 
     // The first shown verse reference of the page.
     QList<RefPiece*> verseRefs() const
     {
         QList<RefPiece*> out;
-        for (RefPiece* piece : m_stack->currentWidget()->findChildren<RefPiece*>())
-            if (piece->objectName().startsWith(u"topic-ref-"_s) && piece->isVisibleTo(m_stack))
+        for (RefPiece* piece : stack->currentWidget()->findChildren<RefPiece*>())
+            if (piece->objectName().startsWith(u"topic-ref-"_s) && piece->isVisibleTo(stack))
                 out.append(piece);
         return out;
     }
@@ -110,21 +81,21 @@ protected:
     void shoot(const QString& name)
     {
         const QString folder = qEnvironmentVariable("QF_SCREENSHOTS");
-        if (folder.isEmpty() || !m_scope)
+        if (folder.isEmpty() || !scope)
             return;
         QDir().mkpath(folder);
         drain();
-        m_scope->grab().save(folder + u'/' + name + u".png"_s);
+        scope->grab().save(folder + u'/' + name + u".png"_s);
     }
 
     void shootBoth(const QString& name)
     {
         shoot(name);
-        m_scope->setPalette(paletteFor(ThemeMode::Dark));
+        scope->setPalette(paletteFor(ThemeMode::Dark));
         if (TopicPageScreen* shown = page())
             shown->rebuild();
         shoot(name + u"-dark"_s);
-        m_scope->setPalette(paletteFor(ThemeMode::Light));
+        scope->setPalette(paletteFor(ThemeMode::Light));
         if (TopicPageScreen* shown = page())
             shown->rebuild();
     }
@@ -132,15 +103,10 @@ protected:
     int topicLines()
     {
         int n = 0;
-        for (const HistoryEntry& line : m_state->user()->history(100))
+        for (const HistoryEntry& line : state->user()->history(100))
             n += line.kind == HistoryKind::Topic ? 1 : 0;
         return n;
     }
-
-    TempDir m_dir;
-    std::unique_ptr<AppState> m_state;
-    std::unique_ptr<AppScope> m_scope;
-    PageStack* m_stack = nullptr;
 };
 
 TEST_F(TopicScreens, FaithIsFoundAndItsPageShowsTheOutlineOfTheModule)
@@ -188,7 +154,7 @@ TEST_F(TopicScreens, FaithIsFoundAndItsPageShowsTheOutlineOfTheModule)
         open = open || (piece->objectName() == u"topic-ref-"_s + key && piece->property("open").toBool());
     EXPECT_TRUE(open);
     shootBoth(u"topic-faith-1280"_s);
-    m_scope->resize(480, 800);
+    scope->resize(480, 800);
     faith->rebuild();
     EXPECT_NE(find(u"topic-name"_s), nullptr);
     EXPECT_NE(find(u"topic-fold-menu"_s), nullptr);
@@ -238,30 +204,30 @@ TEST_F(TopicScreens, TheSameTopicOpenedTwiceLeavesOneHistoryLine)
 {
     TopicsScreen* list = mountList();
     ASSERT_NE(openFaith(list), nullptr);
-    m_stack->pop();
+    stack->pop();
     drain();
     const int row = int(list->rowKeys().indexOf(u"topic-Nave|FAITH"_s));
     list->openRow(row);
     drain();
     EXPECT_EQ(topicLines(), 1);
-    const HistoryEntry newest = m_state->user()->history(1).first();
+    const HistoryEntry newest = state->user()->history(1).first();
     EXPECT_EQ(newest.extra, u"Nave|FAITH"_s);
     EXPECT_EQ(newest.lang, u"en"_s);
 }
 
 TEST_F(TopicScreens, AVersePageTopicChipOpensTheTopicAndBackReturns)
 {
-    m_scope = std::make_unique<AppScope>(*m_state);
+    scope = std::make_unique<AppScope>(*state);
     auto* first = new QWidget;
-    m_stack = new PageStack(first);
-    m_scope->setChild(m_stack);
-    m_scope->resize(1280, 800);
-    m_scope->show();
-    LangDb* english = m_state->databases().lang(u"en"_s);
+    stack = new PageStack(first);
+    scope->setChild(stack);
+    scope->resize(1280, 800);
+    scope->show();
+    LangDb* english = state->databases().lang(u"en"_s);
     ASSERT_NE(english, nullptr);
     openVersePage(first, u"en"_s, *english->unitAt(Ref{43, 3, 16}));
     drain();
-    QWidget* versePage = m_stack->currentWidget();
+    QWidget* versePage = stack->currentWidget();
     QPushButton* chip = nullptr;
     for (QPushButton* candidate : versePage->findChildren<QPushButton*>())
         if (candidate->objectName().startsWith(u"topic-chip-Nave|"_s))
@@ -274,14 +240,14 @@ TEST_F(TopicScreens, AVersePageTopicChipOpensTheTopicAndBackReturns)
     ASSERT_NE(back, nullptr);
     back->click();
     drain();
-    EXPECT_EQ(m_stack->currentWidget(), versePage);
+    EXPECT_EQ(stack->currentWidget(), versePage);
 }
 
 TEST_F(TopicScreens, ATopicWithoutAnOutlineListsItsVerses)
 {
     mountList();
-    auto* shown = new TopicPageScreen(*m_state, u"NO SUCH TOPIC"_s, u"en"_s);
-    m_stack->push(shown);
+    auto* shown = new TopicPageScreen(*state, u"NO SUCH TOPIC"_s, u"en"_s);
+    stack->push(shown);
     shown->rebuild();
     EXPECT_NE(shown->verseList(), nullptr);
     EXPECT_EQ(shown->outline(), nullptr);
