@@ -57,47 +57,49 @@ QStringList hashes(const QList<PooledComment>& entries)
     return out;
 }
 
+// A table of texts and the labels they should read as.
+struct LabelCase
+{
+    const char* name;
+    QString text;
+    QString expected;
+};
+
+template <typename Label> void expectLabels(std::initializer_list<LabelCase> cases, Label label)
+{
+    for (const LabelCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(label(c.text), c.expected);
+    }
+}
+
 TEST(CommentsBrowserRules, PlaceOfAPagePath)
 {
-    struct Case
-    {
-        const char* name;
-        QString page;
-        QString expected;
-    } cases[] = {
-        {"slug alone", u"john"_s, u"Juan"_s},
-        {"slug and chapter", u"john/3"_s, u"Juan 3"_s},
-        {"a held verse", u"john/3/16"_s, u"Juan 3:16"_s},
-        {"a verse the edition lacks", u"genesis/3/16"_s, u"Génesis 3:16"_s},
-        {"a book without a name here", u"jude/1/3"_s, u"jude 1:3"_s},
-        {"unknown first part", u"song_of_x/2/1"_s, u"song of x 2 1"_s},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(placeOf(names(), c.page), c.expected);
-    }
+    expectLabels(
+        {
+            {"slug alone", u"john"_s, u"Juan"_s},
+            {"slug and chapter", u"john/3"_s, u"Juan 3"_s},
+            {"a held verse", u"john/3/16"_s, u"Juan 3:16"_s},
+            {"a verse the edition lacks", u"genesis/3/16"_s, u"Génesis 3:16"_s},
+            {"a book without a name here", u"jude/1/3"_s, u"jude 1:3"_s},
+            {"unknown first part", u"song_of_x/2/1"_s, u"song of x 2 1"_s},
+        },
+        [](const QString& page) { return placeOf(names(), page); });
 }
 
 TEST(CommentsBrowserRules, PlaceLabelsOfPools)
 {
-    struct Case
-    {
-        const char* name;
-        QString key;
-        QString expected;
-    } cases[] = {
-        {"verse held", u"Bible/john/3/16#Notes_and_References"_s, u"Juan 3:16"_s},
-        {"verse not held", u"Bible/genesis/3/16#Notes_and_References"_s, u"Génesis 3:16"_s},
-        {"chapter", u"Bible/genesis/3#Major_Insights"_s, u"Génesis 3"_s},
-        {"book", u"Bible/genesis#Overview"_s, u"Génesis"_s},
-        {"unknown slug", u"Bible/old_book/2/5#Overview"_s, u"old book 2:5"_s},
-        {"another form of key", u"Talk/john/3#x"_s, u"Talk/john/3#x"_s},
-        {"no section", u"Bible/john/3"_s, u"Bible/john/3"_s},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(poolPlaceLabel(names(), c.key), c.expected);
-    }
+    expectLabels(
+        {
+            {"verse held", u"Bible/john/3/16#Notes_and_References"_s, u"Juan 3:16"_s},
+            {"verse not held", u"Bible/genesis/3/16#Notes_and_References"_s, u"Génesis 3:16"_s},
+            {"chapter", u"Bible/genesis/3#Major_Insights"_s, u"Génesis 3"_s},
+            {"book", u"Bible/genesis#Overview"_s, u"Génesis"_s},
+            {"unknown slug", u"Bible/old_book/2/5#Overview"_s, u"old book 2:5"_s},
+            {"another form of key", u"Talk/john/3#x"_s, u"Talk/john/3#x"_s},
+            {"no section", u"Bible/john/3"_s, u"Bible/john/3"_s},
+        },
+        [](const QString& key) { return poolPlaceLabel(names(), key); });
 }
 
 TEST(CommentsBrowserRules, WhatAPoolOpens)
