@@ -147,7 +147,7 @@ std::unique_ptr<LangDb> openEdition()
 void BM_AllWordsWithCounts(benchmark::State& state)
 {
     auto db = openEdition();
-    LangSearch& search = db->search();
+    LangSearch& search = LangSearch::of(*db);
     qsizetype hits = 0;
     for (auto _ : state) {
         hits = search.search(QStringLiteral("lord god said"), 300).size();
@@ -161,7 +161,7 @@ BENCHMARK(BM_AllWordsWithCounts)->Unit(benchmark::kMillisecond);
 void BM_AllWords(benchmark::State& state)
 {
     auto db = openEdition();
-    LangSearch& search = db->search();
+    LangSearch& search = LangSearch::of(*db);
     for (auto _ : state)
         benchmark::DoNotOptimize(search.search(QStringLiteral("lord god said"), 300).size());
 }
@@ -170,7 +170,7 @@ BENCHMARK(BM_AllWords)->Unit(benchmark::kMillisecond);
 void BM_PhraseWithCounts(benchmark::State& state)
 {
     auto db = openEdition();
-    LangSearch& search = db->search();
+    LangSearch& search = LangSearch::of(*db);
     qsizetype hits = 0;
     for (auto _ : state) {
         hits = search.search(QStringLiteral("of the lord"), 300, {}, MatchMode::Phrase).size();
@@ -184,7 +184,7 @@ BENCHMARK(BM_PhraseWithCounts)->Unit(benchmark::kMillisecond);
 void BM_Phrase(benchmark::State& state)
 {
     auto db = openEdition();
-    LangSearch& search = db->search();
+    LangSearch& search = LangSearch::of(*db);
     for (auto _ : state)
         benchmark::DoNotOptimize(search.search(QStringLiteral("of the lord"), 300, {}, MatchMode::Phrase).size());
 }
@@ -194,7 +194,7 @@ BENCHMARK(BM_Phrase)->Unit(benchmark::kMillisecond);
 void BM_LadderToLastRung(benchmark::State& state)
 {
     auto db = openEdition();
-    LangSearch& search = db->search();
+    LangSearch& search = LangSearch::of(*db);
     int rung = 0;
     qsizetype hits = 0;
     for (auto _ : state) {
@@ -212,7 +212,7 @@ BENCHMARK(BM_LadderToLastRung)->Unit(benchmark::kMillisecond);
 void BM_LadderCommonWords(benchmark::State& state)
 {
     auto db = openEdition();
-    LangSearch& search = db->search();
+    LangSearch& search = LangSearch::of(*db);
     int rung = 0;
     for (auto _ : state)
         rung = search.ladder(QStringLiteral("the lord god"), false, 300).rung;
@@ -224,7 +224,7 @@ BENCHMARK(BM_LadderCommonWords)->Unit(benchmark::kMillisecond);
 void BM_DidYouMean(benchmark::State& state)
 {
     auto db = openEdition();
-    Suggestions& suggestions = db->search().suggestions();
+    Suggestions& suggestions = LangSearch::of(*db).suggestions();
     state.counters["vocabulary"] = suggestions.vocabulary().size;
     const QString typed[] = {QStringLiteral("jerusalme"), QStringLiteral("Jeruslaem")};
     int turn = 0;
@@ -242,7 +242,7 @@ void BM_DidYouMeanFirst(benchmark::State& state)
         state.PauseTiming();
         auto db = openEdition();
         state.ResumeTiming();
-        benchmark::DoNotOptimize(db->search().didYouMean(QStringLiteral("jerusalme")).size());
+        benchmark::DoNotOptimize(LangSearch::of(*db).didYouMean(QStringLiteral("jerusalme")).size());
     }
 }
 BENCHMARK(BM_DidYouMeanFirst)->Unit(benchmark::kMillisecond);
@@ -251,7 +251,7 @@ BENCHMARK(BM_DidYouMeanFirst)->Unit(benchmark::kMillisecond);
 void BM_PatternAllUnits(benchmark::State& state)
 {
     auto db = openEdition();
-    LangSearch& search = db->search();
+    LangSearch& search = LangSearch::of(*db);
     search.patterns().plainVerses();
     qsizetype hits = 0;
     int books = 0;
@@ -271,7 +271,7 @@ void BM_PlainVersesFirstRead(benchmark::State& state)
         state.PauseTiming();
         auto db = openEdition();
         state.ResumeTiming();
-        benchmark::DoNotOptimize(db->search().patterns().plainVerses().size());
+        benchmark::DoNotOptimize(LangSearch::of(*db).patterns().plainVerses().size());
     }
 }
 BENCHMARK(BM_PlainVersesFirstRead)->Unit(benchmark::kMillisecond);

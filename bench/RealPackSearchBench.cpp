@@ -47,7 +47,7 @@ void BM_RealHitsWithCounts(benchmark::State& state, MatchMode mode, const QStrin
     auto db = openPack(state);
     if (!db)
         return;
-    LangSearch& search = db->search();
+    LangSearch& search = LangSearch::of(*db);
     qsizetype hits = 0;
     for (auto _ : state) {
         const SearchPage page = search.searchWithCounts(query, 300, {}, mode);
@@ -149,7 +149,7 @@ void BM_RealLadderFiveCommonWords(benchmark::State& state)
     auto db = openPack(state);
     if (!db)
         return;
-    LangSearch& search = db->search();
+    LangSearch& search = LangSearch::of(*db);
     int rung = 0;
     qsizetype hits = 0;
     for (auto _ : state) {
@@ -168,7 +168,7 @@ void BM_RealLadder(benchmark::State& state, const QString& query)
     auto db = openPack(state);
     if (!db)
         return;
-    LangSearch& search = db->search();
+    LangSearch& search = LangSearch::of(*db);
     int rung = 0;
     for (auto _ : state)
         rung = search.ladder(query, false, 300).rung;
@@ -194,9 +194,9 @@ void BM_RealFirstDidYouMeanAfterWarmUp(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         auto db = openPack(state);
-        db->search().warmUp();
+        LangSearch::of(*db).warmUp();
         state.ResumeTiming();
-        benchmark::DoNotOptimize(db->search().didYouMean(QStringLiteral("jerusalme")).size());
+        benchmark::DoNotOptimize(LangSearch::of(*db).didYouMean(QStringLiteral("jerusalme")).size());
     }
 }
 BENCHMARK(BM_RealFirstDidYouMeanAfterWarmUp)->Unit(benchmark::kMillisecond);
@@ -209,10 +209,10 @@ void BM_RealFirstPatternAfterWarmUp(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         auto db = openPack(state);
-        db->search().warmUp();
+        LangSearch::of(*db).warmUp();
         state.ResumeTiming();
         benchmark::DoNotOptimize(
-            db->search().searchPattern(QStringLiteral("\\blord\\b \\w+ \\bgod"), false, 300).hits.size());
+            LangSearch::of(*db).searchPattern(QStringLiteral("\\blord\\b \\w+ \\bgod"), false, 300).hits.size());
     }
 }
 BENCHMARK(BM_RealFirstPatternAfterWarmUp)->Unit(benchmark::kMillisecond);
@@ -227,7 +227,7 @@ void BM_RealFirstSearch(benchmark::State& state, const QString& query)
         state.PauseTiming();
         auto db = openPack(state);
         state.ResumeTiming();
-        benchmark::DoNotOptimize(db->search().searchWithCounts(query, 300).hits.size());
+        benchmark::DoNotOptimize(LangSearch::of(*db).searchWithCounts(query, 300).hits.size());
         state.PauseTiming();
         db.reset();
         state.ResumeTiming();
@@ -245,9 +245,9 @@ void BM_RealFirstSearchAfterWarmUp(benchmark::State& state, const QString& query
     for (auto _ : state) {
         state.PauseTiming();
         auto db = openPack(state);
-        db->search().warmUp();
+        LangSearch::of(*db).warmUp();
         state.ResumeTiming();
-        benchmark::DoNotOptimize(db->search().searchWithCounts(query, 300).hits.size());
+        benchmark::DoNotOptimize(LangSearch::of(*db).searchWithCounts(query, 300).hits.size());
         state.PauseTiming();
         db.reset();
         state.ResumeTiming();
@@ -280,7 +280,7 @@ void BM_RealEveryHit(benchmark::State& state, bool ladder)
     auto db = openPack(state);
     if (!db)
         return;
-    LangSearch& search = db->search();
+    LangSearch& search = LangSearch::of(*db);
     qsizetype hits = 0;
     for (auto _ : state) {
         hits = ladder ? search.ladder(QStringLiteral("and the"), false, -1).hits.size()
@@ -324,7 +324,7 @@ void BM_RealEveryHitKept(benchmark::State& state, KeptBy by)
             db = openPack(state);
             state.ResumeTiming();
         }
-        LangSearch& search = db->search();
+        LangSearch& search = LangSearch::of(*db);
         switch (by) {
         case KeptBy::Search:
             hits = search.search(QStringLiteral("and the"), 40000, {}, MatchMode::All, false, keep).size();

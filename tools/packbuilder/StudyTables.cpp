@@ -7,6 +7,7 @@
 #include "data/scripture/CoreDb.h"
 #include "data/scripture/EditionLexicon.h"
 #include "data/scripture/LangDb.h"
+#include "data/search/WordFamilies.h"
 #include "platform/sql/SqlTransaction.h"
 
 namespace qf {
@@ -72,7 +73,7 @@ void writeEditionStudyTables(SqlDatabase& db, const QString& path, const QString
         const FamiliesOf familiesOf = [&](const QString& word) {
             auto found = familiesByWord.constFind(word);
             if (found == familiesByWord.constEnd())
-                found = familiesByWord.insert(word, edition.lexicon().wordFamilies(word));
+                found = familiesByWord.insert(word, wordFamilies(edition, word));
             return *found;
         };
         for (const QString& id : std::as_const(ids))

@@ -4,7 +4,7 @@
 #include <QRegularExpression>
 #include <QSet>
 
-#include "data/audio/words/HeReader.h"
+#include "data/records/Folding.h"
 
 using namespace Qt::StringLiterals;
 

@@ -7,6 +7,7 @@
 #include <QSet>
 
 #include "data/scripture/LangDb.h"
+#include "data/search/WordFamilies.h"
 
 using namespace Qt::StringLiterals;
 
@@ -121,7 +122,7 @@ QList<WordFamily> relatedNumbers(LangDb& lang, const QString& number, const Rend
     QHash<QString, qsizetype> placeOf;
     for (qsizetype i = 0; i < std::min<qsizetype>(2, renderings.rows.size()); ++i) {
         const QString& word = renderings.rows[i].first;
-        const QList<WordFamily> families = familiesOf ? familiesOf(word) : lang.lexicon().wordFamilies(word);
+        const QList<WordFamily> families = familiesOf ? familiesOf(word) : wordFamilies(lang, word);
         for (const WordFamily& family : families) {
             if (family.id == number)
                 continue;

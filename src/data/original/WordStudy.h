@@ -13,7 +13,7 @@
 #include "data/records/Records.h"
 #include "data/scripture/CoreDb.h"
 #include "data/scripture/EditionLexicon.h"
-#include "data/search/SearchScope.h"
+#include "data/scripture/SearchScope.h"
 
 namespace qf {
 
@@ -45,7 +45,7 @@ struct WordStudy
 QList<Unit> occurrenceUnits(CoreDb& core, LangDb& lang, const QString& number);
 // Every run of white space as one space, trimmed.
 QString wholeGloss(const QString& text);
-// The word families of a typed word; empty means the edition's own wordFamilies.
+// The word families of a typed word; empty means wordFamilies over the edition.
 using FamiliesOf = std::function<QList<WordFamily>(const QString& word)>;
 // At most six families the edition renders with the number's two commonest words (never the number
 // itself) whose own commonest rendering is one of its first three; most sample hits first. A pack

@@ -120,6 +120,11 @@ const char* accentPlain(char16_t c)
     return nullptr;
 }
 
+bool isHebrewDroppedMark(char16_t c)
+{
+    return (c >= 0x0591 && c <= 0x05AF) || c == 0x05BD || c == 0x05C0 || c == 0x05C3;
+}
+
 } // namespace
 
 QString scriptFold(const QString& text)
@@ -188,6 +193,17 @@ QString foldAccentsLite(const QString& text)
             result.append(ch);
     }
     return result;
+}
+
+QString heKey(const QString& text)
+{
+    QString kept;
+    kept.reserve(text.size());
+    for (const QChar c : text) {
+        if (!isHebrewDroppedMark(c.unicode()))
+            kept.append(c);
+    }
+    return kept.simplified();
 }
 
 QString foldChars(const QString& text, const CharFoldMap& map)

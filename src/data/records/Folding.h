@@ -30,6 +30,11 @@ QString scriptFold(const QString& text);
 // callers lower-case first. Returns the argument itself when nothing needs folding.
 QString foldAccentsLite(const QString& text);
 
+// The key by which two spellings of a Hebrew form compare equal: accents (U+0591..U+05AF), meteg,
+// paseq and sof pasuq removed, white space made single, trimmed; vowel points, dagesh, shin and
+// sin dots and maqaf stay.
+QString heKey(const QString& text);
+
 // Each code point replaced through `map` (an empty value drops it). An empty map returns the text.
 QString foldChars(const QString& text, const CharFoldMap& map);
 

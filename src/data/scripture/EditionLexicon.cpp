@@ -1,66 +1,23 @@
 #include "data/scripture/EditionLexicon.h"
 
-#include <algorithm>
-
 #include <QHash>
-#include <QRegularExpression>
 #include <QSet>
 
 #include "data/records/Folding.h"
+#include "data/records/OrderedCounts.h"
 #include "data/records/TaggedText.h"
 #include "data/scripture/LangDb.h"
-#include "data/search/LangSearch.h"
-#include "data/search/QueryForms.h"
 #include "platform/Errors.h"
 
 namespace qf {
 
 namespace {
 
-constexpr int kFamilies = 6;
-constexpr int kFormsPerFamily = 5;
 constexpr int kGlossLimit = 40;
 
 int toInt(qint64 value)
 {
     return static_cast<int>(value);
-}
-
-// Counts that remember the order in which their keys were first met.
-class OrderedCounts
-{
-public:
-    void add(const QString& key, int by = 1)
-    {
-        const auto found = m_index.constFind(key);
-        if (found == m_index.constEnd()) {
-            m_index.insert(key, m_entries.size());
-            m_entries.append({key, by});
-        } else {
-            m_entries[*found].second += by;
-        }
-    }
-    // Largest count first; equal counts keep their first-met order.
-    QList<std::pair<QString, int>> byCount() const
-    {
-        QList<std::pair<QString, int>> sorted = m_entries;
-        std::stable_sort(sorted.begin(), sorted.end(),
-                         [](const auto& a, const auto& b) { return a.second > b.second; });
-        return sorted;
-    }
-    const QList<std::pair<QString, int>>& inOrder() const { return m_entries; }
-
-private:
-    QHash<QString, qsizetype> m_index;
-    QList<std::pair<QString, int>> m_entries;
-};
-
-QList<Word> wordsOf(LangDb& edition, const Unit& unit)
-{
-    QList<Word> words = parseTagged(unit.text);
-    if (edition.charMode())
-        words = runWords(words);
-    return words;
 }
 
 // The form most often printed; of equal counts a lower-case one (the last such met).
@@ -81,6 +38,14 @@ QString commonestForm(const QString& folded, const OrderedCounts& printed)
 
 } // namespace
 
+QList<Word> editionWords(LangDb& edition, const Unit& unit)
+{
+    QList<Word> words = parseTagged(unit.text);
+    if (edition.charMode())
+        words = runWords(words);
+    return words;
+}
+
 QString RenderingTable::shown(qsizetype i) const
 {
     if (i >= 0 && i < forms.size() && !forms[i].isEmpty())
@@ -89,73 +54,6 @@ QString RenderingTable::shown(qsizetype i) const
 }
 
 EditionLexicon::EditionLexicon(LangDb& edition) : m_edition(edition) {}
-
-QList<WordFamily> EditionLexicon::wordFamilies(const QString& query, int sample, const SearchScope& scope)
-{
-    QStringList typed;
-    static const QRegularExpression space(QStringLiteral("\\s+"));
-    const QStringList pieces = query.toLower().split(space, Qt::SkipEmptyParts);
-    for (const QString& piece : pieces) {
-        if (piece.startsWith(QLatin1Char('-')))
-            continue;
-        QString folded = piece;
-        folded.remove(QLatin1Char('"'));
-        folded = foldAccentsLite(scriptFold(folded));
-        if (!folded.isEmpty())
-            typed.append(folded);
-    }
-    if (typed.isEmpty())
-        return {};
-    const QString& last = typed.last();
-    const QSet<QString> typedSet(typed.begin(), typed.end());
-
-    OrderedCounts sampleCounts;
-    QHash<QString, OrderedCounts> formCounts;
-    QSet<QString> confirmed;
-    bool lastExact = false;
-    const QList<SearchHit> hits = m_edition.search().search(query, sample, scope, MatchMode::All, false);
-    for (const SearchHit& hit : hits) {
-        QSet<QString> counted;
-        for (const Word& word : wordsOf(m_edition, hit.unit)) {
-            if (word.tags.isEmpty())
-                continue;
-            const QString folded = foldAccentsLite(foldWord(word.text, m_edition.lang()));
-            const bool exact = typedSet.contains(folded);
-            if (!exact && !folded.startsWith(last))
-                continue;
-            if (exact) {
-                confirmed.unite(QSet<QString>(word.tags.begin(), word.tags.end()));
-                if (folded == last)
-                    lastExact = true;
-            } else if (last.size() >= searchStem(folded).size()) {
-                confirmed.unite(QSet<QString>(word.tags.begin(), word.tags.end()));
-            }
-            for (const QString& id : word.tags) {
-                if (!counted.contains(id)) {
-                    counted.insert(id);
-                    sampleCounts.add(id);
-                }
-                formCounts[id].add(folded);
-            }
-        }
-    }
-
-    QList<WordFamily> families;
-    for (const auto& [id, count] : sampleCounts.byCount()) {
-        if (lastExact && !confirmed.contains(id))
-            continue;
-        if (families.size() >= kFamilies)
-            break;
-        WordFamily family{id, count, occurrenceCount(id), {}};
-        for (const auto& [form, uses] : formCounts.value(id).byCount()) {
-            if (family.forms.size() >= kFormsPerFamily)
-                break;
-            family.forms.append(form);
-        }
-        families.append(std::move(family));
-    }
-    return families;
-}
 
 QList<Unit> EditionLexicon::occurrences(const QString& id, int limit, const SearchScope& scope)
 {
@@ -354,7 +252,7 @@ RenderingTable EditionLexicon::countRenderings(const QString& id, int cap)
     const QString& lang = m_edition.lang();
     for (const Unit& unit : occurrences(id, cap)) {
         QSet<QString> seen;
-        for (const Word& word : wordsOf(m_edition, unit)) {
+        for (const Word& word : editionWords(m_edition, unit)) {
             if (!word.tags.contains(id))
                 continue;
             const QString folded = foldWord(word.text, lang);

@@ -1,10 +1,10 @@
 #pragma once
 // What one edition says about Strong's numbers: the units tagged with an id and their counts, the
-// families of ids behind typed words, the edition's gloss, translated lexicon texts and senses, and
-// how its text renders an id. Owned by its LangDb; nothing is cached. Database errors reach the
-// caller (the sample search of wordFamilies reports its own and then finds nothing). A pack may
-// carry the rendering tables and the related families worked out when it was built (tables
-// "rendering" and "related"); they are read instead of being counted again.
+// edition's gloss, translated lexicon texts and senses, and how its text renders an id. Owned by
+// its LangDb; nothing is cached. Database errors reach the caller. A pack may carry the rendering
+// tables and the related families worked out when it was built (tables "rendering" and
+// "related"); they are read instead of being counted again. The families behind typed words are
+// found by a search (data/search/WordFamilies).
 
 #include <optional>
 #include <utility>
@@ -14,7 +14,7 @@
 #include <QStringList>
 
 #include "data/records/Records.h"
-#include "data/search/SearchScope.h"
+#include "data/scripture/SearchScope.h"
 
 namespace qf {
 
@@ -61,10 +61,6 @@ class EditionLexicon
 public:
     explicit EditionLexicon(LangDb& edition);
 
-    // At most six ids behind the typed words, most sample units first: a sample of `sample` units
-    // of the query in mode all; once the last word matched a whole word, only ids of matching
-    // words, or of longer words whose stem it covers, stay. No typed word gives nothing.
-    QList<WordFamily> wordFamilies(const QString& query, int sample = 400, const SearchScope& scope = {});
     // Units tagged with the id, in text order, at most `limit`, with their King James places.
     QList<Unit> occurrences(const QString& id, int limit, const SearchScope& scope = {});
     // Book -> tagged units; the scope's book set is left out.
@@ -116,6 +112,10 @@ private:
     std::optional<bool> m_storesRenderings;
     std::optional<bool> m_storesRelated;
 };
+
+// The words of a unit as the edition counts them: its tagged words, made into runs in an edition
+// written in characters.
+QList<Word> editionWords(LangDb& edition, const Unit& unit);
 
 // One word of an edition as printed: edge punctuation and Hebrew accents gone (points stay); for
 // "fr" also an elided article and up to two clitics, in any case. Letter case stays.

@@ -3,12 +3,11 @@
 #include <algorithm>
 #include <tuple>
 
-#include "data/records/BookNames.h"
-#include "data/records/RefLabels.h"
 #include "data/records/ScriptForms.h"
 #include "data/records/TaggedText.h"
+#include "data/scripture/BookNames.h"
 #include "data/scripture/EditionLexicon.h"
-#include "data/search/LangSearch.h"
+#include "data/scripture/RefLabels.h"
 #include "platform/Errors.h"
 
 namespace qf {
@@ -786,11 +785,21 @@ RefLabels& LangDb::labels()
     return *m_labels;
 }
 
-LangSearch& LangDb::search()
+EditionPart::~EditionPart() = default;
+
+EditionPart* LangDb::part(const void* key) const
 {
-    if (!m_search)
-        m_search = std::make_unique<LangSearch>(*this);
-    return *m_search;
+    for (const auto& [owner, kept] : m_parts) {
+        if (owner == key)
+            return kept.get();
+    }
+    return nullptr;
+}
+
+EditionPart& LangDb::keepPart(const void* key, std::unique_ptr<EditionPart> part)
+{
+    m_parts.emplace_back(key, std::move(part));
+    return *m_parts.back().second;
 }
 
 EditionLexicon& LangDb::lexicon()

@@ -25,10 +25,20 @@
 namespace qf {
 
 class EditionLexicon;
-class LangSearch;
 class RefLabels;
 class ScriptForms;
 struct AliasTable;
+
+// A part that a layer above keeps with one edition (the full-text search keeps its statements and
+// caches this way): made there at first use and destroyed with the edition, before its connection.
+class EditionPart
+{
+public:
+    EditionPart() = default;
+    virtual ~EditionPart();
+    EditionPart(const EditionPart&) = delete;
+    EditionPart& operator=(const EditionPart&) = delete;
+};
 
 // Notes characters of a text that no font draws; `place` says where the text was read.
 using GlyphCheck = std::function<void(const QString& text, const QString& place)>;
@@ -184,8 +194,10 @@ public:
 
     // Labels of places in the edition's names and numbers.
     RefLabels& labels();
-    // The full-text search of the edition, made at first use.
-    LangSearch& search();
+    // The part kept under `key` (the address of its maker's own tag); null until one is kept.
+    EditionPart* part(const void* key) const;
+    // Keeps `part` under `key` for the edition's life; gives it back.
+    EditionPart& keepPart(const void* key, std::unique_ptr<EditionPart> part);
     // Strong's numbers in the edition: occurrences, families, gloss, lexicon, renderings.
     EditionLexicon& lexicon();
     // The book-name alias table of the edition, built at first use.
@@ -267,7 +279,7 @@ private:
     QHash<int, QMap<int, std::pair<int, int>>> m_verseSpanCache;
 
     std::unique_ptr<RefLabels> m_labels;
-    std::unique_ptr<LangSearch> m_search;
+    std::vector<std::pair<const void*, std::unique_ptr<EditionPart>>> m_parts;
     std::unique_ptr<EditionLexicon> m_lexicon;
     std::unique_ptr<AliasTable> m_aliasTable;
     std::optional<QHash<int, QString>> m_commonNames;

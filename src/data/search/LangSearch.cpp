@@ -60,6 +60,14 @@ LangSearch::LangSearch(LangDb& edition)
 
 LangSearch::~LangSearch() = default;
 
+LangSearch& LangSearch::of(LangDb& edition)
+{
+    static const char key = 0;
+    if (EditionPart* kept = edition.part(&key))
+        return static_cast<LangSearch&>(*kept);
+    return static_cast<LangSearch&>(edition.keepPart(&key, std::make_unique<LangSearch>(edition)));
+}
+
 QString LangSearch::foldQuery(const QString& query)
 {
     return LangDb::foldChars(query, m_edition.charFold());

@@ -1,7 +1,8 @@
 #pragma once
 // The full-text search of one open edition: verse hits in a match mode, per-book counts, the
 // relaxing ladder, verses whose words spread over two neighbouring units; and, through its parts,
-// did-you-mean, content search and pattern search. Owned by its LangDb and living as long as it.
+// did-you-mean, content search and pattern search. One per edition (LangSearch::of), kept with its
+// LangDb and living as long as it.
 // Database errors inside a search are reported ("search failed: sqlite <code>") and give the
 // empty answer.
 
@@ -14,10 +15,11 @@
 #include <QString>
 
 #include "data/records/Records.h"
+#include "data/scripture/LangDb.h"
+#include "data/scripture/SearchScope.h"
 #include "data/search/ContentSearch.h"
 #include "data/search/PatternSearch.h"
 #include "data/search/QueryForms.h"
-#include "data/search/SearchScope.h"
 #include "data/search/Suggestions.h"
 #include "data/search/WordSets.h"
 #include "platform/sql/SqlStatement.h"
@@ -67,11 +69,14 @@ struct SearchPage
 // every unit.
 using PlaceKeep = std::function<bool(const Unit& placesOnly)>;
 
-class LangSearch
+class LangSearch : public EditionPart
 {
 public:
+    // The search of an edition: made at first use, then kept with the edition.
+    static LangSearch& of(LangDb& edition);
+
     explicit LangSearch(LangDb& edition);
-    ~LangSearch();
+    ~LangSearch() override;
     LangSearch(const LangSearch&) = delete;
     LangSearch& operator=(const LangSearch&) = delete;
 

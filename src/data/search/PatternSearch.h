@@ -11,7 +11,7 @@
 #include <QString>
 
 #include "data/records/Records.h"
-#include "data/search/SearchScope.h"
+#include "data/scripture/SearchScope.h"
 
 class QRegularExpression;
 

@@ -8,7 +8,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "data/search/SqlCondition.h"
+#include "data/scripture/SqlCondition.h"
 
 namespace qf {
 

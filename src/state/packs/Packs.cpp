@@ -348,7 +348,7 @@ void Packs::openRemaining(StateOptions::Wait wait)
                     return;
                 for (const QString& code : keeper.openLangs())
                     if (LangDb* edition = keeper.lang(code))
-                        edition->search().warmUpOnWorker(&m_state);
+                        LangSearch::of(*edition).warmUpOnWorker(&m_state);
             });
             return;
         }

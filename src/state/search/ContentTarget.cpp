@@ -5,6 +5,7 @@
 #include "data/scripture/EditionLexicon.h"
 #include "data/scripture/LangDb.h"
 #include "data/search/LangSearch.h"
+#include "data/search/WordFamilies.h"
 #include "platform/ErrorReport.h"
 #include "platform/Errors.h"
 
@@ -18,13 +19,14 @@ QStringList numbersOfOldWord(const QString& word, LangDb& edition)
 {
     QStringList ids;
     try {
-        if (const std::optional<OldWord> entry = edition.search().archaic(word); entry && entry->kind != u"meaning"_s) {
+        if (const std::optional<OldWord> entry = LangSearch::of(edition).archaic(word);
+            entry && entry->kind != u"meaning"_s) {
             static const QRegularExpression number(u"[HG]\\d+"_s);
             for (const QRegularExpressionMatch& match : number.globalMatch(entry->note))
                 ids.append(match.captured());
         }
         if (ids.isEmpty()) {
-            const QList<WordFamily> families = edition.lexicon().wordFamilies(word, 200);
+            const QList<WordFamily> families = wordFamilies(edition, word, 200);
             for (qsizetype i = 0; i < std::min<qsizetype>(3, families.size()); ++i)
                 ids.append(families[i].id);
         }

@@ -3,8 +3,8 @@
 #include <QRegularExpression>
 
 #include "data/records/Folding.h"
-#include "data/records/RefLabels.h"
 #include "data/scripture/LangDb.h"
+#include "data/scripture/RefLabels.h"
 #include "data/user/UserStore.h"
 
 namespace qf {

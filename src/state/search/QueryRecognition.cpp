@@ -2,7 +2,7 @@
 
 #include <QRegularExpression>
 
-#include "data/records/BookNames.h"
+#include "data/scripture/BookNames.h"
 #include "data/scripture/LangDb.h"
 
 namespace qf {

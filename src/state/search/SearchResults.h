@@ -15,9 +15,9 @@
 
 #include "data/records/Records.h"
 #include "data/scripture/EditionLexicon.h"
+#include "data/scripture/SearchScope.h"
 #include "data/search/ContentSearch.h"
 #include "data/search/QueryForms.h"
-#include "data/search/SearchScope.h"
 #include "data/search/Suggestions.h"
 #include "data/user/UserRecords.h"
 #include "state/search/SearchWidth.h"

@@ -6,14 +6,15 @@
 #include <QRegularExpression>
 
 #include "data/records/Folding.h"
-#include "data/records/RefLabels.h"
 #include "data/records/TaggedText.h"
 #include "data/scripture/CoreDb.h"
 #include "data/scripture/EditionLexicon.h"
 #include "data/scripture/LangDb.h"
+#include "data/scripture/RefLabels.h"
 #include "data/scripture/SoundsLike.h"
 #include "data/search/LangSearch.h"
 #include "data/search/StrongsSearch.h"
+#include "data/search/WordFamilies.h"
 #include "platform/ErrorReport.h"
 #include "platform/Errors.h"
 #include "state/search/NoteMatch.h"
@@ -160,7 +161,7 @@ PlaceKeep placeKeep(const SearchFields& fields, const SearchUserData& user)
 
 void searchMain(SearchResults& r, LangDb& main, const SearchFields& fields, const PlaceKeep& keep)
 {
-    LangSearch& search = main.search();
+    LangSearch& search = LangSearch::of(main);
     if (r.patternMode) {
         const PatternSearch found = search.searchPattern(fields.query, fields.matchCase, r.limit, r.scope);
         for (const PatternHit& hit : found.hits) {
@@ -266,12 +267,12 @@ void searchOthers(SearchResults& r, LangDb& main, const SearchFields& fields, co
             r.othersPending = true;
             break;
         }
-        const int failuresBefore = edition->search().failures();
+        const int failuresBefore = LangSearch::of(*edition).failures();
         searchStep(r, u"search "_s + code, [&] {
             groups.groups.insert(
                 code, search(*edition, r.text, fields.bestFirst, r.mode, r.narrowWords, scopes.scope(*edition)));
         });
-        if (edition->search().failures() != failuresBefore)
+        if (LangSearch::of(*edition).failures() != failuresBefore)
             r.failed = true;
     }
     for (const QString& code : taking) {
@@ -289,10 +290,11 @@ void workOutExtras(SearchResults& r, LangDb& main, const SearchFields& fields, S
     CoreDb* core = sources.core;
     const bool plainVerseSearch = r.searching && !r.strongsId && !r.patternMode;
     if (plainVerseSearch)
-        searchStep(r, u"did you mean "_s + main.lang(), [&] { r.suggestions = main.search().didYouMean(r.text); });
+        searchStep(r, u"did you mean "_s + main.lang(),
+                   [&] { r.suggestions = LangSearch::of(main).didYouMean(r.text); });
     if (r.wordExtras) {
         searchStep(r, u"word families "_s + main.lang(), [&] {
-            r.families = main.lexicon().wordFamilies(r.text, 400, r.scope);
+            r.families = wordFamilies(main, r.text, 400, r.scope);
             if (!r.families.isEmpty() && !r.query.contains(spaces()))
                 r.studyFamily = r.families.front();
         });
@@ -319,7 +321,7 @@ void workOutExtras(SearchResults& r, LangDb& main, const SearchFields& fields, S
     if (main.lang() != u"en"_s)
         searchStep(r, u"topic labels "_s + main.lang(), [&] { r.topicLabels = main.labels().topicLabels(); });
     if (plainVerseSearch) {
-        QMap<ContentKind, int> counts = main.search().contentCounts(r.text, r.mode);
+        QMap<ContentKind, int> counts = LangSearch::of(main).contentCounts(r.text, r.mode);
         const int topics = counts.value(ContentKind::Topic) + counts.value(ContentKind::Heading);
         counts.remove(ContentKind::Heading);
         if (topics > 0)
@@ -336,9 +338,10 @@ void workOutExtras(SearchResults& r, LangDb& main, const SearchFields& fields, S
         if (fields.kind && *fields.kind != kind)
             continue;
         const int limit = fields.openKinds.contains(kind) ? kContentOpenLimit : kContentLimit;
-        QList<ContentHit> hits = main.search().searchContent(r.text, {kind}, limit, r.mode);
+        QList<ContentHit> hits = LangSearch::of(main).searchContent(r.text, {kind}, limit, r.mode);
         if (kind == ContentKind::Topic && hits.size() < limit)
-            hits += main.search().searchContent(r.text, {ContentKind::Heading}, int(limit - hits.size()), r.mode);
+            hits +=
+                LangSearch::of(main).searchContent(r.text, {ContentKind::Heading}, int(limit - hits.size()), r.mode);
         r.contentHits.insert(kind, hits);
     }
     if (r.wordExtras && core) {
@@ -425,14 +428,14 @@ LangGroup searchLangGroup(LangDb& edition, const QString& text, bool bestFirst, 
         units = edition.lexicon().occurrences(*id, limit, scope);
         counts = edition.lexicon().occurrenceCounts(*id, scope);
     } else if (mode == MatchMode::All) {
-        const Ladder ladder = edition.search().ladder(text, bestFirst, limit, scope);
+        const Ladder ladder = LangSearch::of(edition).ladder(text, bestFirst, limit, scope);
         if (ladder.rung >= 1 && ladder.rung <= 3) {
             units = unitsOf(ladder.hits) + unitsOf(ladder.broader);
             counts = ladder.allCounts;
         }
     } else if (mode != MatchMode::Pattern) {
-        units = unitsOf(edition.search().search(text, limit, scope, mode, bestFirst));
-        counts = edition.search().searchCounts(text, mode, scope);
+        units = unitsOf(LangSearch::of(edition).search(text, limit, scope, mode, bestFirst));
+        counts = LangSearch::of(edition).searchCounts(text, mode, scope);
     }
     LangGroup group;
     group.lang = edition.lang();
@@ -524,7 +527,7 @@ SearchResults runSearch(const SearchFields& fields, const SearchPlace& place, Se
     r.wordExtras = !r.patternMode && r.query.size() >= 3 && !r.strongsId && !r.reference;
     r.narrowWords = narrowWordsOf(fields.narrow);
 
-    const int failuresBefore = main->search().failures();
+    const int failuresBefore = LangSearch::of(*main).failures();
     if (r.searching)
         searchStep(r, u"search "_s + main->lang(),
                    [&] { searchMain(r, *main, fields, placeKeep(fields, sources.user)); });
@@ -536,7 +539,7 @@ SearchResults runSearch(const SearchFields& fields, const SearchPlace& place, Se
 
     searchOthers(r, *main, fields, scopes, sources, groups);
     workOutExtras(r, *main, fields, sources);
-    if (main->search().failures() != failuresBefore)
+    if (LangSearch::of(*main).failures() != failuresBefore)
         r.failed = true;
     return r;
 }

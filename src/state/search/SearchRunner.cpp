@@ -81,7 +81,7 @@ public:
             openPacks(request);
             for (auto& [file, db] : m_editions)
                 if (m_warmed.insert(file).second)
-                    db->search().warmUp(); // reports its own failures
+                    LangSearch::of(*db).warmUp(); // reports its own failures
         } catch (const std::exception& error) {
             reportException(error, u"search warm-up"_s);
         }

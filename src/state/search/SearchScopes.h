@@ -7,7 +7,7 @@
 
 #include <QString>
 
-#include "data/search/SearchScope.h"
+#include "data/scripture/SearchScope.h"
 #include "state/search/SearchFields.h"
 
 namespace qf {

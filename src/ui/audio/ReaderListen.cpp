@@ -6,7 +6,7 @@
 
 #include "data/audio/playback/VerseAudio.h"
 #include "data/audio/reading/IoReadingAudioStore.h"
-#include "data/audio/reading/RecordingBooks.h"
+#include "data/records/BookCodes.h"
 #include "data/scripture/LangDb.h"
 #include "platform/ScreenAwake.h"
 #include "platform/net/NetGate.h"

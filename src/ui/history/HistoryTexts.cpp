@@ -1,10 +1,10 @@
 #include "ui/history/HistoryTexts.h"
 
 #include "data/quote/CopyFormat.h"
-#include "data/records/BookNames.h"
-#include "data/records/RefLabels.h"
+#include "data/scripture/BookNames.h"
 #include "data/scripture/CoreDb.h"
 #include "data/scripture/LangDb.h"
+#include "data/scripture/RefLabels.h"
 #include "data/user/UserRecords.h"
 #include "platform/Guarded.h"
 #include "state/AppState.h"

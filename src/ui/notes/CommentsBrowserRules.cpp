@@ -6,8 +6,8 @@
 #include <QRegularExpression>
 
 #include "community/CommunityProtocol.h"
-#include "data/records/RefLabels.h"
 #include "data/scripture/LangDb.h"
+#include "data/scripture/RefLabels.h"
 #include "state/AppState.h"
 #include "state/reading/Reading.h"
 #include "ui/notes/ReportComment.h"

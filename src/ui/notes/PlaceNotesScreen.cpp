@@ -9,9 +9,9 @@
 
 #include "community/Community.h"
 #include "community/Hiding.h"
-#include "data/records/RefLabels.h"
 #include "data/records/TaggedText.h"
 #include "data/scripture/LangDb.h"
+#include "data/scripture/RefLabels.h"
 #include "data/user/UserStore.h"
 #include "platform/Guarded.h"
 #include "state/AppState.h"

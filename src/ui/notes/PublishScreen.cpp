@@ -15,8 +15,8 @@
 
 #include "community/Community.h"
 #include "community/CommunityStore.h"
-#include "data/records/RefLabels.h"
 #include "data/scripture/LangDb.h"
+#include "data/scripture/RefLabels.h"
 #include "data/user/SettingsTable.h"
 #include "data/user/UserStore.h"
 #include "platform/Guarded.h"

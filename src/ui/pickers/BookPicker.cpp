@@ -15,7 +15,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-#include "data/records/BookNames.h"
+#include "data/scripture/BookNames.h"
 #include "data/scripture/LangDb.h"
 #include "data/user/UserStore.h"
 #include "platform/ErrorReport.h"

@@ -5,8 +5,8 @@
 
 #include "data/quote/CopyFormat.h"
 #include "data/quote/QuoteDepths.h"
-#include "data/records/RefLabels.h"
 #include "data/scripture/LangDb.h"
+#include "data/scripture/RefLabels.h"
 #include "platform/ErrorReport.h"
 #include "platform/Errors.h"
 #include "state/AppState.h"

@@ -2,9 +2,9 @@
 
 #include <map>
 
-#include "data/records/RefLabels.h"
 #include "data/records/TaggedText.h"
 #include "data/scripture/LangDb.h"
+#include "data/scripture/RefLabels.h"
 #include "state/search/NoteMatch.h"
 
 namespace qf {

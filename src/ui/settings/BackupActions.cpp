@@ -8,7 +8,7 @@
 #include <QPointer>
 #include <QPushButton>
 
-#include "data/records/BookNames.h"
+#include "data/scripture/BookNames.h"
 #include "data/user/BackupImport.h"
 #include "platform/ErrorReport.h"
 #include "platform/FilePicker.h"

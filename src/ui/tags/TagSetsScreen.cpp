@@ -17,7 +17,7 @@
 #include <QTimeZone>
 #include <QVBoxLayout>
 
-#include "data/records/BookNames.h"
+#include "data/scripture/BookNames.h"
 #include "data/user/TagSet.h"
 #include "data/user/TagSetFile.h"
 #include "platform/Clipboard.h"

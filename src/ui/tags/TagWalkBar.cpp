@@ -9,8 +9,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "data/records/RefLabels.h"
 #include "data/scripture/LangDb.h"
+#include "data/scripture/RefLabels.h"
 #include "platform/Guarded.h"
 #include "state/AppState.h"
 #include "state/bookmarks/Bookmarks.h"

@@ -16,8 +16,8 @@
 #include <QVBoxLayout>
 
 #include "data/quote/QuoteDepths.h"
-#include "data/records/RefLabels.h"
 #include "data/scripture/LangDb.h"
+#include "data/scripture/RefLabels.h"
 #include "platform/Guarded.h"
 #include "state/AppState.h"
 #include "state/bookmarks/Tags.h"

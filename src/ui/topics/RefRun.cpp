@@ -6,9 +6,9 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "data/records/RefLabels.h"
 #include "data/scripture/CoreDb.h"
 #include "data/scripture/LangDb.h"
+#include "data/scripture/RefLabels.h"
 #include "ui/pickers/ChipWrap.h"
 #include "ui/reader/marks/VerseMarkLookup.h"
 #include "ui/shell/Theme.h"

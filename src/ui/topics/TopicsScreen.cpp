@@ -9,9 +9,9 @@
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
-#include "data/records/RefLabels.h"
 #include "data/scripture/CoreDb.h"
 #include "data/scripture/LangDb.h"
+#include "data/scripture/RefLabels.h"
 #include "platform/Guarded.h"
 #include "state/AppState.h"
 #include "state/history/History.h"

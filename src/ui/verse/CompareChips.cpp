@@ -5,9 +5,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "data/records/RefLabels.h"
 #include "data/records/TaggedText.h"
 #include "data/scripture/LangDb.h"
+#include "data/scripture/RefLabels.h"
 #include "state/AppState.h"
 #include "state/packs/DatabaseKeeper.h"
 #include "state/texts/EditionLabels.h"

@@ -6,8 +6,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "data/records/RefLabels.h"
 #include "data/scripture/LangDb.h"
+#include "data/scripture/RefLabels.h"
 #include "ui/shell/ShellIcons.h"
 #include "ui/shell/Theme.h"
 #include "ui/verse/VerseChips.h"

@@ -11,9 +11,9 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "data/records/RefLabels.h"
 #include "data/records/TaggedText.h"
 #include "data/scripture/LangDb.h"
+#include "data/scripture/RefLabels.h"
 #include "state/AppState.h"
 #include "ui/shell/PageBar.h"
 #include "ui/shell/Theme.h"

@@ -11,10 +11,10 @@
 
 #include "data/audio/playback/VerseAudio.h"
 #include "data/quote/CopyFormat.h"
-#include "data/records/RefLabels.h"
 #include "data/scripture/CoreDb.h"
 #include "data/scripture/EditionLexicon.h"
 #include "data/scripture/LangDb.h"
+#include "data/scripture/RefLabels.h"
 #include "data/user/UserStore.h"
 #include "platform/Clipboard.h"
 #include "platform/Guarded.h"

@@ -4,9 +4,9 @@
 
 #include <QSet>
 
-#include "data/records/RefLabels.h"
 #include "data/records/TaggedText.h"
 #include "data/scripture/LangDb.h"
+#include "data/scripture/RefLabels.h"
 #include "state/AppState.h"
 #include "state/packs/DatabaseKeeper.h"
 #include "state/reading/Reading.h"

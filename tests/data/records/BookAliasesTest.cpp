@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "data/records/BookNames.h"
+#include "data/scripture/BookNames.h"
 
 using namespace qf;
 

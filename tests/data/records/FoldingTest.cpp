@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 using namespace qf;
+using namespace Qt::StringLiterals;
 
 TEST(Folding, FoldWordCases)
 {
@@ -50,4 +51,24 @@ TEST(Folding, AccentsScriptAndCharacterTables)
                           {QStringLiteral("𝔄"), QStringLiteral("A")}};
     EXPECT_EQ(foldChars(QStringLiteral("é·t𝔄"), map), QStringLiteral("etA"));
     EXPECT_EQ(foldChars(QStringLiteral("é"), {}), QStringLiteral("é"));
+}
+
+TEST(HeKey, DropsAccentsMetegPaseqAndSofPasuqButKeepsPoints)
+{
+    const struct
+    {
+        const char* name;
+        QString text;
+        QString key;
+    } cases[] = {
+        {"accent", u"בְּרֵאשִׁ֖ית"_s, u"בְּרֵאשִׁית"_s},
+        {"meteg", u"הָֽאָרֶץ"_s, u"הָאָרֶץ"_s},
+        {"paseq and sof pasuq", u"אֱלֹהִים ׀ הָאָרֶץ׃"_s, u"אֱלֹהִים הָאָרֶץ"_s},
+        {"maqaf and dagesh stay", u"אֶת־הַשָּׁמַיִם"_s, u"אֶת־הַשָּׁמַיִם"_s},
+        {"white space", u"  אֵת \t  הָאָרֶץ "_s, u"אֵת הָאָרֶץ"_s},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(heKey(c.text), c.key);
+    }
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "data/scripture/LangDb.h"
+#include "data/search/WordFamilies.h"
 #include "platform/Errors.h"
 #include "support/LangFixtures.h"
 #include "support/SqlFixture.h"
@@ -38,6 +39,11 @@ protected:
                                            test::fixtureText(QStringLiteral("lang_lexicon.sql"))),
                         QStringLiteral("en"));
         return m_db->lexicon();
+    }
+    LangDb& lexiconEdition()
+    {
+        lexicon();
+        return *m_db;
     }
     // An edition of the given units ("text" per row, verses 1..n of Genesis 1), each tagged with `id`.
     std::unique_ptr<LangDb>
@@ -88,7 +94,7 @@ SearchScope books(std::initializer_list<int> numbers)
 
 TEST_F(EditionLexiconTest, FamiliesOfAWholeWordDropUnconfirmedIds)
 {
-    const QList<WordFamily> families = lexicon().wordFamilies(QStringLiteral("love"));
+    const QList<WordFamily> families = wordFamilies(lexiconEdition(), QStringLiteral("love"));
     ASSERT_EQ(idsOf(families), (QStringList{QStringLiteral("G25"), QStringLiteral("G26"), QStringLiteral("G5368")}))
         << "lovely (G4375) is dropped: love matched a whole word";
     EXPECT_EQ(families[0], (WordFamily{QStringLiteral("G25"), 4, 4, {QStringLiteral("loved"), QStringLiteral("love")}}))
@@ -100,16 +106,16 @@ TEST_F(EditionLexiconTest, FamiliesOfAWholeWordDropUnconfirmedIds)
 TEST_F(EditionLexiconTest, FamiliesWhileTypingKeepLongerWords)
 {
     EXPECT_EQ(
-        idsOf(lexicon().wordFamilies(QStringLiteral("lov"))),
+        idsOf(wordFamilies(lexiconEdition(), QStringLiteral("lov"))),
         (QStringList{QStringLiteral("G25"), QStringLiteral("G26"), QStringLiteral("G4375"), QStringLiteral("G5368")}));
-    EXPECT_EQ(idsOf(lexicon().wordFamilies(QStringLiteral("love"), 2)),
+    EXPECT_EQ(idsOf(wordFamilies(lexiconEdition(), QStringLiteral("love"), 2)),
               (QStringList{QStringLiteral("G25"), QStringLiteral("G26")}))
         << "the sample holds two units";
-    EXPECT_EQ(lexicon().wordFamilies(QStringLiteral("love"), 400, books({45})),
+    EXPECT_EQ(wordFamilies(lexiconEdition(), QStringLiteral("love"), 400, books({45})),
               (QList<WordFamily>{{QStringLiteral("G26"), 1, 3, {QStringLiteral("love")}}}));
     for (const char* query : {"", "-love", "\"\"", "  - "}) {
         SCOPED_TRACE(query);
-        EXPECT_TRUE(lexicon().wordFamilies(QString::fromUtf8(query)).isEmpty());
+        EXPECT_TRUE(wordFamilies(lexiconEdition(), QString::fromUtf8(query)).isEmpty());
     }
 }
 
@@ -128,7 +134,7 @@ TEST_F(EditionLexiconTest, AtMostSixFamiliesAndFiveForms)
                           QStringLiteral("CREATE TABLE tag (strongs, book, chapter, verse);"),
                           QStringLiteral("CREATE VIRTUAL TABLE verse_fts USING fts5(text);"
                                          "INSERT INTO verse_fts (rowid, text) SELECT seq, text FROM unit;"));
-    const QList<WordFamily> families = edition->lexicon().wordFamilies(QStringLiteral("lov"));
+    const QList<WordFamily> families = wordFamilies(*edition, QStringLiteral("lov"));
     ASSERT_EQ(families.size(), 6);
     EXPECT_EQ(families[0].id, QStringLiteral("G1"));
     EXPECT_EQ(families[0].forms.size(), 5);

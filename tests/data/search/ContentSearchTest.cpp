@@ -1,5 +1,6 @@
 #include "data/search/ContentSearch.h"
 
+#include "data/search/LangSearch.h"
 #include "data/search/SearchFixture.h"
 
 using namespace qf;
@@ -24,7 +25,7 @@ const QSet<ContentKind> kEveryKind{ContentKind::Topic, ContentKind::Heading, Con
 TEST_F(SearchTest, ContentCountsAndItemsByKind)
 {
     auto db = english();
-    LangSearch& search = db->search();
+    LangSearch& search = LangSearch::of(*db);
     EXPECT_EQ(search.contentCounts(QStringLiteral("love")),
               (QMap<ContentKind, int>{{ContentKind::Topic, 1}, {ContentKind::Heading, 1}, {ContentKind::Strongs, 1}}));
     EXPECT_EQ(refs(search.searchContent(QStringLiteral("love"), {ContentKind::Heading}, 8)),
@@ -42,7 +43,7 @@ TEST_F(SearchTest, ContentCountsAndItemsByKind)
 TEST_F(SearchTest, ContentScanInAFoldedCharacterEdition)
 {
     auto db = chinese();
-    LangSearch& search = db->search();
+    LangSearch& search = LangSearch::of(*db);
     // Titles holding the term first, then by kind, then shorter titles; unknown kinds left out.
     EXPECT_EQ(refs(search.searchContent(QStringLiteral("愛"), kEveryKind, 8)),
               (QStringList{QStringLiteral("topic:love"), QStringLiteral("heading:love"), QStringLiteral("strongs:G25"),
@@ -65,13 +66,13 @@ TEST_F(SearchTest, ContentExpressionOfUnfoldedPacks)
         "CREATE TABLE char_fold (src TEXT, dst TEXT); INSERT INTO char_fold VALUES ('爲', '為'), ('，', '');"
         "CREATE VIRTUAL TABLE content_fts USING fts5(kind UNINDEXED, ref UNINDEXED, title, text);"
         "INSERT INTO content_fts VALUES ('topic', 'because', '因爲', '');"));
-    ContentSearch& content = db->search().content();
+    ContentSearch& content = LangSearch::of(*db).content();
     EXPECT_EQ(content.contentMatch(QStringLiteral("因爲"), MatchMode::All),
               QStringLiteral(R"((("因爲")) OR (("因為")))"));
     EXPECT_EQ(content.contentMatch(QStringLiteral("love"), MatchMode::All), QStringLiteral(R"(("love"*))"));
     // A query that folds to nothing is matched plain.
     EXPECT_EQ(content.contentMatch(QStringLiteral("，"), MatchMode::All), QStringLiteral(R"(("，"))"));
-    EXPECT_EQ(refs(db->search().searchContent(QStringLiteral("因爲"), kEveryKind, 8)),
+    EXPECT_EQ(refs(LangSearch::of(*db).searchContent(QStringLiteral("因爲"), kEveryKind, 8)),
               QStringList{QStringLiteral("topic:because")});
     EXPECT_FALSE(content.contentRows(QStringLiteral(R"(("a"))")));
 }
@@ -79,14 +80,14 @@ TEST_F(SearchTest, ContentExpressionOfUnfoldedPacks)
 TEST_F(SearchTest, ContentWithoutTableOrWithABrokenOne)
 {
     auto none = inlineEdition(QString());
-    EXPECT_TRUE(none->search().contentCounts(QStringLiteral("love")).isEmpty());
-    EXPECT_TRUE(none->search().searchContent(QStringLiteral("love"), kEveryKind, 8).isEmpty());
+    EXPECT_TRUE(LangSearch::of(*none).contentCounts(QStringLiteral("love")).isEmpty());
+    EXPECT_TRUE(LangSearch::of(*none).searchContent(QStringLiteral("love"), kEveryKind, 8).isEmpty());
     EXPECT_TRUE(reports.isEmpty());
 
     auto broken = inlineEdition(
         QStringLiteral("CREATE TABLE content_fts (kind TEXT, ref TEXT, title TEXT, text TEXT);"), QStringLiteral("yy"));
-    EXPECT_TRUE(broken->search().contentCounts(QStringLiteral("love")).isEmpty());
-    EXPECT_TRUE(broken->search().searchContent(QStringLiteral("love"), kEveryKind, 8).isEmpty());
+    EXPECT_TRUE(LangSearch::of(*broken).contentCounts(QStringLiteral("love")).isEmpty());
+    EXPECT_TRUE(LangSearch::of(*broken).searchContent(QStringLiteral("love"), kEveryKind, 8).isEmpty());
     ASSERT_EQ(reports.size(), 2);
     EXPECT_EQ(reports[0].where, QStringLiteral("content counts yy"));
     EXPECT_EQ(reports[1].where, QStringLiteral("search content yy"));
@@ -96,10 +97,10 @@ TEST_F(SearchTest, ContentWithoutTableOrWithABrokenOne)
 TEST_F(SearchTest, OldWordsByFoldedForm)
 {
     auto db = english();
-    LangSearch& search = db->search();
+    LangSearch& search = LangSearch::of(*db);
     EXPECT_EQ(search.archaic(QStringLiteral("Maketh,")), (OldWord{QStringLiteral("form"), QStringLiteral("makes")}));
     EXPECT_EQ(search.archaic(QStringLiteral("thee")), (OldWord{QStringLiteral("meaning"), QString()}));
     EXPECT_EQ(search.archaic(QStringLiteral("...")), std::nullopt);
     EXPECT_EQ(search.archaic(QStringLiteral("unknown")), std::nullopt);
-    EXPECT_EQ(chinese()->search().archaic(QStringLiteral("thee")), std::nullopt);
+    EXPECT_EQ(LangSearch::of(*chinese()).archaic(QStringLiteral("thee")), std::nullopt);
 }

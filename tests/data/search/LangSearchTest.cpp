@@ -1,7 +1,7 @@
 #include "data/search/LangSearch.h"
 
+#include "data/scripture/SearchScope.h"
 #include "data/search/SearchFixture.h"
-#include "data/search/SearchScope.h"
 #include "data/search/ShortWordScan.h"
 
 using namespace qf;
@@ -18,7 +18,7 @@ using Counts = BookCounts;
 TEST_F(SearchTest, VerseSearchInModesAndScopes)
 {
     auto db = english();
-    LangSearch& search = db->search();
+    LangSearch& search = LangSearch::of(*db);
     struct Case
     {
         const char* name;
@@ -63,7 +63,7 @@ TEST_F(SearchTest, VerseSearchInModesAndScopes)
 TEST_F(SearchTest, TypedFtsSyntaxNeverFailsTheSearch)
 {
     auto db = english();
-    LangSearch& search = db->search();
+    LangSearch& search = LangSearch::of(*db);
     const char* queries[] = {"text:god", "\"unbalanced", "god)",     "(god",  "NEAR(god so)", "god*",  "*",
                              "AND",      "OR god",       "NOT",      "^god",  "god +",        "\"\"",  "-\"",
                              "{H7462}",  "'; DROP",      "god OR -", ", ; .", "NEAR(",        ")) ((", "col:*"};
@@ -86,7 +86,7 @@ TEST_F(SearchTest, TypedFtsSyntaxNeverFailsTheSearch)
 TEST_F(SearchTest, ControlCharactersInAQuerySeparateWords)
 {
     auto db = english();
-    LangSearch& search = db->search();
+    LangSearch& search = LangSearch::of(*db);
     const Seqs spaced = seqs(search.search(QStringLiteral("god so"), 50));
     ASSERT_FALSE(spaced.isEmpty());
     for (const char16_t control : {u'\0', u'\x01', u'\x1f', u'\x7f', u'\x9b'}) {
@@ -107,7 +107,7 @@ TEST_F(SearchTest, ControlCharactersInAQuerySeparateWords)
 TEST_F(SearchTest, LadderSettlesOnTheClosestRung)
 {
     auto db = english();
-    LangSearch& search = db->search();
+    LangSearch& search = LangSearch::of(*db);
 
     const Ladder adjacent = search.ladder(QStringLiteral("God so loved"), false, 50);
     EXPECT_EQ(adjacent.rung, 1);
@@ -153,7 +153,7 @@ TEST_F(SearchTest, LadderSettlesOnTheClosestRung)
 TEST_F(SearchTest, LadderSkipsRungsOnCountsInTheScope)
 {
     auto db = english();
-    LangSearch& search = db->search();
+    LangSearch& search = LangSearch::of(*db);
     const Ladder john = search.ladder(QStringLiteral("God so loved"), false, 50, {QSet<int>{43}, false, {}, {}, {}});
     EXPECT_EQ(john.rung, 1);
     EXPECT_EQ(seqs(john.hits), Seqs{8});
@@ -176,7 +176,7 @@ TEST_F(SearchTest, LadderSkipsRungsOnCountsInTheScope)
 TEST_F(SearchTest, SpanningPairsOfNeighbouringUnits)
 {
     auto db = english();
-    LangSearch& search = db->search();
+    LangSearch& search = LangSearch::of(*db);
     EXPECT_EQ(seqs(search.searchSpanning(QStringLiteral("shepherd pastures"))), Seqs{4});
     EXPECT_TRUE(search.searchSpanning(QStringLiteral("shepherd pastures -waters")).isEmpty());
     EXPECT_TRUE(search.searchSpanning(QStringLiteral("shepherd")).isEmpty());
@@ -189,7 +189,7 @@ TEST_F(SearchTest, SpanningPairsOfNeighbouringUnits)
 TEST_F(SearchTest, CharacterEditionScansShortTerms)
 {
     auto db = chinese();
-    LangSearch& search = db->search();
+    LangSearch& search = LangSearch::of(*db);
     EXPECT_EQ(seqs(search.search(QStringLiteral("神愛世人"), 10)), Seqs{2});
     EXPECT_EQ(search.scan().fills(), 0);
 
@@ -211,7 +211,7 @@ TEST_F(SearchTest, CharacterEditionScansShortTerms)
 TEST_F(SearchTest, DatabaseErrorsAreReportedAndGiveEmptyAnswers)
 {
     auto db = inlineEdition(QString()); // no verse_fts
-    LangSearch& search = db->search();
+    LangSearch& search = LangSearch::of(*db);
     EXPECT_TRUE(search.search(QStringLiteral("God"), 10).isEmpty());
     EXPECT_TRUE(search.searchCounts(QStringLiteral("God")).isEmpty());
     EXPECT_TRUE(search.searchSpanning(QStringLiteral("God so")).isEmpty());

@@ -1,5 +1,6 @@
 #include "data/search/PatternSearch.h"
 
+#include "data/search/LangSearch.h"
 #include "data/search/SearchFixture.h"
 
 using namespace qf;
@@ -32,7 +33,7 @@ TEST(PatternGuard, RefusesShapesThatMayRunAway)
 TEST_F(SearchTest, PatternSearchRefusesRunawaysAndInvalidPatterns)
 {
     auto db = english();
-    LangSearch& search = db->search();
+    LangSearch& search = LangSearch::of(*db);
     for (const char* pattern : {"(a+)+", "(x{2})+", ".*.*", ".+x?.*"}) {
         SCOPED_TRACE(pattern);
         const PatternSearch answer = search.searchPattern(QString::fromUtf8(pattern), false, 50);
@@ -56,7 +57,7 @@ TEST_F(SearchTest, PatternSearchRefusesRunawaysAndInvalidPatterns)
 TEST_F(SearchTest, PatternSearchCountsEveryBookAndHitsTheScope)
 {
     auto db = english();
-    LangSearch& search = db->search();
+    LangSearch& search = LangSearch::of(*db);
     QSet<int> newTestament;
     for (int book = 40; book <= 66; ++book)
         newTestament.insert(book);
@@ -85,7 +86,7 @@ TEST_F(SearchTest, PatternSearchCountsEveryBookAndHitsTheScope)
 TEST_F(SearchTest, PatternHitsMarkTheWordsTheyTouch)
 {
     auto db = english();
-    LangSearch& search = db->search();
+    LangSearch& search = LangSearch::of(*db);
     // Psalm 23:1 has "shepherd" in its superscription too: only the body's word is marked.
     const PatternSearch shepherd = search.searchPattern(QStringLiteral("phe"), false, 50);
     ASSERT_EQ(hitSeqs(shepherd), QList<qint64>{4});
@@ -105,7 +106,7 @@ TEST_F(SearchTest, PatternHitsMarkTheWordsTheyTouch)
 TEST_F(SearchTest, PatternSearchStopsAtItsBudget)
 {
     auto db = english();
-    PatternSearcher& patterns = db->search().patterns();
+    PatternSearcher& patterns = LangSearch::of(*db).patterns();
     qint64 now = 0;
     patterns.setClock([&now] { return now += 1000; });
     EXPECT_EQ(patterns.searchPattern(QStringLiteral("the"), false, 50), (PatternSearch{{}, {}, std::nullopt, true}));

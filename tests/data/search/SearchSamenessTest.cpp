@@ -7,9 +7,9 @@
 #include <QRandomGenerator>
 #include <QStringList>
 
+#include "data/scripture/SearchScope.h"
 #include "data/search/LangSearch.h"
 #include "data/search/SearchFixture.h"
-#include "data/search/SearchScope.h"
 #include "data/search/WordSets.h"
 #include "platform/sql/SqlDatabase.h"
 #include "platform/sql/SqlStatement.h"
@@ -116,7 +116,7 @@ TEST_F(SearchTest, AnswersStayTheSameWithPrefixIndexesAndOnePass)
                 << stored.join(QLatin1Char(' ')).toStdString();
         }
         auto db = open(path, lang);
-        LangSearch& search = db->search();
+        LangSearch& search = LangSearch::of(*db);
         Answers answers;
         for (const QString& query : queries) {
             for (const SearchScope& scope : scopes) {
@@ -209,7 +209,7 @@ TEST_F(SearchTest, SpanningPairsAreTheFirstHundredOfEveryPair)
     };
     for (const auto& c : cases) {
         const QList<qint64> pairs = expected(c.words, c.minus, c.scope);
-        EXPECT_EQ(seqs(db->search().searchSpanning(c.query, c.scope)), pairs) << c.query.toStdString();
+        EXPECT_EQ(seqs(LangSearch::of(*db).searchSpanning(c.query, c.scope)), pairs) << c.query.toStdString();
     }
     EXPECT_EQ(expected({"and", "the", "lord", "said", "unto"}, {}, {}).size(), 100);
     EXPECT_TRUE(reports.isEmpty());

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "data/search/LangSearch.h"
 #include "data/search/SearchFixture.h"
 
 using namespace qf;
@@ -11,7 +12,7 @@ using qf::test::SearchTest;
 TEST_F(SearchTest, ScanConditionsFindTheUnitsAndEntriesThatHoldTheTerms)
 {
     auto db = chinese();
-    ShortWordScan& scan = db->search().scan();
+    ShortWordScan& scan = LangSearch::of(*db).scan();
     struct Case
     {
         const char* expression;
@@ -51,6 +52,6 @@ TEST_F(SearchTest, ScanConditionsFindTheUnitsAndEntriesThatHoldTheTerms)
     // Terms of three or more characters need no scan.
     EXPECT_FALSE(scan.scanWhere(QStringLiteral(R"(("神愛世"* AND "他的兒"))"), {QStringLiteral("h")}));
     auto english = inlineEdition(QString(), QStringLiteral("en"));
-    EXPECT_FALSE(english->search().scan().scanWhere(QStringLiteral(R"(("a"))")));
+    EXPECT_FALSE(LangSearch::of(*english).scan().scanWhere(QStringLiteral(R"(("a"))")));
     EXPECT_TRUE(reports.isEmpty());
 }

@@ -4,6 +4,7 @@
 #include <QTest>
 #include <QThreadPool>
 
+#include "data/search/LangSearch.h"
 #include "data/search/SearchFixture.h"
 
 using namespace qf;
@@ -46,7 +47,7 @@ TEST(EditDistance, BoundedOptimalAlignment)
 TEST_F(SearchTest, SuggestsNearWordsOfTheVocabulary)
 {
     auto db = english(true);
-    Suggestions& suggestions = db->search().suggestions();
+    Suggestions& suggestions = LangSearch::of(*db).suggestions();
     EXPECT_GE(suggestions.vocabulary().size, 3000);
     struct Case
     {
@@ -73,30 +74,30 @@ TEST_F(SearchTest, SuggestsNearWordsOfTheVocabulary)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.query);
-        EXPECT_EQ(words(db->search().didYouMean(QString::fromUtf8(c.query))), c.expected);
+        EXPECT_EQ(words(LangSearch::of(*db).didYouMean(QString::fromUtf8(c.query))), c.expected);
     }
-    const QList<Suggestion> quoted = db->search().didYouMean(QStringLiteral("\"watars\""));
+    const QList<Suggestion> quoted = LangSearch::of(*db).didYouMean(QStringLiteral("\"watars\""));
     ASSERT_EQ(quoted.size(), 1);
     EXPECT_EQ(quoted.first().typed, QStringLiteral("\"watars\""));
-    EXPECT_EQ(db->search().didYouMean(QStringLiteral("\"watars\"")), quoted);
+    EXPECT_EQ(LangSearch::of(*db).didYouMean(QStringLiteral("\"watars\"")), quoted);
     EXPECT_TRUE(reports.isEmpty());
 }
 
 TEST_F(SearchTest, NoSuggestionsFromSmallVocabulariesOrCharacterEditions)
 {
     auto small = english(false);
-    EXPECT_LT(small->search().suggestions().vocabulary().size, 3000);
-    EXPECT_TRUE(small->search().didYouMean(QStringLiteral("watars")).isEmpty());
+    EXPECT_LT(LangSearch::of(*small).suggestions().vocabulary().size, 3000);
+    EXPECT_TRUE(LangSearch::of(*small).didYouMean(QStringLiteral("watars")).isEmpty());
 
     auto chinese = this->chinese();
-    EXPECT_TRUE(chinese->search().didYouMean(QStringLiteral("神愛世界人")).isEmpty());
+    EXPECT_TRUE(LangSearch::of(*chinese).didYouMean(QStringLiteral("神愛世界人")).isEmpty());
     EXPECT_TRUE(reports.isEmpty());
 }
 
 TEST_F(SearchTest, SuggestionFailuresAreReported)
 {
     auto db = inlineEdition(QString()); // no verse_fts
-    Suggestions& suggestions = db->search().suggestions();
+    Suggestions& suggestions = LangSearch::of(*db).suggestions();
     // The word counts as known: nothing is suggested, and the vocabulary is not read.
     EXPECT_TRUE(suggestions.didYouMean(QStringLiteral("watars")).isEmpty());
     EXPECT_EQ(suggestions.vocabulary().size, 0);
@@ -115,23 +116,25 @@ TEST_F(SearchTest, WarmUpOnAWorkerHandsOverWhatTheFirstUsesRead)
     auto warmed = english();
     QObject context;
     bool done = false;
-    warmed->search().warmUpOnWorker(&context, [&] { done = true; });
+    LangSearch::of(*warmed).warmUpOnWorker(&context, [&] { done = true; });
     ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, 10000));
     auto cold = english();
-    EXPECT_EQ(warmed->search().suggestions().vocabulary().size, cold->search().suggestions().vocabulary().size);
-    EXPECT_GT(warmed->search().suggestions().vocabulary().size, 0);
-    EXPECT_EQ(warmed->search().patterns().plainVerses(), cold->search().patterns().plainVerses());
-    EXPECT_EQ(warmed->search().didYouMean(QStringLiteral("lvoe")), cold->search().didYouMean(QStringLiteral("lvoe")));
+    EXPECT_EQ(LangSearch::of(*warmed).suggestions().vocabulary().size,
+              LangSearch::of(*cold).suggestions().vocabulary().size);
+    EXPECT_GT(LangSearch::of(*warmed).suggestions().vocabulary().size, 0);
+    EXPECT_EQ(LangSearch::of(*warmed).patterns().plainVerses(), LangSearch::of(*cold).patterns().plainVerses());
+    EXPECT_EQ(LangSearch::of(*warmed).didYouMean(QStringLiteral("lvoe")),
+              LangSearch::of(*cold).didYouMean(QStringLiteral("lvoe")));
     // The first search takes the books of the units and their King James places from it.
-    const SearchPage hits = warmed->search().searchWithCounts(QStringLiteral("the"), 300);
+    const SearchPage hits = LangSearch::of(*warmed).searchWithCounts(QStringLiteral("the"), 300);
     EXPECT_FALSE(hits.hits.isEmpty());
-    EXPECT_EQ(hits, cold->search().searchWithCounts(QStringLiteral("the"), 300));
+    EXPECT_EQ(hits, LangSearch::of(*cold).searchWithCounts(QStringLiteral("the"), 300));
     EXPECT_TRUE(reports.isEmpty()) << reports.size();
 
     // A search that goes before its worker is done takes nothing from it.
     auto gone = english();
     QObject kept;
-    gone->search().warmUpOnWorker(&kept, [] { ADD_FAILURE() << "handed over to a closed edition"; });
+    LangSearch::of(*gone).warmUpOnWorker(&kept, [] { ADD_FAILURE() << "handed over to a closed edition"; });
     gone.reset();
     ASSERT_TRUE(QThreadPool::globalInstance()->waitForDone(10000));
     QCoreApplication::sendPostedEvents();

@@ -5,7 +5,8 @@
 #include <QHash>
 
 #include "data/audio/reading/RecordingBooks.h"
-#include "data/original/Versification.h"
+#include "data/records/BookCodes.h"
+#include "data/records/Versification.h"
 
 namespace qf {
 

@@ -1,6 +1,6 @@
 #pragma once
-// The recordings' three-letter book codes, the reading sets, and the carried byte size of every
-// recorded chapter's MP3 (a resource read once). Pure lookups over constants.
+// The reading sets and the carried byte size of every recorded chapter's MP3 (a resource read
+// once), by the books' three-letter codes. Pure lookups over constants.
 
 #include <optional>
 
@@ -19,11 +19,6 @@ struct ReadingBook
 
     friend bool operator==(const ReadingBook&, const ReadingBook&) = default;
 };
-
-// "gen" ... "rev" for books 1 to 66; nothing for any other number.
-std::optional<QString> verseAudioBookCode(int book);
-// The book number of a code; nothing for an unknown code.
-std::optional<int> bookOfAudioCode(const QString& code);
 
 // "el", "he", then "kjv".
 QStringList readingSets();

@@ -35,23 +35,7 @@ std::optional<int> plainHebrewNumber(const QString& number)
     return ok ? std::optional<int>(value) : std::nullopt;
 }
 
-bool isDroppedMark(char16_t c)
-{
-    return (c >= 0x0591 && c <= 0x05AF) || c == 0x05BD || c == 0x05C0 || c == 0x05C3;
-}
-
 } // namespace
-
-QString heKey(const QString& text)
-{
-    QString kept;
-    kept.reserve(text.size());
-    for (const QChar c : text) {
-        if (!isDroppedMark(c.unicode()))
-            kept.append(c);
-    }
-    return kept.simplified();
-}
 
 bool heHasReader(const QString& number)
 {

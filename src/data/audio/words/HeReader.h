@@ -1,8 +1,8 @@
 #pragma once
 // What the human reader's Hebrew recordings hold, from built-in tables searched by bisection: which
-// entries are said, how many forms each has, in which shard of form picks an entry lies, and the
-// key by which two spellings of a Hebrew form compare equal. The Name of God (H3068, H3069) is
-// never recorded, whatever the tables say.
+// entries are said, how many forms each has and in which shard of form picks an entry lies (two
+// spellings of a form compare by heKey). The Name of God (H3068, H3069) is never recorded,
+// whatever the tables say.
 
 #include <optional>
 
@@ -19,9 +19,6 @@ struct HeReaderForms
     friend bool operator==(const HeReaderForms&, const HeReaderForms&) = default;
 };
 
-// Accents (U+0591..U+05AF), meteg, paseq and sof pasuq removed, white space made single, trimmed;
-// vowel points, dagesh, shin and sin dots and maqaf stay.
-QString heKey(const QString& text);
 // Whether the reader says the entry; false for anything but "H" and digits.
 bool heHasReader(const QString& number);
 // The entry's recorded forms; nothing for an entry without a recording or a malformed number.

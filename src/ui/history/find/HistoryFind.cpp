@@ -2,9 +2,9 @@
 
 #include <QSet>
 
-#include "data/records/RefLabels.h"
 #include "data/scripture/CoreDb.h"
 #include "data/scripture/LangDb.h"
+#include "data/scripture/RefLabels.h"
 #include "data/user/UserRecords.h"
 #include "state/AppState.h"
 #include "state/StateAttachments.h"

@@ -10,8 +10,8 @@
 #include <QRegularExpression>
 #include <QSet>
 
-#include "data/records/RefLabels.h"
 #include "data/scripture/LangDb.h"
+#include "data/scripture/RefLabels.h"
 #include "state/AppState.h"
 #include "state/packs/DatabaseKeeper.h"
 #include "ui/history/HistoryTexts.h"

@@ -8,6 +8,7 @@
 #include "data/audio/reading/IoReadingAudioStore.h"
 #include "data/audio/words/HeReader.h"
 #include "data/audio/words/HeShards.h"
+#include "data/records/Folding.h"
 #include "state/AppState.h"
 #include "ui/original/forms/FormButtonLook.h"
 #include "ui/original/wordstudy/ClipPlay.h"

@@ -4,8 +4,8 @@
 
 #include <QRegularExpression>
 
-#include "data/records/RefLabels.h"
 #include "data/scripture/LangDb.h"
+#include "data/scripture/RefLabels.h"
 #include "state/settings/Settings.h"
 #include "ui/verse/OriginalRows.h"
 

@@ -6,8 +6,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "data/records/RefLabels.h"
 #include "data/scripture/LangDb.h"
+#include "data/scripture/RefLabels.h"
 #include "state/AppState.h"
 #include "state/packs/DatabaseKeeper.h"
 #include "state/reading/Reading.h"

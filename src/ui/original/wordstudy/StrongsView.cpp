@@ -14,9 +14,9 @@
 #include <QVBoxLayout>
 
 #include "data/audio/words/LemmaAudioController.h"
-#include "data/records/RefLabels.h"
 #include "data/scripture/CoreDb.h"
 #include "data/scripture/LangDb.h"
+#include "data/scripture/RefLabels.h"
 #include "data/search/LangSearch.h"
 #include "data/user/UserStore.h"
 #include "platform/ErrorReport.h"
@@ -293,7 +293,7 @@ void StrongsView::addOldWordNote(QVBoxLayout* column, LangDb& lang)
 {
     std::optional<OldWord> old;
     try {
-        old = lang.search().archaic(m_args.word);
+        old = LangSearch::of(lang).archaic(m_args.word);
     } catch (const std::exception& error) {
         reportException(error, u"word study old word"_s);
     }

@@ -9,11 +9,11 @@
 
 #include "data/original/WordStudy.h"
 #include "data/records/Records.h"
-#include "data/records/RefLabels.h"
 #include "data/records/TaggedText.h"
 #include "data/scripture/CoreDb.h"
 #include "data/scripture/EditionLexicon.h"
 #include "data/scripture/LangDb.h"
+#include "data/scripture/RefLabels.h"
 #include "data/user/UserStore.h"
 #include "state/AppState.h"
 #include "state/packs/DatabaseKeeper.h"

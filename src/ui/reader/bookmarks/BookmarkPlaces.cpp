@@ -3,8 +3,8 @@
 #include <QRegularExpression>
 #include <QUrl>
 
-#include "data/records/RefLabels.h"
 #include "data/scripture/LangDb.h"
+#include "data/scripture/RefLabels.h"
 #include "data/user/UserRecords.h"
 #include "state/AppState.h"
 #include "state/packs/DatabaseKeeper.h"

@@ -4,8 +4,8 @@
 
 #include <QPointer>
 
-#include "data/records/RefLabels.h"
 #include "data/scripture/LangDb.h"
+#include "data/scripture/RefLabels.h"
 #include "data/user/UserStore.h"
 #include "platform/ErrorReport.h"
 #include "state/AppState.h"

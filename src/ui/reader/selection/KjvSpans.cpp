@@ -5,8 +5,8 @@
 #include <QMap>
 #include <QSet>
 
-#include "data/records/RefLabels.h"
 #include "data/scripture/LangDb.h"
+#include "data/scripture/RefLabels.h"
 #include "state/AppState.h"
 
 using namespace Qt::StringLiterals;

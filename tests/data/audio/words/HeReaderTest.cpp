@@ -5,26 +5,6 @@
 using namespace qf;
 using namespace Qt::StringLiterals;
 
-TEST(HeKey, DropsAccentsMetegPaseqAndSofPasuqButKeepsPoints)
-{
-    const struct
-    {
-        const char* name;
-        QString text;
-        QString key;
-    } cases[] = {
-        {"accent", u"בְּרֵאשִׁ֖ית"_s, u"בְּרֵאשִׁית"_s},
-        {"meteg", u"הָֽאָרֶץ"_s, u"הָאָרֶץ"_s},
-        {"paseq and sof pasuq", u"אֱלֹהִים ׀ הָאָרֶץ׃"_s, u"אֱלֹהִים הָאָרֶץ"_s},
-        {"maqaf and dagesh stay", u"אֶת־הַשָּׁמַיִם"_s, u"אֶת־הַשָּׁמַיִם"_s},
-        {"white space", u"  אֵת \t  הָאָרֶץ "_s, u"אֵת הָאָרֶץ"_s},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(heKey(c.text), c.key);
-    }
-}
-
 TEST(HeReaderTables, AnswerFromRangesAndCounts)
 {
     EXPECT_EQ(heReaderFormsOf(u"H1"_s), (HeReaderForms{true, 94}));

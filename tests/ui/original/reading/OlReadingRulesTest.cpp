@@ -7,8 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include "data/records/RefLabels.h"
 #include "data/scripture/LangDb.h"
+#include "data/scripture/RefLabels.h"
 #include "platform/sql/SqlDatabase.h"
 #include "support/LangFixtures.h"
 #include "support/TempDir.h"

@@ -9,7 +9,7 @@
 #include <QSet>
 #include <QStringList>
 
-#include "data/search/SqlCondition.h"
+#include "data/scripture/SqlCondition.h"
 
 namespace qf {
 

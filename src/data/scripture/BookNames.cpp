@@ -1,4 +1,4 @@
-#include "data/records/BookNames.h"
+#include "data/scripture/BookNames.h"
 
 #include <algorithm>
 

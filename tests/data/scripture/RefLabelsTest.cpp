@@ -1,4 +1,4 @@
-#include "data/records/RefLabels.h"
+#include "data/scripture/RefLabels.h"
 
 #include <memory>
 

@@ -1,4 +1,4 @@
-#include "data/original/Versification.h"
+#include "data/records/Versification.h"
 
 #include <gtest/gtest.h>
 

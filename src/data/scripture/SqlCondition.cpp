@@ -1,4 +1,4 @@
-#include "data/search/SqlCondition.h"
+#include "data/scripture/SqlCondition.h"
 
 #include "platform/sql/SqlStatement.h"
 

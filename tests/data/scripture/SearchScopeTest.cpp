@@ -1,4 +1,4 @@
-#include "data/search/SearchScope.h"
+#include "data/scripture/SearchScope.h"
 
 #include <gtest/gtest.h>
 
