@@ -75,7 +75,7 @@ Result<BaseBundle::Parsed> BaseBundle::parse(const Json& manifest)
             if (!info)
                 return info.error();
             const DatasetInfo& entry = *info;
-            const bool kindOk = entry.kind == u"core"_s || entry.kind == u"lang"_s;
+            const bool kindOk = entry.kind == DatasetKind::Core || entry.kind == DatasetKind::Lang;
             if (!kindOk || !isDatasetFileName(entry.name) || (!entry.gz.isEmpty() && !isPlainFileName(entry.gz))) {
                 return Result<Parsed>::failure(ErrorKind::Format, u"not a dataset the app carries: "_s + entry.name);
             }
@@ -86,12 +86,12 @@ Result<BaseBundle::Parsed> BaseBundle::parse(const Json& manifest)
         }
     }
     if (std::none_of(parsed.files.begin(), parsed.files.end(),
-                     [](const DatasetInfo& entry) { return entry.kind == u"core"_s; })) {
+                     [](const DatasetInfo& entry) { return entry.kind == DatasetKind::Core; })) {
         return Result<Parsed>::failure(ErrorKind::Format, u"no shared data in the bundle"_s);
     }
     std::stable_sort(parsed.files.begin(), parsed.files.end(), [](const DatasetInfo& a, const DatasetInfo& b) {
-        const bool aCore = a.kind == u"core"_s;
-        const bool bCore = b.kind == u"core"_s;
+        const bool aCore = a.kind == DatasetKind::Core;
+        const bool bCore = b.kind == DatasetKind::Core;
         if (aCore != bCore)
             return aCore;
         return a.name < b.name;
@@ -111,7 +111,7 @@ QList<DatasetInfo> BaseBundle::plan(const QList<DatasetInfo>& entries, const QSt
             const QString recorded = installedBuiltAt.value(entry.name);
             if (isStamp(recorded) && isStamp(entry.builtAt) && recorded < entry.builtAt)
                 chosen.append(entry);
-        } else if (entry.kind == u"core"_s) {
+        } else if (entry.kind == DatasetKind::Core) {
             chosen.append(entry);
         } else if (!(someEdition && removedByUser.contains(entry.name))) {
             chosen.append(entry);

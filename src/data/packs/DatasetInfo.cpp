@@ -2,11 +2,16 @@
 
 #include <QRegularExpression>
 
+#include "platform/EnumTexts.h"
+
 using namespace Qt::StringLiterals;
 
 namespace qf {
 
 namespace {
+
+constexpr EnumText<DatasetKind> kKindTexts[] = {
+    {DatasetKind::Core, u"core"}, {DatasetKind::Lang, u"lang"}, {DatasetKind::Audio, u"audio"}};
 
 struct Reader
 {
@@ -54,6 +59,16 @@ struct Reader
 
 } // namespace
 
+QString datasetKindText(DatasetKind kind)
+{
+    return enumText(kKindTexts, kind);
+}
+
+DatasetKind datasetKindOf(const QString& text)
+{
+    return enumFromText(kKindTexts, text).value_or(DatasetKind::Unknown);
+}
+
 Result<DatasetInfo> DatasetInfo::fromJson(const Json& object)
 {
     if (!object.is_object())
@@ -63,7 +78,9 @@ Result<DatasetInfo> DatasetInfo::fromJson(const Json& object)
     if (!reader.member("name"))
         return Result<DatasetInfo>::failure(ErrorKind::Format, u"a catalogue entry has no name"_s);
     reader.text("name", info.name);
-    reader.text("kind", info.kind);
+    QString kind = datasetKindText(info.kind);
+    reader.text("kind", kind);
+    info.kind = datasetKindOf(kind);
     reader.maybeText("lang", info.lang);
     reader.maybeText("label", info.label);
     reader.maybeText("version", info.version);

@@ -11,10 +11,26 @@
 
 namespace qf {
 
+// What a catalogue entry holds: the shared data, one language's edition or a word-audio set.
+// Unknown is any other kind a catalogue names; such entries are kept and never installed as one
+// of the three.
+enum class DatasetKind
+{
+    Core,
+    Lang,
+    Audio,
+    Unknown,
+};
+
+// "core", "lang" or "audio" as catalogues write them; empty for Unknown.
+QString datasetKindText(DatasetKind kind);
+// Unknown for any other text.
+DatasetKind datasetKindOf(const QString& text);
+
 struct DatasetInfo
 {
-    QString name;                          // file name of the unpacked pack (or of an audio archive)
-    QString kind = QStringLiteral("lang"); // "core", "lang" or "audio"
+    QString name;                         // file name of the unpacked pack (or of an audio archive)
+    DatasetKind kind = DatasetKind::Lang; // Lang when the entry names none
     std::optional<QString> lang;
     std::optional<QString> label;
     std::optional<QString> version;

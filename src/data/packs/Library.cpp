@@ -246,7 +246,7 @@ Result<Library::Manifest> Library::parseManifest(const Json& catalogue)
             Result<DatasetInfo> info = DatasetInfo::fromJson(object);
             if (!info)
                 return info.error();
-            if (info->kind == u"audio"_s)
+            if (info->kind == DatasetKind::Audio)
                 manifest.audio.append(*info);
             else if (isDatasetFileName(info->name) && packedNameOk(info->gz))
                 manifest.packs.append(*info);
@@ -259,7 +259,7 @@ Result<Library::Manifest> Library::parseManifest(const Json& catalogue)
             Result<DatasetInfo> info = DatasetInfo::fromJson(object);
             if (!info)
                 return info.error();
-            if (info->kind == u"audio"_s && info->set && info->format)
+            if (info->kind == DatasetKind::Audio && info->set && info->format)
                 manifest.audio.append(*info);
         }
     }
@@ -320,7 +320,7 @@ void Library::fetch(const DatasetInfo& entry, Progress progress, PackReader from
     // The catalogue reader already skips such entries; an entry built elsewhere gets the same rule
     // before any of its names reaches a path or an address.
     // A word-audio pack is one plain file beside the catalogue.
-    const bool audio = entry.kind == u"audio"_s && entry.gz.isEmpty() && isPlainFileName(entry.name);
+    const bool audio = entry.kind == DatasetKind::Audio && entry.gz.isEmpty() && isPlainFileName(entry.name);
     if ((!audio && !isDatasetFileName(entry.name)) || !packedNameOk(entry.gz)) {
         const Error error{ErrorKind::Argument, u"not a dataset file name"_s, entry.name};
         QTimer::singleShot(0, this, [reply, error] { reply(error); });
@@ -415,9 +415,9 @@ QList<DatasetInfo> Library::installPlan(const DatasetInfo& chosen, const QList<D
 {
     QList<DatasetInfo> plan;
     for (const DatasetInfo& pack : packs) {
-        if (pack.kind != u"core"_s)
+        if (pack.kind != DatasetKind::Core)
             continue;
-        if (chosen.kind != u"core"_s && (!installedCoreBuiltAt || *installedCoreBuiltAt != pack.builtAt))
+        if (chosen.kind != DatasetKind::Core && (!installedCoreBuiltAt || *installedCoreBuiltAt != pack.builtAt))
             plan.append(pack);
         break;
     }

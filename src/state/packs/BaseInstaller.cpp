@@ -193,7 +193,7 @@ void BaseInstaller::run(bool behind, std::function<void()> done)
     QList<DatasetInfo> languages;
     QList<DatasetInfo> core;
     for (const DatasetInfo& entry : plan)
-        (entry.kind == u"core"_s ? core : languages) << entry;
+        (entry.kind == DatasetKind::Core ? core : languages) << entry;
     std::sort(languages.begin(), languages.end(),
               [](const DatasetInfo& a, const DatasetInfo& b) { return a.name < b.name; });
     bool languageThere = !languages.isEmpty();

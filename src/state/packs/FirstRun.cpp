@@ -169,7 +169,7 @@ void FirstRun::listCame(const QList<DatasetInfo>& list)
     m_websiteList = list;
     QStringList site;
     for (const DatasetInfo& entry : list)
-        if (entry.kind == u"lang"_s)
+        if (entry.kind == DatasetKind::Lang)
             if (const auto code = codeOfFile(entry.name); code && !site.contains(*code))
                 site << *code;
     if (!site.isEmpty()) {

@@ -100,7 +100,7 @@ void PackInstaller::installOne(std::shared_ptr<Batch> batch, const DatasetInfo& 
             plan = Library::installPlan(entry, batch->websiteList, builtAt);
             if (batch->coreDone)
                 plan.removeIf(
-                    [&](const DatasetInfo& file) { return file.kind == u"core"_s && file.name != entry.name; });
+                    [&](const DatasetInfo& file) { return file.kind == DatasetKind::Core && file.name != entry.name; });
         } catch (const std::exception& error) {
             reportException(error, u"library download "_s + entry.name, failureKind(error));
             if (batch->onFail)

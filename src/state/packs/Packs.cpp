@@ -456,7 +456,7 @@ void Packs::clearUnfinishedDownloads()
 
 void Packs::rememberListedName(const DatasetInfo& entry)
 {
-    if (entry.kind == u"lang"_s && entry.lang && !entry.lang->isEmpty())
+    if (entry.kind == DatasetKind::Lang && entry.lang && !entry.lang->isEmpty())
         m_state.labels().rememberListed(*entry.lang, entry.label.value_or(QString()),
                                         entry.version.value_or(QString()));
 }

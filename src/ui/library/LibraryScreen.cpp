@@ -115,7 +115,7 @@ QString libraryIntroKey(bool hasData)
 bool libraryAcceptsName(const DatasetInfo& entry)
 {
     static const QRegularExpression pack(u"^(core|lang_[a-z]{2,3})\\.sqlite$"_s);
-    if (entry.kind == u"audio"_s)
+    if (entry.kind == DatasetKind::Audio)
         return entry.set && audioSets().contains(*entry.set) && isPlainFileName(entry.name);
     return pack.match(entry.name).hasMatch() && (entry.gz.isEmpty() || isPlainFileName(entry.gz));
 }
@@ -125,7 +125,7 @@ QString rememberedPacksText(const QList<DatasetInfo>& audio)
     Json list = Json::array();
     for (const DatasetInfo& pack : audio) {
         Json item = {{"name", toStd(pack.name)},
-                     {"kind", "audio"},
+                     {"kind", toStd(datasetKindText(DatasetKind::Audio))},
                      {"set", toStd(pack.set.value_or(QString()))},
                      {"format", toStd(pack.format.value_or(QString()))},
                      {"bytes", pack.bytes},
@@ -408,7 +408,7 @@ QList<LibraryScreen::Offered> LibraryScreen::offeredLanguages() const
         return offered;
     const QMap<QString, QString> have = installed();
     for (const DatasetInfo& entry : *m_catalogue) {
-        if (entry.name == u"core.sqlite"_s || entry.kind != u"lang"_s)
+        if (entry.name == u"core.sqlite"_s || entry.kind != DatasetKind::Lang)
             continue;
         const bool newer = have.contains(entry.name) && !entry.builtAt.isEmpty() && entry.builtAt != have[entry.name];
         if (!have.contains(entry.name) || newer) {

@@ -21,7 +21,7 @@ TEST(DatasetInfo, ReadsEveryKeyAndRefusesWrongTypes)
 
     const auto bare = DatasetInfo::fromJson(Json::parse(R"({"name":"core.sqlite"})"));
     ASSERT_TRUE(bare.isOk());
-    EXPECT_EQ(bare->kind, u"lang"_s);
+    EXPECT_EQ(bare->kind, DatasetKind::Lang);
     EXPECT_EQ(bare->lang, std::nullopt);
 
     for (const char* bad : {R"({})", R"({"name":5})", R"({"name":"a","bytes":"10"})", R"({"name":"a","bytes":1.5})",
@@ -29,4 +29,26 @@ TEST(DatasetInfo, ReadsEveryKeyAndRefusesWrongTypes)
         SCOPED_TRACE(bad);
         EXPECT_FALSE(DatasetInfo::fromJson(Json::parse(bad)).isOk());
     }
+}
+
+TEST(DatasetInfo, KindsReadAndWriteAsCataloguesSpellThem)
+{
+    const std::pair<DatasetKind, QString> kinds[] = {
+        {DatasetKind::Core, u"core"_s}, {DatasetKind::Lang, u"lang"_s}, {DatasetKind::Audio, u"audio"_s}};
+    for (const auto& [kind, text] : kinds) {
+        SCOPED_TRACE(text.toStdString());
+        EXPECT_EQ(datasetKindText(kind), text);
+        EXPECT_EQ(datasetKindOf(text), kind);
+        const auto read = DatasetInfo::fromJson(Json{{"name", "a"}, {"kind", toStd(text)}});
+        ASSERT_TRUE(read.isOk());
+        EXPECT_EQ(read->kind, kind);
+    }
+    // A kind no build knows yet is kept apart, not taken for one of the three.
+    for (const QString& other : {u"video"_s, u"Lang"_s, u""_s}) {
+        SCOPED_TRACE(other.toStdString());
+        EXPECT_EQ(datasetKindOf(other), DatasetKind::Unknown);
+        EXPECT_EQ(DatasetInfo::fromJson(Json{{"name", "a"}, {"kind", toStd(other)}})->kind, DatasetKind::Unknown);
+    }
+    EXPECT_TRUE(datasetKindText(DatasetKind::Unknown).isEmpty());
+    EXPECT_FALSE(DatasetInfo::fromJson(Json{{"name", "a"}, {"kind", 1}}).isOk());
 }

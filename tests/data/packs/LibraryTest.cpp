@@ -190,7 +190,7 @@ TEST_F(LibraryTest, ReadsTheCatalogueFromALocalFolderAndFromTheServer)
         ASSERT_TRUE(packs.isOk()) << packs.error().toString().toStdString();
         ASSERT_EQ(packs->size(), 2);
         EXPECT_EQ(packs->at(0).name, u"core.sqlite"_s);
-        EXPECT_EQ(packs->at(0).kind, u"core"_s);
+        EXPECT_EQ(packs->at(0).kind, DatasetKind::Core);
         ASSERT_EQ(library.audioPacks().size(), 1);
         EXPECT_EQ(library.audioPacks()[0].set, u"g"_s);
     }
@@ -479,7 +479,7 @@ TEST(LibraryPlan, PutsTheCoreFirstWhenItIsMissingOrOlder)
 {
     DatasetInfo core;
     core.name = u"core.sqlite"_s;
-    core.kind = u"core"_s;
+    core.kind = DatasetKind::Core;
     core.builtAt = u"2026-02-01T00:00:00Z"_s;
     DatasetInfo en;
     en.name = u"lang_en.sqlite"_s;

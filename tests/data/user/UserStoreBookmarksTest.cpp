@@ -186,7 +186,7 @@ TEST_F(UserStoreBookmarks, InstalledPackRecordsKeepOnePerNameAndForgetRemovedOne
 
     // A later install of a newer carried core leaves the removed edition out of the records and of
     // the carried plan.
-    const auto entry = [](const QString& name, const QString& kind) {
+    const auto entry = [](const QString& name, DatasetKind kind) {
         DatasetInfo info;
         info.name = name;
         info.kind = kind;
@@ -194,7 +194,7 @@ TEST_F(UserStoreBookmarks, InstalledPackRecordsKeepOnePerNameAndForgetRemovedOne
         info.bytes = 1;
         return info;
     };
-    const QList<DatasetInfo> carried = {entry(core, QStringLiteral("core")), entry(german, QStringLiteral("lang"))};
+    const QList<DatasetInfo> carried = {entry(core, DatasetKind::Core), entry(german, DatasetKind::Lang)};
     const QSet<QString> removed = {german};
     const QList<DatasetInfo> plan =
         BaseBundle::plan(carried, store->installedBuilds().keys(), store->installedBuilds(), removed);

@@ -21,7 +21,7 @@ DatasetInfo langEntry(const QString& code, const QString& label = {})
 {
     DatasetInfo entry;
     entry.name = u"lang_"_s + code + u".sqlite"_s;
-    entry.kind = u"lang"_s;
+    entry.kind = DatasetKind::Lang;
     if (!label.isEmpty())
         entry.label = label;
     entry.bytes = 5000;

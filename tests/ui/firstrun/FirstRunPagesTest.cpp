@@ -27,7 +27,7 @@ DatasetInfo langEntry(const QString& code, qint64 gzBytes)
 {
     DatasetInfo entry;
     entry.name = u"lang_"_s + code + u".sqlite"_s;
-    entry.kind = u"lang"_s;
+    entry.kind = DatasetKind::Lang;
     entry.lang = code;
     entry.bytes = gzBytes * 3;
     entry.gzBytes = gzBytes;

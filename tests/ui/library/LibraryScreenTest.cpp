@@ -24,10 +24,10 @@ using namespace Qt::StringLiterals;
 
 TEST(LibraryNames, OnlyPackNamesAndTheThreeAudioSetsReachTheDisk)
 {
-    auto entry = [](const char* name, const char* kind = "lang", const char* set = nullptr) {
+    auto entry = [](const char* name, DatasetKind kind = DatasetKind::Lang, const char* set = nullptr) {
         DatasetInfo info;
         info.name = QString::fromUtf8(name);
-        info.kind = QString::fromUtf8(kind);
+        info.kind = kind;
         if (set)
             info.set = QString::fromUtf8(set);
         return info;
@@ -39,13 +39,13 @@ TEST(LibraryNames, OnlyPackNamesAndTheThreeAudioSetsReachTheDisk)
         bool accepted;
     } cases[] = {
         {"language pack", entry("lang_de.sqlite"), true},
-        {"core", entry("core.sqlite", "core"), true},
+        {"core", entry("core.sqlite", DatasetKind::Core), true},
         {"a path", entry("../lang_de.sqlite"), false},
         {"another file", entry("user.sqlite"), false},
         {"upper case", entry("lang_DE.sqlite"), false},
-        {"audio set", entry("strongs.m4a.zip", "audio", "strongs"), true},
-        {"unknown audio set", entry("other.zip", "audio", "other"), false},
-        {"audio path", entry("../x.zip", "audio", "modern"), false},
+        {"audio set", entry("strongs.m4a.zip", DatasetKind::Audio, "strongs"), true},
+        {"unknown audio set", entry("other.zip", DatasetKind::Audio, "other"), false},
+        {"audio path", entry("../x.zip", DatasetKind::Audio, "modern"), false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -57,7 +57,7 @@ TEST(LibraryNames, RememberedAudioPacksReadBackAndABadSettingGivesNone)
 {
     DatasetInfo pack;
     pack.name = u"strongs.zip"_s;
-    pack.kind = u"audio"_s;
+    pack.kind = DatasetKind::Audio;
     pack.set = u"strongs"_s;
     pack.format = u"m4a"_s;
     pack.bytes = 1234;

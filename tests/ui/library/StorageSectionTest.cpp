@@ -34,7 +34,7 @@ DatasetInfo audioEntry(const QString& set, const QString& format, qint64 bytes)
 {
     DatasetInfo entry;
     entry.name = set + u'.' + format + u".zip"_s;
-    entry.kind = u"audio"_s;
+    entry.kind = DatasetKind::Audio;
     entry.set = set;
     entry.format = format;
     entry.bytes = bytes;
