@@ -294,7 +294,7 @@ TEST_F(AppStateReadingTest, ReadingMarkMovesOnlyAfterElevenUnitsAndEngagedBookma
     installData();
     AppState& state = start();
     state.reading().open(43, 3, 26);
-    EXPECT_EQ(state.reading().goToReadingMark(), u"none"_s);
+    EXPECT_EQ(state.reading().goToReadingMark(), ReadingMarkAnswer::None);
     const qint64 id = state.bookmarks().newBookmarkHere(Ref{43, 3, 26});
 
     struct Rest
@@ -323,11 +323,11 @@ TEST_F(AppStateReadingTest, ReadingMarkMovesOnlyAfterElevenUnitsAndEngagedBookma
     state.reading().restReading();
     EXPECT_EQ(state.settings().setting(u"reading_mark"_s), u"43.3.20"_s);
 
-    EXPECT_EQ(state.reading().goToReadingMark(), u"ok"_s);
+    EXPECT_EQ(state.reading().goToReadingMark(), ReadingMarkAnswer::Ok);
     EXPECT_EQ(std::tuple(state.reading().book(), state.reading().chapter(), state.reading().verse()),
               std::tuple(43, 3, std::optional(20)));
     state.user()->setSetting(u"reading_mark"_s, u"2.1.1"_s);
-    EXPECT_EQ(state.reading().goToReadingMark(), u"absent"_s);
+    EXPECT_EQ(state.reading().goToReadingMark(), ReadingMarkAnswer::Absent);
     EXPECT_EQ(state.reading().verse(), 20);
 }
 

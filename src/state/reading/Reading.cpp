@@ -210,10 +210,10 @@ std::optional<Ref> Reading::readingMark() const
     return m_readingMark ? m_readingMark->mark() : std::nullopt;
 }
 
-QString Reading::goToReadingMark()
+ReadingMarkAnswer Reading::goToReadingMark()
 {
     if (!m_readingMark)
-        return u"none"_s;
+        return ReadingMarkAnswer::None;
     return m_readingMark->goTo(lang(), [this](const Ref& kjv) { openKjv(kjv); });
 }
 

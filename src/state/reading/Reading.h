@@ -17,6 +17,7 @@
 #include "platform/Result.h"
 #include "state/reading/ChapterAlignment.h"
 #include "state/reading/PlaceSource.h"
+#include "state/reading/ReadingMark.h"
 #include "state/reading/ReadingPlace.h"
 #include "state/reading/ReadingRun.h"
 #include "state/reading/WordSelection.h"
@@ -26,7 +27,6 @@ namespace qf {
 class AppState;
 class LangDb;
 class LanguageUndo;
-class ReadingMark;
 class ReadingTrail;
 class UserStore;
 struct MirrorFields;
@@ -113,8 +113,8 @@ public:
     void restReading();
     // The stored mark; nothing when unset or malformed.
     std::optional<Ref> readingMark() const;
-    // "none" without a mark, "absent" when the primary edition lacks it, else arrives and "ok".
-    QString goToReadingMark();
+    // None without a mark, Absent when the primary edition lacks it, else arrives and Ok.
+    ReadingMarkAnswer goToReadingMark();
 
     // --- Location codes ---
 

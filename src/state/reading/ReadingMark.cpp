@@ -32,15 +32,15 @@ std::optional<Ref> ReadingMark::mark()
     return parseReadingMark(m_store.setting(kMarkKey));
 }
 
-QString ReadingMark::goTo(LangDb* edition, const std::function<void(const Ref&)>& openKjv)
+ReadingMarkAnswer ReadingMark::goTo(LangDb* edition, const std::function<void(const Ref&)>& openKjv)
 {
     const std::optional<Ref> ref = mark();
     if (!ref)
-        return u"none"_s;
+        return ReadingMarkAnswer::None;
     if (!edition || edition->covering(*ref).isEmpty())
-        return u"absent"_s;
+        return ReadingMarkAnswer::Absent;
     openKjv(*ref);
-    return u"ok"_s;
+    return ReadingMarkAnswer::Ok;
 }
 
 } // namespace qf

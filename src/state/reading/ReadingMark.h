@@ -19,6 +19,14 @@ class LangDb;
 class ReadingRun;
 class UserStore;
 
+// What a jump to the reading mark found.
+enum class ReadingMarkAnswer
+{
+    None,   // there is no mark
+    Absent, // the edition holds no unit covering the mark
+    Ok,     // arrived there
+};
+
 class ReadingMark
 {
 public:
@@ -29,9 +37,9 @@ public:
     void rest(ReadingRun& run, qint64 version, const Unit& unit);
     // The stored mark; nothing when unset or malformed.
     std::optional<Ref> mark();
-    // "none" without a mark, "absent" when the edition (null: not open) holds no unit covering it,
-    // else arrives there through `openKjv` and gives "ok".
-    QString goTo(LangDb* edition, const std::function<void(const Ref&)>& openKjv);
+    // None without a mark, Absent when the edition (null: not open) holds no unit covering it, else
+    // arrives there through `openKjv` and gives Ok.
+    ReadingMarkAnswer goTo(LangDb* edition, const std::function<void(const Ref&)>& openKjv);
 
     // The text last written in this run.
     const std::optional<QString>& markWritten() const { return m_markWritten; }

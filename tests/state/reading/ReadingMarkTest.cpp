@@ -47,13 +47,13 @@ TEST_F(ReadingMarkTest, GoToAnswersNoneAbsentOrOk)
 {
     std::vector<Ref> opened;
     const auto open = [&opened](const Ref& ref) { opened.push_back(ref); };
-    EXPECT_EQ(mark.goTo(en.get(), open), u"none"_s);
+    EXPECT_EQ(mark.goTo(en.get(), open), ReadingMarkAnswer::None);
     store->setSetting(u"reading_mark"_s, u"2.1.1"_s);
-    EXPECT_EQ(mark.goTo(en.get(), open), u"absent"_s);
+    EXPECT_EQ(mark.goTo(en.get(), open), ReadingMarkAnswer::Absent);
     EXPECT_TRUE(opened.empty());
     store->setSetting(u"reading_mark"_s, u"43.3.16"_s);
-    EXPECT_EQ(mark.goTo(en.get(), open), u"ok"_s);
+    EXPECT_EQ(mark.goTo(en.get(), open), ReadingMarkAnswer::Ok);
     EXPECT_EQ(opened, (std::vector<Ref>{{43, 3, 16}}));
     store->setSetting(u"reading_mark"_s, u"43.3"_s);
-    EXPECT_EQ(mark.goTo(en.get(), open), u"none"_s);
+    EXPECT_EQ(mark.goTo(en.get(), open), ReadingMarkAnswer::None);
 }

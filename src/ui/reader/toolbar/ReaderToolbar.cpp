@@ -398,10 +398,10 @@ void ReaderToolbar::runTool(const QString& id)
         } else if (id == u"help"_s) {
             openHelp(this, state, u"reader"_s);
         } else if (id == u"reading"_s) {
-            const QString answer = state.reading().goToReadingMark();
-            if (answer == u"none"_s && m_hooks.say)
+            const ReadingMarkAnswer answer = state.reading().goToReadingMark();
+            if (answer == ReadingMarkAnswer::None && m_hooks.say)
                 m_hooks.say(state.t(u"app.reading_mark_none"_s), 3);
-            else if (answer != u"ok"_s && m_hooks.say)
+            else if (answer != ReadingMarkAnswer::Ok && m_hooks.say)
                 m_hooks.say(state.t(u"app.reading_mark_not_here"_s), 3);
         } else if (id == u"history"_s) {
             openHistoryJumpList(this, state);
