@@ -521,7 +521,7 @@ TEST_F(AppStateTest, LocationCodesApplyAndARefusedOneChangesNothing)
     ASSERT_TRUE(state.reading().applyLocationCode(u"qf:q/en/love%20%25%20%D0%BB%D1%8E%D0%B1?mode=phrase"_s).isOk());
     EXPECT_EQ(state.view().tab(), Tab::Search);
     EXPECT_EQ(state.search().searchQuery, u"love % люб"_s);
-    EXPECT_EQ(state.search().searchMode, u"phrase"_s);
+    EXPECT_EQ(state.search().searchMode, MatchMode::Phrase);
 }
 
 TEST_F(AppStateTest, LinksArrivingLaterWaitForTheStartAndTheLastOneOpens)

@@ -22,10 +22,10 @@ size_t qHash(const SearchFrom& from, size_t seed) noexcept
     return qHashMulti(seed, from.lang, from.book, from.chapter.has_value(), from.chapter.value_or(0));
 }
 
-void SearchHandOver::handOverFrom(std::optional<SearchFrom> from, QString scope)
+void SearchHandOver::handOverFrom(std::optional<SearchFrom> from, std::optional<Width> scope)
 {
     searchFrom = std::move(from);
-    searchScope = std::move(scope);
+    searchScope = scope;
     ++searchFromVersion;
 }
 
@@ -34,8 +34,8 @@ void SearchHandOver::takeSearchCode(const SearchCode& code, bool langOpen)
     searchQuery = code.query;
     searchLang = langOpen ? code.lang : QString();
     searchBibles = code.bibles;
-    searchMode = code.mode;
-    searchIn = code.in;
+    searchMode = matchModeFromName(code.mode);
+    searchIn = widthFromName(code.in);
 }
 
 void SearchHandOver::replay(const QString& query, const QString& lineLang, const QString& storedScope,
@@ -45,15 +45,15 @@ void SearchHandOver::replay(const QString& query, const QString& lineLang, const
     searchQuery = query;
     searchLang = langOpen ? lang : QString();
     searchBibles = key ? key->bibles : std::nullopt;
-    searchMode.clear();
-    searchIn.clear();
+    searchMode.reset();
+    searchIn.reset();
     searchPicked = {}; // released, not emptied: Qt 6.4 compares an emptied QList<int> with memcmp on null
     if (!key)
         return;
-    if (key->kind == u"book"_s || key->kind == u"chapter"_s) {
-        const std::optional<int> chapter = key->kind == u"chapter"_s ? key->chapter : std::nullopt;
+    if (key->kind == Width::Book || key->kind == Width::Chapter) {
+        const std::optional<int> chapter = key->kind == Width::Chapter ? key->chapter : std::nullopt;
         handOverFrom(SearchFrom{lineLang, key->book.value_or(0), chapter}, key->kind);
-    } else if (key->kind == u"picked"_s) {
+    } else if (key->kind == Width::Picked) {
         searchIn = key->kind;
         searchPicked = key->picked;
     } else {
@@ -64,8 +64,8 @@ void SearchHandOver::replay(const QString& query, const QString& lineLang, const
 void SearchHandOver::clearQuery()
 {
     searchQuery.clear();
-    searchMode.clear();
-    searchIn.clear();
+    searchMode.reset();
+    searchIn.reset();
     searchLang.clear();
     searchBibles.reset();
     searchPicked = {};

@@ -14,6 +14,9 @@
 #include <QString>
 #include <QStringList>
 
+#include "data/search/QueryForms.h"
+#include "state/search/SearchWidth.h"
+
 namespace qf {
 
 struct SearchCode;
@@ -36,25 +39,25 @@ size_t qHash(const SearchFrom& from, size_t seed = 0) noexcept;
 struct SearchHandOver
 {
     std::optional<SearchFrom> searchFrom;
-    QString searchScope;        // comes with searchFrom: empty, "book" or "chapter"
-    int searchFromVersion = 0;  // rises at every hand-over of searchFrom
-    bool searchFocus = false;   // the query box takes the focus once
-    bool searchEntered = false; // the search tab was just entered from another tab
-    QString searchQuery;        // empty: no query to run
-    QString searchLang;         // empty: the search screen's own choice
+    std::optional<Width> searchScope; // comes with searchFrom: none, Book or Chapter
+    int searchFromVersion = 0;        // rises at every hand-over of searchFrom
+    bool searchFocus = false;         // the query box takes the focus once
+    bool searchEntered = false;       // the search tab was just entered from another tab
+    QString searchQuery;              // empty: no query to run
+    QString searchLang;               // empty: the search screen's own choice
     std::optional<QStringList> searchBibles;
-    QString searchMode;
-    QString searchIn; // scope kind word; "picked" goes with searchPicked
+    std::optional<MatchMode> searchMode;
+    std::optional<Width> searchIn; // Picked goes with searchPicked
     QList<int> searchPicked;
 
     // Hands over an origin: searchFrom and searchScope are replaced and searchFromVersion rises.
-    void handOverFrom(std::optional<SearchFrom> from, QString scope);
+    void handOverFrom(std::optional<SearchFrom> from, std::optional<Width> scope);
     // A read search code: query, mode, scope kind and editions; the language only when `langOpen`.
-    // searchPicked is left as it is.
+    // A mode or scope word that names none is taken as none. searchPicked is left as it is.
     void takeSearchCode(const SearchCode& code, bool langOpen);
     // A search history line reopened: `query` is the line's extra text, `lineLang` its language,
     // `storedScope` its scope text (a text that does not parse hands over the query alone), `lang` the
-    // language asked for (used only when `langOpen`). A "book" or "chapter" scope hands over an origin.
+    // language asked for (used only when `langOpen`). A book or chapter scope hands over an origin.
     void replay(const QString& query, const QString& lineLang, const QString& storedScope, const QString& lang,
                 bool langOpen);
     // What the search screen empties once it has taken the query.

@@ -36,22 +36,24 @@ std::optional<SearchScopeKey> SearchScopeKey::parse(const QString& text)
     }
 
     const QStringList parts = text.split(u':');
-    const QString& kind = parts.first();
-    if (parts.size() == 1 && (kind == u"all"_s || kind == u"ot"_s || kind == u"nt"_s))
-        return SearchScopeKey{kind, std::nullopt, std::nullopt, {}, std::nullopt};
-    if (kind == u"book"_s && parts.size() == 2) {
+    const std::optional<Width> kind = widthFromName(parts.first());
+    if (!kind)
+        return std::nullopt;
+    if (parts.size() == 1 && (*kind == Width::All || *kind == Width::Ot || *kind == Width::Nt))
+        return SearchScopeKey{*kind, std::nullopt, std::nullopt, {}, std::nullopt};
+    if (*kind == Width::Book && parts.size() == 2) {
         if (const std::optional<int> book = integerOf(parts[1]))
-            return SearchScopeKey{kind, book, std::nullopt, {}, std::nullopt};
+            return SearchScopeKey{*kind, book, std::nullopt, {}, std::nullopt};
         return std::nullopt;
     }
-    if (kind == u"chapter"_s && parts.size() == 3) {
+    if (*kind == Width::Chapter && parts.size() == 3) {
         const std::optional<int> book = integerOf(parts[1]);
         const std::optional<int> chapter = integerOf(parts[2]);
         if (book && chapter)
-            return SearchScopeKey{kind, book, chapter, {}, std::nullopt};
+            return SearchScopeKey{*kind, book, chapter, {}, std::nullopt};
         return std::nullopt;
     }
-    if (kind == u"picked"_s && parts.size() == 2) {
+    if (*kind == Width::Picked && parts.size() == 2) {
         QList<int> books;
         for (const QString& piece : parts[1].split(u',')) {
             const std::optional<int> book = integerOf(piece);
@@ -59,7 +61,7 @@ std::optional<SearchScopeKey> SearchScopeKey::parse(const QString& text)
                 return std::nullopt;
             books.append(*book);
         }
-        return SearchScopeKey{kind, std::nullopt, std::nullopt, books, std::nullopt};
+        return SearchScopeKey{*kind, std::nullopt, std::nullopt, books, std::nullopt};
     }
     return std::nullopt;
 }
@@ -67,17 +69,17 @@ std::optional<SearchScopeKey> SearchScopeKey::parse(const QString& text)
 QString SearchScopeKey::encode() const
 {
     QString out;
-    if (kind == u"book"_s) {
+    if (kind == Width::Book) {
         out = u"book:"_s + QString::number(book.value_or(0));
-    } else if (kind == u"chapter"_s) {
+    } else if (kind == Width::Chapter) {
         out = u"chapter:"_s + QString::number(book.value_or(0)) + u':' + QString::number(chapter.value_or(0));
-    } else if (kind == u"picked"_s) {
+    } else if (kind == Width::Picked) {
         QStringList books;
         for (int number : picked)
             books.append(QString::number(number));
         out = u"picked:"_s + books.join(u',');
     } else {
-        out = kind;
+        out = widthName(kind);
     }
     if (bibles && !bibles->isEmpty())
         out += u";b="_s + bibles->join(u',');

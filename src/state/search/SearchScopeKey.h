@@ -9,14 +9,16 @@
 #include <QString>
 #include <QStringList>
 
+#include "state/search/SearchWidth.h"
+
 namespace qf {
 
 struct SearchScopeKey
 {
-    QString kind; // "all", "ot", "nt", "book", "chapter" or "picked"
+    Width kind = Width::All;
     std::optional<int> book;
     std::optional<int> chapter;
-    QList<int> picked;                 // chosen book numbers; empty unless kind is "picked"
+    QList<int> picked;                 // chosen book numbers; empty unless kind is Picked
     std::optional<QStringList> bibles; // none: the default editions; never an empty list when parsed
 
     // The key of a stored scope text; nothing for text that is not one (not an error).

@@ -98,7 +98,7 @@ QString SearchScopes::scopeKey(LangDb& db) const
 {
     SearchScopeKey key;
     const Width width = widthIn(db);
-    key.kind = widthName(width);
+    key.kind = width;
     if (width == Width::Book) {
         key.book = scopeBook();
     } else if (width == Width::Chapter) {
@@ -106,7 +106,7 @@ QString SearchScopes::scopeKey(LangDb& db) const
         key.chapter = scopeChapter(db);
     } else if (width == Width::Picked) {
         if (fields.pickedBooks.isEmpty()) {
-            key.kind = u"all"_s;
+            key.kind = Width::All;
         } else {
             key.picked = QList<int>(fields.pickedBooks.cbegin(), fields.pickedBooks.cend());
             std::sort(key.picked.begin(), key.picked.end());

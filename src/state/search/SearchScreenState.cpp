@@ -48,10 +48,10 @@ SearchScreenState::TakeOver SearchScreenState::takeOver()
     bool tookScope = false;
     if (handOver.searchFromVersion != m_handoverSeen) {
         m_handoverSeen = handOver.searchFromVersion;
-        const QString scope = handOver.searchScope;
-        handOver.searchScope.clear();
-        if (scope == u"book"_s || scope == u"chapter"_s) {
-            m_fields.width = scope == u"book"_s ? Width::Book : Width::Chapter;
+        const std::optional<Width> scope = handOver.searchScope;
+        handOver.searchScope.reset();
+        if (scope == Width::Book || scope == Width::Chapter) {
+            m_fields.width = *scope;
             m_fields.pickedBooks.clear();
             m_fields.pages = 1;
             if (handOver.searchFrom && m_state.databases().lang(handOver.searchFrom->lang))
@@ -69,24 +69,19 @@ SearchScreenState::TakeOver SearchScreenState::takeOver()
         return taken;
     m_fields.query = handOver.searchQuery;
     taken.queryChanged = true;
-    if (!handOver.searchMode.isEmpty()) {
-        if (const std::optional<MatchMode> mode = matchModeFromName(handOver.searchMode)) {
-            if (*mode == MatchMode::Phrase) {
-                m_fields.mode = MatchMode::All;
-                const QString trimmed = m_fields.query.trimmed();
-                if (!trimmed.isEmpty() && !quotedPhrase(trimmed))
-                    m_fields.query = u'"' + trimmed + u'"';
-            } else {
-                m_fields.mode = *mode;
-            }
-        }
+    if (handOver.searchMode == MatchMode::Phrase) {
+        m_fields.mode = MatchMode::All;
+        const QString trimmed = m_fields.query.trimmed();
+        if (!trimmed.isEmpty() && !quotedPhrase(trimmed))
+            m_fields.query = u'"' + trimmed + u'"';
+    } else if (handOver.searchMode) {
+        m_fields.mode = *handOver.searchMode;
     }
-    if (handOver.searchIn == u"picked"_s && !handOver.searchPicked.isEmpty()) {
+    if (handOver.searchIn == Width::Picked && !handOver.searchPicked.isEmpty()) {
         m_fields.width = Width::Picked;
         m_fields.pickedBooks = QSet<int>(handOver.searchPicked.cbegin(), handOver.searchPicked.cend());
-    } else if (!handOver.searchIn.isEmpty()) {
-        const std::optional<Width> width = widthFromName(handOver.searchIn);
-        if (width && *width != Width::Picked && *width != Width::Chapter)
+    } else if (const std::optional<Width> width = handOver.searchIn) {
+        if (*width != Width::Picked && *width != Width::Chapter)
             m_fields.width = *width;
     } else if (!tookScope && m_fields.width == Width::Chapter) {
         m_fields.width = Width::Book;

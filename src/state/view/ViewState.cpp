@@ -24,7 +24,7 @@ void ViewState::setTab(Tab tab)
         std::optional<SearchFrom> from;
         if (m_tab == Tab::Reader)
             from = SearchFrom{m_state.primary(), reading.book(), reading.chapter()};
-        m_state.search().handOverFrom(from, QString());
+        m_state.search().handOverFrom(from, std::nullopt);
         m_state.search().searchEntered = true;
     }
     if (tab == Tab::More)
@@ -63,7 +63,7 @@ void ViewState::setCommentFilters(const CommentFilters& filters)
     m_state.notifyListeners();
 }
 
-void ViewState::openSearch(std::optional<SearchFrom> from, const QString& scope)
+void ViewState::openSearch(std::optional<SearchFrom> from, std::optional<Width> scope)
 {
     Reading& reading = m_state.reading();
     m_state.search().handOverFrom(

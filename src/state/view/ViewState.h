@@ -9,6 +9,7 @@
 
 #include "data/user/UserRecords.h"
 #include "state/search/SearchHandOver.h"
+#include "state/search/SearchWidth.h"
 #include "state/view/CommentFilters.h"
 #include "state/view/Tabs.h"
 
@@ -29,9 +30,9 @@ public:
     // switching to more opens its settings page; leaving and returning to the reader parks and
     // resumes the reading trail. The tab already shown changes nothing.
     void setTab(Tab tab);
-    // Shows the search tab for a search from a place (the reader's when none) with a scope word
-    // ("book", "chapter" or empty); the query box takes the focus. Notifies.
-    void openSearch(std::optional<SearchFrom> from = std::nullopt, const QString& scope = {});
+    // Shows the search tab for a search from a place (the reader's when none) with a scope (Book,
+    // Chapter or none); the query box takes the focus. Notifies.
+    void openSearch(std::optional<SearchFrom> from = std::nullopt, std::optional<Width> scope = std::nullopt);
     // Reopens a search history line, in `lang` when that edition is open. Notifies.
     void replaySearch(const HistoryEntry& entry, const QString& lang);
     // The more tab on that page, without the steps of a tab change.

@@ -266,8 +266,8 @@ QString linkOf(AppState& state, const HistoryEntry& entry)
     QString in;
     std::optional<QStringList> bibles;
     if (const std::optional<SearchScopeKey> scope = SearchScopeKey::parse(entry.scope)) {
-        if (scope->kind == u"all"_s || scope->kind == u"ot"_s || scope->kind == u"nt"_s)
-            in = scope->kind;
+        if (scope->kind == Width::All || scope->kind == Width::Ot || scope->kind == Width::Nt)
+            in = widthName(scope->kind);
         bibles = scope->bibles;
     }
     return searchLink(lang, entry.extra, in, bibles);
@@ -287,19 +287,19 @@ QString historySearchScope(AppState& state, const HistoryEntry& entry)
     if (!scope)
         return {};
     const auto name = editionOrFullName(state, editionFor(state, entry.lang));
-    if (scope->kind == u"book"_s && scope->book)
+    if (scope->kind == Width::Book && scope->book)
         return name(*scope->book);
-    if (scope->kind == u"chapter"_s && scope->book && scope->chapter)
+    if (scope->kind == Width::Chapter && scope->book && scope->chapter)
         return name(*scope->book) + u' ' + QString::number(*scope->chapter);
-    if (scope->kind == u"picked"_s) {
+    if (scope->kind == Width::Picked) {
         QStringList names;
         for (int book : scope->picked)
             names.append(name(book));
         return names.join(u", "_s);
     }
-    if (scope->kind == u"ot"_s)
+    if (scope->kind == Width::Ot)
         return state.t(u"app.scope_ot"_s);
-    if (scope->kind == u"nt"_s)
+    if (scope->kind == Width::Nt)
         return state.t(u"app.scope_nt"_s);
     return {};
 }

@@ -143,7 +143,7 @@ BookPicker::BookPicker(AppState& state, Start start, QWidget* host)
         });
     };
     actions.toChapters = [this] { go([this] { m_chapter.reset(); }); };
-    actions.search = [this](const QString& scope) { search(scope); };
+    actions.search = [this](Width scope) { search(scope); };
     actions.close = [this] { done(QDialog::Rejected); };
     actions.openFind = [this] {
         m_findOpen = true;
@@ -583,7 +583,7 @@ PickerGrid BookPicker::gridFor(LangDb& lang, double width, double height) const
     return PickerGrid::of(nt, int(all.size()) - nt, std::max(1.0, width), std::max(1.0, height));
 }
 
-void BookPicker::search(const QString& scope)
+void BookPicker::search(Width scope)
 {
     LangDb* lang = edition();
     if (!m_book || !lang)

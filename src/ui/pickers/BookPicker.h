@@ -13,6 +13,7 @@
 #include <QPointer>
 
 #include "data/records/Records.h"
+#include "state/search/SearchWidth.h"
 #include "ui/pickers/PickerGrid.h"
 
 class QLineEdit;
@@ -98,7 +99,7 @@ private:
     PickerGrid gridFor(LangDb& lang, double width, double height) const;
     double widest(const QStringList& texts) const;
     QFont tileFont(double size) const;
-    void search(const QString& scope);
+    void search(Width scope);
     void pickVerse(int verse);
     void followWindow();
 

@@ -231,7 +231,7 @@ void PickerHeader::buildPlaceRow()
 
     // The search buttons: the book, then its chapter.
     if (in.book) {
-        auto search = [this](const QString& scope) {
+        auto search = [this](Width scope) {
             return [this, scope] {
                 if (m_actions.search)
                     m_actions.search(scope);
@@ -240,7 +240,7 @@ void PickerHeader::buildPlaceRow()
         const QString bookPlace = in.name;
         auto* book = new PickerMagnifier(t(u"app.search_in"_s, {{u"place"_s, bookPlace}}),
                                          m_plan.wide ? std::optional<QString>(in.shortName) : std::nullopt, font,
-                                         search(u"book"_s), m_row);
+                                         search(Width::Book), m_row);
         book->setObjectName(u"picker-search-book"_s);
         row->addWidget(book);
         if (in.chapter) {
@@ -266,7 +266,7 @@ void PickerHeader::buildPlaceRow()
             auto* button =
                 new PickerMagnifier(t(u"app.search_in"_s, {{u"place"_s, chapterPlace}}),
                                     m_plan.wide ? std::optional<QString>(in.shortName + u' ' + chapter) : std::nullopt,
-                                    font, search(u"chapter"_s), m_row);
+                                    font, search(Width::Chapter), m_row);
             button->setObjectName(u"picker-search-chapter"_s);
             row->addWidget(button);
         }

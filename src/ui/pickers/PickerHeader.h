@@ -13,6 +13,7 @@
 #include <QStringList>
 #include <QWidget>
 
+#include "state/search/SearchWidth.h"
 #include "ui/pickers/PlaceTrail.h"
 #include "ui/widgets/controls/TextLookup.h"
 
@@ -72,7 +73,7 @@ public:
         std::function<void()> wholeChapter;
         std::function<void()> toBooks;
         std::function<void()> toChapters;
-        std::function<void(const QString& scope)> search;
+        std::function<void(Width scope)> search;
         std::function<void()> close;
         std::function<void()> openFind;
         std::function<void()> closeFind;

@@ -12,11 +12,11 @@ using namespace Qt::StringLiterals;
 TEST(SearchHandOver, HandsOverAnOriginWithANewVersion)
 {
     SearchHandOver handOver;
-    handOver.handOverFrom(SearchFrom{u"en"_s, 43, 3}, QString());
-    handOver.handOverFrom(std::nullopt, u"book"_s);
+    handOver.handOverFrom(SearchFrom{u"en"_s, 43, 3}, std::nullopt);
+    handOver.handOverFrom(std::nullopt, Width::Book);
     EXPECT_EQ(handOver.searchFromVersion, 2);
     EXPECT_EQ(handOver.searchFrom, std::nullopt);
-    EXPECT_EQ(handOver.searchScope, u"book"_s);
+    EXPECT_EQ(handOver.searchScope, Width::Book);
     EXPECT_EQ((SearchFrom{u"en"_s, 43, 3}).toString(), u"SearchFrom(en, 43, 3)"_s);
     EXPECT_EQ((SearchFrom{u"de"_s, 1, std::nullopt}).toString(), u"SearchFrom(de, 1, null)"_s);
     const QSet<SearchFrom> origins{SearchFrom{u"en"_s, 43, 3}, SearchFrom{u"en"_s, 43, 3}, SearchFrom{u"en"_s, 43, {}}};
@@ -33,8 +33,8 @@ TEST(SearchHandOver, TakesASearchCodeAndTheScreenEmptiesIt)
     handOver.takeSearchCode(std::get<SearchCode>(*parsed), true);
     EXPECT_EQ(handOver.searchQuery, u"love one another"_s);
     EXPECT_EQ(handOver.searchLang, u"en"_s);
-    EXPECT_EQ(handOver.searchMode, u"phrase"_s);
-    EXPECT_EQ(handOver.searchIn, u"nt"_s);
+    EXPECT_EQ(handOver.searchMode, MatchMode::Phrase);
+    EXPECT_EQ(handOver.searchIn, Width::Nt);
     EXPECT_EQ(handOver.searchBibles, (QStringList{u"en"_s, u"de"_s}));
     EXPECT_EQ(handOver.searchFromVersion, 0);
 
@@ -52,8 +52,8 @@ TEST(SearchHandOver, ReplaysASearchHistoryLine)
         const char* name;
         QString scope;
         std::optional<SearchFrom> from;
-        QString scopeWord;
-        QString in;
+        std::optional<Width> scopeWord;
+        std::optional<Width> in;
         QList<int> picked;
         std::optional<QStringList> bibles;
     };
@@ -61,35 +61,35 @@ TEST(SearchHandOver, ReplaysASearchHistoryLine)
         {"a chapter scope hands over its chapter",
          u"chapter:43:3;b=en"_s,
          SearchFrom{u"sv"_s, 43, 3},
-         u"chapter"_s,
-         QString(),
+         Width::Chapter,
+         std::nullopt,
          {},
          QStringList{u"en"_s}},
         {"a book scope hands over the whole book",
          u"book:19"_s,
          SearchFrom{u"sv"_s, 19, std::nullopt},
-         u"book"_s,
-         QString(),
+         Width::Book,
+         std::nullopt,
          {},
          std::nullopt},
-        {"picked books", u"picked:5,6"_s, std::nullopt, QString(), u"picked"_s, {5, 6}, std::nullopt},
-        {"a kind word", u"nt;b=de"_s, std::nullopt, QString(), u"nt"_s, {}, QStringList{u"de"_s}},
+        {"picked books", u"picked:5,6"_s, std::nullopt, std::nullopt, Width::Picked, {5, 6}, std::nullopt},
+        {"a kind word", u"nt;b=de"_s, std::nullopt, std::nullopt, Width::Nt, {}, QStringList{u"de"_s}},
         {"a scope that does not parse hands over the query alone",
          u"chapter:x"_s,
          std::nullopt,
-         QString(),
-         QString(),
+         std::nullopt,
+         std::nullopt,
          {},
          std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SearchHandOver handOver;
-        handOver.searchMode = u"phrase"_s;
+        handOver.searchMode = MatchMode::Phrase;
         handOver.replay(u"love"_s, u"sv"_s, c.scope, u"de"_s, true);
         EXPECT_EQ(handOver.searchQuery, u"love"_s);
         EXPECT_EQ(handOver.searchLang, u"de"_s);
-        EXPECT_TRUE(handOver.searchMode.isEmpty());
+        EXPECT_FALSE(handOver.searchMode);
         EXPECT_EQ(handOver.searchFrom, c.from);
         EXPECT_EQ(handOver.searchFromVersion, c.from ? 1 : 0);
         EXPECT_EQ(handOver.searchScope, c.scopeWord);

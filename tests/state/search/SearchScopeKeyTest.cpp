@@ -15,12 +15,12 @@ TEST(SearchScopeKey, ReadsAndWritesStoredScopes)
         SearchScopeKey key;
     };
     const Case cases[] = {
-        {u"all"_s, {u"all"_s, std::nullopt, std::nullopt, {}, std::nullopt}},
-        {u"nt"_s, {u"nt"_s, std::nullopt, std::nullopt, {}, std::nullopt}},
-        {u"book:43"_s, {u"book"_s, 43, std::nullopt, {}, std::nullopt}},
-        {u"chapter:43:3"_s, {u"chapter"_s, 43, 3, {}, std::nullopt}},
-        {u"picked:5,6;b=en,de"_s, {u"picked"_s, std::nullopt, std::nullopt, {5, 6}, QStringList{u"en"_s, u"de"_s}}},
-        {u"ot;b=he"_s, {u"ot"_s, std::nullopt, std::nullopt, {}, QStringList{u"he"_s}}},
+        {u"all"_s, {Width::All, std::nullopt, std::nullopt, {}, std::nullopt}},
+        {u"nt"_s, {Width::Nt, std::nullopt, std::nullopt, {}, std::nullopt}},
+        {u"book:43"_s, {Width::Book, 43, std::nullopt, {}, std::nullopt}},
+        {u"chapter:43:3"_s, {Width::Chapter, 43, 3, {}, std::nullopt}},
+        {u"picked:5,6;b=en,de"_s, {Width::Picked, std::nullopt, std::nullopt, {5, 6}, QStringList{u"en"_s, u"de"_s}}},
+        {u"ot;b=he"_s, {Width::Ot, std::nullopt, std::nullopt, {}, QStringList{u"he"_s}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text.toStdString());
@@ -28,7 +28,7 @@ TEST(SearchScopeKey, ReadsAndWritesStoredScopes)
         EXPECT_EQ(c.key.encode(), c.text);
     }
     // Empty codes after ";b=" give no editions.
-    EXPECT_EQ(SearchScopeKey::parse(u"chapter:43:3;b="_s), (SearchScopeKey{u"chapter"_s, 43, 3, {}, std::nullopt}));
+    EXPECT_EQ(SearchScopeKey::parse(u"chapter:43:3;b="_s), (SearchScopeKey{Width::Chapter, 43, 3, {}, std::nullopt}));
     EXPECT_EQ(SearchScopeKey::parse(u"all;b=,en,"_s)->bibles, QStringList{u"en"_s});
 }
 

@@ -31,8 +31,8 @@ TEST_F(SearchScreenStateTest, PendingSearchesAreTakenOverOnce)
     {
         const char* name;
         QString query;
-        QString mode;
-        QString in;
+        std::optional<MatchMode> mode;
+        std::optional<Width> in;
         QString lang;
         std::optional<QStringList> bibles;
         QString expectQuery;
@@ -42,7 +42,7 @@ TEST_F(SearchScreenStateTest, PendingSearchesAreTakenOverOnce)
     } cases[] = {
         {"phrase becomes a quoted query",
          u"in the beginning"_s,
-         u"phrase"_s,
+         MatchMode::Phrase,
          {},
          {},
          std::nullopt,
@@ -52,7 +52,7 @@ TEST_F(SearchScreenStateTest, PendingSearchesAreTakenOverOnce)
          std::nullopt},
         {"already quoted stays",
          u"«in the beginning»"_s,
-         u"phrase"_s,
+         MatchMode::Phrase,
          {},
          {},
          std::nullopt,
@@ -62,8 +62,8 @@ TEST_F(SearchScreenStateTest, PendingSearchesAreTakenOverOnce)
          std::nullopt},
         {"mode and width",
          u"faith"_s,
-         u"any"_s,
-         u"nt"_s,
+         MatchMode::Any,
+         Width::Nt,
          {},
          std::nullopt,
          u"faith"_s,
@@ -73,7 +73,7 @@ TEST_F(SearchScreenStateTest, PendingSearchesAreTakenOverOnce)
         {"chapter is never taken",
          u"faith"_s,
          {},
-         u"chapter"_s,
+         Width::Chapter,
          {},
          std::nullopt,
          u"faith"_s,
@@ -140,15 +140,15 @@ TEST_F(SearchScreenStateTest, AnOriginWithAScopeNarrowsWidthAndEditions)
     screen.setBibles(QSet<QString>{u"en"_s, u"sv"_s});
     screen.takeOver();
 
-    state.view().openSearch(SearchFrom{u"sv"_s, 19, 23}, u"chapter"_s);
+    state.view().openSearch(SearchFrom{u"sv"_s, 19, 23}, Width::Chapter);
     const SearchScreenState::TakeOver taken = screen.takeOver();
     EXPECT_TRUE(taken.focusQuery);
     EXPECT_EQ(screen.fields().width, Width::Chapter);
     EXPECT_EQ(screen.fields().bibles, QSet<QString>{u"sv"_s});
-    EXPECT_TRUE(state.search().searchScope.isEmpty());
+    EXPECT_FALSE(state.search().searchScope);
     EXPECT_EQ(state.view().tab(), Tab::Search);
 
-    state.view().openSearch(SearchFrom{u"en"_s, 43, std::nullopt}, u"book"_s);
+    state.view().openSearch(SearchFrom{u"en"_s, 43, std::nullopt}, Width::Book);
     screen.takeOver();
     EXPECT_EQ(screen.fields().width, Width::Book);
     EXPECT_FALSE(screen.fields().bibles); // the primary alone

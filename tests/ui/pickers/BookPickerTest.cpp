@@ -189,12 +189,12 @@ TEST_F(BookPickerTest, SearchButtonsHandTheBookOrChapterToTheSearchScreen)
     EXPECT_EQ(picker(), nullptr);
     EXPECT_EQ(m_state->view().tab(), Tab::Search);
     EXPECT_EQ(m_state->search().searchFrom, (SearchFrom{u"en"_s, 43, 3}));
-    EXPECT_EQ(m_state->search().searchScope, u"chapter"_s);
+    EXPECT_EQ(m_state->search().searchScope, Width::Chapter);
 
     open(PickerLevel::Chapter);
     click(u"picker-search-book"_s);
     EXPECT_EQ(m_state->search().searchFrom, (SearchFrom{u"en"_s, 43, std::nullopt}));
-    EXPECT_EQ(m_state->search().searchScope, u"book"_s);
+    EXPECT_EQ(m_state->search().searchScope, Width::Book);
 }
 
 TEST_F(BookPickerTest, FindRowNarrowsTheBooksAndTheNewTestamentStillStartsARow)

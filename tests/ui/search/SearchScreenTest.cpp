@@ -325,7 +325,7 @@ TEST_F(SearchScreenTest, TheNarrowBoxKeepsItsFocusWhileTheResultsChange)
 {
     SearchScreen& screen = mount();
     m_state->search().searchQuery = u"the and he"_s;
-    m_state->search().searchMode = u"any"_s;
+    m_state->search().searchMode = MatchMode::Any;
     m_state->notifyListeners();
     ASSERT_TRUE(waitFor([&] { return screen.results() && screen.results()->query == u"the and he"_s; }, kPatience));
     ASSERT_GT(screen.results()->shown, 10);
