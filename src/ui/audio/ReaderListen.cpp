@@ -307,17 +307,7 @@ void ReaderListen::keepInSight(int verse, bool back)
         const int index = m_hooks.itemOfKjv ? m_hooks.itemOfKjv(Ref{m_book, m_chapter, verse}) : -1;
         if (index < 0 || !m_list)
             return;
-        int low = -1;
-        int high = -1;
-        for (const ItemPosition& shown : m_list->positions()) {
-            if (shown.trailing <= 0 || shown.leading >= 1)
-                continue;
-            low = low < 0 ? shown.index : std::min(low, shown.index);
-            high = std::max(high, shown.index);
-        }
-        if (high < 0)
-            return;
-        if (index > high || (back && index < low)) {
+        if (outOfSight(m_list->positions(), index, back)) {
             m_follow.halt();
             m_follow.following = true;
             if (m_follow.beforeScroll)

@@ -32,6 +32,21 @@ constexpr double kFarExtent = 1e6;
 
 } // namespace
 
+bool outOfSight(const std::vector<ItemPosition>& positions, int index, bool back)
+{
+    int low = -1;
+    int high = -1;
+    for (const ItemPosition& shown : positions) {
+        if (shown.trailing <= 0 || shown.leading >= 1)
+            continue;
+        low = low < 0 ? shown.index : std::min(low, shown.index);
+        high = std::max(high, shown.index);
+    }
+    if (high < 0)
+        return false;
+    return index > high || (back && index < low);
+}
+
 PositionedList::PositionedList(QWidget* parent) : QAbstractScrollArea(parent), m_animation(new QVariantAnimation(this))
 {
     // The standard ease-in-out (0.42, 0, 0.58, 1).

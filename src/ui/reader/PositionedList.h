@@ -34,6 +34,10 @@ struct ItemPosition
     friend bool operator==(const ItemPosition&, const ItemPosition&) = default;
 };
 
+// Whether item `index` lies below the last item inside the viewport or, with `back`, above the
+// first (an item that only touches an edge is not inside); false while no item is inside.
+bool outOfSight(const std::vector<ItemPosition>& positions, int index, bool back);
+
 class PositionedList : public QAbstractScrollArea, public ScrollPosition
 {
     Q_OBJECT

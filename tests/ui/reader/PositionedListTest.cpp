@@ -222,5 +222,30 @@ TEST_F(PositionedListTest, AFastSidewaysDragIsASwipe)
     EXPECT_EQ(swipes.count(), 1);
 }
 
+TEST(OutOfSight, ComparesWithTheItemsInsideTheViewport)
+{
+    // Item 3 only touches the top edge and item 7 the bottom one: 4 to 6 are inside.
+    const std::vector<ItemPosition> shown{{3, -0.3, 0}, {4, 0, 0.3}, {5, 0.3, 0.7}, {6, 0.7, 1.1}, {7, 1, 1.2}};
+    struct Case
+    {
+        const char* name;
+        int index;
+        bool back;
+        bool out;
+    } cases[] = {
+        {"below the last inside", 7, false, true},
+        {"the last inside", 6, false, false},
+        {"above, going on", 3, false, false},
+        {"above, going back", 3, true, true},
+        {"the first inside, going back", 4, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(outOfSight(shown, c.index, c.back), c.out);
+    }
+    EXPECT_FALSE(outOfSight({}, 9, true));
+    EXPECT_FALSE(outOfSight({{3, -0.3, 0}}, 9, false));
+}
+
 } // namespace
 } // namespace qf

@@ -521,17 +521,7 @@ void OriginalReadingScreen::keepInSight(int verse, bool back)
         const int b = m_listen->chapter().blockOfVerse(verse);
         if (b < 0)
             return;
-        int low = -1;
-        int high = -1;
-        for (const ItemPosition& shown : m_list->positions()) {
-            if (shown.trailing <= 0 || shown.leading >= 1)
-                continue;
-            low = low < 0 ? shown.index : std::min(low, shown.index);
-            high = std::max(high, shown.index);
-        }
-        if (high < 0)
-            return;
-        if (b + 1 > high || (back && b + 1 < low)) {
+        if (outOfSight(m_list->positions(), b + 1, back)) {
             m_follow.halt();
             m_list->jumpTo(b + 1, kItemAlignment);
         }
