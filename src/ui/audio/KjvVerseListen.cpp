@@ -16,6 +16,7 @@
 #include "ui/audio/KjvInfoPanel.h"
 #include "ui/audio/KjvListening.h"
 #include "ui/audio/ListenWord.h"
+#include "ui/audio/VersePlanPlay.h"
 #include "ui/shell/Theme.h"
 
 using namespace Qt::StringLiterals;
@@ -60,10 +61,7 @@ KjvVerseListen::~KjvVerseListen()
 
 void KjvVerseListen::leave()
 {
-    const QString key = m_plan.key();
-    if (m_audio.state()->key == key)
-        m_audio.stop();
-    m_audio.clearMessage(key);
+    leaveVerse(m_audio, m_plan.key());
 }
 
 void KjvVerseListen::setPlan(const VersePlan& plan)
@@ -88,21 +86,10 @@ void KjvVerseListen::follow()
         return;
     }
     const auto published = m_audio.state();
-    const bool mine = published->key == m_plan.key();
-    const bool active = mine && (published->loading || published->playing);
     const ThemeColors& colours = colorsOf(this);
-    m_play->setIcon(audioIcon(mine && published->loading ? AudioIcon::Ring
-                              : active                   ? AudioIcon::Stop
-                                                         : AudioIcon::Play,
-                              colours.primary));
-    const QString word = active ? m_state.t(u"js.audio_stop"_s) : listenWord(m_state);
-    m_play->setText(word);
-    m_play->setAccessibleName(word);
-    m_play->setToolTip(m_state.t(active ? u"js.audio_stop"_s : u"js.audio_play_verse"_s));
+    showPlayButton(m_play, m_state, *published, m_plan.key(), colours.primary);
     m_info->setIcon(audioIcon(m_showNotes ? AudioIcon::InfoFilled : AudioIcon::Info, colours.primary, 20));
-    const bool message = published->messageOwner == m_plan.key() && !published->messageKey.isEmpty();
-    m_message->setText(message ? audioMessage(m_state, published->messageKey) : QString());
-    m_message->setVisible(message);
+    showAudioMessage(m_message, m_state, *published, m_plan.key());
     m_box->setVisible(m_showNotes);
     const QStringList notes = m_notes.value_or(QStringList{});
     if (m_showNotes && (!m_panel || m_panelNotes != notes)) {
@@ -119,14 +106,7 @@ void KjvVerseListen::follow()
 
 void KjvVerseListen::press()
 {
-    const auto published = m_audio.state();
-    const bool active = published->key == m_plan.key() && (published->loading || published->playing);
-    ReadingAudioStore& store = m_state.readingAudioStore();
-    if (!active && unreachable(m_audio, store, m_plan.set, m_plan.bookCode, m_plan.chapter)) {
-        m_audio.showNoSite(m_plan.key());
-        return;
-    }
-    m_audio.playVerse(m_plan, &store);
+    pressPlay(m_state, m_audio, m_plan);
 }
 
 void KjvVerseListen::toggleNotes()

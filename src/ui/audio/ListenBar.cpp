@@ -76,9 +76,7 @@ void ListenBar::refresh()
     m_painting = false;
 
     const QString own = m_listen.key();
-    const bool message = published->messageOwner == own && !published->messageKey.isEmpty();
-    m_message->setText(message ? audioMessage(state, published->messageKey) : QString());
-    m_message->setVisible(message);
+    showAudioMessage(m_message, state, *published, own);
 
     const bool active = m_listen.playingNow();
     QString where;

@@ -53,9 +53,7 @@ void PublisherMessageButton::follow()
     m_button->setText(label);
     m_button->setToolTip(label);
     m_button->setAccessibleName(label);
-    const bool message = published->messageOwner == kMessageKey && !published->messageKey.isEmpty();
-    m_message->setText(message ? audioMessage(m_state, published->messageKey) : QString());
-    m_message->setVisible(message);
+    showAudioMessage(m_message, m_state, *published, kMessageKey);
 }
 
 void PublisherMessageButton::press()

@@ -15,6 +15,7 @@
 #include "ui/audio/AudioInfoPanel.h"
 #include "ui/audio/AudioMessage.h"
 #include "ui/audio/ListenWord.h"
+#include "ui/audio/VersePlanPlay.h"
 #include "ui/shell/Theme.h"
 
 using namespace Qt::StringLiterals;
@@ -65,10 +66,7 @@ void VerseAudioHeading::leave()
 {
     if (!m_plan || m_plan->missing)
         return;
-    const QString key = m_plan->key();
-    if (m_audio.state()->key == key)
-        m_audio.stop();
-    m_audio.clearMessage(key);
+    leaveVerse(m_audio, m_plan->key());
 }
 
 void VerseAudioHeading::setPlan(const QString& title, const std::optional<VersePlan>& plan)
@@ -102,22 +100,10 @@ void VerseAudioHeading::follow()
     }
     const auto published = m_audio.state();
     const QString key = m_plan->key();
-    const bool mine = published->key == key;
-    const bool active = mine && (published->loading || published->playing);
     const ThemeColors& colours = colorsOf(this);
-    m_play->setIcon(audioIcon(mine && published->loading ? AudioIcon::Ring
-                              : active                   ? AudioIcon::Stop
-                                                         : AudioIcon::Play,
-                              colours.primary));
-    const QString word = active ? m_state.t(u"js.audio_stop"_s) : listenWord(m_state);
-    m_play->setText(word);
-    m_play->setProperty("word", word);
-    m_play->setToolTip(m_state.t(active ? u"js.audio_stop"_s : u"js.audio_play_verse"_s));
-    m_play->setAccessibleName(word);
+    m_play->setProperty("word", showPlayButton(m_play, m_state, *published, key, colours.primary));
     m_info->setIcon(audioIcon(m_notesOpen ? AudioIcon::InfoFilled : AudioIcon::Info, colours.primary, 20));
-    const bool message = published->messageOwner == key && !published->messageKey.isEmpty();
-    m_message->setText(message ? audioMessage(m_state, published->messageKey) : QString());
-    m_message->setVisible(message);
+    showAudioMessage(m_message, m_state, *published, key);
     m_box->setVisible(m_notesOpen);
     if (m_notesOpen && !m_panel) {
         AudioInfoPanel::Setup setup;
@@ -135,14 +121,7 @@ void VerseAudioHeading::press()
 {
     if (!m_plan || m_plan->missing)
         return;
-    const auto published = m_audio.state();
-    const bool active = published->key == m_plan->key() && (published->loading || published->playing);
-    ReadingAudioStore& store = m_state.readingAudioStore();
-    if (!active && unreachable(m_audio, store, m_plan->set, m_plan->bookCode, m_plan->chapter)) {
-        m_audio.showNoSite(m_plan->key());
-        return;
-    }
-    m_audio.playVerse(*m_plan, &store);
+    pressPlay(m_state, m_audio, *m_plan);
 }
 
 void VerseAudioHeading::toggleNotes()

@@ -1,0 +1,51 @@
+#include "ui/audio/VersePlanPlay.h"
+
+#include <QPushButton>
+
+#include "data/audio/playback/VerseAudio.h"
+#include "data/audio/reading/IoReadingAudioStore.h"
+#include "state/AppState.h"
+#include "ui/audio/AudioIcons.h"
+#include "ui/audio/AudioMessage.h"
+#include "ui/audio/ListenWord.h"
+
+using namespace Qt::StringLiterals;
+
+namespace qf {
+
+QString showPlayButton(QPushButton* play, AppState& state, const VerseAudioState& published, const QString& key,
+                       const QColor& ink)
+{
+    const bool mine = published.key == key;
+    const bool active = mine && (published.loading || published.playing);
+    play->setIcon(audioIcon(mine && published.loading ? AudioIcon::Ring
+                            : active                  ? AudioIcon::Stop
+                                                      : AudioIcon::Play,
+                            ink));
+    const QString word = active ? state.t(u"js.audio_stop"_s) : listenWord(state);
+    play->setText(word);
+    play->setAccessibleName(word);
+    play->setToolTip(state.t(active ? u"js.audio_stop"_s : u"js.audio_play_verse"_s));
+    return word;
+}
+
+void pressPlay(AppState& state, VerseAudio& audio, const VersePlan& plan)
+{
+    const auto published = audio.state();
+    const bool active = published->key == plan.key() && (published->loading || published->playing);
+    ReadingAudioStore& store = state.readingAudioStore();
+    if (!active && unreachable(audio, store, plan.set, plan.bookCode, plan.chapter)) {
+        audio.showNoSite(plan.key());
+        return;
+    }
+    audio.playVerse(plan, &store);
+}
+
+void leaveVerse(VerseAudio& audio, const QString& key)
+{
+    if (audio.state()->key == key)
+        audio.stop();
+    audio.clearMessage(key);
+}
+
+} // namespace qf
