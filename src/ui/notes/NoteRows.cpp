@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
@@ -35,6 +36,8 @@ namespace {
 constexpr int kLongCap = 3000;
 constexpr int kChipTip = 300;
 constexpr int kLongWidth = 480;
+// Set on the rows a refresh took away, which go later.
+constexpr char kGone[] = "qfNoteRowGone";
 
 } // namespace
 
@@ -166,6 +169,28 @@ void fillButton(QPushButton* button)
                               .arg(radius::indicator)
                               .arg(colors.surfaceContainerHighest.name(QColor::HexArgb),
                                    colors.outline.name(QColor::HexArgb), colors.onSurface.name(QColor::HexArgb)));
+}
+
+void clearRows(QLayout* layout)
+{
+    while (QLayoutItem* item = layout->takeAt(0)) {
+        if (QWidget* widget = item->widget()) {
+            widget->setProperty(kGone, true);
+            widget->hide();
+            widget->deleteLater();
+        }
+        if (QLayout* inner = item->layout())
+            clearRows(inner);
+        delete item;
+    }
+}
+
+bool inGoneRow(const QWidget* widget, const QWidget* top)
+{
+    for (const QWidget* w = widget; w && w != top; w = w->parentWidget())
+        if (w->property(kGone).toBool())
+            return true;
+    return false;
 }
 
 void afterPaletteChange(QWidget* widget, const QEvent* event, std::function<void()> again)

@@ -2,7 +2,8 @@
 // What the note and comment cards share: the script of a translated comment, the tooltip of its
 // chip, the long-text dialog of both edits, the signed edit of an own entry after the posting
 // terms, the small plain-text lines the cards are made of, and the tick, state icon and state line
-// every card of an own note starts from; the cards made again after a change of palette.
+// every card of an own note starts from; the cards made again after a change of palette, and the
+// rows a refresh takes away.
 
 #include <functional>
 #include <optional>
@@ -12,6 +13,7 @@
 class QCheckBox;
 class QColor;
 class QEvent;
+class QLayout;
 class QLabel;
 class QPushButton;
 class QWidget;
@@ -46,6 +48,12 @@ QLabel* plainLine(const QString& text, QWidget* parent, bool small = false, bool
 QPushButton* flatButton(const QString& text, const QString& key, QWidget* parent);
 // The filled button of a row of actions, in the primary colours.
 void fillButton(QPushButton* button);
+
+// Takes every row out of `layout` (inner layouts too) and marks it gone; it is hidden now and freed
+// later, not at once: the row whose action caused the refresh may still be in its handler.
+void clearRows(QLayout* layout);
+// Whether the widget is inside a row taken away, looking up to `top`.
+bool inGoneRow(const QWidget* widget, const QWidget* top);
 
 // For a palette change of `widget` (made before it was placed, or the theme changed): `again`
 // runs on the next turn, once the children have taken the new palette too, unless the widget is

@@ -49,38 +49,12 @@ constexpr int kEditorCap = 3000;
 // paint; later fills keep the first ones at once, so that nothing in sight blinks.
 constexpr int kRowsAtOnce = 12;
 constexpr int kRowsPerTurn = 16;
-// Set on the rows a refresh removed, which go later.
-constexpr char kGone[] = "qfNotesRowGone";
-
-bool gone(const QWidget* widget, const QWidget* panel)
-{
-    for (const QWidget* w = widget; w && w != panel; w = w->parentWidget())
-        if (w->property(kGone).toBool())
-            return true;
-    return false;
-}
 constexpr int kBriefMs = 4000;
 const QString kDiscussion = u"Discussion_/_Insights"_s;
 
 QLabel* mutedLine(const QString& text, QWidget* parent)
 {
     return plainLine(text, parent, true, true);
-}
-
-// Later, not at once: the card whose action caused the refresh may still be in
-// its handler.
-void clear(QLayout* layout)
-{
-    while (QLayoutItem* item = layout->takeAt(0)) {
-        if (QWidget* widget = item->widget()) {
-            widget->setProperty(kGone, true);
-            widget->hide();
-            widget->deleteLater();
-        }
-        if (QLayout* inner = item->layout())
-            clear(inner);
-        delete item;
-    }
 }
 
 // A combo box without a frame whose items are cut with an ellipsis to the box's
@@ -373,8 +347,8 @@ void NotesPanel::fillLists(const Shown& shown)
     m_refresh->setVisible(control && !m_refreshing);
     m_busy->setVisible(control && m_refreshing);
 
-    clear(m_commentsColumn);
-    clear(m_mineColumn);
+    clearRows(m_commentsColumn);
+    clearRows(m_mineColumn);
     QList<std::function<void()>> rows;
     const QString lang = editionLang();
     for (const Shown::SectionRows& section : shown.sections) {
@@ -456,7 +430,7 @@ void NotesPanel::takeFocusBack()
     if (m_focusKey.isEmpty())
         return;
     for (QWidget* again : findChildren<QWidget*>(m_focusKey)) {
-        if (!gone(again, this)) {
+        if (!inGoneRow(again, this)) {
             again->setFocus();
             m_focusKey.clear();
             return;

@@ -44,33 +44,6 @@ namespace qf {
 namespace {
 
 constexpr int kNameCap = 40;
-// Set on the cards a refresh removed, which go later.
-constexpr char kGone[] = "qfPublishRowGone";
-
-bool gone(const QWidget* widget, const QWidget* top)
-{
-    for (const QWidget* w = widget; w && w != top; w = w->parentWidget())
-        if (w->property(kGone).toBool())
-            return true;
-    return false;
-}
-
-// Later, not at once: a tick whose change caused the refresh may still be in
-// its handler.
-void clear(QLayout* layout)
-{
-    while (QLayoutItem* item = layout->takeAt(0)) {
-        if (QWidget* widget = item->widget()) {
-            widget->setProperty(kGone, true);
-            widget->hide();
-            widget->deleteLater();
-        }
-        if (QLayout* inner = item->layout())
-            clear(inner);
-        delete item;
-    }
-}
-
 // Where a note stands, in its edition (else the primary one); empty with no
 // edition open.
 QString placeLabel(AppState& state, const OutboxNote& note)
@@ -301,7 +274,7 @@ void PublishScreen::refresh()
         m_signWith->setEnabled(!m_busy);
         m_signRow->setVisible(ids.size() >= 2);
 
-        clear(m_kept);
+        clearRows(m_kept);
         for (const auto& [id, count] : kept) {
             QLabel* line =
                 plainLine(m_state.t(u"app.sig_kept_id"_s,
@@ -314,7 +287,7 @@ void PublishScreen::refresh()
         // The focused tick or choice is found again among the new cards.
         QWidget* focused = focusWidget();
         const QString focusKey = focused && m_body->isAncestorOf(focused) ? focused->objectName() : QString();
-        clear(m_cards);
+        clearRows(m_cards);
         const TextLookup t = textsOf(m_state);
         const ThemeColors& colors = colorsOf(this);
         for (const OutboxNote& note : notes) {
@@ -372,7 +345,7 @@ void PublishScreen::refresh()
         }
         if (!focusKey.isEmpty())
             for (QWidget* again : m_body->findChildren<QWidget*>(focusKey)) {
-                if (!gone(again, m_body)) {
+                if (!inGoneRow(again, m_body)) {
                     again->setFocus();
                     break;
                 }
