@@ -1,9 +1,12 @@
 // The comments page of the More tab over 5,000 cached comments on the carried packs at 1280x800:
 // making the page up to its first paint (with the parsed cache held, after one pool was written,
-// and with nothing parsed yet), and one chip change (a language chosen or cleared) up to the repainted list.
+// with nothing parsed yet, and the first open of a run after the cache was parsed ahead on a
+// worker), and one chip change (a language chosen or cleared) up to the repainted list.
 //
 // Needs the packs of the build (build/packs). Run from the build folder:
 //   bench/qf_comments_bench
+#include <optional>
+
 #include <QCoreApplication>
 #include <QMap>
 
@@ -120,6 +123,41 @@ void firstPaintWithNothingParsed(benchmark::State& run)
     }
 }
 BENCHMARK(firstPaintWithNothingParsed)->Unit(benchmark::kMillisecond);
+
+// The first open of a run as it comes after the start: the whole cache written again, then parsed
+// ahead on the worker in a quiet moment (not timed), then the page.
+void firstPaintAfterTheParseAhead(benchmark::State& run)
+{
+    Rig rig;
+    if (!rig.ready) {
+        run.SkipWithError("the carried packs were not built");
+        return;
+    }
+    qf::AppState& state = *rig.stack.state;
+    qf::CommunityStore& store = *state.notes().communityStore();
+    for (auto _ : run) {
+        run.PauseTiming();
+        rig.stack.settle();
+        store.clearComments();
+        fillCache(store);
+        std::optional<bool> kept;
+        store.parseOnWorker(&state, qf::CommunityStore::preferredLanguages(state.primary(), state.parallel()),
+                            [&kept](bool k) { kept = k; });
+        while (!kept)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        if (!*kept) {
+            run.ResumeTiming();
+            run.SkipWithError("the cache was not parsed ahead");
+            break;
+        }
+        rig.stack.settle();
+        run.ResumeTiming();
+        auto* page = new qf::CommentsScreen(state);
+        rig.stack.stack->push(page);
+        rig.stack.paint();
+    }
+}
+BENCHMARK(firstPaintAfterTheParseAhead)->Unit(benchmark::kMillisecond);
 
 void chipChangeOn5000Comments(benchmark::State& run)
 {

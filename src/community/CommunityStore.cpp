@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include <QFutureWatcher>
 #include <QHash>
 #include <QRegularExpression>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include "community/CommunityProtocol.h"
 #include "community/DeviceKey.h"
@@ -36,6 +38,43 @@ bool poolOfBook(const QString& pkey, const QString& book)
 {
     const std::optional<Pool> pool = Pool::parse(pkey);
     return !pool || bookOfPage(pool->page) == book;
+}
+
+QString parsedKey(const QString& lang, const QString& pkey)
+{
+    return lang + QLatin1Char('\n') + pkey;
+}
+
+struct CachedPool
+{
+    QString lang;
+    QString pkey;
+    qsizetype rank = 0;
+};
+
+// Every entry once per pool key and hash, the copies of a pool in the languages of prefer first
+// (in its order), then the rest as stored.
+template <typename ParsedOf>
+QList<PooledComment> gatherPools(QList<CachedPool> rows, const QStringList& prefer, const ParsedOf& parsedOf)
+{
+    for (CachedPool& row : rows) {
+        const qsizetype at = prefer.indexOf(row.lang);
+        row.rank = at < 0 ? prefer.size() : at;
+    }
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const CachedPool& a, const CachedPool& b) { return a.rank < b.rank; });
+    QList<PooledComment> out;
+    QSet<QString> taken;
+    for (const CachedPool& row : rows) {
+        for (const Comment& comment : parsedOf(row)) {
+            const QString key = row.pkey + QLatin1Char('|') + comment.hash;
+            if (taken.contains(key))
+                continue;
+            taken.insert(key);
+            out.append({row.pkey, row.lang, comment});
+        }
+    }
+    return out;
 }
 
 void tryExec(SqlDatabase& db, const QString& sql)
@@ -546,7 +585,7 @@ void CommunityStore::rememberOwnEntries()
 
 std::optional<QList<Comment>> CommunityStore::parsedPool(const QString& lang, const QString& pkey)
 {
-    const QString key = lang + QLatin1Char('\n') + pkey;
+    const QString key = parsedKey(lang, pkey);
     if (const auto it = m_parsedPools.constFind(key); it != m_parsedPools.constEnd())
         return *it;
     std::optional<QList<Comment>> parsed;
@@ -604,36 +643,107 @@ QList<PooledComment> CommunityStore::allComments(const QStringList& prefer)
 {
     if (m_allComments && m_allComments->prefer == prefer)
         return m_allComments->comments;
-    struct Row
+    QList<CachedPool> rows;
     {
-        QString lang;
-        QString pkey;
-        qsizetype rank;
-    };
-    QList<Row> rows;
-    {
-        auto read = m_db.prepare(QStringLiteral("SELECT lang, pkey FROM comment_pool"));
-        while (read.next()) {
-            const QString lang = read.textOr(0, {});
-            const qsizetype at = prefer.indexOf(lang);
-            rows.append({lang, read.textOr(1, {}), at < 0 ? prefer.size() : at});
-        }
+        auto read = m_db.prepare(QStringLiteral("SELECT lang, pkey FROM comment_pool ORDER BY lang, pkey"));
+        while (read.next())
+            rows.append({read.textOr(0, {}), read.textOr(1, {}), 0});
     }
-    std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a.rank < b.rank; });
-    QList<PooledComment> out;
-    QSet<QString> taken;
-    for (const Row& row : rows) {
-        // Pools parsed before are taken as they are; only new or written ones are parsed.
-        for (const Comment& comment : parsedPool(row.lang, row.pkey).value_or(QList<Comment>())) {
-            const QString key = row.pkey + QLatin1Char('|') + comment.hash;
-            if (taken.contains(key))
-                continue;
-            taken.insert(key);
-            out.append({row.pkey, row.lang, comment});
-        }
-    }
+    // Pools parsed before are taken as they are; only new or written ones are parsed.
+    QList<PooledComment> out = gatherPools(std::move(rows), prefer, [this](const CachedPool& row) {
+        return parsedPool(row.lang, row.pkey).value_or(QList<Comment>());
+    });
     m_allComments = AllComments{prefer, out};
     return out;
+}
+
+QStringList CommunityStore::preferredLanguages(const QString& primary, const QStringList& parallel)
+{
+    QStringList prefer{primary};
+    for (const QString& code : parallel)
+        if (!prefer.contains(code))
+            prefer << code;
+    if (!prefer.contains(QStringLiteral("en")))
+        prefer << QStringLiteral("en");
+    return prefer;
+}
+
+ParsedComments CommunityStore::readParsed(SqlDatabase& db, const QStringList& prefer)
+{
+    ParsedComments parsed;
+    parsed.prefer = prefer;
+    QList<CachedPool> rows;
+    {
+        // One statement: one snapshot of the cache, in the order allComments reads it.
+        auto read = db.prepare(QStringLiteral("SELECT lang, pkey, body FROM comment_pool ORDER BY lang, pkey"));
+        while (read.next()) {
+            CachedPool row{read.textOr(0, {}), read.textOr(1, {}), 0};
+            parsed.pools.insert(parsedKey(row.lang, row.pkey), parseBody(read.textOr(2, {})));
+            rows.append(std::move(row));
+        }
+    }
+    parsed.all = gatherPools(std::move(rows), prefer, [&parsed](const CachedPool& row) {
+        return parsed.pools.value(parsedKey(row.lang, row.pkey));
+    });
+    return parsed;
+}
+
+bool CommunityStore::adoptParsed(ParsedComments parsed)
+{
+    if (parsed.generation != m_commentsGeneration)
+        return false;
+    for (auto it = parsed.pools.begin(); it != parsed.pools.end(); ++it) {
+        if (m_parsedPools.size() >= parsedPoolsKept)
+            break;
+        if (!m_parsedPools.contains(it.key()))
+            m_parsedPools.insert(it.key(), std::move(it.value()));
+    }
+    if (!m_allComments)
+        m_allComments = AllComments{std::move(parsed.prefer), std::move(parsed.all)};
+    return true;
+}
+
+void CommunityStore::parseOnWorker(QObject* context, const QStringList& prefer, std::function<void(bool kept)> done)
+{
+    QString path;
+    if (!m_allComments || m_allComments->prefer != prefer) {
+        try {
+            // A reader on a file in rollback-journal mode would make the writes here fail as busy.
+            auto mode = m_db.prepare(QStringLiteral("PRAGMA journal_mode"));
+            if (mode.next() && mode.textOr(0, {}).compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0)
+                path = m_db.fileName();
+        } catch (const QfError&) {
+            // Not known to be safe: the readers parse on the spot.
+        }
+    }
+    if (path.isEmpty()) {
+        if (done)
+            done(false);
+        return;
+    }
+    auto* watcher = new QFutureWatcher<std::optional<ParsedComments>>(context);
+    QObject::connect(watcher, &QFutureWatcherBase::finished, watcher,
+                     [this, watcher, alive = std::weak_ptr<const int>(m_alive), done = std::move(done)] {
+                         std::optional<ParsedComments> parsed = watcher->result();
+                         watcher->deleteLater();
+                         if (alive.expired())
+                             return;
+                         const bool kept = parsed && adoptParsed(std::move(*parsed));
+                         if (done)
+                             done(kept);
+                     });
+    watcher->setFuture(
+        QtConcurrent::run([path, prefer, generation = m_commentsGeneration]() -> std::optional<ParsedComments> {
+            try {
+                SqlDatabase db = SqlDatabase::openReadOnly(path);
+                ParsedComments parsed = readParsed(db, prefer);
+                parsed.generation = generation;
+                return parsed;
+            } catch (const std::exception&) {
+                // Nothing to tell: the readers parse on the spot as they would without it.
+                return std::nullopt;
+            }
+        }));
 }
 
 QList<StoredPool> CommunityStore::copiesOf(const QString& pkey)

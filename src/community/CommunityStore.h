@@ -6,15 +6,18 @@
 // the vault is locked, IDs read without a key and storing one fails. Every operation is
 // synchronous SQL on the interface thread; SQL errors pass to the caller. Writes call the change
 // hook, except recordOwnNote and the pruning in ops(). Parsed pools are kept until the next write
-// to the cache, so that pages reading the same pools again parse nothing.
+// to the cache, so that pages reading the same pools again parse nothing. parseOnWorker fills them
+// ahead from a connection of its own; the store's own state is touched only on its thread.
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <utility>
 
 #include <QDateTime>
 #include <QHash>
 #include <QList>
+#include <QObject>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -49,6 +52,18 @@ struct PooledComment
     QString poolKey;
     QString lang;
     Comment comment;
+
+    bool operator==(const PooledComment&) const = default;
+};
+
+// Every cached pool parsed and what allComments gives for one ranking, read in one go.
+struct ParsedComments
+{
+    quint64 generation = 0; // commentsGeneration() when the read was asked for
+    // Keyed by language and pool key as the store keeps them.
+    QHash<QString, QList<Comment>> pools;
+    QStringList prefer;
+    QList<PooledComment> all;
 };
 
 class CommunityStore
@@ -116,6 +131,20 @@ public:
     QHash<QString, QList<Comment>> commentsUnder(const QString& lang, const QString& prefix);
     // Every cached entry once per pool key and hash, languages ranked by their place in prefer.
     QList<PooledComment> allComments(const QStringList& prefer = {});
+    // The ranking of languages the comments page asks allComments for: the primary language, the
+    // parallel ones, then English.
+    static QStringList preferredLanguages(const QString& primary, const QStringList& parallel);
+    // Reads and parses the whole cache on a worker with its own read-only connection to the same
+    // file, then keeps the result here (adoptParsed) so that the next allComments(prefer) parses
+    // nothing. Done (on this thread, unless the store is gone) says whether it was kept: not when
+    // the cache was written meanwhile, the read failed (quietly: readers parse on the spot as
+    // before), it was parsed already, or the file is not kept in write-ahead mode (a reader there
+    // would make the writes here fail as busy) or in memory.
+    void parseOnWorker(QObject* context, const QStringList& prefer, std::function<void(bool kept)> done = {});
+    // Any thread: the whole cache of that connection parsed; SQL errors pass to the caller.
+    static ParsedComments readParsed(SqlDatabase& db, const QStringList& prefer);
+    // Keeps what parsed holds unless the cache moved on since it was asked for; true when kept.
+    bool adoptParsed(ParsedComments parsed);
     QList<StoredPool> copiesOf(const QString& pkey);
     // Keys Pool::parse refuses are skipped.
     void putPools(const QString& lang, const QList<std::pair<QString, QString>>& pools);
@@ -180,6 +209,8 @@ private:
         QList<PooledComment> comments;
     };
     std::optional<AllComments> m_allComments;
+    // Answers from workers arriving after the store is gone find it expired.
+    std::shared_ptr<const int> m_alive = std::make_shared<const int>(0);
 };
 
 } // namespace qf

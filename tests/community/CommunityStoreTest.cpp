@@ -1,11 +1,15 @@
 #include <functional>
+#include <initializer_list>
+#include <optional>
 
+#include <QObject>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
 #include "CommunityFixture.h"
 #include "community/DeviceKey.h"
+#include "platform/ErrorReport.h"
 #include "platform/Errors.h"
 #include "platform/sql/SqlStatement.h"
 
@@ -474,4 +478,106 @@ TEST_F(CommunityStoreTest, ParsedPoolsFollowEveryWriteToTheCache)
     f.store->comments(en, key);
     f.store->allComments();
     EXPECT_EQ(f.store->commentsGeneration(), before);
+}
+
+namespace {
+
+// Runs the parse ahead and waits for its answer.
+std::optional<bool> parseAhead(CommunityStore& store, const QStringList& prefer,
+                               const std::function<void()>& meanwhile = {})
+{
+    QObject context;
+    std::optional<bool> kept;
+    store.parseOnWorker(&context, prefer, [&kept](bool k) { kept = k; });
+    if (meanwhile)
+        meanwhile();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return kept.has_value(); }, 10000));
+    return kept;
+}
+
+// "lang:hash-initial" of every entry in allComments' order.
+QStringList entriesOf(const QList<PooledComment>& all)
+{
+    QStringList out;
+    for (const PooledComment& pooled : all)
+        out.append(pooled.lang + QLatin1Char(':') + pooled.comment.hash.left(1));
+    return out;
+}
+
+class ParseAhead : public CommunityStoreTest
+{
+protected:
+    void SetUp() override
+    {
+        CommunityStoreTest::SetUp();
+        f.user->db().useWriteAhead();
+        const auto body = [](std::initializer_list<const char*> hashes) {
+            QString html;
+            for (const char* hash : hashes)
+                html += entryHtml(QString::fromLatin1(hash).repeated(16), {}, {}, QStringLiteral("x"));
+            return html;
+        };
+        f.store->putPools(en, {{john, body({"a", "b"})}, {genesis, body({"c"})}});
+        f.store->putPools(es, {{john, body({"a", "d"})}});
+    }
+
+    const QString en = QStringLiteral("en");
+    const QString es = QStringLiteral("es");
+    const QString john = QStringLiteral("Bible/john/3/16#notes");
+    const QString genesis = QStringLiteral("Bible/genesis/1/1#notes");
+    const QStringList prefer{es, en};
+};
+
+} // namespace
+
+TEST_F(ParseAhead, KeepsWhatTheStoreWouldHaveParsedItself)
+{
+    CommunityStore fresh(f.user->db(), *f.vault, {});
+    const QList<PooledComment> expected = fresh.allComments(prefer);
+    ASSERT_EQ(entriesOf(expected).size(), 4);
+    EXPECT_EQ(entriesOf(expected).first(), QStringLiteral("es:a")); // the Spanish copy ranks first
+
+    ASSERT_EQ(parseAhead(*f.store, prefer), true);
+    // Emptied behind the store's back: what it gives now can only come from the worker.
+    f.user->db().exec(QStringLiteral("UPDATE comment_pool SET body=''"));
+    EXPECT_EQ(f.store->allComments(prefer), expected);
+    EXPECT_EQ(f.store->comments(es, john), fresh.comments(es, john));
+    EXPECT_EQ(f.store->comments(en, genesis).size(), 1);
+    // Another ranking is gathered from the pools parsed ahead.
+    QStringList english = entriesOf(f.store->allComments({en}));
+    english.sort();
+    EXPECT_EQ(english, (QStringList{QStringLiteral("en:a"), QStringLiteral("en:b"), QStringLiteral("en:c"),
+                                    QStringLiteral("es:d")}));
+}
+
+TEST_F(ParseAhead, IsDroppedWhenTheCacheWasWrittenMeanwhile)
+{
+    const QString written = entryHtml(QStringLiteral("eeeeeeeeeeeeeeee"), {}, {}, QStringLiteral("new"));
+    EXPECT_EQ(parseAhead(*f.store, prefer, [&] { f.store->putPools(en, {{genesis, written}}); }), false);
+    QStringList all = entriesOf(f.store->allComments(prefer));
+    all.sort();
+    EXPECT_EQ(all, (QStringList{QStringLiteral("en:b"), QStringLiteral("en:e"), QStringLiteral("es:a"),
+                                QStringLiteral("es:d")}));
+}
+
+TEST_F(ParseAhead, ThatCannotReadTellsNobodyAndLeavesTheStoreWorking)
+{
+    int reports = 0;
+    setErrorSink([&reports](const QString&, const QString&, const QString&, const QString&) { ++reports; });
+    CommunityStore fresh(f.user->db(), *f.vault, {});
+    const QList<PooledComment> expected = fresh.allComments(prefer);
+
+    // The connection keeps the file locked for itself: the worker's read fails.
+    f.user->db().exec(QStringLiteral("PRAGMA locking_mode=EXCLUSIVE"));
+    f.store->setOp(QStringLiteral("ffffffffffffffff"), john, QStringLiteral("edit"));
+    EXPECT_EQ(parseAhead(*f.store, prefer), false);
+    EXPECT_EQ(f.store->allComments(prefer), expected);
+
+    // A file in rollback-journal mode is not read beside the writes at all.
+    f.user->db().exec(QStringLiteral("PRAGMA locking_mode=NORMAL; PRAGMA journal_mode=DELETE"));
+    f.store->setOp(QStringLiteral("ffffffffffffffff"), john, QStringLiteral("delete"));
+    EXPECT_EQ(parseAhead(*f.store, prefer), false);
+    EXPECT_EQ(f.store->allComments(prefer), expected);
+    EXPECT_EQ(reports, 0);
+    setErrorSink({});
 }

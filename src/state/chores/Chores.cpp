@@ -55,8 +55,12 @@ Chores::Chores(AppState& state)
                       (void)community->queue().waitingCount();
               },
               [&state] {
-                  if (CommunityStore* store = state.notes().communityStore())
+                  if (CommunityStore* store = state.notes().communityStore()) {
                       store->prepareLater();
+                      // So that the comments page opens on a parsed cache.
+                      store->parseOnWorker(&state,
+                                           CommunityStore::preferredLanguages(state.primary(), state.parallel()));
+                  }
               },
               [&state] { return state.user() && state.user()->heatOwed(); },
               [&state] { return state.user() && state.user()->heatFillStep(); },

@@ -43,13 +43,7 @@ namespace {
 
 QStringList preferredLangs(const AppState& state)
 {
-    QStringList prefer{state.primary()};
-    for (const QString& code : state.parallel())
-        if (!prefer.contains(code))
-            prefer << code;
-    if (!prefer.contains(u"en"_s))
-        prefer << u"en"_s;
-    return prefer;
+    return CommunityStore::preferredLanguages(state.primary(), state.parallel());
 }
 
 } // namespace

@@ -1,3 +1,5 @@
+#include <optional>
+
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -277,6 +279,44 @@ TEST_F(CommentsBrowser, FollowsTheCommentsSignalAndNotEveryNotice)
     ASSERT_TRUE(waitUntil([&] { return model().entryCount() == 1; }));
     state->notifyListeners(); // nothing moved: nothing more is said
     EXPECT_EQ(comments.count(), 1);
+}
+
+TEST_F(CommentsBrowser, ShowsTheSameRowsWhetherTheCacheWasParsedAheadOrNot)
+{
+    const QStringList expected{u"= 2026-12-02"_s, u"1"_s, u"3"_s, u"= 2026-12-01"_s, u"2"_s, u"= Undated"_s, u"4"_s};
+    state->user()->db().useWriteAhead(); // as the program keeps the file
+    CommunityStore& store = *state->notes().communityStore();
+    std::optional<bool> kept;
+    const auto parseAhead = [&] {
+        kept.reset();
+        store.parseOnWorker(state.get(), CommunityStore::preferredLanguages(state->primary(), state->parallel()),
+                            [&kept](bool k) { kept = k; });
+    };
+
+    // Parsed ahead on the worker, then opened.
+    serveComments();
+    parseAhead();
+    ASSERT_TRUE(waitUntil([&] { return kept.has_value(); }));
+    EXPECT_TRUE(*kept);
+    open();
+    EXPECT_EQ(rows(), expected);
+    delete screen;
+
+    // Opened while the worker reads a cache nobody parsed yet: the page parses what it needs,
+    // and the worker's answer, kept beside it, changes nothing.
+    store.clearComments();
+    serveComments();
+    parseAhead();
+    open();
+    EXPECT_EQ(rows(), expected);
+    ASSERT_TRUE(waitUntil([&] { return kept.has_value(); }));
+    EXPECT_TRUE(*kept);
+    state->notifyListeners();
+    EXPECT_EQ(rows(), expected);
+    delete screen;
+    open();
+    EXPECT_EQ(rows(), expected);
+    EXPECT_TRUE(said().isEmpty());
 }
 
 TEST(CommentsRows, AreMadeAStretchAtATimeWithOneHeadingPerDay)
