@@ -68,8 +68,9 @@ ShellPages appPages()
             [shell]() -> QWidget* { return shell ? shell->findChild<QWidget*>(u"home-main"_s) : nullptr; }, parent);
     };
     pages.wordPanel = [](QWidget* parent, const WordSelection& word, std::function<void()> close) -> QWidget* {
+        AppState& state = AppScope::read(parent);
         if (word.ids.isEmpty())
-            return new NoStrongsView(word.lang, word.ref, word.surface, std::move(close), parent);
+            return new NoStrongsView(state, word.lang, word.ref, word.surface, std::move(close), parent);
         StrongsViewArgs args;
         args.numbers = word.ids;
         args.lang = word.lang;
@@ -77,7 +78,7 @@ ShellPages appPages()
         args.inSheet = false;
         args.verse = word.ref;
         args.onClose = std::move(close);
-        auto* view = new StrongsView(std::move(args), parent);
+        auto* view = new StrongsView(state, std::move(args), parent);
         view->rebuild();
         return view;
     };

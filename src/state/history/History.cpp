@@ -327,6 +327,19 @@ void History::recordTopic(const QString& lang, const QString& source, const QStr
         user->addOther(HistoryKind::Topic, lang, source + u'|' + name);
 }
 
+void History::recordStrongs(const QString& lang, const QString& numbers)
+{
+    if (UserStore* user = m_store) {
+        user->addOther(HistoryKind::Strongs, lang, numbers);
+        announceLineMoves();
+    }
+}
+
+QHash<Ref, int> History::ownVerseScores() const
+{
+    return m_store ? m_store->ownVerseScores() : QHash<Ref, int>();
+}
+
 std::optional<qint64> History::recordOriginal(const QString& lang, const QString& extra, bool notify)
 {
     UserStore* user = m_store;

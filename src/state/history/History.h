@@ -14,6 +14,7 @@
 #include <optional>
 
 #include <QDateTime>
+#include <QHash>
 #include <QObject>
 #include <QString>
 
@@ -116,6 +117,11 @@ public:
     // A topic page opened from a list: a "topic" line of "source|name" in the language (only the
     // newest line's time when it is the same). Nothing while history is not recorded.
     void recordTopic(const QString& lang, const QString& source, const QString& name);
+    // A word study of Strong's numbers ("G25;G26") opened for the edition `lang`: a "strongs" line.
+    // Nothing while history is not recorded.
+    void recordStrongs(const QString& lang, const QString& numbers);
+    // How often the user read each verse, for ranking examples; empty before the user store exists.
+    QHash<Ref, int> ownVerseScores() const;
     // An original-language chapter place ("book.chapter.verse" of the original numbering) read beside
     // the edition `lang`; `notify` tells the listeners. The line's id; nothing while history is not
     // recorded.

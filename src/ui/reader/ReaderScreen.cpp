@@ -1004,7 +1004,7 @@ void ReaderScreen::onVerseTap(const QString& tappedLang, const Unit& tappedUnit,
         if (tagged)
             showStrongsSheet(this, word->tags, lang, shown, unit.ref, /*record=*/false, /*closeClearsSelection=*/true);
         else
-            showNoStrongsSheet(this, lang, unit, word->text);
+            showNoStrongsSheet(this, state, lang, unit, word->text);
         return;
     }
     case SpanTap::Number:

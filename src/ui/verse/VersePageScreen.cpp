@@ -394,8 +394,7 @@ void VersePageScreen::buildBody(AppState& state, LangDb& db)
                 if (tagged)
                     showStrongsSheet(this, word.tags, lang, tappedWordText(*edition, unit, index, word), unit.ref);
                 else
-                    showNoStrongsSheet(this, lang, unit, word.text);
-                Q_UNUSED(state);
+                    showNoStrongsSheet(this, state, lang, unit, word.text);
             },
             m_body);
         column->addWidget(verse);

@@ -265,8 +265,9 @@ QWidget* ReverseInterlinearScreen::makeVerse(const RilVerse& verse, LangDb& db)
                 cell->setObjectName(u"ril-word-%1-%2%3"_s.arg(number).arg(heading ? u"t"_s : QString()).arg(i));
                 const RilWord word = columns[i];
                 cell->onTap = [this, word, lang, native] {
-                    guarded(u"reverse interlinear word study"_s,
-                            [&] { showWordStudySheet(this, word.strongs, lang, word.text, native, false, true); });
+                    guarded(u"reverse interlinear word study"_s, [&] {
+                        showWordStudySheet(this, m_state, word.strongs, lang, word.text, native, false, true);
+                    });
                 };
             }
             items.append(cell);

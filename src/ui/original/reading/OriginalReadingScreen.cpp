@@ -433,8 +433,9 @@ void OriginalReadingScreen::openStudy(int b, int w)
     if (ids.isEmpty() || !db)
         return;
     const OlTapVerse tap = olTapVerse(*db, word.ref);
-    guarded(u"original word study"_s,
-            [&] { showWordStudySheet(this, ids, db->lang(), olShown(word.text), tap.verse, false, true, tap.label); });
+    guarded(u"original word study"_s, [&] {
+        showWordStudySheet(this, m_state, ids, db->lang(), olShown(word.text), tap.verse, false, true, tap.label);
+    });
 }
 
 void OriginalReadingScreen::onListenChanged()

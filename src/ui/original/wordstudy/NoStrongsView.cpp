@@ -12,7 +12,6 @@
 #include "state/packs/DatabaseKeeper.h"
 #include "state/reading/Reading.h"
 #include "ui/original/wordstudy/StrongsView.h"
-#include "ui/shell/AppScope.h"
 #include "ui/shell/ShellIcons.h"
 #include "ui/shell/Theme.h"
 #include "ui/shell/sheets/LowerSheet.h"
@@ -43,12 +42,11 @@ QString wordWithoutEdges(const QString& word)
     return from < to ? word.mid(from, to - from) : word;
 }
 
-NoStrongsView::NoStrongsView(const QString& lang, const Ref& verse, const QString& word, std::function<void()> onClose,
-                             QWidget* parent)
-    : QWidget(parent), m_lang(lang), m_verse(verse), m_onClose(std::move(onClose))
+NoStrongsView::NoStrongsView(AppState& state, const QString& lang, const Ref& verse, const QString& word,
+                             std::function<void()> onClose, QWidget* parent)
+    : QWidget(parent), m_state(state), m_lang(lang), m_verse(verse), m_onClose(std::move(onClose))
 {
     setObjectName(u"no-strongs"_s);
-    AppState& state = AppScope::read(parent);
     LangDb* edition = editionOf(state, lang);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(spacing::page, spacing::small, spacing::page, spacing::page);
@@ -97,8 +95,7 @@ NoStrongsView::NoStrongsView(const QString& lang, const Ref& verse, const QStrin
 
 void NoStrongsView::openVerse()
 {
-    AppState& state = AppScope::read(this);
-    LangDb* edition = editionOf(state, m_lang);
+    LangDb* edition = editionOf(m_state, m_lang);
     if (!edition)
         return;
     const std::optional<Unit> unit = edition->unitAt(m_verse);
@@ -113,15 +110,14 @@ void NoStrongsView::openVerse()
     openVersePage(context ? context : lowerSheetHost(), code, *unit);
 }
 
-void showNoStrongsSheet(QWidget* context, const QString& lang, const Unit& unit, const QString& word)
+void showNoStrongsSheet(QWidget* context, AppState& state, const QString& lang, const Unit& unit, const QString& word)
 {
-    AppState& state = AppScope::read(context);
     const Ref verse = unit.ref;
     showLowerSheet(
         context, state,
         [lang, verse, word, &state](QWidget* parent, std::function<void()> close) -> QWidget* {
             auto* view = new NoStrongsView(
-                lang, verse, word,
+                state, lang, verse, word,
                 [close, &state] {
                     close();
                     state.reading().selectWord(std::nullopt);

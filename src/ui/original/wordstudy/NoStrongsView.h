@@ -11,6 +11,7 @@
 
 namespace qf {
 
+class AppState;
 class LangDb;
 
 class NoStrongsView : public QWidget
@@ -18,12 +19,13 @@ class NoStrongsView : public QWidget
     Q_OBJECT
 
 public:
-    NoStrongsView(const QString& lang, const Ref& verse, const QString& word, std::function<void()> onClose,
-                  QWidget* parent = nullptr);
+    NoStrongsView(AppState& state, const QString& lang, const Ref& verse, const QString& word,
+                  std::function<void()> onClose, QWidget* parent = nullptr);
 
 private:
     void openVerse();
 
+    AppState& m_state;
     QString m_lang;
     Ref m_verse;
     std::function<void()> m_onClose;
@@ -35,6 +37,6 @@ QString wordWithoutEdges(const QString& word);
 
 // Opens the panel in a lower sheet that closes when the selected word changes; closing it clears
 // the selected word.
-void showNoStrongsSheet(QWidget* context, const QString& lang, const Unit& unit, const QString& word);
+void showNoStrongsSheet(QWidget* context, AppState& state, const QString& lang, const Unit& unit, const QString& word);
 
 } // namespace qf

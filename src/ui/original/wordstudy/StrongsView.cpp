@@ -18,12 +18,15 @@
 #include "data/scripture/LangDb.h"
 #include "data/scripture/RefLabels.h"
 #include "data/search/LangSearch.h"
-#include "data/user/UserStore.h"
 #include "platform/ErrorReport.h"
 #include "state/AppState.h"
+#include "state/bookmarks/Tags.h"
+#include "state/history/History.h"
 #include "state/packs/CoreLink.h"
 #include "state/packs/DatabaseKeeper.h"
+#include "state/packs/Packs.h"
 #include "state/reading/Reading.h"
+#include "state/settings/Settings.h"
 #include "ui/info/HelpIcon.h"
 #include "ui/notes/FeedbackButton.h"
 #include "ui/original/wordstudy/HeaderButtons.h"
@@ -55,13 +58,24 @@ QString lemmaLabel(CoreDb& core, const QString& number)
 
 } // namespace
 
-StrongsView::StrongsView(StrongsViewArgs args, QWidget* parent) : QWidget(parent), m_args(std::move(args))
+StrongsView::StrongsView(AppState& state, StrongsViewArgs args, QWidget* parent)
+    : QWidget(parent), m_state(state), m_args(std::move(args))
 {
     setObjectName(u"strongs-view"_s);
     m_audio = new LemmaAudioController(this);
     m_layout = new QVBoxLayout(this);
     m_layout->setContentsMargins(spacing::page, spacing::small, spacing::page, 0);
     m_layout->setSpacing(spacing::small);
+    // Only what the study shows; a word tapped elsewhere makes a new view, not a rebuild here.
+    connect(&state.reading(), &Reading::languagesChanged, this, &StrongsView::rebuild);
+    connect(&state.packs(), &Packs::packsChanged, this, &StrongsView::rebuild);
+    connect(&state.tags(), &Tags::tagsChanged, this, &StrongsView::rebuild);
+    connect(&state.settings(), &Settings::settingChanged, this, [this](Setting key) {
+        if (key == Setting::Theme || key == Setting::HelpIcons || key == Setting::FeedbackMode) {
+            m_builtFor.clear();
+            rebuild();
+        }
+    });
 }
 
 QStringList StrongsView::shownNumbers() const
@@ -71,7 +85,7 @@ QStringList StrongsView::shownNumbers() const
 
 void StrongsView::rebuild()
 {
-    AppState& state = AppScope::of(this);
+    AppState& state = m_state;
     CoreData* coreData = state.databases().core();
     CoreDb* core = coreData ? coreData->reader() : nullptr;
     LangDb* primary = state.reading().lang();
@@ -113,7 +127,7 @@ void StrongsView::rebuild()
     const QStringList shown = shownNumbers();
     if (m_chosen >= shown.size())
         m_chosen = 0;
-    buildHeader(state, *core, shown);
+    buildHeader(*core, shown);
 
     m_scroll = new QScrollArea(this);
     m_scroll->setObjectName(u"strongs-scroll"_s);
@@ -125,7 +139,7 @@ void StrongsView::rebuild()
     columnLayout->setContentsMargins(0, 0, spacing::small, spacing::page);
     columnLayout->setSpacing(0);
 
-    const QList<OrigWord> rows = m_focus ? QList<OrigWord>() : verseWords(state, *lang);
+    const QList<OrigWord> rows = m_focus ? QList<OrigWord>() : verseWords(*lang);
     const QString verseLabel =
         m_args.verseLabel.value_or(m_args.verse ? lang->labels().refLabel(*m_args.verse) : QString());
     for (qsizetype i = 0; i < shown.size(); ++i) {
@@ -162,7 +176,7 @@ void StrongsView::rebuild()
         context.openOccurrences = [this, number](int book) { openOccurrences(number, book); };
         context.close = m_args.onClose;
         context.audio = m_audio;
-        const WordStudy& study = studyOf(state, *core, *lang, *primary, number);
+        const WordStudy& study = studyOf(*core, *lang, *primary, number);
         holderLayout->addWidget(new WordStudyEntry(state, std::move(context), study, holder));
         columnLayout->addWidget(holder);
         m_entries.append(holder);
@@ -176,8 +190,9 @@ void StrongsView::rebuild()
     m_scroll->verticalScrollBar()->setValue(scrolled);
 }
 
-bool StrongsView::chipsBelow(AppState& state, CoreDb& core, const QStringList& shown, bool current) const
+bool StrongsView::chipsBelow(CoreDb& core, const QStringList& shown, bool current) const
 {
+    const AppState& state = m_state;
     constexpr int kButton = 48;
     int buttons = 1; // close
     if (m_focus || m_args.inSheet)
@@ -198,8 +213,9 @@ bool StrongsView::chipsBelow(AppState& state, CoreDb& core, const QStringList& s
     return widest > room;
 }
 
-void StrongsView::buildHeader(AppState& state, CoreDb& core, const QStringList& shown)
+void StrongsView::buildHeader(CoreDb& core, const QStringList& shown)
 {
+    AppState& state = m_state;
     m_header = new QWidget(this);
     m_header->setObjectName(u"strongs-header"_s);
     auto* lines = new QVBoxLayout(m_header);
@@ -256,7 +272,7 @@ void StrongsView::buildHeader(AppState& state, CoreDb& core, const QStringList& 
     const std::optional<QString> current = shown.isEmpty() ? std::nullopt
                                            : m_focus       ? std::optional<QString>(shown.first())
                                                            : std::optional<QString>(shown.value(m_chosen));
-    m_chipsBelow = chipsBelow(state, core, shown, current.has_value());
+    m_chipsBelow = chipsBelow(core, shown, current.has_value());
     if (m_chipsBelow)
         row->addStretch(1);
     else
@@ -299,7 +315,7 @@ void StrongsView::addOldWordNote(QVBoxLayout* column, LangDb& lang)
     }
     if (!old)
         return;
-    const AppState& state = AppScope::read(this);
+    const AppState& state = m_state;
     const QString text =
         old->kind == u"meaning"_s
             ? state.t(u"app.archaic_meaning"_s, TextParams{{u"word"_s, m_args.word}, {u"old"_s, old->note}})
@@ -334,20 +350,18 @@ void StrongsView::resizeEvent(QResizeEvent* event)
     QWidget::resizeEvent(event);
     if (!m_header)
         return;
-    AppState* state = AppScope::maybeRead(this);
-    CoreData* coreData = state ? state->databases().core() : nullptr;
+    CoreData* coreData = m_state.databases().core();
     if (!coreData || !coreData->reader())
         return;
     const QStringList shown = shownNumbers();
-    if (chipsBelow(*state, *coreData->reader(), shown, !shown.isEmpty()) != m_chipsBelow) {
+    if (chipsBelow(*coreData->reader(), shown, !shown.isEmpty()) != m_chipsBelow) {
         m_builtFor.clear();
         // Rebuilt after this event: the header is replaced, not resized in place.
         QTimer::singleShot(0, this, [this] { rebuild(); });
     }
 }
 
-const WordStudy& StrongsView::studyOf(AppState& state, CoreDb& core, LangDb& lang, LangDb& glossLang,
-                                      const QString& number)
+const WordStudy& StrongsView::studyOf(CoreDb& core, LangDb& lang, LangDb& glossLang, const QString& number)
 {
     const QString word = m_focus ? QString() : m_args.word;
     const QString key = lang.lang() + u'/' + glossLang.lang() + u'/' + number + u'/' + word;
@@ -355,13 +369,11 @@ const WordStudy& StrongsView::studyOf(AppState& state, CoreDb& core, LangDb& lan
     if (found == m_studies.end()) {
         if (!m_own) {
             m_own = VerseWeights();
-            if (UserStore* user = state.user()) {
-                try {
-                    m_own = user->ownVerseScores();
-                } catch (const std::exception& error) {
-                    // Without the user's own weights the examples are ranked as for anyone.
-                    reportException(error, u"word study"_s);
-                }
+            try {
+                m_own = m_state.history().ownVerseScores();
+            } catch (const std::exception& error) {
+                // Without the user's own weights the examples are ranked as for anyone.
+                reportException(error, u"word study"_s);
             }
         }
         found = m_studies.insert(key, WordStudy::read(core, lang, number, glossLang, *m_own, word));
@@ -369,12 +381,12 @@ const WordStudy& StrongsView::studyOf(AppState& state, CoreDb& core, LangDb& lan
     return *found;
 }
 
-QList<OrigWord> StrongsView::verseWords(AppState& state, LangDb& lang)
+QList<OrigWord> StrongsView::verseWords(LangDb& lang)
 {
     if (m_rows)
         return *m_rows;
     m_rows = QList<OrigWord>();
-    CoreData* coreData = state.databases().core();
+    CoreData* coreData = m_state.databases().core();
     if (!m_args.verse || !coreData || !coreData->reader())
         return *m_rows;
     if (const std::optional<Unit> unit = lang.unitAt(*m_args.verse)) {
@@ -386,9 +398,7 @@ QList<OrigWord> StrongsView::verseWords(AppState& state, LangDb& lang)
 
 void StrongsView::openInPlace(const QString& number)
 {
-    AppState& state = AppScope::read(this);
-    if (UserStore* user = state.user())
-        user->addOther(HistoryKind::Strongs, m_args.lang, number);
+    m_state.history().recordStrongs(m_args.lang, number);
     m_focus = number;
     if (m_scroll)
         m_scroll->verticalScrollBar()->setValue(0);
@@ -442,7 +452,7 @@ void StrongsView::followScroll()
 
 void StrongsView::openOccurrences(const QString& number, int anchorBook)
 {
-    AppState& state = AppScope::read(this);
+    AppState& state = m_state;
     LangDb* lang = state.databases().lang(m_args.lang);
     if (!lang)
         lang = state.reading().lang();
@@ -487,15 +497,12 @@ void clearSelectionWhenGone(QWidget* sheetContent, AppState& state)
     });
 }
 
-void showWordStudySheet(QWidget* context, const QStringList& numbers, const QString& lang, const QString& word,
-                        const std::optional<Ref>& verse, bool follow, bool record,
+void showWordStudySheet(QWidget* context, AppState& state, const QStringList& numbers, const QString& lang,
+                        const QString& word, const std::optional<Ref>& verse, bool follow, bool record,
                         const std::optional<QString>& verseLabel)
 {
-    AppState& state = AppScope::read(context);
-    if (record && !numbers.isEmpty()) {
-        if (UserStore* user = state.user())
-            user->addOther(HistoryKind::Strongs, lang, numbers.join(u';'));
-    }
+    if (record && !numbers.isEmpty())
+        state.history().recordStrongs(lang, numbers.join(u';'));
     std::optional<Ref> shownVerse = verse;
     if (!shownVerse && follow) {
         const auto& selected = state.reading().selectedWord();
@@ -517,7 +524,7 @@ void showWordStudySheet(QWidget* context, const QStringList& numbers, const QStr
                 if (follow)
                     state.reading().selectWord(std::nullopt);
             };
-            auto* view = new StrongsView(std::move(args), parent);
+            auto* view = new StrongsView(state, std::move(args), parent);
             view->rebuild();
             if (follow)
                 clearSelectionWhenGone(view, state);

@@ -15,7 +15,6 @@
 
 #include "data/original/WordStudy.h"
 #include "data/records/Records.h"
-#include "ui/shell/AppScope.h"
 
 class QHBoxLayout;
 class QScrollArea;
@@ -23,6 +22,8 @@ class QVBoxLayout;
 
 namespace qf {
 
+class AppState;
+class CoreDb;
 class LangDb;
 class LemmaAudioController;
 
@@ -37,15 +38,16 @@ struct StrongsViewArgs
     std::function<void()> onClose;
 };
 
-class StrongsView : public QWidget, public Rebuildable
+class StrongsView : public QWidget
 {
     Q_OBJECT
 
 public:
-    explicit StrongsView(StrongsViewArgs args, QWidget* parent = nullptr);
+    StrongsView(AppState& state, StrongsViewArgs args, QWidget* parent = nullptr);
 
-    // Builds anew when the shown numbers, the languages or the favourites changed.
-    void rebuild() override;
+    // Builds anew when the shown numbers, the languages, the open editions or the favourites
+    // changed; it follows those itself.
+    void rebuild();
     // Shows one number alone (writing a history line); the back button returns to all.
     void openInPlace(const QString& number);
     // The chosen chip's index among the numbers.
@@ -61,15 +63,16 @@ protected:
 
 private:
     QStringList shownNumbers() const;
-    const WordStudy& studyOf(AppState& state, CoreDb& core, LangDb& lang, LangDb& glossLang, const QString& number);
-    QList<OrigWord> verseWords(AppState& state, LangDb& lang);
-    void buildHeader(AppState& state, CoreDb& core, const QStringList& shown);
+    const WordStudy& studyOf(CoreDb& core, LangDb& lang, LangDb& glossLang, const QString& number);
+    QList<OrigWord> verseWords(LangDb& lang);
+    void buildHeader(CoreDb& core, const QStringList& shown);
     void addOldWordNote(QVBoxLayout* column, LangDb& lang);
     // Whether the header's chips stand on a line of their own at this width.
-    bool chipsBelow(AppState& state, CoreDb& core, const QStringList& shown, bool current) const;
+    bool chipsBelow(CoreDb& core, const QStringList& shown, bool current) const;
     void followScroll();
     void openOccurrences(const QString& number, int anchorBook);
 
+    AppState& m_state;
     StrongsViewArgs m_args;
     std::optional<QString> m_focus;
     int m_chosen = 0;
@@ -93,8 +96,8 @@ void clearSelectionWhenGone(QWidget* sheetContent, AppState& state);
 // Opens the study of `numbers` in a tall lower sheet, writing one "strongs" history line when
 // `record`; with `follow` the sheet closes when the selected word changes and clears it on close.
 // `verseLabel` names the verse when several of the edition's verses hold the word.
-void showWordStudySheet(QWidget* context, const QStringList& numbers, const QString& lang, const QString& word,
-                        const std::optional<Ref>& verse, bool follow = false, bool record = true,
+void showWordStudySheet(QWidget* context, AppState& state, const QStringList& numbers, const QString& lang,
+                        const QString& word, const std::optional<Ref>& verse, bool follow = false, bool record = true,
                         const std::optional<QString>& verseLabel = std::nullopt);
 
 } // namespace qf

@@ -14,8 +14,8 @@
 #include "data/scripture/EditionLexicon.h"
 #include "data/scripture/LangDb.h"
 #include "data/scripture/RefLabels.h"
-#include "data/user/UserStore.h"
 #include "state/AppState.h"
+#include "state/history/History.h"
 #include "state/packs/DatabaseKeeper.h"
 #include "state/packs/Packs.h"
 #include "state/reading/Reading.h"
@@ -26,7 +26,6 @@
 #include "ui/original/wordstudy/LinkedText.h"
 #include "ui/original/wordstudy/WordStudyIcons.h"
 #include "ui/pickers/ChipWrap.h"
-#include "ui/shell/AppScope.h"
 #include "ui/shell/PageStack.h"
 #include "ui/shell/Theme.h"
 #include "ui/topics/TopicPageOpener.h"
@@ -119,7 +118,7 @@ void addToRow(TapRow* row, QLabel* label)
 } // namespace
 
 WordStudyEntry::WordStudyEntry(AppState& state, EntryContext context, const WordStudy& study, QWidget* parent)
-    : QWidget(parent), m_context(std::move(context))
+    : QWidget(parent), m_state(state), m_context(std::move(context))
 {
     setObjectName(u"ws-entry-"_s + m_context.number);
     build(state, study);
@@ -263,7 +262,7 @@ void WordStudyEntry::build(AppState& state, const WordStudy& study)
                 [this, shown, code = lang.lang()] {
                     if (shown.kjv.isEmpty())
                         return;
-                    AppState& current = AppScope::read(this);
+                    AppState& current = m_state;
                     if (PageStack* stack = PageStack::of(this))
                         stack->popToFirst();
                     const auto close = m_context.close;
@@ -314,9 +313,7 @@ void WordStudyEntry::build(AppState& state, const WordStudy& study)
                 QPushButton* button =
                     chip(name + u"  "_s + QString::number(topic.count), u"ws-topic-"_s + topic.topic.topic, chips);
                 connect(button, &QPushButton::clicked, this, [this, topic = topic.topic, code] {
-                    AppState& current = AppScope::read(this);
-                    if (UserStore* user = current.user())
-                        user->addOther(HistoryKind::Topic, code, topic.source + u'|' + topic.topic);
+                    m_state.history().recordTopic(code, topic.source, topic.topic);
                     pushTopicPage(this, topic.topic, code, false);
                     if (m_context.close)
                         m_context.close();
@@ -511,7 +508,7 @@ void WordStudyEntry::addOtherRenderings(AppState& state, QVBoxLayout* column)
         open->setIcon(wordStudyIcon(WordStudyIcon::Plus, colorsOf(this).primary, 16));
         connect(open, &QPushButton::clicked, this, [this, code] {
             // Opening notifies the state; the sheet then rebuilds with the edition's line.
-            AppScope::read(this).packs().ensureOpen(code);
+            m_state.packs().ensureOpen(code);
         });
         wrap->addWidget(open);
     }

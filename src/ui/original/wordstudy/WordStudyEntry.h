@@ -53,6 +53,7 @@ private:
     // "How this Bible renders it": the other open editions' renderings and chips to open the closed.
     void addOtherRenderings(AppState& state, QVBoxLayout* column);
 
+    AppState& m_state;
     EntryContext m_context;
 };
 

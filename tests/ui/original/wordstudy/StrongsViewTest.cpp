@@ -121,7 +121,7 @@ protected:
         new Messenger(first);
         scope->setChild(stack);
         args.onClose = [this] { ++closed; };
-        view = new StrongsView(std::move(args), first);
+        view = new StrongsView(*state, std::move(args), first);
         auto* layout = new QVBoxLayout(first);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(view);
@@ -230,7 +230,7 @@ TEST_F(StrongsViewTest, OpeningTheSheetWritesOneStrongsLine)
 {
     show({{u"G26"_s}, u"en"_s, {}, true, std::nullopt, std::nullopt, {}});
     const qsizetype before = state->user()->history(50).size();
-    showWordStudySheet(stack, {u"G25"_s, u"G26"_s}, u"en"_s, u"love"_s, Ref{43, 3, 16});
+    showWordStudySheet(stack, *state, {u"G25"_s, u"G26"_s}, u"en"_s, u"love"_s, Ref{43, 3, 16});
     QCoreApplication::processEvents();
     const QList<HistoryEntry> lines = state->user()->history(50);
     ASSERT_EQ(lines.size(), before + 1);
@@ -361,7 +361,7 @@ TEST_F(StrongsViewTest, AWordWithoutANumberSaysWhyAndLeadsToTheVersesOriginalWor
     scope->setChild(stack);
     auto* layout = new QVBoxLayout(first);
     auto* panel = new NoStrongsView(
-        u"en"_s, Ref{43, 3, 16}, u"“the,"_s, [this] { ++closed; }, first);
+        *state, u"en"_s, Ref{43, 3, 16}, u"“the,"_s, [this] { ++closed; }, first);
     layout->addWidget(panel);
     scope->resize(480, 800);
     scope->show();
