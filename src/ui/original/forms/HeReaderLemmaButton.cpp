@@ -13,7 +13,6 @@
 #include "ui/original/forms/FormButtonLook.h"
 #include "ui/original/wordstudy/ClipPlay.h"
 #include "ui/original/wordstudy/WordStudyIcons.h"
-#include "ui/shell/AppScope.h"
 #include "ui/shell/Messenger.h"
 #include "ui/shell/Theme.h"
 
@@ -33,15 +32,15 @@ int lemmaPickIndex(const QList<HeReaderPick>& picks, const QString& lemma)
     return -1;
 }
 
-HeReaderLemmaButton::HeReaderLemmaButton(const QString& strongs, const QString& lemma, bool here, QWidget* parent)
-    : QWidget(parent), m_strongs(strongs), m_lemma(lemma)
+HeReaderLemmaButton::HeReaderLemmaButton(AppState& state, const QString& strongs, const QString& lemma, bool here,
+                                         QWidget* parent)
+    : QWidget(parent), m_state(state), m_strongs(strongs), m_lemma(lemma)
 {
     auto* line = new QHBoxLayout(this);
     line->setContentsMargins(0, 0, 0, 0);
     m_button = new QPushButton(this);
     m_button->setObjectName(u"he-reader-lemma-first-"_s + strongs);
     applyHereStyle(m_button, here, 10);
-    const AppState& state = AppScope::read(parent);
     QString label = state.t(u"app.audio_reader_he"_s);
     if (here)
         label += u"  ·  "_s + state.t(u"app.ws_this_verse_mark"_s);
@@ -81,7 +80,7 @@ void HeReaderLemmaButton::press()
         return;
     }
     audio.unlockInGesture();
-    const QString failure = offlineClipText(this, HeShards::instance().hasSite());
+    const QString failure = offlineClipText(m_state, HeShards::instance().hasSite());
     QPointer<Messenger> messenger = clipMessenger(this);
     m_loading = true;
     m_failed = false;
@@ -104,7 +103,7 @@ void HeReaderLemmaButton::press()
         if (i < 0)
             return;
         VerseAudio::instance().playHeReaderWord(u"he-reader/%1/%2/lemma"_s.arg(self->m_strongs).arg(i), picks[i],
-                                                &AppScope::read(self).readingAudioStore());
+                                                &self->m_state.readingAudioStore());
     });
 }
 

@@ -12,13 +12,16 @@ class QPushButton;
 
 namespace qf {
 
+class AppState;
+
 class HeReaderLemmaButton : public QWidget
 {
     Q_OBJECT
 
 public:
     // `here`: the dictionary form stands in the studied verse.
-    HeReaderLemmaButton(const QString& strongs, const QString& lemma, bool here, QWidget* parent = nullptr);
+    HeReaderLemmaButton(AppState& state, const QString& strongs, const QString& lemma, bool here,
+                        QWidget* parent = nullptr);
 
     bool loading() const { return m_loading; }
     bool failed() const { return m_failed; }
@@ -28,6 +31,7 @@ private:
     void follow();
     void press();
 
+    AppState& m_state;
     QString m_strongs;
     QString m_lemma;
     bool m_loading = false;

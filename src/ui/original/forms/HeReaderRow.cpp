@@ -19,7 +19,6 @@
 #include "ui/original/forms/ReaderMoreForms.h"
 #include "ui/original/wordstudy/ClipPlay.h"
 #include "ui/original/wordstudy/WordStudyIcons.h"
-#include "ui/shell/AppScope.h"
 #include "ui/shell/Theme.h"
 
 using namespace Qt::StringLiterals;
@@ -54,16 +53,16 @@ QString audioMessage(const AppState& state, const QString& key)
 
 } // namespace
 
-HeReaderRow::HeReaderRow(const QString& strongs, const QString& lemma, const QStringList& verseForms, QWidget* parent)
-    : QWidget(parent), m_strongs(strongs), m_lemma(lemma), m_verseForms(verseForms)
+HeReaderRow::HeReaderRow(AppState& state, const QString& strongs, const QString& lemma, const QStringList& verseForms,
+                         QWidget* parent)
+    : QWidget(parent), m_state(state), m_strongs(strongs), m_lemma(lemma), m_verseForms(verseForms)
 {
     setObjectName(u"he-reader-row-"_s + strongs);
     m_column = new QVBoxLayout(this);
     m_column->setContentsMargins(0, 0, 0, 0);
     m_column->setSpacing(spacing::tiny);
     if (strongs == u"H3068"_s || strongs == u"H3069"_s) {
-        m_column->addWidget(
-            smallText(AppScope::read(parent).t(u"js.audio_no_name_reader"_s), u"he-reader-name-"_s + strongs, this));
+        m_column->addWidget(smallText(state.t(u"js.audio_no_name_reader"_s), u"he-reader-name-"_s + strongs, this));
         return;
     }
     if (!heHasReader(strongs)) {
@@ -99,7 +98,7 @@ void HeReaderRow::rebuild()
     auto* column = new QVBoxLayout(m_content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(spacing::tiny);
-    const AppState& state = AppScope::read(this);
+    const AppState& state = m_state;
     const std::optional<QString> text = shardText();
     const std::optional<QList<HeReaderPick>> picks =
         text ? std::optional<QList<HeReaderPick>>(parseHeShard(*text, m_strongs)) : std::nullopt;
@@ -120,7 +119,7 @@ void HeReaderRow::rebuild()
             button->setLayoutDirection(Qt::RightToLeft);
         connect(button, &QPushButton::clicked, this, [this, key, pick] {
             VerseAudio::instance().unlockInGesture();
-            VerseAudio::instance().playHeReaderWord(key, pick, &AppScope::read(this).readingAudioStore());
+            VerseAudio::instance().playHeReaderWord(key, pick, &m_state.readingAudioStore());
         });
         return static_cast<QWidget*>(button);
     };
@@ -140,10 +139,10 @@ void HeReaderRow::rebuild()
         for (const QString& key : m_verseForms) {
             if (key == formKey(m_lemma, true) && recorded && recorded->lemma)
                 continue;
-            pinned.append(new HeVerseFormButton(m_strongs, key, true, m_content));
+            pinned.append(new HeVerseFormButton(m_state, m_strongs, key, true, m_content));
         }
         if (m_failed) {
-            rest.append(smallText(offlineClipText(this, HeShards::instance().hasSite()),
+            rest.append(smallText(offlineClipText(m_state, HeShards::instance().hasSite()),
                                   u"he-reader-offline-"_s + m_strongs, m_content));
         } else {
             auto* waiting = new QProgressBar(m_content);
@@ -158,7 +157,7 @@ void HeReaderRow::rebuild()
         std::function<void()> onOpen;
         if (!picks)
             onOpen = [this] { open(); };
-        auto* more = new ReaderMoreForms(m_strongs, count, pinned, rest, onOpen, m_content);
+        auto* more = new ReaderMoreForms(m_state, m_strongs, count, pinned, rest, onOpen, m_content);
         more->setObjectName(u"he-reader-more-"_s + m_strongs);
         if (m_open)
             more->setOpenQuietly(true);
@@ -181,7 +180,7 @@ void HeReaderRow::follow()
         return;
     }
     const auto published = VerseAudio::instance().state();
-    const AppState& state = AppScope::read(this);
+    const AppState& state = m_state;
     const QColor colour = colorsOf(this).primary;
     for (QPushButton* button : m_content->findChildren<QPushButton*>()) {
         const QString key = button->property(kPlayKey).toString();

@@ -14,6 +14,7 @@ class QVBoxLayout;
 
 namespace qf {
 
+class AppState;
 class ReaderMoreForms;
 
 class HeReaderRow : public QWidget
@@ -22,7 +23,8 @@ class HeReaderRow : public QWidget
 
 public:
     // `verseForms`: the comparison keys of the entry's forms in the studied verse, in verse order.
-    HeReaderRow(const QString& strongs, const QString& lemma, const QStringList& verseForms, QWidget* parent = nullptr);
+    HeReaderRow(AppState& state, const QString& strongs, const QString& lemma, const QStringList& verseForms,
+                QWidget* parent = nullptr);
     ~HeReaderRow() override;
 
 private:
@@ -31,6 +33,7 @@ private:
     void open();
     std::optional<QString> shardText() const;
 
+    AppState& m_state;
     QString m_strongs;
     QString m_lemma;
     QStringList m_verseForms;

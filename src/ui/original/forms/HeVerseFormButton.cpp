@@ -11,15 +11,15 @@
 #include "state/AppState.h"
 #include "ui/original/forms/FormButtonLook.h"
 #include "ui/original/wordstudy/WordStudyIcons.h"
-#include "ui/shell/AppScope.h"
 #include "ui/shell/Theme.h"
 
 using namespace Qt::StringLiterals;
 
 namespace qf {
 
-HeVerseFormButton::HeVerseFormButton(const QString& number, const QString& form, bool compact, QWidget* parent)
-    : QWidget(parent), m_number(number), m_form(form), m_compact(compact)
+HeVerseFormButton::HeVerseFormButton(AppState& state, const QString& number, const QString& form, bool compact,
+                                     QWidget* parent)
+    : QWidget(parent), m_state(state), m_number(number), m_form(form), m_compact(compact)
 {
     auto* line = new QHBoxLayout(this);
     line->setContentsMargins(0, 0, 0, 0);
@@ -37,7 +37,6 @@ HeVerseFormButton::HeVerseFormButton(const QString& number, const QString& form,
     m_button = new QPushButton(this);
     m_button->setObjectName(compact ? u"he-reader-"_s + number + u"-verse-here"_s : u"ws-here-play-"_s + number);
     applyHereStyle(m_button, compact, compact ? 8 : 10);
-    const AppState& state = AppScope::read(parent);
     m_button->setText(compact ? hereLabel(state, form) : state.t(u"app.ws_listen"_s));
     line->addWidget(m_button);
     connect(m_button, &QPushButton::clicked, this, &HeVerseFormButton::press);
@@ -69,7 +68,7 @@ void HeVerseFormButton::press()
     if (m_pick >= picks.size())
         return;
     audio.unlockInGesture();
-    audio.playHeReaderWord(playKey(), picks[m_pick], &AppScope::read(this).readingAudioStore());
+    audio.playHeReaderWord(playKey(), picks[m_pick], &m_state.readingAudioStore());
 }
 
 } // namespace qf

@@ -9,13 +9,16 @@ class QPushButton;
 
 namespace qf {
 
+class AppState;
+
 class HeVerseFormButton : public QWidget
 {
     Q_OBJECT
 
 public:
     // `form` is the comparison key of the word's form; `compact` is the look of the reader list.
-    HeVerseFormButton(const QString& number, const QString& form, bool compact, QWidget* parent = nullptr);
+    HeVerseFormButton(AppState& state, const QString& number, const QString& form, bool compact,
+                      QWidget* parent = nullptr);
 
     // "he-reader/" + number + "/verse/" + form
     QString playKey() const;
@@ -24,6 +27,7 @@ private:
     void follow();
     void press();
 
+    AppState& m_state;
     QString m_number;
     QString m_form;
     bool m_compact = false;

@@ -7,7 +7,6 @@
 #include "state/AppState.h"
 #include "ui/original/wordstudy/WordStudyIcons.h"
 #include "ui/pickers/ChipWrap.h"
-#include "ui/shell/AppScope.h"
 #include "ui/shell/Theme.h"
 
 using namespace Qt::StringLiterals;
@@ -30,8 +29,8 @@ QWidget* wrapped(const QList<QWidget*>& buttons, const QString& key, QWidget* pa
 
 } // namespace
 
-ReaderMoreForms::ReaderMoreForms(const QString& strongs, int n, QList<QWidget*> pinned, QList<QWidget*> rest,
-                                 std::function<void()> onOpen, QWidget* parent)
+ReaderMoreForms::ReaderMoreForms(const AppState& state, const QString& strongs, int n, QList<QWidget*> pinned,
+                                 QList<QWidget*> rest, std::function<void()> onOpen, QWidget* parent)
     : QWidget(parent), m_strongs(strongs), m_n(n), m_onOpen(std::move(onOpen))
 {
     auto* column = new QVBoxLayout(this);
@@ -41,7 +40,7 @@ ReaderMoreForms::ReaderMoreForms(const QString& strongs, int n, QList<QWidget*> 
     m_button->setObjectName(u"reader-more-"_s + strongs);
     m_button->setFlat(true);
     m_button->setCursor(Qt::PointingHandCursor);
-    m_button->setText(AppScope::read(parent).t(u"app.audio_reader_more"_s, TextParams{{u"n"_s, n}}));
+    m_button->setText(state.t(u"app.audio_reader_more"_s, TextParams{{u"n"_s, n}}));
     QPalette palette = m_button->palette();
     palette.setColor(QPalette::ButtonText, colorsOf(parent).primary);
     m_button->setPalette(palette);

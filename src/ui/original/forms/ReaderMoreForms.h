@@ -12,13 +12,15 @@ class QPushButton;
 
 namespace qf {
 
+class AppState;
+
 class ReaderMoreForms : public QWidget
 {
     Q_OBJECT
 
 public:
     // Takes the buttons over; `onOpen` (may be empty) runs on every opening.
-    ReaderMoreForms(const QString& strongs, int n, QList<QWidget*> pinned, QList<QWidget*> rest,
+    ReaderMoreForms(const AppState& state, const QString& strongs, int n, QList<QWidget*> pinned, QList<QWidget*> rest,
                     std::function<void()> onOpen, QWidget* parent = nullptr);
 
     bool isOpen() const { return m_open; }

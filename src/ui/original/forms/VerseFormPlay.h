@@ -12,6 +12,7 @@ class QPushButton;
 
 namespace qf {
 
+class AppState;
 class LemmaAudioController;
 
 class VerseFormPlay : public QWidget
@@ -19,13 +20,14 @@ class VerseFormPlay : public QWidget
     Q_OBJECT
 
 public:
-    VerseFormPlay(const QString& strongs, const QString& formKey, LemmaAudioController* controller,
+    VerseFormPlay(AppState& state, const QString& strongs, const QString& formKey, LemmaAudioController* controller,
                   QWidget* parent = nullptr);
 
 private:
     void rebuild();
     void followKey();
 
+    AppState& m_state;
     QString m_strongs;
     QString m_formKey;
     QPointer<LemmaAudioController> m_controller;

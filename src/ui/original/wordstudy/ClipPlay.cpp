@@ -9,7 +9,6 @@
 #include "platform/net/NetGate.h"
 #include "state/AppState.h"
 #include "state/texts/OfflineTexts.h"
-#include "ui/shell/AppScope.h"
 #include "ui/shell/Messenger.h"
 
 using namespace Qt::StringLiterals;
@@ -38,9 +37,9 @@ struct Teller
     }
 };
 
-Teller tellerOf(QWidget* context)
+Teller tellerOf(QWidget* context, AppState& state)
 {
-    return Teller{&AppScope::read(context), clipMessenger(context)};
+    return Teller{&state, clipMessenger(context)};
 }
 
 void playSite(LemmaAudioController& controller, const Teller& teller, const QString& address, const QString& key)
@@ -76,22 +75,21 @@ Messenger* clipMessenger(QWidget* context)
     return window ? window->findChild<Messenger*>() : nullptr;
 }
 
-QString offlineClipText(QWidget* context, bool siteSet)
+QString offlineClipText(const AppState& state, bool siteSet)
 {
-    const AppState& state = AppScope::read(context);
     if (!siteSet)
         return state.t(u"app.no_audio_site"_s);
     return NetGate::instance().offline() ? offlineText(state, u"app.offline_audio"_s) : state.t(u"app.audio_offline"_s);
 }
 
-void tapVoiceClip(QWidget* context, LemmaAudioController& controller, const QString& number, LemmaClip voice,
-                  bool playing)
+void tapVoiceClip(QWidget* context, AppState& state, LemmaAudioController& controller, const QString& number,
+                  LemmaClip voice, bool playing)
 {
     if (playing) {
         controller.stop();
         return;
     }
-    const Teller teller = tellerOf(context);
+    const Teller teller = tellerOf(context, state);
     const QString key = LemmaAudioController::keyOf(number, voice);
     const ClipSource source = chooseClipSource(teller.state->audioStore(), controller.site(), number, voice);
     const QString address = lemmaClipUrl(controller.site(), number, voice);
@@ -107,14 +105,15 @@ void tapVoiceClip(QWidget* context, LemmaAudioController& controller, const QStr
     });
 }
 
-void playReaderForm(QWidget* context, LemmaAudioController& controller, const QString& number, const ReaderForm& form)
+void playReaderForm(QWidget* context, AppState& state, LemmaAudioController& controller, const QString& number,
+                    const ReaderForm& form)
 {
     const QString key = LemmaAudioController::keyOfForm(number, form);
     if (controller.playingKey() == key) {
         controller.stop();
         return;
     }
-    const Teller teller = tellerOf(context);
+    const Teller teller = tellerOf(context, state);
     const QString address = readerFormUrl(controller.site(), number, form);
     const std::optional<ClipSource> local = readerFormLocal(teller.state->audioStore(), number, form);
     if (!local) {

@@ -9,19 +9,21 @@ class QWidget;
 
 namespace qf {
 
+class AppState;
 class LemmaAudioController;
 class Messenger;
 struct ReaderForm;
 enum class LemmaClip;
 
 // Stops the voice clip when `playing`, else plays it.
-void tapVoiceClip(QWidget* context, LemmaAudioController& controller, const QString& number, LemmaClip voice,
-                  bool playing);
+void tapVoiceClip(QWidget* context, AppState& state, LemmaAudioController& controller, const QString& number,
+                  LemmaClip voice, bool playing);
 // Stops the reader form when it is the one playing now, else plays it.
-void playReaderForm(QWidget* context, LemmaAudioController& controller, const QString& number, const ReaderForm& form);
+void playReaderForm(QWidget* context, AppState& state, LemmaAudioController& controller, const QString& number,
+                    const ReaderForm& form);
 // The message for a site clip that could not be had: no audio site set ("No audio site is set"),
 // refused by the Offline setting, or no answer from the site.
-QString offlineClipText(QWidget* context, bool siteSet);
+QString offlineClipText(const AppState& state, bool siteSet);
 // Where clip messages show: the nearest messenger above the context, else the window's (the side
 // panel stands beside the page that has one).
 Messenger* clipMessenger(QWidget* context);

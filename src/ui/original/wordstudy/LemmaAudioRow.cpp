@@ -17,7 +17,6 @@
 #include "ui/original/wordstudy/ClipPlay.h"
 #include "ui/original/wordstudy/WordStudyIcons.h"
 #include "ui/pickers/ChipWrap.h"
-#include "ui/shell/AppScope.h"
 #include "ui/shell/Messenger.h"
 #include "ui/shell/Theme.h"
 
@@ -25,9 +24,9 @@ using namespace Qt::StringLiterals;
 
 namespace qf {
 
-LemmaAudioRow::LemmaAudioRow(const QString& strongs, bool hebrew, LemmaAudioController* controller,
+LemmaAudioRow::LemmaAudioRow(AppState& state, const QString& strongs, bool hebrew, LemmaAudioController* controller,
                              const QString& lemma, const QStringList& verseForms, QWidget* parent)
-    : QWidget(parent), m_strongs(strongs), m_hebrew(hebrew), m_controller(controller), m_lemma(lemma),
+    : QWidget(parent), m_state(state), m_strongs(strongs), m_hebrew(hebrew), m_controller(controller), m_lemma(lemma),
       m_verseForms(verseForms)
 {
     setObjectName(u"ws-audio-"_s + strongs);
@@ -37,7 +36,7 @@ LemmaAudioRow::LemmaAudioRow(const QString& strongs, bool hebrew, LemmaAudioCont
     if (!hebrew) {
         // An installed reader pack answers at once and never goes to the network.
         if (!index.ids())
-            index.loadLocal(AppScope::read(parent).audioStore());
+            index.loadLocal(state.audioStore());
         connect(&index, &ReaderIndex::landedChanged, this, &LemmaAudioRow::rebuild);
     }
     if (m_controller)
@@ -54,7 +53,7 @@ QPushButton* LemmaAudioRow::voiceButton(LemmaClip voice, const QString& label, Q
     m_keys.insert(button, key);
     connect(button, &QPushButton::clicked, this, [this, voice, key] {
         if (m_controller)
-            tapVoiceClip(this, *m_controller, m_strongs, voice, m_controller->playingKey() == key);
+            tapVoiceClip(this, m_state, *m_controller, m_strongs, voice, m_controller->playingKey() == key);
     });
     return button;
 }
@@ -64,7 +63,7 @@ QPushButton* LemmaAudioRow::formButton(const ReaderForm& form, const QString& fi
     const bool here = m_verseForms.contains(greekFormKey(form.form));
     QString label = firstLabel.isEmpty() ? form.form : firstLabel;
     if (here)
-        label += u"  ·  "_s + AppScope::read(this).t(u"app.ws_this_verse_mark"_s);
+        label += u"  ·  "_s + m_state.t(u"app.ws_this_verse_mark"_s);
     auto* button = new QPushButton(label, parent);
     button->setObjectName(u"audio-reader-%1-%2"_s.arg(m_strongs).arg(form.n) + (here ? u"-here"_s : QString()));
     if (here || !firstLabel.isEmpty() || form.cit) {
@@ -82,14 +81,14 @@ QPushButton* LemmaAudioRow::formButton(const ReaderForm& form, const QString& fi
     m_keys.insert(button, LemmaAudioController::keyOfForm(m_strongs, form));
     connect(button, &QPushButton::clicked, this, [this, form] {
         if (m_controller)
-            playReaderForm(this, *m_controller, m_strongs, form);
+            playReaderForm(this, m_state, *m_controller, m_strongs, form);
     });
     return button;
 }
 
 QPushButton* LemmaAudioRow::askButton(QWidget* parent)
 {
-    auto* button = new QPushButton(AppScope::read(this).t(u"app.audio_reader"_s), parent);
+    auto* button = new QPushButton(m_state.t(u"app.audio_reader"_s), parent);
     button->setObjectName(u"audio-reader-ask-"_s + m_strongs);
     button->setCursor(Qt::PointingHandCursor);
     button->setIcon(wordStudyIcon(WordStudyIcon::Speaker, colorsOf(this).primary));
@@ -101,29 +100,28 @@ void LemmaAudioRow::ask()
 {
     QPointer<Messenger> messenger = clipMessenger(this);
     QPointer<LemmaAudioRow> self(this);
-    AppState& state = AppScope::read(this);
-    ReaderIndex::instance().load(state.audioStore(), this, [self, messenger](const QSet<QString>& ids) {
+    ReaderIndex::instance().load(m_state.audioStore(), this, [self, messenger](const QSet<QString>& ids) {
         if (!self || !self->m_controller)
             return;
         ReaderIndex& index = ReaderIndex::instance();
         if (index.forms()) {
             for (const ReaderForm& form : index.forms()->value(self->m_strongs)) {
                 if (form.cit) {
-                    playReaderForm(self, *self->m_controller, self->m_strongs, form);
+                    playReaderForm(self, self->m_state, *self->m_controller, self->m_strongs, form);
                     return;
                 }
             }
         }
         if (ids.contains(self->m_strongs)) {
-            tapVoiceClip(self, *self->m_controller, self->m_strongs, LemmaClip::Reader, false);
+            tapVoiceClip(self, self->m_state, *self->m_controller, self->m_strongs, LemmaClip::Reader, false);
             return;
         }
         if (!messenger)
             return;
         if (!index.ids() && !index.lastStatus())
-            messenger->say(offlineClipText(self, index.hasSite()));
+            messenger->say(offlineClipText(self->m_state, index.hasSite()));
         else
-            messenger->say(AppScope::read(self).t(u"app.audio_missing"_s));
+            messenger->say(self->m_state.t(u"app.audio_missing"_s));
     });
 }
 
@@ -138,7 +136,7 @@ void LemmaAudioRow::rebuild()
     auto* column = new QVBoxLayout(m_content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(spacing::small);
-    const AppState& state = AppScope::read(this);
+    const AppState& state = m_state;
     auto* run = new QWidget(m_content);
     auto* wrap = new ChipWrap(spacing::small, run);
     QWidget* more = nullptr;
@@ -146,8 +144,8 @@ void LemmaAudioRow::rebuild()
     if (m_hebrew) {
         const std::optional<HeReaderForms> recorded = heReaderFormsOf(m_strongs);
         if (recorded && recorded->lemma) {
-            auto* lemma =
-                new HeReaderLemmaButton(m_strongs, m_lemma, m_verseForms.contains(formKey(m_lemma, true)), run);
+            auto* lemma = new HeReaderLemmaButton(m_state, m_strongs, m_lemma,
+                                                  m_verseForms.contains(formKey(m_lemma, true)), run);
             lemma->setObjectName(u"he-reader-first-"_s + m_strongs);
             wrap->addWidget(lemma);
         }
@@ -177,7 +175,7 @@ void LemmaAudioRow::rebuild()
             (m_verseForms.contains(greekFormKey(form.form)) ? pinned : rest).append(button);
         }
         if (others > 0) {
-            more = new ReaderMoreForms(m_strongs, others, pinned, rest, {}, m_content);
+            more = new ReaderMoreForms(m_state, m_strongs, others, pinned, rest, {}, m_content);
             more->setObjectName(u"audio-reader-forms-"_s + m_strongs);
         }
     }
@@ -186,7 +184,7 @@ void LemmaAudioRow::rebuild()
         voiceButton(LemmaClip::Modern, state.t(m_hebrew ? u"app.audio_modern_he"_s : u"app.audio_modern_gr"_s), run));
     column->addWidget(run);
     if (m_hebrew) {
-        column->addWidget(new HeReaderRow(m_strongs, m_lemma, m_verseForms, m_content));
+        column->addWidget(new HeReaderRow(m_state, m_strongs, m_lemma, m_verseForms, m_content));
     } else if (more) {
         column->addWidget(more);
     }

@@ -15,6 +15,7 @@ class QVBoxLayout;
 
 namespace qf {
 
+class AppState;
 class LemmaAudioController;
 struct ReaderForm;
 enum class LemmaClip;
@@ -25,8 +26,8 @@ class LemmaAudioRow : public QWidget
 
 public:
     // `verseForms`: the comparison keys of the entry's forms in the studied verse, in verse order.
-    LemmaAudioRow(const QString& strongs, bool hebrew, LemmaAudioController* controller, const QString& lemma,
-                  const QStringList& verseForms, QWidget* parent = nullptr);
+    LemmaAudioRow(AppState& state, const QString& strongs, bool hebrew, LemmaAudioController* controller,
+                  const QString& lemma, const QStringList& verseForms, QWidget* parent = nullptr);
 
 private:
     void rebuild();
@@ -36,6 +37,7 @@ private:
     QPushButton* askButton(QWidget* parent);
     void ask();
 
+    AppState& m_state;
     QString m_strongs;
     bool m_hebrew = false;
     QPointer<LemmaAudioController> m_controller;

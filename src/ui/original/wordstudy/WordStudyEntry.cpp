@@ -167,7 +167,7 @@ void WordStudyEntry::build(AppState& state, const WordStudy& study)
                 shown->setObjectName(u"ws-here-translit-%1-%2"_s.arg(number).arg(i));
                 line->addWidget(shown);
             }
-            auto* play = new VerseFormPlay(number, formKey(word.text, entry->hebrew()), m_context.audio, row);
+            auto* play = new VerseFormPlay(m_state, number, formKey(word.text, entry->hebrew()), m_context.audio, row);
             play->setObjectName(u"ws-here-audio-%1-%2"_s.arg(number).arg(i));
             line->addWidget(play);
             column->addWidget(row);
@@ -198,7 +198,8 @@ void WordStudyEntry::build(AppState& state, const WordStudy& study)
     QStringList verseForms;
     for (const VerseForm& form : m_context.forms)
         verseForms.append(formKey(form.word.text, entry->hebrew()));
-    column->addWidget(new LemmaAudioRow(number, entry->hebrew(), m_context.audio, entry->lemma, verseForms, this));
+    column->addWidget(
+        new LemmaAudioRow(m_state, number, entry->hebrew(), m_context.audio, entry->lemma, verseForms, this));
     if (sameRoot) {
         QLabel* note = plainLabel(state.t(u"app.ws_same_as_root"_s, TextParams{{u"ref"_s, m_context.verseLabel}}), this,
                                   0.9, true);
