@@ -33,7 +33,11 @@ namespace qf {
 ShellPages appPages()
 {
     ShellPages pages;
-    pages.reader = [](QWidget* parent) -> QWidget* { return new ReaderScreen(AppScope::read(parent), parent); };
+    pages.reader = [](QWidget* parent) -> QWidget* {
+        auto* reader = new ReaderScreen(AppScope::read(parent), parent);
+        reader->rebuild();
+        return reader;
+    };
     pages.search = [](QWidget* parent) -> QWidget* { return new SearchScreen(AppScope::read(parent), parent); };
     pages.tags = [](QWidget* parent) -> QWidget* { return new TagsScreen(AppScope::read(parent), parent); };
     pages.topics = [](QWidget* parent) -> QWidget* { return new TopicsScreen(AppScope::read(parent), parent); };

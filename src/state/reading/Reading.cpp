@@ -451,11 +451,13 @@ void Reading::selectWord(const std::optional<WordSelection>& selection)
 {
     m_selectedWord = selection;
     UserStore* user = m_state.user();
-    if (selection && !selection->ids.isEmpty() && user)
+    if (selection && !selection->ids.isEmpty() && user) {
         user->addWord(selection->lang, selection->ref,
                       selection->ids.join(u';') + u'|' + QString::number(selection->index) + u'|' + selection->surface);
+        m_state.history().announceLineMoves();
+    }
+    // Only the screens that show the word follow it: a tap must not rebuild the others.
     Q_EMIT wordChanged();
-    m_state.notifyListeners();
 }
 
 void Reading::openForChoice(const QString& code)

@@ -14,13 +14,16 @@
 #include "data/audio/playback/VerseAudio.h"
 #include "data/records/Folding.h"
 #include "data/scripture/LangDb.h"
-#include "data/user/UserStore.h"
 #include "platform/Guarded.h"
 #include "state/AppState.h"
+#include "state/StartSequence.h"
 #include "state/bookmarks/Bookmarks.h"
+#include "state/bookmarks/Tags.h"
 #include "state/history/History.h"
+#include "state/notes/Notes.h"
 #include "state/packs/DatabaseKeeper.h"
 #include "state/packs/PackFonts.h"
+#include "state/packs/Packs.h"
 #include "state/reading/Reading.h"
 #include "state/settings/Settings.h"
 #include "state/view/ViewState.h"
@@ -89,7 +92,7 @@ ReaderScreen::ReaderScreen(AppState& state, QWidget* parent, VerseAudio* audio)
                                      m_listen->listen();
                              }},
                             this)),
-      m_tip(new FirstUseTip(this)), m_toggle(new ReadingToggle(this)),
+      m_tip(new FirstUseTip(state, this)), m_toggle(new ReadingToggle(state, this)),
       m_select(new ReaderSelect(
           this, [this] { return shownKjv(); }, [this] { redrawSelection(); })),
       m_anchorClock([] { return QDateTime::currentMSecsSinceEpoch(); }),
@@ -131,6 +134,7 @@ ReaderScreen::ReaderScreen(AppState& state, QWidget* parent, VerseAudio* audio)
     connect(m_list, &PositionedList::scrollEnded, this, &ReaderScreen::onScrollEnded);
     connect(m_list, &PositionedList::swiped, this,
             [this](double velocity) { step(swipeStep(velocity, layoutDirection() == Qt::RightToLeft)); });
+    followSignals();
 }
 
 ReaderScreen::~ReaderScreen()
@@ -234,9 +238,63 @@ QList<std::pair<int, int>> ReaderScreen::loadedChapters() const
     return loaded;
 }
 
+void ReaderScreen::followSignals()
+{
+    Reading& reading = m_state.reading();
+    connect(&reading, &Reading::arrived, this, &ReaderScreen::rebuild);
+    connect(&reading, &Reading::languagesChanged, this, &ReaderScreen::rebuild);
+    connect(&m_state.packs(), &Packs::packsChanged, this, &ReaderScreen::rebuild);
+    connect(&m_state.start(), &StartSequence::startChanged, this, &ReaderScreen::rebuild);
+    connect(&reading, &Reading::wordChanged, this, &ReaderScreen::showWord);
+    connect(&reading, &Reading::verseChanged, this, &ReaderScreen::redrawSelection);
+    connect(&reading, &Reading::placeFollowed, this, [this] {
+        if (m_builtGen < 0)
+            return;
+        updateBars(m_state);
+        if (updateLook(m_state))
+            m_list->itemsChanged(footerIndex() + 1);
+        updateLanguageLine(m_state);
+        updateFooter(m_state);
+    });
+    const auto marksChanged = [this] {
+        if (m_builtGen >= 0 && updateLook(m_state))
+            m_list->itemsChanged(footerIndex() + 1);
+    };
+    connect(&m_state.tags(), &Tags::tagsChanged, this, marksChanged);
+    connect(&m_state.notes(), &Notes::commentsChanged, this, marksChanged);
+    connect(&m_state.bookmarks(), &Bookmarks::bookmarksChanged, this, [this, marksChanged] {
+        if (m_builtGen < 0)
+            return;
+        updateBars(m_state);
+        marksChanged();
+    });
+    connect(&m_state.view(), &ViewState::barChanged, this, [this] {
+        if (m_builtGen >= 0)
+            updateBars(m_state);
+    });
+    connect(&m_state.settings(), &Settings::settingChanged, this, [this](Setting key) {
+        // The settings the text, its bars and its tips show.
+        static constexpr Setting shown[] = {
+            Setting::Theme,   Setting::TextScale,   Setting::ParagraphMode, Setting::Layout,      Setting::TagMarks,
+            Setting::HeatMap, Setting::HelpIcons,   Setting::BarAutohide,   Setting::RedLetters,  Setting::CharForms,
+            Setting::TipSeen, Setting::OfflineMode, Setting::BookmarkBar,   Setting::FeedbackMode};
+        if (std::find(std::begin(shown), std::end(shown), key) != std::end(shown))
+            rebuild();
+    });
+}
+
+void ReaderScreen::showWord()
+{
+    if (m_builtGen < 0 || m_look.selectedWord == m_state.reading().selectedWord())
+        return;
+    // Only what the word lights changes: the rows in view are painted anew, nothing is looked up.
+    m_look.selectedWord = m_state.reading().selectedWord();
+    m_list->itemsChanged(footerIndex() + 1);
+}
+
 void ReaderScreen::rebuild()
 {
-    AppState& state = AppScope::of(this);
+    AppState& state = m_state;
     if (!state.ready() || !state.databases().hasData() || !state.databases().lang(state.primary())) {
         m_toolbar->hide();
         m_tip->hide();
@@ -437,8 +495,8 @@ bool ReaderScreen::updateLook(AppState& state)
     m_look.mirrored = layoutDirection() == Qt::RightToLeft;
     m_look.tagMarks = state.tagMarks();
     m_look.favorites.clear();
-    if (UserStore* user = state.user())
-        guarded(u"reader favourites"_s, [&] { m_look.favorites = user->favoriteKeys(); });
+    guarded(u"reader favourites"_s, [&] { m_look.favorites = state.tags().favoriteKeys(); });
+    const bool wordChanged = m_look.selectedWord != state.reading().selectedWord();
     m_look.selectedWord = state.reading().selectedWord();
     m_look.redLetters.clear();
     m_look.printedBrackets.clear();
@@ -546,27 +604,23 @@ bool ReaderScreen::updateLook(AppState& state)
     favourites.sort();
     const QString favouriteKey = favourites.join(u',');
     m_list->setMaxContentWidth(maxWidth);
-    const QString key =
-        QStringList{QString::number(m_look.fontSize),
-                    side ? u"side"_s : u"stack"_s,
-                    QString::number(languages),
-                    m_look.primary,
-                    m_look.parallels.join(u','),
-                    m_look.current ? m_look.current->toString() : QString(),
-                    m_look.text.name(),
-                    m_look.accent.name(),
-                    m_look.bible.family(),
-                    layoutDirection() == Qt::RightToLeft ? u"rtl"_s : u"ltr"_s,
-                    favouriteKey,
-                    m_look.tagMarks ? u"tags"_s : u"notags"_s,
-                    m_look.selectedWord ? m_look.selectedWord->lang + u'.' + m_look.selectedWord->ref.toString() +
-                                              u'.' + QString::number(m_look.selectedWord->index)
-                                        : QString(),
-                    QString::number(state.bookmarks().bookmarksVersion()),
-                    m_select->key(),
-                    marksKey(state)}
-            .join(u'|');
-    const bool changed = key != m_lookKey;
+    const QString key = QStringList{QString::number(m_look.fontSize),
+                                    side ? u"side"_s : u"stack"_s,
+                                    QString::number(languages),
+                                    m_look.primary,
+                                    m_look.parallels.join(u','),
+                                    m_look.current ? m_look.current->toString() : QString(),
+                                    m_look.text.name(),
+                                    m_look.accent.name(),
+                                    m_look.bible.family(),
+                                    layoutDirection() == Qt::RightToLeft ? u"rtl"_s : u"ltr"_s,
+                                    favouriteKey,
+                                    m_look.tagMarks ? u"tags"_s : u"notags"_s,
+                                    QString::number(state.bookmarks().bookmarksVersion()),
+                                    m_select->key(),
+                                    marksKey(state)}
+                            .join(u'|');
+    const bool changed = key != m_lookKey || wordChanged;
     m_lookKey = key;
     return changed;
 }
@@ -575,9 +629,8 @@ QString ReaderScreen::marksKey(AppState& state)
 {
     QStringList parts;
     guarded(u"reader marks"_s, [&] {
-        if (UserStore* user = state.user())
-            for (const UserTag& tag : user->tags())
-                parts.append(QString::number(tag.id) + u':' + QString::number(tag.color));
+        for (const UserTag& tag : state.tags().tags())
+            parts.append(QString::number(tag.id) + u':' + QString::number(tag.color));
         for (const ChapterPtr& chapter : m_chapters)
             for (const TaggedVerse& entry : m_marks->chapter(chapter->book, chapter->chapter))
                 parts.append(QString::number(entry.id) + u'@' + entry.from.toString() + u'-' + entry.to.toString());
@@ -872,7 +925,8 @@ void ReaderScreen::noteRest(bool again)
         if (m_restGen != state.reading().placeVersion() || m_restVerse != unit->ref.verse) {
             m_restGen = state.reading().placeVersion();
             m_restVerse = unit->ref.verse;
-            rebuild();
+            if (m_builtGen >= 0)
+                updateBars(m_state);
         }
     } else if (again) {
         // The chapter in view may be reported to the state right after this.

@@ -18,7 +18,6 @@
 
 #include "ui/reader/ReaderItems.h"
 #include "ui/reader/ReaderLook.h"
-#include "ui/shell/AppScope.h"
 
 namespace qf {
 
@@ -38,17 +37,20 @@ class ReadSelectBar;
 class ReaderListen;
 class VerseAudio;
 
-class ReaderScreen : public QWidget, public Rebuildable
+class ReaderScreen : public QWidget
 {
     Q_OBJECT
 
 public:
-    // Must be placed under the state's AppScope before rebuild() runs (it follows its notices).
+    // Follows the state's change signals from the start, each to the part it changes; shows
+    // nothing before the first rebuild().
     // `audio`: the verse player that reads the chapter aloud (the process's one when null).
     explicit ReaderScreen(AppState& state, QWidget* parent = nullptr, VerseAudio* audio = nullptr);
     ~ReaderScreen() override;
 
-    void rebuild() override;
+    // Brings the whole screen to the state: what the packs, the start, an arrival or a look setting
+    // change needs.
+    void rebuild();
 
     PositionedList* list() const { return m_list; }
     // The loaded chapters in reading order, as (book, chapter).
@@ -119,6 +121,9 @@ private:
     // The King James verses of every loaded primary unit, in list order.
     QList<Ref> shownKjv() const;
     void redrawSelection();
+    // Repaints the rows when the selected word differs from the one they show.
+    void showWord();
+    void followSignals();
     void updateSelectBar(AppState& state);
     bool selectionKey(QKeyEvent* event);
     void ensureListen(AppState& state);

@@ -307,6 +307,12 @@ void HomeShell::buildFrame(AppState& state)
             AppScope::read(this).view().setTab(*tab);
     });
     column->addWidget(m_bar);
+
+    // A word tap changes only the panel beside the text.
+    connect(&state.reading(), &Reading::wordChanged, this, [this, &state] {
+        if (m_case == Case::Tabs)
+            followWord(state, wordPanelApplies(state));
+    });
 }
 
 void HomeShell::tellStartNotices(AppState& state)
@@ -367,7 +373,13 @@ void HomeShell::layoutFrame(AppState& state)
 
     m_opening->follow(state);
     placeUndoStrip(state, m_undo->follow(state));
-    followWord(state, m_railShown && reader && state.reading().selectedWord() && isWide(window));
+    followWord(state, wordPanelApplies(state));
+}
+
+bool HomeShell::wordPanelApplies(const AppState& state) const
+{
+    return m_railShown && state.view().tab() == Tab::Reader && state.reading().selectedWord() &&
+           isWide(windowSizeOf(this));
 }
 
 void HomeShell::placeUndoStrip(AppState& state, bool applies)

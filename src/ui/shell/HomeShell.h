@@ -94,6 +94,7 @@ private:
     void placeUndoStrip(AppState& state, bool applies);
     void placeOverlay();
     void followWord(AppState& state, bool applies);
+    bool wordPanelApplies(const AppState& state) const;
     bool historyStep(AppState& state, int step);
 
     ShellPages m_pages;

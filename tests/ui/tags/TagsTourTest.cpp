@@ -70,7 +70,11 @@ TEST_F(TagsTour, StarTagOpenWriteANoteAndWalk)
     user.setTaggedSpans(comfort, {Span{Ref{19, 23, 1}, Ref{19, 23, 6}}, Span{Ref{45, 8, 28}, Ref{45, 8, 28}}}, true);
 
     ShellPages pages;
-    pages.reader = [this](QWidget* parent) -> QWidget* { return new ReaderScreen(*state, parent); };
+    pages.reader = [this](QWidget* parent) -> QWidget* {
+        auto* reader = new ReaderScreen(*state, parent);
+        reader->rebuild();
+        return reader;
+    };
     pages.tags = [this](QWidget* parent) -> QWidget* { return new TagsScreen(*state, parent); };
     scope = std::make_unique<AppScope>(*state);
     scope->resize(1280, 800);

@@ -7,12 +7,11 @@
 #include <QPushButton>
 
 #include "data/user/SettingsTable.h"
-#include "data/user/UserStore.h"
 #include "platform/ErrorReport.h"
 #include "state/AppState.h"
+#include "state/settings/Settings.h"
 #include "state/view/ViewState.h"
 #include "ui/reader/toolbar/ReaderIcons.h"
-#include "ui/shell/AppScope.h"
 #include "ui/shell/Theme.h"
 
 using namespace Qt::StringLiterals;
@@ -23,8 +22,8 @@ namespace {
 
 } // namespace
 
-FirstUseTip::FirstUseTip(QWidget* parent)
-    : QFrame(parent), m_icon(new QLabel(this)), m_text(new QLabel(this)), m_gotIt(new QPushButton(this))
+FirstUseTip::FirstUseTip(AppState& state, QWidget* parent)
+    : QFrame(parent), m_state(state), m_icon(new QLabel(this)), m_text(new QLabel(this)), m_gotIt(new QPushButton(this))
 {
     setObjectName(u"reader-tip"_s);
     setAutoFillBackground(true);
@@ -41,14 +40,13 @@ FirstUseTip::FirstUseTip(QWidget* parent)
     row->addWidget(m_text, 1);
     row->addWidget(m_gotIt, 0, Qt::AlignVCenter);
     connect(m_gotIt, &QPushButton::clicked, this, [this] {
-        AppState& state = AppScope::read(this);
         try {
-            if (UserStore* user = state.user())
-                user->setSetting(Setting::TipSeen, u"1"_s);
+            m_state.settings().setSetting(Setting::TipSeen, u"1"_s);
         } catch (const std::exception& error) {
             reportException(error, u"reader tip"_s);
         }
-        state.notifyListeners();
+        // Nothing else shows that the tip was seen.
+        hide();
     });
 }
 
@@ -56,11 +54,10 @@ bool FirstUseTip::wanted(AppState& state)
 {
     if (state.view().immersive())
         return false;
-    UserStore* user = state.user();
-    if (!user)
+    if (!state.user())
         return false;
     try {
-        return user->setting(Setting::TipSeen).value_or(QString()) != u"1"_s;
+        return state.settings().setting(Setting::TipSeen).value_or(QString()) != u"1"_s;
     } catch (const std::exception& error) {
         reportException(error, u"reader tip"_s);
         return false;

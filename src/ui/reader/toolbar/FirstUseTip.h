@@ -16,13 +16,14 @@ class FirstUseTip : public QFrame
     Q_OBJECT
 
 public:
-    explicit FirstUseTip(QWidget* parent = nullptr);
+    FirstUseTip(AppState& state, QWidget* parent);
 
     // Shown while "tip_seen" is not "1" and reading mode is off.
     void refresh(AppState& state);
     static bool wanted(AppState& state);
 
 private:
+    AppState& m_state;
     QLabel* m_icon;
     QLabel* m_text;
     QPushButton* m_gotIt;

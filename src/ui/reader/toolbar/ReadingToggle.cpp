@@ -3,24 +3,20 @@
 #include "state/AppState.h"
 #include "state/view/ViewState.h"
 #include "ui/reader/toolbar/ReaderIcons.h"
-#include "ui/shell/AppScope.h"
 #include "ui/shell/Theme.h"
 
 using namespace Qt::StringLiterals;
 
 namespace qf {
 
-ReadingToggle::ReadingToggle(QWidget* parent) : QToolButton(parent)
+ReadingToggle::ReadingToggle(AppState& state, QWidget* parent) : QToolButton(parent), m_state(state)
 {
     setObjectName(u"reading-toggle"_s);
     setFixedSize(36, 36);
     setIconSize(QSize(18, 18));
     setAutoRaise(true);
     setCursor(Qt::PointingHandCursor);
-    connect(this, &QToolButton::clicked, this, [this] {
-        AppState& state = AppScope::read(this);
-        state.view().setImmersive(!state.view().immersive());
-    });
+    connect(this, &QToolButton::clicked, this, [this] { m_state.view().setImmersive(!m_state.view().immersive()); });
 }
 
 void ReadingToggle::refresh(const AppState& state, bool overText)

@@ -14,12 +14,13 @@ class ReadingToggle : public QToolButton
     Q_OBJECT
 
 public:
-    explicit ReadingToggle(QWidget* parent = nullptr);
+    ReadingToggle(AppState& state, QWidget* parent);
 
     // `overText`: it floats over the reading area.
     void refresh(const AppState& state, bool overText);
 
 private:
+    AppState& m_state;
     QString m_key;
 };
 

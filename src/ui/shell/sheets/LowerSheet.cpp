@@ -91,7 +91,9 @@ public:
             if (self && openSheet() == self)
                 closeLowerSheet();
         });
-        connect(&state, &AppState::changed, this, [this] { check(); });
+        connect(&state.view(), &ViewState::tabChanged, this, [this] { check(); });
+        connect(&state.reading(), &Reading::arrived, this, [this] { check(); });
+        connect(&state.reading(), &Reading::wordChanged, this, [this] { check(); });
         host->installEventFilter(this);
         m_fraction = tall ? kTallStart : 0;
         place();

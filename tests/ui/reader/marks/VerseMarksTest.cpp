@@ -16,6 +16,7 @@
 #include "data/user/UserStore.h"
 #include "state/AppState.h"
 #include "state/bookmarks/Bookmarks.h"
+#include "state/bookmarks/Tags.h"
 #include "state/notes/Notes.h"
 #include "state/packs/DatabaseKeeper.h"
 #include "state/reading/Reading.h"
@@ -234,8 +235,10 @@ TEST_F(VerseMarksTest, TheReaderDrawsMarksAndShadesAndRedrawsWhenATagIsAdded)
     EXPECT_EQ(marks.at(0).text, u"\u2605 "_s);
     EXPECT_EQ(marks.at(0).color, starGold());
 
-    user->setTagged(tag, Ref{43, 3, 16}, true);
-    state().notifyListeners();
+    LangDb& english = *state().databases().lang(u"en"_s);
+    const std::optional<Unit> verse = english.unitAt(Ref{43, 3, 16});
+    ASSERT_TRUE(verse);
+    state().tags().setVerseMark(english, *verse, tag, true);
     drain();
     marks = marksOf(shownSpans(u"en.43.3.16"_s));
     ASSERT_EQ(marks.size(), 2);

@@ -137,7 +137,11 @@ TEST_F(LowerSheetTest, FromADialogTheSheetIsModalAndOutsideTheSlot)
 TEST_F(LowerSheetTest, ASheetLiesOverTheReaderAtBothWindowSizes)
 {
     ShellPages pages;
-    pages.reader = [this](QWidget* parent) -> QWidget* { return new ReaderScreen(*m_state, parent); };
+    pages.reader = [this](QWidget* parent) -> QWidget* {
+        auto* reader = new ReaderScreen(*m_state, parent);
+        reader->rebuild();
+        return reader;
+    };
     HomeShell::Options options;
     options.timer = [this] { return handTimer(); };
     m_shell = mount<HomeShell>([&](QWidget* parent) { return new HomeShell(pages, options, parent); });

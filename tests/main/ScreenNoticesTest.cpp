@@ -1,0 +1,137 @@
+// Which notices the whole window's screens get: a word tap in John 3 reaches the reader and the
+// word panel only, and a theme change reaches every screen once. Every signal of every part of the
+// state is counted while the window, built as the program builds it, follows the change.
+#include <map>
+#include <memory>
+
+#include <QMetaMethod>
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+#include "main/AppPages.h"
+#include "state/AppState.h"
+#include "state/StartSequence.h"
+#include "state/bookmarks/Bookmarks.h"
+#include "state/bookmarks/Tags.h"
+#include "state/chores/Chores.h"
+#include "state/history/History.h"
+#include "state/notes/Notes.h"
+#include "state/packs/Packs.h"
+#include "state/reading/Reading.h"
+#include "state/reading/WordSelection.h"
+#include "state/settings/Settings.h"
+#include "state/view/ViewState.h"
+#include "ui/CarriedScreenTest.h"
+#include "ui/reader/PositionedList.h"
+#include "ui/reader/ReaderScreen.h"
+#include "ui/shell/HomeShell.h"
+
+using namespace Qt::StringLiterals;
+
+namespace qf::test {
+namespace {
+
+// Counts every signal of the given objects, by "Class::signal".
+class SignalCounts
+{
+public:
+    explicit SignalCounts(const QList<QObject*>& objects)
+    {
+        for (QObject* object : objects) {
+            const QMetaObject* meta = object->metaObject();
+            for (int i = meta->methodOffset(); i < meta->methodCount(); ++i) {
+                const QMetaMethod method = meta->method(i);
+                if (method.methodType() != QMetaMethod::Signal)
+                    continue;
+                const QString name =
+                    QString::fromLatin1(meta->className()) + u"::"_s + QString::fromLatin1(method.name());
+                m_spies.emplace(name, std::make_unique<QSignalSpy>(object, method));
+            }
+        }
+    }
+
+    // The signals sent since the counts began, with how often.
+    std::map<QString, int> sent() const
+    {
+        std::map<QString, int> counts;
+        for (const auto& [name, spy] : m_spies)
+            if (spy->count() > 0)
+                counts[name] = int(spy->count());
+        return counts;
+    }
+
+private:
+    std::map<QString, std::unique_ptr<QSignalSpy>> m_spies;
+};
+
+class ScreenNoticesTest : public CarriedScreenTest
+{
+protected:
+    void SetUp() override
+    {
+        CarriedScreenTest::SetUp();
+        if (stopped())
+            return;
+        state->reading().toggleParallel(u"es"_s);
+        scope = std::make_unique<AppScope>(*state);
+        home = new HomeShell(appPages(), scope.get());
+        scope->setChild(home);
+        scope->resize(1280, 800);
+        scope->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(scope.get()));
+        home->rebuild();
+        state->reading().open(43, 3);
+        drain();
+        reader = home->findChild<ReaderScreen*>();
+        ASSERT_NE(reader, nullptr);
+        ASSERT_FALSE(reader->items().empty());
+    }
+
+    SignalCounts counts() const
+    {
+        AppState& s = *state;
+        return SignalCounts({&s, &s.reading(), &s.settings(), &s.view(), &s.history(), &s.bookmarks(), &s.tags(),
+                             &s.packs(), &s.start(), &s.notes(), &s.chores()});
+    }
+
+    HomeShell* home = nullptr;
+    ReaderScreen* reader = nullptr;
+};
+
+TEST_F(ScreenNoticesTest, AWordTapTellsOnlyTheReaderAndTheWordPanel)
+{
+    const WordSelection loved{u"en"_s, Ref{43, 3, 16}, 2, {u"G25"_s}, u"loved"_s, u"loved"_s};
+    const SignalCounts sent = counts();
+    state->reading().selectWord(loved);
+    drain();
+
+    // The word is written to the word history, which the history tab shows; nothing else moved.
+    std::map<QString, int> told = sent.sent();
+    told.erase(u"qf::History::linesChanged"_s);
+    EXPECT_EQ(told, (std::map<QString, int>{{u"qf::Reading::wordChanged"_s, 1}}));
+
+    // The two that follow it show the word.
+    EXPECT_EQ(reader->look().selectedWord, std::optional<WordSelection>(loved));
+    QWidget* panel = home->findChild<QWidget*>(u"word-panel-holder"_s);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_NE(panel->findChild<QWidget*>(u"strongs-view"_s), nullptr);
+}
+
+TEST_F(ScreenNoticesTest, AThemeChangeTellsEveryScreenOnceAndTheReaderKeepsItsPlace)
+{
+    const int top = reader->list()->positions().empty() ? -1 : reader->list()->positions().front().index;
+    const SignalCounts sent = counts();
+    state->settings().setTheme(ThemeMode::Dark);
+    drain();
+
+    // One notice for every screen still on the coarse one, one for those following the setting.
+    EXPECT_EQ(sent.sent(),
+              (std::map<QString, int>{{u"qf::AppState::changed"_s, 1}, {u"qf::Settings::settingChanged"_s, 1}}));
+    ASSERT_FALSE(reader->list()->positions().empty());
+    EXPECT_EQ(reader->list()->positions().front().index, top);
+}
+
+} // namespace
+} // namespace qf::test
