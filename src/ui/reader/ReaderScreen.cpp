@@ -1071,7 +1071,7 @@ void ReaderScreen::onVerseTap(const QString& tappedLang, const Unit& tappedUnit,
         if (lang == state.primary() && unit.ref.book == state.reading().book() &&
             unit.ref.chapter == state.reading().chapter())
             guarded(u"reader verse"_s, [&] { state.reading().selectVerse(unit.ref.verse); });
-        openVersePage(this, lang, unit);
+        openVersePage(this, m_state, lang, unit);
         return;
     case SpanTap::Toggle:
     case SpanTap::Pick:

@@ -1,5 +1,7 @@
 #include "ui/verse/VersePageScreen.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -19,9 +21,14 @@
 #include "platform/Clipboard.h"
 #include "platform/Guarded.h"
 #include "state/AppState.h"
+#include "state/StartSequence.h"
+#include "state/bookmarks/Bookmarks.h"
+#include "state/bookmarks/Tags.h"
+#include "state/notes/Notes.h"
 #include "state/packs/CoreLink.h"
 #include "state/packs/DatabaseKeeper.h"
 #include "state/packs/PackFonts.h"
+#include "state/packs/Packs.h"
 #include "state/reading/Reading.h"
 #include "state/settings/Settings.h"
 #include "ui/audio/KjvListening.h"
@@ -38,6 +45,7 @@
 #include "ui/reader/text/StrongsLabel.h"
 #include "ui/reader/text/VerseSpans.h"
 #include "ui/reader/toolbar/ReaderIcons.h"
+#include "ui/shell/AppScope.h"
 #include "ui/shell/Messenger.h"
 #include "ui/shell/PageBar.h"
 #include "ui/shell/PageStack.h"
@@ -121,8 +129,8 @@ bool VersePageScreen::trailBeside(const QSize& window)
     return window.width() >= 600 && window.height() < 500;
 }
 
-VersePageScreen::VersePageScreen(QString lang, Unit unit, QWidget* parent, VerseAudio* audio)
-    : QWidget(parent), m_lang(std::move(lang)), m_unit(std::move(unit)), m_bar(new PageBar({}, this)),
+VersePageScreen::VersePageScreen(AppState& state, QString lang, Unit unit, QWidget* parent, VerseAudio* audio)
+    : QWidget(parent), m_state(state), m_lang(std::move(lang)), m_unit(std::move(unit)), m_bar(new PageBar({}, this)),
       m_barRow(new QWidget(m_bar)), m_strip(new QWidget(this)), m_scroll(new QScrollArea(this)),
       m_audio(audio ? *audio : VerseAudio::instance())
 {
@@ -147,6 +155,32 @@ VersePageScreen::VersePageScreen(QString lang, Unit unit, QWidget* parent, Verse
     m_scroll->setObjectName(u"verse-body"_s);
     column->addWidget(m_scroll, 1);
     new Messenger(this);
+    followSignals();
+}
+
+void VersePageScreen::followSignals()
+{
+    // What the page shows: the packs and the core, the other languages, the look settings, the
+    // marks and the notes. Its own steps and a word tap elsewhere are none of these.
+    const auto again = [this] {
+        if (m_built)
+            rebuild();
+    };
+    connect(&m_state.packs(), &Packs::packsChanged, this, again);
+    connect(&m_state.start(), &StartSequence::startChanged, this, again);
+    connect(&m_state.reading(), &Reading::languagesChanged, this, again);
+    connect(&m_state.tags(), &Tags::tagsChanged, this, again);
+    connect(&m_state.bookmarks(), &Bookmarks::bookmarksChanged, this, again);
+    connect(&m_state.notes(), &Notes::notesChanged, this, again);
+    connect(&m_state.notes(), &Notes::commentsChanged, this, again);
+    connect(&m_state.settings(), &Settings::settingChanged, this, [again](Setting key) {
+        static constexpr Setting shown[] = {Setting::Theme,      Setting::TextScale,   Setting::TagMarks,
+                                            Setting::RedLetters, Setting::CharForms,   Setting::OlTranslit,
+                                            Setting::OlGloss,    Setting::OlHighlight, Setting::FavoritesInStar,
+                                            Setting::CopyFormat, Setting::LangNames};
+        if (std::find(std::begin(shown), std::end(shown), key) != std::end(shown))
+            again();
+    });
 }
 
 VersePageScreen::~VersePageScreen()
@@ -158,7 +192,8 @@ VersePageScreen::~VersePageScreen()
 
 void VersePageScreen::rebuild()
 {
-    AppState& state = AppScope::of(this);
+    AppState& state = m_state;
+    m_built = true;
     LangDb* db = editionFor(state, m_lang);
     const bool coreOpen = state.databases().core() && state.databases().core()->reader();
     if (!db || !coreOpen) {
@@ -187,8 +222,8 @@ void VersePageScreen::rebuild()
 void VersePageScreen::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    if (trailBeside(window()->size()) != m_beside && AppScope::maybeRead(this) && !m_waiting) {
-        AppState& state = AppScope::read(this);
+    if (m_built && trailBeside(window()->size()) != m_beside && !m_waiting) {
+        AppState& state = m_state;
         if (LangDb* db = editionFor(state, m_lang))
             guarded(u"verse page bar"_s, [&] { buildBar(state, *db); });
     }
@@ -612,7 +647,7 @@ void VersePageScreen::buildBody(AppState& state, LangDb& db)
 
 void VersePageScreen::show(LangDb& db, const Unit& unit)
 {
-    AppState& state = AppScope::read(this);
+    AppState& state = m_state;
     std::optional<Ref> place;
     if (m_lang == state.primary()) {
         place = unit.ref;
@@ -638,7 +673,7 @@ void VersePageScreen::show(LangDb& db, const Unit& unit)
 
 void VersePageScreen::step(int delta)
 {
-    AppState& state = AppScope::read(this);
+    AppState& state = m_state;
     LangDb* db = editionFor(state, m_lang);
     if (!db)
         return;
@@ -648,7 +683,7 @@ void VersePageScreen::step(int delta)
 
 void VersePageScreen::pick(int book, int chapter, int verse)
 {
-    AppState& state = AppScope::read(this);
+    AppState& state = m_state;
     LangDb* db = editionFor(state, m_lang);
     if (!db)
         return;
@@ -692,14 +727,20 @@ void VersePageScreen::copyVerse(AppState& state, LangDb& db)
         messenger->say(state.t(u"app.verses_copied"_s, TextParams{{u"ref"_s, formatted.ref}}), 3000);
 }
 
-void openVersePage(QWidget* context, const QString& lang, const Unit& unit)
+void openVersePage(QWidget* context, AppState& state, const QString& lang, const Unit& unit)
 {
     PageStack* stack = PageStack::of(context);
     if (!stack)
         return;
-    auto* page = new VersePageScreen(lang, unit);
+    auto* page = new VersePageScreen(state, lang, unit);
     stack->push(page);
     page->rebuild();
+}
+
+void openVersePage(QWidget* context, const QString& lang, const Unit& unit)
+{
+    if (AppState* state = AppScope::maybeRead(context))
+        openVersePage(context, *state, lang, unit);
 }
 
 } // namespace qf

@@ -9,7 +9,6 @@
 #include <QWidget>
 
 #include "data/records/Records.h"
-#include "ui/shell/AppScope.h"
 
 class QLabel;
 class QScrollArea;
@@ -27,16 +26,18 @@ class NotesTab;
 class LangDb;
 class PageBar;
 
-class VersePageScreen : public QWidget, public Rebuildable
+class VersePageScreen : public QWidget
 {
     Q_OBJECT
 
 public:
-    // `audio`: the verse player (the process's one when null).
-    VersePageScreen(QString lang, Unit unit, QWidget* parent = nullptr, VerseAudio* audio = nullptr);
+    // Follows the state's change signals of what it shows; shows nothing before the first
+    // rebuild(). `audio`: the verse player (the process's one when null).
+    VersePageScreen(AppState& state, QString lang, Unit unit, QWidget* parent = nullptr, VerseAudio* audio = nullptr);
     ~VersePageScreen() override;
 
-    void rebuild() override;
+    // Builds the page anew from the state, keeping the note being typed and the scroll position.
+    void rebuild();
 
     const Unit& shown() const { return m_unit; }
     // Shows the unit with the sequence number one lower (-1) or higher (+1), when there is one.
@@ -58,8 +59,12 @@ private:
     void buildBody(AppState& state, LangDb& db);
     void copyVerse(AppState& state, LangDb& db);
 
+    void followSignals();
+
+    AppState& m_state;
     QString m_lang;
     Unit m_unit;
+    bool m_built = false;
     bool m_beside = false;
     PageBar* m_bar;
     QWidget* m_barRow;
@@ -78,6 +83,8 @@ private:
 };
 
 // Pushes the page of `unit` of the edition `lang` on the page stack of `context`; returns at once.
+void openVersePage(QWidget* context, AppState& state, const QString& lang, const Unit& unit);
+// As above, with the state above `context` (for screens not yet given it).
 void openVersePage(QWidget* context, const QString& lang, const Unit& unit);
 
 } // namespace qf

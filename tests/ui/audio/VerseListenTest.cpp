@@ -87,7 +87,7 @@ protected:
             EXPECT_TRUE(showWindow(width, height));
         }
         const Unit unit = *state->databases().lang(u"en"_s)->unitAt(Ref{43, 3, verse});
-        auto* page = new VersePageScreen(u"en"_s, unit, nullptr, audio.get());
+        auto* page = new VersePageScreen(*state, u"en"_s, unit, nullptr, audio.get());
         stack->push(page);
         page->rebuild();
         drain();

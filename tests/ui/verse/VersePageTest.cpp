@@ -15,6 +15,7 @@
 #include "data/user/UserStore.h"
 #include "platform/net/NetGate.h"
 #include "state/AppState.h"
+#include "state/bookmarks/Tags.h"
 #include "state/packs/DatabaseKeeper.h"
 #include "state/reading/Reading.h"
 #include "support/TempDir.h"
@@ -213,8 +214,7 @@ TEST_F(VersePage, StarAndNewTagMarkTheVerseAndReuseANameInAnotherCase)
 {
     open(u"en"_s, Ref{43, 3, 16});
     UserStore& user = *m_state->user();
-    const qint64 prayer = user.createTag(u"Prayer"_s, 0xFF1E88E5);
-    m_state->notifyListeners();
+    const qint64 prayer = m_state->tags().createTag(u"Prayer"_s, 0xFF1E88E5).value_or(-1);
     drain();
     const int tags = int(user.tags().size());
 
@@ -234,8 +234,7 @@ TEST_F(VersePage, StarAndNewTagMarkTheVerseAndReuseANameInAnotherCase)
     EXPECT_TRUE(find<QPushButton>(u"tag-chip-"_s + QString::number(prayer))->isChecked());
 
     // The star as part of a range shows the range; unstarring removes the whole entry.
-    user.setTaggedSpans(user.starId(), {Span{Ref{43, 3, 15}, Ref{43, 3, 17}}}, true);
-    m_state->notifyListeners();
+    m_state->tags().setSpansTagged(user.starId(), {Span{Ref{43, 3, 15}, Ref{43, 3, 17}}}, true);
     drain();
     auto* badge = find<QLabel>(u"verse-star-span"_s);
     ASSERT_NE(badge, nullptr);

@@ -106,7 +106,7 @@ protected:
 TEST_F(OriginalReadingScreenTest, TheVersePageOpensJohnThreeInGreekWithTransliterationAndEnglishMeanings)
 {
     const Unit unit = *state->databases().lang(u"en"_s)->unitAt(Ref{43, 3, 16});
-    auto* verse = new VersePageScreen(u"en"_s, unit, nullptr, audio.get());
+    auto* verse = new VersePageScreen(*state, u"en"_s, unit, nullptr, audio.get());
     stack->push(verse);
     verse->rebuild();
     drain();
