@@ -56,6 +56,7 @@
 #include "ui/shell/Messenger.h"
 #include "ui/shell/Theme.h"
 #include "ui/shell/tiles/RoomyTile.h"
+#include "ui/widgets/controls/ClearedLayout.h"
 #include "ui/widgets/fit/ReadingWidth.h"
 
 using namespace Qt::StringLiterals;
@@ -103,6 +104,16 @@ QLabel* plain(const QString& text, QWidget* parent, bool small = false)
         label->setFont(font);
     }
     return label;
+}
+
+// The mark of a row that takes no tick: installed, or still to download.
+QLabel* installedMark(bool installed, const ThemeColors& colors)
+{
+    auto* icon = new QLabel;
+    icon->setPixmap(
+        infoIcon(installed ? InfoIcon::Check : InfoIcon::Download, installed ? colors.primary : colors.outline, 24)
+            .pixmap(24, 24));
+    return icon;
 }
 
 } // namespace
@@ -463,14 +474,7 @@ void LibraryScreen::redrawBar()
         return;
     }
     QLayout* holder = m_barHolder->layout();
-    while (QLayoutItem* item = holder->takeAt(0)) {
-        if (QWidget* widget = item->widget()) {
-            widget->hide();
-            widget->setParent(nullptr);
-            widget->deleteLater();
-        }
-        delete item;
-    }
+    clearLaidOutWidgets(holder);
     if (QWidget* bar = downloadBar(m_barHolder, figures)) {
         holder->addWidget(bar);
         fillBar(figures);
@@ -526,11 +530,7 @@ QWidget* LibraryScreen::datasetTile(const QString& name, const QMap<QString, QSt
         connect(box, &QCheckBox::toggled, this, [this, name](bool on) { toggle(name, on); });
         leading = box;
     } else {
-        auto* icon = new QLabel;
-        icon->setPixmap(infoIcon(isInstalled ? InfoIcon::Check : InfoIcon::Download,
-                                 isInstalled ? colors.primary : colors.outline, 24)
-                            .pixmap(24, 24));
-        leading = icon;
+        leading = installedMark(isInstalled, colors);
     }
     auto* title = plain(core ? m_state.t(u"app.shared_data"_s) : languageTitle(code, entry), nullptr);
 
@@ -629,11 +629,7 @@ QWidget* LibraryScreen::audioTile(const QString& set, QWidget* parent)
         connect(box, &QCheckBox::toggled, this, [this, pick](bool on) { toggle(pick, on); });
         leading = box;
     } else {
-        auto* icon = new QLabel;
-        icon->setPixmap(infoIcon(isInstalled ? InfoIcon::Check : InfoIcon::Download,
-                                 isInstalled ? colors.primary : colors.outline, 24)
-                            .pixmap(24, 24));
-        leading = icon;
+        leading = installedMark(isInstalled, colors);
     }
     auto* second = new QWidget;
     auto* lines = new QVBoxLayout(second);
