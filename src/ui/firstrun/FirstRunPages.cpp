@@ -19,6 +19,7 @@
 #include "ui/info/WhyOldBiblesLink.h"
 #include "ui/shell/ShellIcons.h"
 #include "ui/shell/Theme.h"
+#include "ui/widgets/controls/ClearedLayout.h"
 #include "ui/widgets/fit/ReadingWidth.h"
 
 using namespace Qt::StringLiterals;
@@ -68,20 +69,6 @@ QWidget* pageFrame(const QString& key, const QString& listKey, QWidget* list, QP
     footLayout->addWidget(button);
     layout->addWidget(new ReadingWidth(foot, page));
     return page;
-}
-
-void clearRows(QVBoxLayout* rows)
-{
-    while (QLayoutItem* item = rows->takeAt(0)) {
-        // A row may be the one whose tap led here: it goes once that tap is handled, and leaves
-        // the page at once.
-        if (QWidget* widget = item->widget()) {
-            widget->hide();
-            widget->setParent(nullptr);
-            widget->deleteLater();
-        }
-        delete item;
-    }
 }
 
 } // namespace
@@ -213,7 +200,7 @@ void FirstRunPages::fillChooseRows()
 {
     const QStringList& order = m_model->order();
     if (order != m_chooseCodes) {
-        clearRows(m_chooseRows);
+        clearLaidOutWidgets(m_chooseRows);
         m_chooseRowList.clear();
         for (const QString& code : order) {
             auto* row = new FirstRunChooseRow(code, m_model->nameOf(code), m_chooseRows->parentWidget());
@@ -235,7 +222,7 @@ void FirstRunPages::fillTickRows()
 {
     const QStringList others = m_model->others();
     if (others != m_tickCodes) {
-        clearRows(m_tickRows);
+        clearLaidOutWidgets(m_tickRows);
         m_tickRowList.clear();
         for (const QString& code : others) {
             auto* row = new FirstRunTickRow(code, m_model->nameOf(code), m_tickRows->parentWidget());

@@ -32,6 +32,7 @@
 #include "ui/shell/Messenger.h"
 #include "ui/shell/Theme.h"
 #include "ui/shell/tiles/RoomyTile.h"
+#include "ui/widgets/controls/ClearedLayout.h"
 
 using namespace Qt::StringLiterals;
 
@@ -218,14 +219,7 @@ void StorageSection::measure()
 void StorageSection::show(const QList<StorageLine>& lines)
 {
     m_lines = lines;
-    while (QLayoutItem* item = m_rows->takeAt(0)) {
-        if (QWidget* widget = item->widget()) {
-            widget->hide();
-            widget->setParent(nullptr);
-            widget->deleteLater();
-        }
-        delete item;
-    }
+    clearLaidOutWidgets(m_rows);
     qint64 total = 0;
     const ThemeColors& colors = colorsOf(this);
     for (const StorageLine& line : lines) {

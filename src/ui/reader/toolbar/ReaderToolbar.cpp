@@ -36,6 +36,7 @@
 #include "ui/shell/ShellIcons.h"
 #include "ui/shell/Theme.h"
 #include "ui/shell/WindowRules.h"
+#include "ui/widgets/controls/ClearedLayout.h"
 
 using namespace Qt::StringLiterals;
 
@@ -215,15 +216,7 @@ void ReaderToolbar::refresh(AppState& state, std::optional<int> restVerse)
 
 void ReaderToolbar::remake(AppState& state, const QString&, double trailWidth, std::optional<int> verse)
 {
-    while (QLayoutItem* item = m_row->takeAt(0)) {
-        // Out of the tree at once (a button may be running its own click), freed later.
-        if (QWidget* widget = item->widget()) {
-            widget->hide();
-            widget->setParent(nullptr);
-            widget->deleteLater();
-        }
-        delete item;
-    }
+    clearLaidOutWidgets(m_row);
     m_hold->stop();
     const bool narrow = width() < kNarrowToolbar;
     const int button = int(narrow ? kNarrowToolButton : kWideToolButton);
