@@ -2,6 +2,7 @@
 // An enum's texts in one table of {value, text} rows, and the two lookups over it, so that a kind
 // is an enum inside the program and its stored or sent text is written once, beside its value.
 
+#include <array>
 #include <cstddef>
 #include <optional>
 
@@ -23,6 +24,15 @@ template <class E, std::size_t N> QString enumText(const EnumText<E> (&table)[N]
         if (row.value == value)
             return row.text.toString();
     return {};
+}
+
+// The texts of a table in its order, as a list of allowed values.
+template <class E, std::size_t N> constexpr std::array<QStringView, N> enumTexts(const EnumText<E> (&table)[N])
+{
+    std::array<QStringView, N> texts{};
+    for (std::size_t i = 0; i < N; ++i)
+        texts[i] = table[i].text;
+    return texts;
 }
 
 // The value whose text is exactly `text`; nothing for any other text.

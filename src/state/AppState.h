@@ -137,7 +137,7 @@ public:
     bool keepLangsOpen() const { return m_fields.keepLangsOpen; }
     const QString& primary() const { return m_fields.primary; }
     const QStringList& parallel() const { return m_fields.parallel; }
-    const QString& layout() const { return m_fields.layout; }
+    ParallelLayout layout() const { return m_fields.layout; }
     double textScale() const { return m_fields.textScale; }
     bool tagMarks() const { return m_fields.tagMarks; }
     bool heatMap() const { return m_fields.heatMap; }
@@ -148,7 +148,7 @@ public:
     bool feedbackMode() const { return m_fields.feedbackMode; }
     bool checkOnStart() const { return m_fields.checkOnStart; }
     bool redLetters() const { return m_fields.redLetters; }
-    const QString& charForms() const { return m_fields.charForms; }
+    CharForms charForms() const { return m_fields.charForms; }
     bool problemRecordOn() const { return m_fields.problemRecordOn; }
     int problemKeepDays() const { return m_fields.problemKeepDays; }
     Theme themeMode() const { return m_fields.theme; }

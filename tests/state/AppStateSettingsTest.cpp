@@ -70,9 +70,9 @@ TEST_F(AppStateSettings, AnEmptyStoreGivesEverySettingItsDefault)
     }
     EXPECT_EQ(fields.primary, u"en"_s);
     EXPECT_TRUE(fields.parallel.isEmpty());
-    EXPECT_EQ(fields.layout, u"auto"_s);
+    EXPECT_EQ(fields.layout, ParallelLayout::Auto);
     EXPECT_EQ(fields.textScale, 1.0);
-    EXPECT_EQ(fields.charForms, u"print"_s);
+    EXPECT_EQ(fields.charForms, CharForms::Print);
     EXPECT_EQ(fields.problemKeepDays, 7);
     EXPECT_EQ(fields.theme, ThemeMode::System);
 }

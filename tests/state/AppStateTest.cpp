@@ -266,7 +266,7 @@ TEST_F(AppStateTest, ReadsTheSettingsIntoTheMirrorFields)
     EXPECT_EQ(state.textScale(), 1.0);
     EXPECT_TRUE(state.tagMarks());
     EXPECT_FALSE(state.prose());
-    EXPECT_EQ(state.charForms(), u"print"_s);
+    EXPECT_EQ(state.charForms(), CharForms::Print);
     EXPECT_TRUE(state.offline());
     EXPECT_TRUE(NetGate::instance().offline());
     EXPECT_EQ(state.themeMode(), AppState::Theme::Dark);
@@ -504,7 +504,7 @@ TEST_F(AppStateTest, LocationCodesApplyAndARefusedOneChangesNothing)
     ASSERT_TRUE(state.reading().applyLocationCode(code).isOk());
     EXPECT_EQ(state.primary(), u"sv"_s);
     EXPECT_EQ(state.parallel(), QStringList{u"en"_s});
-    EXPECT_EQ(state.layout(), u"columns"_s);
+    EXPECT_EQ(state.layout(), ParallelLayout::Columns);
     EXPECT_EQ(state.reading().verse(), 16);
     EXPECT_EQ(state.view().tab(), Tab::Reader);
     EXPECT_EQ(state.reading().locationCode(), code);
@@ -514,7 +514,7 @@ TEST_F(AppStateTest, LocationCodesApplyAndARefusedOneChangesNothing)
         EXPECT_FALSE(state.reading().applyLocationCode(refused).isOk()) << refused.toStdString();
         EXPECT_EQ(state.primary(), u"sv"_s);
         EXPECT_EQ(state.parallel(), QStringList{u"en"_s});
-        EXPECT_EQ(state.layout(), u"columns"_s);
+        EXPECT_EQ(state.layout(), ParallelLayout::Columns);
         EXPECT_EQ(state.settings().setting(u"primary"_s), u"sv"_s);
     }
 
@@ -586,7 +586,7 @@ TEST_F(AppStateTest, SettersStoreTheirFormatsAndThenTheField)
     state.settings().setProblemKeepDays(14);
     state.settings().setTheme(AppState::Theme::Dark);
     state.settings().setSwitch(Setting::TagMarks, false);
-    state.settings().setLayout(u"stacked"_s);
+    state.settings().setLayout(ParallelLayout::Stacked);
     EXPECT_EQ(state.settings().setting(u"text_scale"_s), u"1.50"_s);
     EXPECT_EQ(state.textScale(), 1.5);
     EXPECT_EQ(state.settings().setting(u"problem_keep_days"_s), u"7"_s);
@@ -606,9 +606,9 @@ TEST_F(AppStateTest, RefusedStoreLeavesTheSettingAndItsFieldAsTheyWere)
 {
     installEnglish();
     AppState& state = start(false);
-    state.settings().setLayout(u"stacked"_s);
+    state.settings().setLayout(ParallelLayout::Stacked);
     state.settings().setTextScale(1.25);
-    state.settings().setCharForms(u"trad"_s);
+    state.settings().setCharForms(CharForms::Trad);
 
     SqlDatabase side = SqlDatabase::openReadWrite(root() + u"/user.sqlite"_s);
     side.exec(uR"sql(
@@ -629,8 +629,11 @@ TEST_F(AppStateTest, RefusedStoreLeavesTheSettingAndItsFieldAsTheyWere)
     };
     const Case cases[] = {
         {u"layout"_s,
-         [](AppState& s) { s.settings().setLayout(s.layout() == u"stacked"_s ? u"columns"_s : u"stacked"_s); },
-         [](const AppState& s) { return s.layout(); }},
+         [](AppState& s) {
+             s.settings().setLayout(s.layout() == ParallelLayout::Stacked ? ParallelLayout::Columns
+                                                                          : ParallelLayout::Stacked);
+         },
+         [](const AppState& s) { return layoutText(s.layout()); }},
         {u"text_scale"_s, [](AppState& s) { s.settings().setTextScale(s.textScale() + 0.5); },
          [](const AppState& s) { return QString::number(s.textScale()); }},
         {u"theme"_s,
@@ -643,8 +646,10 @@ TEST_F(AppStateTest, RefusedStoreLeavesTheSettingAndItsFieldAsTheyWere)
          [](AppState& s) { s.settings().setProblemKeepDays(s.problemKeepDays() == 30 ? 1 : 30); },
          [](const AppState& s) { return QString::number(s.problemKeepDays()); }},
         {u"char_forms"_s,
-         [](AppState& s) { s.settings().setCharForms(s.charForms() == u"trad"_s ? u"simp"_s : u"trad"_s); },
-         [](const AppState& s) { return s.charForms(); }},
+         [](AppState& s) {
+             s.settings().setCharForms(s.charForms() == CharForms::Trad ? CharForms::Simp : CharForms::Trad);
+         },
+         [](const AppState& s) { return charFormsText(s.charForms()); }},
         onOff("offline_mode", Setting::OfflineMode, &AppState::offline),
         onOff("keep_langs_open", Setting::KeepLangsOpen, &AppState::keepLangsOpen),
         onOff("tag_marks", Setting::TagMarks, &AppState::tagMarks),

@@ -92,9 +92,9 @@ bool isCopyFormat(const QString& value)
 
 constexpr QStringView kOnOff[] = {u"on", u"off"};
 constexpr QStringView kOneZero[] = {u"1", u"0"};
-constexpr QStringView kThemes[] = {u"light", u"dark", u"system"};
-constexpr QStringView kLayouts[] = {u"auto", u"columns", u"stacked"};
-constexpr QStringView kCharForms[] = {u"print", u"trad", u"simp"};
+constexpr auto kThemes = enumTexts(kThemeTexts);
+constexpr auto kLayouts = enumTexts(kLayoutTexts);
+constexpr auto kCharForms = enumTexts(kCharFormsTexts);
 constexpr QStringView kSearchModes[] = {u"all", u"any", u"phrase", u"pattern"};
 constexpr QStringView kSearchOrders[] = {u"best", u"bible"};
 constexpr QStringView kSearchWidths[] = {u"all", u"ot", u"nt", u"book", u"picked", u"chapter"};

@@ -96,7 +96,8 @@ enum class SettingType
 
 // The mirror field a setting drives, when it drives one.
 using MirrorSlot = std::variant<std::monostate, bool MirrorFields::*, double MirrorFields::*, int MirrorFields::*,
-                                QString MirrorFields::*, QStringList MirrorFields::*, ThemeMode MirrorFields::*>;
+                                QString MirrorFields::*, QStringList MirrorFields::*, ThemeMode MirrorFields::*,
+                                ParallelLayout MirrorFields::*, CharForms MirrorFields::*>;
 
 struct SettingRow
 {

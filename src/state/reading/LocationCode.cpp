@@ -7,6 +7,7 @@
 #include <QUrl>
 
 #include "data/packs/Library.h"
+#include "platform/EnumTexts.h"
 
 namespace qf {
 
@@ -169,9 +170,7 @@ Result<ParsedCode> parseCode(const QString& code, const BookOfSlug& bookOfSlug, 
         out.verse = verse;
     const QHash<QString, QString> p = params(place.captured(5));
     out.with = p.value(u"with"_s).split(u',', Qt::SkipEmptyParts);
-    const QString layout = p.value(u"layout"_s);
-    if (layout == u"auto"_s || layout == u"columns"_s || layout == u"stacked"_s)
-        out.layout = layout;
+    out.layout = enumFromText(kLayoutTexts, p.value(u"layout"_s));
     return ParsedCode(out);
 }
 
@@ -211,8 +210,8 @@ QString LocationCode::format(const PlaceCode& code, const SlugOfBook& slugOf)
     QStringList params;
     if (!code.with.isEmpty())
         params.append(u"with="_s + encodeList(code.with));
-    if (code.layout && (*code.layout == u"columns"_s || *code.layout == u"stacked"_s))
-        params.append(u"layout="_s + encodeComponent(*code.layout));
+    if (code.layout == ParallelLayout::Columns || code.layout == ParallelLayout::Stacked)
+        params.append(u"layout="_s + encodeComponent(enumText(kLayoutTexts, *code.layout)));
     if (!params.isEmpty())
         out += u'?' + params.join(u'&');
     return out;

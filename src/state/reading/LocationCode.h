@@ -19,6 +19,7 @@
 #include <QStringList>
 
 #include "data/records/Records.h"
+#include "data/user/MirrorFields.h"
 #include "platform/Result.h"
 
 namespace qf {
@@ -33,9 +34,9 @@ struct PlaceCode
     QString lang; // two lower-case letters a-z
     int book = 0; // read codes: not checked against 1-66 (arrival clamps it)
     int chapter = 0;
-    std::optional<int> verse;      // 1 or more; a verse 0 or none is not written and not read
-    QStringList with;              // parallel codes in the given order, repeats kept, empty ones dropped
-    std::optional<QString> layout; // read: only "auto", "columns" or "stacked"; written unless "auto"
+    std::optional<int> verse;             // 1 or more; a verse 0 or none is not written and not read
+    QStringList with;                     // parallel codes in the given order, repeats kept, empty ones dropped
+    std::optional<ParallelLayout> layout; // read only from "auto", "columns" or "stacked"; written unless Auto
 
     friend bool operator==(const PlaceCode&, const PlaceCode&) = default;
 };
@@ -66,7 +67,7 @@ public:
     // "qf:" lang "/" slug-or-number "/" chapter ["/" verse] ["?" "with=" codes "&" "layout=" layout],
     // every parameter value percent-encoded so that it reads back as written.
     // A slug that could not be read back (empty, or holding "/", "?", "%" or white space) is replaced
-    // by the number; a layout other than "columns" or "stacked" is not written.
+    // by the number; a layout other than Columns or Stacked is not written.
     static QString format(const PlaceCode& code, const SlugOfBook& slugOf);
     // "qf:q/" lang "/" the query encoded as a URI component ["?" mode= & in= & bibles=], each only when
     // not empty and each encoded like the query.

@@ -24,7 +24,7 @@ QuoteLang quoteLangOf(const AppState& state, LangDb& db, const QList<Unit>& unit
     lang.firstWord = firstWord;
     lang.lastWord = lastWord;
     if (db.hasCharForms()) {
-        const QString form = state.charForms();
+        const QString form = charFormsText(state.charForms());
         lang.forms = [edition, form](const QString& text) { return edition->forms(text, form); };
     }
     if (depths)

@@ -41,28 +41,34 @@ QString textScaleText(double scale)
     return QString::number(scale, 'f', 2);
 }
 
-QString readCharForms(const std::optional<QString>& stored)
+CharForms readCharForms(const std::optional<QString>& stored)
 {
-    if (stored == u"trad"_s || stored == u"simp"_s)
-        return *stored;
-    return u"print"_s;
+    return stored ? enumFromText(kCharFormsTexts, *stored).value_or(CharForms::Print) : CharForms::Print;
 }
 
-namespace {
+QString charFormsText(CharForms forms)
+{
+    return enumText(kCharFormsTexts, forms);
+}
 
-constexpr EnumText<ThemeMode> kThemes[] = {
-    {ThemeMode::Light, u"light"}, {ThemeMode::Dark, u"dark"}, {ThemeMode::System, u"system"}};
+ParallelLayout readLayout(const std::optional<QString>& stored)
+{
+    return stored ? enumFromText(kLayoutTexts, *stored).value_or(ParallelLayout::Auto) : ParallelLayout::Auto;
+}
 
-} // namespace
+QString layoutText(ParallelLayout layout)
+{
+    return enumText(kLayoutTexts, layout);
+}
 
 ThemeMode readTheme(const std::optional<QString>& stored)
 {
-    return stored ? enumFromText(kThemes, *stored).value_or(ThemeMode::System) : ThemeMode::System;
+    return stored ? enumFromText(kThemeTexts, *stored).value_or(ThemeMode::System) : ThemeMode::System;
 }
 
 QString themeText(ThemeMode mode)
 {
-    return enumText(kThemes, mode);
+    return enumText(kThemeTexts, mode);
 }
 
 int normalKeepDays(int days)

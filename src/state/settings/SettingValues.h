@@ -1,6 +1,6 @@
 #pragma once
 // How each user setting's stored text becomes its field value and back: switches, the text scale,
-// script forms, the theme, the problem record's keep days and the parallel languages. Missing
+// script forms, the layout, the theme, the problem record's keep days and the parallel languages. Missing
 // settings come in as nothing.
 //
 // The settings, their keys, types and defaults are in data/user/SettingsTable.
@@ -26,8 +26,13 @@ double usableTextScale(double scale);
 // Exactly two decimals: 1.0 -> "1.00", 1.5 -> "1.50".
 QString textScaleText(double scale);
 
-// "trad" and "simp" as stored, anything else "print".
-QString readCharForms(const std::optional<QString>& stored);
+// "trad" and "simp" as stored, anything else (missing too) Print.
+CharForms readCharForms(const std::optional<QString>& stored);
+QString charFormsText(CharForms forms);
+
+// "columns" and "stacked" as stored, anything else (missing too) Auto.
+ParallelLayout readLayout(const std::optional<QString>& stored);
+QString layoutText(ParallelLayout layout);
 
 // "light", "dark"; anything else the system's.
 ThemeMode readTheme(const std::optional<QString>& stored);

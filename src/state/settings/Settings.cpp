@@ -77,6 +77,10 @@ void Settings::readMirror(Setting key)
                 fields.*slot = readKeepDays(stored);
             else if constexpr (std::is_same_v<Slot, ThemeMode MirrorFields::*>)
                 fields.*slot = readTheme(stored);
+            else if constexpr (std::is_same_v<Slot, ParallelLayout MirrorFields::*>)
+                fields.*slot = readLayout(stored);
+            else if constexpr (std::is_same_v<Slot, CharForms MirrorFields::*>)
+                fields.*slot = readCharForms(stored);
             else if constexpr (std::is_same_v<Slot, QString MirrorFields::*>)
                 fields.*slot = row.type == SettingType::Choice ? chosenOrDefault(row, stored)
                                                                : stored.value_or(row.fallback.toString());
@@ -224,9 +228,9 @@ void Settings::setSwitch(Setting key, bool on)
     }
 }
 
-void Settings::setLayout(const QString& layout)
+void Settings::setLayout(ParallelLayout layout)
 {
-    setSetting(Setting::Layout, layout);
+    setSetting(Setting::Layout, layoutText(layout));
     m_fields.layout = layout;
     Q_EMIT settingChanged(Setting::Layout);
     m_state.notifyListeners();
@@ -261,11 +265,10 @@ void Settings::setProblemKeepDays(int days)
     m_state.notifyListeners();
 }
 
-void Settings::setCharForms(const QString& forms)
+void Settings::setCharForms(CharForms forms)
 {
-    const QString kept = readCharForms(forms);
-    setSetting(Setting::CharForms, kept);
-    m_fields.charForms = kept;
+    setSetting(Setting::CharForms, charFormsText(forms));
+    m_fields.charForms = forms;
     Q_EMIT settingChanged(Setting::CharForms);
     m_state.notifyListeners();
 }

@@ -41,11 +41,11 @@ public:
     void readMirror(Setting key);
     QString t(const QString& key) const override;
 
-    void setLayout(const QString& layout);
+    void setLayout(ParallelLayout layout);
     void setTextScale(double scale);
     void setTheme(ThemeMode theme);
     void setProblemKeepDays(int days);
-    void setCharForms(const QString& forms);
+    void setCharForms(CharForms forms);
     // Stores a switch, puts it into its mirror field and does the switch's side effect:
     // "offline_mode" turns the process-wide Offline gate first (cutting running transfers when on);
     // "keep_langs_open" turned on opens the closed languages one after another, 30 ms apart;

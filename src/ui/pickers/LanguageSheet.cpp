@@ -281,9 +281,9 @@ void LanguageSheet::rebuild()
     std::function<void(const QVariant&)> onLayout;
     if (!parallel.isEmpty())
         onLayout = [this](const QVariant& value) {
-            guarded(u"language sheet"_s, [&] { m_state.settings().setLayout(value.toString()); });
+            guarded(u"language sheet"_s, [&] { m_state.settings().setLayout(readLayout(value.toString())); });
         };
-    auto* layoutChoice = new FitSegments(choices, m_state.layout(), std::move(onLayout), m_content);
+    auto* layoutChoice = new FitSegments(choices, layoutText(m_state.layout()), std::move(onLayout), m_content);
     layoutChoice->setObjectName(u"layout-choice"_s);
     layoutChoice->setEnabled(!parallel.isEmpty());
     column->addWidget(layoutChoice);

@@ -461,9 +461,10 @@ bool ReaderScreen::updateLook(AppState& state)
     const int width = this->width();
     const int languages = 1 + int(state.parallel().size());
     const double scale = state.textScale();
-    const QString& layout = state.layout();
-    const bool side = languages > 1 && (layout == u"columns"_s ||
-                                        (layout == u"auto"_s && width / double(languages) >= scale * kColumnShare));
+    const ParallelLayout layout = state.layout();
+    const bool side =
+        languages > 1 && (layout == ParallelLayout::Columns ||
+                          (layout == ParallelLayout::Auto && width / double(languages) >= scale * kColumnShare));
     m_narrow = width < kNarrowWidth;
 
     m_look.fontSize = kBaseFontSize * scale;

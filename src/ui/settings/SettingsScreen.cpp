@@ -456,8 +456,8 @@ void SettingsScreen::buildTextRows()
         {{QVariant(u"print"_s), t(u"app.char_forms_print"_s)},
          {QVariant(u"trad"_s), t(u"app.char_forms_trad"_s)},
          {QVariant(u"simp"_s), t(u"app.char_forms_simp"_s)}},
-        QVariant(m_state.charForms()),
-        [this](const QVariant& value) { m_state.settings().setCharForms(value.toString()); }, forms);
+        QVariant(charFormsText(m_state.charForms())),
+        [this](const QVariant& value) { m_state.settings().setCharForms(readCharForms(value.toString())); }, forms);
     formsChoice->setObjectName(u"char-forms"_s);
     QVBoxLayout* sampleRows = nullptr;
     QWidget* sample = column(forms, sampleRows);
@@ -474,7 +474,7 @@ void SettingsScreen::buildTextRows()
         [this, formsHeading, formsHint, formsChoice, sample, sampleRows, sampleShown] {
             setText(formsHeading, t(u"app.char_forms"_s));
             setText(formsHint, t(u"app.char_forms_hint"_s));
-            formsChoice->setSelected(QVariant(m_state.charForms()));
+            formsChoice->setSelected(QVariant(charFormsText(m_state.charForms())));
             // The first open edition with form tables gives the example.
             LangDb* edition = nullptr;
             for (const QString& code : m_state.databases().openLangs())
@@ -485,10 +485,10 @@ void SettingsScreen::buildTextRows()
             std::optional<CharSample> found;
             if (edition)
                 found = m_samples.sampleOf(*edition, m_state.databases().generation());
-            const QStringList now =
-                found ? QStringList{edition->lang(), found->print,        found->trad,
-                                    found->simp,     m_state.charForms(), t(u"app.char_forms_sample"_s)}
-                      : QStringList();
+            const QString chosenForms = charFormsText(m_state.charForms());
+            const QStringList now = found ? QStringList{edition->lang(), found->print, found->trad,
+                                                        found->simp,     chosenForms,  t(u"app.char_forms_sample"_s)}
+                                          : QStringList();
             if (now == *sampleShown)
                 return;
             *sampleShown = now;
@@ -504,7 +504,7 @@ void SettingsScreen::buildTextRows()
             const std::pair<QString, QString> rows[] = {
                 {u"print"_s, found->print}, {u"trad"_s, found->trad}, {u"simp"_s, found->simp}};
             for (const auto& [form, text] : rows) {
-                const bool chosen = form == m_state.charForms();
+                const bool chosen = form == chosenForms;
                 auto* line = new QWidget(sample);
                 line->setObjectName(u"char-forms-sample-"_s + form);
                 auto* lineRow = new QHBoxLayout(line);

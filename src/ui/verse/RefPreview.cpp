@@ -11,6 +11,7 @@
 #include "data/scripture/RefLabels.h"
 #include "state/AppState.h"
 #include "state/reading/Reading.h"
+#include "state/settings/SettingValues.h"
 #include "state/view/ViewState.h"
 #include "ui/shell/AppScope.h"
 #include "ui/shell/PageStack.h"
@@ -77,7 +78,7 @@ void showRefPreview(QWidget* context, const Ref& ref, const QString& lang, const
     for (const Unit& unit : units) {
         QString text = unitPlainText(*db, unit);
         if (db->hasCharForms())
-            text = db->forms(text, state->charForms());
+            text = db->forms(text, charFormsText(state->charForms()));
         auto* row = new QWidget(body);
         auto* line = new QHBoxLayout(row);
         line->setContentsMargins(0, 0, 0, 0);

@@ -392,7 +392,7 @@ void VersePageScreen::buildBody(AppState& state, LangDb& db)
     std::function<QString(const QString&)> forms;
     if (db.hasCharForms()) {
         LangDb* edition = &db;
-        const QString choice = state.charForms();
+        const QString choice = charFormsText(state.charForms());
         forms = [edition, choice](const QString& text) { return edition->forms(text, choice); };
     }
     const QString lang = m_lang;
@@ -713,7 +713,7 @@ void VersePageScreen::copyVerse(AppState& state, LangDb& db)
     quote.units = {m_unit};
     quote.redLetters = state.settings().redFor(db.lang());
     if (db.hasCharForms()) {
-        const QString choice = state.charForms();
+        const QString choice = charFormsText(state.charForms());
         quote.forms = [edition, choice](const QString& text) { return edition->forms(text, choice); };
     }
     const FormattedQuote formatted = formatQuote(state.settings(), {quote});

@@ -66,13 +66,15 @@ TEST(LocationCode, WritesAndReadsBackPlaceCodes)
     };
     const Case cases[] = {
         {"slug, verse, parallels and layout",
-         {u"en"_s, 43, 3, 16, {u"de"_s}, u"columns"_s},
+         {u"en"_s, 43, 3, 16, {u"de"_s}, ParallelLayout::Columns},
          u"qf:en/john/3/16?with=de&layout=columns"_s},
         {"no verse, no parameters", {u"sv"_s, 19, 23, std::nullopt, {}, std::nullopt}, u"qf:sv/psalms/23"_s},
         {"a book without slug is written as its number",
          {u"en"_s, 40, 5, 3, {u"de"_s, u"fr"_s}, std::nullopt},
          u"qf:en/40/5/3?with=de,fr"_s},
-        {"layout alone", {u"de"_s, 1, 1, std::nullopt, {}, u"stacked"_s}, u"qf:de/genesis/1?layout=stacked"_s},
+        {"layout alone",
+         {u"de"_s, 1, 1, std::nullopt, {}, ParallelLayout::Stacked},
+         u"qf:de/genesis/1?layout=stacked"_s},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -92,8 +94,10 @@ TEST(LocationCode, LeavesOutWhatCannotBeReadBack)
             return QString();
         return u"a/b"_s;
     };
-    EXPECT_EQ(LocationCode::format(PlaceCode{u"en"_s, 1, 2, 0, {}, u"auto"_s}, oddSlugs), u"qf:en/1/2"_s);
-    EXPECT_EQ(LocationCode::format(PlaceCode{u"en"_s, 2, 2, std::nullopt, {}, u"junk&x"_s}, oddSlugs), u"qf:en/2/2"_s);
+    EXPECT_EQ(LocationCode::format(PlaceCode{u"en"_s, 1, 2, 0, {}, ParallelLayout::Auto}, oddSlugs), u"qf:en/1/2"_s);
+    EXPECT_EQ(
+        LocationCode::format(PlaceCode{u"en"_s, 2, 2, std::nullopt, {}, static_cast<ParallelLayout>(7)}, oddSlugs),
+        u"qf:en/2/2"_s);
     EXPECT_EQ(LocationCode::format(PlaceCode{u"en"_s, 3, 2, std::nullopt, {}, std::nullopt}, {}), u"qf:en/3/2"_s);
     EXPECT_EQ(LocationCode::format(PlaceCode{u"en"_s, 4, 2, std::nullopt, {}, std::nullopt}, oddSlugs), u"qf:en/4/2"_s);
 }
@@ -134,7 +138,7 @@ TEST(LocationCode, ReadsPlaceCodesAsUsersAndLinksWriteThem)
          {u"en"_s, 43, 3, std::nullopt, {u"de"_s, u"fr"_s, u"de"_s}, std::nullopt}},
         {"a later parameter replaces an earlier one",
          u"qf:en/john/3?with=de&with=fr&layout=stacked&layout=auto"_s,
-         {u"en"_s, 43, 3, std::nullopt, {u"fr"_s}, u"auto"_s}},
+         {u"en"_s, 43, 3, std::nullopt, {u"fr"_s}, ParallelLayout::Auto}},
         {"a bad layout and pieces without a key are ignored",
          u"qf:en/john/3?layout=wide&=x&novalue&with"_s,
          {u"en"_s, 43, 3, std::nullopt, {}, std::nullopt}},
@@ -205,7 +209,7 @@ TEST(LocationCode, ParametersAreWrittenSoTheyReadBackAsWritten)
         ASSERT_EQ(searchOf(written), search) << written.toStdString();
         ASSERT_EQ(searchOf(LocationCode::link(written)), search) << written.toStdString();
 
-        const PlaceCode place{u"de"_s, 43, 3, 16, {text(2), text(2)}, u"stacked"_s};
+        const PlaceCode place{u"de"_s, 43, 3, 16, {text(2), text(2)}, ParallelLayout::Stacked};
         ASSERT_EQ(placeOf(LocationCode::format(place, slugOf)), place);
     }
     EXPECT_EQ(LocationCode::format(SearchCode{u"en"_s, u"love"_s, u"x#qf:q/en/hate"_s, u"a b"_s, std::nullopt}),
@@ -317,7 +321,7 @@ TEST(LocationCode, AnyTextGivesACodeOrARefusal)
         // What was read is written back as a code that reads the same.
         if (const auto* place = std::get_if<PlaceCode>(&*parsed)) {
             PlaceCode expected = *place;
-            if (expected.layout == u"auto"_s)
+            if (expected.layout == ParallelLayout::Auto)
                 expected.layout.reset(); // the default is not written
             ASSERT_EQ(placeOf(LocationCode::format(*place, slugOf)), expected) << text.toStdString();
         } else {

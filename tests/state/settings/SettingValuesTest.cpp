@@ -54,10 +54,10 @@ TEST(SettingValues, KeepsTheTextScaleWithTwoDecimals)
 
 TEST(SettingValues, ReadsChoices)
 {
-    EXPECT_EQ(readCharForms(u"trad"_s), u"trad"_s);
-    EXPECT_EQ(readCharForms(u"simp"_s), u"simp"_s);
-    EXPECT_EQ(readCharForms(u"Trad"_s), u"print"_s);
-    EXPECT_EQ(readCharForms(kMissing), u"print"_s);
+    EXPECT_EQ(readCharForms(u"trad"_s), CharForms::Trad);
+    EXPECT_EQ(readCharForms(u"simp"_s), CharForms::Simp);
+    EXPECT_EQ(readCharForms(u"Trad"_s), CharForms::Print);
+    EXPECT_EQ(readCharForms(kMissing), CharForms::Print);
 
     EXPECT_EQ(readTheme(u"light"_s), ThemeMode::Light);
     EXPECT_EQ(readTheme(u"dark"_s), ThemeMode::Dark);
@@ -69,6 +69,31 @@ TEST(SettingValues, ReadsChoices)
     EXPECT_TRUE(redFor(u"en"_s, false));
     EXPECT_FALSE(redFor(u"de"_s, false));
     EXPECT_TRUE(redFor(u"de"_s, true));
+}
+
+TEST(SettingValues, LayoutsAndCharFormsKeepTheirStoredTexts)
+{
+    const std::pair<ParallelLayout, QString> layouts[] = {{ParallelLayout::Auto, u"auto"_s},
+                                                          {ParallelLayout::Columns, u"columns"_s},
+                                                          {ParallelLayout::Stacked, u"stacked"_s}};
+    for (const auto& [layout, text] : layouts) {
+        SCOPED_TRACE(text.toStdString());
+        EXPECT_EQ(layoutText(layout), text);
+        EXPECT_EQ(readLayout(text), layout);
+    }
+    const std::pair<CharForms, QString> forms[] = {
+        {CharForms::Print, u"print"_s}, {CharForms::Trad, u"trad"_s}, {CharForms::Simp, u"simp"_s}};
+    for (const auto& [form, text] : forms) {
+        SCOPED_TRACE(text.toStdString());
+        EXPECT_EQ(charFormsText(form), text);
+        EXPECT_EQ(readCharForms(text), form);
+    }
+    for (const std::optional<QString>& other :
+         {std::optional<QString>(u"sideways"_s), std::optional<QString>(u"Columns"_s), std::optional<QString>(u""_s),
+          kMissing}) {
+        EXPECT_EQ(readLayout(other), ParallelLayout::Auto);
+        EXPECT_EQ(readCharForms(other), CharForms::Print);
+    }
 }
 
 TEST(SettingValues, RepairsKeepDaysOutsideTheChoices)

@@ -84,9 +84,9 @@ TEST_F(LanguageSheetTest, AParallelGetsItsColumnNumberAndFreesTheLayout)
     auto* layout = find<FitSegments>(u"layout-choice"_s);
     ASSERT_NE(layout, nullptr);
     EXPECT_TRUE(layout->isEnabled());
-    m_state->settings().setLayout(u"columns"_s);
+    m_state->settings().setLayout(ParallelLayout::Columns);
     settle();
-    EXPECT_EQ(m_state->layout(), u"columns"_s);
+    EXPECT_EQ(m_state->layout(), ParallelLayout::Columns);
     // Tapping it again takes it out.
     click(u"parallel-chip-he"_s);
     EXPECT_TRUE(m_state->parallel().isEmpty());

@@ -322,7 +322,7 @@ TEST_F(SettingsScreenTest, TheChineseEditionBringsTheFormsChoiceAndItsSample)
     EXPECT_TRUE(shown(u"reading-en"_s));
     EXPECT_TRUE(shown(u"reading-zh"_s));
     const int searched = screen->samples().searches();
-    state().settings().setCharForms(u"simp"_s);
+    state().settings().setCharForms(CharForms::Simp);
     EXPECT_TRUE(find<QLabel>(u"char-forms-sample-text-simp"_s)->font().bold());
     EXPECT_EQ(screen->samples().searches(), searched) << "a rebuild reads the kept sample";
 }
