@@ -408,6 +408,12 @@ void History::announceLineMoves()
     Q_EMIT linesChanged();
 }
 
+QList<HistoryEntry> History::linesSince(const std::optional<QDateTime>& time) const
+{
+    UserStore* user = m_store;
+    return user ? user->historySince(time) : QList<HistoryEntry>();
+}
+
 qint64 History::linesVersion() const
 {
     const UserStore* user = m_store;

@@ -165,6 +165,8 @@ public:
     bool historyEmpty() const;
     // The earliest line time or span end; nothing when there is neither.
     std::optional<QDateTime> oldestTime() const;
+    // The lines from `time` on (all without one), for the problem report; empty while not open.
+    QList<HistoryEntry> linesSince(const std::optional<QDateTime>& time) const;
     // Deletes one line, or the span a negative id names; raises linesVersion. Notifies nothing.
     void removeLine(qint64 id);
     // While off, opening a line writes no new one (a replay); on again however the replay ends.

@@ -136,11 +136,34 @@ int Notes::ownNoteCount() const
 
 int Notes::waitingCount() const
 {
-    int waiting = m_community ? m_community->queue().waitingCount() : 0;
+    return (m_community ? m_community->queue().waitingCount() : 0) + failedNoteCount();
+}
+
+std::optional<OutboxNote> Notes::ownNote(qint64 id) const
+{
+    UserStore* user = m_state.user();
+    return user ? user->note(id) : std::nullopt;
+}
+
+QList<OutboxNote> Notes::ownNotes(const std::optional<Ref>& kjv) const
+{
+    UserStore* user = m_state.user();
+    return user ? user->notes(kjv) : QList<OutboxNote>();
+}
+
+QList<OutboxNote> Notes::ownNotesAt(const QString& level, int book, int chapter) const
+{
+    UserStore* user = m_state.user();
+    return user ? user->notesAt(level, book, chapter) : QList<OutboxNote>();
+}
+
+int Notes::failedNoteCount() const
+{
+    int failed = 0;
     if (UserStore* user = m_state.user())
         for (const OutboxNote& note : user->notesWithStatus(NoteStatus(NoteStatus::Failed)))
-            waiting += note.status.ticked() ? 1 : 0;
-    return waiting;
+            failed += note.status.ticked() ? 1 : 0;
+    return failed;
 }
 
 // --- Hiding and reporting ---

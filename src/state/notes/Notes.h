@@ -14,6 +14,8 @@
 
 #include "community/AuthorId.h"
 #include "community/CommentPull.h"
+#include "data/records/Records.h"
+#include "data/user/UserRecords.h"
 #include "platform/Json.h"
 #include "platform/Result.h"
 
@@ -63,6 +65,13 @@ public:
     int ownNoteCount() const;
     // What waits to go to the site: the queue's bodies and the failed notes still ticked.
     int waitingCount() const;
+    // The user's own notes: one, all (or those of one King James verse), those at a chapter or
+    // book; none before the user store exists.
+    std::optional<OutboxNote> ownNote(qint64 id) const;
+    QList<OutboxNote> ownNotes(const std::optional<Ref>& kjv = std::nullopt) const;
+    QList<OutboxNote> ownNotesAt(const QString& level, int book, int chapter) const;
+    // Own notes whose send failed and that are still ticked to go.
+    int failedNoteCount() const;
 
     // Hiding other readers' notes on this device. Each sends commentsChanged and the
     // coarse notice; false (changing nothing) before the engine exists.

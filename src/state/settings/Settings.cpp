@@ -44,6 +44,21 @@ void Settings::setSetting(const QString& key, const QString& value)
         user->setSetting(key, value);
 }
 
+void Settings::change(Setting key, const QString& value)
+{
+    if (!m_state.user())
+        return;
+    setSetting(key, value);
+    Q_EMIT settingChanged(key);
+    m_state.notifyListeners();
+}
+
+QMap<QString, QString> Settings::storedSettings() const
+{
+    UserStore* user = m_state.user();
+    return user ? user->allSettings() : QMap<QString, QString>();
+}
+
 void Settings::clearSetting(Setting key)
 {
     if (UserStore* user = m_state.user())

@@ -6,6 +6,7 @@
 
 #include <optional>
 
+#include <QMap>
 #include <QObject>
 #include <QString>
 
@@ -33,6 +34,10 @@ public:
     void setSetting(const QString& key, const QString& value) override;
     void setSetting(Setting key, const QString& value) { setSetting(settingKey(key), value); }
     void clearSetting(Setting key);
+    // Stores a setting and tells settingChanged(); ignored before the user store exists.
+    void change(Setting key, const QString& value);
+    // Every stored setting by key, for the problem report; empty before the user store exists.
+    QMap<QString, QString> storedSettings() const;
     // "on" true, "off" false, anything else the default.
     bool onOff(Setting key, bool fallback) const;
     // A switch as stored, its table default when unset.

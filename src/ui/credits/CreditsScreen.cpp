@@ -15,6 +15,8 @@
 #include "data/fonts/FontLicences.h"
 #include "state/AppState.h"
 #include "state/packs/DatabaseKeeper.h"
+#include "state/packs/Packs.h"
+#include "state/reading/Reading.h"
 #include "ui/audio/KjvListening.h"
 #include "ui/audio/PublisherMessageButton.h"
 #include "ui/credits/CreditTexts.h"
@@ -153,7 +155,8 @@ CreditsScreen::CreditsScreen(AppState& state, VerseAudio& audio, QList<LicenceNo
     m_scroll->hide();
     page->addWidget(m_scroll, 1);
 
-    connect(&state, &AppState::changed, this, &CreditsScreen::refresh);
+    connect(&state.reading(), &Reading::languagesChanged, this, &CreditsScreen::refresh);
+    connect(&state.packs(), &Packs::packsChanged, this, &CreditsScreen::refresh);
     // The page shows first; the packs are read right after.
     m_pending = true;
     QTimer::singleShot(0, this, [this] { gather(); });

@@ -12,10 +12,10 @@
 
 #include "community/Community.h"
 #include "community/SendQueue.h"
-#include "data/user/UserStore.h"
 #include "platform/net/RequestList.h"
 #include "state/AppState.h"
 #include "state/notes/Notes.h"
+#include "state/settings/Settings.h"
 #include "state/texts/OfflineTexts.h"
 #include "ui/diagnostics/RequestLogList.h"
 #include "ui/diagnostics/TesterReportsScreen.h"
@@ -66,17 +66,6 @@ QString sentence(const AppState& state, const RequestLine& line)
 {
     const RequestSentence said = requestSentenceKey(line);
     return said.name.isEmpty() ? state.t(said.key) : state.t(said.key, TextParams{{u"name"_s, said.name}});
-}
-
-int failedNotes(AppState& state)
-{
-    UserStore* user = state.user();
-    if (!user)
-        return 0;
-    int count = 0;
-    for (const OutboxNote& note : user->notesWithStatus(NoteStatus(NoteStatus::Failed)))
-        count += note.status.ticked() ? 1 : 0;
-    return count;
 }
 
 } // namespace
@@ -177,7 +166,13 @@ CommunicationScreen::CommunicationScreen(AppState& state, QWidget* parent) : QWi
     scroll->setWidget(new ReadingWidth(body));
 
     connect(&RequestList::instance(), &RequestList::changed, this, [this] { refreshLog(); });
-    connect(&m_state, &AppState::changed, this, [this] { refresh(); });
+    const auto follow = [this] { refresh(); };
+    connect(&m_state.notes(), &Notes::queueChanged, this, follow);
+    connect(&m_state.notes(), &Notes::notesChanged, this, follow);
+    connect(&m_state.settings(), &Settings::settingChanged, this, [this](Setting key) {
+        if (key == Setting::OfflineMode)
+            refresh();
+    });
     refresh();
     refreshLog();
 }
@@ -191,7 +186,7 @@ void CommunicationScreen::refresh()
 {
     Community* community = m_state.notes().community();
     const int waiting = community ? community->queue().waitingCount() : 0;
-    const int failed = failedNotes(m_state);
+    const int failed = m_state.notes().failedNoteCount();
     m_nothing->setVisible(waiting == 0 && failed == 0);
     m_waiting->setVisible(waiting > 0);
     m_sendRow->setVisible(waiting > 0);

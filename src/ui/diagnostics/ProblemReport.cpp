@@ -9,12 +9,14 @@
 
 #include "data/scripture/CoreDb.h"
 #include "data/user/SettingsTable.h"
-#include "data/user/UserStore.h"
 #include "platform/UtcTime.h"
 #include "platform/diagnostics/SessionLog.h"
 #include "state/AppState.h"
+#include "state/history/History.h"
 #include "state/packs/CoreLink.h"
 #include "state/packs/DatabaseKeeper.h"
+#include "state/packs/Packs.h"
+#include "state/settings/Settings.h"
 #include "ui/update/UpdateCheck.h"
 
 using namespace Qt::StringLiterals;
@@ -222,17 +224,17 @@ Json problemReport(AppState& state, bool withHistory)
 {
     ReportInput input;
     input.made = state.now();
-    UserStore* user = state.user();
-    input.days = reportDays(user ? user->setting(Setting::ProblemReportDays) : std::nullopt);
+    const bool storeOpen = state.user() != nullptr;
+    input.days = reportDays(state.settings().setting(Setting::ProblemReportDays));
     input.recording = state.problemRecordOn();
     input.keepDays = state.problemKeepDays();
     input.build = versionLine();
     input.platform = QSysInfo::kernelType();
     input.language = state.primary();
     try {
-        if (user) {
+        if (storeOpen) {
             Json built = Json::object();
-            const QHash<QString, QString> builds = user->installedBuilds();
+            const QHash<QString, QString> builds = state.packs().installedBuilds();
             QStringList names = builds.keys();
             names.sort();
             for (const QString& name : names)
@@ -251,8 +253,8 @@ Json problemReport(AppState& state, bool withHistory)
         input.datasets.reset();
     }
     try {
-        if (user)
-            input.settings = user->allSettings();
+        if (storeOpen)
+            input.settings = state.settings().storedSettings();
     } catch (const std::exception&) {
         input.settings.reset();
     }
@@ -260,10 +262,10 @@ Json problemReport(AppState& state, bool withHistory)
         input.errors = record->errors();
     input.session = sessionLog().current();
     input.lastStop = sessionLog().lastStop();
-    if (withHistory && user) {
+    if (withHistory && storeOpen) {
         try {
             const std::optional<QString> from = reportSince(input.days, input.made);
-            input.history = user->historySince(from ? parseIsoTime(*from) : std::nullopt);
+            input.history = state.history().linesSince(from ? parseIsoTime(*from) : std::nullopt);
         } catch (const std::exception&) {
             input.history.reset();
         }

@@ -218,7 +218,11 @@ TesterReportsScreen::TesterReportsScreen(AppState& state, QWidget* parent) : QWi
     list->addStretch(1);
     scroll->setWidget(new ReadingWidth(body));
 
-    connect(&m_state, &AppState::changed, this, [this] { refresh(); });
+    connect(&m_state.settings(), &Settings::settingChanged, this, [this](Setting key) {
+        if (key == Setting::ProblemRecordOn || key == Setting::FeedbackMode || key == Setting::ProblemKeepDays ||
+            key == Setting::ProblemReportDays || key == Setting::ProblemRecord)
+            refresh();
+    });
     remake();
 }
 

@@ -35,6 +35,7 @@
 #include "platform/diagnostics/ProblemRecord.h"
 #include "platform/net/NetGate.h"
 #include "state/AppState.h"
+#include "state/StartSequence.h"
 #include "state/chores/Chores.h"
 #include "state/packs/CoreLink.h"
 #include "state/packs/DatabaseKeeper.h"
@@ -191,9 +192,16 @@ LibraryScreen::LibraryScreen(AppState& state, QWidget* parent)
     page->addWidget(infoScroll(new ReadingWidth(content), u"library-list"_s, this), 1);
     m_messenger = new Messenger(this);
 
-    connect(&state, &AppState::changed, this, [this] {
+    const auto follow = [this] {
         if (isVisible())
             step();
+    };
+    connect(&state.packs(), &Packs::packsChanged, this, follow);
+    connect(&state.reading(), &Reading::languagesChanged, this, follow);
+    connect(&state.start(), &StartSequence::startChanged, this, follow);
+    connect(&state.settings(), &Settings::settingChanged, this, [follow](Setting key) {
+        if (key == Setting::OfflineMode || key == Setting::DataBase || key == Setting::KeepLangsOpen)
+            follow();
     });
     DatasetDownloads& downloads = state.packs().downloads();
     connect(&downloads, &DatasetDownloads::changed, this, &LibraryScreen::moveBars);

@@ -9,7 +9,6 @@
 #include <QVBoxLayout>
 
 #include "data/user/SettingsTable.h"
-#include "data/user/UserStore.h"
 #include "state/AppState.h"
 #include "state/notes/Notes.h"
 #include "state/settings/Settings.h"
@@ -124,7 +123,6 @@ void MessagesView::open()
         guard->m_state.notes().markMessagesSeen();
         guard->m_busy = false;
         guard->refresh();
-        guard->m_state.notifyListeners();
     });
 }
 
@@ -188,8 +186,8 @@ QWidget* MessagesView::card(const NoteMessage& message, QWidget* parent)
     column->addLayout(top);
 
     QString subject = message.about;
-    if (subject.isEmpty() && !message.nid.isEmpty() && m_state.user()) {
-        for (const OutboxNote& note : m_state.user()->notes()) {
+    if (subject.isEmpty() && !message.nid.isEmpty()) {
+        for (const OutboxNote& note : m_state.notes().ownNotes()) {
             if (note.nid == message.nid) {
                 subject = note.text.size() > kNoteCut ? note.text.left(kNoteCut) + u"\u2026"_s : note.text;
                 break;

@@ -10,7 +10,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "data/user/UserStore.h"
 #include "platform/Guarded.h"
 #include "state/AppState.h"
 #include "state/notes/Notes.h"
@@ -131,8 +130,7 @@ void MyNoteCard::edit()
                     }
                     bool written = false;
                     guarded(u"edit note"_s, [&] {
-                        const std::optional<OutboxNote> now =
-                            state->user() ? state->user()->note(note.id) : std::nullopt;
+                        const std::optional<OutboxNote> now = state->notes().ownNote(note.id);
                         if (!now || !noteOnDeviceOnly(now->status))
                             return;
                         NoteChange change;

@@ -17,7 +17,6 @@
 #include "community/CommunityStore.h"
 #include "community/Hiding.h"
 #include "data/scripture/LangDb.h"
-#include "data/user/UserStore.h"
 #include "platform/Guarded.h"
 #include "state/AppState.h"
 #include "state/notes/Notes.h"

@@ -6,7 +6,6 @@
 #include "community/Community.h"
 #include "community/Hiding.h"
 #include "data/scripture/LangDb.h"
-#include "data/user/UserStore.h"
 #include "platform/Guarded.h"
 #include "state/AppState.h"
 #include "state/notes/Notes.h"
@@ -59,11 +58,8 @@ NotesTab::NotesTab(AppState& state, const QString& lang, const Unit& unit, QWidg
     args.notes = [s, places] {
         QList<OutboxNote> notes;
         QSet<qint64> seen;
-        UserStore* user = s->user();
-        if (!user)
-            return notes;
         for (const Ref& place : places)
-            for (const OutboxNote& note : user->notes(place))
+            for (const OutboxNote& note : s->notes().ownNotes(place))
                 if (!seen.contains(note.id)) {
                     seen.insert(note.id);
                     notes.append(note);

@@ -12,7 +12,6 @@
 #include "data/records/TaggedText.h"
 #include "data/scripture/LangDb.h"
 #include "data/scripture/RefLabels.h"
-#include "data/user/UserStore.h"
 #include "platform/Guarded.h"
 #include "state/AppState.h"
 #include "state/notes/Notes.h"
@@ -105,9 +104,8 @@ PlaceNotesScreen::PlaceNotesScreen(AppState& state, const QString& lang, int boo
     chapterArgs.place = Ref{book, kjvChapters.first(), 0};
     chapterArgs.notes = [s, book, kjvChapters] {
         QList<OutboxNote> notes;
-        if (UserStore* user = s->user())
-            for (const int kjvChapter : kjvChapters)
-                notes += user->notesAt(u"chapter"_s, book, kjvChapter);
+        for (const int kjvChapter : kjvChapters)
+            notes += s->notes().ownNotesAt(u"chapter"_s, book, kjvChapter);
         return notes;
     };
     m_tabs->addTab(scrolled(new NotesPanel(state, std::move(chapterArgs), openPublish, nullptr), m_tabs),
@@ -121,10 +119,7 @@ PlaceNotesScreen::PlaceNotesScreen(AppState& state, const QString& lang, int boo
         bookArgs.page = placePagePath(edition, *slug);
     }
     bookArgs.place = Ref{book, 0, 0};
-    bookArgs.notes = [s, book] {
-        UserStore* user = s->user();
-        return user ? user->notesAt(u"book"_s, book, 0) : QList<OutboxNote>();
-    };
+    bookArgs.notes = [s, book] { return s->notes().ownNotesAt(u"book"_s, book, 0); };
     m_tabs->addTab(scrolled(new NotesPanel(state, std::move(bookArgs), openPublish, nullptr), m_tabs), bookName);
 
     // The chapter's verses that have comments.

@@ -18,7 +18,6 @@
 #include "data/scripture/LangDb.h"
 #include "data/scripture/RefLabels.h"
 #include "data/user/SettingsTable.h"
-#include "data/user/UserStore.h"
 #include "platform/Guarded.h"
 #include "state/AppState.h"
 #include "state/notes/Notes.h"
@@ -237,9 +236,8 @@ std::optional<qint64> PublishScreen::signerInEffect() const
 void PublishScreen::refresh()
 {
     guarded(u"publish screen"_s, [&] {
-        UserStore* user = m_state.user();
         Community* community = m_state.notes().community();
-        const QList<OutboxNote> notes = user ? user->notes() : QList<OutboxNote>();
+        const QList<OutboxNote> notes = m_state.notes().ownNotes();
         const QList<AuthorId> ids = community ? community->store().authorIds() : QList<AuthorId>();
         const std::optional<qint64> signer = signerInEffect();
         const QList<std::pair<AuthorId, int>> kept =
@@ -400,7 +398,7 @@ void PublishScreen::publish()
         self->setResult({});
         self->setBusy(true);
         AppState& state = self->m_state;
-        guarded(u"author name"_s, [&] { state.notes().setAuthor(UserStore::cleanName(self->m_name->text())); });
+        guarded(u"author name"_s, [&] { state.notes().setAuthor(self->m_name->text()); });
         // Only a choice the user made is passed on: the engine signs with its
         // default otherwise.
         std::optional<qint64> signWith;

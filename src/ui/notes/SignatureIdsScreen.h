@@ -12,8 +12,6 @@
 #include <QString>
 #include <QWidget>
 
-#include "ui/shell/AppScope.h"
-
 class QLabel;
 class QPushButton;
 class QTimer;
@@ -39,7 +37,7 @@ struct SignatureIdsOptions
 // Pushes the page over the page stack of `context`; nothing outside a stack.
 void pushSignatureIdsPage(QWidget* context, AppState& state, SignatureIdsOptions options = {});
 
-class SignatureIdsScreen : public QWidget, public Rebuildable
+class SignatureIdsScreen : public QWidget
 {
     Q_OBJECT
 
@@ -49,7 +47,7 @@ public:
     ~SignatureIdsScreen() override;
 
     // Brings the cards in line with the IDs on the device, keeping the widgets of IDs still there.
-    void rebuild() override;
+    void rebuild();
 
 private:
     class Card;

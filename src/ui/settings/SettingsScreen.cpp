@@ -33,10 +33,12 @@
 #include "platform/FilePicker.h"
 #include "platform/net/SiteAddresses.h"
 #include "state/AppState.h"
+#include "state/StartSequence.h"
 #include "state/chores/Chores.h"
 #include "state/history/History.h"
 #include "state/notes/Notes.h"
 #include "state/packs/DatabaseKeeper.h"
+#include "state/packs/Packs.h"
 #include "state/reading/Reading.h"
 #include "state/settings/Settings.h"
 #include "state/texts/EditionLabels.h"
@@ -212,9 +214,18 @@ SettingsScreen::SettingsScreen(AppState& state, FilePicker& picker, Slots slots,
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_scroll);
 
-    connect(&m_state, &AppState::changed, this, [this] { refresh(); });
-    connect(&m_state.settings(), &Settings::settingChanged, this, [this] { refresh(); });
-    connect(&m_state.chores(), &Chores::changed, this, [this] { refresh(); });
+    const auto follow = [this] { refresh(); };
+    connect(&m_state.settings(), &Settings::settingChanged, this, follow);
+    connect(&m_state.chores(), &Chores::changed, this, follow);
+    // The texts, the language rows and the storage lines.
+    connect(&m_state.reading(), &Reading::languagesChanged, this, follow);
+    connect(&m_state.packs(), &Packs::packsChanged, this, follow);
+    connect(&m_state.start(), &StartSequence::startChanged, this, follow);
+    // The notes rows' counts: own notes, signature IDs, hidden comments, waiting sends.
+    Notes& notes = m_state.notes();
+    for (auto signal :
+         {&Notes::notesChanged, &Notes::signatureIdsChanged, &Notes::commentsChanged, &Notes::queueChanged})
+        connect(&notes, signal, this, follow);
     refresh();
 }
 

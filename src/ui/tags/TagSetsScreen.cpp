@@ -26,6 +26,7 @@
 #include "state/AppState.h"
 #include "state/Lifecycle.h"
 #include "state/bookmarks/Tags.h"
+#include "state/reading/Reading.h"
 #include "ui/shell/Messenger.h"
 #include "ui/shell/PageBar.h"
 #include "ui/shell/PageStack.h"
@@ -56,7 +57,6 @@ void pushTagSetsPage(QWidget* context, AppState& state, TagSetFiles files)
         return;
     auto* page = new TagSetsScreen(state, std::move(files));
     stack->push(page);
-    page->rebuild();
 }
 
 TagSetsScreen::TagSetsScreen(AppState& state, TagSetFiles files, QWidget* parent)
@@ -67,10 +67,13 @@ TagSetsScreen::TagSetsScreen(AppState& state, TagSetFiles files, QWidget* parent
     m_body->setSpacing(0);
     auto* bar = new PageBar(state.t(u"app.tagset_title"_s), this);
     m_body->addWidget(bar);
-    connect(&m_state, &AppState::changed, this, [this] {
+    const auto follow = [this] {
         if (isVisible())
             rebuild();
-    });
+    };
+    connect(&m_state.tags(), &Tags::tagsChanged, this, follow);
+    connect(&m_state.reading(), &Reading::languagesChanged, this, follow);
+    rebuild();
 }
 
 QString TagSetsScreen::exportName(const QDateTime& now)

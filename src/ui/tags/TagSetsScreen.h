@@ -11,8 +11,6 @@
 #include <QString>
 #include <QWidget>
 
-#include "ui/shell/AppScope.h"
-
 class QLineEdit;
 class QVBoxLayout;
 
@@ -49,14 +47,14 @@ inline constexpr qint64 kTagSetMaxBytes = 8 * 1024 * 1024;
 // dialogs (the export then goes to the clipboard).
 void pushTagSetsPage(QWidget* context, AppState& state, TagSetFiles files = {});
 
-class TagSetsScreen : public QWidget, public Rebuildable
+class TagSetsScreen : public QWidget
 {
     Q_OBJECT
 
 public:
     TagSetsScreen(AppState& state, TagSetFiles files, QWidget* parent = nullptr);
 
-    void rebuild() override;
+    void rebuild();
 
     // "quillfold-tags-2025-03-01.qftags" for that UTC day.
     static QString exportName(const QDateTime& now);

@@ -21,6 +21,7 @@
 #include "platform/Guarded.h"
 #include "state/AppState.h"
 #include "state/bookmarks/Tags.h"
+#include "state/packs/Packs.h"
 #include "state/reading/LocationCode.h"
 #include "state/reading/QuoteInput.h"
 #include "state/reading/Reading.h"
@@ -174,7 +175,7 @@ TagsScreen::TagsScreen(AppState& state, QWidget* parent)
         if (value >= m_scroll->verticalScrollBar()->maximum() - m_scroll->viewport()->height())
             buildMore();
     });
-    connect(&m_state, &AppState::changed, this, [this] {
+    const auto follow = [this] {
         // A move of the tab's own rows is shown in place.
         if (m_movingInPlace)
             return;
@@ -182,7 +183,12 @@ TagsScreen::TagsScreen(AppState& state, QWidget* parent)
             rebuild();
         else
             m_dirty = true;
-    });
+    };
+    connect(&m_state.tags(), &Tags::tagsChanged, this, follow);
+    // The texts and the verses shown are the primary language's.
+    connect(&m_state.reading(), &Reading::languagesChanged, this, follow);
+    connect(&m_state.packs(), &Packs::packsChanged, this, follow);
+    rebuild();
 }
 
 bool TagsScreen::isOpen(qint64 tagId) const

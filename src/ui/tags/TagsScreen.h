@@ -13,7 +13,6 @@
 #include <QWidget>
 
 #include "data/user/UserRecords.h"
-#include "ui/shell/AppScope.h"
 #include "ui/widgets/lists/ListSelection.h"
 
 class QLabel;
@@ -32,14 +31,14 @@ struct OpenTagRequest
     static std::optional<qint64>& pending();
 };
 
-class TagsScreen : public QWidget, public Rebuildable
+class TagsScreen : public QWidget
 {
     Q_OBJECT
 
 public:
     explicit TagsScreen(AppState& state, QWidget* parent = nullptr);
 
-    void rebuild() override;
+    void rebuild();
 
     // "tag|entry" keys of the entries of open tags, in the order shown.
     const QStringList& choosable() const { return m_choosable; }

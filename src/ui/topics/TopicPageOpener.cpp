@@ -7,21 +7,32 @@
 
 namespace qf {
 
-void pushTopicPage(QWidget* context, const QString& name, const QString& lang, bool gated)
+void pushTopicPage(AppState& state, QWidget* context, const QString& name, const QString& lang, bool gated)
 {
     PageStack* stack = PageStack::of(context);
     if (!stack)
         stack = qobject_cast<PageStack*>(context);
-    AppState* state = AppScope::maybeRead(context);
-    if (!stack || !state)
+    if (!stack)
         return;
-    auto make = [state, name, lang](QWidget* parent) -> QWidget* {
-        return new TopicPageScreen(*state, name, lang, parent);
-    };
-    QWidget* page = gated ? new CoreGate(true, make) : make(nullptr);
-    stack->push(page);
-    if (auto* screen = dynamic_cast<Rebuildable*>(page))
-        screen->rebuild();
+    if (!gated) {
+        auto* page = new TopicPageScreen(state, name, lang);
+        stack->push(page);
+        page->rebuild();
+        return;
+    }
+    auto* gate = new CoreGate(true, [&state, name, lang](QWidget* parent) -> QWidget* {
+        auto* page = new TopicPageScreen(state, name, lang, parent);
+        page->rebuild();
+        return page;
+    });
+    stack->push(gate);
+    gate->rebuild();
+}
+
+void pushTopicPage(QWidget* context, const QString& name, const QString& lang, bool gated)
+{
+    if (AppState* state = AppScope::maybeRead(context))
+        pushTopicPage(*state, context, name, lang, gated);
 }
 
 } // namespace qf

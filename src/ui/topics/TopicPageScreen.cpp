@@ -16,8 +16,10 @@
 #include "data/scripture/RefLabels.h"
 #include "platform/Guarded.h"
 #include "state/AppState.h"
+#include "state/bookmarks/Tags.h"
 #include "state/packs/CoreLink.h"
 #include "state/packs/DatabaseKeeper.h"
+#include "state/packs/Packs.h"
 #include "state/reading/Reading.h"
 #include "ui/info/HelpIcon.h"
 #include "ui/notes/FeedbackButton.h"
@@ -151,12 +153,15 @@ TopicPageScreen::TopicPageScreen(AppState& state, QString name, QString lang, QW
         if (value >= m_scroll->verticalScrollBar()->maximum() - m_scroll->viewport()->height())
             buildMore();
     });
-    connect(&m_state, &AppState::changed, this, [this] {
+    const auto follow = [this] {
         if (isVisible())
             rebuild();
         else
             m_dirty = true;
-    });
+    };
+    connect(&m_state.reading(), &Reading::languagesChanged, this, follow);
+    connect(&m_state.packs(), &Packs::packsChanged, this, follow);
+    connect(&m_state.tags(), &Tags::tagsChanged, this, follow);
 }
 
 TopicPageScreen::~TopicPageScreen() = default;

@@ -12,7 +12,6 @@
 
 #include "data/records/Records.h"
 #include "ui/search/SearchPick.h"
-#include "ui/shell/AppScope.h"
 #include "ui/topics/TopicOutline.h"
 
 class QLabel;
@@ -28,7 +27,7 @@ class SelectBar;
 class VerseListScreen;
 class VerseMarkLookup;
 
-class TopicPageScreen : public QWidget, public Rebuildable
+class TopicPageScreen : public QWidget
 {
     Q_OBJECT
 
@@ -39,7 +38,7 @@ public:
     ~TopicPageScreen() override;
 
     // Refreshes from the state in place (the scroll position stays).
-    void rebuild() override;
+    void rebuild();
     // The page's model; tests drive and read it.
     TopicOutline* outline() const { return m_outline.get(); }
     // The verse list shown instead of the outline; null while there is an outline.

@@ -17,6 +17,8 @@
 #include "state/history/History.h"
 #include "state/packs/CoreLink.h"
 #include "state/packs/DatabaseKeeper.h"
+#include "state/packs/Packs.h"
+#include "state/reading/Reading.h"
 #include "ui/history/jump/HistoryNav.h"
 #include "ui/shell/ShellIcons.h"
 #include "ui/shell/Theme.h"
@@ -153,7 +155,10 @@ TopicsScreen::TopicsScreen(AppState& state, QWidget* parent)
     connect(m_list, &QListView::clicked, this, [this](const QModelIndex& index) { openRow(index.row()); });
     connect(m_list, &QListView::activated, this, [this](const QModelIndex& index) { openRow(index.row()); });
     column->addWidget(m_list, 1);
-    connect(&m_state, &AppState::changed, this, [this] { rebuild(); });
+    // The list and its texts are the primary language's, from the core.
+    connect(&m_state.reading(), &Reading::languagesChanged, this, &TopicsScreen::rebuild);
+    connect(&m_state.packs(), &Packs::packsChanged, this, &TopicsScreen::rebuild);
+    rebuild();
 }
 
 void TopicsScreen::readSource()
@@ -225,7 +230,7 @@ void TopicsScreen::openRow(int row)
     LangDb* primary = m_state.databases().lang(m_state.primary());
     const QString lang = primary ? primary->lang() : m_state.primary();
     guarded(u"topics history"_s, [&] { m_state.history().recordTopic(lang, picked.topic.source, picked.topic.topic); });
-    pushTopicPage(this, picked.topic.topic, lang, false);
+    pushTopicPage(m_state, this, picked.topic.topic, lang, false);
 }
 
 bool TopicsScreen::eventFilter(QObject* watched, QEvent* event)

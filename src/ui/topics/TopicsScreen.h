@@ -6,8 +6,6 @@
 #include <QString>
 #include <QWidget>
 
-#include "ui/shell/AppScope.h"
-
 class QLabel;
 class QListView;
 class QPushButton;
@@ -23,14 +21,14 @@ class TopicsModel;
 // colons (also full-width ones), trimmed.
 QString topicSourceName(const AppState& state, const QString& source);
 
-class TopicsScreen : public QWidget, public Rebuildable
+class TopicsScreen : public QWidget
 {
     Q_OBJECT
 
 public:
     explicit TopicsScreen(AppState& state, QWidget* parent = nullptr);
 
-    void rebuild() override;
+    void rebuild();
     QListView* list() const { return m_list; }
     TopicsModel* model() const { return m_model; }
     // The key of each row as the list shows it.

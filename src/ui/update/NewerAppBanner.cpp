@@ -9,6 +9,7 @@
 #include "data/user/SettingsTable.h"
 #include "state/AppState.h"
 #include "state/chores/Chores.h"
+#include "state/reading/Reading.h"
 #include "state/settings/Settings.h"
 #include "ui/shell/Messenger.h"
 #include "ui/shell/Theme.h"
@@ -56,8 +57,10 @@ NewerAppBanner::NewerAppBanner(AppState& state, QWidget* child, QWidget* parent)
     column->setSpacing(0);
     column->addWidget(m_strip);
     column->addWidget(child, 1);
-    connect(&m_state, &AppState::changed, this, [this] { refresh(); });
-    connect(&m_state.chores(), &Chores::changed, this, [this] { refresh(); });
+    const auto follow = [this] { refresh(); };
+    connect(&m_state.chores(), &Chores::changed, this, follow);
+    connect(&m_state.settings(), &Settings::settingChanged, this, follow);
+    connect(&m_state.reading(), &Reading::languagesChanged, this, follow);
     recolour();
     refresh();
 }
@@ -94,13 +97,11 @@ void NewerAppBanner::refresh()
 void NewerAppBanner::dismiss(bool forGood)
 {
     const std::optional<QString>& latest = m_state.chores().latestAppBuild();
-    m_state.settings().setSetting(Setting::UpdateBannerHidden, latest.value_or(QString()));
+    m_state.settings().change(Setting::UpdateBannerHidden, latest.value_or(QString()));
     if (forGood) {
         m_state.settings().setSwitch(Setting::CheckOnStart, false);
         if (Messenger* messenger = Messenger::of(this))
             messenger->say(m_state.t(u"app.update_banner_off"_s));
-    } else {
-        m_state.notifyListeners();
     }
 }
 

@@ -17,6 +17,8 @@
 
 #include "data/audio/playback/VerseAudio.h"
 #include "state/AppStateFixture.h"
+#include "state/packs/Packs.h"
+#include "state/reading/Reading.h"
 #include "state/texts/EditionLabels.h"
 #include "support/EventDrain.h"
 #include "ui/CarriedStart.h"
@@ -163,8 +165,8 @@ TEST_F(CreditsScreenTest, ReadsThePacksAgainOnlyWhenTheyChange)
     ASSERT_TRUE(line);
     line->setSelection(0, 6);
 
-    m_state->notifyListeners();
-    m_state->notifyListeners();
+    Q_EMIT m_state->reading().languagesChanged();
+    Q_EMIT m_state->packs().packsChanged();
     test::drainEvents();
     EXPECT_EQ(screen->findChild<QLabel*>(u"credit-de-0"_s), line) << "a notification alone reads nothing again";
     EXPECT_EQ(line->selectedText(), u"Luther"_s);

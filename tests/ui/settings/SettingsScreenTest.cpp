@@ -296,7 +296,8 @@ TEST_F(SettingsScreenTest, RowsComeAndGoWithWhatTheyShow)
 
     user().addNote(Ref{43, 3, 16}, u"en"_s, u"A note"_s, QString(), u"verse"_s);
     user().setSetting(u"hidden_comments"_s, u"[\"a\",\"b\"]"_s);
-    state().notifyListeners();
+    Q_EMIT state().notes().notesChanged();
+    Q_EMIT state().notes().commentsChanged();
     EXPECT_TRUE(shown(u"settings-publish"_s));
     EXPECT_EQ(find<QLabel>(u"settings-publish-count"_s)->text(), u"Saved notes (1)"_s);
     ASSERT_TRUE(shown(u"settings-show-hidden"_s));
@@ -530,7 +531,7 @@ TEST_F(SettingsScreenTest, TourOfThePage)
         qEnvironmentVariableIsSet("QF_SHOT_DIR") ? qEnvironmentVariable("QF_SHOT_DIR") : shots.path();
     mount();
     user().addNote(Ref{43, 3, 16}, u"en"_s, u"A note"_s, QString(), u"verse"_s);
-    state().notifyListeners();
+    Q_EMIT state().notes().notesChanged();
     for (const bool dark : {false, true}) {
         host->setPalette(paletteFor(dark ? ThemeMode::Dark : ThemeMode::Light));
         for (const QSize size : {QSize(1280, 800), QSize(480, 800)}) {

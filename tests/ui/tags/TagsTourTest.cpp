@@ -17,6 +17,7 @@
 #include "state/bookmarks/Bookmarks.h"
 #include "state/packs/DatabaseKeeper.h"
 #include "state/reading/Reading.h"
+#include "state/settings/Settings.h"
 #include "state/view/ViewState.h"
 #include "ui/CarriedScreenTest.h"
 #include "ui/history/rows/HistoryPlainRow.h"
@@ -43,12 +44,12 @@ protected:
         for (const auto& [mode, suffix] :
              {std::pair{ThemeMode::Light, u""_s}, std::pair{ThemeMode::Dark, u"-dark"_s}}) {
             scope->setPalette(paletteFor(mode));
-            state->notifyListeners();
+            Q_EMIT state->settings().settingChanged(Setting::Theme);
             drain();
             scope->grab().save(folder + u'/' + name + suffix + u".png"_s);
         }
         scope->setPalette(paletteFor(ThemeMode::Light));
-        state->notifyListeners();
+        Q_EMIT state->settings().settingChanged(Setting::Theme);
         drain();
     }
 

@@ -164,18 +164,15 @@ TEST_F(UpdateCheckTest, TheBannerShowsForANewerBuildUntilDismissed)
     EXPECT_FALSE(strip()->isVisibleTo(host.get())) << "no latest build known";
 
     m_state->chores().noteLatestApp(versionLine(), u"https://x.org/d"_s);
-    m_state->notifyListeners();
     EXPECT_FALSE(strip()->isVisibleTo(host.get())) << "the latest build is this one";
 
     m_state->chores().noteLatestApp(laterBuild(), u"https://x.org/d"_s);
-    m_state->notifyListeners();
     ASSERT_TRUE(strip()->isVisibleTo(host.get()));
     banner->findChild<QPushButton*>(u"newer-app-close"_s)->click();
     EXPECT_FALSE(strip()->isVisibleTo(host.get()));
     EXPECT_EQ(m_state->settings().setting(u"update_banner_hidden"_s), laterBuild());
 
     m_state->chores().noteLatestApp(laterBuild(2), u"https://x.org/d"_s);
-    m_state->notifyListeners();
     ASSERT_TRUE(strip()->isVisibleTo(host.get())) << "a later build shows it again";
     ASSERT_TRUE(m_state->checkOnStart());
     banner->findChild<QPushButton*>(u"newer-app-never"_s)->click();

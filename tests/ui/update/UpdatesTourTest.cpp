@@ -15,6 +15,7 @@
 #include "platform/net/NetGate.h"
 #include "platform/net/RequestList.h"
 #include "state/chores/Chores.h"
+#include "state/settings/Settings.h"
 #include "support/LocalHttpServer.h"
 #include "support/TempDir.h"
 #include "ui/CarriedStart.h"
@@ -75,7 +76,7 @@ protected:
             m_scope->setPalette(paletteFor(mode));
             if (over)
                 over->setPalette(paletteFor(mode));
-            m_state->notifyListeners();
+            Q_EMIT m_state->settings().settingChanged(Setting::Theme);
             drain();
             QImage frame = m_scope->grab().toImage();
             if (over) {
@@ -90,7 +91,7 @@ protected:
         m_scope->setPalette(paletteFor(ThemeMode::Light));
         if (over)
             over->setPalette(paletteFor(ThemeMode::Light));
-        m_state->notifyListeners();
+        Q_EMIT m_state->settings().settingChanged(Setting::Theme);
         drain();
     }
 
@@ -129,7 +130,6 @@ TEST_P(UpdatesTour, DialogBannerDiagnosticPagesAndCredits)
     drain();
 
     m_state->chores().noteLatestApp(later, server.baseUrl() + u"/app/download.html"_s);
-    m_state->notifyListeners();
     drain();
     ASSERT_TRUE(m_scope->findChild<QWidget*>(u"newer-app-banner"_s)->isVisible());
 
