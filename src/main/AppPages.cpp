@@ -21,7 +21,6 @@
 #include "ui/reader/ReaderScreen.h"
 #include "ui/search/SearchScreen.h"
 #include "ui/settings/SettingsScreen.h"
-#include "ui/shell/AppScope.h"
 #include "ui/shell/start/StartErrorPage.h"
 #include "ui/tags/TagsScreen.h"
 #include "ui/topics/TopicsScreen.h"
@@ -30,49 +29,45 @@ using namespace Qt::StringLiterals;
 
 namespace qf {
 
-ShellPages appPages()
+ShellPages appPages(AppState& state)
 {
     ShellPages pages;
-    pages.reader = [](QWidget* parent) -> QWidget* {
-        auto* reader = new ReaderScreen(AppScope::read(parent), parent);
+    pages.reader = [&state](QWidget* parent) -> QWidget* {
+        auto* reader = new ReaderScreen(state, parent);
         reader->rebuild();
         return reader;
     };
-    pages.search = [](QWidget* parent) -> QWidget* { return new SearchScreen(AppScope::read(parent), parent); };
-    pages.tags = [](QWidget* parent) -> QWidget* { return new TagsScreen(AppScope::read(parent), parent); };
-    pages.topics = [](QWidget* parent) -> QWidget* { return new TopicsScreen(AppScope::read(parent), parent); };
-    pages.history = [](QWidget* parent) -> QWidget* { return new HistoryScreen(AppScope::read(parent), parent); };
-    pages.historyStep = [](QWidget* context, AppState& state, int step) { return historyStep(context, state, step); };
-    pages.library = [](QWidget* parent) -> QWidget* {
-        AppState& state = AppScope::read(parent);
+    pages.search = [&state](QWidget* parent) -> QWidget* { return new SearchScreen(state, parent); };
+    pages.tags = [&state](QWidget* parent) -> QWidget* { return new TagsScreen(state, parent); };
+    pages.topics = [&state](QWidget* parent) -> QWidget* { return new TopicsScreen(state, parent); };
+    pages.history = [&state](QWidget* parent) -> QWidget* { return new HistoryScreen(state, parent); };
+    pages.historyStep = [](QWidget* context, AppState& at, int step) { return historyStep(context, at, step); };
+    pages.library = [&state](QWidget* parent) -> QWidget* {
         auto* page = new LibraryScreen(state, parent);
         page->placeReadingParts(new ReadingRunLine(state, state.readingDownloads()),
                                 new ReadingAudioSection(state, state.readingDownloads(), state.readingAudioStore()));
         return page;
     };
-    pages.firstRun = [](QWidget* parent) -> QWidget* {
-        FirstRun* model = AppScope::read(parent).packs().firstRun();
+    pages.firstRun = [&state](QWidget* parent) -> QWidget* {
+        FirstRun* model = state.packs().firstRun();
         return model ? new FirstRunPages(*model, parent) : nullptr;
     };
-    pages.settings = [](QWidget* parent) -> QWidget* {
-        AppState& state = AppScope::read(parent);
+    pages.settings = [&state](QWidget* parent) -> QWidget* {
         SettingsScreen::Slots blocks;
         blocks.heatCountActions = [&state](QWidget* in) -> QWidget* { return new HeatCountActions(state, in); };
         blocks.timeShownChoice = [&state](QWidget* in) -> QWidget* { return new TimeShownChoice(state, in); };
         blocks.historyKeepChoice = [&state](QWidget* in) -> QWidget* { return new HistoryKeepChoice(state, in); };
         return new SettingsScreen(state, state.filePicker(), std::move(blocks), parent);
     };
-    pages.comments = [](QWidget* parent) -> QWidget* { return new CommentsScreen(AppScope::read(parent), parent); };
-    pages.startError = [](QWidget* parent, const QString&) -> QWidget* {
-        AppState& state = AppScope::read(parent);
+    pages.comments = [&state](QWidget* parent) -> QWidget* { return new CommentsScreen(state, parent); };
+    pages.startError = [&state](QWidget* parent, const QString&) -> QWidget* {
         // A backup brought in after the fresh start is told over the shell's main page.
         QPointer<QWidget> shell(parent);
         return new StartErrorPage(
             state, state.filePicker(),
             [shell]() -> QWidget* { return shell ? shell->findChild<QWidget*>(u"home-main"_s) : nullptr; }, parent);
     };
-    pages.wordPanel = [](QWidget* parent, const WordSelection& word, std::function<void()> close) -> QWidget* {
-        AppState& state = AppScope::read(parent);
+    pages.wordPanel = [&state](QWidget* parent, const WordSelection& word, std::function<void()> close) -> QWidget* {
         if (word.ids.isEmpty())
             return new NoStrongsView(state, word.lang, word.ref, word.surface, std::move(close), parent);
         StrongsViewArgs args;

@@ -12,7 +12,11 @@
 #include "data/scripture/LangDb.h"
 #include "main/AppPages.h"
 #include "state/AppState.h"
+#include "state/StartSequence.h"
 #include "state/packs/DatabaseKeeper.h"
+#include "state/packs/Packs.h"
+#include "state/reading/Reading.h"
+#include "state/settings/Settings.h"
 #include "state/view/ViewState.h"
 #include "ui/shell/HomeShell.h"
 #include "ui/shell/Theme.h"
@@ -68,11 +72,20 @@ QuillfoldApp::QuillfoldApp(std::unique_ptr<AppState> state, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_scope);
-    auto* home = new HomeShell(appPages(), m_scope);
+    auto* home = new HomeShell(appPages(*m_state), m_scope);
     m_scope->setChild(home);
     if (TestChip::isTestSite(Library::defaultBase()))
         m_chip = new TestChip(this);
-    connect(m_state.get(), &AppState::changed, this, &QuillfoldApp::rebuild);
+    // The locale, the text direction, the theme and the text scale of the whole interface.
+    const auto follow = [this] { rebuild(); };
+    connect(&m_state->reading(), &Reading::languagesChanged, this, follow);
+    connect(&m_state->packs(), &Packs::packsChanged, this, follow);
+    connect(&m_state->start(), &StartSequence::startChanged, this, follow);
+    connect(&m_state->view(), &ViewState::barChanged, this, follow);
+    connect(&m_state->settings(), &Settings::settingChanged, this, [this](Setting key) {
+        if (key == Setting::Theme || key == Setting::TextScale)
+            rebuild();
+    });
     rebuild();
     home->rebuild();
 }

@@ -18,7 +18,7 @@ class AppState;
 class AppTextScaling;
 class TestChip;
 
-class QuillfoldApp : public QWidget, public Rebuildable
+class QuillfoldApp : public QWidget
 {
     Q_OBJECT
 
@@ -27,7 +27,7 @@ public:
     ~QuillfoldApp() override;
 
     AppState& state() const { return *m_state; }
-    void rebuild() override;
+    void rebuild();
 
     // Runs `then` once, right after the next frame of this element has been painted.
     void afterNextFrame(std::function<void()> then);

@@ -203,6 +203,7 @@ void History::histMoved(const HistoryEntry& entry)
     else
         m_historyPos = entry.id;
     syncDeviceBack();
+    Q_EMIT positionChanged();
     announceLineMoves();
     m_host.notify();
 }
@@ -216,6 +217,7 @@ void History::forgetBackSteps(bool cleared)
     m_backFloor = m_store->highestHistoryId();
     m_newSinceFloor = false;
     syncDeviceBack();
+    Q_EMIT positionChanged();
 }
 
 bool History::viewIs(const HistoryEntry& entry) const
@@ -270,6 +272,7 @@ void History::setHistoryKeep(const HistoryKeep& keep)
         m_store->setSetting(key, value);
     m_historyCutDone = false;
     cutHistoryOnce();
+    Q_EMIT keepChanged();
     announceLineMoves();
     m_host.notify();
 }

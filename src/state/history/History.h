@@ -177,8 +177,12 @@ public:
 
 Q_SIGNALS:
     void deviceBackChanged(bool deviceBack);
-    // History lines were written, removed or kept differently, or the heat counts changed.
+    // History lines were written, removed or kept differently.
     void linesChanged();
+    // The place in history moved (a step back or forward, or the steps were forgotten).
+    void positionChanged();
+    // The keeping choice changed.
+    void keepChanged();
 
 private:
     // Makes the line the current visit, writing the former visit's pending place first.

@@ -189,7 +189,9 @@ ReadingAudioSection::ReadingAudioSection(AppState& state, ReadingDownloads& down
         addGroup(u"kjv"_s, u"app.reading_kjv"_s);
     connect(&m_downloads, &ReadingDownloads::changed, this, &ReadingAudioSection::refresh);
     connect(&m_state.packs().downloads(), &DatasetDownloads::changed, this, &ReadingAudioSection::refresh);
-    connect(&m_state, &AppState::changed, this, &ReadingAudioSection::refresh);
+    // The book names are the primary edition's.
+    connect(&m_state.reading(), &Reading::languagesChanged, this, &ReadingAudioSection::refresh);
+    connect(&m_state.packs(), &Packs::packsChanged, this, &ReadingAudioSection::refresh);
     refresh();
 }
 

@@ -16,6 +16,9 @@
 #include "platform/Guarded.h"
 #include "state/AppState.h"
 #include "state/history/History.h"
+#include "state/packs/Packs.h"
+#include "state/reading/Reading.h"
+#include "state/settings/Settings.h"
 #include "ui/history/HistoryTexts.h"
 #include "ui/history/HistoryTimes.h"
 #include "ui/history/find/HistoryDaysDialog.h"
@@ -234,7 +237,13 @@ HistoryScreen::HistoryScreen(AppState& state, QWidget* parent) : QWidget(parent)
     });
     connect(m_list->verticalScrollBar(), &QScrollBar::valueChanged, this, &HistoryScreen::nearEnd);
     connect(m_list->verticalScrollBar(), &QScrollBar::rangeChanged, this, &HistoryScreen::nearEnd);
-    connect(&state, &AppState::changed, this, &HistoryScreen::rebuild);
+    History& history = state.history();
+    for (auto signal : {&History::linesChanged, &History::positionChanged, &History::keepChanged})
+        connect(&history, signal, this, &HistoryScreen::rebuild);
+    // The choices shown and the times; the lines' texts are the primary language's.
+    connect(&state.settings(), &Settings::settingChanged, this, &HistoryScreen::rebuild);
+    connect(&state.reading(), &Reading::languagesChanged, this, &HistoryScreen::rebuild);
+    connect(&state.packs(), &Packs::packsChanged, this, &HistoryScreen::rebuild);
     m_lastPaint.start();
     rebuild();
 }
@@ -599,7 +608,7 @@ void HistoryScreen::removeEntry(qint64 id)
     }
     m_shown = readShown();
     paintState(m_shown);
-    m_state.notifyListeners();
+    m_state.history().announceLineMoves();
 }
 
 void HistoryScreen::copyChosen(int what)
@@ -683,7 +692,7 @@ void HistoryScreen::askClear()
             m_state.history().clearHistory();
             m_state.history().forgetBackSteps(true);
         });
-        m_state.notifyListeners();
+        m_state.history().announceLineMoves();
         rebuild();
     });
     box->open();

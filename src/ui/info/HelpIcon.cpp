@@ -29,19 +29,18 @@ QToolButton* helpIcon(QWidget* parent, const AppState& state, const QString& top
         if (key == Setting::HelpIcons)
             button->setVisible(state.helpIcons());
     });
-    const StateServices& texts = state;
     QObject::connect(button, &QToolButton::clicked, button,
-                     [button, &texts, topic] { openHelp(button, texts, topic); });
+                     [button, &state, topic] { openHelp(button, state, topic); });
     return button;
 }
 
-void openHelp(QWidget* context, const StateServices& texts, const QString& topic)
+void openHelp(QWidget* context, const AppState& state, const QString& topic)
 {
     if (topic == u"search"_s) {
-        openSearchHelp(context);
+        openSearchHelp(state, context);
         return;
     }
-    pushInfoPage(context, new HelpScreen(texts, topic));
+    pushInfoPage(context, new HelpScreen(state, topic, [&state](QWidget* page) { openSearchHelp(state, page); }));
 }
 
 } // namespace qf

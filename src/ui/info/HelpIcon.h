@@ -18,6 +18,6 @@ QToolButton* helpIcon(QWidget* parent, const AppState& state, const QString& top
 
 // Help on the topic where `context` stands: "search" opens the search help page; any other topic
 // a new help page with that topic first. `texts` must outlive the page.
-void openHelp(QWidget* context, const StateServices& texts, const QString& topic);
+void openHelp(QWidget* context, const AppState& state, const QString& topic);
 
 } // namespace qf

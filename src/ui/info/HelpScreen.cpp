@@ -49,7 +49,8 @@ QList<HelpEntry> helpOrder(const QString& topic)
     return first + rest;
 }
 
-HelpScreen::HelpScreen(const StateServices& texts, QString topic, QWidget* parent)
+HelpScreen::HelpScreen(const StateServices& texts, QString topic, std::function<void(QWidget*)> openSearchGuide,
+                       QWidget* parent)
     : QWidget(parent), m_topic(std::move(topic))
 {
     setObjectName(u"help-screen"_s);
@@ -82,7 +83,10 @@ HelpScreen::HelpScreen(const StateServices& texts, QString topic, QWidget* paren
             more->setObjectName(u"help-search-more"_s);
             more->setFlat(true);
             more->setCursor(Qt::PointingHandCursor);
-            connect(more, &QPushButton::clicked, this, [this] { openSearchHelp(this); });
+            connect(more, &QPushButton::clicked, this, [this, openSearchGuide] {
+                if (openSearchGuide)
+                    openSearchGuide(this);
+            });
             column->addWidget(more, 0, Qt::AlignLeading);
         }
     }

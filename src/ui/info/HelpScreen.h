@@ -3,6 +3,8 @@
 // topic first and the rest in table order. Under the searching topic a button opens the search
 // help page.
 
+#include <functional>
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -32,8 +34,9 @@ class HelpScreen : public QWidget
     Q_OBJECT
 
 public:
-    // `texts` must outlive the page.
-    HelpScreen(const StateServices& texts, QString topic, QWidget* parent = nullptr);
+    // `texts` must outlive the page; `openSearchGuide` opens the search guide over it.
+    HelpScreen(const StateServices& texts, QString topic, std::function<void(QWidget*)> openSearchGuide = {},
+               QWidget* parent = nullptr);
 
     const QString& topic() const { return m_topic; }
 

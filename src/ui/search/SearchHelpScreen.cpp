@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "state/AppState.h"
+#include "state/reading/Reading.h"
 #include "ui/shell/CopyLinks.h"
 #include "ui/shell/PageBar.h"
 #include "ui/shell/PageStack.h"
@@ -126,14 +127,15 @@ const QList<HelpExample>& morePatternExamples()
     return examples;
 }
 
-SearchHelpScreen::SearchHelpScreen(QWidget* parent) : QWidget(parent)
+SearchHelpScreen::SearchHelpScreen(const AppState& state, QWidget* parent) : QWidget(parent), m_state(state)
 {
     setObjectName(u"search-help-page"_s);
+    connect(&state.reading(), &Reading::languagesChanged, this, &SearchHelpScreen::rebuild);
 }
 
 void SearchHelpScreen::rebuild()
 {
-    const AppState& state = AppScope::of(this);
+    const AppState& state = m_state;
     delete layout();
     delete m_body;
     m_body = new QWidget(this);
@@ -192,10 +194,8 @@ void SearchHelpScreen::rebuild()
         copy->setText(state.t(u"app.copy"_s));
         copy->setToolTip(state.t(u"app.copy"_s));
         copy->setAutoRaise(true);
-        connect(copy, &QToolButton::clicked, this, [this, url] {
-            const AppState& now = AppScope::read(this);
-            copyAndSay(this, now, url, now.t(u"app.copied"_s));
-        });
+        connect(copy, &QToolButton::clicked, this,
+                [this, url] { copyAndSay(this, m_state, url, m_state.t(u"app.copied"_s)); });
         urlRow->addWidget(copy);
         moreColumn->addLayout(urlRow);
         more->setVisible(false);
@@ -215,9 +215,9 @@ void SearchHelpScreen::rebuild()
     m_body->show();
 }
 
-void openSearchHelp(QWidget* context)
+void openSearchHelp(const AppState& state, QWidget* context)
 {
-    auto* page = new SearchHelpScreen;
+    auto* page = new SearchHelpScreen(state);
     if (PageStack* stack = PageStack::of(context)) {
         stack->push(page);
     } else {

@@ -8,9 +8,9 @@
 #include <QString>
 #include <QWidget>
 
-#include "ui/shell/AppScope.h"
-
 namespace qf {
+
+class AppState;
 
 struct HelpExample
 {
@@ -31,20 +31,22 @@ const QList<HelpSection>& searchHelpSections();
 // The twelve examples of the folding "More patterns" tile.
 const QList<HelpExample>& morePatternExamples();
 
-class SearchHelpScreen : public QWidget, public Rebuildable
+class SearchHelpScreen : public QWidget
 {
     Q_OBJECT
 
 public:
-    explicit SearchHelpScreen(QWidget* parent = nullptr);
+    // Follows the interface language; `state` must outlive the page.
+    explicit SearchHelpScreen(const AppState& state, QWidget* parent = nullptr);
 
-    void rebuild() override;
+    void rebuild();
 
 private:
+    const AppState& m_state;
     QWidget* m_body = nullptr;
 };
 
 // Pushes the page on the context's page stack, or opens it as its own window where there is none.
-void openSearchHelp(QWidget* context);
+void openSearchHelp(const AppState& state, QWidget* context);
 
 } // namespace qf

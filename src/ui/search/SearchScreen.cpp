@@ -115,7 +115,7 @@ SearchScreen::SearchScreen(AppState& state, QWidget* parent)
     help->setAutoRaise(true);
     help->setText(u"?"_s);
     help->setCursor(Qt::PointingHandCursor);
-    connect(help, &QToolButton::clicked, this, [this] { openSearchHelp(this); });
+    connect(help, &QToolButton::clicked, this, [this] { openSearchHelp(m_state, this); });
     m_rowEnd = new SearchRowEnd({m_query, m_narrow}, hide, help, m_actions);
     m_rowEnd->setObjectName(u"search-row-end"_s);
     m_rowEnd->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -900,7 +900,7 @@ void SearchScreen::activateRow(const SearchResultRow& row)
         }
         break;
     case Kind::Help:
-        openSearchHelp(this);
+        openSearchHelp(m_state, this);
         break;
     case Kind::More:
         if (row.contentKind)

@@ -24,6 +24,7 @@
 #include "HistoryFixture.h"
 #include "data/user/UserStore.h"
 #include "platform/sql/SqlDatabase.h"
+#include "state/history/History.h"
 #include "state/settings/Settings.h"
 #include "ui/history/HistoryTexts.h"
 #include "ui/history/HistoryTimes.h"
@@ -293,7 +294,7 @@ TEST_F(HistoryScreenTest, TheTrailChipShowsOnlyWithSpansAndHidesThem)
     EXPECT_FALSE(chip->isVisible());
     const qint64 end = now.toMSecsSinceEpoch() - 30'000;
     m_state->user()->addTrail(u"en"_s, {43, 3, 2}, {43, 3, 17}, {43, 3, 2}, {43, 3, 17}, end - 600'000, end, 600);
-    m_state->notifyListeners();
+    m_state->history().announceLineMoves();
     ASSERT_TRUE(chip->isVisible());
     EXPECT_TRUE(chip->isChecked());
     ASSERT_FALSE(rowIds(screen).isEmpty());
@@ -337,7 +338,7 @@ TEST_F(HistoryScreenTest, RemovedRowsLeaveTheStoreFirstAndTheListKeepsItsLength)
 
     // Reading elsewhere reloads the list at no less than its length.
     m_state->user()->addOther(HistoryKind::Search, u"en"_s, u"loved"_s, u"all"_s);
-    m_state->notifyListeners();
+    m_state->history().announceLineMoves();
     settle(screen);
     EXPECT_GE(rowIds(screen).size(), shown + 1);
     EXPECT_FALSE(rowIds(screen).contains(before.at(2)));

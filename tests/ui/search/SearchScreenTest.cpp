@@ -380,7 +380,7 @@ TEST_F(SearchScreenTest, TheHelpPageHoldsEverySectionAndCopiesTheGuideAddress)
 {
     AppState& state = start(false);
     scope = std::make_unique<AppScope>(state);
-    auto* page = new SearchHelpScreen(scope.get());
+    auto* page = new SearchHelpScreen(state, scope.get());
     scope->setChild(page);
     messenger = new Messenger(scope.get());
     scope->resize(480, 800);
@@ -505,7 +505,7 @@ TEST_F(SearchScreenPacksTest, LoveOverEnglishAndSpanish)
         EXPECT_FALSE(screen.runner().busy()) << "no search runs for a refused toggle";
         EXPECT_EQ(screen.results()->searched, QStringList{u"en"_s});
         EXPECT_TRUE(screen.findChild<QToolButton*>(u"bible-en"_s)->isChecked());
-        openSearchHelp(&screen);
+        openSearchHelp(state, &screen);
         auto* help = scope->findChild<SearchHelpScreen*>();
         ASSERT_TRUE(help);
         shoot(help, u"help"_s);

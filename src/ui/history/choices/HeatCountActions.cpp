@@ -10,6 +10,7 @@
 #include "platform/ErrorReport.h"
 #include "state/AppState.h"
 #include "state/history/History.h"
+#include "state/reading/Reading.h"
 #include "ui/history/rows/HistoryIcons.h"
 #include "ui/settings/SettingsLinkRow.h"
 #include "ui/shell/Messenger.h"
@@ -52,7 +53,7 @@ HeatCountActions::HeatCountActions(AppState& state, QWidget* parent) : QWidget(p
     m_from->setTexts(state.t(u"app.heat_from"_s));
     m_from->setEndMark(historyToolIcon(HistoryTool::Calendar, colorsOf(this).onSurfaceVariant));
     column->addWidget(m_from);
-    connect(&state, &AppState::changed, this, [this] {
+    connect(&state.reading(), &Reading::languagesChanged, this, [this] {
         m_fresh->setTexts(m_state.t(u"app.heat_fresh"_s), m_state.t(u"app.heat_fresh_sub"_s));
         m_from->setTexts(m_state.t(u"app.heat_from"_s));
     });

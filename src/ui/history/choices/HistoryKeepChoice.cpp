@@ -13,6 +13,8 @@
 #include "platform/ErrorReport.h"
 #include "state/AppState.h"
 #include "state/history/History.h"
+#include "state/reading/Reading.h"
+#include "state/settings/Settings.h"
 #include "ui/settings/SettingsSwitch.h"
 #include "ui/shell/Messenger.h"
 
@@ -75,7 +77,10 @@ HistoryKeepChoice::HistoryKeepChoice(AppState& state, QWidget* parent) : QWidget
     const HistoryKeep keep = readStored();
     m_daysBox->setText(QString::number(keep.days));
     m_linesBox->setText(QString::number(keep.lines));
-    connect(&state, &AppState::changed, this, &HistoryKeepChoice::refresh);
+    connect(&state.history(), &History::keepChanged, this, &HistoryKeepChoice::refresh);
+    // A backup brought in may carry another choice; the texts are the primary language's.
+    connect(&state.settings(), &Settings::settingChanged, this, &HistoryKeepChoice::refresh);
+    connect(&state.reading(), &Reading::languagesChanged, this, &HistoryKeepChoice::refresh);
     refresh();
 }
 

@@ -42,7 +42,10 @@ TimeShownChoice::TimeShownChoice(AppState& state, QWidget* parent) : QWidget(par
         [this](const QVariant& value) { m_state.settings().setSwitch(Setting::TimeUtc, value.toBool()); }, this);
     m_choice->setObjectName(u"time-shown"_s);
     column->addWidget(m_choice);
-    connect(&state, &AppState::changed, this, [this] { m_choice->setSelected(m_state.timesInUtc()); });
+    connect(&state.settings(), &Settings::settingChanged, this, [this](Setting key) {
+        if (key == Setting::TimeUtc)
+            m_choice->setSelected(m_state.timesInUtc());
+    });
 }
 
 } // namespace qf

@@ -22,8 +22,7 @@ bool historyTrailOn(const AppState& state)
 
 void setHistoryTrailOn(AppState& state, bool on)
 {
-    state.settings().setSetting(Setting::HistoryTrail, on ? u"on"_s : u"off"_s);
-    state.notifyListeners();
+    state.settings().change(Setting::HistoryTrail, on ? u"on"_s : u"off"_s);
 }
 
 bool historyDateLike(const QString& query)

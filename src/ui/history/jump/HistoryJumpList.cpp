@@ -12,6 +12,8 @@
 #include "state/AppState.h"
 #include "state/history/History.h"
 #include "state/packs/Packs.h"
+#include "state/reading/Reading.h"
+#include "state/settings/Settings.h"
 #include "state/texts/EditionLabels.h"
 #include "ui/history/HistoryTexts.h"
 #include "ui/history/HistoryTimes.h"
@@ -124,7 +126,15 @@ HistoryJumpList::HistoryJumpList(AppState& state, std::function<void()> close, Q
     connect(m_forward, &QToolButton::clicked, this, [this] { step(1); });
     connect(m_list, &HistoryRowView::tapped, this, &HistoryJumpList::tap);
     connect(m_list->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { loadNearEnd(); });
-    connect(&state, &AppState::changed, this, &HistoryJumpList::rebuild);
+    History& history = state.history();
+    for (auto signal : {&History::linesChanged, &History::positionChanged})
+        connect(&history, signal, this, &HistoryJumpList::rebuild);
+    connect(&state.reading(), &Reading::languagesChanged, this, &HistoryJumpList::rebuild);
+    connect(&state.packs(), &Packs::packsChanged, this, &HistoryJumpList::rebuild);
+    connect(&state.settings(), &Settings::settingChanged, this, [this](Setting key) {
+        if (key == Setting::TimeUtc || key == Setting::HistoryWords)
+            rebuild();
+    });
     rebuild();
 }
 
@@ -301,9 +311,11 @@ void HistoryJumpList::tap(const QModelIndex& index)
     if (!value.canConvert<HistoryRowContent>() || !m_pager)
         return;
     const qint64 id = value.value<HistoryRowContent>().id;
-    for (const HistoryEntry& line : m_pager->items()) {
-        if (line.id != id)
+    for (const HistoryEntry& shown : m_pager->items()) {
+        if (shown.id != id)
             continue;
+        // A copy: replaying the line rebuilds this list, which frees the pager's entries.
+        const HistoryEntry line = shown;
         if (!historyHasPlace(line)) {
             openPlaceless(line);
             return;

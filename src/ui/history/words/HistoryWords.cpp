@@ -86,8 +86,7 @@ bool historyWordsOn(const AppState& state)
 
 void setHistoryWordsOn(AppState& state, bool on)
 {
-    state.settings().setSetting(Setting::HistoryWords, on ? u"on"_s : u"off"_s);
-    state.notifyListeners();
+    state.settings().change(Setting::HistoryWords, on ? u"on"_s : u"off"_s);
 }
 
 std::optional<WordsAsk> historyWordsAsk(const AppState& state, const HistoryEntry& entry)
