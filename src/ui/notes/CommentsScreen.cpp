@@ -18,7 +18,6 @@
 #include "community/Hiding.h"
 #include "community/MessageBox.h"
 #include "data/user/SettingsTable.h"
-#include "data/user/UserStore.h"
 #include "state/AppState.h"
 #include "state/notes/Notes.h"
 #include "state/reading/Reading.h"
@@ -239,9 +238,7 @@ void CommentsScreen::choose(const CommentsView& next)
         m_messagesHost->layout()->addWidget(m_messagesView);
     }
     if (next.filters != m_state.view().commentFilters())
-        m_state.view().setCommentFilters(next.filters); // notifies
-    else
-        m_state.notifyListeners();
+        m_state.view().setCommentFilters(next.filters);
     rebuild();
 }
 
@@ -395,8 +392,7 @@ void CommentsScreen::refreshBody()
     if (filters.drafts) {
         QList<OutboxNote> notes;
         try {
-            if (UserStore* user = m_state.user())
-                notes = user->notes();
+            notes = m_state.notes().ownNotes();
         } catch (const std::exception&) {
             notes.clear();
         }

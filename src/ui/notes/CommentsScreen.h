@@ -16,7 +16,6 @@
 #include "community/CommunityStore.h"
 #include "ui/notes/CommentsBrowserRules.h"
 #include "ui/notes/CommentsModel.h"
-#include "ui/shell/AppScope.h"
 
 class QHBoxLayout;
 class QLabel;
@@ -31,7 +30,7 @@ class CommentsList;
 class DraftsList;
 class MessagesView;
 
-class CommentsScreen : public QWidget, public Rebuildable
+class CommentsScreen : public QWidget
 {
     Q_OBJECT
 
@@ -39,7 +38,7 @@ public:
     explicit CommentsScreen(AppState& state, QWidget* parent = nullptr);
 
     // Reads the cache, the notes and the unread count again and shows them in place.
-    void rebuild() override;
+    void rebuild();
 
     CommentsList* list() const { return m_list; }
     // The messages view while the messages chip is on; null otherwise.
