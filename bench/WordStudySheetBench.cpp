@@ -34,7 +34,7 @@ struct SheetRig : qf::bench::StartedStack
         return true;
     }
 
-    void openSheet() { qf::showWordStudySheet(first, {u"H430"_s}, u"en"_s, u"God"_s, kGenesis11); }
+    void openSheet() { qf::showWordStudySheet(first, *state, {u"H430"_s}, u"en"_s, u"God"_s, kGenesis11); }
 
     void settle()
     {
