@@ -58,7 +58,7 @@ void openJohn316WithNotes(benchmark::State& run)
         run.PauseTiming();
         rig.settle();
         run.ResumeTiming();
-        qf::openVersePage(rig.first, u"en"_s, unit);
+        qf::openVersePage(rig.first, *rig.state, u"en"_s, unit);
         rig.paint();
     }
 }
@@ -73,7 +73,7 @@ void aNotificationThatChangesNothing(benchmark::State& run)
     }
     fillNotes(*rig.state);
     const qf::Unit unit = *rig.state->databases().lang(u"en"_s)->unitAt(qf::Ref{43, 3, 16});
-    qf::openVersePage(rig.first, u"en"_s, unit);
+    qf::openVersePage(rig.first, *rig.state, u"en"_s, unit);
     rig.paint();
     auto* panel = rig.stack->currentWidget()->findChild<qf::NotesPanel*>();
     if (!panel) {

@@ -29,14 +29,14 @@ void openJohn316(benchmark::State& run)
     }
     const qf::Unit unit = *rig.state->databases().lang(u"en"_s)->unitAt(qf::Ref{43, 3, 16});
     // Choose the Spanish text once: the choice stays with the page's comparison.
-    qf::openVersePage(rig.first, u"en"_s, unit);
+    qf::openVersePage(rig.first, *rig.state, u"en"_s, unit);
     if (auto* chip = rig.stack->currentWidget()->findChild<QAbstractButton*>(u"compare-chip-es"_s))
         chip->click();
     for (auto _ : run) {
         run.PauseTiming();
         rig.settle();
         run.ResumeTiming();
-        qf::openVersePage(rig.first, u"en"_s, unit);
+        qf::openVersePage(rig.first, *rig.state, u"en"_s, unit);
         rig.paint();
     }
 }

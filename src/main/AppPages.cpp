@@ -37,7 +37,11 @@ ShellPages appPages(AppState& state)
         reader->rebuild();
         return reader;
     };
-    pages.search = [&state](QWidget* parent) -> QWidget* { return new SearchScreen(state, parent); };
+    pages.search = [&state](QWidget* parent) -> QWidget* {
+        auto* search = new SearchScreen(state, parent);
+        search->rebuild();
+        return search;
+    };
     pages.tags = [&state](QWidget* parent) -> QWidget* { return new TagsScreen(state, parent); };
     pages.topics = [&state](QWidget* parent) -> QWidget* { return new TopicsScreen(state, parent); };
     pages.history = [&state](QWidget* parent) -> QWidget* { return new HistoryScreen(state, parent); };

@@ -156,6 +156,18 @@ void Tags::removeSet(qsizetype index)
     }
 }
 
+qint64 Tags::starId() const
+{
+    UserStore* user = store();
+    return user ? user->starId() : 0;
+}
+
+VerseSheetMarks Tags::verseMarks(LangDb& db, const Unit& unit) const
+{
+    UserStore* user = store();
+    return user ? verseMarksOf(*user, db, unit) : VerseSheetMarks{};
+}
+
 VerseMarkChange Tags::setVerseMark(LangDb& db, const Unit& unit, qint64 tagId, bool on)
 {
     VerseMarkChange change;

@@ -14,6 +14,7 @@
 #include "data/records/Records.h"
 #include "data/user/TagSet.h"
 #include "data/user/UserRecords.h"
+#include "state/bookmarks/VerseMarks.h"
 
 namespace qf {
 
@@ -61,6 +62,10 @@ public:
 
     // --- Tags on verses and spans, stars and favourites ---
 
+    // The built-in star tag's id; 0 before the store exists.
+    qint64 starId() const;
+    // The tags marking the unit and the ranges they mark it by; none before the store exists.
+    VerseSheetMarks verseMarks(LangDb& db, const Unit& unit) const;
     // Puts the tag on every King James verse the unit covers, or deletes each entry of the tag
     // covering one of them. Nothing before the store exists.
     VerseMarkChange setVerseMark(LangDb& db, const Unit& unit, qint64 tagId, bool on);

@@ -100,7 +100,7 @@ CommentCard::CommentCard(AppState& state, const QString& lang, const Pool& pool,
     body->setObjectName(u"comment-text-"_s + comment.hash);
     connect(body, &CommentText::linkActivated, this, [this, links](int index) {
         if (index >= 0 && index < links.size())
-            showRefPreview(this, links.at(index), m_lang);
+            showRefPreview(this, m_state, links.at(index), m_lang);
     });
     column->addWidget(body);
 

@@ -442,7 +442,7 @@ void CommentsScreen::openRow(int row)
     if (!target)
         return;
     if (target->preview) {
-        showRefPreview(this, target->ref, m_state.primary());
+        showRefPreview(this, m_state, target->ref, m_state.primary());
         return;
     }
     m_state.reading().openKjv(target->ref);

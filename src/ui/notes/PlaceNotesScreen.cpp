@@ -179,7 +179,8 @@ PlaceNotesScreen::PlaceNotesScreen(AppState& state, const QString& lang, int boo
             row->setMinimumHeight(line->sizeHint().height());
             const Unit shown = unit;
             const QString code = edition;
-            connect(row, &QPushButton::clicked, this, [this, code, shown] { openVersePage(this, code, shown); });
+            connect(row, &QPushButton::clicked, this,
+                    [this, app = &state, code, shown] { openVersePage(this, *app, code, shown); });
             list->addWidget(row);
         }
     }

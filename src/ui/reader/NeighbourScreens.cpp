@@ -19,7 +19,7 @@ void showStrongsSheet(QWidget* context, const QStringList& numbers, const QStrin
 
 void openTopicPage(QWidget* context, const QString& topic, const QString& lang)
 {
-    pushTopicPage(context, topic, lang, false);
+    pushTopicPage(AppScope::read(context), context, topic, lang, false);
 }
 
 } // namespace qf

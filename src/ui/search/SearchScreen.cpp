@@ -19,7 +19,11 @@
 
 #include "data/scripture/LangDb.h"
 #include "state/AppState.h"
+#include "state/StartSequence.h"
+#include "state/bookmarks/Tags.h"
 #include "state/history/History.h"
+#include "state/notes/Notes.h"
+#include "state/packs/Packs.h"
 #include "state/reading/Reading.h"
 #include "state/search/ContentTarget.h"
 #include "state/search/SearchCopyText.h"
@@ -30,7 +34,7 @@
 #include "state/view/Tabs.h"
 #include "state/view/ViewState.h"
 #include "ui/history/jump/HistoryNav.h"
-#include "ui/reader/NeighbourScreens.h"
+#include "ui/original/wordstudy/StrongsView.h"
 #include "ui/reader/toolbar/ReaderIcons.h"
 #include "ui/search/ChipRows.h"
 #include "ui/search/PickActions.h"
@@ -47,6 +51,7 @@
 #include "ui/shell/Theme.h"
 #include "ui/shell/WindowRules.h"
 #include "ui/shell/sheets/Typing.h"
+#include "ui/topics/TopicPageOpener.h"
 #include "ui/verse/VersePageScreen.h"
 #include "ui/widgets/books/BookStrip.h"
 #include "ui/widgets/fit/FitLine.h"
@@ -249,6 +254,39 @@ SearchScreen::SearchScreen(AppState& state, QWidget* parent)
     });
     connect(m_runner.get(), &SearchRunner::answered, this, &SearchScreen::showResults);
     m_runner->prepare(SearchRunner::requestFor(state, {}, {}));
+    followSignals();
+}
+
+void SearchScreen::followSignals()
+{
+    // Nothing before the first rebuild: the page is not shown yet.
+    const auto when = [this](auto step) {
+        return [this, step] {
+            if (m_search)
+                (this->*step)();
+        };
+    };
+    // A search reads the open packs, the languages (and the texts of the interface), and with some
+    // fields the user's notes, stars and tags.
+    const auto texts = [this] {
+        if (!m_search)
+            return;
+        showTexts();
+        requestRun();
+    };
+    connect(&m_state.reading(), &Reading::languagesChanged, this, texts);
+    connect(&m_state.start(), &StartSequence::startChanged, this, texts);
+    connect(&m_state.packs(), &Packs::packsChanged, this, when(&SearchScreen::requestRun));
+    connect(&m_state.tags(), &Tags::tagsChanged, this, when(&SearchScreen::requestRun));
+    connect(&m_state.notes(), &Notes::notesChanged, this, when(&SearchScreen::requestRun));
+    connect(&m_state.view(), &ViewState::tabChanged, this, when(&SearchScreen::takeHandOver));
+    connect(&m_state.view(), &ViewState::searchHandedOver, this, when(&SearchScreen::takeHandOver));
+    connect(&m_state.history(), &History::linesChanged, this, when(&SearchScreen::layArrows));
+    connect(&m_state.history(), &History::positionChanged, this, when(&SearchScreen::layArrows));
+    connect(&m_state.settings(), &Settings::settingChanged, this, [this](Setting key) {
+        if (m_search && key == Setting::Theme)
+            layArrows();
+    });
 }
 
 SearchScreen::~SearchScreen()
@@ -269,9 +307,22 @@ QWidget* SearchScreen::slotWidget(const QString& key) const
 
 void SearchScreen::rebuild()
 {
-    AppState& state = AppScope::of(this);
     if (!m_search)
-        m_search = std::make_unique<SearchScreenState>(state);
+        m_search = std::make_unique<SearchScreenState>(m_state);
+    makeFindKey();
+    showTexts();
+    layArrows();
+    takeHandOver();
+}
+
+void SearchScreen::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    makeFindKey();
+}
+
+void SearchScreen::makeFindKey()
+{
     if (!m_find && window() != this) {
         // The desktop's find key brings the search tab forward with the query box focused, from any
         // tab; it belongs to the window, since this page may be hidden.
@@ -286,6 +337,11 @@ void SearchScreen::rebuild()
             }
         });
     }
+}
+
+void SearchScreen::showTexts()
+{
+    AppState& state = m_state;
     m_query->setPlaceholderText(state.t(u"app.search_hint"_s));
     m_clear->setText(u"✕"_s);
     m_clear->setToolTip(state.t(u"app.clear"_s));
@@ -301,7 +357,12 @@ void SearchScreen::rebuild()
     m_optionsButton->setToolTip(state.t(u"app.search_options"_s));
     m_patternHint->setText(state.t(u"app.pattern_hint"_s));
     m_rowEnd->setSwap(!railShown(QSizeF(window()->size())));
-    layArrows(state);
+}
+
+void SearchScreen::takeHandOver()
+{
+    AppState& state = m_state;
+    m_rowEnd->setSwap(!railShown(QSizeF(window()->size())));
     const SearchScreenState::TakeOver taken = m_search->takeOver();
     if (taken.queryChanged && m_query->text() != m_search->fields().query)
         m_query->setText(m_search->fields().query);
@@ -318,8 +379,9 @@ void SearchScreen::rebuild()
     requestRun();
 }
 
-void SearchScreen::layArrows(AppState& state)
+void SearchScreen::layArrows()
 {
+    AppState& state = m_state;
     if (!m_historyArrows) {
         auto* row = new QHBoxLayout(m_arrows);
         row->setContentsMargins(0, 0, 0, 0);
@@ -606,7 +668,7 @@ QWidget* SearchScreen::makeSlot(const QString& key)
                 compactChip(r.topicLabels.value(topic.topic, topic.topic), u"topic-chip-"_s + topic.topic));
             connect(chip, &QToolButton::clicked, this, [this, topic] {
                 m_data->recordTopic(m_results->mainLang, topic.source, topic.topic);
-                openTopicPage(this, topic.topic, m_results->mainLang);
+                pushTopicPage(m_state, this, topic.topic, m_results->mainLang, false);
             });
             chips.append(chip);
         }
@@ -834,7 +896,7 @@ void SearchScreen::goTo(const QString& text)
 void SearchScreen::openStrongs(const QString& id, const QString& word)
 {
     const QString lang = m_results ? m_results->mainLang : QString();
-    showStrongsSheet(this, {id}, lang, word, Ref{});
+    showWordStudySheet(this, m_state, {id}, lang, word, Ref{});
 }
 
 void SearchScreen::openContent(const ContentHit& hit)
@@ -850,13 +912,13 @@ void SearchScreen::openContent(const ContentHit& hit)
     const QString lang = edition->lang();
     if (!target->topic) {
         if (!target->ids.isEmpty())
-            showStrongsSheet(this, target->ids, lang, target->word, Ref{});
+            showWordStudySheet(this, m_state, target->ids, lang, target->word, Ref{});
         else if (!target->text.isEmpty())
             goTo(target->text);
         return;
     }
     m_data->recordTopic(lang, m_data->topicSource(*target->topic), *target->topic);
-    openTopicPage(this, *target->topic, lang);
+    pushTopicPage(m_state, this, *target->topic, lang, false);
 }
 
 void SearchScreen::activateRow(const SearchResultRow& row)
@@ -938,7 +1000,7 @@ void SearchScreen::activateRowEnd(const SearchResultRow& row)
     hideKeyboard();
     if (!m_search->fields().query.trimmed().isEmpty())
         recordQuery();
-    openVersePage(this, row.lang, *row.unit);
+    openVersePage(this, m_state, row.lang, *row.unit);
 }
 
 void SearchScreen::pressRow(const SearchResultRow& row)

@@ -1,8 +1,9 @@
 #pragma once
 // The page of the search tab: the action row, the query box over one list of results, with the
-// options panel and the pick bar between them. Every change of the query or of the application
-// state asks the runner for a search; the list keeps showing the previous answer until the new one
-// arrives, so typing never waits for a search. Rows that hold controls get widgets laid over them.
+// options panel and the pick bar between them. Every change of the query, of the open packs, the
+// languages, the user's marks and notes or a search handed over asks the runner for a search; the list keeps showing
+// the previous answer until the new one arrives, so typing never waits for a search. Rows that hold controls get
+// widgets laid over them.
 
 #include <memory>
 #include <optional>
@@ -16,7 +17,6 @@
 
 #include "state/search/SearchRunner.h"
 #include "state/search/SearchScreenState.h"
-#include "ui/shell/AppScope.h"
 
 class QLabel;
 class QLineEdit;
@@ -44,16 +44,19 @@ struct SearchResultRow;
 // batch while the rest are measured in the following turns.
 inline constexpr int kSearchRowBatch = 40;
 
-class SearchScreen : public QWidget, public Rebuildable
+class SearchScreen : public QWidget
 {
     Q_OBJECT
 
 public:
-    // Must be placed under the state's AppScope before rebuild() runs (it follows its notices).
+    // Shows nothing before the first rebuild(); from then on follows the state's change signals of
+    // what it shows.
     explicit SearchScreen(AppState& state, QWidget* parent = nullptr);
     ~SearchScreen() override;
 
-    void rebuild() override;
+    // Reads all it shows anew: the texts, the history arrows, a search handed over, and asks for a
+    // search.
+    void rebuild();
 
     // The answer on screen; nothing before the first one.
     const std::optional<SearchResults>& results() const { return m_results; }
@@ -79,11 +82,19 @@ Q_SIGNALS:
     void resultsShown();
 
 protected:
+    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     // Esc clears the box first (as its clear button does), then goes back to the reader.
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    void followSignals();
+    // The window's find key; made once the page stands in a window.
+    void makeFindKey();
+    void showTexts();
+    // Takes what was handed to the search tab, leaves the boxes when the tab is left, and asks for
+    // a search.
+    void takeHandOver();
     void queryEdited(const QString& text);
     void clearQuery();
     void requestRun();
@@ -104,7 +115,7 @@ private:
     void recordQuery();
     void later(std::function<void()> action);
     bool narrowWindow() const;
-    void layArrows(AppState& state);
+    void layArrows();
     // Records the query shown as a search line unless it reads as a verse reference.
     void recordShownSearch();
 

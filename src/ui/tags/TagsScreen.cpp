@@ -586,7 +586,7 @@ void TagsScreen::tapEntry(const Row& row)
     }
     guarded(u"tag entry"_s, [&] {
         if (row.entry.kind == u"verse"_s) {
-            showRefPreview(this, row.entry.from, m_state.primary(),
+            showRefPreview(this, m_state, row.entry.from, m_state.primary(),
                            row.entry.isRange() ? std::optional<Ref>(row.entry.to) : std::nullopt);
             return;
         }

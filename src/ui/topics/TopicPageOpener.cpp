@@ -1,6 +1,5 @@
 #include "ui/topics/TopicPageOpener.h"
 
-#include "ui/shell/AppScope.h"
 #include "ui/shell/PageStack.h"
 #include "ui/shell/start/CoreGate.h"
 #include "ui/topics/TopicPageScreen.h"
@@ -27,12 +26,6 @@ void pushTopicPage(AppState& state, QWidget* context, const QString& name, const
     });
     stack->push(gate);
     gate->rebuild();
-}
-
-void pushTopicPage(QWidget* context, const QString& name, const QString& lang, bool gated)
-{
-    if (AppState* state = AppScope::maybeRead(context))
-        pushTopicPage(*state, context, name, lang, gated);
 }
 
 } // namespace qf

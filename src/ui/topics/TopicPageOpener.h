@@ -14,7 +14,5 @@ class AppState;
 // `lang` onto the page stack above `context`; `gated` holds it behind the core gate until the core
 // is open. Nothing without a page stack.
 void pushTopicPage(AppState& state, QWidget* context, const QString& name, const QString& lang, bool gated);
-// As above, with the state found above `context`.
-void pushTopicPage(QWidget* context, const QString& name, const QString& lang, bool gated);
 
 } // namespace qf

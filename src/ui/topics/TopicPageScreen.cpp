@@ -131,7 +131,7 @@ TopicPageScreen::TopicPageScreen(AppState& state, QString name, QString lang, QW
     if (lines.isEmpty()) {
         // No outline: the topic's verses as a list.
         m_verseList = new VerseListScreen(
-            m_title, m_lang, [this] { return verseListUnits(); }, std::nullopt, std::nullopt, this);
+            m_state, m_title, m_lang, [this] { return verseListUnits(); }, std::nullopt, std::nullopt, this);
         m_column->addWidget(m_verseList);
         return;
     }
@@ -453,7 +453,7 @@ QWidget* TopicPageScreen::makeRow(const TopicRow& row)
             change([this, key] { m_outline->selection().markStart(key); });
         };
         args.onChapter = [this](int book, int chapter) { openChapter(book, chapter); };
-        args.onPreview = [this](const Ref& ref) { showRefPreview(this, ref, m_lang); };
+        args.onPreview = [this](const Ref& ref) { showRefPreview(this, m_state, ref, m_lang); };
         auto* run = new RefRun(std::move(args), m_rowsHolder);
         run->setObjectName(row.key);
         return run;

@@ -13,7 +13,6 @@
 #include "state/reading/Reading.h"
 #include "state/settings/SettingValues.h"
 #include "state/view/ViewState.h"
-#include "ui/shell/AppScope.h"
 #include "ui/shell/PageStack.h"
 #include "ui/shell/Theme.h"
 #include "ui/verse/VerseRefs.h"
@@ -41,10 +40,10 @@ QString refPreviewTitle(AppState& state, LangDb& db, const Ref& ref, const std::
     return label + u"  ("_s + db.versionOf(ref.book) + u')';
 }
 
-void showRefPreview(QWidget* context, const Ref& ref, const QString& lang, const std::optional<Ref>& last)
+void showRefPreview(QWidget* context, AppState& state, const Ref& ref, const QString& lang,
+                    const std::optional<Ref>& last)
 {
-    AppState* state = AppScope::maybeRead(context);
-    LangDb* db = state ? editionFor(*state, lang) : nullptr;
+    LangDb* db = editionFor(state, lang);
     if (!db)
         return;
     const QList<Unit> units = last ? spanUnits(*db, ref, *last) : refUnits(*db, ref, 0);
@@ -53,7 +52,7 @@ void showRefPreview(QWidget* context, const Ref& ref, const QString& lang, const
     auto* dialog = new QDialog(context);
     dialog->setObjectName(u"ref-preview"_s);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    const QString title = refPreviewTitle(*state, *db, ref, last);
+    const QString title = refPreviewTitle(state, *db, ref, last);
     dialog->setWindowTitle(title);
     auto* column = new QVBoxLayout(dialog);
     auto* heading = new QLabel(title, dialog);
@@ -78,7 +77,7 @@ void showRefPreview(QWidget* context, const Ref& ref, const QString& lang, const
     for (const Unit& unit : units) {
         QString text = unitPlainText(*db, unit);
         if (db->hasCharForms())
-            text = db->forms(text, charFormsText(state->charForms()));
+            text = db->forms(text, charFormsText(state.charForms()));
         auto* row = new QWidget(body);
         auto* line = new QHBoxLayout(row);
         line->setContentsMargins(0, 0, 0, 0);
@@ -105,9 +104,9 @@ void showRefPreview(QWidget* context, const Ref& ref, const QString& lang, const
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    auto* cancel = new QPushButton(state->t(u"app.cancel"_s), dialog);
+    auto* cancel = new QPushButton(state.t(u"app.cancel"_s), dialog);
     cancel->setObjectName(u"ref-preview-cancel"_s);
-    auto* open = new QPushButton(state->t(u"app.open"_s), dialog);
+    auto* open = new QPushButton(state.t(u"app.open"_s), dialog);
     open->setObjectName(u"ref-preview-open"_s);
     open->setDefault(true);
     buttons->addWidget(cancel);
@@ -115,13 +114,13 @@ void showRefPreview(QWidget* context, const Ref& ref, const QString& lang, const
     column->addLayout(buttons);
     QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
     QPointer<QWidget> from(context);
-    QObject::connect(open, &QPushButton::clicked, dialog, [dialog, from, state, ref, code] {
+    QObject::connect(open, &QPushButton::clicked, dialog, [dialog, from, &state, ref, code] {
         dialog->accept();
         if (from)
             if (PageStack* stack = PageStack::of(from))
                 stack->popToFirst();
-        state->reading().openKjv(ref, std::nullopt, code);
-        state->view().setTab(Tab::Reader);
+        state.reading().openKjv(ref, std::nullopt, code);
+        state.view().setTab(Tab::Reader);
     });
     dialog->resize(kBodyWidth + 48, 360);
     dialog->open();

@@ -19,6 +19,7 @@ QString refPreviewTitle(AppState& state, LangDb& db, const Ref& ref, const std::
 
 // Opens the dialog (key "ref-preview") over the window of `context` and returns at once. The
 // edition is `lang` when open, else the primary one.
-void showRefPreview(QWidget* context, const Ref& ref, const QString& lang, const std::optional<Ref>& last = {});
+void showRefPreview(QWidget* context, AppState& state, const Ref& ref, const QString& lang,
+                    const std::optional<Ref>& last = {});
 
 } // namespace qf

@@ -15,6 +15,8 @@
 #include "data/scripture/LangDb.h"
 #include "data/scripture/RefLabels.h"
 #include "state/AppState.h"
+#include "state/packs/Packs.h"
+#include "state/reading/Reading.h"
 #include "ui/shell/PageBar.h"
 #include "ui/shell/Theme.h"
 #include "ui/verse/RefPreview.h"
@@ -180,9 +182,9 @@ private:
 
 } // namespace
 
-VerseListScreen::VerseListScreen(QString title, QString lang, Loader load, std::optional<QString> strongs,
-                                 std::optional<int> anchorBook, QWidget* parent)
-    : QWidget(parent), m_title(std::move(title)), m_lang(std::move(lang)), m_load(std::move(load)),
+VerseListScreen::VerseListScreen(AppState& state, QString title, QString lang, Loader load,
+                                 std::optional<QString> strongs, std::optional<int> anchorBook, QWidget* parent)
+    : QWidget(parent), m_state(state), m_title(std::move(title)), m_lang(std::move(lang)), m_load(std::move(load)),
       m_strongs(std::move(strongs)), m_anchorBook(anchorBook), m_bar(new PageBar({}, this)), m_list(new QListView(this))
 {
     setObjectName(u"verse-list-page"_s);
@@ -210,14 +212,21 @@ VerseListScreen::VerseListScreen(QString title, QString lang, Loader load, std::
         const Unit& unit = m_units.at(index.row());
         // A unit that covers no King James verse has nothing to preview.
         if (!unit.kjv.isEmpty())
-            showRefPreview(this, unit.kjv.first(), m_lang);
+            showRefPreview(this, m_state, unit.kjv.first(), m_lang);
     });
+    // The rows come from the open editions and the core.
+    const auto again = [this] {
+        if (m_built)
+            rebuild();
+    };
+    connect(&m_state.packs(), &Packs::packsChanged, this, again);
+    connect(&m_state.reading(), &Reading::languagesChanged, this, again);
 }
 
 void VerseListScreen::rebuild()
 {
-    AppState& state = AppScope::of(this);
-    LangDb* db = editionFor(state, m_lang);
+    m_built = true;
+    LangDb* db = editionFor(m_state, m_lang);
     m_units = m_load ? m_load() : QList<Unit>{};
     m_bar->setTitle(m_title + u"  ("_s + QString::number(m_units.size()) + u')');
     QList<Row> rows;

@@ -10,15 +10,15 @@
 #include <QWidget>
 
 #include "data/records/Records.h"
-#include "ui/shell/AppScope.h"
 
 class QListView;
 
 namespace qf {
 
+class AppState;
 class PageBar;
 
-class VerseListScreen : public QWidget, public Rebuildable
+class VerseListScreen : public QWidget
 {
     Q_OBJECT
 
@@ -26,10 +26,12 @@ public:
     using Loader = std::function<QList<Unit>()>;
 
     // `load` is called on every rebuild; `strongs` marks its words; `anchorBook` is where it opens.
-    VerseListScreen(QString title, QString lang, Loader load, std::optional<QString> strongs = std::nullopt,
-                    std::optional<int> anchorBook = std::nullopt, QWidget* parent = nullptr);
+    // Shows nothing before the first rebuild(); loads again when the open packs change.
+    VerseListScreen(AppState& state, QString title, QString lang, Loader load,
+                    std::optional<QString> strongs = std::nullopt, std::optional<int> anchorBook = std::nullopt,
+                    QWidget* parent = nullptr);
 
-    void rebuild() override;
+    void rebuild();
 
     // The first row whose book is at least `anchorBook` (the last row when none is, 0 without an
     // anchor or rows).
@@ -45,6 +47,7 @@ public:
 private:
     void scrollToAnchor(int row);
 
+    AppState& m_state;
     QString m_title;
     QString m_lang;
     Loader m_load;
@@ -54,6 +57,7 @@ private:
     PageBar* m_bar;
     QListView* m_list;
     bool m_anchored = false;
+    bool m_built = false;
 };
 
 } // namespace qf

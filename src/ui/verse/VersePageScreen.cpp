@@ -17,13 +17,13 @@
 #include "data/scripture/EditionLexicon.h"
 #include "data/scripture/LangDb.h"
 #include "data/scripture/RefLabels.h"
-#include "data/user/UserStore.h"
 #include "platform/Clipboard.h"
 #include "platform/Guarded.h"
 #include "state/AppState.h"
 #include "state/StartSequence.h"
 #include "state/bookmarks/Bookmarks.h"
 #include "state/bookmarks/Tags.h"
+#include "state/history/History.h"
 #include "state/notes/Notes.h"
 #include "state/packs/CoreLink.h"
 #include "state/packs/DatabaseKeeper.h"
@@ -38,14 +38,14 @@
 #include "ui/audio/VerseAudioPlans.h"
 #include "ui/notes/NotesTab.h"
 #include "ui/original/OlOpeners.h"
+#include "ui/original/wordstudy/NoStrongsView.h"
+#include "ui/original/wordstudy/StrongsView.h"
 #include "ui/pickers/BookPicker.h"
 #include "ui/pickers/PlaceTrail.h"
-#include "ui/reader/NeighbourScreens.h"
 #include "ui/reader/marks/FavoriteStar.h"
 #include "ui/reader/text/StrongsLabel.h"
 #include "ui/reader/text/VerseSpans.h"
 #include "ui/reader/toolbar/ReaderIcons.h"
-#include "ui/shell/AppScope.h"
 #include "ui/shell/Messenger.h"
 #include "ui/shell/PageBar.h"
 #include "ui/shell/PageStack.h"
@@ -258,10 +258,9 @@ void VersePageScreen::buildBar(AppState& state, LangDb& db)
         m_strip->layout()->addWidget(buildTrail(state, db, m_strip));
     }
 
-    UserStore* user = state.user();
-    const qint64 starId = user ? user->starId() : 0;
-    const VerseSheetMarks marks = user ? verseMarksOf(*user, db, m_unit) : VerseSheetMarks{};
-    const bool starred = user && marks.tagIds.contains(starId);
+    const qint64 starId = state.tags().starId();
+    const VerseSheetMarks marks = state.tags().verseMarks(db, m_unit);
+    const bool starred = state.tags().open() && marks.tagIds.contains(starId);
     QToolButton* star = barButton(starred ? readerIcon(ReaderIcon::StarFilled, colours.gold)
                                           : readerIcon(ReaderIcon::Star, colours.onSurface),
                                   state.t(u"app.star"_s), u"verse-star"_s, m_barRow);
@@ -398,12 +397,10 @@ void VersePageScreen::buildBody(AppState& state, LangDb& db)
     const QString lang = m_lang;
     const Unit unit = m_unit;
     const auto openStudy = [this, &state, lang, unit](const QStringList& numbers, const QString& word) {
-        showStrongsSheet(this, numbers, lang, word, unit.ref);
-        Q_UNUSED(state);
+        showWordStudySheet(this, state, numbers, lang, word, unit.ref);
     };
     const auto studyNumber = [&state, lang, openStudy](const QString& number) {
-        if (UserStore* user = state.user())
-            guarded(u"verse history"_s, [&] { user->addOther(HistoryKind::Strongs, lang, number); });
+        guarded(u"verse history"_s, [&] { state.history().recordStrongs(lang, number); });
         openStudy({number}, number);
     };
 
@@ -427,7 +424,8 @@ void VersePageScreen::buildBody(AppState& state, LangDb& db)
             lookFor(this, state, db, fontSize), setup,
             [this, &state, edition, lang, unit](int index, const Word& word, bool tagged) {
                 if (tagged)
-                    showStrongsSheet(this, word.tags, lang, tappedWordText(*edition, unit, index, word), unit.ref);
+                    showWordStudySheet(this, state, word.tags, lang, tappedWordText(*edition, unit, index, word),
+                                       unit.ref);
                 else
                     showNoStrongsSheet(this, state, lang, unit, word.text);
             },
@@ -622,8 +620,7 @@ void VersePageScreen::buildBody(AppState& state, LangDb& db)
     m_notes->show();
     heading(u"tags"_s, titleOf(u"tags"_s));
     {
-        UserStore* user = state.user();
-        const VerseSheetMarks marks = user ? verseMarksOf(*user, db, m_unit) : VerseSheetMarks{};
+        const VerseSheetMarks marks = state.tags().verseMarks(db, m_unit);
         QPointer<VersePageScreen> self(this);
         column->addWidget(tagsSection(
             m_body, state, marks.tagIds,
@@ -735,12 +732,6 @@ void openVersePage(QWidget* context, AppState& state, const QString& lang, const
     auto* page = new VersePageScreen(state, lang, unit);
     stack->push(page);
     page->rebuild();
-}
-
-void openVersePage(QWidget* context, const QString& lang, const Unit& unit)
-{
-    if (AppState* state = AppScope::maybeRead(context))
-        openVersePage(context, *state, lang, unit);
 }
 
 } // namespace qf

@@ -84,7 +84,5 @@ private:
 
 // Pushes the page of `unit` of the edition `lang` on the page stack of `context`; returns at once.
 void openVersePage(QWidget* context, AppState& state, const QString& lang, const Unit& unit);
-// As above, with the state above `context` (for screens not yet given it).
-void openVersePage(QWidget* context, const QString& lang, const Unit& unit);
 
 } // namespace qf

@@ -13,8 +13,9 @@
 #include "data/scripture/CoreDb.h"
 #include "data/scripture/LangDb.h"
 #include "data/scripture/RefLabels.h"
-#include "data/user/UserStore.h"
 #include "state/AppState.h"
+#include "state/bookmarks/Tags.h"
+#include "state/history/History.h"
 #include "state/packs/CoreLink.h"
 #include "state/packs/DatabaseKeeper.h"
 #include "state/reading/Reading.h"
@@ -137,15 +138,15 @@ qint64 newTagColor(int existing)
 QWidget* tagsSection(QWidget* parent, AppState& state, const QSet<qint64>& chosen,
                      std::function<void(qint64 tagId, bool on)> toggle, const QMap<qint64, QString>& spanLabel)
 {
-    UserStore* user = state.user();
-    if (!user)
+    Tags& facet = state.tags();
+    if (!facet.open())
         return emptySection(parent);
     QVBoxLayout* column = nullptr;
     QWidget* box = sectionBox(parent, &column);
     QWidget* row = makeChipRow(spacing::small, box);
     column->addWidget(row);
-    const qint64 starId = user->starId();
-    QList<UserTag> tags = user->tags();
+    const qint64 starId = facet.starId();
+    QList<UserTag> tags = facet.tags();
     std::stable_sort(tags.begin(), tags.end(), [starId](const UserTag& a, const UserTag& b) {
         if ((a.id == starId) != (b.id == starId))
             return a.id == starId;
@@ -173,12 +174,12 @@ QWidget* tagsSection(QWidget* parent, AppState& state, const QSet<qint64>& chose
     QObject::connect(add, &QPushButton::clicked, box, [box, &state, toggle] {
         askText(box, state.t(u"app.new_tag"_s), state.t(u"app.tag_name"_s), state.t(u"app.add"_s),
                 state.t(u"app.cancel"_s), [&state, toggle](std::optional<QString> answer) {
-                    UserStore* store = state.user();
-                    if (!answer || answer->trimmed().isEmpty() || !store)
+                    Tags& owner = state.tags();
+                    if (!answer || answer->trimmed().isEmpty() || !owner.open())
                         return;
-                    const int existing = int(store->tags().size());
-                    const qint64 id = store->createTag(*answer, newTagColor(existing));
-                    toggle(id, true);
+                    const int existing = int(owner.tags().size());
+                    if (const std::optional<qint64> id = owner.createTag(*answer, newTagColor(existing)))
+                        toggle(*id, true);
                 });
     });
     return box;
@@ -220,10 +221,9 @@ QWidget* topicsSection(QWidget* parent, AppState& state, LangDb& db, const Unit&
             QPushButton* chip = makeChip(label, false, false, row);
             chip->setObjectName(u"topic-chip-"_s + QString::fromUtf16(source) + u'|' + topic);
             QObject::connect(chip, &QPushButton::clicked, box,
-                             [box, &state, lang, line = QString::fromUtf16(source) + u'|' + topic, topic] {
-                                 if (UserStore* user = state.user())
-                                     user->addOther(HistoryKind::Topic, lang, line);
-                                 pushTopicPage(box, topic, lang, false);
+                             [box, &state, lang, source = QString::fromUtf16(source), topic] {
+                                 state.history().recordTopic(lang, source, topic);
+                                 pushTopicPage(state, box, topic, lang, false);
                              });
             row->layout()->addWidget(chip);
         }

@@ -95,7 +95,7 @@ TEST_F(NotesPanelShots, VerseNotesPlaceNotesAndThePublishPage)
             context->setLayout(new QVBoxLayout);
             context->layout()->setContentsMargins(0, 0, 0, 0);
             context->layout()->addWidget(stack);
-            openVersePage(stack->currentWidget(), u"en"_s, unit);
+            openVersePage(stack->currentWidget(), *state, u"en"_s, unit);
             QCoreApplication::processEvents();
             scrollTo(u"notes-panel"_s);
             snap(u"verse-notes-"_s + tag);

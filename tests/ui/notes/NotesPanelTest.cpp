@@ -69,7 +69,7 @@ protected:
     {
         const std::optional<Unit> unit = state->databases().lang(u"en"_s)->unitAt(place);
         ASSERT_TRUE(unit.has_value());
-        openVersePage(stack->currentWidget(), u"en"_s, *unit);
+        openVersePage(stack->currentWidget(), *state, u"en"_s, *unit);
         for (int i = 0; i < 6; ++i)
             QCoreApplication::processEvents();
     }

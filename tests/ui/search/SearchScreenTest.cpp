@@ -21,6 +21,7 @@
 #include "ui/search/SearchResultsModel.h"
 #include "ui/search/SearchRowDelegate.h"
 #include "ui/search/SearchRowEnd.h"
+#include "ui/shell/AppScope.h"
 #include "ui/shell/Messenger.h"
 #include "ui/shell/PageStack.h"
 #include "ui/topics/TopicPageScreen.h"
@@ -326,7 +327,7 @@ TEST_F(SearchScreenTest, TheNarrowBoxKeepsItsFocusWhileTheResultsChange)
     SearchScreen& screen = mount();
     m_state->search().searchQuery = u"the and he"_s;
     m_state->search().searchMode = MatchMode::Any;
-    m_state->notifyListeners();
+    Q_EMIT m_state->view().searchHandedOver();
     ASSERT_TRUE(waitFor([&] { return screen.results() && screen.results()->query == u"the and he"_s; }, kPatience));
     ASSERT_GT(screen.results()->shown, 10);
     ASSERT_TRUE(waitFor(
@@ -474,7 +475,7 @@ TEST_F(SearchScreenPacksTest, LoveOverEnglishAndSpanish)
         state.search().searchQuery = u"love"_s;
         state.search().searchBibles = QStringList{u"en"_s, u"es"_s};
         state.databases().ensureOpen(u"es"_s);
-        state.notifyListeners();
+        Q_EMIT state.view().searchHandedOver();
         ASSERT_TRUE(QTest::qWaitFor(
             [&] { return screen.results() && screen.results()->query == u"love"_s && !screen.runner().busy(); },
             10000));

@@ -225,7 +225,7 @@ TEST_F(TopicScreens, AVersePageTopicChipOpensTheTopicAndBackReturns)
     scope->show();
     LangDb* english = state->databases().lang(u"en"_s);
     ASSERT_NE(english, nullptr);
-    openVersePage(first, u"en"_s, *english->unitAt(Ref{43, 3, 16}));
+    openVersePage(first, *state, u"en"_s, *english->unitAt(Ref{43, 3, 16}));
     drain();
     QWidget* versePage = stack->currentWidget();
     QPushButton* chip = nullptr;

@@ -81,7 +81,7 @@ protected:
 
     VersePageScreen& open(const QString& lang, const Ref& place, int width = 1280, int height = 800)
     {
-        openVersePage(mount(width, height), lang, *m_state->databases().lang(lang)->unitAt(place));
+        openVersePage(mount(width, height), *m_state, lang, *m_state->databases().lang(lang)->unitAt(place));
         drain();
         return *page();
     }
@@ -274,7 +274,7 @@ TEST_F(VersePage, VerseListCountsItsRowsAndARowPreviewsItsVerse)
     mount();
     LangDb* english = m_state->databases().lang(u"en"_s);
     auto* list = new VerseListScreen(
-        u"Love"_s, u"en"_s,
+        *m_state, u"Love"_s, u"en"_s,
         [english] {
             QList<Unit> units;
             for (int verse = 1; verse <= 12; ++verse)
@@ -316,7 +316,9 @@ TEST_F(VersePage, VerseListRowsTakeTheHeightOfTheirTextWrappedToTheListsWidth)
     Unit lengthy;
     lengthy.ref = Ref{1, 1, 2};
     lengthy.text = u"and the earth was without form "_s.repeated(12);
-    auto* page = new VerseListScreen(u"H430"_s, u"en"_s, [brief, lengthy] { return QList<Unit>{brief, lengthy}; });
+    auto* page = new VerseListScreen(*m_state, u"H430"_s, u"en"_s, [brief, lengthy] {
+        return QList<Unit>{brief, lengthy};
+    });
     m_stack->push(page);
     page->rebuild();
     QListView* list = page->list();
@@ -336,7 +338,7 @@ TEST_F(VersePage, AVerseListOpensAtItsBookEvenWhenThatRowIsMeasuredLater)
     mount();
     LangDb* english = m_state->databases().lang(u"en"_s);
     auto* list = new VerseListScreen(
-        u"John"_s, u"en"_s,
+        *m_state, u"John"_s, u"en"_s,
         [english] {
             QList<Unit> units;
             for (int chapter = 1; chapter <= 12; ++chapter)

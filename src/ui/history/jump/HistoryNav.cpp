@@ -147,7 +147,7 @@ void openHistoryEntry(QWidget* context, AppState& state, const HistoryEntry& ent
         openStrongs(context, state, entry, lang);
         break;
     case HistoryKind::Topic:
-        pushTopicPage(context, topicNameOf(entry.extra), lang, true);
+        pushTopicPage(state, context, topicNameOf(entry.extra), lang, true);
         break;
     case HistoryKind::Search:
         state.view().replaySearch(entry, lang);

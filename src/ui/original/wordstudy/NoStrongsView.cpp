@@ -105,9 +105,10 @@ void NoStrongsView::openVerse()
     QWidget* context = parentWidget();
     const QString code = edition->lang();
     const auto close = m_onClose;
+    AppState& state = m_state;
     if (close)
         close();
-    openVersePage(context ? context : lowerSheetHost(), code, *unit);
+    openVersePage(context ? context : lowerSheetHost(), state, code, *unit);
 }
 
 void showNoStrongsSheet(QWidget* context, AppState& state, const QString& lang, const Unit& unit, const QString& word)

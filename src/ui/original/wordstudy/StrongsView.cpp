@@ -473,7 +473,7 @@ void StrongsView::openOccurrences(const QString& number, int anchorBook)
             return QList<Unit>{};
         return occurrenceUnits(*core->reader(), *edition, number);
     };
-    auto* page = new VerseListScreen(number + u" · "_s + lang->version(), lang->lang(), std::move(load), number,
+    auto* page = new VerseListScreen(state, number + u" · "_s + lang->version(), lang->lang(), std::move(load), number,
                                      anchorBook > 0 ? std::optional<int>(anchorBook) : std::nullopt, stack);
     const auto close = m_args.onClose;
     stack->push(page);

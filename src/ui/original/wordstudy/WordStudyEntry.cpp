@@ -315,7 +315,7 @@ void WordStudyEntry::build(AppState& state, const WordStudy& study)
                     chip(name + u"  "_s + QString::number(topic.count), u"ws-topic-"_s + topic.topic.topic, chips);
                 connect(button, &QPushButton::clicked, this, [this, topic = topic.topic, code] {
                     m_state.history().recordTopic(code, topic.source, topic.topic);
-                    pushTopicPage(this, topic.topic, code, false);
+                    pushTopicPage(m_state, this, topic.topic, code, false);
                     if (m_context.close)
                         m_context.close();
                 });
