@@ -57,7 +57,7 @@ void wordTapJohn3(benchmark::State& run)
     qf::AppState& state = *app.state;
     state.reading().toggleParallel(u"es"_s);
     qf::AppScope scope(state);
-    auto* home = new qf::HomeShell(qf::appPages(state), &scope);
+    auto* home = new qf::HomeShell(state, qf::appPages(state), &scope);
     scope.setChild(home);
     scope.resize(kWidth, kHeight);
     scope.show();

@@ -72,7 +72,7 @@ QuillfoldApp::QuillfoldApp(std::unique_ptr<AppState> state, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_scope);
-    auto* home = new HomeShell(appPages(*m_state), m_scope);
+    auto* home = new HomeShell(*m_state, appPages(*m_state), m_scope);
     m_scope->setChild(home);
     if (TestChip::isTestSite(Library::defaultBase()))
         m_chip = new TestChip(this);

@@ -75,7 +75,7 @@ protected:
             return;
         state->reading().toggleParallel(u"es"_s);
         scope = std::make_unique<AppScope>(*state);
-        home = new HomeShell(appPages(*state), scope.get());
+        home = new HomeShell(*state, appPages(*state), scope.get());
         scope->setChild(home);
         scope->resize(1280, 800);
         scope->show();

@@ -49,8 +49,10 @@ void openOriginalPage(QWidget* context, const OlPage& page, bool replace)
     AppState* state = AppScope::maybeRead(context);
     if (!stack || !state || !coreReachable(*state))
         return;
-    auto* gate = new CoreGate(true, [state, page](QWidget* parent) -> QWidget* {
-        return new OriginalReadingScreen(*state, VerseAudio::instance(), page, parent);
+    auto* gate = new CoreGate(*state, true, [state, page](QWidget* parent) -> QWidget* {
+        auto* screen = new OriginalReadingScreen(*state, VerseAudio::instance(), page, parent);
+        screen->rebuild();
+        return screen;
     });
     place(stack, gate, replace);
 }
@@ -62,13 +64,15 @@ void openOriginalReading(QWidget* context, const Ref& kjv, const QString& lang)
     if (!stack || !state || !coreReachable(*state))
         return;
     const QString shown = lang.isEmpty() ? state->primary() : lang;
-    auto* gate = new CoreGate(true, [state, kjv, shown](QWidget* parent) -> QWidget* {
+    auto* gate = new CoreGate(*state, true, [state, kjv, shown](QWidget* parent) -> QWidget* {
         CoreDb* core = state->databases().core() ? state->databases().core()->reader() : nullptr;
         if (!core)
             return new QWidget(parent);
         const OlPlace at = olPlaceOfKjv(*core, kjv);
-        return new OriginalReadingScreen(*state, VerseAudio::instance(),
-                                         OlPage{kjv.book, at.first, at.second, shown, true}, parent);
+        auto* screen = new OriginalReadingScreen(*state, VerseAudio::instance(),
+                                                 OlPage{kjv.book, at.first, at.second, shown, true}, parent);
+        screen->rebuild();
+        return screen;
     });
     place(stack, gate, false);
 }
@@ -95,8 +99,10 @@ void openReverseInterlinear(QWidget* context, const Ref& kjv, const QString& lan
     AppState* state = AppScope::maybeRead(context);
     if (!stack || !state || !coreReachable(*state))
         return;
-    auto* gate = new CoreGate(true, [state, kjv, lang](QWidget* parent) -> QWidget* {
-        return new ReverseInterlinearScreen(*state, kjv, lang, parent);
+    auto* gate = new CoreGate(*state, true, [state, kjv, lang](QWidget* parent) -> QWidget* {
+        auto* screen = new ReverseInterlinearScreen(*state, kjv, lang, parent);
+        screen->rebuild();
+        return screen;
     });
     place(stack, gate, true);
 }

@@ -52,13 +52,6 @@ namespace {
 const QList<int> kQuietOrder = {tabIndex(Tab::Search), tabIndex(Tab::History), tabIndex(Tab::Tags),
                                 tabIndex(Tab::Topics), tabIndex(Tab::More)};
 
-QWidget* rebuilt(QWidget* page)
-{
-    if (auto* screen = dynamic_cast<Rebuildable*>(page))
-        screen->rebuild();
-    return page;
-}
-
 QFrame* hairline(QWidget* parent, bool vertical)
 {
     auto* line = new QFrame(parent);
@@ -109,8 +102,9 @@ public:
 
 } // namespace
 
-HomeShell::HomeShell(ShellPages pages, Options options, QWidget* parent)
-    : QWidget(parent), m_pages(std::move(pages)), m_options(std::move(options)), m_cases(new QStackedLayout(this))
+HomeShell::HomeShell(AppState& state, ShellPages pages, Options options, QWidget* parent)
+    : QWidget(parent), m_state(state), m_pages(std::move(pages)), m_options(std::move(options)),
+      m_cases(new QStackedLayout(this))
 {
     setObjectName(u"home"_s);
     auto* backKey = new QShortcut(QKeySequence::Back, this);
@@ -119,14 +113,35 @@ HomeShell::HomeShell(ShellPages pages, Options options, QWidget* parent)
     connect(forwardKey, &QShortcut::activated, this, [this] { forward(); });
     qApp->installEventFilter(this);
     // Typing on a short window hides the rail.
-    m_focusWatch = connect(qApp, &QApplication::focusChanged, this, [this] {
+    m_focusWatch = connect(qApp, &QApplication::focusChanged, this, [this] { relayout(); });
+
+    // What decides the case: the first run, the start, the open packs, the carried install.
+    const auto again = [this] {
+        if (m_shown)
+            rebuild();
+    };
+    connect(&state.start(), &StartSequence::startChanged, this, again);
+    connect(&state.packs(), &Packs::packsChanged, this, again);
+    connect(&state.packs(), &Packs::firstRunChanged, this, again);
+    connect(&state.packs(), &Packs::carriedInstallChanged, this, again);
+    connect(&state.start(), &StartSequence::noticesChanged, this, [this] {
         if (m_case == Case::Tabs)
-            if (AppState* state = AppScope::maybeRead(this))
-                layoutFrame(*state);
+            tellStartNotices(m_state);
     });
+    // What the frame shows: the tab, the bars, the labels and the strips about the languages.
+    const auto relaid = [this] { relayout(); };
+    connect(&state.view(), &ViewState::tabChanged, this, relaid);
+    connect(&state.view(), &ViewState::barChanged, this, relaid);
+    connect(&state.reading(), &Reading::languagesChanged, this, relaid);
+    connect(&state.reading(), &Reading::langUndoChanged, this, relaid);
+    connect(&state.reading(), &Reading::openingLangChanged, this, relaid);
+    connect(&state.bookmarks(), &Bookmarks::bookmarksChanged, this, relaid);
 }
 
-HomeShell::HomeShell(ShellPages pages, QWidget* parent) : HomeShell(std::move(pages), Options{}, parent) {}
+HomeShell::HomeShell(AppState& state, ShellPages pages, QWidget* parent)
+    : HomeShell(state, std::move(pages), Options{}, parent)
+{
+}
 
 HomeShell::~HomeShell()
 {
@@ -143,7 +158,8 @@ MoreScreen* HomeShell::more() const
 
 void HomeShell::rebuild()
 {
-    AppState& state = AppScope::of(this);
+    AppState& state = m_state;
+    m_shown = true;
     Case wanted = Case::Tabs;
     if (state.packs().firstRun())
         wanted = Case::FirstRun;
@@ -167,8 +183,6 @@ void HomeShell::showCase(Case wanted, AppState& state)
     if (!widget) {
         widget = makeCase(wanted, state);
         m_cases->addWidget(widget);
-        if (wanted != Case::Tabs)
-            rebuilt(widget);
     }
     m_case = wanted;
     m_cases->setCurrentWidget(widget);
@@ -181,9 +195,9 @@ QWidget* HomeShell::makeCase(Case wanted, AppState& state)
         if (m_pages.firstRun)
             if (QWidget* page = m_pages.firstRun(this))
                 return page;
-        return new StartWaiting(m_options.startDelayMs, this);
+        return new StartWaiting(state, m_options.startDelayMs, this);
     case Case::Starting:
-        return new StartWaiting(m_options.startDelayMs, this);
+        return new StartWaiting(state, m_options.startDelayMs, this);
     case Case::StartError: {
         const QString error = state.startError().value_or(QString());
         if (m_pages.startError)
@@ -202,7 +216,6 @@ QWidget* HomeShell::makeCase(Case wanted, AppState& state)
         if (!library)
             library = new QWidget(page);
         layout->addWidget(library, 1);
-        rebuilt(library);
         return page;
     }
     case Case::Tabs:
@@ -226,7 +239,7 @@ QWidget* HomeShell::tabPage(Tab tab, QWidget* parent)
         CoreGate::PageBuilder inner;
         if (tab == Tab::More) {
             const ShellPages pages = m_pages;
-            inner = [pages](QWidget* gate) -> QWidget* { return new MoreScreen(pages, gate); };
+            inner = [this, pages](QWidget* gate) -> QWidget* { return new MoreScreen(m_state, pages, gate); };
         } else {
             const ShellPages::Builder builder = builders[tabIndex(tab)];
             inner = [builder, title](QWidget* gate) -> QWidget* {
@@ -234,11 +247,9 @@ QWidget* HomeShell::tabPage(Tab tab, QWidget* parent)
                 return page ? page : new QWidget(gate);
             };
         }
-        first = new CoreGate(false, inner, parent);
+        first = new CoreGate(m_state, false, inner, parent);
     }
-    auto* stack = new PageStack(first, parent);
-    rebuilt(first);
-    return stack;
+    return new PageStack(first, parent);
 }
 
 void HomeShell::buildFrame(AppState& state)
@@ -257,12 +268,11 @@ void HomeShell::buildFrame(AppState& state)
     m_railStrip->setObjectName(u"home-rail"_s);
     m_railLine = hairline(m_frame, true);
     connect(m_railStrip, &NavStrip::chosen, this, [this](int index) {
-        AppState& s = AppScope::read(this);
         const RailAction action = railActionFor(index);
         if (action.morePage)
-            s.view().setMoreTab(action.page);
+            m_state.view().setMoreTab(action.page);
         else
-            s.view().setTab(action.tab);
+            m_state.view().setTab(action.tab);
     });
 
     m_main = new QWidget(m_frame);
@@ -276,8 +286,8 @@ void HomeShell::buildFrame(AppState& state)
     for (int index = 0; index < tabCount; ++index)
         builders.append([this, tab = *tabAt(index)](QWidget* parent) { return tabPage(tab, parent); });
     std::unique_ptr<QuietTimer> timer = m_options.timer ? m_options.timer() : nullptr;
-    m_tabs =
-        new LazyTabs(builders, kQuietOrder, tabIndex(state.view().tab()), m_options.waits, std::move(timer), m_main);
+    m_tabs = new LazyTabs(state, builders, kQuietOrder, tabIndex(state.view().tab()), m_options.waits, std::move(timer),
+                          m_main);
     // Every page body lies under the newer-build banner, which shows only while it applies.
     mainColumn->addWidget(new NewerAppBanner(state, m_tabs, m_main), 1);
     m_undo = new LangUndoStrip(m_main);
@@ -304,7 +314,7 @@ void HomeShell::buildFrame(AppState& state)
     systemTextOnly(m_bar);
     connect(m_bar, &NavStrip::chosen, this, [this](int index) {
         if (const std::optional<Tab> tab = tabAt(index))
-            AppScope::read(this).view().setTab(*tab);
+            m_state.view().setTab(*tab);
     });
     column->addWidget(m_bar);
 
@@ -323,6 +333,12 @@ void HomeShell::tellStartNotices(AppState& state)
     // Long enough to read two sentences; told once, so the state forgets them.
     m_messenger->say(notices.join(u'\n'), 12000);
     QTimer::singleShot(0, &state, [&state] { state.start().dismissNotices(); });
+}
+
+void HomeShell::relayout()
+{
+    if (m_case == Case::Tabs)
+        layoutFrame(m_state);
 }
 
 void HomeShell::layoutFrame(AppState& state)
@@ -418,11 +434,11 @@ void HomeShell::followWord(AppState& state, bool applies)
         m_panelWord.reset();
     }
     if (applies && !m_panel) {
-        auto close = [this] { AppScope::read(this).reading().selectWord(std::nullopt); };
+        auto close = [this] { m_state.reading().selectWord(std::nullopt); };
         m_panel = m_pages.wordPanel ? m_pages.wordPanel(m_panelHolder, *word, close) : nullptr;
         if (!m_panel)
             m_panel = new PlainWordPanel(state, *word, close, m_panelHolder);
-        m_panelHolder->layout()->addWidget(rebuilt(m_panel));
+        m_panelHolder->layout()->addWidget(m_panel);
         m_panelWord = word;
     }
     m_panelHolder->setVisible(applies);
@@ -446,14 +462,13 @@ PageStack* HomeShell::shownStack() const
 
 bool HomeShell::back()
 {
-    AppState* state = AppScope::maybeRead(this);
-    if (!state || m_case != Case::Tabs)
+    if (m_case != Case::Tabs)
         return false;
     if (closeLowerSheet())
         return true;
-    if (state->history().deviceBack() && historyStep(*state, -1))
+    if (m_state.history().deviceBack() && historyStep(m_state, -1))
         return true;
-    state->history().forgetBackSteps();
+    m_state.history().forgetBackSteps();
     // Let through: the tab's pushed page goes back.
     if (PageStack* stack = shownStack())
         return stack->pop();
@@ -462,18 +477,15 @@ bool HomeShell::back()
 
 bool HomeShell::forward()
 {
-    AppState* state = AppScope::maybeRead(this);
-    if (!state || m_case != Case::Tabs)
+    if (m_case != Case::Tabs)
         return false;
-    return historyStep(*state, 1);
+    return historyStep(m_state, 1);
 }
 
 void HomeShell::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    if (m_case == Case::Tabs)
-        if (AppState* state = AppScope::maybeRead(this))
-            layoutFrame(*state);
+    relayout();
 }
 
 bool HomeShell::eventFilter(QObject* watched, QEvent* event)
@@ -496,15 +508,14 @@ bool HomeShell::eventFilter(QObject* watched, QEvent* event)
 
 void HomeShell::keyPressEvent(QKeyEvent* event)
 {
-    AppState* state = AppScope::maybeRead(this);
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && state && m_case == Case::Tabs) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && m_case == Case::Tabs) {
         if (m_panelHolder && m_panelHolder->isVisible()) {
-            state->reading().selectWord(std::nullopt);
+            m_state.reading().selectWord(std::nullopt);
             event->accept();
             return;
         }
-        if (state->view().tab() == Tab::Reader && state->view().immersive()) {
-            state->view().setImmersive(false);
+        if (m_state.view().tab() == Tab::Reader && m_state.view().immersive()) {
+            m_state.view().setImmersive(false);
             event->accept();
             return;
         }

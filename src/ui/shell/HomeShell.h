@@ -14,7 +14,6 @@
 
 #include "state/reading/WordSelection.h"
 #include "state/view/Tabs.h"
-#include "ui/shell/AppScope.h"
 #include "ui/shell/ShellPages.h"
 #include "ui/shell/lazytabs/LazyTabs.h"
 
@@ -23,6 +22,7 @@ class QStackedLayout;
 
 namespace qf {
 
+class AppState;
 class LangUndoStrip;
 class Messenger;
 class MoreScreen;
@@ -32,7 +32,7 @@ class PageBar;
 class PageStack;
 class QuietTimer;
 
-class HomeShell : public QWidget, public Rebuildable
+class HomeShell : public QWidget
 {
     Q_OBJECT
 
@@ -54,12 +54,14 @@ public:
         int startDelayMs = 700;
     };
 
-    // Must be placed under an AppScope before rebuild() runs.
-    explicit HomeShell(ShellPages pages, Options options, QWidget* parent = nullptr);
-    explicit HomeShell(ShellPages pages, QWidget* parent = nullptr);
+    // Shows nothing until the first rebuild(), which its maker calls once the shell is in its
+    // window; from then on it follows the state's signals by itself.
+    HomeShell(AppState& state, ShellPages pages, Options options, QWidget* parent = nullptr);
+    HomeShell(AppState& state, ShellPages pages, QWidget* parent = nullptr);
     ~HomeShell() override;
 
-    void rebuild() override;
+    // Shows the case the state calls for and lays the frame out for it.
+    void rebuild();
 
     Case shownCase() const { return m_case; }
     // Null until the tabs were first shown.
@@ -88,6 +90,8 @@ private:
     QWidget* makeCase(Case wanted, AppState& state);
     void buildFrame(AppState& state);
     QWidget* tabPage(Tab tab, QWidget* parent);
+    // The frame follows the tab, the bars and the strips; nothing before the tabs are shown.
+    void relayout();
     void layoutFrame(AppState& state);
     // Says what the start found (damaged packs, another edition shown) once, through the messenger.
     void tellStartNotices(AppState& state);
@@ -97,10 +101,13 @@ private:
     bool wordPanelApplies(const AppState& state) const;
     bool historyStep(AppState& state, int step);
 
+    AppState& m_state;
     ShellPages m_pages;
     Options m_options;
     QStackedLayout* m_cases;
     Case m_case = Case::Starting;
+    // Set by the first rebuild: the state's signals are followed from then on.
+    bool m_shown = false;
     // Cut in the destructor: the focus moves while the children are deleted, after the members are gone.
     QMetaObject::Connection m_focusWatch;
     QWidget* m_caseWidgets[5] = {nullptr, nullptr, nullptr, nullptr, nullptr};

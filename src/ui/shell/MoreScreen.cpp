@@ -5,6 +5,8 @@
 #include <QVBoxLayout>
 
 #include "state/AppState.h"
+#include "state/packs/Packs.h"
+#include "state/reading/Reading.h"
 #include "state/view/ViewState.h"
 #include "ui/shell/ShellIcons.h"
 #include "ui/shell/Theme.h"
@@ -19,9 +21,9 @@ const QString kTitles[3] = {u"app.library"_s, u"app.comments"_s, u"app.settings"
 
 } // namespace
 
-MoreScreen::MoreScreen(const ShellPages& pages, QWidget* parent)
-    : QWidget(parent), m_builders{pages.library, pages.comments, pages.settings}, m_strip(new QTabBar(this)),
-      m_stack(new QStackedWidget(this))
+MoreScreen::MoreScreen(AppState& state, const ShellPages& pages, QWidget* parent)
+    : QWidget(parent), m_state(state), m_builders{pages.library, pages.comments, pages.settings},
+      m_strip(new QTabBar(this)), m_stack(new QStackedWidget(this))
 {
     setObjectName(u"more-screen"_s);
     m_strip->setObjectName(u"more-strip"_s);
@@ -47,15 +49,20 @@ MoreScreen::MoreScreen(const ShellPages& pages, QWidget* parent)
         showPage(index);
         if (m_following)
             return;
-        if (AppState* state = AppScope::maybeRead(this))
-            if (const std::optional<MorePage> page = morePageAt(index))
-                state->view().noteMoreTab(*page);
+        if (const std::optional<MorePage> page = morePageAt(index))
+            m_state.view().noteMoreTab(*page);
     });
+    const auto follows = [this] { follow(); };
+    connect(&state.view(), &ViewState::tabChanged, this, follows);
+    // The labels are in the primary edition's language.
+    connect(&state.reading(), &Reading::languagesChanged, this, follows);
+    connect(&state.packs(), &Packs::packsChanged, this, follows);
+    follow();
 }
 
-void MoreScreen::rebuild()
+void MoreScreen::follow()
 {
-    const AppState& state = AppScope::of(this);
+    const AppState& state = m_state;
     for (int i = 0; i < 3; ++i)
         m_strip->setTabText(i, state.t(kTitles[i]));
     const int wanted = pageIndex(state.view().moreTab());
@@ -95,8 +102,6 @@ void MoreScreen::showPage(int index)
             page = new QWidget(holder);
         layout->addWidget(page);
         m_pages[index] = page;
-        if (auto* screen = dynamic_cast<Rebuildable*>(page))
-            screen->rebuild();
     }
     m_stack->setCurrentIndex(index);
 }

@@ -5,7 +5,6 @@
 
 #include <QWidget>
 
-#include "ui/shell/AppScope.h"
 #include "ui/shell/ShellPages.h"
 
 class QStackedWidget;
@@ -13,23 +12,26 @@ class QTabBar;
 
 namespace qf {
 
-class MoreScreen : public QWidget, public Rebuildable
+class AppState;
+
+class MoreScreen : public QWidget
 {
     Q_OBJECT
 
 public:
-    // Must be placed under an AppScope before rebuild() runs.
-    explicit MoreScreen(const ShellPages& pages, QWidget* parent = nullptr);
+    // Shows the state's More page at once and follows it (and the labels' language) from then on.
+    MoreScreen(AppState& state, const ShellPages& pages, QWidget* parent = nullptr);
 
-    void rebuild() override;
     void setStripShown(bool shown);
     int shownPage() const;
     // The page built for the index; null before it was first shown.
     QWidget* page(int index) const;
 
 private:
+    void follow();
     void showPage(int index);
 
+    AppState& m_state;
     ShellPages::Builder m_builders[3];
     QTabBar* m_strip;
     QStackedWidget* m_stack;

@@ -15,7 +15,7 @@ class AppState;
 
 struct ShellPages
 {
-    // Makes a page under `parent`; a Rebuildable page is rebuilt once after it is made.
+    // Makes a page under `parent`, showing the state as it stands and following it from then on.
     using Builder = std::function<QWidget*(QWidget* parent)>;
     // The word panel beside the reader on very wide windows; `close` clears the selection.
     using WordPanelBuilder =

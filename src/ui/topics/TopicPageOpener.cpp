@@ -19,13 +19,12 @@ void pushTopicPage(AppState& state, QWidget* context, const QString& name, const
         page->rebuild();
         return;
     }
-    auto* gate = new CoreGate(true, [&state, name, lang](QWidget* parent) -> QWidget* {
+    auto* gate = new CoreGate(state, true, [&state, name, lang](QWidget* parent) -> QWidget* {
         auto* page = new TopicPageScreen(state, name, lang, parent);
         page->rebuild();
         return page;
     });
     stack->push(gate);
-    gate->rebuild();
 }
 
 } // namespace qf

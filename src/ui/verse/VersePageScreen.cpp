@@ -198,7 +198,7 @@ void VersePageScreen::rebuild()
     const bool coreOpen = state.databases().core() && state.databases().core()->reader();
     if (!db || !coreOpen) {
         if (!m_waiting) {
-            m_waiting = new CoreWaiting(true, this);
+            m_waiting = new CoreWaiting(state, true, this);
             layout()->addWidget(m_waiting);
         }
         m_bar->hide();

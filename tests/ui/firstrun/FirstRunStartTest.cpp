@@ -32,14 +32,14 @@ protected:
     HomeShell& mountShell(AppState& state)
     {
         ShellPages pages;
-        pages.firstRun = [](QWidget* parent) -> QWidget* {
-            FirstRun* model = AppScope::read(parent).packs().firstRun();
+        pages.firstRun = [&state](QWidget* parent) -> QWidget* {
+            FirstRun* model = state.packs().firstRun();
             return model ? new FirstRunPages(*model, parent) : nullptr;
         };
         scope = std::make_unique<AppScope>(state);
         HomeShell::Options options;
         options.startDelayMs = 0;
-        auto* shell = new HomeShell(pages, options);
+        auto* shell = new HomeShell(state, pages, options);
         scope->setChild(shell);
         scope->resize(480, 800);
         scope->show();

@@ -42,7 +42,7 @@ protected:
         HomeShell::Options options;
         options.timer = [this] { return handTimer(); };
         options.startDelayMs = 60000;
-        return mount<HomeShell>([&](QWidget* parent) { return new HomeShell(pages, options, parent); }, size);
+        return ShellFixture::mountShell(pages, options, size);
     }
 
     template <typename T = QWidget> T* find(const QString& key)

@@ -26,6 +26,7 @@
 #include "support/LangFixtures.h"
 #include "support/TempDir.h"
 #include "ui/shell/AppScope.h"
+#include "ui/shell/HomeShell.h"
 #include "ui/shell/lazytabs/QuietTimer.h"
 
 namespace qf::test {
@@ -106,17 +107,25 @@ protected:
         return *m_state;
     }
 
-    // A window holding the scope; `child` is made under the scope, then rebuilt when it can be.
+    // A window holding the scope; `child` is made under the scope.
     template <typename T> T* mount(const std::function<T*(QWidget* parent)>& make, QSize size = {1280, 800})
     {
         m_window = std::make_unique<AppScope>(*m_state);
         m_window->resize(size);
         T* child = make(m_window.get());
         m_window->setChild(child);
-        if (auto* screen = dynamic_cast<Rebuildable*>(static_cast<QWidget*>(child)))
-            screen->rebuild();
         m_window->show();
         return child;
+    }
+
+    // The home shell in the window, shown as its maker shows it.
+    HomeShell* mountShell(ShellPages pages, HomeShell::Options options, QSize size = {1280, 800})
+    {
+        HomeShell* shell = mount<HomeShell>(
+            [&](QWidget* parent) { return new HomeShell(*m_state, std::move(pages), std::move(options), parent); },
+            size);
+        shell->rebuild();
+        return shell;
     }
 
     void resizeTo(QSize size)

@@ -79,7 +79,7 @@ TEST_F(TagsTour, StarTagOpenWriteANoteAndWalk)
     pages.tags = [this](QWidget* parent) -> QWidget* { return new TagsScreen(*state, parent); };
     scope = std::make_unique<AppScope>(*state);
     scope->resize(1280, 800);
-    auto* shell = new HomeShell(pages, scope.get());
+    auto* shell = new HomeShell(*state, pages, scope.get());
     scope->setChild(shell);
     shell->rebuild();
     scope->show();

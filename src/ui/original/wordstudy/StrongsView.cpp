@@ -118,9 +118,7 @@ void StrongsView::rebuild()
     m_entries.clear();
 
     if (!core || !lang || !primary) {
-        auto* waiting = new CoreWaiting(false, this);
-        m_layout->addWidget(waiting, 1);
-        waiting->rebuild();
+        m_layout->addWidget(new CoreWaiting(state, false, this), 1);
         return;
     }
 

@@ -6,7 +6,6 @@
 #include "state/AppState.h"
 #include "state/packs/DatabaseKeeper.h"
 #include "state/packs/Packs.h"
-#include "ui/shell/AppScope.h"
 #include "ui/shell/lazytabs/PointerWatch.h"
 #include "ui/shell/lazytabs/QuietTimer.h"
 
@@ -14,10 +13,10 @@ using namespace Qt::StringLiterals;
 
 namespace qf {
 
-LazyTabs::LazyTabs(QList<PageBuilder> builders, QList<int> order, int selected, Waits waits,
+LazyTabs::LazyTabs(AppState& state, QList<PageBuilder> builders, QList<int> order, int selected, Waits waits,
                    std::unique_ptr<QuietTimer> timer, QWidget* parent)
-    : QStackedWidget(parent), m_builders(std::move(builders)), m_order(std::move(order)), m_waits(waits),
-      m_timer(timer ? std::move(timer) : makeQuietTimer()), m_watch(std::make_unique<PointerWatch>())
+    : QStackedWidget(parent), m_state(state), m_builders(std::move(builders)), m_order(std::move(order)),
+      m_waits(waits), m_timer(timer ? std::move(timer) : makeQuietTimer()), m_watch(std::make_unique<PointerWatch>())
 {
     setObjectName(u"home-pages"_s);
     for (qsizetype i = 0; i < m_builders.size(); ++i) {
@@ -89,12 +88,11 @@ std::optional<int> LazyTabs::nextToBuild() const
 void LazyTabs::lull()
 {
     const std::optional<int> next = nextToBuild();
-    AppState* state = AppScope::maybeRead(this);
-    if (!next || !state || !m_watch) {
+    if (!next || !m_watch) {
         done();
         return;
     }
-    if (state->databases().core()) {
+    if (m_state.databases().core()) {
         if (!m_watch->quiet()) {
             plan(m_waits.quiet);
             return;
@@ -106,9 +104,9 @@ void LazyTabs::lull()
             done();
         return;
     }
-    if (state->databases().coreDeferred()) {
+    if (m_state.databases().coreDeferred()) {
         QPointer<LazyTabs> alive(this);
-        state->packs().coreReady([alive] {
+        m_state.packs().coreReady([alive] {
             if (alive && alive->watching())
                 alive->plan(alive->m_waits.quiet);
         });

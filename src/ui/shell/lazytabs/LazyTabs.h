@@ -14,6 +14,7 @@
 
 namespace qf {
 
+class AppState;
 class PointerWatch;
 
 // The waits of the quiet-moment building, in milliseconds.
@@ -33,10 +34,10 @@ public:
 
     using Waits = TabWaits;
 
-    // Builds the page of `selected` at once and starts watching for quiet moments. Must be placed
-    // under an AppScope (read when a quiet moment comes); without one nothing is built in the
-    // background. `timer` stands in for the real one in tests.
-    LazyTabs(QList<PageBuilder> builders, QList<int> order, int selected, Waits waits = {},
+    // Builds the page of `selected` at once and starts watching for quiet moments; the others are
+    // built in the background only once the state's core is open. `timer` stands in for the real
+    // one in tests.
+    LazyTabs(AppState& state, QList<PageBuilder> builders, QList<int> order, int selected, Waits waits = {},
              std::unique_ptr<QuietTimer> timer = {}, QWidget* parent = nullptr);
     ~LazyTabs() override;
 
@@ -56,6 +57,7 @@ private:
     void done();
     std::optional<int> nextToBuild() const;
 
+    AppState& m_state;
     QList<PageBuilder> m_builders;
     QList<int> m_order;
     Waits m_waits;

@@ -4,25 +4,26 @@
 
 #include "state/AppState.h"
 #include "state/packs/DatabaseKeeper.h"
+#include "state/packs/Packs.h"
 #include "ui/shell/start/CoreWaiting.h"
 
 using namespace Qt::StringLiterals;
 
 namespace qf {
 
-CoreGate::CoreGate(bool withBar, PageBuilder builder, QWidget* parent)
-    : QWidget(parent), m_stack(new QStackedLayout(this)), m_waiting(new CoreWaiting(withBar, this)),
-      m_builder(std::move(builder))
+CoreGate::CoreGate(AppState& state, bool withBar, PageBuilder builder, QWidget* parent)
+    : QWidget(parent), m_state(state), m_stack(new QStackedLayout(this)),
+      m_waiting(new CoreWaiting(state, withBar, this)), m_builder(std::move(builder))
 {
     setObjectName(u"core-gate"_s);
     m_stack->addWidget(m_waiting);
+    connect(&state.packs(), &Packs::packsChanged, this, &CoreGate::follow);
+    follow();
 }
 
-void CoreGate::rebuild()
+void CoreGate::follow()
 {
-    const AppState& state = AppScope::of(this);
-    if (!state.databases().core()) {
-        m_waiting->rebuild();
+    if (!m_state.databases().core()) {
         m_stack->setCurrentWidget(m_waiting);
         return;
     }
@@ -31,8 +32,6 @@ void CoreGate::rebuild()
         if (!m_page)
             m_page = new QWidget(this);
         m_stack->addWidget(m_page);
-        if (auto* screen = dynamic_cast<Rebuildable*>(m_page))
-            screen->rebuild();
     }
     m_stack->setCurrentWidget(m_page);
 }

@@ -6,29 +6,30 @@
 
 #include <QWidget>
 
-#include "ui/shell/AppScope.h"
-
 class QStackedLayout;
 
 namespace qf {
 
+class AppState;
 class CoreWaiting;
 
-class CoreGate : public QWidget, public Rebuildable
+class CoreGate : public QWidget
 {
     Q_OBJECT
 
 public:
     using PageBuilder = std::function<QWidget*(QWidget* parent)>;
 
-    // Must be placed under an AppScope before rebuild() runs.
-    CoreGate(bool withBar, PageBuilder builder, QWidget* parent = nullptr);
+    // Builds the page at once when the core is open, else as soon as it opens.
+    CoreGate(AppState& state, bool withBar, PageBuilder builder, QWidget* parent = nullptr);
 
-    void rebuild() override;
     // The page once built; null before the core opened.
     QWidget* page() const { return m_page; }
 
 private:
+    void follow();
+
+    AppState& m_state;
     QStackedLayout* m_stack;
     CoreWaiting* m_waiting;
     PageBuilder m_builder;

@@ -4,7 +4,10 @@
 #include <QVBoxLayout>
 
 #include "state/AppState.h"
+#include "state/StartSequence.h"
 #include "state/packs/DatabaseKeeper.h"
+#include "state/packs/Packs.h"
+#include "state/reading/Reading.h"
 #include "ui/shell/PageBar.h"
 #include "ui/shell/Theme.h"
 
@@ -19,7 +22,8 @@ bool coreGone(const AppState& state)
     return !state.databases().datasetsClosed();
 }
 
-CoreWaiting::CoreWaiting(bool withBar, QWidget* parent) : QWidget(parent), m_line(new QLabel(this))
+CoreWaiting::CoreWaiting(const AppState& state, bool withBar, QWidget* parent)
+    : QWidget(parent), m_state(state), m_line(new QLabel(this))
 {
     setObjectName(u"core-waiting-page"_s);
     auto* layout = new QVBoxLayout(this);
@@ -33,11 +37,16 @@ CoreWaiting::CoreWaiting(bool withBar, QWidget* parent) : QWidget(parent), m_lin
     m_line->setAlignment(Qt::AlignCenter);
     m_line->setContentsMargins(spacing::wide, spacing::wide, spacing::wide, spacing::wide);
     layout->addWidget(m_line, 1);
+    // Whether the core is gone, and the line's language.
+    connect(&state.packs(), &Packs::packsChanged, this, &CoreWaiting::follow);
+    connect(&state.start(), &StartSequence::startChanged, this, &CoreWaiting::follow);
+    connect(&state.reading(), &Reading::languagesChanged, this, &CoreWaiting::follow);
+    follow();
 }
 
-void CoreWaiting::rebuild()
+void CoreWaiting::follow()
 {
-    const AppState& state = AppScope::of(this);
+    const AppState& state = m_state;
     const bool gone = coreGone(state);
     m_line->setObjectName(gone ? u"core-unavailable"_s : u"core-waiting"_s);
     m_line->setText(state.t(gone ? u"app.core_unavailable"_s : u"app.start_opening"_s));

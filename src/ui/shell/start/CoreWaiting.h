@@ -5,28 +5,28 @@
 
 #include <QWidget>
 
-#include "ui/shell/AppScope.h"
-
 class QLabel;
 
 namespace qf {
 
+class AppState;
 class PageBar;
 
 // The core is neither open nor put off while some language is open.
 bool coreGone(const AppState& state);
 
-class CoreWaiting : public QWidget, public Rebuildable
+class CoreWaiting : public QWidget
 {
     Q_OBJECT
 
 public:
     // With `withBar`, a full page with a plain top bar; else the centred line alone.
-    explicit CoreWaiting(bool withBar, QWidget* parent = nullptr);
-
-    void rebuild() override;
+    CoreWaiting(const AppState& state, bool withBar, QWidget* parent = nullptr);
 
 private:
+    void follow();
+
+    const AppState& m_state;
     PageBar* m_bar = nullptr;
     QLabel* m_line;
 };

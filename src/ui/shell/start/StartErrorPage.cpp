@@ -10,6 +10,7 @@
 #include "state/AppState.h"
 #include "state/StartSequence.h"
 #include "state/packs/Packs.h"
+#include "state/reading/Reading.h"
 #include "ui/settings/BackupActions.h"
 #include "ui/widgets/fit/WrapLine.h"
 
@@ -108,11 +109,17 @@ StartErrorPage::StartErrorPage(AppState& state, FilePicker& picker, std::functio
     connect(m_fresh, &QPushButton::clicked, this, [this] { startFresh(); });
     connect(m_freshImport, &QPushButton::clicked, this, &StartErrorPage::startFreshThenBringIn);
     connect(m_quit, &QPushButton::clicked, this, [this] { window()->close(); });
-    connect(&m_state, &AppState::changed, this, &StartErrorPage::rebuild);
+    // The failure and the start run again; the first run, which a fresh start may show before
+    // the backup is asked for; the texts' language.
+    connect(&m_state.start(), &StartSequence::startChanged, this, &StartErrorPage::follow);
+    connect(&m_state.packs(), &Packs::firstRunChanged, this, &StartErrorPage::follow);
+    connect(&m_state.packs(), &Packs::packsChanged, this, &StartErrorPage::follow);
+    connect(&m_state.reading(), &Reading::languagesChanged, this, &StartErrorPage::follow);
     m_refused->hide();
+    follow();
 }
 
-void StartErrorPage::rebuild()
+void StartErrorPage::follow()
 {
     const AppState& state = m_state;
     const std::optional<StartFailure>& failure = state.startFailure();

@@ -9,8 +9,6 @@
 
 #include <QWidget>
 
-#include "ui/shell/AppScope.h"
-
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
@@ -20,20 +18,19 @@ namespace qf {
 class AppState;
 class FilePicker;
 
-class StartErrorPage : public QWidget, public Rebuildable
+class StartErrorPage : public QWidget
 {
     Q_OBJECT
 
 public:
     // `afterStart` gives the page that shows once the start has run again (where the backup's
-    // outcome is said); null or empty: this page.
+    // outcome is said); null or empty: this page. Shows the state's start failure at once and
+    // follows it; nothing to show leaves the page empty.
     StartErrorPage(AppState& state, FilePicker& picker, std::function<QWidget*()> afterStart,
                    QWidget* parent = nullptr);
 
-    // Shows the state's start failure; nothing to show leaves the page empty.
-    void rebuild() override;
-
 private:
+    void follow();
     bool startFresh();
     void startFreshThenBringIn();
     // Once the start has run again and nothing stands before the program, asks for the backup.

@@ -11,6 +11,7 @@
 
 #include "state/AppState.h"
 #include "state/packs/Packs.h"
+#include "state/reading/Reading.h"
 #include "ui/shell/Theme.h"
 
 using namespace Qt::StringLiterals;
@@ -54,9 +55,10 @@ void StartBar::paintEvent(QPaintEvent*)
     painter.fillRect(part, colors.primary);
 }
 
-StartWaiting::StartWaiting(int delayMs, QWidget* parent)
-    : QWidget(parent), m_stack(new QStackedLayout(this)), m_quiet(new QWidget(this)), m_page(new QWidget(this)),
-      m_name(new QLabel(m_page)), m_bar(new StartBar(m_page)), m_line(new QLabel(m_page)), m_delay(new QTimer(this))
+StartWaiting::StartWaiting(const AppState& state, int delayMs, QWidget* parent)
+    : QWidget(parent), m_state(state), m_stack(new QStackedLayout(this)), m_quiet(new QWidget(this)),
+      m_page(new QWidget(this)), m_name(new QLabel(m_page)), m_bar(new StartBar(m_page)), m_line(new QLabel(m_page)),
+      m_delay(new QTimer(this))
 {
     setObjectName(u"start-waiting"_s);
     m_quiet->setObjectName(u"start-quiet"_s);
@@ -92,14 +94,19 @@ StartWaiting::StartWaiting(int delayMs, QWidget* parent)
     m_delay->setSingleShot(true);
     connect(m_delay, &QTimer::timeout, this, [this] {
         m_delayPassed = true;
-        rebuild();
+        follow();
     });
     m_delay->start(delayMs);
+    connect(&state.packs(), &Packs::carriedInstallChanged, this, &StartWaiting::follow);
+    // The texts' language.
+    connect(&state.packs(), &Packs::packsChanged, this, &StartWaiting::follow);
+    connect(&state.reading(), &Reading::languagesChanged, this, &StartWaiting::follow);
+    follow();
 }
 
-void StartWaiting::rebuild()
+void StartWaiting::follow()
 {
-    const AppState& state = AppScope::of(this);
+    const AppState& state = m_state;
     const CarriedInstall carried = state.packs().carriedInstall();
     const qint64 total = carried.bytesTotal;
     const bool preparing = carried.installing;

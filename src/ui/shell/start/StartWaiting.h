@@ -5,13 +5,13 @@
 
 #include <QWidget>
 
-#include "ui/shell/AppScope.h"
-
 class QLabel;
 class QStackedLayout;
 class QTimer;
 
 namespace qf {
+
+class AppState;
 
 // The thin bar of the start page (key "start-bar"): a track with a part of `fraction` from the
 // start edge.
@@ -32,18 +32,20 @@ private:
     double m_fraction = 0;
 };
 
-class StartWaiting : public QWidget, public Rebuildable
+class StartWaiting : public QWidget
 {
     Q_OBJECT
 
 public:
-    // Must be placed under an AppScope before rebuild() runs.
-    explicit StartWaiting(int delayMs = 700, QWidget* parent = nullptr);
+    // Follows the carried install from the start; the page shows once the delay has passed.
+    explicit StartWaiting(const AppState& state, int delayMs = 700, QWidget* parent = nullptr);
 
-    void rebuild() override;
     bool delayPassed() const { return m_delayPassed; }
 
 private:
+    void follow();
+
+    const AppState& m_state;
     QStackedLayout* m_stack;
     QWidget* m_quiet;
     QWidget* m_page;

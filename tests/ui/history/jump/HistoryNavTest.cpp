@@ -99,8 +99,7 @@ protected:
         HomeShell::Options options;
         options.timer = [this] { return handTimer(); };
         options.startDelayMs = 60000;
-        HomeShell* shell =
-            mount<HomeShell>([&](QWidget* parent) { return new HomeShell(pages, options, parent); }, size);
+        HomeShell* shell = ShellFixture::mountShell(pages, options, size);
         m_page = m_window->findChild<QWidget*>(u"reader-page"_s);
         return shell;
     }

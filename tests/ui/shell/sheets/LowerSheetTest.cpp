@@ -26,7 +26,7 @@ protected:
         started();
         HomeShell::Options options;
         options.timer = [this] { return handTimer(); };
-        m_shell = mount<HomeShell>([&](QWidget* parent) { return new HomeShell({}, options, parent); });
+        m_shell = mountShell({}, options);
     }
 
     QWidget* open(const QString& key, bool follow = false, bool tall = false)
@@ -81,7 +81,7 @@ TEST_F(LowerSheetTest, ATabChangeAJumpOrAnotherWordClosesIt)
 
     m_state->reading().selectWord(WordSelection{u"en"_s, Ref{43, 3, 16}, 2, {u"G25"_s}, u"loved"_s, u"loved"_s});
     open(u"sheet"_s, true);
-    m_state->notifyListeners();
+    Q_EMIT m_state->reading().wordChanged();
     EXPECT_EQ(openSheets(), 1);
     m_state->reading().selectWord(std::nullopt);
     EXPECT_EQ(openSheets(), 0);
@@ -144,7 +144,7 @@ TEST_F(LowerSheetTest, ASheetLiesOverTheReaderAtBothWindowSizes)
     };
     HomeShell::Options options;
     options.timer = [this] { return handTimer(); };
-    m_shell = mount<HomeShell>([&](QWidget* parent) { return new HomeShell(pages, options, parent); });
+    m_shell = mountShell(pages, options);
     for (const QSize size : {QSize(1280, 800), QSize(480, 800)}) {
         resizeTo(size);
         QWidget* sheet = open(u"Word study"_s, false, true)->parentWidget();

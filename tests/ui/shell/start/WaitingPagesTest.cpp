@@ -62,7 +62,7 @@ TEST_F(WaitingPagesTest, AQuickStartShowsOnlyTheBlankPage)
 {
     installBible();
     make();
-    auto* page = mount<StartWaiting>([](QWidget* parent) { return new StartWaiting(60000, parent); });
+    auto* page = mount<StartWaiting>([this](QWidget* parent) { return new StartWaiting(*m_state, 60000, parent); });
     EXPECT_TRUE(m_window->findChild<QWidget*>(u"start-quiet"_s)->isVisible());
     EXPECT_FALSE(m_window->findChild<QWidget*>(u"start-bar"_s)->isVisible());
     EXPECT_FALSE(page->delayPassed());
@@ -71,7 +71,7 @@ TEST_F(WaitingPagesTest, AQuickStartShowsOnlyTheBlankPage)
 TEST_F(WaitingPagesTest, ASlowStartShowsTheNameABarAndWhatIsBeingDone)
 {
     make();
-    auto* page = mount<StartWaiting>([](QWidget* parent) { return new StartWaiting(0, parent); });
+    auto* page = mount<StartWaiting>([this](QWidget* parent) { return new StartWaiting(*m_state, 0, parent); });
     ASSERT_TRUE(QTest::qWaitFor([&] { return page->delayPassed(); }, 2000));
     auto* bar = m_window->findChild<StartBar*>(u"start-bar"_s);
     EXPECT_TRUE(bar->isVisible());
@@ -84,11 +84,11 @@ TEST_F(WaitingPagesTest, InstallingTheCarriedBibleShowsAtOnceWithTheBarFollowing
 {
     carryBible();
     make();
-    mount<StartWaiting>([](QWidget* parent) { return new StartWaiting(60000, parent); });
+    mount<StartWaiting>([this](QWidget* parent) { return new StartWaiting(*m_state, 60000, parent); });
     auto* bar = m_window->findChild<StartBar*>(u"start-bar"_s);
     QStringList lines;
     QList<double> fractions;
-    QObject::connect(m_state.get(), &AppState::changed, m_window.get(), [&] {
+    QObject::connect(&m_state->packs(), &Packs::carriedInstallChanged, m_window.get(), [&] {
         if (bar->isVisible()) {
             lines << text(u"start-line"_s);
             fractions << bar->fraction();
@@ -109,7 +109,7 @@ TEST_F(WaitingPagesTest, AGatedPageWaitsForAPutOffCoreThenShowsItself)
     int builds = 0;
     auto* gate = mount<CoreGate>([&](QWidget* parent) {
         return new CoreGate(
-            false,
+            *m_state, false,
             [&builds](QWidget* p) {
                 ++builds;
                 auto* page = new QWidget(p);
@@ -123,7 +123,7 @@ TEST_F(WaitingPagesTest, AGatedPageWaitsForAPutOffCoreThenShowsItself)
     m_state->packs().openCoreNow();
     ASSERT_TRUE(QTest::qWaitFor([&] { return gate->page() != nullptr; }, 2000));
     EXPECT_TRUE(gate->page()->isVisible());
-    m_state->notifyListeners();
+    Q_EMIT m_state->packs().packsChanged();
     EXPECT_EQ(builds, 1);
 }
 
@@ -132,7 +132,7 @@ TEST_F(WaitingPagesTest, AMissingCoreWithBiblesOpenSendsTheReaderToTheLibrary)
     buildEnglishEdition(datasets());
     started();
     ASSERT_TRUE(coreGone(*m_state));
-    mount<CoreWaiting>([](QWidget* parent) { return new CoreWaiting(true, parent); });
+    mount<CoreWaiting>([this](QWidget* parent) { return new CoreWaiting(*m_state, true, parent); });
     EXPECT_TRUE(text(u"core-unavailable"_s).contains(u"Library"_s));
     EXPECT_NE(m_window->findChild<PageBar*>(), nullptr);
 }
