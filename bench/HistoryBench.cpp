@@ -144,7 +144,7 @@ void fillHistory(AppState& app)
         insert.runToEnd();
     }
     app.user()->db().exec(QStringLiteral("COMMIT"));
-    app.notifyListeners();
+    app.history().announceLineMoves();
 }
 
 bench::StartedStack* historyRig()

@@ -4,9 +4,6 @@
 #include <map>
 #include <memory>
 
-#include <QMetaMethod>
-#include <QSignalSpy>
-
 #include <gtest/gtest.h>
 
 #include "main/AppPages.h"
@@ -22,6 +19,7 @@
 #include "state/reading/WordSelection.h"
 #include "state/settings/Settings.h"
 #include "state/view/ViewState.h"
+#include "support/SignalCounts.h"
 #include "ui/CarriedScreenTest.h"
 #include "ui/reader/PositionedList.h"
 #include "ui/reader/ReaderScreen.h"
@@ -31,39 +29,6 @@ using namespace Qt::StringLiterals;
 
 namespace qf::test {
 namespace {
-
-// Counts every signal of the given objects, by "Class::signal".
-class SignalCounts
-{
-public:
-    explicit SignalCounts(const QList<QObject*>& objects)
-    {
-        for (QObject* object : objects) {
-            const QMetaObject* meta = object->metaObject();
-            for (int i = meta->methodOffset(); i < meta->methodCount(); ++i) {
-                const QMetaMethod method = meta->method(i);
-                if (method.methodType() != QMetaMethod::Signal)
-                    continue;
-                const QString name =
-                    QString::fromLatin1(meta->className()) + u"::"_s + QString::fromLatin1(method.name());
-                m_spies.emplace(name, std::make_unique<QSignalSpy>(object, method));
-            }
-        }
-    }
-
-    // The signals sent since the counts began, with how often.
-    std::map<QString, int> sent() const
-    {
-        std::map<QString, int> counts;
-        for (const auto& [name, spy] : m_spies)
-            if (spy->count() > 0)
-                counts[name] = int(spy->count());
-        return counts;
-    }
-
-private:
-    std::map<QString, std::unique_ptr<QSignalSpy>> m_spies;
-};
 
 class ScreenNoticesTest : public CarriedScreenTest
 {

@@ -263,7 +263,7 @@ TEST_F(AppStateReadingTest, TabChangesHandTheReaderPlaceToSearchAndOpenMoreOnSet
     installData();
     AppState& state = start();
     state.reading().open(43, 3);
-    QSignalSpy changes(&state, &AppState::changed);
+    QSignalSpy changes(&state.view(), &ViewState::tabChanged);
 
     state.view().setTab(Tab::Reader);
     EXPECT_EQ(changes.count(), 0) << "the tab already shown notifies nobody";
@@ -542,7 +542,7 @@ TEST_F(AppStateReadingTest, ChoosingAClosedLanguageShowsItOpeningThenSwitches)
     AppState& state = start();
     ASSERT_TRUE(state.databases().closedLangs().contains(u"sv"_s));
     QStringList opening;
-    QObject::connect(&state, &AppState::changed, &state,
+    QObject::connect(&state.reading(), &Reading::openingLangChanged, &state,
                      [&] { opening.append(state.reading().openingLang().value_or(u"-"_s)); });
 
     state.reading().choosePrimary(u"sv"_s);

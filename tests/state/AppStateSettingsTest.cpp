@@ -6,6 +6,7 @@
 #include "data/user/SettingsTable.h"
 #include "data/user/UserStore.h"
 #include "platform/Errors.h"
+#include "state/view/ViewState.h"
 
 namespace qf {
 namespace {
@@ -81,7 +82,7 @@ TEST_F(AppStateSettings, TheBarHidesOnlyWhileAutoHideIsOnAndShowsWhenLeft)
 {
     install(u"lang_en.sqlite"_s, english());
     AppState& state = start(false);
-    QSignalSpy changes(&state, &AppState::changed);
+    QSignalSpy changes(&state.view(), &ViewState::barChanged);
 
     state.view().setBarHidden(true);
     EXPECT_FALSE(state.view().barHidden()) << "auto-hide is off";

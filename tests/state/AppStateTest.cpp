@@ -79,7 +79,7 @@ protected:
                                              std::move(options));
         bool done = false;
         // On an empty device the start waits for the first-run pages: the reader picks English.
-        QObject::connect(m_state.get(), &AppState::changed, m_state.get(), [this] {
+        QObject::connect(&m_state->packs(), &Packs::firstRunChanged, m_state.get(), [this] {
             if (FirstRun* pages = m_state->packs().firstRun(); pages && !pages->answer()) {
                 pages->choose(u"en"_s);
                 pages->start();
@@ -312,7 +312,7 @@ TEST_F(AppStateTest, OpensThePrimaryAtStartAndPutsTheCoreBehindTheFirstPage)
     EXPECT_EQ(state.databases().openLangs(), QStringList{u"en"_s});
     EXPECT_EQ(state.databases().closedLangs(), QStringList{u"sv"_s});
     EXPECT_EQ(state.errorPlace(), u"reader en 43 3"_s); // no slugs before the core opens; John 1 is not in the pack
-    QSignalSpy spy(&state, &AppState::changed);
+    QSignalSpy spy(&state.packs(), &Packs::packsChanged);
     state.start().afterFirstPage();
     EXPECT_FALSE(state.databases().coreDeferred());
     ASSERT_NE(state.databases().core(), nullptr);

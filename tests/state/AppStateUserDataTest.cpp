@@ -8,6 +8,7 @@
 #include "state/UserData.h"
 #include "state/bookmarks/Tags.h"
 #include "state/notes/Notes.h"
+#include "support/SignalCounts.h"
 
 namespace qf {
 namespace {
@@ -16,13 +17,19 @@ using namespace Qt::StringLiterals;
 
 class AppStateUserData : public test::AppStateWiring
 {
+protected:
+    static QList<QObject*> facets(AppState& state)
+    {
+        return {&state.reading(), &state.settings(), &state.view(),  &state.history(), &state.bookmarks(),
+                &state.tags(),    &state.packs(),    &state.start(), &state.notes(),   &state.chores()};
+    }
 };
 
 TEST_F(AppStateUserData, BeforeTheStartEveryOperationAnswersPlainlyAndSaysNothing)
 {
     AppState& state = make();
     QSignalSpy tags(&state.tags(), &Tags::tagsChanged);
-    QSignalSpy changed(&state, &AppState::changed);
+    const test::SignalCounts told(facets(state));
 
     EXPECT_FALSE(state.tags().open());
     EXPECT_TRUE(state.tags().tags().isEmpty());
@@ -47,7 +54,7 @@ TEST_F(AppStateUserData, BeforeTheStartEveryOperationAnswersPlainlyAndSaysNothin
     EXPECT_EQ(state.packs().installedBuilds(), (QHash<QString, QString>()));
 
     EXPECT_EQ(tags.count(), 0);
-    EXPECT_EQ(changed.count(), 0);
+    EXPECT_TRUE(told.sent().empty());
 }
 
 TEST_F(AppStateUserData, ATagChangeIsStoredThenSaidOnceAndARefusedOneSaysNothing)
@@ -55,7 +62,7 @@ TEST_F(AppStateUserData, ATagChangeIsStoredThenSaidOnceAndARefusedOneSaysNothing
     install(u"lang_en.sqlite"_s, english());
     AppState& state = start(false);
     QSignalSpy tags(&state.tags(), &Tags::tagsChanged);
-    QSignalSpy changed(&state, &AppState::changed);
+    const test::SignalCounts told(facets(state));
     // Each notice finds the change already stored.
     QStringList seen;
     QObject::connect(&state.tags(), &Tags::tagsChanged, &state, [&] {
@@ -69,8 +76,7 @@ TEST_F(AppStateUserData, ATagChangeIsStoredThenSaidOnceAndARefusedOneSaysNothing
     ASSERT_TRUE(comfort);
     const std::optional<qint64> hope = state.tags().createTag(u"Hope"_s, 0xFF1E88E5);
     ASSERT_TRUE(hope);
-    EXPECT_EQ(tags.count(), 2);
-    EXPECT_EQ(changed.count(), 2);
+    EXPECT_EQ(told.sent(), (std::map<QString, int>{{u"qf::Tags::tagsChanged"_s, 2}}));
 
     // A name another tag has (in any case) changes nothing and says nothing.
     EXPECT_FALSE(state.tags().renameTag(*hope, u"comfort"_s));
@@ -78,7 +84,7 @@ TEST_F(AppStateUserData, ATagChangeIsStoredThenSaidOnceAndARefusedOneSaysNothing
 
     state.tags().deleteTag(*hope);
     EXPECT_EQ(tags.count(), 3);
-    EXPECT_EQ(changed.count(), 3);
+    EXPECT_EQ(told.sent(), (std::map<QString, int>{{u"qf::Tags::tagsChanged"_s, 3}}));
     ASSERT_EQ(seen.size(), 3);
     EXPECT_TRUE(seen[1].contains(u"Hope"_s));
     EXPECT_FALSE(seen[2].contains(u"Hope"_s));

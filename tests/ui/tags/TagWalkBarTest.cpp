@@ -102,7 +102,7 @@ TEST_F(TagWalkBarTest, AStepThatFindsNothingStillTellsTheBar)
     EXPECT_EQ(m_state->bookmarks().walk()->pos, 1);
     EXPECT_TRUE(enabled(u"walk-back"_s));
     int told = 0;
-    QObject::connect(m_state.get(), &AppState::changed, m_bar, [&told] { ++told; });
+    QObject::connect(&m_state->bookmarks(), &Bookmarks::bookmarksChanged, m_bar, [&told] { ++told; });
     EXPECT_FALSE(m_state->bookmarks().walkStep(-1));
     EXPECT_EQ(told, 1);
     EXPECT_EQ(m_state->bookmarks().walk()->pos, 1);
