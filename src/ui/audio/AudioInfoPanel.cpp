@@ -7,25 +7,11 @@
 #include "ui/audio/AudioAskLine.h"
 #include "ui/audio/AudioButtons.h"
 #include "ui/shell/Theme.h"
+#include "ui/widgets/controls/ClearedLayout.h"
 
 using namespace Qt::StringLiterals;
 
 namespace qf {
-
-namespace {
-
-void clear(QLayout* layout)
-{
-    while (QLayoutItem* item = layout->takeAt(0)) {
-        if (QWidget* widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        }
-        delete item;
-    }
-}
-
-} // namespace
 
 AudioInfoPanel::AudioInfoPanel(const StateServices& state, Setup setup, QWidget* parent)
     : QWidget(parent), m_state(state), m_setup(std::move(setup)), m_column(new QVBoxLayout(this))
@@ -41,7 +27,7 @@ void AudioInfoPanel::setNoteKeys(const QStringList& keys)
     if (keys == m_setup.noteKeys)
         return;
     m_setup.noteKeys = keys;
-    clear(m_column);
+    clearLaidOutWidgets(m_column);
     build();
 }
 

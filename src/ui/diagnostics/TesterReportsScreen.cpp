@@ -25,6 +25,7 @@
 #include "ui/shell/CopyLinks.h"
 #include "ui/shell/PageBar.h"
 #include "ui/shell/Theme.h"
+#include "ui/widgets/controls/PlainLabel.h"
 #include "ui/widgets/fit/ReadingWidth.h"
 
 using namespace Qt::StringLiterals;
@@ -35,19 +36,6 @@ namespace {
 
 const int kKeepChoices[] = {1, 3, 7, 30, 0};
 const char* const kSpans[] = {"1", "3", "7", "30", "all"};
-
-QLabel* plain(QWidget* parent, bool small = false)
-{
-    auto* label = new QLabel(parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    if (small) {
-        QFont font = label->font();
-        font.setPointSizeF(font.pointSizeF() * 0.9);
-        label->setFont(font);
-    }
-    return label;
-}
 
 } // namespace
 
@@ -76,7 +64,7 @@ TesterReportsScreen::TesterReportsScreen(AppState& state, QWidget* parent) : QWi
     auto* list = new QVBoxLayout(body);
     list->setContentsMargins(spacing::page, spacing::small, spacing::page, spacing::wide);
 
-    QLabel* nothingSent = plain(body);
+    QLabel* nothingSent = wrappedPlainLabel({}, body);
     nothingSent->setObjectName(u"reports-nothing-sent"_s);
     nothingSent->setText(t(u"app.problem_nothing_sent"_s));
     list->addWidget(nothingSent);
@@ -92,7 +80,7 @@ TesterReportsScreen::TesterReportsScreen(AppState& state, QWidget* parent) : QWi
     list->addWidget(m_record);
 
     auto* keepRow = new QHBoxLayout;
-    QLabel* keepLabel = plain(body);
+    QLabel* keepLabel = wrappedPlainLabel({}, body);
     keepLabel->setText(t(u"app.problem_keep"_s));
     m_keep = new QComboBox(body);
     m_keep->setObjectName(u"record-keep"_s);
@@ -124,12 +112,12 @@ TesterReportsScreen::TesterReportsScreen(AppState& state, QWidget* parent) : QWi
     auto* stopRow = new QHBoxLayout(m_lastStop);
     stopRow->setContentsMargins(0, spacing::small, 0, spacing::small);
     auto* stopText = new QVBoxLayout;
-    QLabel* stopTitle = plain(m_lastStop);
+    QLabel* stopTitle = wrappedPlainLabel({}, m_lastStop);
     stopTitle->setText(t(u"app.last_stop"_s));
     QPalette warning = stopTitle->palette();
     warning.setColor(QPalette::WindowText, colorsOf(this).error);
     stopTitle->setPalette(warning);
-    m_lastStopLine = plain(m_lastStop, true);
+    m_lastStopLine = wrappedPlainLabel({}, m_lastStop, 0.9);
     m_lastStopLine->setObjectName(u"last-stop-line"_s);
     m_lastStopLine->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     stopText->addWidget(stopTitle);
@@ -158,7 +146,7 @@ TesterReportsScreen::TesterReportsScreen(AppState& state, QWidget* parent) : QWi
     auto* divider = new QFrame(body);
     divider->setFrameShape(QFrame::HLine);
     list->addWidget(divider);
-    QLabel* heading = plain(body);
+    QLabel* heading = wrappedPlainLabel({}, body);
     heading->setText(t(u"app.problem_report"_s));
     QFont bold = heading->font();
     bold.setBold(true);
@@ -167,7 +155,7 @@ TesterReportsScreen::TesterReportsScreen(AppState& state, QWidget* parent) : QWi
     list->addWidget(heading);
 
     auto* rangeRow = new QHBoxLayout;
-    QLabel* rangeLabel = plain(body);
+    QLabel* rangeLabel = wrappedPlainLabel({}, body);
     rangeLabel->setText(t(u"app.problem_report_days"_s));
     m_range = new QComboBox(body);
     m_range->setObjectName(u"diag-range"_s);
@@ -189,7 +177,7 @@ TesterReportsScreen::TesterReportsScreen(AppState& state, QWidget* parent) : QWi
         remake();
     });
     list->addWidget(m_history);
-    QLabel* hint = plain(body, true);
+    QLabel* hint = wrappedPlainLabel({}, body, 0.9);
     hint->setText(t(u"app.problem_json_hint"_s));
     list->addWidget(hint);
 

@@ -19,6 +19,7 @@
 #include "ui/shell/LocalTime.h"
 #include "ui/shell/Theme.h"
 #include "ui/shell/text/TextDirection.h"
+#include "ui/widgets/controls/ClearedLayout.h"
 
 using namespace Qt::StringLiterals;
 
@@ -118,11 +119,7 @@ void DraftsList::setNotes(QList<OutboxNote> notes)
         return;
     m_drawn = true;
     m_notes = std::move(notes);
-    while (QLayoutItem* item = m_rows->takeAt(0)) {
-        if (QWidget* w = item->widget())
-            w->deleteLater();
-        delete item;
-    }
+    clearLaidOutWidgets(m_rows);
     const ThemeColors& colors = colorsOf(this);
     std::optional<QString> before;
     for (const OutboxNote& note : std::as_const(m_notes)) {

@@ -17,6 +17,8 @@
 #include "ui/shell/LocalTime.h"
 #include "ui/shell/Theme.h"
 #include "ui/shell/text/TextDirection.h"
+#include "ui/widgets/controls/ClearedLayout.h"
+#include "ui/widgets/controls/PlainLabel.h"
 
 using namespace Qt::StringLiterals;
 
@@ -26,14 +28,6 @@ namespace {
 
 constexpr int kSubjectLines = 3;
 constexpr int kNoteCut = 80;
-
-QLabel* plain(const QString& text, QWidget* parent)
-{
-    auto* label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    return label;
-}
 
 void colour(QWidget* w, const QColor& color)
 {
@@ -57,7 +51,7 @@ MessagesView::MessagesView(AppState& state, QWidget* parent) : QWidget(parent), 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    m_none = plain(state.t(u"app.msgs_none"_s), this);
+    m_none = wrappedPlainLabel(state.t(u"app.msgs_none"_s), this);
     m_none->setObjectName(u"msgs-none"_s);
     m_none->setAlignment(Qt::AlignCenter);
     column->addWidget(m_none, 1);
@@ -139,11 +133,7 @@ void MessagesView::refresh()
         return;
     m_drawn = true;
     m_shown = messages;
-    while (QLayoutItem* item = m_cards->takeAt(0)) {
-        if (QWidget* w = item->widget())
-            w->deleteLater();
-        delete item;
-    }
+    clearLaidOutWidgets(m_cards);
     for (const NoteMessage& message : std::as_const(m_shown)) {
         QWidget* made = card(message, m_cardsBox);
         m_cards->addWidget(made);
@@ -175,7 +165,7 @@ QWidget* MessagesView::card(const NoteMessage& message, QWidget* parent)
     bold.setBold(true);
     title->setFont(bold);
     top->addWidget(title, 1);
-    auto* day = plain(dayOf(message.at, m_state.timesInUtc()), card);
+    auto* day = wrappedPlainLabel(dayOf(message.at, m_state.timesInUtc()), card);
     day->setObjectName(u"msg-day-"_s + message.id);
     day->setWordWrap(false);
     QFont small = day->font();
@@ -203,12 +193,12 @@ QWidget* MessagesView::card(const NoteMessage& message, QWidget* parent)
         column->addWidget(about);
     }
     column->addSpacing(spacing::tiny);
-    auto* decision = plain(m_state.t(u"app.msg_"_s + message.decision), card);
+    auto* decision = wrappedPlainLabel(m_state.t(u"app.msg_"_s + message.decision), card);
     decision->setObjectName(u"msg-decision-"_s + message.id);
     colour(decision, colors.primary);
     column->addWidget(decision);
     if (!message.reason.isEmpty()) {
-        auto* reason = plain(message.reason, card);
+        auto* reason = wrappedPlainLabel(message.reason, card);
         reason->setObjectName(u"msg-reason-"_s + message.id);
         reason->setLayoutDirection(dirOf(message.reason));
         column->addWidget(reason);

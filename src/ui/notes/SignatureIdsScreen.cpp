@@ -36,6 +36,7 @@
 #include "ui/shell/Theme.h"
 #include "ui/shell/sheets/TextBoxDialog.h"
 #include "ui/verse/VerseSections.h"
+#include "ui/widgets/controls/PlainLabel.h"
 #include "ui/widgets/fit/WrapLine.h"
 
 using namespace Qt::StringLiterals;
@@ -45,14 +46,6 @@ namespace qf {
 namespace {
 
 constexpr int kBriefMs = 4000;
-
-QLabel* plainLabel(const QString& text, QWidget* parent)
-{
-    auto* label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    return label;
-}
 
 void mute(QLabel* label)
 {
@@ -133,7 +126,7 @@ public:
         column->setSpacing(spacing::tiny);
         auto* top = new QHBoxLayout;
         top->setSpacing(spacing::small);
-        m_label = plainLabel({}, this);
+        m_label = wrappedPlainLabel({}, this);
         m_label->setObjectName(u"sig-label-"_s + QString::number(id));
         QFont title = m_label->font();
         title.setPointSizeF(title.pointSizeF() * 1.15);
@@ -149,7 +142,7 @@ public:
             colors.secondaryContainer.name(QColor::HexArgb), colors.onSecondaryContainer.name(QColor::HexArgb)));
         top->addWidget(m_chip, 0, Qt::AlignVCenter);
         column->addLayout(top);
-        m_line = plainLabel({}, this);
+        m_line = wrappedPlainLabel({}, this);
         m_line->setObjectName(u"sig-line-"_s + QString::number(id));
         mute(m_line);
         column->addWidget(m_line);
@@ -248,11 +241,11 @@ SignatureIdsScreen::SignatureIdsScreen(AppState& state, SignatureIdsOptions opti
     column->setContentsMargins(spacing::page, spacing::page, spacing::page, spacing::wide);
     column->setSpacing(0);
 
-    auto* about = plainLabel(state.t(u"app.sig_ids_about"_s), body);
+    auto* about = wrappedPlainLabel(state.t(u"app.sig_ids_about"_s), body);
     about->setObjectName(u"sig-ids-about"_s);
     column->addWidget(about);
     column->addSpacing(spacing::medium);
-    m_none = plainLabel(state.t(u"app.sig_none"_s), body);
+    m_none = wrappedPlainLabel(state.t(u"app.sig_none"_s), body);
     m_none->setObjectName(u"sig-none"_s);
     mute(m_none);
     column->addWidget(m_none);
@@ -274,7 +267,7 @@ SignatureIdsScreen::SignatureIdsScreen(AppState& state, SignatureIdsOptions opti
                                colors.outline.name(QColor::HexArgb)));
     column->addWidget(makeNew, 0, Qt::AlignLeft);
     column->addSpacing(spacing::tiny);
-    auto* hint = plainLabel(state.t(u"app.sig_new_hint"_s), body);
+    auto* hint = wrappedPlainLabel(state.t(u"app.sig_new_hint"_s), body);
     hint->setObjectName(u"sig-new-hint"_s);
     mute(hint);
     column->addWidget(hint);

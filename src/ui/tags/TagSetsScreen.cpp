@@ -31,6 +31,7 @@
 #include "ui/shell/PageBar.h"
 #include "ui/shell/PageStack.h"
 #include "ui/shell/Theme.h"
+#include "ui/widgets/controls/PlainLabel.h"
 
 using namespace Qt::StringLiterals;
 
@@ -39,14 +40,6 @@ namespace qf {
 namespace {
 
 constexpr int kNameLimit = 60;
-
-QLabel* plainLabel(const QString& text, QWidget* parent)
-{
-    auto* label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    return label;
-}
 
 } // namespace
 
@@ -108,7 +101,7 @@ void TagSetsScreen::rebuild()
     m_content = scroll;
     m_body->addWidget(scroll, 1);
 
-    auto* choose = plainLabel(m_state.t(u"app.tagset_choose"_s), inner);
+    auto* choose = wrappedPlainLabel(m_state.t(u"app.tagset_choose"_s), inner);
     QFont title = choose->font();
     title.setPointSizeF(title.pointSizeF() * 1.15);
     title.setWeight(QFont::Medium);
@@ -145,7 +138,7 @@ void TagSetsScreen::rebuild()
     }
 
     column->addSpacing(8);
-    column->addWidget(plainLabel(m_state.t(u"app.tagset_by"_s), inner));
+    column->addWidget(wrappedPlainLabel(m_state.t(u"app.tagset_by"_s), inner));
     auto* by = new QLineEdit(m_by, inner);
     by->setObjectName(u"tagset-by"_s);
     by->setMaxLength(kNameLimit);
@@ -179,17 +172,18 @@ void TagSetsScreen::rebuild()
         block->setObjectName(u"tagset-set-"_s + QString::number(i));
         auto* lines = new QVBoxLayout(block);
         lines->setContentsMargins(0, 12, 0, 0);
-        auto* name = plainLabel(set.name, block);
+        auto* name = wrappedPlainLabel(set.name, block);
         QFont small = name->font();
         small.setWeight(QFont::Medium);
         name->setFont(small);
         lines->addWidget(name);
         if (!set.by.isEmpty())
-            lines->addWidget(plainLabel(m_state.t(u"app.tagset_from"_s, TextParams{{u"name"_s, set.by}}), block));
+            lines->addWidget(
+                wrappedPlainLabel(m_state.t(u"app.tagset_from"_s, TextParams{{u"name"_s, set.by}}), block));
         QStringList sent;
         for (const auto& [id, sentName] : set.tags)
             sent << sentName;
-        auto* names = plainLabel(sent.join(u", "_s), block);
+        auto* names = wrappedPlainLabel(sent.join(u", "_s), block);
         names->setMaximumHeight(names->fontMetrics().lineSpacing() * 3 + 2);
         QPalette muted = names->palette();
         muted.setColor(QPalette::WindowText, colours.onSurfaceVariant);
@@ -289,16 +283,16 @@ void TagSetsScreen::askImport(const QString& text, const QString& from)
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     auto* column = new QVBoxLayout(dialog);
     if (!from.isEmpty()) {
-        auto* where = plainLabel(from, dialog);
+        auto* where = wrappedPlainLabel(from, dialog);
         where->setObjectName(u"tagset-source"_s);
         column->addWidget(where);
     }
     if (!sender.isEmpty()) {
-        auto* line = plainLabel(m_state.t(u"app.tagset_from"_s, TextParams{{u"name"_s, sender}}), dialog);
+        auto* line = wrappedPlainLabel(m_state.t(u"app.tagset_from"_s, TextParams{{u"name"_s, sender}}), dialog);
         line->setObjectName(u"tagset-from"_s);
         column->addWidget(line);
     }
-    column->addWidget(plainLabel(m_state.t(u"app.tagset_set_name"_s), dialog));
+    column->addWidget(wrappedPlainLabel(m_state.t(u"app.tagset_set_name"_s), dialog));
     auto* name = new QLineEdit(sender, dialog);
     name->setObjectName(u"tagset-name"_s);
     name->setMaxLength(kNameLimit);

@@ -43,6 +43,7 @@
 #include "ui/verse/RefPreview.h"
 #include "ui/verse/VerseRefs.h"
 #include "ui/verse/VerseSections.h"
+#include "ui/widgets/controls/ClearedLayout.h"
 #include "ui/widgets/controls/FlatIconButton.h"
 #include "ui/widgets/controls/LineIcon.h"
 #include "ui/widgets/controls/TapRow.h"
@@ -348,14 +349,7 @@ void TagsScreen::layRows()
 {
     const int scrolled = m_scroll->verticalScrollBar()->value();
     const int keep = std::max(m_built, kRowBatch);
-    while (m_list->count() > 1) {
-        QLayoutItem* item = m_list->takeAt(0);
-        if (QWidget* widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        }
-        delete item;
-    }
+    clearLaidOutWidgets(m_list, 1);
     m_built = 0;
     while (m_built < std::min<int>(keep, int(m_rows.size()))) {
         m_list->insertWidget(m_built, makeRow(m_rows[m_built]));

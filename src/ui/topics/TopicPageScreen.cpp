@@ -38,6 +38,7 @@
 #include "ui/verse/RefPreview.h"
 #include "ui/verse/VerseListScreen.h"
 #include "ui/verse/VerseRefs.h"
+#include "ui/widgets/controls/ClearedLayout.h"
 #include "ui/widgets/controls/FlatIconButton.h"
 #include "ui/widgets/controls/LineIcon.h"
 #include "ui/widgets/controls/TapRow.h"
@@ -382,14 +383,7 @@ void TopicPageScreen::layRows()
     const int keep = std::max(m_built, kRowBatch);
     m_marks = std::make_unique<VerseMarkLookup>(m_state, colorsOf(this).primary);
     m_specs = m_outline->rows();
-    while (m_rows->count() > 1) {
-        QLayoutItem* item = m_rows->takeAt(0);
-        if (QWidget* widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        }
-        delete item;
-    }
+    clearLaidOutWidgets(m_rows, 1);
     m_built = 0;
     while (m_built < std::min<int>(keep, int(m_specs.size()))) {
         m_rows->insertWidget(m_built, makeRow(m_specs[m_built]));

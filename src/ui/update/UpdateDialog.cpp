@@ -13,6 +13,7 @@
 #include "state/AppState.h"
 #include "ui/shell/Messenger.h"
 #include "ui/update/UpdateCheck.h"
+#include "ui/widgets/controls/PlainLabel.h"
 
 using namespace Qt::StringLiterals;
 
@@ -23,19 +24,6 @@ namespace {
 void openThroughHost(const QString& url, std::function<void(bool opened)> answer)
 {
     openLink(url, std::move(answer));
-}
-
-QLabel* plain(QWidget* parent, const QString& text, bool small)
-{
-    auto* label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    if (small) {
-        QFont font = label->font();
-        font.setPointSizeF(font.pointSizeF() * 0.9);
-        label->setFont(font);
-    }
-    return label;
 }
 
 } // namespace
@@ -49,20 +37,21 @@ UpdateDialog::UpdateDialog(AppState& state, const QString& message, const QStrin
     setModal(true);
     setWindowTitle(state.t(u"app.check_update"_s));
     auto* layout = new QVBoxLayout(this);
-    QLabel* title = plain(this, state.t(u"app.check_update"_s), false);
+    QLabel* title = wrappedPlainLabel(state.t(u"app.check_update"_s), this);
     QFont bold = title->font();
     bold.setBold(true);
     bold.setPointSizeF(bold.pointSizeF() * 1.2);
     title->setFont(bold);
     layout->addWidget(title);
-    QLabel* text = plain(this, message, false);
+    QLabel* text = wrappedPlainLabel(message, this);
     text->setObjectName(u"update-message"_s);
     layout->addWidget(text);
-    QLabel* built = plain(this, state.t(u"app.update_this"_s, TextParams{{u"date"_s, stampDay(versionLine())}}), true);
+    QLabel* built =
+        wrappedPlainLabel(state.t(u"app.update_this"_s, TextParams{{u"date"_s, stampDay(versionLine())}}), this, 0.9);
     built->setObjectName(u"update-this"_s);
     layout->addWidget(built);
     if (!address.isEmpty()) {
-        QLabel* where = plain(this, address, true);
+        QLabel* where = wrappedPlainLabel(address, this, 0.9);
         where->setObjectName(u"update-address"_s);
         where->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
         layout->addWidget(where);

@@ -111,23 +111,12 @@ void HistoryFind::prepare(const QList<HistoryEntry>& entries)
         seen.insert(key);
         asks.append(*ask);
     }
-    for (qsizetype start = 0; start < asks.size(); start += kGroup) {
-        const QList<WordsAsk> group = asks.mid(start, kGroup);
-        QHash<QString, VerseWords> found;
-        try {
-            found = m_source.lookup(group);
-        } catch (...) {
-            // The group is remembered as without words.
-        }
-        for (const WordsAsk& ask : group) {
-            const QString key = ask.key();
-            auto words = found.constFind(key);
-            if (words == found.constEnd())
-                m_verseWords.insert(key, std::nullopt);
-            else
-                m_verseWords.insert(key, Words{fold(ask.lang, words->text), words->text});
-        }
-    }
+    m_source.lookupInGroups(asks, kGroup, [this](const WordsAsk& ask, const VerseWords* words) {
+        if (words)
+            m_verseWords.insert(ask.key(), Words{fold(ask.lang, words->text), words->text});
+        else
+            m_verseWords.insert(ask.key(), std::nullopt);
+    });
 }
 
 QString HistoryFind::textOf(const HistoryEntry& entry)

@@ -54,20 +54,9 @@ void HistoryWords::flush()
         return;
     const QList<WordsAsk> asks = std::exchange(m_pending, {});
     m_pendingKeys.clear();
-    for (qsizetype start = 0; start < asks.size(); start += kGroup) {
-        const QList<WordsAsk> group = asks.mid(start, kGroup);
-        QHash<QString, VerseWords> found;
-        try {
-            found = m_source.lookup(group);
-        } catch (...) {
-            // The whole group is remembered as without words.
-        }
-        for (const WordsAsk& ask : group) {
-            const QString key = ask.key();
-            auto words = found.constFind(key);
-            m_cache.put(key, words == found.constEnd() ? std::nullopt : std::optional<VerseWords>(*words));
-        }
-    }
+    m_source.lookupInGroups(asks, kGroup, [this](const WordsAsk& ask, const VerseWords* words) {
+        m_cache.put(ask.key(), words ? std::optional<VerseWords>(*words) : std::nullopt);
+    });
     m_cache.trim(kCached);
     Q_EMIT answered();
 }

@@ -44,6 +44,24 @@ LangWordsSource::LangWordsSource(Editions editions, std::optional<int> maxChars)
 {
 }
 
+void LangWordsSource::lookupInGroups(const QList<WordsAsk>& asks, int group,
+                                     const std::function<void(const WordsAsk&, const VerseWords*)>& each) const
+{
+    for (qsizetype start = 0; start < asks.size(); start += group) {
+        const QList<WordsAsk> part = asks.mid(start, group);
+        QHash<QString, VerseWords> found;
+        try {
+            found = lookup(part);
+        } catch (...) {
+            // The whole group is remembered as without words.
+        }
+        for (const WordsAsk& ask : part) {
+            auto words = found.constFind(ask.key());
+            each(ask, words == found.constEnd() ? nullptr : &*words);
+        }
+    }
+}
+
 QHash<QString, VerseWords> LangWordsSource::lookup(const QList<WordsAsk>& asks) const
 {
     QStringList order;

@@ -28,6 +28,10 @@ public:
     // Request key to words, only for requests that found words. Requests of closed languages and of
     // a language whose query fails give nothing.
     QHash<QString, VerseWords> lookup(const QList<WordsAsk>& asks) const;
+    // Looks the requests up a group of `group` at a time and tells each one's words, or null where
+    // none were found; a group whose lookup throws is told as without words.
+    void lookupInGroups(const QList<WordsAsk>& asks, int group,
+                        const std::function<void(const WordsAsk& ask, const VerseWords* words)>& each) const;
 
 private:
     void native(LangDb& db, const QList<WordsAsk>& asks, QHash<QString, VerseWords>& answers) const;

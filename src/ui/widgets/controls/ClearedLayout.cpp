@@ -5,14 +5,17 @@
 
 namespace qf {
 
-void clearLaidOutWidgets(QLayout* layout)
+void clearLaidOutWidgets(QLayout* layout, int keep)
 {
-    while (QLayoutItem* item = layout->takeAt(0)) {
+    while (layout->count() > keep) {
+        QLayoutItem* item = layout->takeAt(0);
         if (QWidget* widget = item->widget()) {
             widget->hide();
             widget->setParent(nullptr);
             widget->deleteLater();
         }
+        if (QLayout* inner = item->layout())
+            clearLaidOutWidgets(inner);
         delete item;
     }
 }

@@ -6,6 +6,7 @@ class QLayout;
 
 namespace qf {
 
-void clearLaidOutWidgets(QLayout* layout);
+// Takes every item but the last `keep` ones (a closing stretch, say); inner layouts are emptied too.
+void clearLaidOutWidgets(QLayout* layout, int keep = 0);
 
 } // namespace qf
