@@ -45,7 +45,6 @@ qf::OriginalReadingScreen* openPsalm119(qf::bench::StartedStack& rig, qf::VerseA
 {
     auto* page = new qf::OriginalReadingScreen(*rig.state, audio, qf::OlPage{19, 119, 1, u"en"_s, false});
     rig.stack->push(page);
-    page->rebuild();
     return page;
 }
 
@@ -106,7 +105,6 @@ void openPsalm119Interlinear(benchmark::State& run)
         run.ResumeTiming();
         auto* page = new qf::ReverseInterlinearScreen(*rig.state, qf::Ref{19, 119, 1}, u"en"_s);
         rig.stack->push(page);
-        page->rebuild();
         rig.paint();
     }
 }
@@ -142,7 +140,6 @@ void litWordToRepaint(benchmark::State& run)
     qf::VerseAudio audio(options);
     auto* page = new qf::OriginalReadingScreen(*rig.state, audio, qf::OlPage{43, 3, 12, u"en"_s, false});
     rig.stack->push(page);
-    page->rebuild();
     const auto drain = [] {
         for (int i = 0; i < 3; ++i)
             QCoreApplication::processEvents();

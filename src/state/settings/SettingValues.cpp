@@ -22,6 +22,16 @@ QString onOffText(bool on)
     return on ? u"on"_s : u"off"_s;
 }
 
+bool flagOn(const std::optional<QString>& stored)
+{
+    return !stored || *stored != u"0"_s;
+}
+
+QString flagText(bool on)
+{
+    return on ? u"1"_s : u"0"_s;
+}
+
 double readTextScale(const std::optional<QString>& stored)
 {
     if (!stored)

@@ -17,6 +17,9 @@ namespace qf {
 // "on" is true, "off" false, anything else (missing too) the default.
 bool onOff(const std::optional<QString>& stored, bool fallback);
 QString onOffText(bool on);
+// A flag is on unless stored as "0" (missing too); it is stored as "1" or "0".
+bool flagOn(const std::optional<QString>& stored);
+QString flagText(bool on);
 
 // A decimal number ("1.25"); 1.0 when missing, unreadable, not finite or not above 0 (a scale that
 // would draw nothing or fail to lay out). Larger scales are not limited here.

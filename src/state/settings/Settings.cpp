@@ -72,6 +72,8 @@ bool Settings::onOff(Setting key, bool fallback) const
 
 bool Settings::storedSwitch(Setting key) const
 {
+    if (settingRow(key).type == SettingType::Flag)
+        return flagOn(setting(key));
     return qf::onOff(setting(key), switchFallback(key));
 }
 
@@ -192,7 +194,7 @@ void Settings::writeMirror()
 
 void Settings::storeSwitch(Setting key, bool on)
 {
-    setSetting(key, onOffText(on));
+    setSetting(key, settingRow(key).type == SettingType::Flag ? flagText(on) : onOffText(on));
     if (const auto* field = std::get_if<bool MirrorFields::*>(&settingRow(key).mirror))
         m_fields.** field = on;
     Q_EMIT settingChanged(key);
@@ -237,7 +239,7 @@ void Settings::setSwitch(Setting key, bool on)
         m_state.notifyListeners();
         return;
     default:
-        Q_ASSERT(settingRow(key).type == SettingType::Switch);
+        Q_ASSERT(settingRow(key).type == SettingType::Switch || settingRow(key).type == SettingType::Flag);
         storeSwitch(key, on);
         return;
     }

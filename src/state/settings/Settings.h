@@ -40,7 +40,7 @@ public:
     QMap<QString, QString> storedSettings() const;
     // "on" true, "off" false, anything else the default.
     bool onOff(Setting key, bool fallback) const;
-    // A switch as stored, its table default when unset.
+    // A switch or a flag as stored, its table default when unset.
     bool storedSwitch(Setting key) const;
     // A setting with a mirror field, read as stored into that field.
     void readMirror(Setting key);
@@ -51,7 +51,8 @@ public:
     void setTheme(ThemeMode theme);
     void setProblemKeepDays(int days);
     void setCharForms(CharForms forms);
-    // Stores a switch, puts it into its mirror field and does the switch's side effect:
+    // Stores a switch ("on"/"off") or a flag ("1"/"0"), puts it into its mirror field and does the
+    // switch's side effect:
     // "offline_mode" turns the process-wide Offline gate first (cutting running transfers when on);
     // "keep_langs_open" turned on opens the closed languages one after another, 30 ms apart;
     // "bar_autohide" turned off shows the hidden bar again; "problem_record_on" wires the session

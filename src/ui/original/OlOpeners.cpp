@@ -10,7 +10,6 @@
 #include "state/reading/Reading.h"
 #include "ui/original/interlinear/ReverseInterlinearScreen.h"
 #include "ui/original/reading/OriginalReadingScreen.h"
-#include "ui/shell/AppScope.h"
 #include "ui/shell/PageStack.h"
 #include "ui/shell/start/CoreGate.h"
 
@@ -31,78 +30,64 @@ bool coreReachable(AppState& state)
     return state.databases().core() || state.databases().coreDeferred();
 }
 
-void place(PageStack* stack, QWidget* page, bool replace)
+void place(PageStack* stack, CoreGate* gate, bool replace)
 {
     if (replace)
-        stack->replaceTop(page);
+        stack->replaceTop(gate);
     else
-        stack->push(page);
-    if (auto* screen = dynamic_cast<Rebuildable*>(page))
-        screen->rebuild();
+        stack->push(gate);
 }
 
 } // namespace
 
-void openOriginalPage(QWidget* context, const OlPage& page, bool replace)
+void openOriginalPage(QWidget* context, AppState& state, const OlPage& page, bool replace)
 {
     PageStack* stack = stackOf(context);
-    AppState* state = AppScope::maybeRead(context);
-    if (!stack || !state || !coreReachable(*state))
+    if (!stack || !coreReachable(state))
         return;
-    auto* gate = new CoreGate(*state, true, [state, page](QWidget* parent) -> QWidget* {
-        auto* screen = new OriginalReadingScreen(*state, VerseAudio::instance(), page, parent);
-        screen->rebuild();
-        return screen;
+    auto* gate = new CoreGate(state, true, [&state, page](QWidget* parent) -> QWidget* {
+        return new OriginalReadingScreen(state, VerseAudio::instance(), page, parent);
     });
     place(stack, gate, replace);
 }
 
-void openOriginalReading(QWidget* context, const Ref& kjv, const QString& lang)
+void openOriginalReading(QWidget* context, AppState& state, const Ref& kjv, const QString& lang)
 {
     PageStack* stack = stackOf(context);
-    AppState* state = AppScope::maybeRead(context);
-    if (!stack || !state || !coreReachable(*state))
+    if (!stack || !coreReachable(state))
         return;
-    const QString shown = lang.isEmpty() ? state->primary() : lang;
-    auto* gate = new CoreGate(*state, true, [state, kjv, shown](QWidget* parent) -> QWidget* {
-        CoreDb* core = state->databases().core() ? state->databases().core()->reader() : nullptr;
+    const QString shown = lang.isEmpty() ? state.primary() : lang;
+    auto* gate = new CoreGate(state, true, [&state, kjv, shown](QWidget* parent) -> QWidget* {
+        CoreDb* core = state.databases().core() ? state.databases().core()->reader() : nullptr;
         if (!core)
             return new QWidget(parent);
         const OlPlace at = olPlaceOfKjv(*core, kjv);
-        auto* screen = new OriginalReadingScreen(*state, VerseAudio::instance(),
-                                                 OlPage{kjv.book, at.first, at.second, shown, true}, parent);
-        screen->rebuild();
-        return screen;
+        return new OriginalReadingScreen(state, VerseAudio::instance(),
+                                         OlPage{kjv.book, at.first, at.second, shown, true}, parent);
     });
     place(stack, gate, false);
 }
 
-void openOriginalAtReader(QWidget* context)
+void openOriginalAtReader(QWidget* context, AppState& state)
 {
-    AppState* state = AppScope::maybeRead(context);
-    if (!state)
-        return;
     ReaderSpot spot;
-    spot.restingUnit = state->history().restUnit();
-    spot.aimVerse = state->reading().aim();
-    if (state->reading().verse())
-        spot.selectedVerse = Ref{state->reading().book(), state->reading().chapter(), *state->reading().verse()};
-    spot.book = state->reading().book();
-    spot.chapter = state->reading().chapter();
-    spot.primary = state->databases().lang(state->primary());
-    openOriginalReading(context, readerKjv(spot), state->primary());
+    spot.restingUnit = state.history().restUnit();
+    spot.aimVerse = state.reading().aim();
+    if (state.reading().verse())
+        spot.selectedVerse = Ref{state.reading().book(), state.reading().chapter(), *state.reading().verse()};
+    spot.book = state.reading().book();
+    spot.chapter = state.reading().chapter();
+    spot.primary = state.databases().lang(state.primary());
+    openOriginalReading(context, state, readerKjv(spot), state.primary());
 }
 
-void openReverseInterlinear(QWidget* context, const Ref& kjv, const QString& lang)
+void openReverseInterlinear(QWidget* context, AppState& state, const Ref& kjv, const QString& lang)
 {
     PageStack* stack = stackOf(context);
-    AppState* state = AppScope::maybeRead(context);
-    if (!stack || !state || !coreReachable(*state))
+    if (!stack || !coreReachable(state))
         return;
-    auto* gate = new CoreGate(*state, true, [state, kjv, lang](QWidget* parent) -> QWidget* {
-        auto* screen = new ReverseInterlinearScreen(*state, kjv, lang, parent);
-        screen->rebuild();
-        return screen;
+    auto* gate = new CoreGate(state, true, [&state, kjv, lang](QWidget* parent) -> QWidget* {
+        return new ReverseInterlinearScreen(state, kjv, lang, parent);
     });
     place(stack, gate, true);
 }

@@ -10,17 +10,18 @@ class QWidget;
 
 namespace qf {
 
+class AppState;
 struct OlPage;
 
 // Pushes the original-language chapter holding the King James verse, beside the edition `lang`
 // (the primary one when empty), recording the visit. Nothing without core data or a page stack.
-void openOriginalReading(QWidget* context, const Ref& kjv, const QString& lang = {});
+void openOriginalReading(QWidget* context, AppState& state, const Ref& kjv, const QString& lang = {});
 // The same at the King James verse where the reader screen is, beside the primary edition.
-void openOriginalAtReader(QWidget* context);
+void openOriginalAtReader(QWidget* context, AppState& state);
 // Pushes (or, with `replace`, puts in place of the top page) the original-language page itself.
-void openOriginalPage(QWidget* context, const OlPage& page, bool replace);
+void openOriginalPage(QWidget* context, AppState& state, const OlPage& page, bool replace);
 // Puts the reverse interlinear of the edition `lang` at the King James verse in place of the top
 // page. Nothing without core data or a page stack.
-void openReverseInterlinear(QWidget* context, const Ref& kjv, const QString& lang);
+void openReverseInterlinear(QWidget* context, AppState& state, const Ref& kjv, const QString& lang);
 
 } // namespace qf

@@ -529,7 +529,7 @@ void VersePageScreen::buildBody(AppState& state, LangDb& db)
         open->setObjectName(u"verse-ol-open"_s);
         open->setFlat(true);
         connect(open, &QPushButton::clicked, this,
-                [this, kjv = m_unit.kjv.first()] { openOriginalReading(this, kjv, m_lang); });
+                [this, kjv = m_unit.kjv.first()] { openOriginalReading(this, m_state, kjv, m_lang); });
         column->addWidget(open, 0, Qt::AlignLeft);
     }
     column->addWidget(originalSection(

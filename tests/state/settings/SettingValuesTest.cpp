@@ -32,6 +32,16 @@ TEST(SettingValues, ReadsSwitches)
     EXPECT_EQ(onOffText(false), u"off"_s);
 }
 
+TEST(SettingValues, AFlagIsOnUnlessStoredAsZero)
+{
+    EXPECT_TRUE(flagOn(std::nullopt));
+    EXPECT_FALSE(flagOn(u"0"_s));
+    for (const QString& other : {u"1"_s, u""_s, u"off"_s, u" 0"_s})
+        EXPECT_TRUE(flagOn(other)) << other.toStdString();
+    EXPECT_EQ(flagText(true), u"1"_s);
+    EXPECT_EQ(flagText(false), u"0"_s);
+}
+
 TEST(SettingValues, KeepsTheTextScaleWithTwoDecimals)
 {
     EXPECT_EQ(textScaleText(1.0), u"1.00"_s);

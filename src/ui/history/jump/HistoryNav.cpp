@@ -54,7 +54,7 @@ void openOriginal(QWidget* context, AppState& state, const HistoryEntry& entry)
     if (!place || (!state.databases().core() && !state.databases().coreDeferred()))
         return;
     // Reopened from the history: the page writes no line of its own.
-    openOriginalPage(context, OlPage{place->book, place->chapter, place->verse, entry.lang, false}, false);
+    openOriginalPage(context, state, OlPage{place->book, place->chapter, place->verse, entry.lang, false}, false);
 }
 
 void openStrongs(QWidget* context, AppState& state, const HistoryEntry& entry, const QString& lang)

@@ -18,6 +18,8 @@
 #include "state/packs/CoreLink.h"
 #include "state/packs/DatabaseKeeper.h"
 #include "state/packs/Packs.h"
+#include "state/reading/Reading.h"
+#include "state/settings/Settings.h"
 #include "state/texts/EditionLabels.h"
 #include "ui/history/HistoryTexts.h"
 #include "ui/original/ChapterBar.h"
@@ -70,7 +72,15 @@ ReverseInterlinearScreen::ReverseInterlinearScreen(AppState& state, Ref place, Q
     m_list->setPadding(QMargins(spacing::small, spacing::small, spacing::small, spacing::page));
     m_list->setFrameShape(QFrame::NoFrame);
     column->addWidget(m_list, 1);
-    connect(&state, &AppState::changed, this, &ReverseInterlinearScreen::rebuild);
+    // What the page shows: the open and tagged editions, the primary one, the book and language
+    // names, the text size.
+    connect(&state.reading(), &Reading::languagesChanged, this, &ReverseInterlinearScreen::refresh);
+    connect(&state.packs(), &Packs::packsChanged, this, &ReverseInterlinearScreen::refresh);
+    connect(&state.settings(), &Settings::settingChanged, this, [this](Setting key) {
+        if (key == Setting::TextScale || key == Setting::LangNames)
+            refresh();
+    });
+    refresh();
 }
 
 LangDb* ReverseInterlinearScreen::edition() const
@@ -166,7 +176,7 @@ void ReverseInterlinearScreen::refreshBar(LangDb& db)
     m_next->setEnabled(bool(rilNeighbour(db, book, m_chapter, 1)));
 }
 
-void ReverseInterlinearScreen::rebuild()
+void ReverseInterlinearScreen::refresh()
 {
     if (!m_state.databases().core())
         return;
@@ -184,7 +194,11 @@ void ReverseInterlinearScreen::rebuild()
             }
     }
     const QStringList langs = menuLangs();
-    const QString shown = m_key + u'#' + langs.join(u',') + u'#' + QString::number(m_state.textScale());
+    // A chip names an open edition by its version, a closed one by its language.
+    QStringList named;
+    for (const QString& code : langs)
+        named.append(m_state.databases().lang(code) ? code + u'+' : code);
+    const QString shown = m_key + u'#' + named.join(u',') + u'#' + QString::number(m_state.textScale());
     refreshBar(*db);
     if (shown == m_shown)
         return;
@@ -305,7 +319,7 @@ void ReverseInterlinearScreen::turn(int step)
     m_book = next->first;
     m_chapter = next->second;
     m_index = 0;
-    rebuild();
+    refresh();
 }
 
 void ReverseInterlinearScreen::chooseLanguage(const QString& code)
@@ -321,7 +335,7 @@ void ReverseInterlinearScreen::chooseLanguage(const QString& code)
     m_book = holder ? holder->ref.book : kept.book;
     m_chapter = holder ? holder->ref.chapter : kept.chapter;
     m_index = 0;
-    rebuild();
+    refresh();
 }
 
 void ReverseInterlinearScreen::openOriginal()
@@ -333,7 +347,7 @@ void ReverseInterlinearScreen::openOriginal()
         return;
     const Ref place = firstKjvOf(0);
     const OlPlace at = olPlaceOfKjv(*reader, place);
-    openOriginalPage(this, OlPage{place.book, at.first, at.second, db->lang(), true}, true);
+    openOriginalPage(this, m_state, OlPage{place.book, at.first, at.second, db->lang(), true}, true);
 }
 
 void ReverseInterlinearScreen::keyPressEvent(QKeyEvent* event)

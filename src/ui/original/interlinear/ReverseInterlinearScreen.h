@@ -12,7 +12,6 @@
 
 #include "data/original/ReverseInterlinear.h"
 #include "data/records/Records.h"
-#include "ui/shell/AppScope.h"
 
 class QLabel;
 class QToolButton;
@@ -23,16 +22,13 @@ class AppState;
 class LangDb;
 class PositionedList;
 
-class ReverseInterlinearScreen : public QWidget, public Rebuildable
+class ReverseInterlinearScreen : public QWidget
 {
     Q_OBJECT
 
 public:
     // Opens at the King James verse `place` in the edition `lang` (the primary one when not open).
     ReverseInterlinearScreen(AppState& state, Ref place, QString lang, QWidget* parent = nullptr);
-
-    // Lays the list out anew when the chapter, the edition or the chips changed.
-    void rebuild() override;
 
     // The edition's chapter before (-1) or after (+1); nothing past either end.
     void turn(int step);
@@ -54,6 +50,8 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    // Lays the list out anew when the chapter, the edition, the chips or the text size changed.
+    void refresh();
     LangDb* edition() const;
     const QList<RilVerse>& versesOf(LangDb& edition);
     Ref firstKjvOf(qsizetype row) const;

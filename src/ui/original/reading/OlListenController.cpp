@@ -260,7 +260,7 @@ void OlListenController::continueAfter(const OlChapter& chapter, std::function<v
         stretchAfter(chapter, std::move(answer));
         return;
     }
-    if (!m_hooks.settingOn || !m_hooks.settingOn(settingKey(Setting::OlKeepPlaying))) {
+    if (!m_hooks.settingOn || !m_hooks.settingOn(Setting::OlKeepPlaying)) {
         answer(false);
         return;
     }
@@ -357,7 +357,7 @@ std::optional<OlChapter> OlListenController::nextChapter() const
 
 void OlListenController::preloadNext()
 {
-    if (!m_hooks.settingOn || !m_hooks.settingOn(settingKey(Setting::OlKeepPlaying)))
+    if (!m_hooks.settingOn || !m_hooks.settingOn(Setting::OlKeepPlaying))
         return;
     if (const std::optional<OlChapter> next = nextChapter())
         m_audio.timing(next->lang, next->audioBook, next->chapter, m_store, [](AudioResult<TimingPtr>) {});
@@ -451,7 +451,7 @@ OlListenController::Light OlListenController::light() const
         return lit;
     lit.block = m_olChapter.blockOfVerse(published->litVerse);
     // With lighting off the block is known (to follow it) but nothing in it is lit.
-    if (lit.block < 0 || !m_hooks.settingOn || !m_hooks.settingOn(settingKey(Setting::OlHighlight)))
+    if (lit.block < 0 || !m_hooks.settingOn || !m_hooks.settingOn(Setting::OlHighlight))
         return lit;
     const OlBlock& block = m_olChapter.blocks[lit.block];
     std::optional<QList<int>> rows;

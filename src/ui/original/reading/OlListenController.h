@@ -18,6 +18,7 @@
 namespace qf {
 
 class CoreDb;
+enum class Setting;
 struct ChapterTiming;
 class ReadingAudioStore;
 class VerseAudio;
@@ -29,10 +30,10 @@ class OlListenController : public QObject
 public:
     struct Hooks
     {
-        std::function<CoreDb*()> core;                     // null while the core is not open
-        std::function<bool(const QString& key)> settingOn; // "ol_highlight", "ol_keep_playing"
-        std::function<bool()> offline;                     // the Offline setting
-        std::function<int()> topVerse;                     // first verse of the topmost shown block
+        std::function<CoreDb*()> core;              // null while the core is not open
+        std::function<bool(Setting key)> settingOn; // the highlight and keep-playing flags
+        std::function<bool()> offline;              // the Offline setting
+        std::function<int()> topVerse;              // first verse of the topmost shown block
         std::function<std::optional<qint64>(const QString& extra, bool notify)> addHistory; // a line
         std::function<bool(qint64 id, const QString& extra)> moveHistory;                   // true when moved
     };

@@ -6,7 +6,6 @@
 
 #include "data/scripture/LangDb.h"
 #include "data/scripture/RefLabels.h"
-#include "state/settings/Settings.h"
 #include "ui/verse/OriginalRows.h"
 
 using namespace Qt::StringLiterals;
@@ -21,16 +20,6 @@ QString chapterVerse(const Ref& ref)
 }
 
 } // namespace
-
-bool olSettingOn(const std::optional<QString>& stored)
-{
-    return !stored || *stored != u"0"_s;
-}
-
-bool olSettingOn(const Settings& settings, const QString& key)
-{
-    return olSettingOn(settings.setting(key));
-}
 
 OlMeaning olMeaningLine(const QString& gloss, bool isLord, int count, const QString& rendering, bool english0)
 {

@@ -1,7 +1,7 @@
 #pragma once
-// The decisions of the original-language reading screen that need no pixels: whether a view option
-// is on, the meaning line under a word, the edition's verse and label of a tapped word, the line
-// naming the edition's own verses of a block, and the cells of a block with their counts and meanings.
+// The decisions of the original-language reading screen that need no pixels: the meaning line under a word, the
+// edition's verse and label of a tapped word, the line naming the edition's own verses of a block, and the cells of a
+// block with their counts and meanings.
 
 #include <optional>
 
@@ -16,11 +16,6 @@
 namespace qf {
 
 class LangDb;
-class Settings;
-
-// The view options are on unless stored as exactly "0".
-bool olSettingOn(const std::optional<QString>& stored);
-bool olSettingOn(const Settings& settings, const QString& key);
 
 struct OlMeaning
 {

@@ -24,6 +24,8 @@
 #include "state/history/History.h"
 #include "state/packs/CoreLink.h"
 #include "state/packs/DatabaseKeeper.h"
+#include "state/packs/Packs.h"
+#include "state/reading/Reading.h"
 #include "state/settings/Settings.h"
 #include "ui/audio/AudioInfoPanel.h"
 #include "ui/audio/AudioInfoSections.h"
@@ -89,7 +91,7 @@ OriginalReadingScreen::OriginalReadingScreen(AppState& state, VerseAudio& audio,
         CoreData* core = state.databases().core();
         return core ? core->reader() : nullptr;
     };
-    hooks.settingOn = [&state](const QString& key) { return olSettingOn(state.settings(), key); };
+    hooks.settingOn = [&state](Setting key) { return state.settings().storedSwitch(key); };
     hooks.offline = [] { return NetGate::instance().offline(); };
     hooks.topVerse = [this] { return topVerse(); };
     hooks.addHistory = [&state, lang = m_page.lang](const QString& extra, bool notify) {
@@ -134,7 +136,15 @@ OriginalReadingScreen::OriginalReadingScreen(AppState& state, VerseAudio& audio,
         QTimer::singleShot(0, this, [this, verse, back] { keepInSight(verse, back); });
     });
 
-    connect(&state, &AppState::changed, this, &OriginalReadingScreen::rebuild);
+    // What the page shows: the edition beside the text (open editions, the primary one), the book
+    // names, the text size and its own view options.
+    connect(&state.reading(), &Reading::languagesChanged, this, &OriginalReadingScreen::refresh);
+    connect(&state.packs(), &Packs::packsChanged, this, &OriginalReadingScreen::refresh);
+    connect(&state.settings(), &Settings::settingChanged, this, [this](Setting key) {
+        if (key == Setting::TextScale ||
+            std::ranges::any_of(kSwitches, [key](const MenuEntry& e) { return e.value == key; }))
+            refresh();
+    });
     m_options = readOptions();
     startList();
     refreshBar();
@@ -158,8 +168,8 @@ LangDb* OriginalReadingScreen::edition() const
 OriginalReadingScreen::Options OriginalReadingScreen::readOptions() const
 {
     Options options;
-    options.translit = olSettingOn(m_state.settings(), settingKey(Setting::OlTranslit));
-    options.gloss = olSettingOn(m_state.settings(), settingKey(Setting::OlGloss));
+    options.translit = m_state.settings().storedSwitch(Setting::OlTranslit);
+    options.gloss = m_state.settings().storedSwitch(Setting::OlGloss);
     options.scale = m_state.textScale();
     LangDb* db = edition();
     options.edition = db ? db->lang() : QString();
@@ -187,16 +197,15 @@ void OriginalReadingScreen::layBar()
         QAction* tick = m_menu->addAction(m_state.t(QString::fromUtf16(entry.text)));
         tick->setObjectName(QString::fromUtf16(entry.key));
         tick->setCheckable(true);
-        const QString& value = settingKey(entry.value);
-        connect(tick, &QAction::triggered, this, [this, value] { onMenu(value); });
+        connect(tick, &QAction::triggered, this, [this, key = entry.value] { flip(key); });
     }
     m_menu->addSeparator();
     QAction* stretch = m_menu->addAction(m_state.t(u"app.ol_stretch_choose"_s));
     stretch->setObjectName(u"ol-opt-stretch"_s);
-    connect(stretch, &QAction::triggered, this, [this] { onMenu(u"stretch"_s); });
+    connect(stretch, &QAction::triggered, this, [this] { m_listen->startPicking(); });
     QAction* reverse = m_menu->addAction(m_state.t(u"app.ril_title"_s));
     reverse->setObjectName(u"ol-opt-reverse"_s);
-    connect(reverse, &QAction::triggered, this, [this] { onMenu(u"reverse"_s); });
+    connect(reverse, &QAction::triggered, this, [this] { openReverse(); });
     m_optionsButton->setMenu(m_menu);
     static_cast<QVBoxLayout*>(layout())->addWidget(bar);
 }
@@ -229,7 +238,7 @@ void OriginalReadingScreen::refreshBar()
     m_next->setEnabled(db && olNeighbour(*db, book, m_listen->chapterNumber(), 1));
     for (const MenuEntry& entry : kSwitches)
         if (auto* tick = m_menu->findChild<QAction*>(QString::fromUtf16(entry.key)))
-            tick->setChecked(olSettingOn(m_state.settings(), settingKey(entry.value)));
+            tick->setChecked(m_state.settings().storedSwitch(entry.value));
 }
 
 void OriginalReadingScreen::startList()
@@ -257,7 +266,7 @@ void OriginalReadingScreen::relayRows()
     m_list->itemsChanged(int(m_listen->chapter().blocks.size()) + 2);
 }
 
-void OriginalReadingScreen::rebuild()
+void OriginalReadingScreen::refresh()
 {
     const Options now = readOptions();
     if (now != m_options) {
@@ -540,28 +549,24 @@ void OriginalReadingScreen::turn(int delta)
     guarded(u"original chapter turn"_s, [&] { m_listen->turn(delta); });
 }
 
-void OriginalReadingScreen::onMenu(const QString& value)
+void OriginalReadingScreen::openReverse()
 {
-    if (value == u"reverse"_s) {
-        const OlChapter& chapter = m_listen->chapter();
-        const int b = chapter.blockOfVerse(topVerse());
-        Ref ref{m_listen->book(), m_listen->chapterNumber(), 1};
-        if (b >= 0 && !chapter.blocks[b].kjv.isEmpty())
-            ref = chapter.blocks[b].kjv.first();
-        LangDb* db = edition();
-        const QString lang = db ? db->lang() : m_page.lang;
-        // This page goes away once replaced: leave the menu's handler first.
-        QTimer::singleShot(0, this, [this, ref, lang] { openReverseInterlinear(this, ref, lang); });
-        return;
-    }
-    if (value == u"stretch"_s) {
-        m_listen->startPicking();
-        return;
-    }
-    const bool on = olSettingOn(m_state.settings(), value);
-    m_state.settings().setSetting(value, on ? u"0"_s : u"1"_s);
-    m_state.notifyListeners();
-    rebuild();
+    const OlChapter& chapter = m_listen->chapter();
+    const int b = chapter.blockOfVerse(topVerse());
+    Ref ref{m_listen->book(), m_listen->chapterNumber(), 1};
+    if (b >= 0 && !chapter.blocks[b].kjv.isEmpty())
+        ref = chapter.blocks[b].kjv.first();
+    LangDb* db = edition();
+    const QString lang = db ? db->lang() : m_page.lang;
+    // This page goes away once replaced: leave the menu's handler first.
+    QTimer::singleShot(0, this, [this, ref, lang] { openReverseInterlinear(this, m_state, ref, lang); });
+}
+
+void OriginalReadingScreen::flip(Setting key)
+{
+    // The facet tells settingChanged, which refreshes the page.
+    guarded(u"original view option"_s,
+            [&] { m_state.settings().setSwitch(key, !m_state.settings().storedSwitch(key)); });
 }
 
 void OriginalReadingScreen::showInfo()

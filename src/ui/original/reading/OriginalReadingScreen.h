@@ -17,7 +17,6 @@
 #include "ui/audio/FollowDriver.h"
 #include "ui/original/reading/OlListenController.h"
 #include "ui/original/reading/OlReadingRules.h"
-#include "ui/shell/AppScope.h"
 
 class QLabel;
 class QMenu;
@@ -31,6 +30,7 @@ class OlBlockView;
 class OlControls;
 class PositionedList;
 class VerseAudio;
+enum class Setting;
 
 // Where the page opens: book, chapter and verse of the original numbering, and the edition shown
 // beside the original text. `record` writes an "original" history line once it is shown.
@@ -43,17 +43,13 @@ struct OlPage
     bool record = false;
 };
 
-class OriginalReadingScreen : public QWidget, public Rebuildable
+class OriginalReadingScreen : public QWidget
 {
     Q_OBJECT
 
 public:
     OriginalReadingScreen(AppState& state, VerseAudio& audio, OlPage page, QWidget* parent = nullptr);
     ~OriginalReadingScreen() override;
-
-    // Refreshes from the state in place: the list is laid out anew only when the text size, the
-    // edition or a view option changed.
-    void rebuild() override;
 
     OlListenController& listening() { return *m_listen; }
     PositionedList* list() const { return m_list; }
@@ -81,6 +77,9 @@ private:
 
     LangDb* edition() const;
     Options readOptions() const;
+    // Refreshes from the state in place: the list is laid out anew only when the text size, the
+    // edition or a view option changed.
+    void refresh();
     void layBar();
     void startList();
     void relayRows();
@@ -95,7 +94,8 @@ private:
     bool relightInPlace(const OlListenController::Light& light, bool on);
     void keepInSight(int verse, bool back);
     std::optional<QRectF> litBox() const;
-    void onMenu(const QString& value);
+    void flip(Setting key);
+    void openReverse();
     void showInfo();
     void refreshBar();
     void paintIcons();

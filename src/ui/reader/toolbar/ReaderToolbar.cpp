@@ -376,7 +376,7 @@ void ReaderToolbar::runTool(const QString& id)
         } else if (id == u"langs"_s) {
             showLanguageSheet(this);
         } else if (id == u"original"_s) {
-            openOriginalAtReader(this);
+            openOriginalAtReader(this, state);
         } else if (id == u"kjv-listen"_s) {
             if (m_hooks.listen)
                 m_hooks.listen();

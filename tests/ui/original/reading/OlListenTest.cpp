@@ -85,7 +85,6 @@ protected:
     {
         auto* page = new OriginalReadingScreen(*state, *audio, OlPage{book, chapter, verse, u"en"_s, false});
         stack->push(page);
-        page->rebuild();
         drain();
         return page;
     }

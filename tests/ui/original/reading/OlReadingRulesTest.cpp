@@ -19,14 +19,6 @@ using namespace Qt::StringLiterals;
 namespace qf {
 namespace {
 
-TEST(OlSettingOn, OnUnlessStoredAsZero)
-{
-    EXPECT_TRUE(olSettingOn(std::nullopt));
-    EXPECT_FALSE(olSettingOn(u"0"_s));
-    for (const QString& other : {u"1"_s, u""_s, u"off"_s, u" 0"_s})
-        EXPECT_TRUE(olSettingOn(other)) << other.toStdString();
-}
-
 TEST(OlMeaningLine, TheEditionsWordElseTheEnglishGlossInItalics)
 {
     const struct

@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QMenu>
+#include <QPointer>
 #include <QTest>
 #include <QToolButton>
 
@@ -26,6 +27,7 @@
 #include "state/history/History.h"
 #include "state/packs/DatabaseKeeper.h"
 #include "state/packs/Packs.h"
+#include "state/settings/Settings.h"
 #include "support/TempDir.h"
 #include "support/audio/FakeSlicePlayer.h"
 #include "ui/CarriedScreenTest.h"
@@ -69,7 +71,6 @@ protected:
     {
         auto* page = new OriginalReadingScreen(*state, *audio, OlPage{book, chapter, verse, lang, record});
         stack->push(page);
-        page->rebuild();
         drain();
         return page;
     }
@@ -286,6 +287,55 @@ TEST_F(OriginalReadingScreenTest, EscEndsPickingFirstThenLeavesAndEnterOpensTheS
     EXPECT_EQ(stack->count(), depth - 1);
 }
 
+TEST_F(OriginalReadingScreenTest, AViewOptionIsStoredAsAFlagAndTheListFollowsOnlyItsOwnSettings)
+{
+    open(43, 3, 16);
+    QMenu* menu = find<QToolButton>(u"ol-options"_s)->menu();
+    QAction* translit = menu->findChild<QAction*>(u"ol-opt-translit"_s);
+    ASSERT_NE(translit, nullptr);
+    EXPECT_TRUE(translit->isChecked());
+    QPointer<OlWordCell> word = find<OlWordCell>(u"ol-word-15-2"_s);
+    ASSERT_NE(word, nullptr);
+    EXPECT_FALSE(word->look().translit.isEmpty());
+
+    state->settings().setSwitch(Setting::HeatMap, false);
+    drain();
+    EXPECT_EQ(word, find<OlWordCell>(u"ol-word-15-2"_s)) << "a setting the page does not show remakes no row";
+
+    struct Step
+    {
+        const char16_t* stored;
+        bool shown;
+    };
+    for (const Step& step : {Step{u"0", false}, Step{u"1", true}}) {
+        SCOPED_TRACE(QString::fromUtf16(step.stored).toStdString());
+        translit->trigger();
+        drain();
+        EXPECT_EQ(state->settings().setting(Setting::OlTranslit), QString::fromUtf16(step.stored));
+        EXPECT_EQ(translit->isChecked(), step.shown);
+        OlWordCell* now = find<OlWordCell>(u"ol-word-15-2"_s);
+        ASSERT_NE(now, nullptr);
+        EXPECT_EQ(!now->look().translit.isEmpty(), step.shown);
+    }
+}
+
+TEST_F(OriginalReadingScreenTest, TheReverseInterlinearNamesAnEditionByItsVersionOnceItOpens)
+{
+    ASSERT_EQ(state->databases().lang(u"es"_s), nullptr);
+    auto* ril = new ReverseInterlinearScreen(*state, Ref{43, 3, 1}, u"en"_s);
+    stack->push(ril);
+    drain();
+    EXPECT_NE(find(u"ril-verse-1"_s), nullptr) << "laid out once made";
+    auto* closed = find<QToolButton>(u"ril-lang-es"_s);
+    ASSERT_NE(closed, nullptr);
+    EXPECT_EQ(closed->text(), u"ES"_s);
+    ASSERT_TRUE(state->packs().ensureOpen(u"es"_s));
+    drain();
+    auto* opened = find<QToolButton>(u"ril-lang-es"_s);
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(opened->text(), state->databases().lang(u"es"_s)->versionOf(43));
+}
+
 // Looks, not checks: the pages at both widths in both themes, saved when QF_SCREENSHOTS is set.
 TEST_F(OriginalReadingScreenTest, ScreenshotsWideAndNarrowLightAndDark)
 {
@@ -301,7 +351,6 @@ TEST_F(OriginalReadingScreenTest, ScreenshotsWideAndNarrowLightAndDark)
             stack->pop();
             ReverseInterlinearScreen* ril = new ReverseInterlinearScreen(*state, Ref{43, 3, 16}, u"en"_s);
             stack->push(ril);
-            ril->rebuild();
             drain();
             shoot(u"ril-john3"_s + tail);
             stack->pop();
