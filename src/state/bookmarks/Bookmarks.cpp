@@ -160,6 +160,50 @@ void Bookmarks::setBookmarkFlow(qint64 id, bool flow)
     changed();
 }
 
+QList<BookmarkRow> Bookmarks::bookmarkRows() const
+{
+    return m_store ? m_store->bookmarkRows() : QList<BookmarkRow>();
+}
+
+std::optional<BookmarkRow> Bookmarks::bookmarkRow(qint64 id) const
+{
+    return m_store ? m_store->bookmarkRow(id) : std::nullopt;
+}
+
+qint64 Bookmarks::saveBookmark(const QString& code, const QString& label)
+{
+    if (!m_store)
+        return 0;
+    const qint64 id = m_store->addBookmark(code, label);
+    bookmarkChanged(id);
+    return id;
+}
+
+void Bookmarks::renameBookmark(qint64 id, const QString& label)
+{
+    if (!m_store)
+        return;
+    m_store->renameBookmark(id, label);
+    bookmarkChanged(id);
+}
+
+bool Bookmarks::deleteBookmark(qint64 id)
+{
+    if (!m_store)
+        return false;
+    m_store->deleteBookmark(id);
+    bookmarkChanged(id);
+    return true;
+}
+
+void Bookmarks::restoreBookmark(const BookmarkRow& row)
+{
+    if (!m_store)
+        return;
+    const qint64 id = m_store->restoreBookmark(row.id, row.ts, row.code, row.label, row.color, row.flow, row.used);
+    bookmarkChanged(id);
+}
+
 bool Bookmarks::bookmarkBarOpen()
 {
     if (!m_store)

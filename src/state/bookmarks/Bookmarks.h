@@ -19,6 +19,7 @@
 #include <QString>
 
 #include "data/records/Records.h"
+#include "data/user/UserRecords.h"
 #include "state/bookmarks/TagWalk.h"
 #include "state/reading/PlaceSource.h"
 
@@ -63,6 +64,19 @@ public:
     // A screen changed, removed or restored a bookmark.
     void bookmarkChanged(qint64 id);
     void setBookmarkFlow(qint64 id, bool flow);
+
+    // Every bookmark, most recently used first; empty before the store exists.
+    QList<BookmarkRow> bookmarkRows() const;
+    // Nothing when the bookmark is gone (or before the store exists).
+    std::optional<BookmarkRow> bookmarkRow(qint64 id) const;
+    // A new bookmark at the code with the label, not made the active one; its id (0 without a store).
+    qint64 saveBookmark(const QString& code, const QString& label);
+    // Stores the label unchanged.
+    void renameBookmark(qint64 id, const QString& label);
+    // False before the store exists.
+    bool deleteBookmark(qint64 id);
+    // Puts a deleted bookmark back as it was (under a new id when its own was taken meanwhile).
+    void restoreBookmark(const BookmarkRow& row);
 
     // "bm_bar" is "1", read at first use.
     bool bookmarkBarOpen();

@@ -222,6 +222,24 @@ void Tags::restoreEntries(const QList<TaggedVerse>& entries)
     }
 }
 
+QList<TaggedVerse> Tags::marksInChapter(int book, int chapter) const
+{
+    UserStore* user = store();
+    return user ? user->marksInChapter(book, chapter) : QList<TaggedVerse>{};
+}
+
+QMap<int, QMap<qint64, int>> Tags::affinityBooks() const
+{
+    UserStore* user = store();
+    return user ? user->affinityBooks() : QMap<int, QMap<qint64, int>>{};
+}
+
+QList<VerseMark> Tags::affinityOfBook(int book, const QList<Ref>& verses) const
+{
+    UserStore* user = store();
+    return user ? user->affinityOfBook(book, verses) : QList<VerseMark>{};
+}
+
 bool Tags::isFavorite(const QString& kind, const QString& key) const
 {
     UserStore* user = store();

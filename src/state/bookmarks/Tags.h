@@ -7,6 +7,7 @@
 #include <optional>
 
 #include <QList>
+#include <QMap>
 #include <QObject>
 #include <QSet>
 #include <QString>
@@ -77,6 +78,14 @@ public:
     std::optional<bool> toggleStar(const QList<Span>& spans);
     // Puts deleted entries back as they were.
     void restoreEntries(const QList<TaggedVerse>& entries);
+    // The verse entries of every tag that touch the chapter, by start and id.
+    QList<TaggedVerse> marksInChapter(int book, int chapter) const;
+    // Per book: tag id to the number of its verse entries touching the book; key 0 to the number of
+    // noted verses.
+    QMap<int, QMap<qint64, int>> affinityBooks() const;
+    // The marks of the book's verses: single verses with their tags, noted verses with 0, and the
+    // given King James verses a range covers.
+    QList<VerseMark> affinityOfBook(int book, const QList<Ref>& verses) const;
     bool isFavorite(const QString& kind, const QString& key) const;
     QSet<QString> favoriteKeys() const;
     void setFavorite(const QString& kind, const QString& key, const QString& lang, const QString& label, bool on);

@@ -343,6 +343,21 @@ QHash<Ref, int> History::ownVerseScores() const
     return m_store ? m_store->ownVerseScores() : QHash<Ref, int>();
 }
 
+QMap<int, int> History::heatBooks() const
+{
+    return m_store ? m_store->heatBooks() : QMap<int, int>();
+}
+
+QMap<int, int> History::heatChapters(int book) const
+{
+    return m_store ? m_store->heatChapters(book) : QMap<int, int>();
+}
+
+QMap<int, int> History::heatVerses(int book, int chapter) const
+{
+    return m_store ? m_store->heatVerses(book, chapter) : QMap<int, int>();
+}
+
 std::optional<qint64> History::recordOriginal(const QString& lang, const QString& extra, bool notify)
 {
     UserStore* user = m_store;

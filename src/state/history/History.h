@@ -15,6 +15,7 @@
 
 #include <QDateTime>
 #include <QHash>
+#include <QMap>
 #include <QObject>
 #include <QString>
 
@@ -148,6 +149,11 @@ public:
     // Empties the visit counts and counts the history from `sinceMs` on again, step by step on
     // timers. Notifies.
     void recountHeatFrom(qint64 sinceMs);
+    // The visit counts per book, per chapter of a book and per verse of a chapter; empty before the
+    // user store exists.
+    QMap<int, int> heatBooks() const;
+    QMap<int, int> heatChapters(int book) const;
+    QMap<int, int> heatVerses(int book, int chapter) const;
 
     // --- The lines as pages, for lists that read them lazily ---
 

@@ -30,7 +30,6 @@
 #include "ui/history/rows/HistoryRowView.h"
 #include "ui/history/words/HistoryWords.h"
 #include "ui/reader/bookmarks/BookmarksList.h"
-#include "ui/shell/AppScope.h"
 #include "ui/shell/LocalTime.h"
 #include "ui/shell/Messenger.h"
 #include "ui/shell/ShellIcons.h"
@@ -700,7 +699,7 @@ void HistoryScreen::askClear()
 
 void HistoryScreen::showTab(int index)
 {
-    if (index == 1 && !m_bookmarks && AppScope::maybeRead(this)) {
+    if (index == 1 && !m_bookmarks) {
         m_bookmarks = new BookmarksList(m_state, false, m_pages);
         m_pages->addWidget(m_bookmarks);
         m_bookmarks->rebuild();

@@ -85,7 +85,8 @@ QString langsKeyOf(const AppState& state)
 ReaderScreen::ReaderScreen(AppState& state, QWidget* parent, VerseAudio* audio)
     : QWidget(parent), m_state(state), m_list(new PositionedList(this)), m_languageLine(new LanguageLine(this)),
       m_toolbar(
-          new ReaderToolbar({[this](const QString& text, int seconds) { say(text, seconds); }, [this] { anchorTap(); },
+          new ReaderToolbar(state,
+                            {[this](const QString& text, int seconds) { say(text, seconds); }, [this] { anchorTap(); },
                              [this] { anchorSet(); }, [this] { return ReaderListen::offered(m_state); },
                              [this] {
                                  if (m_listen)
@@ -678,7 +679,7 @@ void ReaderScreen::updateBars(AppState& state)
         m_list->setFocus(Qt::OtherFocusReason);
     m_toolbar->setVisible(!immersive);
     if (!immersive)
-        m_toolbar->refresh(state, m_restGen == state.reading().placeVersion() ? m_restVerse : std::nullopt);
+        m_toolbar->refresh(m_restGen == state.reading().placeVersion() ? m_restVerse : std::nullopt);
     m_tip->refresh(state);
     updateBookmarkBar(state);
     updateWalkBar(state);
@@ -694,7 +695,7 @@ void ReaderScreen::updateBookmarkBar(AppState& state)
     const bool shown = state.bookmarks().bookmarkBarOpen() && !state.bookmarks().walk() && !state.view().immersive() &&
                        bookmarkBarFits(windowSizeOf(this), 0);
     if (shown && !m_bookmarkBar) {
-        m_bookmarkBar = new BookmarkBar(this);
+        m_bookmarkBar = new BookmarkBar(state, this);
         // Right under the text, above the bars that come and go with a selection.
         auto* column = static_cast<QVBoxLayout*>(layout());
         column->insertWidget(column->indexOf(m_list) + 1, m_bookmarkBar);

@@ -293,7 +293,7 @@ void TopicPageScreen::layBar()
     title->setMinimumWidth(0);
     title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     row->addWidget(title, 1);
-    auto* star = new FavoriteStar(u"topic"_s, m_name, edition() ? edition()->lang() : m_lang, m_title, m_bar);
+    auto* star = new FavoriteStar(m_state, u"topic"_s, m_name, edition() ? edition()->lang() : m_lang, m_title, m_bar);
     row->addWidget(star);
     star->rebuild();
     row->addWidget(noteIcon(m_bar, m_state, u"topic:"_s + m_name));

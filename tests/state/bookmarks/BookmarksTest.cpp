@@ -188,6 +188,12 @@ TEST_F(BookmarksTest, BeforeTheStoreEveryOperationAnswersEmpty)
     EXPECT_FALSE(waiting.activeBookmark().has_value());
     EXPECT_EQ(waiting.newBookmarkHere(Ref{43, 3, 16}), 0);
     EXPECT_FALSE(waiting.goToBookmark(1));
+    EXPECT_EQ(waiting.saveBookmark(u"en/john/3/16"_s, u"Love"_s), 0);
+    EXPECT_FALSE(waiting.deleteBookmark(1));
+    waiting.renameBookmark(1, u"Love"_s);
+    waiting.restoreBookmark(BookmarkRow{1, 0, u"en/john/3/16"_s, u"Love"_s, 0, 0, true});
+    EXPECT_TRUE(waiting.bookmarkRows().isEmpty());
+    EXPECT_FALSE(waiting.bookmarkRow(1).has_value());
     EXPECT_FALSE(waiting.bookmarkBarOpen());
     waiting.setBookmarkBar(true);
     waiting.settleBookmarks();

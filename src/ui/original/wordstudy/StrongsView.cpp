@@ -276,7 +276,8 @@ void StrongsView::buildHeader(CoreDb& core, const QStringList& shown)
     else
         row->addWidget(chips, 1);
     if (current) {
-        auto* star = new FavoriteStar(u"strongs"_s, *current, m_args.lang, lemmaLabel(core, *current), m_header);
+        auto* star =
+            new FavoriteStar(m_state, u"strongs"_s, *current, m_args.lang, lemmaLabel(core, *current), m_header);
         row->addWidget(star);
         star->rebuild();
         const QString lang = m_args.lang;

@@ -6,7 +6,6 @@
 
 #include "data/scripture/LangDb.h"
 #include "data/scripture/RefLabels.h"
-#include "data/user/UserStore.h"
 #include "platform/Guarded.h"
 #include "state/AppState.h"
 #include "state/bookmarks/Bookmarks.h"
@@ -74,8 +73,7 @@ void moveBookmarkHereSaying(QWidget* context, AppState& state, qint64 id)
     const QPointer<Messenger> messenger = Messenger::of(context);
     guarded(u"move bookmark"_s, [&] {
         const Ref here = bookmarkHere(state);
-        UserStore* user = state.user();
-        const std::optional<BookmarkRow> before = user ? user->bookmarkRow(id) : std::nullopt;
+        const std::optional<BookmarkRow> before = state.bookmarks().bookmarkRow(id);
         state.bookmarks().moveBookmarkHere(id, here);
         if (!before)
             return;

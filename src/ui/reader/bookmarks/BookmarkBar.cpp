@@ -15,10 +15,12 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
-#include "data/user/UserStore.h"
 #include "platform/Guarded.h"
 #include "state/AppState.h"
 #include "state/bookmarks/Bookmarks.h"
+#include "state/packs/Packs.h"
+#include "state/reading/Reading.h"
+#include "state/settings/Settings.h"
 #include "ui/reader/bookmarks/BookmarkActions.h"
 #include "ui/reader/bookmarks/BookmarkChip.h"
 #include "ui/reader/bookmarks/BookmarkIcons.h"
@@ -79,10 +81,10 @@ QPixmap circleOf(const BookmarkColors& colors, qreal ratio)
 
 } // namespace
 
-BookmarkBar::BookmarkBar(QWidget* parent)
-    : QFrame(parent), m_header(new QStackedWidget(this)), m_none(new QLabel(this)), m_name(new QPushButton(this)),
-      m_circle(new QLabel(m_name)), m_title(new QLabel(m_name)), m_subtitle(new QLabel(m_name)),
-      m_flow(new QFrame(this)), m_flowOn(segment(m_flow, u"bm-bar-flow-on"_s)),
+BookmarkBar::BookmarkBar(AppState& state, QWidget* parent)
+    : QFrame(parent), m_state(state), m_header(new QStackedWidget(this)), m_none(new QLabel(this)),
+      m_name(new QPushButton(this)), m_circle(new QLabel(m_name)), m_title(new QLabel(m_name)),
+      m_subtitle(new QLabel(m_name)), m_flow(new QFrame(this)), m_flowOn(segment(m_flow, u"bm-bar-flow-on"_s)),
       m_flowOff(segment(m_flow, u"bm-bar-flow-off"_s)), m_list(barButton(this, u"bm-bar-list"_s)),
       m_close(barButton(this, u"bm-bar-close"_s)), m_chipScroll(new QScrollArea(this)), m_chipRow(nullptr),
       m_add(barButton(this, u"bm-bar-add"_s))
@@ -171,22 +173,28 @@ BookmarkBar::BookmarkBar(QWidget* parent)
     chipsRow->addWidget(m_add);
     column->addWidget(chips);
 
-    connect(m_name, &QPushButton::clicked, this, [this] { showBookmarksSheet(this); });
-    connect(m_list, &QToolButton::clicked, this, [this] { showBookmarksSheet(this); });
-    connect(m_close, &QToolButton::clicked, this, [this] {
-        AppState& state = AppScope::read(this);
-        guarded(u"bookmark bar close"_s, [&] { state.bookmarks().setBookmarkBar(false); });
-    });
-    connect(m_add, &QToolButton::clicked, this, [this] { newBookmarkHereSaying(this, AppScope::read(this), false); });
+    connect(m_name, &QPushButton::clicked, this, [this] { showBookmarksSheet(this, m_state); });
+    connect(m_list, &QToolButton::clicked, this, [this] { showBookmarksSheet(this, m_state); });
+    connect(m_close, &QToolButton::clicked, this,
+            [this] { guarded(u"bookmark bar close"_s, [&] { m_state.bookmarks().setBookmarkBar(false); }); });
+    connect(m_add, &QToolButton::clicked, this, [this] { newBookmarkHereSaying(this, m_state, false); });
     auto setFlow = [this](bool flow) {
         if (!m_activeId)
             return;
-        AppState& state = AppScope::read(this);
         const qint64 id = *m_activeId;
-        guarded(u"bookmark flow"_s, [&] { state.bookmarks().setBookmarkFlow(id, flow); });
+        guarded(u"bookmark flow"_s, [&] { m_state.bookmarks().setBookmarkFlow(id, flow); });
     };
     connect(m_flowOn, &QToolButton::clicked, this, [setFlow] { setFlow(true); });
     connect(m_flowOff, &QToolButton::clicked, this, [setFlow] { setFlow(false); });
+
+    // What the bar shows: the bookmarks, their places and texts in the editions, and the theme.
+    connect(&state.bookmarks(), &Bookmarks::bookmarksChanged, this, &BookmarkBar::rebuild);
+    connect(&state.reading(), &Reading::languagesChanged, this, &BookmarkBar::rebuild);
+    connect(&state.packs(), &Packs::packsChanged, this, &BookmarkBar::rebuild);
+    connect(&state.settings(), &Settings::settingChanged, this, [this](Setting key) {
+        if (key == Setting::Theme)
+            rebuild();
+    });
 }
 
 QList<BookmarkRow> BookmarkBar::ordered() const
@@ -201,13 +209,12 @@ QList<BookmarkRow> BookmarkBar::ordered() const
     return rows;
 }
 
-bool BookmarkBar::updateOrder(AppState& state)
+bool BookmarkBar::updateOrder()
 {
-    const qint64 version = state.bookmarks().bookmarksVersion();
+    const qint64 version = m_state.bookmarks().bookmarksVersion();
     if (version != m_version || !m_order) {
         m_version = version;
-        UserStore* user = state.user();
-        m_rows = user ? user->bookmarkRows() : QList<BookmarkRow>();
+        m_rows = m_state.bookmarks().bookmarkRows();
     }
     QList<qint64> ids;
     for (const BookmarkRow& row : m_rows)
@@ -227,11 +234,11 @@ bool BookmarkBar::updateOrder(AppState& state)
 
 void BookmarkBar::rebuild()
 {
-    AppState& state = AppScope::of(this);
+    AppState& state = m_state;
     bool fresh = false;
     std::optional<BookmarkRow> active;
     guarded(u"bookmark bar"_s, [&] {
-        fresh = updateOrder(state);
+        fresh = updateOrder();
         m_activeId = state.bookmarks().activeBookmark();
         if (m_activeId)
             for (const BookmarkRow& row : m_rows)
@@ -242,8 +249,8 @@ void BookmarkBar::rebuild()
         m_activeId.reset();
 
     update();
-    updateHeader(state, active);
-    updateChips(state, m_activeId);
+    updateHeader(active);
+    updateChips(m_activeId);
     if (fresh)
         QTimer::singleShot(0, this, [this] { m_chipScroll->horizontalScrollBar()->setValue(0); });
 }
@@ -272,8 +279,9 @@ bool BookmarkBar::eventFilter(QObject* watched, QEvent* event)
     return QFrame::eventFilter(watched, event);
 }
 
-void BookmarkBar::updateHeader(AppState& state, const std::optional<BookmarkRow>& active)
+void BookmarkBar::updateHeader(const std::optional<BookmarkRow>& active)
 {
+    AppState& state = m_state;
     const ThemeColors& colors = colorsOf(this);
     const bool dark = &colors == &darkColors();
     m_list->setIcon(bookmarkIcon(BookmarkIcon::List, colors.onSurfaceVariant));
@@ -324,8 +332,9 @@ void BookmarkBar::updateHeader(AppState& state, const std::optional<BookmarkRow>
     m_flow->show();
 }
 
-void BookmarkBar::updateChips(AppState& state, std::optional<qint64> active)
+void BookmarkBar::updateChips(std::optional<qint64> active)
 {
+    AppState& state = m_state;
     const ThemeColors& colors = colorsOf(this);
     const bool dark = &colors == &darkColors();
     const QList<BookmarkRow> rows = ordered();
@@ -352,10 +361,8 @@ void BookmarkBar::updateChips(AppState& state, std::optional<qint64> active)
                 chip = old;
         if (!chip) {
             chip = new BookmarkChip(row.id, m_chipScroll->widget());
-            connect(chip, &BookmarkChip::tapped, this,
-                    [this](qint64 id) { goToBookmarkSaying(this, AppScope::read(this), id); });
-            connect(chip, &BookmarkChip::held, this,
-                    [this](qint64 id) { moveBookmarkHereSaying(this, AppScope::read(this), id); });
+            connect(chip, &BookmarkChip::tapped, this, [this](qint64 id) { goToBookmarkSaying(this, m_state, id); });
+            connect(chip, &BookmarkChip::held, this, [this](qint64 id) { moveBookmarkHereSaying(this, m_state, id); });
         }
         QString shortRef = u"?"_s;
         QString title;

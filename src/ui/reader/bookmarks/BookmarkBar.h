@@ -9,7 +9,6 @@
 #include <QList>
 
 #include "data/user/UserRecords.h"
-#include "ui/shell/AppScope.h"
 
 class QLabel;
 class QPushButton;
@@ -20,17 +19,18 @@ class QToolButton;
 
 namespace qf {
 
+class AppState;
 class BookmarkChip;
 
-class BookmarkBar : public QFrame, public Rebuildable
+class BookmarkBar : public QFrame
 {
     Q_OBJECT
 
 public:
-    // Must be placed under an AppScope before rebuild() runs.
-    explicit BookmarkBar(QWidget* parent = nullptr);
+    // Follows the bookmarks, the editions and the theme from then on; rebuild() makes it first.
+    explicit BookmarkBar(AppState& state, QWidget* parent = nullptr);
 
-    void rebuild() override;
+    void rebuild();
 
     // The rows in the order the chips show.
     QList<BookmarkRow> ordered() const;
@@ -41,10 +41,11 @@ protected:
 
 private:
     // Reads the rows when the bookmarks changed and updates the order; true when new ids came first.
-    bool updateOrder(AppState& state);
-    void updateHeader(AppState& state, const std::optional<BookmarkRow>& active);
-    void updateChips(AppState& state, std::optional<qint64> active);
+    bool updateOrder();
+    void updateHeader(const std::optional<BookmarkRow>& active);
+    void updateChips(std::optional<qint64> active);
 
+    AppState& m_state;
     std::optional<QList<qint64>> m_order;
     QList<BookmarkRow> m_rows;
     qint64 m_version = -1;

@@ -2,7 +2,6 @@
 
 #include <optional>
 
-#include "data/user/UserStore.h"
 #include "state/AppState.h"
 #include "state/bookmarks/Bookmarks.h"
 #include "ui/reader/bookmarks/BookmarkPlaces.h"
@@ -34,23 +33,21 @@ const QHash<Ref, int>& BookmarkShades::of(AppState& state)
     if (kept.state == &state && kept.version == version && kept.primary == state.primary())
         return kept.shades;
     QHash<Ref, int> shades;
-    if (UserStore* user = state.user()) {
-        const std::optional<qint64> active = state.bookmarks().activeBookmark();
-        const QList<BookmarkRow> rows = user->bookmarkRows();
-        std::optional<BookmarkRow> activeRow;
-        // Most recently used first: walk from the end so the newer one wins.
-        for (auto row = rows.crbegin(); row != rows.crend(); ++row) {
-            if (active && row->id == *active) {
-                activeRow = *row;
-                continue;
-            }
-            if (const std::optional<Ref> kjv = bookmarkKjv(state, row->code))
-                shades.insert(*kjv, row->color);
+    const std::optional<qint64> active = state.bookmarks().activeBookmark();
+    const QList<BookmarkRow> rows = state.bookmarks().bookmarkRows();
+    std::optional<BookmarkRow> activeRow;
+    // Most recently used first: walk from the end so the newer one wins.
+    for (auto row = rows.crbegin(); row != rows.crend(); ++row) {
+        if (active && row->id == *active) {
+            activeRow = *row;
+            continue;
         }
-        if (activeRow)
-            if (const std::optional<Ref> kjv = bookmarkKjv(state, activeRow->code))
-                shades.insert(*kjv, activeRow->color);
+        if (const std::optional<Ref> kjv = bookmarkKjv(state, row->code))
+            shades.insert(*kjv, row->color);
     }
+    if (activeRow)
+        if (const std::optional<Ref> kjv = bookmarkKjv(state, activeRow->code))
+            shades.insert(*kjv, activeRow->color);
     kept = Cache{&state, version, state.primary(), std::move(shades)};
     return kept.shades;
 }

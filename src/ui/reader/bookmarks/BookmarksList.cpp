@@ -10,11 +10,13 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "data/user/UserStore.h"
 #include "platform/Guarded.h"
 #include "state/AppState.h"
 #include "state/bookmarks/Bookmarks.h"
+#include "state/packs/Packs.h"
 #include "state/reading/LocationCode.h"
+#include "state/reading/Reading.h"
+#include "state/settings/Settings.h"
 #include "ui/history/HistoryTimes.h"
 #include "ui/history/rows/BookmarkLine.h"
 #include "ui/info/HelpIcon.h"
@@ -130,6 +132,15 @@ BookmarksList::BookmarksList(AppState& state, bool inSheet, QWidget* parent)
 
     connect(m_feedback, &QToolButton::clicked, this, [this] { openFeedback(this, m_state, u"screen:history"_s); });
     connect(m_help, &QToolButton::clicked, this, [this] { openHelp(this, m_state, u"tags"_s); });
+
+    connect(&state.bookmarks(), &Bookmarks::bookmarksChanged, this, &BookmarksList::rebuild);
+    connect(&state.reading(), &Reading::languagesChanged, this, &BookmarksList::rebuild);
+    connect(&state.packs(), &Packs::packsChanged, this, &BookmarksList::rebuild);
+    connect(&state.settings(), &Settings::settingChanged, this, [this](Setting key) {
+        if (key == Setting::Theme || key == Setting::FeedbackMode || key == Setting::HelpIcons ||
+            key == Setting::TimeUtc)
+            rebuild();
+    });
 }
 
 QSize BookmarksList::sizeHint() const
@@ -148,7 +159,7 @@ QSize BookmarksList::sizeHint() const
 
 void BookmarksList::rebuild()
 {
-    AppState& state = AppScope::of(this);
+    AppState& state = m_state;
     const ThemeColors& colors = colorsOf(this);
     m_title->setText(state.t(u"app.bm_all"_s));
     m_feedback->setVisible(state.feedbackMode());
@@ -174,18 +185,18 @@ void BookmarksList::rebuild()
     if (key == m_builtKey)
         return;
     m_builtKey = key;
-    rebuildRows(state);
+    rebuildRows();
 }
 
-void BookmarksList::rebuildRows(AppState& state)
+void BookmarksList::rebuildRows()
 {
+    AppState& state = m_state;
     const ThemeColors& colors = colorsOf(this);
     const bool dark = &colors == &darkColors();
     QList<BookmarkRow> rows;
     std::optional<qint64> active;
     guarded(u"bookmarks list"_s, [&] {
-        if (UserStore* user = state.user())
-            rows = user->bookmarkRows();
+        rows = state.bookmarks().bookmarkRows();
         active = state.bookmarks().activeBookmark();
     });
     m_hint->setText(state.t(rows.isEmpty() ? u"app.bm_none"_s : u"app.bm_list_hint"_s));
@@ -251,26 +262,13 @@ void BookmarksList::remove(const BookmarkRow& row)
 {
     AppState& state = m_state;
     bool removed = false;
-    guarded(u"bookmark delete"_s, [&] {
-        UserStore* user = state.user();
-        if (!user)
-            return;
-        user->deleteBookmark(row.id);
-        removed = true;
-        state.bookmarks().bookmarkChanged(row.id);
-    });
+    guarded(u"bookmark delete"_s, [&] { removed = state.bookmarks().deleteBookmark(row.id); });
     if (!removed)
         return;
     AppState* target = &state;
     const BookmarkRow gone = row;
-    showUndo(state.t(u"app.bookmark_deleted"_s), state.t(u"app.undo"_s), [target, gone] {
-        UserStore* user = target->user();
-        if (!user)
-            return;
-        const qint64 id =
-            user->restoreBookmark(gone.id, gone.ts, gone.code, gone.label, gone.color, gone.flow, gone.used);
-        target->bookmarks().bookmarkChanged(id);
-    });
+    showUndo(state.t(u"app.bookmark_deleted"_s), state.t(u"app.undo"_s),
+             [target, gone] { target->bookmarks().restoreBookmark(gone); });
 }
 
 void BookmarksList::showUndo(const QString& text, const QString& label, std::function<void()> action)
@@ -308,12 +306,7 @@ void BookmarksList::rename(const BookmarkRow& row)
         // A label cannot be emptied here.
         if (answer.isEmpty() || answer == old)
             return;
-        guarded(u"bookmark rename"_s, [&] {
-            if (UserStore* user = target->user()) {
-                user->renameBookmark(id, answer);
-                target->bookmarks().bookmarkChanged(id);
-            }
-        });
+        guarded(u"bookmark rename"_s, [&] { target->bookmarks().renameBookmark(id, answer); });
     };
     askBookmarkLabel(this, state, {state.t(u"app.bookmark_rename"_s), old, u"bm-rename"_s, u"bm-rename-field"_s, true},
                      std::move(saved));

@@ -11,7 +11,6 @@
 #include <QWidget>
 
 #include "data/user/UserRecords.h"
-#include "ui/shell/AppScope.h"
 
 class QLabel;
 class QPushButton;
@@ -25,15 +24,16 @@ namespace qf {
 class AppState;
 class BookmarkListRow;
 
-class BookmarksList : public QWidget, public Rebuildable
+class BookmarksList : public QWidget
 {
     Q_OBJECT
 
 public:
-    // Must be placed under the state's AppScope before rebuild() runs (it follows its notices).
+    // Follows the bookmarks, the editions and the settings it shows from then on; rebuild() makes it
+    // first.
     BookmarksList(AppState& state, bool inSheet, QWidget* parent = nullptr);
 
-    void rebuild() override;
+    void rebuild();
 
     // Closes the sheet the list stands in, before a tap goes to a bookmark.
     void setCloseSheet(std::function<void()> close) { m_closeSheet = std::move(close); }
@@ -50,7 +50,7 @@ private:
     void showUndo(const QString& text, const QString& label, std::function<void()> action);
     void dropUndo();
     void rename(const BookmarkRow& row);
-    void rebuildRows(AppState& state);
+    void rebuildRows();
 
     AppState& m_state;
     bool m_inSheet;

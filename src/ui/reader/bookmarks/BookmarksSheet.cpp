@@ -4,20 +4,17 @@
 #include <QWidget>
 
 #include "ui/reader/bookmarks/BookmarksList.h"
-#include "ui/shell/AppScope.h"
 #include "ui/shell/sheets/LowerSheet.h"
 
 namespace qf {
 
-void showBookmarksSheet(QWidget* context)
+void showBookmarksSheet(QWidget* context, AppState& state)
 {
-    AppState* state = AppScope::maybeRead(context);
-    if (!state)
-        return;
+    AppState* shown = &state;
     showLowerSheet(
-        context, *state,
-        [state, window = QPointer<QWidget>(context->window())](QWidget* parent, std::function<void()> close) {
-            auto* list = new BookmarksList(*state, true, parent);
+        context, state,
+        [shown, window = QPointer<QWidget>(context->window())](QWidget* parent, std::function<void()> close) {
+            auto* list = new BookmarksList(*shown, true, parent);
             list->setCloseSheet(std::move(close));
             list->setSizeReference(window);
             list->rebuild();

@@ -5,7 +5,9 @@ class QWidget;
 
 namespace qf {
 
+class AppState;
+
 // Opens the sheet with the whole list, at most 70 % of the window high.
-void showBookmarksSheet(QWidget* context);
+void showBookmarksSheet(QWidget* context, AppState& state);
 
 } // namespace qf

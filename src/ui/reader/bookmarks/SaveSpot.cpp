@@ -6,7 +6,6 @@
 
 #include "data/scripture/LangDb.h"
 #include "data/scripture/RefLabels.h"
-#include "data/user/UserStore.h"
 #include "platform/ErrorReport.h"
 #include "state/AppState.h"
 #include "state/bookmarks/Bookmarks.h"
@@ -42,11 +41,9 @@ void saveSpot(QWidget* context, AppState& state)
     QPointer<QWidget> where(context);
     auto saved = [&state, fallback, where](const QString& answer) {
         try {
-            UserStore* user = state.user();
-            if (!user)
+            const QString label = answer.isEmpty() ? fallback : answer;
+            if (state.bookmarks().saveBookmark(state.reading().locationCode(), label) == 0)
                 return;
-            const qint64 id = user->addBookmark(state.reading().locationCode(), answer.isEmpty() ? fallback : answer);
-            state.bookmarks().bookmarkChanged(id);
         } catch (const std::exception& error) {
             reportException(error, u"save spot"_s);
             return;

@@ -5,6 +5,9 @@
 #include "platform/ErrorReport.h"
 #include "state/AppState.h"
 #include "state/bookmarks/Tags.h"
+#include "state/packs/Packs.h"
+#include "state/reading/Reading.h"
+#include "state/settings/Settings.h"
 #include "ui/reader/toolbar/ReaderIcons.h"
 #include "ui/shell/Theme.h"
 
@@ -12,20 +15,27 @@ using namespace Qt::StringLiterals;
 
 namespace qf {
 
-FavoriteStar::FavoriteStar(QString kind, QString itemKey, QString lang, QString label, QWidget* parent)
-    : QToolButton(parent), m_kind(std::move(kind)), m_itemKey(std::move(itemKey)), m_lang(std::move(lang)),
-      m_label(std::move(label))
+FavoriteStar::FavoriteStar(AppState& state, QString kind, QString itemKey, QString lang, QString label, QWidget* parent)
+    : QToolButton(parent), m_state(state), m_kind(std::move(kind)), m_itemKey(std::move(itemKey)),
+      m_lang(std::move(lang)), m_label(std::move(label))
 {
     setObjectName(u"fav-"_s + m_kind + u'-' + m_itemKey);
     setAutoRaise(true);
     setIconSize(QSize(24, 24));
     setCursor(Qt::PointingHandCursor);
     connect(this, &QToolButton::clicked, this, &FavoriteStar::press);
+    connect(&state.tags(), &Tags::tagsChanged, this, &FavoriteStar::rebuild);
+    connect(&state.reading(), &Reading::languagesChanged, this, &FavoriteStar::rebuild);
+    connect(&state.packs(), &Packs::packsChanged, this, &FavoriteStar::rebuild);
+    connect(&state.settings(), &Settings::settingChanged, this, [this](Setting key) {
+        if (key == Setting::Theme)
+            rebuild();
+    });
 }
 
 void FavoriteStar::rebuild()
 {
-    AppState& state = AppScope::of(this);
+    AppState& state = m_state;
     bool on = false;
     try {
         on = state.tags().isFavorite(m_kind, m_itemKey);
@@ -43,9 +53,8 @@ void FavoriteStar::rebuild()
 
 void FavoriteStar::press()
 {
-    AppState& state = AppScope::read(this);
     try {
-        state.tags().setFavorite(m_kind, m_itemKey, m_lang, m_label, !m_on);
+        m_state.tags().setFavorite(m_kind, m_itemKey, m_lang, m_label, !m_on);
     } catch (const std::exception& error) {
         reportException(error, u"favourite star"_s);
     }

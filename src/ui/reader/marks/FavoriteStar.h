@@ -6,27 +6,28 @@
 #include <QString>
 #include <QToolButton>
 
-#include "ui/shell/AppScope.h"
-
 namespace qf {
 
 class AppState;
 
-class FavoriteStar : public QToolButton, public Rebuildable
+class FavoriteStar : public QToolButton
 {
     Q_OBJECT
 
 public:
-    // `kind`: "strongs" or "topic"; `lang` and `label` are stored with the favourite.
-    FavoriteStar(QString kind, QString itemKey, QString lang, QString label, QWidget* parent = nullptr);
+    // `kind`: "strongs" or "topic"; `lang` and `label` are stored with the favourite. Follows the
+    // tags, the editions' texts and the theme from then on; rebuild() makes it first.
+    FavoriteStar(AppState& state, QString kind, QString itemKey, QString lang, QString label,
+                 QWidget* parent = nullptr);
 
-    // Reads whether it is a favourite now. Must be under an AppScope.
-    void rebuild() override;
+    // Reads whether it is a favourite now.
+    void rebuild();
     bool isOn() const { return m_on; }
 
 private:
     void press();
 
+    AppState& m_state;
     QString m_kind;
     QString m_itemKey;
     QString m_lang;

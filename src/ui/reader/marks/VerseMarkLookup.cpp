@@ -6,8 +6,8 @@
 #include "community/CommunityProtocol.h"
 #include "community/Hiding.h"
 #include "data/scripture/LangDb.h"
-#include "data/user/UserStore.h"
 #include "state/AppState.h"
+#include "state/bookmarks/Tags.h"
 #include "state/notes/Notes.h"
 #include "ui/shell/Theme.h"
 
@@ -25,22 +25,20 @@ VerseMarkLookup::VerseMarkLookup(AppState& state, QColor primary) : m_state(stat
 void VerseMarkLookup::loadTags()
 {
     m_tagColor.emplace();
-    UserStore* user = m_state.user();
-    if (!user)
+    const Tags& tags = m_state.tags();
+    if (!tags.open())
         return;
-    for (const UserTag& tag : user->tags())
+    for (const UserTag& tag : tags.tags())
         m_tagColor->insert(tag.id, tag.builtin ? starGold() : QColor::fromRgba(QRgb(quint32(tag.color))));
-    m_star = user->starId();
+    m_star = tags.starId();
 }
 
 const QList<TaggedVerse>& VerseMarkLookup::chapter(int book, int chapter)
 {
     const std::pair key{book, chapter};
     auto found = m_chapters.find(key);
-    if (found == m_chapters.end()) {
-        UserStore* user = m_state.user();
-        found = m_chapters.insert(key, user ? user->marksInChapter(book, chapter) : QList<TaggedVerse>{});
-    }
+    if (found == m_chapters.end())
+        found = m_chapters.insert(key, m_state.tags().marksInChapter(book, chapter));
     return *found;
 }
 

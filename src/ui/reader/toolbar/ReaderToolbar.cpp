@@ -10,7 +10,6 @@
 
 #include "data/scripture/LangDb.h"
 #include "data/user/UserRecords.h"
-#include "data/user/UserStore.h"
 #include "platform/Guarded.h"
 #include "state/AppState.h"
 #include "state/bookmarks/Bookmarks.h"
@@ -30,7 +29,6 @@
 #include "ui/reader/bookmarks/BookmarkPlaces.h"
 #include "ui/reader/bookmarks/SaveSpot.h"
 #include "ui/reader/toolbar/ReaderIcons.h"
-#include "ui/shell/AppScope.h"
 #include "ui/shell/CopyLinks.h"
 #include "ui/shell/HomeShell.h"
 #include "ui/shell/ShellIcons.h"
@@ -100,8 +98,8 @@ std::optional<int> trailVerse(const AppState& state, std::optional<int> restVers
 
 } // namespace
 
-ReaderToolbar::ReaderToolbar(Hooks hooks, QWidget* parent)
-    : QFrame(parent), m_hooks(std::move(hooks)), m_row(new QHBoxLayout(this)), m_hold(new QTimer(this))
+ReaderToolbar::ReaderToolbar(AppState& state, Hooks hooks, QWidget* parent)
+    : QFrame(parent), m_state(state), m_hooks(std::move(hooks)), m_row(new QHBoxLayout(this)), m_hold(new QTimer(this))
 {
     setObjectName(u"reader-toolbar"_s);
     setAutoFillBackground(true);
@@ -124,13 +122,13 @@ ReaderToolbar::ReaderToolbar(Hooks hooks, QWidget* parent)
 void ReaderToolbar::resizeEvent(QResizeEvent* event)
 {
     QFrame::resizeEvent(event);
-    if (AppState* state = AppScope::maybeRead(this))
-        refresh(*state, m_restVerse);
+    if (!m_key.isEmpty())
+        refresh(m_restVerse);
 }
 
 QString ReaderToolbar::toolLabel(const QString& id)
 {
-    const AppState& state = AppScope::read(this);
+    const AppState& state = m_state;
     static const QHash<QString, QString> keys{
         {u"search"_s, u"search.button"_s},    {u"langs"_s, u"app.languages"_s},
         {u"original"_s, u"app.ol_reading"_s}, {u"kjv-listen"_s, u"app.kjv_listen"_s},
@@ -146,7 +144,7 @@ QString ReaderToolbar::toolTip(const QString& id)
 {
     if (id != u"langs"_s)
         return toolLabel(id);
-    const AppState& state = AppScope::read(this);
+    const AppState& state = m_state;
     QStringList labels;
     for (const QString& code : QStringList{state.primary()} + state.parallel()) {
         LangDb* edition = state.databases().lang(code);
@@ -155,8 +153,9 @@ QString ReaderToolbar::toolTip(const QString& id)
     return labels.join(u" + "_s);
 }
 
-void ReaderToolbar::refresh(AppState& state, std::optional<int> restVerse)
+void ReaderToolbar::refresh(std::optional<int> restVerse)
 {
+    AppState& state = m_state;
     m_restVerse = restVerse;
     const double width = this->width();
     const bool narrow = width < kNarrowToolbar;
@@ -211,11 +210,12 @@ void ReaderToolbar::refresh(AppState& state, std::optional<int> restVerse)
     if (joined == m_key)
         return;
     m_key = joined;
-    remake(state, joined, trailWidth, verse);
+    remake(trailWidth, verse);
 }
 
-void ReaderToolbar::remake(AppState& state, const QString&, double trailWidth, std::optional<int> verse)
+void ReaderToolbar::remake(double trailWidth, std::optional<int> verse)
 {
+    AppState& state = m_state;
     clearLaidOutWidgets(m_row);
     m_hold->stop();
     const bool narrow = width() < kNarrowToolbar;
@@ -296,8 +296,8 @@ void ReaderToolbar::remake(AppState& state, const QString&, double trailWidth, s
         std::optional<BookmarkRow> active;
         bool engaged = false;
         guarded(u"reader bookmark button"_s, [&] {
-            if (const std::optional<qint64> id = state.bookmarks().activeBookmark(); id && state.user())
-                active = state.user()->bookmarkRow(*id);
+            if (const std::optional<qint64> id = state.bookmarks().activeBookmark())
+                active = state.bookmarks().bookmarkRow(*id);
             engaged = active && state.bookmarks().bookmarkEngaged();
         });
         const bool dark = &colours == &darkColors();
@@ -369,7 +369,7 @@ void ReaderToolbar::remake(AppState& state, const QString&, double trailWidth, s
 
 void ReaderToolbar::runTool(const QString& id)
 {
-    AppState& state = AppScope::read(this);
+    AppState& state = m_state;
     guarded(u"reader tool "_s + id, [&] {
         if (id == u"search"_s) {
             state.view().openSearch();

@@ -32,10 +32,11 @@ public:
         std::function<void()> listen;        // the listen tool
     };
 
-    ReaderToolbar(Hooks hooks, QWidget* parent = nullptr);
+    // The reader refreshes it; a resize fits the bar it made to the new width.
+    ReaderToolbar(AppState& state, Hooks hooks, QWidget* parent = nullptr);
 
     // `restVerse`: the verse the reader rests on in the current chapter, if known.
-    void refresh(AppState& state, std::optional<int> restVerse);
+    void refresh(std::optional<int> restVerse);
     const ToolbarFit& fit() const { return m_fit; }
     const QStringList& tools() const { return m_tools; }
     // Runs the action of the tool with that id (the bar's buttons and the menu's entries do).
@@ -45,10 +46,11 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void remake(AppState& state, const QString& key, double trailWidth, std::optional<int> verse);
+    void remake(double trailWidth, std::optional<int> verse);
     QString toolLabel(const QString& id);
     QString toolTip(const QString& id);
 
+    AppState& m_state;
     Hooks m_hooks;
     QHBoxLayout* m_row;
     QTimer* m_hold;

@@ -175,7 +175,7 @@ TEST(StrongsPieces, AFavouriteCarriesAThinSpaceAndAGoldStar)
 TEST_F(VerseMarksTest, FavouriteStarPressedTwiceLeavesNoEntry)
 {
     show(800, 600);
-    auto* button = new FavoriteStar(u"strongs"_s, u"G25"_s, u"en"_s, u"agapao"_s, &screen());
+    auto* button = new FavoriteStar(state(), u"strongs"_s, u"G25"_s, u"en"_s, u"agapao"_s, &screen());
     button->rebuild();
     EXPECT_EQ(button->objectName(), u"fav-strongs-G25"_s);
     EXPECT_EQ(button->toolTip(), state().t(u"app.favorite"_s));
