@@ -87,7 +87,7 @@ AppState::AppState(std::unique_ptr<SqlPlatform> platform, QString assetsDir, Opt
     m_history = std::make_unique<History>(*m_reading, std::move(historyHost));
     m_bookmarks = std::make_unique<Bookmarks>(
         *m_reading, BookmarkHost{[this](const QString& key) { return t(key); }, [this] { notifyListeners(); }});
-    m_tags = std::make_unique<Tags>(*this);
+    m_tags = std::make_unique<Tags>([this] { notifyListeners(); });
     m_userData = std::make_unique<UserData>(*this);
     m_view = std::make_unique<ViewState>(*this);
     m_settings = std::make_unique<Settings>(*this, m_fields);

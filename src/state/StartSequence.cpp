@@ -19,6 +19,7 @@
 #include "platform/net/NetGate.h"
 #include "state/AppState.h"
 #include "state/bookmarks/Bookmarks.h"
+#include "state/bookmarks/Tags.h"
 #include "state/chores/Chores.h"
 #include "state/history/History.h"
 #include "state/notes/Notes.h"
@@ -200,6 +201,7 @@ void StartSequence::openUserStore()
             m_step = StartFailure::Kind::UserStoreReadOnly;
         throw;
     }
+    m_state.tags().attach(*m_state.m_user);
     // Only a file found sound is switched to the way it is kept from now on.
     platform.userDbSound(m_state.m_user->db());
 }

@@ -2,16 +2,20 @@
 
 #include "data/user/TagSetFile.h"
 #include "data/user/UserStore.h"
-#include "state/AppState.h"
 #include "state/bookmarks/VerseMarks.h"
 
 namespace qf {
 
-Tags::Tags(AppState& state) : m_state(state) {}
+Tags::Tags(std::function<void()> notify) : m_notify(std::move(notify)) {}
+
+void Tags::attach(UserStore& user)
+{
+    m_store = &user;
+}
 
 UserStore* Tags::store() const
 {
-    return m_state.user();
+    return m_store;
 }
 
 bool Tags::open() const
@@ -22,7 +26,8 @@ bool Tags::open() const
 void Tags::changed()
 {
     Q_EMIT tagsChanged();
-    m_state.notifyListeners();
+    if (m_notify)
+        m_notify();
 }
 
 QList<UserTag> Tags::tags() const

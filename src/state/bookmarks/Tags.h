@@ -1,9 +1,10 @@
 #pragma once
 // The tags facet of the application state: the reader's tags and their entries, each tag's order,
-// notes on entries, and tag sets passed between readers. Before the start made the user store every
-// read answers empty and every change does nothing. Each change stores first, then sends
+// notes on entries, and tag sets passed between readers. Before a user store is attached every read
+// answers empty and every change does nothing. Each change stores first, then sends
 // tagsChanged() and the coarse notice; store errors pass to the caller and send nothing.
 
+#include <functional>
 #include <optional>
 
 #include <QList>
@@ -19,7 +20,6 @@
 
 namespace qf {
 
-class AppState;
 class LangDb;
 class UserStore;
 
@@ -36,9 +36,12 @@ class Tags : public QObject
     Q_OBJECT
 
 public:
-    explicit Tags(AppState& state);
+    // `notify` runs after each change, beside tagsChanged().
+    explicit Tags(std::function<void()> notify = {});
 
-    // Whether the user store is open (before the start made it there is nothing to show).
+    // Takes the user store the tags live in (the start's, or a test's); run when it is made.
+    void attach(UserStore& user);
+    // Whether a user store is attached (before that there is nothing to show).
     bool open() const;
 
     // Every tag with its entry count: built-in first, then by name.
@@ -112,7 +115,8 @@ private:
     UserStore* store() const;
     void changed();
 
-    AppState& m_state;
+    UserStore* m_store = nullptr;
+    std::function<void()> m_notify;
 };
 
 } // namespace qf
