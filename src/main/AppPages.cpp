@@ -85,6 +85,13 @@ ShellPages appPages(AppState& state)
         view->rebuild();
         return view;
     };
+    pages.showInWordPanel = [](QWidget* panel, const WordSelection& word) {
+        auto* view = qobject_cast<StrongsView*>(panel);
+        if (!view || word.ids.isEmpty())
+            return false;
+        view->showWord(word.ids, word.lang, word.surface, word.ref);
+        return true;
+    };
     return pages;
 }
 

@@ -427,6 +427,10 @@ void HomeShell::placeOverlay()
 void HomeShell::followWord(AppState& state, bool applies)
 {
     const std::optional<WordSelection>& word = state.reading().selectedWord();
+    // Another word is shown in the panel there is, when it can take it.
+    if (applies && m_panel && word && word != m_panelWord && m_pages.showInWordPanel &&
+        m_pages.showInWordPanel(m_panel, *word))
+        m_panelWord = word;
     if (!applies || word != m_panelWord) {
         if (m_panel)
             m_panel->deleteLater();

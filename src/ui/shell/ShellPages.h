@@ -20,6 +20,8 @@ struct ShellPages
     // The word panel beside the reader on very wide windows; `close` clears the selection.
     using WordPanelBuilder =
         std::function<QWidget*(QWidget* parent, const WordSelection& word, std::function<void()> close)>;
+    // Shows another word in a panel the builder made; false when that panel cannot, and a new one is made.
+    using WordPanelUpdate = std::function<bool(QWidget* panel, const WordSelection& word)>;
     // The start failure, given its text (error, a line break, the stack).
     using StartErrorBuilder = std::function<QWidget*(QWidget* parent, const QString& error)>;
     // One history step (-1 back); true when it stepped.
@@ -35,6 +37,7 @@ struct ShellPages
     Builder settings; // More page 2
     Builder firstRun; // while the first-run pages are owed
     WordPanelBuilder wordPanel;
+    WordPanelUpdate showInWordPanel;
     StartErrorBuilder startError;
     HistoryStep historyStep;
 };

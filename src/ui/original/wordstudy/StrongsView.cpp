@@ -30,6 +30,7 @@
 #include "ui/info/HelpIcon.h"
 #include "ui/notes/FeedbackButton.h"
 #include "ui/original/wordstudy/HeaderButtons.h"
+#include "ui/original/wordstudy/StudyText.h"
 #include "ui/original/wordstudy/WordStudyEntry.h"
 #include "ui/pickers/ChipWrap.h"
 #include "ui/reader/marks/FavoriteStar.h"
@@ -109,8 +110,11 @@ void StrongsView::rebuild()
 
     const int scrolled = m_scroll ? m_scroll->verticalScrollBar()->value() : 0;
     while (QLayoutItem* item = m_layout->takeAt(0)) {
-        if (QWidget* widget = item->widget())
+        if (QWidget* widget = item->widget()) {
+            // Later: the rebuild may come from a click inside it. Hidden now, so it is never shown again.
+            widget->hide();
             widget->deleteLater();
+        }
         delete item;
     }
     m_header = nullptr;
@@ -334,10 +338,7 @@ void StrongsView::addOldWordNote(QVBoxLayout* column, LangDb& lang)
     bold.setBold(true);
     heading->setFont(bold);
     inner->addWidget(heading);
-    auto* body = new QLabel(box);
-    body->setTextFormat(Qt::PlainText);
-    body->setWordWrap(true);
-    body->setText(text);
+    auto* body = new StudyText(text, box);
     body->setAlignment(text.isRightToLeft() ? Qt::AlignRight : Qt::AlignLeft);
     inner->addWidget(body);
     column->addSpacing(spacing::page);
@@ -393,6 +394,25 @@ QList<OrigWord> StrongsView::verseWords(LangDb& lang)
             m_rows->append(coreData->reader()->origWords(ref));
     }
     return *m_rows;
+}
+
+void StrongsView::showWord(const QStringList& numbers, const QString& lang, const QString& word,
+                           const std::optional<Ref>& verse)
+{
+    m_args.numbers = numbers;
+    m_args.lang = lang;
+    m_args.word = word;
+    m_args.verse = verse;
+    m_args.verseLabel.reset();
+    m_focus.reset();
+    m_chosen = 0;
+    m_rows.reset();
+    // Read anew, as a new view would: the user's own weights move as they read.
+    m_studies.clear();
+    m_own.reset();
+    if (m_scroll)
+        m_scroll->verticalScrollBar()->setValue(0);
+    rebuild();
 }
 
 void StrongsView::openInPlace(const QString& number)

@@ -2,7 +2,8 @@
 // The word study of a tapped word: a header with the chosen Strong's number, its star and close
 // buttons and, for a word with several numbers, one chip per number; below it one scrolling column
 // with an entry per number. A number opened from inside the view (a related word, a cross
-// reference) is shown alone with a way back. Studies are computed once per view.
+// reference) is shown alone with a way back. Studies are computed once per view; the panel beside
+// the reader keeps its view and shows each tapped word in it.
 
 #include <functional>
 #include <optional>
@@ -48,6 +49,9 @@ public:
     // Builds anew when the shown numbers, the languages, the open editions or the favourites
     // changed; it follows those itself.
     void rebuild();
+    // Shows the study of another tapped word in this view, from its top.
+    void showWord(const QStringList& numbers, const QString& lang, const QString& word,
+                  const std::optional<Ref>& verse);
     // Shows one number alone (writing a history line); the back button returns to all.
     void openInPlace(const QString& number);
     // The chosen chip's index among the numbers.

@@ -24,6 +24,7 @@
 #include "ui/original/forms/VerseFormPlay.h"
 #include "ui/original/wordstudy/LemmaAudioRow.h"
 #include "ui/original/wordstudy/LinkedText.h"
+#include "ui/original/wordstudy/StudyText.h"
 #include "ui/original/wordstudy/WordStudyIcons.h"
 #include "ui/pickers/ChipWrap.h"
 #include "ui/shell/PageStack.h"
@@ -52,10 +53,7 @@ bool rightToLeft(const QString& text)
 
 QLabel* plainLabel(const QString& text, QWidget* parent, double scale = 1.0, bool muted = false)
 {
-    auto* label = new QLabel(parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setText(text);
-    label->setWordWrap(true);
+    auto* label = new StudyText(text, parent);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     // Absolute: a right-to-left label would otherwise mirror AlignRight back to the left.
     label->setAlignment(rightToLeft(text) ? Qt::AlignRight | Qt::AlignAbsolute : Qt::AlignLeft);

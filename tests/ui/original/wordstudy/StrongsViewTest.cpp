@@ -10,6 +10,8 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -223,6 +225,31 @@ TEST_F(StrongsViewTest, TwoNumbersGetChipsAndHeadingsAndARelatedWordOpensInPlace
     qobject_cast<QAbstractButton*>(scope->findChild<QWidget*>(u"strongs-back"_s))->click();
     QCoreApplication::processEvents();
     EXPECT_FALSE(view->focus());
+    EXPECT_EQ(closed, 0);
+}
+
+TEST_F(StrongsViewTest, AnotherWordShownInTheSameViewStartsFromTheTopWithItsOwnStudy)
+{
+    show({{u"G25"_s}, u"en"_s, u"loved"_s, false, Ref{43, 3, 16}, std::nullopt, {}}, 360, 800);
+    auto* scroll = find<QScrollArea>(u"strongs-scroll"_s);
+    ASSERT_TRUE(scroll);
+    view->openInPlace(u"G5368"_s);
+    QCoreApplication::processEvents();
+    scroll = find<QScrollArea>(u"strongs-scroll"_s);
+    ASSERT_TRUE(scroll);
+    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+    ASSERT_GT(scroll->verticalScrollBar()->value(), 0);
+    view->showWord({u"G2316"_s, u"G3588"_s}, u"en"_s, u"God,"_s, Ref{43, 3, 16});
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(view->focus());
+    EXPECT_EQ(view->chosen(), 0);
+    EXPECT_FALSE(scope->findChild<QWidget*>(u"ws-lemma-G25"_s)) << "the last word's study is gone";
+    EXPECT_EQ(textOf(u"ws-lemma-G2316"_s), u"θεός"_s);
+    EXPECT_TRUE(find<QPushButton>(u"strongs-choice-G2316"_s)->isChecked());
+    scroll = find<QScrollArea>(u"strongs-scroll"_s);
+    ASSERT_TRUE(scroll);
+    EXPECT_EQ(scroll->verticalScrollBar()->value(), 0);
     EXPECT_EQ(closed, 0);
 }
 
