@@ -5,9 +5,11 @@
 
 #include "AppStateFixture.h"
 #include "community/PageParser.h"
+#include "community/SendQueue.h"
 #include "state/UserData.h"
 #include "state/bookmarks/Tags.h"
 #include "state/notes/Notes.h"
+#include "state/notes/ShownComments.h"
 #include "support/SignalCounts.h"
 
 namespace qf {
@@ -49,8 +51,23 @@ TEST_F(AppStateUserData, BeforeTheStartEveryOperationAnswersPlainlyAndSaysNothin
     EXPECT_EQ(state.history().linesVersion(), 0);
     EXPECT_FALSE(state.notes().hideCommentHere(Comment{}));
     EXPECT_FALSE(state.notes().showHiddenAgain());
-    EXPECT_FALSE(state.notes().sendAgain(Json::object(), [] {}));
+    EXPECT_FALSE(state.notes().sendAgain(Json::object(), [](QueuedFate) {}));
+    EXPECT_FALSE(state.notes().sendQueued([](int) {}));
+    EXPECT_FALSE(state.notes().sendFeedback(u"wrong"_s, u"en"_s, u"screen:tags"_s, u"a note"_s, [](QueuedFate) {}));
     EXPECT_EQ(state.notes().waitingCount(), 0);
+    EXPECT_EQ(state.notes().queuedCount(), 0);
+    EXPECT_FALSE(state.notes().lastQueued().has_value());
+    EXPECT_FALSE(state.notes().communityReady());
+    EXPECT_FALSE(state.notes().termsAgreed());
+    EXPECT_FALSE(state.notes().agreeTerms());
+    EXPECT_TRUE(state.notes().site().isEmpty());
+    EXPECT_FALSE(state.notes().isMine(Comment{}, u"Bible/john/3/16#verse"_s));
+    EXPECT_EQ(state.notes().signerInEffect(1), std::nullopt);
+    EXPECT_TRUE(state.notes().signatureIds().isEmpty());
+    EXPECT_TRUE(state.notes().poolsOfUnit(Unit{}, {}).isEmpty());
+    const ShownComments shown = state.notes().commentsIn(u"en"_s, {Pool{u"john/3/16"_s, u"verse"_s}});
+    EXPECT_TRUE(shown.showOthers);
+    EXPECT_TRUE(shown.pools.isEmpty());
     EXPECT_EQ(state.packs().installedBuilds(), (QHash<QString, QString>()));
 
     EXPECT_EQ(tags.count(), 0);

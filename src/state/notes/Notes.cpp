@@ -23,6 +23,7 @@
 #include "platform/Guarded.h"
 #include "state/AppState.h"
 #include "state/chores/Chores.h"
+#include "state/notes/ShownComments.h"
 #include "state/packs/DatabaseKeeper.h"
 #include "state/packs/Packs.h"
 #include "state/reading/Reading.h"
@@ -224,18 +225,166 @@ bool Notes::reportComment(const Comment& comment, const QString& page, const QSt
     return true;
 }
 
-bool Notes::sendAgain(const Json& body, std::function<void()> done)
+bool Notes::sendAgain(const Json& body, std::function<void(QueuedFate)> done)
 {
     if (!m_community)
         return false;
     AppState* state = &m_state;
-    m_community->queue().send(body, [state, done = std::move(done)](int) {
+    SendQueue* queue = &m_community->queue();
+    m_community->queue().send(body, [state, queue, body, done = std::move(done)](int) {
+        QueuedFate fate;
+        const std::optional<SendTry> tried = queue->lastTry(body);
+        fate.notAccepted = tried && tried->fate == SendTry::Fate::NotAccepted;
+        fate.reason = tried ? tried->reason : QString();
+        fate.waiting = !fate.notAccepted && queue->isWaiting(body);
         Q_EMIT state->notes().queueChanged();
         state->notifyListeners();
         if (done)
-            done();
+            done(fate);
     });
     return true;
+}
+
+bool Notes::sendQueued(std::function<void(int left)> done)
+{
+    if (!m_community)
+        return false;
+    AppState* state = &m_state;
+    m_community->queue().send(std::nullopt, [state, done = std::move(done)](int left) {
+        Q_EMIT state->notes().queueChanged();
+        state->notifyListeners();
+        if (done)
+            done(left);
+    });
+    return true;
+}
+
+bool Notes::sendFeedback(const QString& kind, const QString& lang, const QString& page, const QString& text,
+                         std::function<void(QueuedFate)> done)
+{
+    if (!m_community)
+        return false;
+    m_community->sendNote(kind, lang, page, text, afterQueued(false, std::move(done)));
+    return true;
+}
+
+int Notes::queuedCount() const
+{
+    return m_community ? m_community->queue().waitingCount() : 0;
+}
+
+std::optional<Json> Notes::lastQueued() const
+{
+    return m_community ? m_community->queue().lastQueued() : std::nullopt;
+}
+
+// --- Other readers' notes as shown here ---
+
+QList<Pool> Notes::poolsOfUnit(const Unit& unit, const QList<Ref>& covered) const
+{
+    return m_community ? m_community->hiding().poolsOfUnit(unit, covered) : QList<Pool>();
+}
+
+int Notes::commentCount(const Unit& unit, const QString& lang, const QList<Ref>& covered) const
+{
+    return m_community ? m_community->hiding().commentCount(unit, lang, covered) : 0;
+}
+
+QList<PooledComment> Notes::shownComments(const QStringList& prefer) const
+{
+    return m_community ? m_community->hiding().shownComments(prefer) : QList<PooledComment>();
+}
+
+ShownComments Notes::commentsIn(const QString& lang, const QList<Pool>& pools) const
+{
+    ShownComments shown;
+    if (!m_community)
+        return shown;
+    Hiding& hiding = m_community->hiding();
+    // Read once for all pools: what hides notes and which have a change on its way.
+    const Hiding::Hidden hidden = hiding.hidden();
+    shown.showOthers = hidden.showOthers;
+    QHash<QString, QString> ops;
+    for (const PendingOp& op : m_communityStore->ops())
+        ops.insert(op.hash, op.op);
+    for (const Pool& pool : pools) {
+        const QString key = pool.key();
+        const QList<Comment> cached = m_communityStore->comments(lang, key);
+        if (cached.isEmpty())
+            continue;
+        ShownComments::InPool in{pool, {}};
+        for (const Comment& comment : cached) {
+            shown.cachedHashes.insert(comment.hash);
+            if (hiding.isHidden(comment, key, hidden))
+                continue;
+            in.entries.append({comment, m_community->isMine(comment, key), ops.value(comment.hash)});
+        }
+        shown.pools.append(in);
+    }
+    return shown;
+}
+
+bool Notes::isMine(const Comment& entry, const QString& poolKey) const
+{
+    return m_community && m_community->isMine(entry, poolKey);
+}
+
+std::optional<AuthorId> Notes::signerOfEntry(const Comment& entry, const QString& poolKey) const
+{
+    return m_community ? m_community->signerOfEntry(entry, poolKey) : std::nullopt;
+}
+
+std::optional<PendingOp> Notes::pendingChange(const QString& hash) const
+{
+    return m_communityStore ? m_communityStore->opFor(hash) : std::nullopt;
+}
+
+std::optional<AuthorId> Notes::signerOfNote(const OutboxNote& note) const
+{
+    if (!m_community || !note.status.sentOnce())
+        return std::nullopt;
+    return m_community->signerOfNote(note);
+}
+
+QList<AuthorId> Notes::signatureIds() const
+{
+    return m_communityStore ? m_communityStore->authorIds() : QList<AuthorId>();
+}
+
+QList<std::pair<AuthorId, int>> Notes::notesKeepingTheirId(std::optional<qint64> signWith) const
+{
+    return m_community ? m_community->notesKeepingTheirId(signWith) : QList<std::pair<AuthorId, int>>();
+}
+
+std::optional<qint64> Notes::signerInEffect(std::optional<qint64> chosen) const
+{
+    if (!m_communityStore)
+        return std::nullopt;
+    if (chosen)
+        for (const AuthorId& id : m_communityStore->authorIds())
+            if (id.id == *chosen)
+                return id.id;
+    if (const std::optional<AuthorId> fallback = m_communityStore->defaultId())
+        return fallback->id;
+    return std::nullopt;
+}
+
+bool Notes::termsAgreed() const
+{
+    return m_community && m_community->termsAgreed();
+}
+
+bool Notes::agreeTerms()
+{
+    if (!m_community)
+        return false;
+    m_community->agreeTerms();
+    return true;
+}
+
+QString Notes::site() const
+{
+    return m_community ? m_community->site() : QString();
 }
 
 // --- Sending and pulling ---

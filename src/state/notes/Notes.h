@@ -1,7 +1,8 @@
 #pragma once
 // The notes facet of the application state: the community engine and its store on the user
 // connection, sending the user's notes, pulling other readers' notes and the daily notes check.
-// The engine is made by the start; before it every operation does nothing or fails.
+// The engine is made by the start; before it every operation does nothing, fails or answers as
+// for a device that shows no one's notes and sends nothing.
 
 #include <functional>
 #include <memory>
@@ -31,7 +32,11 @@ struct Answer;
 struct Comment;
 struct NoteChange;
 struct OutboxNote;
+struct PendingOp;
+struct Pool;
+struct PooledComment;
 struct Ref;
+struct ShownComments;
 struct PublishReport;
 struct QueuedFate;
 
@@ -43,9 +48,44 @@ public:
     explicit Notes(AppState& state);
     ~Notes();
 
-    // The community engine and its store; null before the start made them.
+    // The engine and its store for the state's own chores and the tests' fixtures; null before the
+    // start made them. Screens use the operations below.
     Community* community() const { return m_community.get(); }
     CommunityStore* communityStore() const { return m_communityStore.get(); }
+
+    // --- Other readers' notes as this device shows them ---
+
+    // The pools of a unit's notes (its verse, chapter and book pages over the covered verses).
+    QList<Pool> poolsOfUnit(const Unit& unit, const QList<Ref>& covered) const;
+    // How many of other readers' notes on the unit show here in the edition `lang`.
+    int commentCount(const Unit& unit, const QString& lang, const QList<Ref>& covered) const;
+    // Every cached note that shows here, those in the preferred languages first. Throws what
+    // reading the cache throws.
+    QList<PooledComment> shownComments(const QStringList& prefer) const;
+    // The cached notes of the edition `lang` in `pools`, read once for all of them: what shows of
+    // each pool, whose they are and the change on its way.
+    ShownComments commentsIn(const QString& lang, const QList<Pool>& pools) const;
+    // An entry of the site is the user's own, signed with this ID, with this change on its way.
+    bool isMine(const Comment& entry, const QString& poolKey) const;
+    std::optional<AuthorId> signerOfEntry(const Comment& entry, const QString& poolKey) const;
+    std::optional<PendingOp> pendingChange(const QString& hash) const;
+    // The ID an own note went out under; nothing for a note never sent.
+    std::optional<AuthorId> signerOfNote(const OutboxNote& note) const;
+    // The signature IDs on this device, and the ID publishing signs with: the chosen one while it
+    // exists, else the default one.
+    QList<AuthorId> signatureIds() const;
+    std::optional<qint64> signerInEffect(std::optional<qint64> chosen) const;
+    // Live IDs other than `signWith`, with the number of ticked notes that keep them.
+    QList<std::pair<AuthorId, int>> notesKeepingTheirId(std::optional<qint64> signWith) const;
+
+    // Whether the start made the engine: before it nothing is sent, pulled or posted.
+    bool communityReady() const { return m_community != nullptr; }
+    // The posting terms: whether they were agreed to; agreeing stores it (throwing what the store
+    // throws) and is false before the engine exists.
+    bool termsAgreed() const;
+    bool agreeTerms();
+    // The community site in effect ("" before the engine exists).
+    QString site() const;
 
     // "notes_daily_pull" and "notes_auto_publish": on only when stored "on". The setters store
     // "on" or "off" (throwing what the store throws) and notify.
@@ -65,6 +105,9 @@ public:
     int ownNoteCount() const;
     // What waits to go to the site: the queue's bodies and the failed notes still ticked.
     int waitingCount() const;
+    // The queue's bodies alone (feedback, reports and block notices), and the last one queued.
+    int queuedCount() const;
+    std::optional<Json> lastQueued() const;
     // The user's own notes: one, all (or those of one King James verse), those at a chapter or
     // book; none before the user store exists.
     std::optional<OutboxNote> ownNote(qint64 id) const;
@@ -86,9 +129,16 @@ public:
     bool reportComment(const Comment& comment, const QString& page, const QString& lang, const QString& reason,
                        std::function<void(QueuedFate)> done);
     // Sends one waiting body again; once the send ended queueChanged and the notice, then `done`
-    // (whether it still waits, and its last try, are the queue's to answer). False before the
-    // engine exists.
-    bool sendAgain(const Json& body, std::function<void()> done);
+    // with its fate: whether this body still waits, whether the site turned it down, and the
+    // reason of its last try. False before the engine exists.
+    bool sendAgain(const Json& body, std::function<void(QueuedFate)> done);
+    // Sends everything waiting in the queue; once the send ended queueChanged and the notice, then
+    // `done` with how many still wait. False before the engine exists.
+    bool sendQueued(std::function<void(int left)> done);
+    // Queues a feedback note of `kind` about `page` and sends the queue; once the send ended
+    // queueChanged and the notice, then `done` with the body's fate. False before the engine exists.
+    bool sendFeedback(const QString& kind, const QString& lang, const QString& page, const QString& text,
+                      std::function<void(QueuedFate)> done);
 
     // A new message box over the user store. Throws std::logic_error before the user store exists.
     MessageBox messages();

@@ -184,8 +184,7 @@ QString CommunicationScreen::t(const QString& key) const
 
 void CommunicationScreen::refresh()
 {
-    Community* community = m_state.notes().community();
-    const int waiting = community ? community->queue().waitingCount() : 0;
+    const int waiting = m_state.notes().queuedCount();
     const int failed = m_state.notes().failedNoteCount();
     m_nothing->setVisible(waiting == 0 && failed == 0);
     m_waiting->setVisible(waiting > 0);
@@ -223,13 +222,12 @@ void CommunicationScreen::refreshLog()
 
 void CommunicationScreen::sendNow()
 {
-    Community* community = m_state.notes().community();
-    if (!community || m_sending)
+    if (!m_state.notes().communityReady() || m_sending)
         return;
     m_sending = true;
     refresh();
     QPointer<CommunicationScreen> page(this);
-    community->queue().send(std::nullopt, [page](int left) {
+    m_state.notes().sendQueued([page](int left) {
         if (!page)
             return;
         page->m_sending = false;

@@ -8,7 +8,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "community/Community.h"
 #include "community/CommunityStore.h"
 #include "platform/Guarded.h"
 #include "state/AppState.h"
@@ -61,12 +60,11 @@ CommentCard::CommentCard(AppState& state, const QString& lang, const Pool& pool,
 {
     setObjectName(u"comment-"_s + comment.hash);
     const ThemeColors& colors = colorsOf(parent);
-    Community* community = state.notes().community();
+    const Notes& notes = state.notes();
     const QString poolKey = pool.key();
-    const bool mine = community && community->isMine(comment, poolKey);
-    const std::optional<AuthorId> signer = mine ? community->signerOfEntry(comment, poolKey) : std::nullopt;
-    const std::optional<PendingOp> pending =
-        community ? community->store().opFor(comment.hash) : std::optional<PendingOp>();
+    const bool mine = notes.isMine(comment, poolKey);
+    const std::optional<AuthorId> signer = mine ? notes.signerOfEntry(comment, poolKey) : std::nullopt;
+    const std::optional<PendingOp> pending = notes.pendingChange(comment.hash);
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(spacing::medium, spacing::small, spacing::medium, spacing::small);

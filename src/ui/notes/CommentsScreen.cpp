@@ -259,8 +259,7 @@ const QList<PooledComment>& CommentsScreen::shown()
         m_shown = QList<PooledComment>();
         m_shownFor = preferredLangs(m_state);
         try {
-            if (Community* community = m_state.notes().community())
-                m_shown = community->hiding().shownComments(m_shownFor);
+            m_shown = m_state.notes().shownComments(m_shownFor);
         } catch (const std::exception&) {
             // An unreadable cache shows as none; the next change reads it again.
             m_shown = QList<PooledComment>();
@@ -291,8 +290,7 @@ void CommentsScreen::showEvent(QShowEvent* event)
 
 bool CommentsScreen::isMine(const PooledComment& entry) const
 {
-    Community* community = m_state.notes().community();
-    return community && community->isMine(entry.comment, entry.poolKey);
+    return m_state.notes().isMine(entry.comment, entry.poolKey);
 }
 
 CommentLook CommentsScreen::lookOf(const PooledComment& entry) const

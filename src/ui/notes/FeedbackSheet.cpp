@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "community/Community.h"
+#include "community/SendQueue.h"
 #include "data/scripture/LangDb.h"
 #include "state/AppState.h"
 #include "state/notes/Notes.h"
@@ -175,22 +175,24 @@ void FeedbackSheetBody::send()
     const QString text = m_text->text().trimmed();
     if (text.isEmpty() || m_sending)
         return;
-    Community* community = m_state.notes().community();
-    if (!community)
-        return;
     m_sending = true;
     m_send->setEnabled(false);
     QPointer<FeedbackSheetBody> self(this);
     QPointer<Messenger> host = m_host;
     AppState* state = &m_state;
-    community->sendNote(m_kind, m_state.primary(), m_pageKey, text, [self, host, state](QueuedFate fate) {
-        // Closed while sending: the note is queued all the same, and nothing is said.
-        if (!self)
-            return;
-        if (self->m_close)
-            self->m_close();
-        sayQueuedFate(host, *state, fate, u"app.note_sent"_s, u"app.note_waits_until_sent"_s);
-    });
+    const bool sending =
+        m_state.notes().sendFeedback(m_kind, m_state.primary(), m_pageKey, text, [self, host, state](QueuedFate fate) {
+            // Closed while sending: the note is queued all the same, and nothing is said.
+            if (!self)
+                return;
+            if (self->m_close)
+                self->m_close();
+            sayQueuedFate(host, *state, fate, u"app.note_sent"_s, u"app.note_waits_until_sent"_s);
+        });
+    if (!sending) {
+        m_sending = false;
+        m_send->setEnabled(true);
+    }
 }
 
 } // namespace qf

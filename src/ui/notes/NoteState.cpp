@@ -4,7 +4,6 @@
 #include <QRegularExpression>
 
 #include "community/AuthorId.h"
-#include "community/Community.h"
 #include "community/CommunityProtocol.h"
 #include "data/user/UserRecords.h"
 #include "state/AppState.h"
@@ -121,8 +120,7 @@ NoteWords noteWordsOf(AppState& state)
 {
     NoteWords words;
     words.t = textsOf(state);
-    Community* community = state.notes().community();
-    words.termsAgreed = community && community->termsAgreed();
+    words.termsAgreed = state.notes().termsAgreed();
     words.timesInUtc = state.timesInUtc();
     words.now = state.now();
     return words;
@@ -163,12 +161,7 @@ QString noteStateLine(AppState& state, const OutboxNote& note)
 
 std::optional<QString> sentUnderLine(AppState& state, const OutboxNote& note)
 {
-    if (!note.status.sentOnce())
-        return std::nullopt;
-    Community* community = state.notes().community();
-    if (!community)
-        return std::nullopt;
-    const std::optional<AuthorId> signer = community->signerOfNote(note);
+    const std::optional<AuthorId> signer = state.notes().signerOfNote(note);
     if (!signer)
         return std::nullopt;
     return state.t(u"app.sig_sent_under"_s, QMap<QString, QString>{{u"label"_s, idLabel(state, *signer)}});

@@ -13,13 +13,11 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "community/Community.h"
-#include "community/CommunityStore.h"
-#include "community/Hiding.h"
 #include "data/scripture/LangDb.h"
 #include "platform/Guarded.h"
 #include "state/AppState.h"
 #include "state/notes/Notes.h"
+#include "state/notes/ShownComments.h"
 #include "state/packs/DatabaseKeeper.h"
 #include "state/reading/Reading.h"
 #include "state/settings/Settings.h"
@@ -261,46 +259,39 @@ Ref NotesPanel::targetInEffect() const
 NotesPanel::Shown NotesPanel::gather() const
 {
     Shown shown;
-    Community* community = m_state.notes().community();
     const QString lang = editionLang();
-    QSet<QString> shownHashes;
     QString& sig = shown.signature;
-    if (community) {
-        // Read once for all rows: what hides comments and which have a change on its way.
-        const Hiding::Hidden hidden = community->hiding().hidden();
-        shown.showOthers = hidden.showOthers;
-        QHash<QString, QString> ops;
-        for (const PendingOp& op : community->store().ops())
-            ops.insert(op.hash, op.op);
-        const TextLookup t = textsOf(m_state);
-        for (const Section& section : sectionsFor(m_args.level)) {
-            Shown::SectionRows rows;
-            rows.title = sectionLabel(t, section.name);
-            for (const Pool& pool : m_args.pools) {
-                if (pool.section != section.name)
-                    continue;
-                const QString key = pool.key();
-                const QList<Comment> cached = community->store().comments(lang, key);
-                if (cached.isEmpty())
-                    continue;
-                Shown::PoolRows poolRows;
-                poolRows.pool = pool;
-                poolRows.label = m_args.poolLabel ? m_args.poolLabel(pool) : QString();
-                for (const Comment& comment : cached) {
-                    shownHashes.insert(comment.hash);
-                    if (community->hiding().isHidden(comment, key, hidden))
-                        continue;
-                    poolRows.comments.append(comment);
-                    sig += comment.hash + u'|' + comment.author + u'|' + QString::number(comment.parts.size()) +
-                           ops.value(comment.hash) + (community->isMine(comment, key) ? u"m"_s : u""_s);
-                }
-                rows.pools.append(poolRows);
+    // Only the pools of the sections this level shows.
+    QList<Pool> asked;
+    for (const Section& section : sectionsFor(m_args.level))
+        for (const Pool& pool : m_args.pools)
+            if (pool.section == section.name)
+                asked.append(pool);
+    const ShownComments cached = m_state.notes().commentsIn(lang, asked);
+    const QSet<QString>& shownHashes = cached.cachedHashes;
+    shown.showOthers = cached.showOthers;
+    const TextLookup t = textsOf(m_state);
+    for (const Section& section : sectionsFor(m_args.level)) {
+        Shown::SectionRows rows;
+        rows.title = sectionLabel(t, section.name);
+        for (const ShownComments::InPool& in : cached.pools) {
+            if (in.pool.section != section.name)
+                continue;
+            Shown::PoolRows poolRows;
+            poolRows.pool = in.pool;
+            poolRows.label = m_args.poolLabel ? m_args.poolLabel(in.pool) : QString();
+            for (const ShownComments::Entry& entry : in.entries) {
+                const Comment& comment = entry.comment;
+                poolRows.comments.append(comment);
+                sig += comment.hash + u'|' + comment.author + u'|' + QString::number(comment.parts.size()) +
+                       entry.pendingOp + (entry.mine ? u"m"_s : u""_s);
             }
-            if (!rows.pools.isEmpty()) {
-                shown.anyComment = true;
-                sig += u"#"_s + section.name;
-                shown.sections.append(rows);
-            }
+            rows.pools.append(poolRows);
+        }
+        if (!rows.pools.isEmpty()) {
+            shown.anyComment = true;
+            sig += u"#"_s + section.name;
+            shown.sections.append(rows);
         }
     }
     const QList<OutboxNote> notes = m_args.notes ? m_args.notes() : QList<OutboxNote>();
@@ -315,7 +306,7 @@ NotesPanel::Shown NotesPanel::gather() const
     }
     sig += u"|o"_s + QString::number(int(shown.showOthers)) + QString::number(int(m_state.offline())) +
            QString::number(int(m_state.timesInUtc())) + QString::number(int(m_refreshing)) +
-           QString::number(int(community && community->termsAgreed())) + colorsOf(this).surface.name();
+           QString::number(int(m_state.notes().termsAgreed())) + colorsOf(this).surface.name();
     return shown;
 }
 

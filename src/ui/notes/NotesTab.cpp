@@ -3,8 +3,7 @@
 #include <QSet>
 #include <QVBoxLayout>
 
-#include "community/Community.h"
-#include "community/Hiding.h"
+#include "community/CommunityProtocol.h"
 #include "data/scripture/LangDb.h"
 #include "platform/Guarded.h"
 #include "state/AppState.h"
@@ -43,8 +42,7 @@ NotesTab::NotesTab(AppState& state, const QString& lang, const Unit& unit, QWidg
     NotesPanelArgs args;
     args.lang = edition;
     args.level = u"verse"_s;
-    if (Community* community = state.notes().community())
-        args.pools = community->hiding().poolsOfUnit(unit, poolVerses);
+    args.pools = state.notes().poolsOfUnit(unit, poolVerses);
     const TextLookup t = textsOf(state);
     if (poolsNeedLabels(args.pools))
         args.poolLabel = [t, bookName](const Pool& pool) { return poolLine(t, bookName, pool); };

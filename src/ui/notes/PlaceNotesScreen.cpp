@@ -7,8 +7,6 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "community/Community.h"
-#include "community/Hiding.h"
 #include "data/records/TaggedText.h"
 #include "data/scripture/LangDb.h"
 #include "data/scripture/RefLabels.h"
@@ -127,16 +125,15 @@ PlaceNotesScreen::PlaceNotesScreen(AppState& state, const QString& lang, int boo
     verses->setObjectName(u"place-notes-verses"_s);
     auto* list = new QVBoxLayout(verses);
     list->setContentsMargins(0, 0, 0, 0);
-    Community* community = state.notes().community();
     int kept = 0;
-    if (db && community) {
+    if (db) {
         for (const Unit& unit : units) {
             int count = 0;
             guarded(u"place notes count"_s, [&] {
                 QList<Ref> pooled;
                 for (const PlaceText& place : db->pool(unit))
                     pooled.append(place.first);
-                count = community->hiding().commentCount(unit, edition, pooled.isEmpty() ? unit.kjv : pooled);
+                count = state.notes().commentCount(unit, edition, pooled.isEmpty() ? unit.kjv : pooled);
             });
             if (count <= 0)
                 continue;

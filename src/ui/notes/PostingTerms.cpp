@@ -1,6 +1,5 @@
 #include "ui/notes/PostingTerms.h"
 
-#include "community/Community.h"
 #include "platform/Guarded.h"
 #include "state/AppState.h"
 #include "state/notes/Notes.h"
@@ -12,13 +11,12 @@ namespace qf {
 
 void ensurePostingTerms(QWidget* context, AppState& state, std::function<void(bool)> done)
 {
-    Community* community = state.notes().community();
-    if (!community) {
+    if (!state.notes().communityReady()) {
         if (done)
             done(false);
         return;
     }
-    if (community->termsAgreed()) {
+    if (state.notes().termsAgreed()) {
         if (done)
             done(true);
         return;
@@ -36,12 +34,7 @@ void ensurePostingTerms(QWidget* context, AppState& state, std::function<void(bo
         if (agreed) {
             // An agreement that could not be stored is no agreement: nothing goes out.
             agreed = false;
-            guarded(u"posting terms"_s, [&] {
-                if (Community* engine = s->notes().community()) {
-                    engine->agreeTerms();
-                    agreed = true;
-                }
-            });
+            guarded(u"posting terms"_s, [&] { agreed = s->notes().agreeTerms(); });
         }
         if (done)
             done(agreed);

@@ -108,8 +108,7 @@ PublishScreen::PublishScreen(AppState& state, QWidget* parent)
     m_name->setObjectName(u"publish-name"_s);
     m_name->setMaxLength(kNameCap);
     m_name->setAccessibleName(state.t(u"js.ci_name"_s));
-    if (Community* community = state.notes().community())
-        m_name->setText(community->author());
+    m_name->setText(state.notes().author());
     m_muted.append(plainLine(state.t(u"js.ci_name"_s), m_body, true, true));
     body->addWidget(m_muted.back());
     body->addWidget(m_name);
@@ -220,34 +219,21 @@ void PublishScreen::changeEvent(QEvent* event)
 
 std::optional<qint64> PublishScreen::signerInEffect() const
 {
-    Community* community = m_state.notes().community();
-    if (!community)
-        return std::nullopt;
-    const QList<AuthorId> ids = community->store().authorIds();
-    if (m_chosenId)
-        for (const AuthorId& id : ids)
-            if (id.id == *m_chosenId)
-                return id.id;
-    if (const std::optional<AuthorId> fallback = community->store().defaultId())
-        return fallback->id;
-    return std::nullopt;
+    return m_state.notes().signerInEffect(m_chosenId);
 }
 
 void PublishScreen::refresh()
 {
     guarded(u"publish screen"_s, [&] {
-        Community* community = m_state.notes().community();
         const QList<OutboxNote> notes = m_state.notes().ownNotes();
-        const QList<AuthorId> ids = community ? community->store().authorIds() : QList<AuthorId>();
+        const QList<AuthorId> ids = m_state.notes().signatureIds();
         const std::optional<qint64> signer = signerInEffect();
-        const QList<std::pair<AuthorId, int>> kept =
-            community ? community->notesKeepingTheirId(signer) : QList<std::pair<AuthorId, int>>();
+        const QList<std::pair<AuthorId, int>> kept = m_state.notes().notesKeepingTheirId(signer);
         int ticked = 0;
         QString shown = QString::number(int(m_busy)) + QString::number(int(m_state.offline())) +
                         QString::number(int(m_state.timesInUtc())) +
-                        QString::number(int(community && community->termsAgreed())) + u'|' +
-                        (community ? community->site() : QString()) + u'|' + QString::number(signer.value_or(0)) +
-                        colorsOf(this).surface.name();
+                        QString::number(int(m_state.notes().termsAgreed())) + u'|' + m_state.notes().site() + u'|' +
+                        QString::number(signer.value_or(0)) + colorsOf(this).surface.name();
         for (const AuthorId& id : ids)
             shown += u"i"_s + QString::number(id.id) + id.label;
         for (const auto& [id, count] : kept)
@@ -349,8 +335,8 @@ void PublishScreen::refresh()
                 }
             }
 
-        m_goesTo->setText(m_state.t(
-            u"app.pub_to"_s, QMap<QString, QString>{{u"site"_s, hostOf(community ? community->site() : QString())}}));
+        m_goesTo->setText(
+            m_state.t(u"app.pub_to"_s, QMap<QString, QString>{{u"site"_s, hostOf(m_state.notes().site())}}));
         m_offline->setVisible(m_state.offline());
         m_publish->setText(m_state.t(u"app.publish_n"_s, QMap<QString, QString>{{u"n"_s, QString::number(ticked)}}));
         m_publish->setEnabled(!m_busy && ticked > 0 && !m_state.offline());

@@ -2,7 +2,6 @@
 
 #include <QPointer>
 
-#include "community/Community.h"
 #include "community/SendQueue.h"
 #include "state/AppState.h"
 #include "state/notes/Notes.h"
@@ -32,20 +31,15 @@ void sendAgain(QPointer<Messenger> host, AppState& state, const Json& item)
             host->say(offlineText(state, u"app.offline_blocked"_s), kBriefMs);
         return;
     }
-    Community* community = state.notes().community();
-    if (!community)
-        return;
-    SendQueue* queue = &community->queue();
     AppState* s = &state;
-    state.notes().sendAgain(item, [host, s, queue, item] {
+    state.notes().sendAgain(item, [host, s](QueuedFate fate) {
         if (!host)
             return;
         const TextLookup t = textsOf(*s);
-        const std::optional<SendTry> tried = queue->lastTry(item);
-        if (tried && tried->fate == SendTry::Fate::NotAccepted)
-            host->say(notAcceptedLine(t, tried->reason), kBriefMs);
-        else if (queue->isWaiting(item))
-            host->say(withReason(t, tried ? tried->reason : QString(), s->t(u"app.comm_still_waiting"_s)), kBriefMs);
+        if (fate.notAccepted)
+            host->say(notAcceptedLine(t, fate.reason), kBriefMs);
+        else if (fate.waiting)
+            host->say(withReason(t, fate.reason, s->t(u"app.comm_still_waiting"_s)), kBriefMs);
         else
             host->say(s->t(u"app.comm_sent"_s), kBriefMs);
     });
@@ -57,8 +51,7 @@ void showWaitingSnack(Messenger* host, AppState& state, const QString& key, cons
 {
     if (!host)
         return;
-    Community* community = state.notes().community();
-    const std::optional<Json> item = community ? community->queue().lastQueued() : std::nullopt;
+    const std::optional<Json> item = state.notes().lastQueued();
     MessengerNote note;
     note.text = withReason(textsOf(state), reason, state.t(key));
     note.ms = kWaitingMs;

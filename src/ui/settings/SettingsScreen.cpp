@@ -981,13 +981,9 @@ void SettingsScreen::buildInternalRows()
     add(
         kInternal, site,
         [this] {
-            Community* community = m_state.notes().community();
-            return QStringList{t(u"app.pub_site"_s), community ? community->site() : QString()};
+            return QStringList{t(u"app.pub_site"_s), m_state.notes().site()};
         },
-        [this, site] {
-            Community* community = m_state.notes().community();
-            site->setTexts(t(u"app.pub_site"_s), community ? community->site() : QString());
-        });
+        [this, site] { site->setTexts(t(u"app.pub_site"_s), m_state.notes().site()); });
 
     auto* keep = new SettingsSwitch(u"keep-langs-open"_s,
                                     [this](bool on) { m_state.settings().setSwitch(Setting::KeepLangsOpen, on); });
@@ -1298,8 +1294,7 @@ void SettingsScreen::editDataSource()
 
 void SettingsScreen::editCommunitySite()
 {
-    Community* community = m_state.notes().community();
-    if (!community)
+    if (!m_state.notes().communityReady())
         return;
     QPointer<SettingsScreen> page(this);
     askText(
@@ -1316,7 +1311,7 @@ void SettingsScreen::editCommunitySite()
             }
             page->m_state.settings().setCommunitySite(checked->value());
         },
-        false, community->site());
+        false, m_state.notes().site());
 }
 
 } // namespace qf

@@ -112,7 +112,6 @@ QStringList AboutThisCopy::lines() const
 {
     const Library* library = m_state.library();
     const QString base = library ? library->base() : QString();
-    const Community* community = m_state.notes().community();
     // A local folder shows as a file address.
     QString dataAddress = base;
     if (base.startsWith(u'/'))
@@ -142,7 +141,7 @@ QStringList AboutThisCopy::lines() const
         contact = m_state.t(m_state.chores().contactOk() ? u"app.pub_checked"_s : u"app.pub_check_failed"_s) + u" ("_s +
                   shownTime(*at, m_state.timesInUtc()).toString(u"yyyy-MM-dd HH:mm"_s) + u')';
     const AppState& state = m_state;
-    return aboutLines(community ? community->site() : QString(), contact, dataAddress, packs, copySiteHost(base),
+    return aboutLines(m_state.notes().site(), contact, dataAddress, packs, copySiteHost(base),
                       [&state](const QString& key, const QString& name, const QString& value) {
                           return name.isEmpty() ? state.t(key) : state.t(key, TextParams{{name, value}});
                       });

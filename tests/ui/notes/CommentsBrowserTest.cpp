@@ -98,7 +98,7 @@ protected:
                                                     [&](const Result<PullReport>& r) { pulled = r.isOk(); });
         ASSERT_TRUE(waitUntil([&] { return pulled.has_value(); }, 20000));
         ASSERT_TRUE(*pulled);
-        state->notifyListeners();
+        state->notes().announceCommentMoves();
     }
     CommentsScreen* open()
     {
@@ -274,10 +274,10 @@ TEST_F(CommentsBrowser, FollowsTheCommentsSignalAndNotEveryNotice)
     state->notes().communityStore()->putPools(
         u"en"_s,
         {{kVerse, html({{u"5555555555555555"_s, u"Written in"_s, u"2026-12-03T09:00:00Z"_s, u"en"_s, {}, u"Ann"_s}})}});
-    state->notifyListeners();
+    state->notes().announceCommentMoves();
     EXPECT_EQ(comments.count(), 1);
     ASSERT_TRUE(waitUntil([&] { return model().entryCount() == 1; }));
-    state->notifyListeners(); // nothing moved: nothing more is said
+    state->notes().announceCommentMoves(); // nothing moved: nothing more is said
     EXPECT_EQ(comments.count(), 1);
 }
 
@@ -311,7 +311,7 @@ TEST_F(CommentsBrowser, ShowsTheSameRowsWhetherTheCacheWasParsedAheadOrNot)
     EXPECT_EQ(rows(), expected);
     ASSERT_TRUE(waitUntil([&] { return kept.has_value(); }));
     EXPECT_TRUE(*kept);
-    state->notifyListeners();
+    state->notes().announceCommentMoves();
     EXPECT_EQ(rows(), expected);
     delete screen;
     open();

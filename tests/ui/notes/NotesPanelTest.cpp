@@ -169,7 +169,6 @@ TEST_F(NotesPanels, TheDraftOutlivesThePageAndTooShortNotesAreRefused)
     editor()->moveCursor(QTextCursor::Start);
     Q_EMIT state->notes().notesChanged();
     Q_EMIT state->notes().commentsChanged();
-    state->notifyListeners();
     EXPECT_EQ(editor()->text(), u"half a thought"_s);
     EXPECT_EQ(editor()->textCursor().position(), 0);
     EXPECT_EQ(QApplication::focusWidget(), editor());
