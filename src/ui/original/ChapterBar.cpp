@@ -1,11 +1,14 @@
 #include "ui/original/ChapterBar.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "ui/reader/PositionedList.h"
 #include "ui/shell/PageBar.h"
+#include "ui/shell/Theme.h"
 
 namespace qf {
 
@@ -47,6 +50,26 @@ QToolButton* ChapterBar::addAction(const QString& key, const QString& tip)
     button->setIconSize(QSize(24, 24));
     m_row->addWidget(button);
     return button;
+}
+
+PositionedList* addChapterList(QWidget* page)
+{
+    constexpr int kMaxListWidth = 900;
+    auto* list = new PositionedList(page);
+    list->setMaxContentWidth(kMaxListWidth);
+    list->setPadding(QMargins(spacing::small, spacing::small, spacing::small, spacing::page));
+    list->setFrameShape(QFrame::NoFrame);
+    static_cast<QVBoxLayout*>(page->layout())->addWidget(list, 1);
+    return list;
+}
+
+int chapterStepOf(const QKeyEvent& event)
+{
+    if (event.modifiers() != Qt::ControlModifier)
+        return 0;
+    if (event.key() == Qt::Key_Left)
+        return -1;
+    return event.key() == Qt::Key_Right ? 1 : 0;
 }
 
 } // namespace qf

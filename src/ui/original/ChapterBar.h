@@ -1,10 +1,13 @@
 #pragma once
 // The bar of a chapter page in the original languages: a large title over a quieter subtitle in
-// place of the bar's own title, then flat icon buttons at the end.
+// place of the bar's own title, then flat icon buttons at the end. Also what else the two chapter
+// pages (the original-language reading and the reverse interlinear) share: their list and their
+// chapter keys.
 
 #include <QString>
 
 class QHBoxLayout;
+class QKeyEvent;
 class QLabel;
 class QToolButton;
 class QWidget;
@@ -12,6 +15,7 @@ class QWidget;
 namespace qf {
 
 class PageBar;
+class PositionedList;
 
 class ChapterBar
 {
@@ -32,5 +36,10 @@ private:
     QLabel* m_title;
     QLabel* m_subtitle;
 };
+
+// The list of a chapter page, added under its bar: framed, padded and no wider than reads well.
+PositionedList* addChapterList(QWidget* page);
+// The chapter Ctrl+Left (-1) or Ctrl+Right (+1) turns to; 0 for any other key.
+int chapterStepOf(const QKeyEvent& event);
 
 } // namespace qf

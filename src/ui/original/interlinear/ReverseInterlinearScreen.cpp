@@ -27,6 +27,7 @@
 #include "ui/original/OlOpeners.h"
 #include "ui/original/OlWidgetRow.h"
 #include "ui/original/interlinear/RilColumnCell.h"
+#include "ui/original/reading/OlReadingRules.h"
 #include "ui/original/reading/OriginalReadingScreen.h"
 #include "ui/original/wordstudy/StrongsView.h"
 #include "ui/reader/PositionedList.h"
@@ -40,8 +41,6 @@ using namespace Qt::StringLiterals;
 namespace qf {
 
 namespace {
-
-constexpr int kMaxListWidth = 900;
 
 QLabel* verseNumber(int verse, double fontSize, QWidget* context)
 {
@@ -67,11 +66,7 @@ ReverseInterlinearScreen::ReverseInterlinearScreen(AppState& state, Ref place, Q
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     layBar();
-    m_list = new PositionedList(this);
-    m_list->setMaxContentWidth(kMaxListWidth);
-    m_list->setPadding(QMargins(spacing::small, spacing::small, spacing::small, spacing::page));
-    m_list->setFrameShape(QFrame::NoFrame);
-    column->addWidget(m_list, 1);
+    m_list = addChapterList(this);
     // What the page shows: the open and tagged editions, the primary one, the book and language
     // names, the text size.
     connect(&state.reading(), &Reading::languagesChanged, this, &ReverseInterlinearScreen::refresh);
@@ -85,12 +80,7 @@ ReverseInterlinearScreen::ReverseInterlinearScreen(AppState& state, Ref place, Q
 
 LangDb* ReverseInterlinearScreen::edition() const
 {
-    if (LangDb* shown = m_state.databases().lang(m_lang))
-        return shown;
-    if (LangDb* primary = m_state.databases().lang(m_state.primary()))
-        return primary;
-    const QStringList& open = m_state.databases().openLangs();
-    return open.isEmpty() ? nullptr : m_state.databases().lang(open.first());
+    return olShownEdition(m_state.databases(), m_lang, m_state.primary());
 }
 
 const QList<RilVerse>& ReverseInterlinearScreen::versesOf(LangDb& db)
@@ -352,8 +342,8 @@ void ReverseInterlinearScreen::openOriginal()
 
 void ReverseInterlinearScreen::keyPressEvent(QKeyEvent* event)
 {
-    if (event->modifiers() == Qt::ControlModifier && (event->key() == Qt::Key_Left || event->key() == Qt::Key_Right)) {
-        turn(event->key() == Qt::Key_Left ? -1 : 1);
+    if (const int step = chapterStepOf(*event)) {
+        turn(step);
         event->accept();
         return;
     }

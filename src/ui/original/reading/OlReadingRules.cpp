@@ -6,6 +6,7 @@
 
 #include "data/scripture/LangDb.h"
 #include "data/scripture/RefLabels.h"
+#include "state/packs/DatabaseKeeper.h"
 #include "ui/verse/OriginalRows.h"
 
 using namespace Qt::StringLiterals;
@@ -20,6 +21,16 @@ QString chapterVerse(const Ref& ref)
 }
 
 } // namespace
+
+LangDb* olShownEdition(const DatabaseKeeper& keeper, const QString& lang, const QString& primary)
+{
+    if (LangDb* shown = keeper.lang(lang))
+        return shown;
+    if (LangDb* first = keeper.lang(primary))
+        return first;
+    const QStringList& open = keeper.openLangs();
+    return open.isEmpty() ? nullptr : keeper.lang(open.first());
+}
 
 OlMeaning olMeaningLine(const QString& gloss, bool isLord, int count, const QString& rendering, bool english0)
 {

@@ -1,5 +1,6 @@
 #pragma once
-// The decisions of the original-language reading screen that need no pixels: the meaning line under a word, the
+// The decisions of the original-language pages that need no pixels: the edition shown beside the
+// text, the meaning line under a word, the
 // edition's verse and label of a tapped word, the line naming the edition's own verses of a block, and the cells of a
 // block with their counts and meanings.
 
@@ -15,7 +16,11 @@
 
 namespace qf {
 
+class DatabaseKeeper;
 class LangDb;
+
+// The edition `lang` when open, else the primary one, else the first open one; null when none is.
+LangDb* olShownEdition(const DatabaseKeeper& keeper, const QString& lang, const QString& primary);
 
 struct OlMeaning
 {

@@ -53,7 +53,6 @@ namespace qf {
 
 namespace {
 
-constexpr int kMaxListWidth = 900;
 // A lit box is followed at least this tall (a line of the word's size).
 constexpr double kLitMinHeight = 30;
 // A block outside the laid-out rows is brought to this share of the view.
@@ -105,11 +104,7 @@ OriginalReadingScreen::OriginalReadingScreen(AppState& state, VerseAudio& audio,
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     layBar();
-    m_list = new PositionedList(this);
-    m_list->setMaxContentWidth(kMaxListWidth);
-    m_list->setPadding(QMargins(spacing::small, spacing::small, spacing::small, spacing::page));
-    m_list->setFrameShape(QFrame::NoFrame);
-    column->addWidget(m_list, 1);
+    m_list = addChapterList(this);
     m_controls = new OlControls(state, *m_listen, this);
     m_controls->onInfo = [this] { showInfo(); };
     column->addWidget(m_controls);
@@ -157,12 +152,7 @@ OriginalReadingScreen::~OriginalReadingScreen()
 
 LangDb* OriginalReadingScreen::edition() const
 {
-    if (LangDb* shown = m_state.databases().lang(m_page.lang))
-        return shown;
-    if (LangDb* primary = m_state.databases().lang(m_state.primary()))
-        return primary;
-    const QStringList& open = m_state.databases().openLangs();
-    return open.isEmpty() ? nullptr : m_state.databases().lang(open.first());
+    return olShownEdition(m_state.databases(), m_page.lang, m_state.primary());
 }
 
 OriginalReadingScreen::Options OriginalReadingScreen::readOptions() const
@@ -614,8 +604,8 @@ void OriginalReadingScreen::showInfo()
 
 void OriginalReadingScreen::keyPressEvent(QKeyEvent* event)
 {
-    if (event->modifiers() == Qt::ControlModifier && (event->key() == Qt::Key_Left || event->key() == Qt::Key_Right)) {
-        turn(event->key() == Qt::Key_Left ? -1 : 1);
+    if (const int step = chapterStepOf(*event)) {
+        turn(step);
         event->accept();
         return;
     }
