@@ -6,6 +6,10 @@
 #include "data/original/OlChapter.h"
 #include "data/scripture/CoreDb.h"
 #include "data/scripture/LangDb.h"
+#include "state/AppState.h"
+#include "state/history/History.h"
+#include "state/packs/DatabaseKeeper.h"
+#include "state/reading/Reading.h"
 
 namespace qf {
 
@@ -101,6 +105,19 @@ QString olHistoryTitle(const OlTitleSources& sources, const QString& extra)
     }
     return name + u' ' + QStringLiteral("%1:%2").arg(own->chapter).arg(own->verse) + kSeparator +
            text(hebrew ? "subsection.original_hebrew" : "subsection.original_greek") + u' ' + original;
+}
+
+ReaderSpot readerSpotOf(AppState& state)
+{
+    ReaderSpot spot;
+    spot.restingUnit = state.history().restUnit();
+    spot.aimVerse = state.reading().aim();
+    if (state.reading().verse())
+        spot.selectedVerse = Ref{state.reading().book(), state.reading().chapter(), *state.reading().verse()};
+    spot.book = state.reading().book();
+    spot.chapter = state.reading().chapter();
+    spot.primary = state.databases().lang(state.primary());
+    return spot;
 }
 
 Ref readerKjv(const ReaderSpot& spot)

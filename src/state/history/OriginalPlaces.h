@@ -12,6 +12,7 @@
 
 namespace qf {
 
+class AppState;
 class CoreDb;
 class LangDb;
 
@@ -44,6 +45,9 @@ struct ReaderSpot
     int chapter = 0;
     LangDb* primary = nullptr;
 };
+
+// Where the reader screen of the state is now.
+ReaderSpot readerSpotOf(AppState& state);
 
 // "19.3.1"
 QString olHistoryExtra(int book, int chapter, int verse);

@@ -31,19 +31,6 @@ constexpr double kResumeRepeat = 0.4;
 // The lit item is brought this far down the view when it lies outside the laid-out rows.
 constexpr double kItemAlignment = 0.25;
 
-Ref readerPlace(AppState& state)
-{
-    ReaderSpot spot;
-    spot.restingUnit = state.history().restUnit();
-    spot.aimVerse = state.reading().aim();
-    if (state.reading().verse())
-        spot.selectedVerse = Ref{state.reading().book(), state.reading().chapter(), *state.reading().verse()};
-    spot.book = state.reading().book();
-    spot.chapter = state.reading().chapter();
-    spot.primary = state.databases().lang(state.primary());
-    return readerKjv(spot);
-}
-
 } // namespace
 
 ReaderListen::ReaderListen(AppState& state, VerseAudio& audio, PositionedList* list, Hooks hooks, QObject* parent)
@@ -121,7 +108,7 @@ bool ReaderListen::barShown() const
 void ReaderListen::listen(std::optional<Ref> from)
 {
     const bool resume = !from && m_keptVerse;
-    const Ref place = from ? *from : resume ? Ref{m_book, m_chapter, *m_keptVerse} : readerPlace(m_state);
+    const Ref place = from ? *from : resume ? Ref{m_book, m_chapter, *m_keptVerse} : readerKjv(readerSpotOf(m_state));
     const std::optional<QString> code = verseAudioBookCode(place.book);
     if (!code)
         return;

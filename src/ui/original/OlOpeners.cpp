@@ -3,11 +3,9 @@
 #include "data/audio/playback/VerseAudio.h"
 #include "data/original/OlChapter.h"
 #include "state/AppState.h"
-#include "state/history/History.h"
 #include "state/history/OriginalPlaces.h"
 #include "state/packs/CoreLink.h"
 #include "state/packs/DatabaseKeeper.h"
-#include "state/reading/Reading.h"
 #include "ui/original/interlinear/ReverseInterlinearScreen.h"
 #include "ui/original/reading/OriginalReadingScreen.h"
 #include "ui/shell/PageStack.h"
@@ -70,15 +68,7 @@ void openOriginalReading(QWidget* context, AppState& state, const Ref& kjv, cons
 
 void openOriginalAtReader(QWidget* context, AppState& state)
 {
-    ReaderSpot spot;
-    spot.restingUnit = state.history().restUnit();
-    spot.aimVerse = state.reading().aim();
-    if (state.reading().verse())
-        spot.selectedVerse = Ref{state.reading().book(), state.reading().chapter(), *state.reading().verse()};
-    spot.book = state.reading().book();
-    spot.chapter = state.reading().chapter();
-    spot.primary = state.databases().lang(state.primary());
-    openOriginalReading(context, state, readerKjv(spot), state.primary());
+    openOriginalReading(context, state, readerKjv(readerSpotOf(state)), state.primary());
 }
 
 void openReverseInterlinear(QWidget* context, AppState& state, const Ref& kjv, const QString& lang)

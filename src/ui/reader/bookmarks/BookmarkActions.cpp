@@ -41,14 +41,7 @@ QString refLabel(AppState& state, const Ref& ref)
 
 Ref bookmarkHere(AppState& state)
 {
-    ReaderSpot spot;
-    spot.restingUnit = state.history().restUnit();
-    spot.aimVerse = state.reading().aim();
-    if (state.reading().verse())
-        spot.selectedVerse = Ref{state.reading().book(), state.reading().chapter(), *state.reading().verse()};
-    spot.book = state.reading().book();
-    spot.chapter = state.reading().chapter();
-    spot.primary = state.databases().lang(state.primary());
+    const ReaderSpot spot = readerSpotOf(state);
     const Ref kjv = readerKjv(spot);
     if (spot.primary)
         if (const std::optional<Unit> unit = spot.primary->holder(kjv))
