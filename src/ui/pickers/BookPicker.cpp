@@ -17,20 +17,23 @@
 
 #include "data/scripture/BookNames.h"
 #include "data/scripture/LangDb.h"
-#include "data/user/UserStore.h"
 #include "platform/ErrorReport.h"
 #include "platform/Guarded.h"
 #include "state/AppState.h"
+#include "state/bookmarks/Tags.h"
+#include "state/history/History.h"
+#include "state/notes/Notes.h"
 #include "state/packs/DatabaseKeeper.h"
+#include "state/packs/Packs.h"
 #include "state/reading/Reading.h"
 #include "state/search/SearchHandOver.h"
+#include "state/settings/Settings.h"
 #include "state/view/ViewState.h"
 #include "ui/pickers/AffinityMarks.h"
 #include "ui/pickers/PickerCell.h"
 #include "ui/pickers/PickerHeader.h"
 #include "ui/pickers/PickerHost.h"
 #include "ui/pickers/PickerTiles.h"
-#include "ui/shell/AppScope.h"
 #include "ui/shell/PageStack.h"
 #include "ui/shell/ShellIcons.h"
 #include "ui/shell/Theme.h"
@@ -72,9 +75,8 @@ QColor over(const QColor& top, double opacity, const QColor& base)
 
 } // namespace
 
-void showBookPicker(QWidget* context, PickerLevel level, BookPickerOptions options)
+void showBookPicker(QWidget* context, AppState& state, PickerLevel level, BookPickerOptions options)
 {
-    AppState& state = AppScope::read(context);
     BookPicker::Start start;
     start.book = options.place ? options.place->book : state.reading().book();
     start.chapter = options.place ? options.place->chapter : state.reading().chapter();
@@ -182,9 +184,18 @@ BookPicker::BookPicker(AppState& state, Start start, QWidget* host)
         m_over->installEventFilter(this);
         followWindow();
     }
-    connect(&m_state, &AppState::changed, this, [this] {
+    const auto shownChanged = [this] {
         if (!m_closing)
             rebuild();
+    };
+    connect(&m_state.reading(), &Reading::languagesChanged, this, shownChanged);
+    connect(&m_state.packs(), &Packs::packsChanged, this, shownChanged);
+    connect(&m_state.history(), &History::linesChanged, this, shownChanged);
+    connect(&m_state.tags(), &Tags::tagsChanged, this, shownChanged);
+    connect(&m_state.notes(), &Notes::notesChanged, this, shownChanged);
+    connect(&m_state.settings(), &Settings::settingChanged, this, [shownChanged](Setting key) {
+        if (key == Setting::Theme || key == Setting::HeatMap)
+            shownChanged();
     });
     rebuild();
 }
@@ -397,13 +408,10 @@ QWidget* BookPicker::bookGrid(LangDb& lang, const QList<int>& books)
     }
     holder->setObjectName(u"picker-books"_s);
     layout->setContentsMargins(8, 8, 8, 8);
-    const QMap<int, int> counts =
-        guardedOr(u"picker heat"_s, [this] { return m_state.user() ? m_state.user()->heatBooks() : QMap<int, int>(); });
-    const QMap<int, QMap<qint64, int>> marks = guardedOr(u"picker marks"_s, [this] {
-        return m_state.user() ? m_state.user()->affinityBooks() : QMap<int, QMap<qint64, int>>();
-    });
-    const AffinityColors colors = affinityColors(
-        guardedOr(u"picker tags"_s, [this] { return m_state.user() ? m_state.user()->tags() : QList<UserTag>(); }));
+    const QMap<int, int> counts = guardedOr(u"picker heat"_s, [this] { return m_state.history().heatBooks(); });
+    const QMap<int, QMap<qint64, int>> marks =
+        guardedOr(u"picker marks"_s, [this] { return m_state.tags().affinityBooks(); });
+    const AffinityColors colors = affinityColors(guardedOr(u"picker tags"_s, [this] { return m_state.tags().tags(); }));
     const VisitRange range = visitRange(counts, all);
     const ThemeColors& theme = colorsOf(this);
     const QColor base = theme.surfaceContainerHighest.isValid() ? theme.surfaceContainerHighest : theme.surface;
@@ -458,17 +466,15 @@ QWidget* BookPicker::numberBody(LangDb& lang)
         for (int v = lowest; v <= highest; ++v)
             numbers.append(v);
     }
-    UserStore* user = m_state.user();
-    const QMap<int, int> counts = guardedOr(u"picker heat"_s, [&] {
-        if (!user)
-            return QMap<int, int>();
-        return verses ? user->heatVerses(book, *m_chapter) : user->heatChapters(book);
-    });
+    const History& history = m_state.history();
+    const Tags& tags = m_state.tags();
+    const QMap<int, int> counts = guardedOr(
+        u"picker heat"_s, [&] { return verses ? history.heatVerses(book, *m_chapter) : history.heatChapters(book); });
     const QMap<int, TileMarks> marks = guardedOr(u"picker marks"_s, [&] {
-        if (!user)
+        if (!tags.open())
             return QMap<int, TileMarks>();
         const KjvPlaceMap places = lang.kjvPlaces(book);
-        const QList<VerseMark> pairs = user->affinityOfBook(book, places.native.keys());
+        const QList<VerseMark> pairs = tags.affinityOfBook(book, places.native.keys());
         return rollUp(
             pairs,
             [&places](const Ref& kjv) -> std::optional<Ref> {
@@ -477,8 +483,7 @@ QWidget* BookPicker::numberBody(LangDb& lang)
             },
             verses ? m_chapter : std::nullopt);
     });
-    const AffinityColors colors =
-        affinityColors(guardedOr(u"picker tags"_s, [&] { return user ? user->tags() : QList<UserTag>(); }));
+    const AffinityColors colors = affinityColors(guardedOr(u"picker tags"_s, [&] { return tags.tags(); }));
     const VisitRange range = visitRange(counts, numbers);
     const ThemeColors& theme = colorsOf(this);
     const QColor base = theme.surfaceContainerHighest.isValid() ? theme.surfaceContainerHighest : theme.surface;

@@ -46,7 +46,8 @@ struct BookPickerOptions
 };
 
 // Opens the picker over the window of `context` at `level`; returns at once.
-void showBookPicker(QWidget* context, PickerLevel level = PickerLevel::Book, BookPickerOptions options = {});
+void showBookPicker(QWidget* context, AppState& state, PickerLevel level = PickerLevel::Book,
+                    BookPickerOptions options = {});
 
 class BookPicker : public QDialog
 {
@@ -64,7 +65,8 @@ public:
         QPointer<QWidget> caller; // the widget that opened it
     };
 
-    // Reads `state` (and rebuilds on its changes); covers the window of `host`.
+    // Reads `state` and rebuilds on the changes of what it shows (the editions, the visits, the tags
+    // and notes, the theme and the heat switch); covers the window of `host`.
     BookPicker(AppState& state, Start start, QWidget* host);
 
     // The level shown now.

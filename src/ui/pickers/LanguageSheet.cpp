@@ -15,6 +15,7 @@
 #include "platform/Guarded.h"
 #include "state/AppState.h"
 #include "state/packs/DatabaseKeeper.h"
+#include "state/packs/Packs.h"
 #include "state/reading/Reading.h"
 #include "state/settings/Settings.h"
 #include "state/texts/EditionLabels.h"
@@ -23,7 +24,6 @@
 #include "ui/pickers/LanguageChip.h"
 #include "ui/pickers/PickerHost.h"
 #include "ui/pickers/PickerIcons.h"
-#include "ui/shell/AppScope.h"
 #include "ui/shell/Theme.h"
 #include "ui/widgets/fit/FitSegments.h"
 
@@ -73,7 +73,15 @@ public:
         auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
         escape->setContext(Qt::WidgetWithChildrenShortcut);
         connect(escape, &QShortcut::activated, this, &QWidget::close);
-        connect(&state, &AppState::changed, this, [this] { m_rebuild.start(); });
+        // What the sheet shows: the editions there are, the ones chosen, their names, the layout and
+        // the theme.
+        const auto shownChanged = [this] { m_rebuild.start(); };
+        connect(&state.reading(), &Reading::languagesChanged, this, shownChanged);
+        connect(&state.packs(), &Packs::packsChanged, this, shownChanged);
+        connect(&state.settings(), &Settings::settingChanged, this, [shownChanged](Setting key) {
+            if (key == Setting::Layout || key == Setting::Theme || key == Setting::LangNames)
+                shownChanged();
+        });
         m_replace.setSingleShot(true);
         m_replace.setInterval(0);
         connect(&m_replace, &QTimer::timeout, this, [this] { place(); });
@@ -165,9 +173,8 @@ private:
 
 } // namespace
 
-void showLanguageSheet(QWidget* context, std::function<void()> closed)
+void showLanguageSheet(QWidget* context, AppState& state, std::function<void()> closed)
 {
-    AppState& state = AppScope::read(context);
     state.reading().languageSheetOpened();
     SheetOverlay* overlay = nullptr;
     try {

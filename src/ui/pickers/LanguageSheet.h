@@ -14,7 +14,7 @@ class AppState;
 // Opens the sheet over the window of `context` and returns at once; the state counts it as open
 // until it closes, then `closed` runs. A sheet that fails to build is counted closed again and
 // the error goes on to the caller.
-void showLanguageSheet(QWidget* context, std::function<void()> closed = {});
+void showLanguageSheet(QWidget* context, AppState& state, std::function<void()> closed = {});
 
 class LanguageSheet : public QWidget
 {

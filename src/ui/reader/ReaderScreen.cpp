@@ -1058,7 +1058,8 @@ void ReaderScreen::onVerseTap(const QString& tappedLang, const Unit& tappedUnit,
         if (window()->width() >= kWideWindow)
             return;
         if (tagged)
-            showStrongsSheet(this, word->tags, lang, shown, unit.ref, /*record=*/false, /*closeClearsSelection=*/true);
+            showStrongsSheet(this, m_state, word->tags, lang, shown, unit.ref, /*record=*/false,
+                             /*closeClearsSelection=*/true);
         else
             showNoStrongsSheet(this, state, lang, unit, word->text);
         return;

@@ -321,8 +321,7 @@ QWidget* VersePageScreen::buildTrail(AppState& state, LangDb& db, QWidget* paren
                 if (self)
                     self->pick(b, c, v);
             };
-            showBookPicker(this, level, options);
-            Q_UNUSED(state);
+            showBookPicker(this, state, level, options);
         };
     };
     TrailPiece bookPiece{fit.label, pickAt(PickerLevel::Book), u"verse-trail-book"_s, state.t(u"app.pick_book"_s)};

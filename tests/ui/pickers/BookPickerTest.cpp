@@ -35,7 +35,7 @@ protected:
     BookPicker* open(PickerLevel level = PickerLevel::Book, BookPickerOptions options = {})
     {
         options.closed = [this] { ++m_closed; };
-        showBookPicker(m_caller, level, std::move(options));
+        showBookPicker(m_caller, *m_state, level, std::move(options));
         settle();
         return picker();
     }

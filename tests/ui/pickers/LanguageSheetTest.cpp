@@ -30,7 +30,7 @@ protected:
         started();
         m_caller = mount<QWidget>([](QWidget* parent) { return new QWidget(parent); });
         ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
-        showLanguageSheet(m_caller, [this] { ++m_closed; });
+        showLanguageSheet(m_caller, *m_state, [this] { ++m_closed; });
         settle();
     }
 
@@ -116,7 +116,7 @@ TEST_F(LanguageSheetTest, EscapeOrAPressBesideTheSheetClosesIt)
     EXPECT_EQ(find(u"language-sheet"_s), nullptr);
     EXPECT_EQ(m_closed, 1);
 
-    showLanguageSheet(m_caller, [this] { ++m_closed; });
+    showLanguageSheet(m_caller, *m_state, [this] { ++m_closed; });
     settle();
     auto* overlay = find(u"language-sheet-overlay"_s);
     ASSERT_NE(overlay, nullptr);

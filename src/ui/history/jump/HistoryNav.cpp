@@ -61,14 +61,14 @@ void openStrongs(QWidget* context, AppState& state, const HistoryEntry& entry, c
 {
     const StrongsLine line = strongsLineOf(entry.extra);
     if (!entry.native || !line.index) {
-        showStrongsSheet(context, line.ids, lang, QString(), entry.native.value_or(Ref{}), false);
+        showStrongsSheet(context, state, line.ids, lang, QString(), entry.native.value_or(Ref{}), false);
         return;
     }
     state.reading().openWord(lang, *entry.native, *line.index, line.ids, line.word);
     state.view().setTab(Tab::Reader);
     // Wide windows show the study of the selected word beside the reader.
     if (!isWide(context))
-        showStrongsSheet(context, line.ids, lang, line.word, *entry.native, false, true);
+        showStrongsSheet(context, state, line.ids, lang, line.word, *entry.native, false, true);
 }
 
 } // namespace

@@ -256,7 +256,7 @@ void ReaderToolbar::remake(double trailWidth, std::optional<int> verse)
             altNames = primary->altNames().value(book);
         }
         const TrailFit bookFit = PlaceTrail::fitBook(measure, name, altNames, shortName, trailFont, plan.book);
-        auto pick = [this](PickerLevel level) { return [this, level] { showBookPicker(this, level); }; };
+        auto pick = [this](PickerLevel level) { return [this, level] { showBookPicker(this, m_state, level); }; };
         QList<TrailPiece> pieces;
         TrailPiece bookPiece{bookFit.label, pick(PickerLevel::Book), u"reader-trail-book"_s,
                              state.t(u"app.pick_book"_s)};
@@ -374,7 +374,7 @@ void ReaderToolbar::runTool(const QString& id)
         if (id == u"search"_s) {
             state.view().openSearch();
         } else if (id == u"langs"_s) {
-            showLanguageSheet(this);
+            showLanguageSheet(this, state);
         } else if (id == u"original"_s) {
             openOriginalAtReader(this, state);
         } else if (id == u"kjv-listen"_s) {
