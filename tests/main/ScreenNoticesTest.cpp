@@ -81,7 +81,20 @@ TEST_F(ScreenNoticesTest, AWordTapTellsOnlyTheReaderAndTheWordPanel)
     QWidget* panel = home->findChild<QWidget*>(u"word-panel-holder"_s);
     ASSERT_NE(panel, nullptr);
     EXPECT_TRUE(panel->isVisible());
-    EXPECT_NE(panel->findChild<QWidget*>(u"strongs-view"_s), nullptr);
+    QWidget* view = panel->findChild<QWidget*>(u"strongs-view"_s);
+    EXPECT_NE(view, nullptr);
+    shoot(u"tap-loved-1280"_s);
+
+    // The next word is shown in the same panel, and the reader lights it instead.
+    const WordSelection god{u"en"_s, Ref{43, 3, 16}, 3, {u"G2316"_s, u"G3588"_s}, u"God"_s, u"God,"_s};
+    state->reading().selectWord(god);
+    drain();
+    EXPECT_EQ(reader->look().selectedWord, std::optional<WordSelection>(god));
+    EXPECT_EQ(panel->findChildren<QWidget*>(u"strongs-view"_s), QList<QWidget*>{view});
+    EXPECT_NE(panel->findChild<QWidget*>(u"ws-lemma-G2316"_s), nullptr);
+    const QWidget* last = panel->findChild<QWidget*>(u"ws-lemma-G25"_s);
+    EXPECT_TRUE(!last || !last->isVisibleTo(panel)) << "the last word's study shows no more";
+    shoot(u"tap-god-1280"_s);
 }
 
 TEST_F(ScreenNoticesTest, AThemeChangeTellsEveryScreenOnceAndTheReaderKeepsItsPlace)

@@ -145,6 +145,18 @@ void PositionedList::refreshRows(const QList<int>& indexes)
     }
 }
 
+void PositionedList::restyleRows(const std::function<bool(ListRow&)>& change)
+{
+    for (const auto& live : m_rows) {
+        if (!change(*live.second))
+            continue;
+        for (const Laid& item : m_laid) {
+            if (item.index == live.first)
+                viewport()->update(rowRect(item));
+        }
+    }
+}
+
 bool PositionedList::hasPixels() const
 {
     return viewHeight() > 0 && !m_pendingStart && m_count > 0;

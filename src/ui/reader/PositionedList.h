@@ -62,6 +62,9 @@ public:
     void scrollByUser(int dy);
     // Remakes the rows of these items in place (their heights stay): what they paint changed.
     void refreshRows(const QList<int>& indexes);
+    // Lets each live row change what it paints in place (`change` says whether it did; the heights
+    // stay) and repaints those that did. Rows made later are made as they are now.
+    void restyleRows(const std::function<bool(ListRow& row)>& change);
 
     // The offset as the follow driver moves it. Beyond the laid-out rows the extents are far off.
     bool hasPixels() const override;

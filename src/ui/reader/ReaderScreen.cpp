@@ -288,9 +288,17 @@ void ReaderScreen::showWord()
 {
     if (m_builtGen < 0 || m_look.selectedWord == m_state.reading().selectedWord())
         return;
-    // Only what the word lights changes: the rows in view are painted anew, nothing is looked up.
+    // Only what the word lights changes: the rows in view take it in place, nothing is looked up.
     m_look.selectedWord = m_state.reading().selectedWord();
-    m_list->itemsChanged(footerIndex() + 1);
+    bool moved = false;
+    m_list->restyleRows([&moved](ListRow& row) {
+        auto* verses = dynamic_cast<VerseItemRow*>(&row);
+        const VerseItemRow::WordShown shown = verses ? verses->showWord() : VerseItemRow::WordShown::Same;
+        moved = moved || shown == VerseItemRow::WordShown::Moved;
+        return shown != VerseItemRow::WordShown::Same;
+    });
+    if (moved)
+        m_list->itemsChanged(footerIndex() + 1);
 }
 
 void ReaderScreen::rebuild()

@@ -82,14 +82,7 @@ VerseSetup VerseItemRow::setupOf(const QString& lang, const Unit& unit, bool pri
     }
     if (withLeading && !m_look.sideBySide && m_look.languages > 1 && m_look.versionOf)
         setup.leading = m_look.versionOf(lang, chapter.book);
-    if (const auto& chosen = m_look.selectedWord) {
-        if (chosen->lang == lang && chosen->ref == unit.ref)
-            setup.chosenWord = chosen->index;
-        setup.chosenIds = QSet<QString>(chosen->ids.begin(), chosen->ids.end());
-        if (chosen->lang == lang)
-            setup.chosenFold = foldWord(chosen->surface, lang);
-        setup.canPlainWord = true;
-    }
+    chooseWord(setup, lang);
     if (m_look.selecting) {
         setup.selecting = true;
         setup.wordsMode = m_look.wordsMode;
@@ -123,6 +116,55 @@ VerseSetup VerseItemRow::setupOf(const QString& lang, const Unit& unit, bool pri
     return setup;
 }
 
+void VerseItemRow::chooseWord(VerseSetup& setup, const QString& lang) const
+{
+    setup.chosenWord.reset();
+    setup.chosenIds.clear();
+    setup.chosenFold.reset();
+    setup.canPlainWord = false;
+    if (const auto& chosen = m_look.selectedWord) {
+        if (chosen->lang == lang && chosen->ref == setup.unit.ref)
+            setup.chosenWord = chosen->index;
+        setup.chosenIds = QSet<QString>(chosen->ids.begin(), chosen->ids.end());
+        if (chosen->lang == lang)
+            setup.chosenFold = foldWord(chosen->surface, lang);
+        setup.canPlainWord = !m_look.selecting;
+    }
+}
+
+VerseItemRow::WordShown VerseItemRow::showWord()
+{
+    WordShown shown = WordShown::Same;
+    for (Part& part : m_parts) {
+        for (Block& block : part.blocks) {
+            QList<VerseSetup> verses;
+            bool changed = false;
+            for (int i = 0; i < block.text->verseCount(); ++i) {
+                VerseSetup setup = block.text->verse(i);
+                chooseWord(setup, part.lang);
+                const VerseSetup& was = block.text->verse(i);
+                changed = changed || setup.chosenWord != was.chosenWord || setup.chosenIds != was.chosenIds ||
+                          setup.chosenFold != was.chosenFold || setup.canPlainWord != was.canPlainWord;
+                verses.append(std::move(setup));
+            }
+            if (!changed)
+                continue;
+            if (m_prose)
+                block.text = std::make_unique<ParagraphText>(m_look, verses, block.lines, m_look.rtl.value(part.lang));
+            else
+                block.text = std::make_unique<VerseText>(m_look, verses.first());
+            if (shown == WordShown::Same)
+                shown = WordShown::Painted;
+            // Laid out at the width it had; the light changes no line, so the height stays.
+            if (m_width >= 0 && block.text->layout(block.box.width()) != block.box.height())
+                shown = WordShown::Moved;
+        }
+    }
+    if (shown == WordShown::Moved)
+        m_width = -1;
+    return shown;
+}
+
 void VerseItemRow::addPart(const QString& lang, const QList<Unit>& units, bool primary)
 {
     Part part;
@@ -147,10 +189,10 @@ void VerseItemRow::addPart(const QString& lang, const QList<Unit>& units, bool p
             }
         }
         if (!verses.isEmpty())
-            part.blocks.push_back({std::make_unique<ParagraphText>(m_look, verses, lines, rtl), {}});
+            part.blocks.push_back({std::make_unique<ParagraphText>(m_look, verses, lines, rtl), {}, lines});
     } else {
         for (const Unit& unit : units)
-            part.blocks.push_back({std::make_unique<VerseText>(m_look, setupOf(lang, unit, primary, true)), {}});
+            part.blocks.push_back({std::make_unique<VerseText>(m_look, setupOf(lang, unit, primary, true)), {}, {}});
     }
     m_parts.push_back(std::move(part));
 }

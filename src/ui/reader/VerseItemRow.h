@@ -26,6 +26,16 @@ public:
     // `spaced`: the item gets the wider space above that a paragraph or section mark asks for.
     VerseItemRow(const ReaderLook& look, ReaderItem item, bool prose, bool spaced);
 
+    // What taking the selected word of the look changed: nothing, only what the row paints, or its height.
+    enum class WordShown
+    {
+        Same,
+        Painted,
+        Moved
+    };
+    // Takes the look's selected word in place: the verses keep everything else they were set up with.
+    WordShown showWord();
+
     int heightForWidth(int width) override;
     void paint(QPainter& painter, const QRect& rect) override;
     bool mouseEvent(QMouseEvent* event, const QPoint& local) override;
@@ -46,7 +56,8 @@ private:
     struct Block
     {
         std::unique_ptr<VerseText> text;
-        QRect box; // in row coordinates, after the last layout
+        QRect box;       // in row coordinates, after the last layout
+        QSet<Ref> lines; // in prose: the verses that begin a line
     };
     struct Part
     {
@@ -57,6 +68,8 @@ private:
 
     void addPart(const QString& lang, const QList<Unit>& units, bool primary);
     VerseSetup setupOf(const QString& lang, const Unit& unit, bool primary, bool withLeading) const;
+    // Sets what the look's selected word lights in a verse of `lang`.
+    void chooseWord(VerseSetup& setup, const QString& lang) const;
     // The block under a point and the point in its coordinates.
     const Block* blockAt(const QPoint& local, QPointF* inside) const;
 

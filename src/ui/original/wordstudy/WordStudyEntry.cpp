@@ -51,10 +51,10 @@ bool rightToLeft(const QString& text)
     return text.isRightToLeft();
 }
 
-QLabel* plainLabel(const QString& text, QWidget* parent, double scale = 1.0, bool muted = false)
+StudyText* plainLabel(const QString& text, QWidget* parent, double scale = 1.0, bool muted = false)
 {
     auto* label = new StudyText(text, parent);
-    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    label->setSelectable(true);
     // Absolute: a right-to-left label would otherwise mirror AlignRight back to the left.
     label->setAlignment(rightToLeft(text) ? Qt::AlignRight | Qt::AlignAbsolute : Qt::AlignLeft);
     if (scale != 1.0) {
@@ -106,9 +106,9 @@ TapRow* labelRow(const QString& key, std::function<void()> onTap, QWidget* paren
 }
 
 // Adds a label that leaves the clicks to the row.
-void addToRow(TapRow* row, QLabel* label)
+void addToRow(TapRow* row, StudyText* label)
 {
-    label->setTextInteractionFlags(Qt::NoTextInteraction);
+    label->setSelectable(false);
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
     row->layout()->addWidget(label);
 }
@@ -272,7 +272,7 @@ void WordStudyEntry::build(AppState& state, const WordStudy& study)
                 this);
             row->setFrameShape(QFrame::NoFrame);
             addToRow(row, plainLabel(lang.labels().refLabel(unit.ref), row, 0.9, true));
-            QLabel* text = plainLabel(plainJoined(unit.text, lang.wordJoin()), row);
+            StudyText* text = plainLabel(plainJoined(unit.text, lang.wordJoin()), row);
             if (lang.rtl())
                 text->setAlignment(Qt::AlignRight);
             addToRow(row, text);
@@ -431,7 +431,7 @@ void WordStudyEntry::addDetails(AppState& state, const QString& shownAbove)
             const QString star = m_context.favourites.contains(xref.target) ? u"\u2009★"_s : QString();
             auto* row = labelRow(
                 u"strongs-xref-"_s + xref.target, [open = m_context.openInPlace, id = xref.target] { open(id); }, this);
-            QLabel* title = plainLabel(xref.target + star + u"  "_s + xref.lemma + u"  "_s + xref.translit, row);
+            StudyText* title = plainLabel(xref.target + star + u"  "_s + xref.lemma + u"  "_s + xref.translit, row);
             QPalette palette = title->palette();
             palette.setColor(QPalette::WindowText, colorsOf(this).primary);
             title->setPalette(palette);
