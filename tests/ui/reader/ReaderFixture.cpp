@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QTest>
+#include <QVBoxLayout>
 #include <QWheelEvent>
 
 #include "platform/net/NetGate.h"
@@ -15,7 +16,6 @@
 #include "ui/CarriedStart.h"
 #include "ui/reader/PositionedList.h"
 #include "ui/reader/ReaderScreen.h"
-#include "ui/shell/AppScope.h"
 #include "ui/shell/PageStack.h"
 
 using namespace Qt::StringLiterals;
@@ -52,10 +52,12 @@ bool ReaderFixture::start(const std::function<void(const QString& datasets)>& ad
 ReaderScreen& ReaderFixture::show(int width, int height)
 {
     if (!m_scope) {
-        m_scope = std::make_unique<AppScope>(*m_state);
+        m_scope = std::make_unique<QWidget>();
         m_screen = new ReaderScreen(*m_state, nullptr, m_audio);
         // A stack as in the frame, so that pages opened from the reader have a place.
-        m_scope->setChild(new PageStack(m_screen));
+        auto* holder = new QVBoxLayout(m_scope.get());
+        holder->setContentsMargins(0, 0, 0, 0);
+        holder->addWidget(new PageStack(m_screen));
         m_scope->resize(width, height);
         m_scope->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(m_scope.get()));

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include <QString>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -13,7 +14,6 @@
 
 namespace qf {
 
-class AppScope;
 class AppState;
 class ReaderScreen;
 class VerseAudio;
@@ -52,7 +52,7 @@ protected:
 private:
     TempDir m_dir;
     std::unique_ptr<AppState> m_state;
-    std::unique_ptr<AppScope> m_scope;
+    std::unique_ptr<QWidget> m_scope;
     ReaderScreen* m_screen = nullptr;
     VerseAudio* m_audio = nullptr;
 };

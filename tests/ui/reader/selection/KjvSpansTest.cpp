@@ -9,7 +9,6 @@
 #include "state/AppState.h"
 #include "state/packs/DatabaseKeeper.h"
 #include "ui/reader/ReaderFixture.h"
-#include "ui/shell/AppScope.h"
 
 using namespace Qt::StringLiterals;
 
