@@ -106,7 +106,7 @@ struct LibraryRig : qf::bench::StartedStack
     }
     void open()
     {
-        library = new qf::LibraryScreen(*state);
+        library = new qf::LibraryScreen(*state, state->datasetDownloads());
         stack->push(library);
         QCoreApplication::processEvents();
     }
@@ -131,7 +131,7 @@ void stepADownload(benchmark::State& run)
         return;
     }
     rig.open();
-    qf::DatasetDownloads& downloads = rig.state->packs().downloads();
+    qf::DatasetDownloads& downloads = rig.state->datasetDownloads();
     downloads.begin(u"lang_aax.sqlite"_s);
     downloads.stepTo(u"lang_aax.sqlite"_s);
     rig.paint();
@@ -155,7 +155,7 @@ void stepADownloadAsRepainted(benchmark::State& run)
         return;
     }
     rig.open();
-    qf::DatasetDownloads& downloads = rig.state->packs().downloads();
+    qf::DatasetDownloads& downloads = rig.state->datasetDownloads();
     downloads.begin(u"lang_aax.sqlite"_s);
     downloads.stepTo(u"lang_aax.sqlite"_s);
     rig.paint();

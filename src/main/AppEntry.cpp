@@ -247,8 +247,8 @@ extern "C" __attribute__((visibility("default"))) int quillfold_app_start(qf::en
         // The test hook on a fresh device: the first-run pages are drawn, then answered as they
         // stand (Start reading), so the start runs on to its own first frame.
         if (quitAfterFrame && app)
-            if (qf::FirstRun* model = state->packs().firstRun())
-                app->afterNextFrame([model = QPointer<qf::FirstRun>(model)] {
+            if (state->packs().inFirstRun())
+                app->afterNextFrame([model = QPointer<qf::FirstRun>(&state->packs().firstRunModel())] {
                     if (model)
                         model->start();
                 });

@@ -47,14 +47,14 @@ ShellPages appPages(AppState& state)
     pages.history = [&state](QWidget* parent) -> QWidget* { return new HistoryScreen(state, parent); };
     pages.historyStep = [](QWidget* context, AppState& at, int step) { return historyStep(context, at, step); };
     pages.library = [&state](QWidget* parent) -> QWidget* {
-        auto* page = new LibraryScreen(state, parent);
+        auto* page = new LibraryScreen(state, state.datasetDownloads(), parent);
         page->placeReadingParts(new ReadingRunLine(state, state.readingDownloads()),
-                                new ReadingAudioSection(state, state.readingDownloads(), state.readingAudioStore()));
+                                new ReadingAudioSection(state, state.readingDownloads(), state.datasetDownloads(),
+                                                        state.readingAudioStore()));
         return page;
     };
     pages.firstRun = [&state](QWidget* parent) -> QWidget* {
-        FirstRun* model = state.packs().firstRun();
-        return model ? new FirstRunPages(*model, parent) : nullptr;
+        return state.packs().inFirstRun() ? new FirstRunPages(state.packs().firstRunModel(), parent) : nullptr;
     };
     pages.settings = [&state](QWidget* parent) -> QWidget* {
         SettingsScreen::Slots blocks;

@@ -27,6 +27,7 @@
 #include "state/history/History.h"
 #include "state/notes/Notes.h"
 #include "state/packs/DatabaseKeeper.h"
+#include "state/packs/DatasetDownloads.h"
 #include "state/packs/PackFonts.h"
 #include "state/packs/Packs.h"
 #include "state/reading/Reading.h"
@@ -77,6 +78,7 @@ AppState::AppState(std::unique_ptr<SqlPlatform> platform, QString assetsDir, Opt
     ReadingDownloads::Options downloads;
     downloads.site = builtInAudioSite();
     m_readingDownloads = std::make_unique<ReadingDownloads>(std::move(downloads));
+    m_datasetDownloads = std::make_unique<DatasetDownloads>();
     m_reading = std::make_unique<Reading>(*this, m_fields);
     HistoryHost historyHost;
     historyHost.tab = [this] { return m_view->tab(); };
@@ -93,7 +95,7 @@ AppState::AppState(std::unique_ptr<SqlPlatform> platform, QString assetsDir, Opt
     m_settings = std::make_unique<Settings>(*this, m_fields);
     m_chores = std::make_unique<Chores>(*this);
     m_notes = std::make_unique<Notes>(*this);
-    m_packs = std::make_unique<Packs>(*this, m_fields);
+    m_packs = std::make_unique<Packs>(*this, m_fields, *m_datasetDownloads);
 
     m_start = std::make_unique<StartSequence>(*this, m_fields);
     m_lifecycle = std::make_unique<Lifecycle>(*this);

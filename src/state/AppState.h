@@ -27,6 +27,7 @@ namespace qf {
 class Bookmarks;
 class Chores;
 class DatabaseKeeper;
+class DatasetDownloads;
 class EditionLabels;
 class FilePicker;
 class History;
@@ -107,6 +108,8 @@ public:
     // and the queue of their downloads.
     IoReadingAudioStore& readingAudioStore();
     ReadingDownloads& readingDownloads() const { return *m_readingDownloads; }
+    // The progress of the running download of website packs (its own notifier).
+    DatasetDownloads& datasetDownloads() const { return *m_datasetDownloads; }
     // The host's file picker (the one of the options, else one whose every pick fails).
     FilePicker& filePicker() const { return *m_options.filePicker; }
 
@@ -173,6 +176,7 @@ private:
     std::unique_ptr<PackFonts> m_fonts;
     std::unique_ptr<IoReadingAudioStore> m_readingAudio;
     std::unique_ptr<ReadingDownloads> m_readingDownloads;
+    std::unique_ptr<DatasetDownloads> m_datasetDownloads;
 
     bool m_ready = false;
     bool m_firstRunPages = false;

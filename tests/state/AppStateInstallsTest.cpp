@@ -22,12 +22,13 @@ protected:
     void answerPages(AppState& state, const QString& chosen)
     {
         ASSERT_TRUE(waitFor([&] {
-            return state.packs().firstRun() &&
-                   (state.packs().firstRun()->websiteList() || state.packs().firstRun()->listFailed());
+            return state.packs().inFirstRun() &&
+                   (state.packs().firstRunModel().websiteList() || state.packs().firstRunModel().listFailed());
         }));
-        state.packs().firstRun()->choose(chosen);
-        ASSERT_EQ(state.packs().firstRun()->chosen(), chosen);
-        state.packs().firstRun()->start();
+        FirstRun& pages = state.packs().firstRunModel();
+        pages.choose(chosen);
+        ASSERT_EQ(pages.chosen(), chosen);
+        pages.start();
     }
 
     // Starts with the first-run pages allowed and answers them.
@@ -109,8 +110,8 @@ TEST_F(AppStateInstallsTest, ABatchWithAnOutdatedCoreFetchesTheCoreOnceAndReopen
     AppState& state = start(false);
 
     QList<double> overall;
-    QObject::connect(&state.packs().downloads(), &DatasetDownloads::changed, &state,
-                     [&] { overall << state.packs().downloads().overall(); });
+    QObject::connect(&state.datasetDownloads(), &DatasetDownloads::changed, &state,
+                     [&] { overall << state.datasetDownloads().overall(); });
     QStringList done;
     QStringList queuedAfterFirst;
     bool finished = false;
@@ -134,7 +135,7 @@ TEST_F(AppStateInstallsTest, ABatchWithAnOutdatedCoreFetchesTheCoreOnceAndReopen
     EXPECT_EQ(server.requestCount(gzPath(u"lang_sv.sqlite"_s)), 1);
     EXPECT_EQ(server.requestCount(gzPath(u"lang_he.sqlite"_s)), 1);
     EXPECT_TRUE(std::any_of(overall.begin(), overall.end(), [](double f) { return f > 0 && f < 1; }));
-    EXPECT_FALSE(state.packs().downloads().busy());
+    EXPECT_FALSE(state.datasetDownloads().busy());
     EXPECT_EQ(queuedAfterFirst, QStringList{u"lang_he.sqlite"_s});
     EXPECT_TRUE(state.packs().unfinishedDownloads().isEmpty());
     ASSERT_NE(state.databases().core(), nullptr);
@@ -181,7 +182,7 @@ TEST_F(AppStateInstallsTest, AnsweredPagesMakeThePendingLanguageTheReadingLangua
     site.publish();
     AppState& state = startWithPages(u"sv"_s);
 
-    EXPECT_EQ(state.packs().firstRun(), nullptr);
+    EXPECT_FALSE(state.packs().inFirstRun());
     EXPECT_EQ(state.settings().setting(u"first_run"_s), u"pending:sv"_s);
     EXPECT_EQ(state.packs().firstRunRecord(), u"pending:sv"_s);
     EXPECT_EQ(state.settings().setting(u"primary"_s), u"sv"_s);
@@ -213,7 +214,7 @@ TEST_F(AppStateInstallsTest, AStartThatShowedThePagesAndEndsWithoutDataOffersThe
     install(u"lang_en.sqlite"_s, english());
     install(u"core.sqlite"_s, core());
     AppState& used = start(true, true);
-    EXPECT_EQ(used.packs().firstRun(), nullptr);
+    EXPECT_FALSE(used.packs().inFirstRun());
     EXPECT_EQ(used.settings().setting(u"first_run"_s), u"before"_s);
 }
 
@@ -252,16 +253,16 @@ TEST_F(AppStateInstallsTest, AnAnswerThatCannotBeStoredFailsTheStartWithoutLeavi
     AppState& state = make();
     bool done = false;
     state.start().init(true, true, [&done] { done = true; });
-    ASSERT_TRUE(waitFor([&] { return state.packs().firstRun() != nullptr; }));
+    ASSERT_TRUE(waitFor([&] { return state.packs().inFirstRun(); }));
 
     SqlDatabase side = SqlDatabase::openReadWrite(root() + u"/user.sqlite"_s);
     side.exec(uR"sql(CREATE TRIGGER refuse_primary BEFORE INSERT ON setting WHEN NEW.key = 'primary'
                      BEGIN SELECT RAISE(ABORT, 'refused for the test'); END;)sql"_s);
-    state.packs().firstRun()->start();
+    state.packs().firstRunModel().start();
     ASSERT_TRUE(waitFor([&done] { return done; }));
 
     EXPECT_TRUE(state.startError());
-    EXPECT_EQ(state.packs().firstRun(), nullptr) << "the home shows the error, not the pages";
+    EXPECT_FALSE(state.packs().inFirstRun()) << "the home shows the error, not the pages";
 }
 
 } // namespace

@@ -80,9 +80,10 @@ protected:
         bool done = false;
         // On an empty device the start waits for the first-run pages: the reader picks English.
         QObject::connect(&m_state->packs(), &Packs::firstRunChanged, m_state.get(), [this] {
-            if (FirstRun* pages = m_state->packs().firstRun(); pages && !pages->answer()) {
-                pages->choose(u"en"_s);
-                pages->start();
+            if (m_state->packs().inFirstRun() && !m_state->packs().firstRunModel().answer()) {
+                FirstRun& pages = m_state->packs().firstRunModel();
+                pages.choose(u"en"_s);
+                pages.start();
             }
         });
         m_state->start().init(coreLater, coreLater, [&done] { done = true; });
@@ -184,8 +185,8 @@ TEST_F(AppStateTest, AwayBeforeTheStartEndsWritesNoAliveStamp)
     // Unanswered first-run pages hold the start after the user store opened. The website list is
     // read from a missing folder meanwhile; its end is awaited so no read outlives the state.
     state.start().init(true, true, [] {});
-    ASSERT_TRUE(
-        QTest::qWaitFor([&] { return state.packs().firstRun() && state.packs().firstRun()->listFailed(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return state.packs().inFirstRun() && state.packs().firstRunModel().listFailed(); }, 5000));
     ASSERT_FALSE(state.ready());
     ASSERT_TRUE(state.user());
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 #include <memory>
+#include <stdexcept>
 
 #include <QPointer>
 #include <QTimer>
@@ -50,8 +51,8 @@ struct Packs::FirstRunList
     }
 };
 
-Packs::Packs(AppState& state, MirrorFields& fields)
-    : m_state(state), m_fields(fields), m_downloads(std::make_unique<DatasetDownloads>())
+Packs::Packs(AppState& state, MirrorFields& fields, DatasetDownloads& downloads)
+    : m_state(state), m_fields(fields), m_downloads(downloads)
 {
 }
 
@@ -90,8 +91,7 @@ void Packs::attach()
         if (m_firstRunDownloads && m_firstRunDownloads->pending(code))
             m_firstRunDownloads->drop(code, true);
     };
-    m_packInstaller =
-        std::make_unique<PackInstaller>(platform, library, user, *m_packSettings, *m_downloads, packHooks);
+    m_packInstaller = std::make_unique<PackInstaller>(platform, library, user, *m_packSettings, m_downloads, packHooks);
 
     m_baseInstaller = std::make_unique<BaseInstaller>(m_state.assetsDir(), platform, library, user, *m_packSettings,
                                                       [this](const DatasetInfo& entry) { rememberListedName(entry); });
@@ -237,7 +237,7 @@ void Packs::reloadDatasets()
 
 bool Packs::dropVanishedPacks()
 {
-    if (!downloads().name().isEmpty())
+    if (!m_downloads.name().isEmpty())
         return false;
     DatabaseKeeper& keeper = m_state.databases();
     QStringList names;
@@ -527,6 +527,13 @@ void Packs::firstRunAnswered(const FirstRunChoice& choice)
     dropFirstRunPages();
     Q_EMIT firstRunChanged();
     m_state.notifyListeners();
+}
+
+FirstRun& Packs::firstRunModel() const
+{
+    if (!m_firstRun)
+        throw std::logic_error("no first run now");
+    return *m_firstRun;
 }
 
 void Packs::dropFirstRunPages()

@@ -55,7 +55,8 @@ class Packs : public QObject
     Q_OBJECT
 
 public:
-    Packs(AppState& state, MirrorFields& fields);
+    // `downloads` is the progress of the website-pack downloads the installers run.
+    Packs(AppState& state, MirrorFields& fields, DatasetDownloads& downloads);
     ~Packs();
 
     // Opens an installed language on demand; true when open afterwards. Notifies when `notify`.
@@ -89,8 +90,6 @@ public:
     // open (a put-off core waits until it has opened).
     void dropRestoredCopies();
 
-    // Progress of the running download of website packs (its own notifier).
-    DatasetDownloads& downloads() { return *m_downloads; }
     // The carried-pack install of this start; nothing installing before the start made the library.
     CarriedInstall carriedInstall() const;
     // Installs website packs one after another (see PackInstaller::installDatasets). False at once,
@@ -113,8 +112,11 @@ public:
     QStringList unfinishedDownloads() const;
     void clearUnfinishedDownloads();
 
-    // The first-run model while the pages show; null otherwise.
-    FirstRun* firstRun() const { return m_firstRun.get(); }
+    // Whether the first-run pages are owed now.
+    bool inFirstRun() const { return m_firstRun != nullptr; }
+    // The model the first-run pages drive, for the one who builds them; only while inFirstRun()
+    // (else a programming error, thrown as std::logic_error).
+    FirstRun& firstRunModel() const;
     // "pending:…", "done" or "before" as last read or written; nothing at first.
     std::optional<QString> firstRunRecord() const;
     // Downloads the languages the first run still owes, one at a time after a pause; `done` runs
@@ -168,7 +170,7 @@ private:
 
     AppState& m_state;
     MirrorFields& m_fields;
-    std::unique_ptr<DatasetDownloads> m_downloads;
+    DatasetDownloads& m_downloads;
     std::unique_ptr<PackSettings> m_packSettings;
     std::unique_ptr<PackInstaller> m_packInstaller;
     std::unique_ptr<BaseInstaller> m_baseInstaller;

@@ -162,9 +162,10 @@ struct ReadingAudioSection::Group
     std::vector<Book> bookRows;
 };
 
-ReadingAudioSection::ReadingAudioSection(AppState& state, ReadingDownloads& downloads, ReadingAudioStore& store,
-                                         QWidget* parent)
-    : QWidget(parent), m_state(state), m_downloads(downloads), m_store(store), m_column(new QVBoxLayout(this))
+ReadingAudioSection::ReadingAudioSection(AppState& state, ReadingDownloads& downloads, DatasetDownloads& packDownloads,
+                                         ReadingAudioStore& store, QWidget* parent)
+    : QWidget(parent), m_state(state), m_downloads(downloads), m_packDownloads(packDownloads), m_store(store),
+      m_column(new QVBoxLayout(this))
 {
     setObjectName(u"reading-audio"_s);
     m_column->setContentsMargins(0, 0, 0, 0);
@@ -188,7 +189,7 @@ ReadingAudioSection::ReadingAudioSection(AppState& state, ReadingDownloads& down
     if (KjvSwitch::on())
         addGroup(u"kjv"_s, u"app.reading_kjv"_s);
     connect(&m_downloads, &ReadingDownloads::changed, this, &ReadingAudioSection::refresh);
-    connect(&m_state.packs().downloads(), &DatasetDownloads::changed, this, &ReadingAudioSection::refresh);
+    connect(&m_packDownloads, &DatasetDownloads::changed, this, &ReadingAudioSection::refresh);
     // The book names are the primary edition's.
     connect(&m_state.reading(), &Reading::languagesChanged, this, &ReadingAudioSection::refresh);
     connect(&m_state.packs(), &Packs::packsChanged, this, &ReadingAudioSection::refresh);
@@ -334,7 +335,7 @@ void ReadingAudioSection::expand(Group& group)
 
 void ReadingAudioSection::refresh()
 {
-    const bool busy = m_downloads.current().has_value() || m_state.packs().downloads().busy();
+    const bool busy = m_downloads.current().has_value() || m_packDownloads.busy();
     for (auto& [set, group] : m_groups)
         refreshGroup(*group, busy);
 }

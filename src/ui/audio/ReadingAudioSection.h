@@ -21,6 +21,7 @@ class QVBoxLayout;
 namespace qf {
 
 class AppState;
+class DatasetDownloads;
 class Messenger;
 class ReadingAudioStore;
 class ReadingDownloads;
@@ -45,8 +46,9 @@ class ReadingAudioSection : public QWidget
     Q_OBJECT
 
 public:
-    ReadingAudioSection(AppState& state, ReadingDownloads& downloads, ReadingAudioStore& store,
-                        QWidget* parent = nullptr);
+    // `packDownloads`: the website packs' downloads, which hold the readings' back while they run.
+    ReadingAudioSection(AppState& state, ReadingDownloads& downloads, DatasetDownloads& packDownloads,
+                        ReadingAudioStore& store, QWidget* parent = nullptr);
     ~ReadingAudioSection() override;
 
     // Shows the models' state in place; the rows keep their focus.
@@ -67,6 +69,7 @@ private:
 
     AppState& m_state;
     ReadingDownloads& m_downloads;
+    DatasetDownloads& m_packDownloads;
     ReadingAudioStore& m_store;
     QVBoxLayout* m_column;
     std::map<QString, std::unique_ptr<Group>> m_groups;

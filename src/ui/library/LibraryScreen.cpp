@@ -171,8 +171,9 @@ QList<DatasetInfo> rememberedPacksOf(const std::optional<QString>& setting)
     return packs;
 }
 
-LibraryScreen::LibraryScreen(AppState& state, QWidget* parent)
-    : QWidget(parent), m_state(state), m_column(nullptr), m_storage(nullptr), m_messenger(nullptr)
+LibraryScreen::LibraryScreen(AppState& state, DatasetDownloads& downloads, QWidget* parent)
+    : QWidget(parent), m_state(state), m_downloads(downloads), m_column(nullptr), m_storage(nullptr),
+      m_messenger(nullptr)
 {
     setObjectName(u"library-screen"_s);
     auto* page = new QVBoxLayout(this);
@@ -203,8 +204,7 @@ LibraryScreen::LibraryScreen(AppState& state, QWidget* parent)
         if (key == Setting::OfflineMode || key == Setting::DataBase || key == Setting::KeepLangsOpen)
             follow();
     });
-    DatasetDownloads& downloads = state.packs().downloads();
-    connect(&downloads, &DatasetDownloads::changed, this, &LibraryScreen::moveBars);
+    connect(&m_downloads, &DatasetDownloads::changed, this, &LibraryScreen::moveBars);
     connect(&state.readingDownloads(), &ReadingDownloads::changed, this, &LibraryScreen::redraw);
 }
 
@@ -255,7 +255,7 @@ void LibraryScreen::changeEvent(QEvent* event)
 
 bool LibraryScreen::busy() const
 {
-    return !m_state.packs().downloads().name().isEmpty() || m_state.readingDownloads().current().has_value();
+    return !m_downloads.name().isEmpty() || m_state.readingDownloads().current().has_value();
 }
 
 void LibraryScreen::step()
@@ -519,7 +519,7 @@ QWidget* LibraryScreen::datasetTile(const QString& name, const QMap<QString, QSt
     const bool newer = isInstalled && entry && !entry->builtAt.isEmpty() && entry->builtAt != have.value(name);
     const bool core = name == u"core.sqlite"_s;
     const QString code = core ? QString() : langCode(name);
-    const DatasetDownloads& downloads = m_state.packs().downloads();
+    const DatasetDownloads& downloads = m_downloads;
     std::optional<double> progress;
     if (downloads.name() == name)
         progress = downloads.overall();
@@ -622,7 +622,7 @@ QWidget* LibraryScreen::audioTile(const QString& set, QWidget* parent)
     const bool isInstalled = m_audioInstalled.value(set);
     const bool stale = audioStale(set, entry);
     const QString pick = audioPick(set);
-    const DatasetDownloads& downloads = m_state.packs().downloads();
+    const DatasetDownloads& downloads = m_downloads;
     const bool downloading = downloads.name() == pick;
     const bool anyBusy = busy();
     const ThemeColors& colors = colorsOf(this);
@@ -858,7 +858,7 @@ void LibraryScreen::redraw()
         m_list->deleteLater();
     }
     m_bars.clear();
-    m_barsFor = m_state.packs().downloads().name();
+    m_barsFor = m_downloads.name();
     m_list = new QWidget(m_column->parentWidget());
     auto* list = new QVBoxLayout(m_list);
     list->setContentsMargins(0, 0, 0, 0);
@@ -1051,7 +1051,7 @@ void LibraryScreen::redraw()
 
 void LibraryScreen::moveBars()
 {
-    const DatasetDownloads& downloads = m_state.packs().downloads();
+    const DatasetDownloads& downloads = m_downloads;
     // A download that began or ended changes the tiles; a step only moves the bars.
     if (downloads.name() != m_barsFor) {
         redraw();
@@ -1207,12 +1207,12 @@ void LibraryScreen::installAudio(const DatasetInfo& entry, std::function<void(bo
     const QString set = *entry.set;
     const QString pick = audioPick(set);
     const QString label = m_state.t(audioLabelKey(set));
-    DatasetDownloads& downloads = m_state.packs().downloads();
-    downloads.begin(pick);
+    DatasetDownloads* downloads = &m_downloads;
+    downloads->begin(pick);
     if (!m_state.audioStore().hasRoomFor(entry.bytes)) {
         const StoreRefused refused(StoreRefusal::NoRoom, entry.bytes);
         reportError(ReportKind::Data, refused.toString(), u"library audio pack "_s + set);
-        downloads.end();
+        downloads->end();
         say(storeRefusedText(m_state, refused));
         readAudio();
         finish(false);
@@ -1220,10 +1220,10 @@ void LibraryScreen::installAudio(const DatasetInfo& entry, std::function<void(bo
     }
     QPointer<LibraryScreen> self(this);
     AppState* state = &m_state;
-    auto fail = [self, state, set, pick, finish](const Error& error) {
+    auto fail = [self, downloads, set, pick, finish](const Error& error) {
         if (error.kind != ErrorKind::Offline)
             reportError(failureKind(error.kind), error.toString(), u"library audio pack "_s + set);
-        state->packs().downloads().end();
+        downloads->end();
         if (self) {
             self->say(self->failureText(error));
             self->readAudio();
@@ -1231,8 +1231,8 @@ void LibraryScreen::installAudio(const DatasetInfo& entry, std::function<void(bo
         finish(false);
     };
     library->fetch(
-        entry, [state, pick](double f) { state->packs().downloads().moved(pick, f, 0.9 * f); }, {}, this,
-        [self, state, entry, set, pick, label, finish, fail, library](Result<QByteArray> fetched) {
+        entry, [downloads, pick](double f) { downloads->moved(pick, f, 0.9 * f); }, {}, this,
+        [self, state, downloads, entry, set, pick, label, finish, fail, library](Result<QByteArray> fetched) {
             if (!fetched) {
                 fail(fetched.error());
                 return;
@@ -1242,16 +1242,16 @@ void LibraryScreen::installAudio(const DatasetInfo& entry, std::function<void(bo
                     fail(offline.error());
                     return;
                 }
-            state->packs().downloads().stepTo(u"audio:unpacking"_s);
+            downloads->stepTo(u"audio:unpacking"_s);
             state->audioStore().install(
                 set, entry.format.value_or(u"m4a"_s), *fetched, state,
-                [state, pick](double f) { state->packs().downloads().moved(pick, f, 0.9 + 0.1 * f); },
-                [self, state, pick, label, finish, fail](Status installed) {
+                [downloads, pick](double f) { downloads->moved(pick, f, 0.9 + 0.1 * f); },
+                [self, state, downloads, pick, label, finish, fail](Status installed) {
                     if (!installed.isOk()) {
                         fail(installed.error());
                         return;
                     }
-                    state->packs().downloads().end();
+                    downloads->end();
                     if (self) {
                         self->m_ticks.remove(pick);
                         self->say(state->t(u"app.audio_pack_ready"_s, QMap<QString, QString>{{u"name"_s, label}}));

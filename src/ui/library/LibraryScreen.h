@@ -24,6 +24,7 @@ class QVBoxLayout;
 namespace qf {
 
 class AppState;
+class DatasetDownloads;
 class Messenger;
 class StorageSection;
 
@@ -46,8 +47,8 @@ class LibraryScreen : public QWidget
     Q_OBJECT
 
 public:
-    // `state` must outlive the screen.
-    explicit LibraryScreen(AppState& state, QWidget* parent = nullptr);
+    // `state` and `downloads` (the website packs' download progress) must outlive the screen.
+    LibraryScreen(AppState& state, DatasetDownloads& downloads, QWidget* parent = nullptr);
 
     // The catalogue step: takes the cached catalogue, loads one when due, reads the audio packs
     // and the unfinished downloads once; then redraws.
@@ -120,6 +121,7 @@ private:
     void redrawBar();
 
     AppState& m_state;
+    DatasetDownloads& m_downloads;
     std::optional<QList<DatasetInfo>> m_catalogue;
     std::optional<QString> m_error;
     bool m_loading = false;

@@ -161,7 +161,7 @@ void HomeShell::rebuild()
     AppState& state = m_state;
     m_shown = true;
     Case wanted = Case::Tabs;
-    if (state.packs().firstRun())
+    if (state.packs().inFirstRun())
         wanted = Case::FirstRun;
     else if (!state.ready())
         wanted = Case::Starting;

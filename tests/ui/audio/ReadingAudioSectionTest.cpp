@@ -100,7 +100,7 @@ protected:
         auto* page = new QWidget;
         auto* column = new QVBoxLayout(page);
         line = new ReadingRunLine(*state, *downloads, page);
-        section = new ReadingAudioSection(*state, *downloads, *store, page);
+        section = new ReadingAudioSection(*state, *downloads, state->datasetDownloads(), *store, page);
         column->addWidget(line);
         column->addWidget(section);
         column->addStretch(1);

@@ -33,8 +33,7 @@ protected:
     {
         ShellPages pages;
         pages.firstRun = [&state](QWidget* parent) -> QWidget* {
-            FirstRun* model = state.packs().firstRun();
-            return model ? new FirstRunPages(*model, parent) : nullptr;
+            return state.packs().inFirstRun() ? new FirstRunPages(state.packs().firstRunModel(), parent) : nullptr;
         };
         scope = std::make_unique<AppScope>(state);
         HomeShell::Options options;
@@ -64,8 +63,8 @@ TEST_F(FirstRunStartTest, AFreshDeviceWithoutADataSiteIsAskedThenReadsTheCarried
     HomeShell& shell = mountShell(state);
     bool done = false;
     state.start().init(false, true, [&done] { done = true; });
-    ASSERT_TRUE(waitFor([&] { return state.packs().firstRun() != nullptr; }));
-    FirstRun& model = *state.packs().firstRun();
+    ASSERT_TRUE(waitFor([&] { return state.packs().inFirstRun(); }));
+    FirstRun& model = state.packs().firstRunModel();
     ASSERT_TRUE(waitFor([&] { return model.listFailed(); })) << "no data site: the list cannot come";
     shell.rebuild();
     EXPECT_EQ(shell.shownCase(), HomeShell::Case::FirstRun);
@@ -79,7 +78,7 @@ TEST_F(FirstRunStartTest, AFreshDeviceWithoutADataSiteIsAskedThenReadsTheCarried
 
     ASSERT_TRUE(waitFor([&] { return done; }));
     EXPECT_FALSE(state.startError());
-    EXPECT_EQ(state.packs().firstRun(), nullptr);
+    EXPECT_FALSE(state.packs().inFirstRun());
     EXPECT_EQ(state.packs().firstRunRecord(), u"pending:de"_s);
     EXPECT_TRUE(state.databases().hasData()) << "the carried English is open";
     shell.rebuild();

@@ -62,7 +62,7 @@ protected:
     LibraryScreen& mount(AppState& state)
     {
         scope = std::make_unique<AppScope>(state);
-        screen = new LibraryScreen(state);
+        screen = new LibraryScreen(state, state.datasetDownloads());
         scope->setChild(screen);
         scope->resize(1280, 800);
         scope->show();
@@ -104,8 +104,8 @@ TEST_F(LibraryFolderTest, ALanguageAndTheAudioPackInstallFromTheFolderLanguagesF
     AppState& state = startOnFolder();
     LibraryScreen& library = mount(state);
     QStringList begun;
-    QObject::connect(&state.packs().downloads(), &DatasetDownloads::changed, &library, [&] {
-        const QString name = state.packs().downloads().name();
+    QObject::connect(&state.datasetDownloads(), &DatasetDownloads::changed, &library, [&] {
+        const QString name = state.datasetDownloads().name();
         if (!name.isEmpty() && (begun.isEmpty() || begun.last() != name))
             begun << name;
     });
@@ -185,7 +185,7 @@ TEST_F(LibraryFolderTest, AnAudioPackThatCannotBeWrittenOrReadKeepsNothingHalfDo
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
     find<QPushButton>(u"audio-install-strongs"_s)->click();
-    ASSERT_TRUE(waitFor([&] { return state.packs().downloads().name().isEmpty() && !message().isEmpty(); }));
+    ASSERT_TRUE(waitFor([&] { return state.datasetDownloads().name().isEmpty() && !message().isEmpty(); }));
     EXPECT_EQ(message(), state.t(u"app.store_refused"_s));
     EXPECT_FALSE(state.audioStore().isInstalled(u"strongs"_s));
     QFile::remove(root() + u"/audio"_s);
@@ -363,7 +363,7 @@ TEST_F(LibraryFolderTest, Shots)
     QDir().mkpath(shots);
     AppState& state = startOnFolder();
     mount(state);
-    DatasetDownloads& downloads = state.packs().downloads();
+    DatasetDownloads& downloads = state.datasetDownloads();
     for (const bool dark : {false, true}) {
         for (const QSize size : {QSize(1280, 800), QSize(480, 800)}) {
             const QString tag = (dark ? u"-dark-"_s : u"-light-"_s) + QString::number(size.width());

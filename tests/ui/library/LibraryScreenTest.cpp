@@ -96,7 +96,7 @@ protected:
     LibraryScreen& mount(AppState& state)
     {
         scope = std::make_unique<AppScope>(state);
-        screen = new LibraryScreen(state);
+        screen = new LibraryScreen(state, state.datasetDownloads());
         scope->setChild(screen);
         scope->resize(480, 800);
         scope->show();
@@ -274,7 +274,7 @@ TEST_F(LibraryScreenTest, OfflineTurnedOnDuringADownloadEndsItWithTheOfflineText
     find<QPushButton>(u"download-selected"_s)->click();
     state.settings().setSwitch(Setting::OfflineMode, true);
     const bool ended = waitFor([&] { return done.count() > 0; }, 20000);
-    ASSERT_TRUE(ended) << "running: " << state.packs().downloads().name().toStdString() << " says "
+    ASSERT_TRUE(ended) << "running: " << state.datasetDownloads().name().toStdString() << " says "
                        << message().toStdString() << " reports " << reports.join(u", "_s).toStdString();
     EXPECT_FALSE(state.databases().readableLangs().contains(u"sv"_s));
     EXPECT_EQ(message(), u"The Offline setting is on, so nothing is downloaded or sent."_s);

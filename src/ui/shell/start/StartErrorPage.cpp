@@ -169,7 +169,7 @@ void StartErrorPage::startFreshThenBringIn()
 
 void StartErrorPage::bringInWhenStarted()
 {
-    if (!m_bringInPending || !m_state.ready() || m_state.startFailure() || m_state.packs().firstRun() ||
+    if (!m_bringInPending || !m_state.ready() || m_state.startFailure() || m_state.packs().inFirstRun() ||
         !m_state.user())
         return;
     m_bringInPending = false;
