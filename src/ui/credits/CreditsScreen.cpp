@@ -130,7 +130,7 @@ CreditsScreen::CreditsScreen(AppState& state, VerseAudio& audio, QList<LicenceNo
     auto* page = new QVBoxLayout(this);
     page->setContentsMargins(0, 0, 0, 0);
     page->setSpacing(0);
-    m_bar = new PageBar(creditsTitle(state), this);
+    m_bar = new PageBar(state, creditsTitle(state), this);
     page->addWidget(m_bar);
 
     m_waiting = new QWidget(this);

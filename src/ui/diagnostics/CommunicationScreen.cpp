@@ -84,7 +84,7 @@ CommunicationScreen::CommunicationScreen(AppState& state, QWidget* parent) : QWi
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
-    auto* bar = new PageBar(t(u"app.comm_title"_s), this);
+    auto* bar = new PageBar(state, t(u"app.comm_title"_s), this);
     outer->addWidget(bar);
     auto* scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);

@@ -54,7 +54,7 @@ TesterReportsScreen::TesterReportsScreen(AppState& state, QWidget* parent) : QWi
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
-    outer->addWidget(new PageBar(t(u"app.problem_reports"_s), this));
+    outer->addWidget(new PageBar(state, t(u"app.problem_reports"_s), this));
     auto* scroll = new QScrollArea(this);
     scroll->setObjectName(u"tester-reports-list"_s);
     scroll->setWidgetResizable(true);

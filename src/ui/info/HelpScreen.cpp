@@ -57,7 +57,7 @@ HelpScreen::HelpScreen(const StateServices& texts, QString topic, std::function<
     auto* page = new QVBoxLayout(this);
     page->setContentsMargins(0, 0, 0, 0);
     page->setSpacing(0);
-    page->addWidget(new PageBar(texts.t(u"app.help"_s), this));
+    page->addWidget(new PageBar(texts, texts.t(u"app.help"_s), this));
 
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);

@@ -48,14 +48,15 @@ const QList<WhatsNewEntry>& whatsNewEntries()
     return entries;
 }
 
-WhatsNewScreen::WhatsNewScreen(const QString& title, const QList<WhatsNewEntry>& entries, QWidget* parent)
+WhatsNewScreen::WhatsNewScreen(const StateServices& texts, const QString& title, const QList<WhatsNewEntry>& entries,
+                               QWidget* parent)
     : QWidget(parent)
 {
     setObjectName(u"whats-new"_s);
     auto* page = new QVBoxLayout(this);
     page->setContentsMargins(0, 0, 0, 0);
     page->setSpacing(0);
-    page->addWidget(new PageBar(title, this));
+    page->addWidget(new PageBar(texts, title, this));
 
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);

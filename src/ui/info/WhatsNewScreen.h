@@ -9,6 +9,8 @@
 
 namespace qf {
 
+class StateServices;
+
 struct WhatsNewEntry
 {
     QString version;
@@ -25,7 +27,9 @@ class WhatsNewScreen : public QWidget
     Q_OBJECT
 
 public:
-    WhatsNewScreen(const QString& title, const QList<WhatsNewEntry>& entries, QWidget* parent = nullptr);
+    // `texts` must outlive the page.
+    WhatsNewScreen(const StateServices& texts, const QString& title, const QList<WhatsNewEntry>& entries,
+                   QWidget* parent = nullptr);
 };
 
 } // namespace qf

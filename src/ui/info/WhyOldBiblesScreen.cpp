@@ -98,7 +98,7 @@ WhyOldBiblesScreen::WhyOldBiblesScreen(const StateServices* state, std::optional
     auto* page = new QVBoxLayout(this);
     page->setContentsMargins(0, 0, 0, 0);
     page->setSpacing(0);
-    auto* bar = new PageBar(title, this);
+    auto* bar = m_state ? new PageBar(*m_state, title, this) : new PageBar(text(u"app.back"_s), title, this);
     page->addWidget(bar);
 
     auto* body = new QWidget;

@@ -68,7 +68,7 @@ PlaceNotesScreen::PlaceNotesScreen(AppState& state, const QString& lang, int boo
     setObjectName(u"place-notes"_s);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(new PageBar(state.t(u"app.notes"_s), this));
+    column->addWidget(new PageBar(state, state.t(u"app.notes"_s), this));
     column->addWidget(m_tabs, 1);
     m_tabs->setObjectName(u"place-notes-tabs"_s);
 

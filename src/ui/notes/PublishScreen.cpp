@@ -83,7 +83,7 @@ PublishScreen::PublishScreen(AppState& state, QWidget* parent)
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
-    outer->addWidget(new PageBar(state.t(u"app.publish_title"_s), this));
+    outer->addWidget(new PageBar(state, state.t(u"app.publish_title"_s), this));
     auto* scroll = new QScrollArea(this);
     scroll->setObjectName(u"publish-scroll"_s);
     scroll->setWidgetResizable(true);

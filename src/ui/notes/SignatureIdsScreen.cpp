@@ -229,7 +229,7 @@ SignatureIdsScreen::SignatureIdsScreen(AppState& state, SignatureIdsOptions opti
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
-    outer->addWidget(new PageBar(state.t(u"app.sig_ids"_s), this));
+    outer->addWidget(new PageBar(state, state.t(u"app.sig_ids"_s), this));
     auto* scroll = new QScrollArea(this);
     scroll->setObjectName(u"sig-ids-list"_s);
     scroll->setWidgetResizable(true);

@@ -12,8 +12,8 @@
 
 namespace qf {
 
-ChapterBar::ChapterBar(QWidget* page, const QString& titleKey, const QString& subtitleKey)
-    : m_bar(new PageBar(QString(), page)), m_row(static_cast<QHBoxLayout*>(m_bar->layout()))
+ChapterBar::ChapterBar(const StateServices& texts, QWidget* page, const QString& titleKey, const QString& subtitleKey)
+    : m_bar(new PageBar(texts, QString(), page)), m_row(static_cast<QHBoxLayout*>(m_bar->layout()))
 {
     // The bar's own title gives way to the two lines of the page.
     if (auto* own = m_bar->findChild<QLabel*>(QString(), Qt::FindDirectChildrenOnly)) {

@@ -16,12 +16,13 @@ namespace qf {
 
 class PageBar;
 class PositionedList;
+class StateServices;
 
 class ChapterBar
 {
 public:
-    // Makes the bar under `page`; an empty key leaves that line unnamed.
-    ChapterBar(QWidget* page, const QString& titleKey, const QString& subtitleKey);
+    // Makes the bar under `page`; an empty key leaves that line unnamed. `texts` must outlive it.
+    ChapterBar(const StateServices& texts, QWidget* page, const QString& titleKey, const QString& subtitleKey);
 
     PageBar* bar() const { return m_bar; }
     QLabel* title() const { return m_title; }

@@ -144,7 +144,7 @@ void SearchHelpScreen::rebuild()
     outer->addWidget(m_body);
     auto* page = new QVBoxLayout(m_body);
     page->setContentsMargins(0, 0, 0, 0);
-    page->addWidget(new PageBar(state.t(u"app.help_search_title"_s), m_body));
+    page->addWidget(new PageBar(state, state.t(u"app.help_search_title"_s), m_body));
 
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);

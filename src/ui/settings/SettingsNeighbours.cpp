@@ -68,7 +68,7 @@ void openCreditsPage(QWidget* context, AppState& state)
 void openWhatsNew(QWidget* context, const AppState& state)
 {
     if (PageStack* stack = PageStack::of(context))
-        stack->push(new WhatsNewScreen(state.t(u"app.whats_new"_s), whatsNewEntries()));
+        stack->push(new WhatsNewScreen(state, state.t(u"app.whats_new"_s), whatsNewEntries()));
 }
 
 void openPageFeedback(QWidget* context, AppState& state, const QString& pageLabel)

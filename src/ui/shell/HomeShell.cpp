@@ -211,7 +211,7 @@ QWidget* HomeShell::makeCase(Case wanted, AppState& state)
         auto* layout = new QVBoxLayout(page);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->setSpacing(0);
-        layout->addWidget(new PageBar(state.t(u"app.name"_s), page));
+        layout->addWidget(new PageBar(state, state.t(u"app.name"_s), page));
         QWidget* library = m_pages.library ? m_pages.library(page) : nullptr;
         if (!library)
             library = new QWidget(page);

@@ -4,8 +4,7 @@
 #include <QLabel>
 #include <QToolButton>
 
-#include "state/AppState.h"
-#include "ui/shell/AppScope.h"
+#include "state/StateServices.h"
 #include "ui/shell/PageStack.h"
 #include "ui/shell/ShellIcons.h"
 #include "ui/shell/Theme.h"
@@ -14,8 +13,19 @@ using namespace Qt::StringLiterals;
 
 namespace qf {
 
-PageBar::PageBar(const QString& title, QWidget* parent)
-    : QWidget(parent), m_back(new QToolButton(this)), m_title(new QLabel(title, this))
+PageBar::PageBar(const StateServices& texts, const QString& title, QWidget* parent)
+    : PageBar(&texts, QString(), title, parent)
+{
+}
+
+PageBar::PageBar(const QString& backTip, const QString& title, QWidget* parent)
+    : PageBar(nullptr, backTip, title, parent)
+{
+}
+
+PageBar::PageBar(const StateServices* texts, const QString& backTip, const QString& title, QWidget* parent)
+    : QWidget(parent), m_texts(texts), m_backTip(backTip), m_back(new QToolButton(this)),
+      m_title(new QLabel(title, this))
 {
     setObjectName(u"page-bar"_s);
     m_back->setObjectName(u"page-back"_s);
@@ -58,8 +68,7 @@ void PageBar::showEvent(QShowEvent* event)
     m_back->setVisible((stack && page && stack->indexOf(page) > 0) || ownWindow);
     // Drawn here, once the bar is in the window, so it takes the theme's colour.
     m_back->setIcon(shellIcon(ShellIcon::Back, colorsOf(this).onSurface));
-    if (AppState* state = AppScope::maybeRead(this))
-        m_back->setToolTip(state->t(u"app.back"_s));
+    m_back->setToolTip(m_texts ? m_texts->t(u"app.back"_s) : m_backTip);
 }
 
 } // namespace qf

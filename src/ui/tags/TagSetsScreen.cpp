@@ -58,7 +58,7 @@ TagSetsScreen::TagSetsScreen(AppState& state, TagSetFiles files, QWidget* parent
     setObjectName(u"tagsets-page"_s);
     m_body->setContentsMargins(0, 0, 0, 0);
     m_body->setSpacing(0);
-    auto* bar = new PageBar(state.t(u"app.tagset_title"_s), this);
+    auto* bar = new PageBar(state, state.t(u"app.tagset_title"_s), this);
     m_body->addWidget(bar);
     const auto follow = [this] {
         if (isVisible())

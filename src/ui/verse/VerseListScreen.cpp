@@ -185,7 +185,8 @@ private:
 VerseListScreen::VerseListScreen(AppState& state, QString title, QString lang, Loader load,
                                  std::optional<QString> strongs, std::optional<int> anchorBook, QWidget* parent)
     : QWidget(parent), m_state(state), m_title(std::move(title)), m_lang(std::move(lang)), m_load(std::move(load)),
-      m_strongs(std::move(strongs)), m_anchorBook(anchorBook), m_bar(new PageBar({}, this)), m_list(new QListView(this))
+      m_strongs(std::move(strongs)), m_anchorBook(anchorBook), m_bar(new PageBar(state, {}, this)),
+      m_list(new QListView(this))
 {
     setObjectName(u"verse-list-page"_s);
     auto* column = new QVBoxLayout(this);

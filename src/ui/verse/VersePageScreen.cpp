@@ -130,9 +130,9 @@ bool VersePageScreen::trailBeside(const QSize& window)
 }
 
 VersePageScreen::VersePageScreen(AppState& state, QString lang, Unit unit, QWidget* parent, VerseAudio* audio)
-    : QWidget(parent), m_state(state), m_lang(std::move(lang)), m_unit(std::move(unit)), m_bar(new PageBar({}, this)),
-      m_barRow(new QWidget(m_bar)), m_strip(new QWidget(this)), m_scroll(new QScrollArea(this)),
-      m_audio(audio ? *audio : VerseAudio::instance())
+    : QWidget(parent), m_state(state), m_lang(std::move(lang)), m_unit(std::move(unit)),
+      m_bar(new PageBar(state, {}, this)), m_barRow(new QWidget(m_bar)), m_strip(new QWidget(this)),
+      m_scroll(new QScrollArea(this)), m_audio(audio ? *audio : VerseAudio::instance())
 {
     setObjectName(u"verse-page"_s);
     auto* column = new QVBoxLayout(this);

@@ -80,7 +80,8 @@ TEST(WhatsNewScreen, ShowsBothReleasesWithTheirLines)
     ASSERT_EQ(whatsNewEntries().size(), 2);
     EXPECT_EQ(whatsNewEntries()[0].lines.size(), 15);
     EXPECT_EQ(whatsNewEntries()[1].lines, QStringList{u"The first release of the Quillfold app."_s});
-    WhatsNewScreen page(u"What's new"_s, whatsNewEntries());
+    test::EnglishTextsOnly texts;
+    WhatsNewScreen page(texts, u"What's new"_s, whatsNewEntries());
     EXPECT_NE(page.findChild<QWidget*>(u"whats-new-list"_s), nullptr);
     const QLabel* first = page.findChild<QLabel*>(u"whats-new-release-0"_s);
     const QLabel* second = page.findChild<QLabel*>(u"whats-new-release-1"_s);

@@ -126,7 +126,7 @@ Ref ReverseInterlinearScreen::firstKjvOf(qsizetype row) const
 
 void ReverseInterlinearScreen::layBar()
 {
-    ChapterBar chapterBar(this, u"ril-title"_s, u"ril-subtitle"_s);
+    ChapterBar chapterBar(m_state, this, u"ril-title"_s, u"ril-subtitle"_s);
     PageBar* bar = chapterBar.bar();
     m_title = chapterBar.title();
     m_subtitle = chapterBar.subtitle();

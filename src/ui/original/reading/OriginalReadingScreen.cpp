@@ -168,7 +168,7 @@ OriginalReadingScreen::Options OriginalReadingScreen::readOptions() const
 
 void OriginalReadingScreen::layBar()
 {
-    ChapterBar chapterBar(this, u"ol-title"_s, QString());
+    ChapterBar chapterBar(m_state, this, u"ol-title"_s, QString());
     PageBar* bar = chapterBar.bar();
     m_title = chapterBar.title();
     m_subtitle = chapterBar.subtitle();

@@ -29,7 +29,7 @@ CoreWaiting::CoreWaiting(const AppState& state, bool withBar, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     if (withBar) {
-        m_bar = new PageBar(QString(), this);
+        m_bar = new PageBar(state, QString(), this);
         layout->addWidget(m_bar);
     }
     m_line->setTextFormat(Qt::PlainText);
