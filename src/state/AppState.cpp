@@ -83,13 +83,13 @@ AppState::AppState(std::unique_ptr<SqlPlatform> platform, QString assetsDir, Opt
     HistoryHost historyHost;
     historyHost.tab = [this] { return m_view->tab(); };
     historyHost.seen = [this](qint64 seq) { m_reading->readingRun().seen(m_reading->placeVersion(), seq); };
-    historyHost.notify = [this] { notifyListeners(); };
+    historyHost.notify = [this] { announceStoreMoves(); };
     historyHost.clock = [this] { return now().toMSecsSinceEpoch(); };
     historyHost.countHeatLater = [this] { m_chores->countHeatLater(); };
     m_history = std::make_unique<History>(*m_reading, std::move(historyHost));
     m_bookmarks = std::make_unique<Bookmarks>(
-        *m_reading, BookmarkHost{[this](const QString& key) { return t(key); }, [this] { notifyListeners(); }});
-    m_tags = std::make_unique<Tags>([this] { notifyListeners(); });
+        *m_reading, BookmarkHost{[this](const QString& key) { return t(key); }, [this] { announceStoreMoves(); }});
+    m_tags = std::make_unique<Tags>([this] { announceStoreMoves(); });
     m_userData = std::make_unique<UserData>(*this);
     m_view = std::make_unique<ViewState>(*this);
     m_settings = std::make_unique<Settings>(*this, m_fields);
@@ -100,7 +100,7 @@ AppState::AppState(std::unique_ptr<SqlPlatform> platform, QString assetsDir, Opt
     m_start = std::make_unique<StartSequence>(*this, m_fields);
     m_lifecycle = std::make_unique<Lifecycle>(*this);
     m_attachments = std::make_unique<StateAttachments>();
-    connect(m_chores.get(), &BackgroundChores::changed, this, &AppState::notifyListeners);
+    connect(m_chores.get(), &BackgroundChores::changed, this, &AppState::announceStoreMoves);
 }
 
 AppState::~AppState() = default;
@@ -119,12 +119,11 @@ QDateTime AppState::now() const
 
 // --- Notification and place ---
 
-void AppState::notifyListeners()
+void AppState::announceStoreMoves()
 {
     if (m_notes)
         m_notes->announceCommentMoves();
     m_history->announceLineMoves();
-    Q_EMIT changed();
     try {
         sessionLog().place(errorPlace());
     } catch (...) {

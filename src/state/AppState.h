@@ -3,8 +3,9 @@
 // data-pack library, the open packs and every facet for the life of the process, and mirrors the
 // user settings the interface reads. Screens reach each operation through its facet (reading(),
 // history(), bookmarks(), settings(), view(), packs(), chores(), notes(), search()); every facet is
-// made with the state and holds no store until the start makes one. Every change ends in changed(),
-// after which the place is noted in the session log. Lives on the interface thread.
+// made with the state and holds no store until the start makes one. Each facet tells its own changes
+// through typed signals; after a change the state announces what moved in the store underneath (the
+// history lines, the comments) and notes the place in the session log. Lives on the interface thread.
 
 #include <functional>
 #include <memory>
@@ -64,8 +65,9 @@ public:
     AppState(std::unique_ptr<SqlPlatform> platform, QString assetsDir, Options options = {}, QObject* parent = nullptr);
     ~AppState() override;
 
-    // Tells every listener, then notes errorPlace() in the session log.
-    void notifyListeners();
+    // Sends the history's and the comments' signals if the change moved their rows in the store,
+    // then notes errorPlace() in the session log.
+    void announceStoreMoves();
     // "start" before ready, else the tab with the place ("reader en john 3", "search (no datasets)").
     QString errorPlace() const override;
 
@@ -155,9 +157,6 @@ public:
     bool problemRecordOn() const { return m_fields.problemRecordOn; }
     int problemKeepDays() const { return m_fields.problemKeepDays; }
     Theme themeMode() const { return m_fields.theme; }
-
-Q_SIGNALS:
-    void changed();
 
 private:
     // The start makes the stores and sets the start state.

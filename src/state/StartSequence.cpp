@@ -104,7 +104,7 @@ void StartSequence::failStart(const QString& error, const QString& stack)
 void StartSequence::finish()
 {
     Q_EMIT startChanged();
-    m_state.notifyListeners();
+    m_state.announceStoreMoves();
     if (auto done = std::exchange(m_done, {}))
         done();
 }
@@ -237,7 +237,7 @@ void StartSequence::makeLibrary()
     m_state.packs().whenCarriedBehindEnds([this] {
         noteRepairedPacks();
         Q_EMIT noticesChanged();
-        m_state.notifyListeners();
+        m_state.announceStoreMoves();
     });
 }
 
@@ -390,7 +390,7 @@ void StartSequence::dismissNotices()
         return;
     m_notices.clear();
     Q_EMIT noticesChanged();
-    m_state.notifyListeners();
+    m_state.announceStoreMoves();
 }
 
 Status StartSequence::startFresh()
@@ -411,7 +411,7 @@ Status StartSequence::startFresh()
     m_started = false;
     m_afterFirstPageStarted = false;
     Q_EMIT startChanged();
-    m_state.notifyListeners();
+    m_state.announceStoreMoves();
     init(m_coreLater, m_firstRunPages, m_doneAgain);
     return Status::ok();
 }

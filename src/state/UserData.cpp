@@ -65,7 +65,7 @@ BackupIntake UserData::bringIn(const QString& text)
     Q_EMIT m_state.notes().notesChanged();
     Q_EMIT m_state.bookmarks().bookmarksChanged();
     m_state.history().announceLineMoves();
-    m_state.notifyListeners();
+    m_state.announceStoreMoves();
     return intake;
 }
 

@@ -39,7 +39,7 @@ public:
     std::optional<QString> backupText();
     // Merges the backup text (one transaction: all or nothing), then settles the settings, the
     // bookmarks, the sent notes and the history steps. After a merge sends tagsChanged,
-    // notesChanged and the coarse notice.
+    // notesChanged, bookmarksChanged and a settingChanged for every carried setting.
     BackupIntake bringIn(const QString& text);
 
 private:

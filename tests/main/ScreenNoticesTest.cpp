@@ -56,7 +56,7 @@ protected:
     SignalCounts counts() const
     {
         AppState& s = *state;
-        return SignalCounts({&s, &s.reading(), &s.settings(), &s.view(), &s.history(), &s.bookmarks(), &s.tags(),
+        return SignalCounts({&s.reading(), &s.settings(), &s.view(), &s.history(), &s.bookmarks(), &s.tags(),
                              &s.packs(), &s.start(), &s.notes(), &s.chores()});
     }
 
@@ -104,9 +104,8 @@ TEST_F(ScreenNoticesTest, AThemeChangeTellsEveryScreenOnceAndTheReaderKeepsItsPl
     state->settings().setTheme(ThemeMode::Dark);
     drain();
 
-    // One notice for every screen still on the coarse one, one for those following the setting.
-    EXPECT_EQ(sent.sent(),
-              (std::map<QString, int>{{u"qf::AppState::changed"_s, 1}, {u"qf::Settings::settingChanged"_s, 1}}));
+    // One notice, which every screen that draws with the theme follows.
+    EXPECT_EQ(sent.sent(), (std::map<QString, int>{{u"qf::Settings::settingChanged"_s, 1}}));
     ASSERT_FALSE(reader->list()->positions().empty());
     EXPECT_EQ(reader->list()->positions().front().index, top);
 }

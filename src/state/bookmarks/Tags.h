@@ -2,7 +2,7 @@
 // The tags facet of the application state: the reader's tags and their entries, each tag's order,
 // notes on entries, and tag sets passed between readers. Before a user store is attached every read
 // answers empty and every change does nothing. Each change stores first, then sends
-// tagsChanged() and the coarse notice; store errors pass to the caller and send nothing.
+// tagsChanged(); store errors pass to the caller and send nothing.
 
 #include <functional>
 #include <optional>

@@ -103,7 +103,7 @@ void Notes::setShowOthersNotes(bool on)
         return;
     m_community->hiding().setShowOthers(on);
     Q_EMIT commentsChanged();
-    m_state.notifyListeners();
+    m_state.announceStoreMoves();
 }
 
 bool Notes::showOthersNotes() const
@@ -175,7 +175,7 @@ bool Notes::hideCommentHere(const Comment& comment)
         return false;
     m_community->hiding().hideCommentHere(comment);
     Q_EMIT commentsChanged();
-    m_state.notifyListeners();
+    m_state.announceStoreMoves();
     return true;
 }
 
@@ -190,7 +190,7 @@ bool Notes::showHiddenAgain()
         return false;
     m_community->hiding().showHiddenAgain();
     Q_EMIT commentsChanged();
-    m_state.notifyListeners();
+    m_state.announceStoreMoves();
     return true;
 }
 
@@ -201,7 +201,7 @@ std::function<void(QueuedFate)> Notes::afterQueued(bool hid, std::function<void(
         if (hid)
             Q_EMIT state->notes().commentsChanged();
         Q_EMIT state->notes().queueChanged();
-        state->notifyListeners();
+        state->announceStoreMoves();
         if (done)
             done(fate);
     };
@@ -238,7 +238,7 @@ bool Notes::sendAgain(const Json& body, std::function<void(QueuedFate)> done)
         fate.reason = tried ? tried->reason : QString();
         fate.waiting = !fate.notAccepted && queue->isWaiting(body);
         Q_EMIT state->notes().queueChanged();
-        state->notifyListeners();
+        state->announceStoreMoves();
         if (done)
             done(fate);
     });
@@ -252,7 +252,7 @@ bool Notes::sendQueued(std::function<void(int left)> done)
     AppState* state = &m_state;
     m_community->queue().send(std::nullopt, [state, done = std::move(done)](int left) {
         Q_EMIT state->notes().queueChanged();
-        state->notifyListeners();
+        state->announceStoreMoves();
         if (done)
             done(left);
     });
@@ -400,7 +400,7 @@ MessageBox Notes::messages()
 void Notes::notesMoved()
 {
     announceCommentMoves();
-    m_state.notifyListeners();
+    m_state.announceStoreMoves();
     Q_EMIT notesChanged();
 }
 
@@ -494,7 +494,7 @@ void Notes::refreshPlace(const QString& lang, const QString& page, const QString
     const bool asked = guarded(u"place refresh"_s, [&] {
         m_community->comments().refreshPlace(lang, page, books, langs, mine, [this, done](Result<bool> answer) {
             announceCommentMoves();
-            m_state.notifyListeners();
+            m_state.announceStoreMoves();
             done(answer.isOk() && answer.value());
         });
     });
@@ -549,7 +549,7 @@ void Notes::idsMoved()
 {
     Q_EMIT signatureIdsChanged();
     announceCommentMoves();
-    m_state.notifyListeners();
+    m_state.announceStoreMoves();
 }
 
 void Notes::unlockKeys(std::function<void(Status)> done)
@@ -633,7 +633,7 @@ void Notes::markMessagesSeen()
     if (unread == 0)
         return;
     Q_EMIT messagesChanged();
-    m_state.notifyListeners();
+    m_state.announceStoreMoves();
 }
 
 void Notes::fetchMessages(std::function<void(bool)> done)
@@ -647,7 +647,7 @@ void Notes::fetchMessages(std::function<void(bool)> done)
     messages().fetch(*m_community, [state, done = std::move(done)](bool any) {
         if (state) {
             Q_EMIT state->notes().messagesChanged();
-            state->notifyListeners();
+            state->announceStoreMoves();
         }
         if (done)
             done(any);
@@ -668,7 +668,7 @@ void Notes::refreshComments(std::function<void(std::optional<PullReport>)> done)
         auto failed = [this, give](const QString& error, const QString& stack) {
             reportError(ReportKind::Data, error, u"comments refresh"_s, stack);
             m_state.chores().contact(false);
-            m_state.notifyListeners();
+            m_state.announceStoreMoves();
             give(std::nullopt);
         };
         try {
@@ -685,7 +685,7 @@ void Notes::refreshComments(std::function<void(std::optional<PullReport>)> done)
                     }
                     m_state.chores().contact(!report.error && (report.indexOk || report.pages > 0));
                     announceCommentMoves();
-                    m_state.notifyListeners();
+                    m_state.announceStoreMoves();
                     give(report);
                 });
         } catch (const std::exception& error) {
@@ -704,7 +704,7 @@ void Notes::pullNotesOnFirstOpen(const QString& lang)
         m_notesPulled.insert(lang);
         m_community->comments().pull({lang}, {}, false, [this](const Result<PullReport>&) {
             announceCommentMoves();
-            m_state.notifyListeners();
+            m_state.announceStoreMoves();
         });
     } catch (const std::exception&) {
         // A pull on first sight is a courtesy; the daily check pulls again.
@@ -736,7 +736,7 @@ void Notes::dailyNotesCheck(std::function<void()> done)
                     }
                     messages().fetch(*m_community, [this, finish](bool) {
                         Q_EMIT messagesChanged();
-                        m_state.notifyListeners();
+                        m_state.announceStoreMoves();
                         (*finish)();
                     });
                 } catch (const std::exception&) {

@@ -116,8 +116,8 @@ public:
     // Own notes whose send failed and that are still ticked to go.
     int failedNoteCount() const;
 
-    // Hiding other readers' notes on this device. Each sends commentsChanged and the
-    // coarse notice; false (changing nothing) before the engine exists.
+    // Hiding other readers' notes on this device. Each sends commentsChanged;
+    // false (changing nothing) before the engine exists.
     bool hideCommentHere(const Comment& comment);
     int hiddenCount() const;
     bool showHiddenAgain();

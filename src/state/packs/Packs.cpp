@@ -97,7 +97,7 @@ void Packs::attach()
                                                       [this](const DatasetInfo& entry) { rememberListedName(entry); });
     QObject::connect(m_baseInstaller.get(), &BaseInstaller::changed, this, [this] {
         Q_EMIT carriedInstallChanged();
-        m_state.notifyListeners();
+        m_state.announceStoreMoves();
     });
 
     FirstRunDownloads::Hooks runHooks;
@@ -120,7 +120,7 @@ void Packs::attach()
         std::make_unique<FirstRunDownloads>(settingsAccessOf(user), library, *m_packInstaller, runHooks);
     QObject::connect(m_firstRunDownloads.get(), &FirstRunDownloads::changed, this, [this] {
         Q_EMIT firstRunChanged();
-        m_state.notifyListeners();
+        m_state.announceStoreMoves();
     });
     QObject::connect(m_firstRunDownloads.get(), &FirstRunDownloads::recordChanged, this, &Packs::firstRunRecordChanged);
     // Every start continues what an earlier first run left pending.
@@ -150,7 +150,7 @@ bool Packs::ensureOpen(const QString& code, bool notify)
     if (open && !wasOpen)
         Q_EMIT packsChanged();
     if (notify && !wasOpen)
-        m_state.notifyListeners();
+        m_state.announceStoreMoves();
     return open;
 }
 
@@ -178,7 +178,7 @@ void Packs::openCoreNow()
     keeper.openCoreNow();
     dropRestoredCopies();
     Q_EMIT packsChanged();
-    m_state.notifyListeners();
+    m_state.announceStoreMoves();
     releaseCoreWaiters();
 }
 
@@ -232,7 +232,7 @@ void Packs::reloadDatasets()
     loadFonts();
     dropRestoredCopies();
     Q_EMIT packsChanged();
-    m_state.notifyListeners();
+    m_state.announceStoreMoves();
 }
 
 bool Packs::dropVanishedPacks()
@@ -295,7 +295,7 @@ void Packs::afterRepair(const QString& name, bool restored)
     m_repairing.remove(name);
     m_state.start().tellPackDamage(name, restored);
     Q_EMIT packsChanged();
-    m_state.notifyListeners();
+    m_state.announceStoreMoves();
 }
 
 void Packs::dropRestoredCopies()
@@ -341,7 +341,7 @@ void Packs::openRemaining(StateOptions::Wait wait)
             if (keeper.generation() != generation)
                 return;
             Q_EMIT packsChanged();
-            m_state.notifyListeners();
+            m_state.announceStoreMoves();
             // One more quiet moment warms each open edition's first did-you-mean and pattern search.
             wait(&m_state, [this, &keeper, generation] {
                 if (keeper.generation() != generation)
@@ -498,7 +498,7 @@ void Packs::showFirstRunPages(std::function<void()> then, StartStep runStep)
         },
         Qt::SingleShotConnection);
     Q_EMIT firstRunChanged();
-    m_state.notifyListeners();
+    m_state.announceStoreMoves();
 
     // The website list comes while the pages show; it may re-order the offer.
     auto list = std::make_shared<FirstRunList>();
@@ -526,7 +526,7 @@ void Packs::firstRunAnswered(const FirstRunChoice& choice)
     // A page may still hold the model until its next event.
     dropFirstRunPages();
     Q_EMIT firstRunChanged();
-    m_state.notifyListeners();
+    m_state.announceStoreMoves();
 }
 
 FirstRun& Packs::firstRunModel() const
@@ -579,7 +579,7 @@ void Packs::stopFirstRunDownloads()
         return;
     m_firstRunDownloads->stop();
     Q_EMIT firstRunChanged();
-    m_state.notifyListeners();
+    m_state.announceStoreMoves();
 }
 
 } // namespace qf

@@ -40,7 +40,7 @@ Reading::Reading(AppState& state, MirrorFields& fields)
 {
     QObject::connect(m_langUndo.get(), &LanguageUndo::expired, this, [this] {
         Q_EMIT langUndoChanged();
-        m_state.notifyListeners();
+        m_state.announceStoreMoves();
     });
 }
 
@@ -305,7 +305,7 @@ bool Reading::setPrimary(const QString& code, bool offerUndo)
     Q_EMIT arrived();
     dropWord();
     Q_EMIT langUndoChanged();
-    m_state.notifyListeners();
+    m_state.announceStoreMoves();
     return true;
 }
 
@@ -320,7 +320,7 @@ void Reading::toggleParallel(const QString& code)
     store(settingKey(Setting::Parallel), parallelText(parallel));
     m_fields.parallel = parallel;
     Q_EMIT languagesChanged();
-    m_state.notifyListeners();
+    m_state.announceStoreMoves();
 }
 
 bool Reading::undoPrimary()
@@ -336,7 +336,7 @@ void Reading::dismissLangUndo()
 {
     m_langUndo->dismiss();
     Q_EMIT langUndoChanged();
-    m_state.notifyListeners();
+    m_state.announceStoreMoves();
 }
 
 void Reading::languageSheetOpened()
@@ -396,7 +396,7 @@ void Reading::apply(const ReaderLoc& place, const std::optional<Ref>& aim)
     Q_EMIT arrived();
     if (hadWord)
         Q_EMIT wordChanged();
-    m_state.notifyListeners();
+    m_state.announceStoreMoves();
 }
 
 void Reading::selectVerse(std::optional<int> verse)
@@ -405,7 +405,7 @@ void Reading::selectVerse(std::optional<int> verse)
     m_verse = verse;
     m_state.history().recordVisit(false);
     Q_EMIT verseChanged();
-    m_state.notifyListeners();
+    m_state.announceStoreMoves();
 }
 
 void Reading::readingAt(int book, int chapter)
@@ -418,7 +418,7 @@ void Reading::readingAt(int book, int chapter)
     m_verse.reset();
     m_state.bookmarks().followBookmark(locationCode());
     Q_EMIT placeFollowed();
-    m_state.notifyListeners();
+    m_state.announceStoreMoves();
 }
 
 void Reading::openKjv(const Ref& kjv, const std::optional<Ref>& aimKjv, const std::optional<QString>& inLang)
@@ -444,7 +444,7 @@ void Reading::openWord(const QString& lang, const Ref& ref, int index, const QSt
         shown = shownWord(surface, target->wordJoin());
     m_selectedWord = WordSelection{code, ref, index, ids, shown, surface};
     Q_EMIT wordChanged();
-    m_state.notifyListeners();
+    m_state.announceStoreMoves();
 }
 
 void Reading::selectWord(const std::optional<WordSelection>& selection)
@@ -468,7 +468,7 @@ void Reading::openForChoice(const QString& code)
     // The shell says which language is opening meanwhile.
     m_openingLang = code;
     Q_EMIT openingLangChanged();
-    m_state.notifyListeners();
+    m_state.announceStoreMoves();
     m_state.packs().ensureOpen(code, false);
     m_openingLang.reset();
     Q_EMIT openingLangChanged();
@@ -478,14 +478,14 @@ void Reading::choosePrimary(const QString& code)
 {
     openForChoice(code);
     setPrimary(code, true);
-    m_state.notifyListeners();
+    m_state.announceStoreMoves();
 }
 
 void Reading::chooseParallel(const QString& code)
 {
     openForChoice(code);
     toggleParallel(code);
-    m_state.notifyListeners();
+    m_state.announceStoreMoves();
 }
 
 // --- Location codes ---

@@ -50,7 +50,7 @@ void Settings::change(Setting key, const QString& value)
         return;
     setSetting(key, value);
     Q_EMIT settingChanged(key);
-    m_state.notifyListeners();
+    m_state.announceStoreMoves();
 }
 
 QMap<QString, QString> Settings::storedSettings() const
@@ -198,7 +198,7 @@ void Settings::storeSwitch(Setting key, bool on)
     if (const auto* field = std::get_if<bool MirrorFields::*>(&settingRow(key).mirror))
         m_fields.** field = on;
     Q_EMIT settingChanged(key);
-    m_state.notifyListeners();
+    m_state.announceStoreMoves();
 }
 
 void Settings::setSwitch(Setting key, bool on)
@@ -228,7 +228,7 @@ void Settings::setSwitch(Setting key, bool on)
         storeSwitch(key, on);
         if (!on) {
             m_state.view().showBar();
-            m_state.notifyListeners();
+            m_state.announceStoreMoves();
         }
         return;
     case Setting::ProblemRecordOn:
@@ -236,7 +236,7 @@ void Settings::setSwitch(Setting key, bool on)
         m_fields.problemRecordOn = on;
         wireProblemRecord();
         Q_EMIT settingChanged(key);
-        m_state.notifyListeners();
+        m_state.announceStoreMoves();
         return;
     default:
         Q_ASSERT(settingRow(key).type == SettingType::Switch || settingRow(key).type == SettingType::Flag);
@@ -250,7 +250,7 @@ void Settings::setLayout(ParallelLayout layout)
     setSetting(Setting::Layout, layoutText(layout));
     m_fields.layout = layout;
     Q_EMIT settingChanged(Setting::Layout);
-    m_state.notifyListeners();
+    m_state.announceStoreMoves();
 }
 
 void Settings::setTextScale(double scale)
@@ -259,7 +259,7 @@ void Settings::setTextScale(double scale)
     setSetting(Setting::TextScale, textScaleText(usable));
     m_fields.textScale = usable;
     Q_EMIT settingChanged(Setting::TextScale);
-    m_state.notifyListeners();
+    m_state.announceStoreMoves();
 }
 
 void Settings::setTheme(ThemeMode theme)
@@ -267,7 +267,7 @@ void Settings::setTheme(ThemeMode theme)
     setSetting(Setting::Theme, themeText(theme));
     m_fields.theme = theme;
     Q_EMIT settingChanged(Setting::Theme);
-    m_state.notifyListeners();
+    m_state.announceStoreMoves();
 }
 
 void Settings::setProblemKeepDays(int days)
@@ -279,7 +279,7 @@ void Settings::setProblemKeepDays(int days)
         record->setKeepDays(kept);
     m_state.chores().prune();
     Q_EMIT settingChanged(Setting::ProblemKeepDays);
-    m_state.notifyListeners();
+    m_state.announceStoreMoves();
 }
 
 void Settings::setCharForms(CharForms forms)
@@ -287,7 +287,7 @@ void Settings::setCharForms(CharForms forms)
     setSetting(Setting::CharForms, charFormsText(forms));
     m_fields.charForms = forms;
     Q_EMIT settingChanged(Setting::CharForms);
-    m_state.notifyListeners();
+    m_state.announceStoreMoves();
 }
 
 bool Settings::redFor(const QString& lang) const
@@ -305,7 +305,7 @@ void Settings::deleteProblemRecord()
     if (!setting(Setting::ProblemRecord).value_or(QString()).isEmpty())
         setSetting(Setting::ProblemRecord, QString());
     Q_EMIT settingChanged(Setting::ProblemRecord);
-    m_state.notifyListeners();
+    m_state.announceStoreMoves();
 }
 
 void Settings::applyImportedSettings()
@@ -353,7 +353,7 @@ void Settings::applyImportedSettings()
             setProblemKeepDays(days);
     }
     announceCarried();
-    m_state.notifyListeners();
+    m_state.announceStoreMoves();
 }
 
 void Settings::announceCarried()
@@ -377,7 +377,7 @@ void Settings::setDataBase(const QString& base)
     setSetting(Setting::DataBase, base);
     library->setBase(base);
     Q_EMIT settingChanged(Setting::DataBase);
-    m_state.notifyListeners();
+    m_state.announceStoreMoves();
 }
 
 void Settings::setCommunitySite(const QString& site)
@@ -387,7 +387,7 @@ void Settings::setCommunitySite(const QString& site)
         return;
     community->setSite(site);
     Q_EMIT settingChanged(Setting::CommunitySite);
-    m_state.notifyListeners();
+    m_state.announceStoreMoves();
 }
 
 void Settings::resetInternalSettings()
@@ -403,7 +403,7 @@ void Settings::resetInternalSettings()
     clearSetting(Setting::CommunitySite);
     for (const Setting key : {Setting::KeepLangsOpen, Setting::DataBase, Setting::CommunitySite})
         Q_EMIT settingChanged(key);
-    m_state.notifyListeners();
+    m_state.announceStoreMoves();
 }
 
 } // namespace qf

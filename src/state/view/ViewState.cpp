@@ -35,7 +35,7 @@ void ViewState::setTab(Tab tab)
         reading.trailBack();
     m_tab = tab;
     Q_EMIT tabChanged();
-    m_state.notifyListeners();
+    m_state.announceStoreMoves();
 }
 
 void ViewState::arriveInReader()
@@ -60,7 +60,7 @@ void ViewState::setCommentFilters(const CommentFilters& filters)
         return;
     m_commentFilters = filters;
     Q_EMIT commentFiltersChanged();
-    m_state.notifyListeners();
+    m_state.announceStoreMoves();
 }
 
 void ViewState::openSearch(std::optional<SearchFrom> from, std::optional<Width> scope)
@@ -77,7 +77,7 @@ void ViewState::openSearch(std::optional<SearchFrom> from, std::optional<Width> 
     if (moved)
         Q_EMIT tabChanged();
     Q_EMIT searchHandedOver();
-    m_state.notifyListeners();
+    m_state.announceStoreMoves();
 }
 
 void ViewState::replaySearch(const HistoryEntry& entry, const QString& lang)
@@ -94,7 +94,7 @@ void ViewState::replaySearch(const HistoryEntry& entry, const QString& lang)
     if (moved)
         Q_EMIT tabChanged();
     Q_EMIT searchHandedOver();
-    m_state.notifyListeners();
+    m_state.announceStoreMoves();
 }
 
 void ViewState::setMoreTab(MorePage page)
@@ -103,7 +103,7 @@ void ViewState::setMoreTab(MorePage page)
     m_moreTab = page;
     m_tab = Tab::More;
     Q_EMIT tabChanged();
-    m_state.notifyListeners();
+    m_state.announceStoreMoves();
 }
 
 void ViewState::openLibrary()
@@ -120,7 +120,7 @@ void ViewState::setImmersive(bool on)
         m_barHidden = false;
     // Full screen is the window's own choice on this desktop; nothing to ask for.
     Q_EMIT barChanged();
-    m_state.notifyListeners();
+    m_state.announceStoreMoves();
 }
 
 void ViewState::setBarHidden(bool hidden)
@@ -129,7 +129,7 @@ void ViewState::setBarHidden(bool hidden)
         return;
     m_barHidden = hidden;
     Q_EMIT barChanged();
-    m_state.notifyListeners();
+    m_state.announceStoreMoves();
 }
 
 } // namespace qf
