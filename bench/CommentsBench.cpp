@@ -17,7 +17,7 @@
 #include "state/notes/Notes.h"
 #include "state/view/ViewState.h"
 #include "support/StartedStack.h"
-#include "ui/notes/CommentsScreen.h"
+#include "ui/notes/comments/CommentsScreen.h"
 
 using namespace Qt::StringLiterals;
 

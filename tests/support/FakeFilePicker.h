@@ -4,7 +4,7 @@
 
 #include <QList>
 
-#include "platform/FilePicker.h"
+#include "platform/host/FilePicker.h"
 
 namespace qf {
 

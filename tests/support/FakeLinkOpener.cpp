@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "platform/LinkOpener.h"
+#include "platform/host/LinkOpener.h"
 
 namespace qf::test {
 

@@ -12,11 +12,11 @@
 #include "state/AppState.h"
 #include "ui/audio/AudioButtons.h"
 #include "ui/audio/AudioIcons.h"
-#include "ui/audio/AudioMessage.h"
-#include "ui/audio/KjvInfoPanel.h"
 #include "ui/audio/KjvListening.h"
-#include "ui/audio/ListenWord.h"
 #include "ui/audio/VersePlanPlay.h"
+#include "ui/audio/info/AudioMessage.h"
+#include "ui/audio/info/KjvInfoPanel.h"
+#include "ui/audio/listen/ListenWord.h"
 #include "ui/shell/Theme.h"
 
 using namespace Qt::StringLiterals;

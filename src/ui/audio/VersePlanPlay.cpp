@@ -6,8 +6,8 @@
 #include "data/audio/reading/IoReadingAudioStore.h"
 #include "state/AppState.h"
 #include "ui/audio/AudioIcons.h"
-#include "ui/audio/AudioMessage.h"
-#include "ui/audio/ListenWord.h"
+#include "ui/audio/info/AudioMessage.h"
+#include "ui/audio/listen/ListenWord.h"
 
 using namespace Qt::StringLiterals;
 

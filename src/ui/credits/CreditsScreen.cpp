@@ -18,7 +18,7 @@
 #include "state/packs/Packs.h"
 #include "state/reading/Reading.h"
 #include "ui/audio/KjvListening.h"
-#include "ui/audio/PublisherMessageButton.h"
+#include "ui/audio/info/PublisherMessageButton.h"
 #include "ui/credits/CreditTexts.h"
 #include "ui/credits/SoftwareLicencesDialog.h"
 #include "ui/info/InfoPage.h"

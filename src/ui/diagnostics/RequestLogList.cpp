@@ -8,7 +8,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 
-#include "platform/Clipboard.h"
+#include "platform/host/Clipboard.h"
 #include "ui/shell/Theme.h"
 
 using namespace Qt::StringLiterals;

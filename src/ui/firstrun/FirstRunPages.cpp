@@ -9,7 +9,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "platform/SmallServices.h"
+#include "platform/host/SmallServices.h"
 #include "state/packs/FirstRun.h"
 #include "state/texts/FirstRunTexts.h"
 #include "ui/firstrun/FirstRunChooseRow.h"

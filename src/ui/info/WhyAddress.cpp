@@ -6,7 +6,7 @@
 #include <QStyleOptionFocusRect>
 #include <QUrl>
 
-#include "platform/LinkOpener.h"
+#include "platform/host/LinkOpener.h"
 #include "platform/net/NetGate.h"
 #include "state/StateServices.h"
 #include "state/texts/EnglishTexts.h"

@@ -14,7 +14,7 @@
 #include "state/reading/Reading.h"
 #include "ui/notes/CappedTextEdit.h"
 #include "ui/notes/NotesIcons.h"
-#include "ui/notes/WaitingMessage.h"
+#include "ui/notes/publish/WaitingMessage.h"
 #include "ui/shell/Messenger.h"
 #include "ui/shell/Theme.h"
 #include "ui/shell/sheets/LowerSheet.h"

@@ -16,7 +16,7 @@
 #include "state/texts/OfflineTexts.h"
 #include "ui/notes/ChoiceDialog.h"
 #include "ui/notes/NoteState.h"
-#include "ui/notes/PostingTerms.h"
+#include "ui/notes/publish/PostingTerms.h"
 #include "ui/reader/quote/QuoteActions.h"
 #include "ui/shell/Messenger.h"
 

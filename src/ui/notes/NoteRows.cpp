@@ -22,7 +22,7 @@
 #include "ui/notes/CappedTextEdit.h"
 #include "ui/notes/NoteState.h"
 #include "ui/notes/NotesIcons.h"
-#include "ui/notes/PostingTerms.h"
+#include "ui/notes/publish/PostingTerms.h"
 #include "ui/shell/Theme.h"
 #include "ui/shell/sheets/TextBoxDialog.h"
 #include "ui/shell/text/TextDirection.h"

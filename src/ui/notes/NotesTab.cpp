@@ -13,7 +13,7 @@
 #include "ui/notes/NotePlaces.h"
 #include "ui/notes/NoteState.h"
 #include "ui/notes/NotesPanel.h"
-#include "ui/notes/PublishScreen.h"
+#include "ui/notes/publish/PublishScreen.h"
 
 using namespace Qt::StringLiterals;
 

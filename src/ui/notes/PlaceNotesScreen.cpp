@@ -20,7 +20,7 @@
 #include "ui/notes/NoteState.h"
 #include "ui/notes/NotesIcons.h"
 #include "ui/notes/NotesPanel.h"
-#include "ui/notes/PublishScreen.h"
+#include "ui/notes/publish/PublishScreen.h"
 #include "ui/shell/PageBar.h"
 #include "ui/shell/PageStack.h"
 #include "ui/shell/Theme.h"

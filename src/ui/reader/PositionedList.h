@@ -19,7 +19,7 @@
 
 class QVariantAnimation;
 
-#include "ui/audio/ScrollPosition.h"
+#include "ui/audio/listen/ScrollPosition.h"
 #include "ui/reader/ListRow.h"
 
 namespace qf {

@@ -11,7 +11,7 @@
 #include "data/scripture/BookNames.h"
 #include "data/user/BackupImport.h"
 #include "platform/ErrorReport.h"
-#include "platform/FilePicker.h"
+#include "platform/host/FilePicker.h"
 #include "state/AppState.h"
 #include "state/UserData.h"
 #include "ui/shell/CopyLinks.h"

@@ -5,14 +5,14 @@
 #include <QString>
 
 #include "data/audio/playback/VerseAudio.h"
-#include "platform/FilePicker.h"
+#include "platform/host/FilePicker.h"
 #include "state/AppState.h"
 #include "ui/credits/CreditsScreen.h"
 #include "ui/info/WhatsNewScreen.h"
 #include "ui/notes/FeedbackSheet.h"
-#include "ui/notes/PostingTerms.h"
-#include "ui/notes/PublishScreen.h"
-#include "ui/notes/SignatureIdsScreen.h"
+#include "ui/notes/publish/PostingTerms.h"
+#include "ui/notes/publish/PublishScreen.h"
+#include "ui/notes/publish/SignatureIdsScreen.h"
 #include "ui/reader/NeighbourScreens.h"
 #include "ui/shell/PageStack.h"
 #include "ui/tags/TagSetsScreen.h"

@@ -30,7 +30,7 @@
 #include "data/scripture/LangDb.h"
 #include "data/user/SettingsTable.h"
 #include "platform/ErrorReport.h"
-#include "platform/FilePicker.h"
+#include "platform/host/FilePicker.h"
 #include "platform/net/SiteAddresses.h"
 #include "state/AppState.h"
 #include "state/StartSequence.h"

@@ -3,7 +3,7 @@
 #include <QPointer>
 #include <QToolButton>
 
-#include "platform/Clipboard.h"
+#include "platform/host/Clipboard.h"
 #include "state/AppState.h"
 #include "state/reading/Reading.h"
 #include "ui/shell/Messenger.h"

@@ -7,8 +7,8 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include "platform/Clipboard.h"
-#include "platform/LinkOpener.h"
+#include "platform/host/Clipboard.h"
+#include "platform/host/LinkOpener.h"
 #include "platform/net/NetGate.h"
 #include "state/AppState.h"
 #include "ui/shell/Messenger.h"

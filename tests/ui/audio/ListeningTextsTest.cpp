@@ -10,11 +10,11 @@
 #include "data/audio/playback/VerseAudioState.h"
 #include "state/StateServices.h"
 #include "support/FakeLinkOpener.h"
-#include "ui/audio/AudioAskLine.h"
-#include "ui/audio/AudioInfoSections.h"
 #include "ui/audio/KjvListening.h"
-#include "ui/audio/ListenWord.h"
 #include "ui/audio/VerseAudioPlans.h"
+#include "ui/audio/info/AudioAskLine.h"
+#include "ui/audio/info/AudioInfoSections.h"
+#include "ui/audio/listen/ListenWord.h"
 
 using namespace Qt::StringLiterals;
 

@@ -28,7 +28,7 @@
 #include "support/TempDir.h"
 #include "support/audio/AudioFixtures.h"
 #include "ui/CarriedStart.h"
-#include "ui/audio/ReadingRunLine.h"
+#include "ui/audio/listen/ReadingRunLine.h"
 #include "ui/shell/AppScope.h"
 #include "ui/shell/Messenger.h"
 #include "ui/shell/Theme.h"

@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/SmallServices.h"
+#include "platform/host/SmallServices.h"
 #include "state/packs/FirstRun.h"
 #include "state/texts/FirstRunTexts.h"
 #include "support/EventDrain.h"

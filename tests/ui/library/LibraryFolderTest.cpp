@@ -15,7 +15,7 @@
 #include "data/audio/words/IoAudioStore.h"
 #include "data/scripture/LangDb.h"
 #include "data/user/SettingsTable.h"
-#include "platform/SmallServices.h"
+#include "platform/host/SmallServices.h"
 #include "platform/sql/SqlDatabase.h"
 #include "platform/sql/SqlStatement.h"
 #include "state/AppStateFixture.h"

@@ -13,7 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "data/packs/DatasetInfo.h"
-#include "platform/SmallServices.h"
+#include "platform/host/SmallServices.h"
 #include "platform/sql/DatabaseBytes.h"
 #include "platform/sql/SqlDatabase.h"
 #include "state/AppState.h"

@@ -12,8 +12,8 @@
 #include "data/user/UserStore.h"
 #include "state/notes/Notes.h"
 #include "state/settings/Settings.h"
-#include "ui/notes/CommentsScreen.h"
-#include "ui/notes/SignatureIdsScreen.h"
+#include "ui/notes/comments/CommentsScreen.h"
+#include "ui/notes/publish/SignatureIdsScreen.h"
 #include "ui/shell/Theme.h"
 
 using namespace qf;

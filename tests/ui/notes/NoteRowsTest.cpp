@@ -16,9 +16,9 @@
 #include "data/user/UserStore.h"
 #include "state/notes/Notes.h"
 #include "state/settings/Settings.h"
-#include "ui/notes/CommentCard.h"
-#include "ui/notes/CommentText.h"
 #include "ui/notes/MyNoteCard.h"
+#include "ui/notes/comments/CommentCard.h"
+#include "ui/notes/comments/CommentText.h"
 #include "ui/shell/Messenger.h"
 
 using namespace qf;

@@ -7,7 +7,7 @@
 #include "community/AuthorId.h"
 #include "data/user/UserRecords.h"
 #include "state/texts/EnglishTexts.h"
-#include "ui/notes/WaitingMessage.h"
+#include "ui/notes/publish/WaitingMessage.h"
 
 using namespace qf;
 using namespace Qt::StringLiterals;

@@ -14,7 +14,7 @@
 #include "state/packs/DatabaseKeeper.h"
 #include "state/reading/Reading.h"
 #include "ui/notes/PlaceNotesScreen.h"
-#include "ui/notes/PublishScreen.h"
+#include "ui/notes/publish/PublishScreen.h"
 #include "ui/shell/PageStack.h"
 #include "ui/shell/Theme.h"
 #include "ui/verse/VersePageScreen.h"

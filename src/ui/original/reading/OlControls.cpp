@@ -9,8 +9,8 @@
 #include "data/audio/playback/VerseAudio.h"
 #include "state/AppState.h"
 #include "ui/audio/AudioIcons.h"
-#include "ui/audio/AudioMessage.h"
-#include "ui/audio/ListenWord.h"
+#include "ui/audio/info/AudioMessage.h"
+#include "ui/audio/listen/ListenWord.h"
 #include "ui/original/reading/OlListenController.h"
 #include "ui/shell/Theme.h"
 

@@ -10,7 +10,7 @@
 #include "data/audio/playback/VerseAudio.h"
 #include "data/audio/reading/ReadingAudioStore.h"
 #include "data/user/SettingsTable.h"
-#include "platform/ScreenAwake.h"
+#include "platform/host/ScreenAwake.h"
 #include "state/history/OriginalPlaces.h"
 
 using namespace Qt::StringLiterals;

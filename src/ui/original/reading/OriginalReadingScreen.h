@@ -14,7 +14,7 @@
 #include <QString>
 #include <QWidget>
 
-#include "ui/audio/FollowDriver.h"
+#include "ui/audio/listen/FollowDriver.h"
 #include "ui/original/reading/OlListenController.h"
 #include "ui/original/reading/OlReadingRules.h"
 

@@ -3,8 +3,8 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "platform/Clipboard.h"
-#include "platform/ShareSheet.h"
+#include "platform/host/Clipboard.h"
+#include "platform/host/ShareSheet.h"
 #include "state/AppState.h"
 #include "ui/shell/Messenger.h"
 
