@@ -351,6 +351,11 @@ QList<AuthorId> Notes::signatureIds() const
     return m_communityStore ? m_communityStore->authorIds() : QList<AuthorId>();
 }
 
+int Notes::notesSentUnder(const QString& fingerprint) const
+{
+    return m_communityStore ? m_communityStore->notesSentUnder(fingerprint) : 0;
+}
+
 QList<std::pair<AuthorId, int>> Notes::notesKeepingTheirId(std::optional<qint64> signWith) const
 {
     return m_community ? m_community->notesKeepingTheirId(signWith) : QList<std::pair<AuthorId, int>>();

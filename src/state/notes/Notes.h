@@ -74,6 +74,8 @@ public:
     // The signature IDs on this device, and the ID publishing signs with: the chosen one while it
     // exists, else the default one.
     QList<AuthorId> signatureIds() const;
+    // How many notes went out under the ID with this fingerprint (0 before the engine exists).
+    int notesSentUnder(const QString& fingerprint) const;
     std::optional<qint64> signerInEffect(std::optional<qint64> chosen) const;
     // Live IDs other than `signWith`, with the number of ticked notes that keep them.
     QList<std::pair<AuthorId, int>> notesKeepingTheirId(std::optional<qint64> signWith) const;

@@ -24,7 +24,6 @@
 #include <QVBoxLayout>
 
 #include "community/Community.h"
-#include "community/CommunityStore.h"
 #include "data/packs/Library.h"
 #include "data/quote/CopyFormat.h"
 #include "data/scripture/LangDb.h"
@@ -700,9 +699,7 @@ void SettingsScreen::buildNotesRows()
             return QStringList{t(u"app.sig_ids"_s), t(u"app.sig_new"_s), t(u"app.person"_s)};
         },
         [this, ids] {
-            int count = 0;
-            if (CommunityStore* store = m_state.notes().communityStore())
-                count = static_cast<int>(store->authorIds().size());
+            const int count = static_cast<int>(m_state.notes().signatureIds().size());
             ids->setTexts(t(u"app.sig_ids"_s), count == 0
                                                    ? t(u"app.sig_none_short"_s)
                                                    : m_state.t(u"app.sig_ids_count"_s, TextParams{{u"n"_s, count}}));

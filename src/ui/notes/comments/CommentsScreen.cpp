@@ -305,13 +305,8 @@ CommentLook CommentsScreen::lookOf(const PooledComment& entry) const
     look.own = isMine(entry);
     look.author = c.author.isEmpty() ? u"anon"_s : c.author;
     if (look.own) {
-        if (CommunityStore* store = m_state.notes().communityStore()) {
-            QString signer = store->signerOf(c.hash, c.nid, entry.poolKey);
-            if (signer.isEmpty())
-                signer = c.keyFp;
-            if (const std::optional<AuthorId> id = store->authorIdByFp(signer))
-                look.idName = idLabel(m_state, *id);
-        }
+        if (const std::optional<AuthorId> id = m_state.notes().signerOfEntry(c, entry.poolKey))
+            look.idName = idLabel(m_state, *id);
     } else {
         look.tag = personTagOf(c);
         look.tagChosen = !look.tag.isEmpty() && m_state.view().commentFilters().who == look.tag;

@@ -18,7 +18,6 @@
 #include <QVBoxLayout>
 
 #include "community/AuthorId.h"
-#include "community/CommunityStore.h"
 #include "community/DeviceKey.h"
 #include "community/TypedId.h"
 #include "data/user/SettingsTable.h"
@@ -175,14 +174,15 @@ public:
         });
     }
 
-    void fill(AppState& state, CommunityStore& store, const AuthorId& id)
+    void fill(AppState& state, const AuthorId& id)
     {
         m_label->setText(idLabel(state, id));
         m_chip->setText(state.t(u"app.sig_default"_s));
         m_chip->setVisible(id.isDefault);
         const QString day = localDay(shownTime(id.created, state.timesInUtc()));
-        m_line->setText(state.t(u"app.sig_made_on"_s, TextParams{{u"day"_s, day}}) + u"  \u00b7  "_s +
-                        state.t(u"app.sig_notes_n"_s, TextParams{{u"n"_s, store.notesSentUnder(id.fingerprint)}}));
+        m_line->setText(
+            state.t(u"app.sig_made_on"_s, TextParams{{u"day"_s, day}}) + u"  \u00b7  "_s +
+            state.t(u"app.sig_notes_n"_s, TextParams{{u"n"_s, state.notes().notesSentUnder(id.fingerprint)}}));
         m_makeDefault->setText(state.t(u"app.sig_make_default"_s));
         m_makeDefault->setVisible(!id.isDefault);
         m_rename->setText(state.t(u"app.rename"_s));
@@ -305,8 +305,7 @@ SignatureIdsScreen::~SignatureIdsScreen()
 
 void SignatureIdsScreen::rebuild()
 {
-    CommunityStore* store = m_state.notes().communityStore();
-    const QList<AuthorId> ids = store ? store->authorIds() : QList<AuthorId>();
+    const QList<AuthorId> ids = m_state.notes().signatureIds();
     m_none->setVisible(ids.isEmpty());
     m_cardsBox->setVisible(!ids.isEmpty());
     QMap<qint64, Card*> kept;
@@ -319,7 +318,7 @@ void SignatureIdsScreen::rebuild()
             m_cards->removeWidget(card);
             m_cards->insertWidget(at, card);
         }
-        card->fill(m_state, *store, id);
+        card->fill(m_state, id);
         card->setVisible(true);
         kept.insert(id.id, card);
         ++at;
@@ -333,10 +332,7 @@ void SignatureIdsScreen::rebuild()
 
 std::optional<AuthorId> SignatureIdsScreen::idOf(qint64 id)
 {
-    CommunityStore* store = m_state.notes().communityStore();
-    if (!store)
-        return std::nullopt;
-    const QList<AuthorId> ids = store->authorIds();
+    const QList<AuthorId> ids = m_state.notes().signatureIds();
     auto found = std::find_if(ids.begin(), ids.end(), [id](const AuthorId& each) { return each.id == id; });
     if (found == ids.end())
         return std::nullopt;
@@ -444,10 +440,9 @@ bool SignatureIdsScreen::clearClipboard()
 void SignatureIdsScreen::askDelete(qint64 id)
 {
     const std::optional<AuthorId> chosen = idOf(id);
-    CommunityStore* store = m_state.notes().communityStore();
-    if (!chosen || !store)
+    if (!chosen)
         return;
-    const int n = store->notesSentUnder(chosen->fingerprint);
+    const int n = m_state.notes().notesSentUnder(chosen->fingerprint);
     ChoiceSpec spec;
     spec.key = u"sig-delete-q"_s;
     spec.content = m_state.t(u"app.sig_delete_q"_s, TextParams{{u"label"_s, chosen->label}, {u"n"_s, n}});
@@ -523,10 +518,9 @@ void SignatureIdsScreen::readTyped(const QString& text)
         }
         if (!brought)
             return;
-        CommunityStore* store = m_state.notes().communityStore();
         const AuthorId& id = brought->first;
         const TextParams params{{u"label"_s, idLabel(m_state, id)},
-                                {u"n"_s, store ? store->notesSentUnder(id.fingerprint) : 0}};
+                                {u"n"_s, m_state.notes().notesSentUnder(id.fingerprint)}};
         say(m_state.t(brought->second ? u"app.sig_in_ok"_s : u"app.sig_in_have"_s, params));
     });
 }
