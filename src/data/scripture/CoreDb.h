@@ -15,6 +15,7 @@
 #include <QStringList>
 
 #include "data/records/Records.h"
+#include "data/scripture/KeptStatements.h"
 #include "platform/sql/SqlDatabase.h"
 
 namespace qf {
@@ -233,6 +234,7 @@ private:
     QHash<QString, QList<TopicCount>> m_touching;
 
     std::unique_ptr<HeardIndex> m_heard;
+    KeptStatements m_statements{m_db}; // after m_db: finalized before it closes
 };
 
 } // namespace qf

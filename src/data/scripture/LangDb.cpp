@@ -196,8 +196,9 @@ QList<EditionFont> LangDb::fonts()
 
 bool LangDb::has(const QString& table)
 {
-    SqlStatement statement =
-        m_db.prepare(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type='table' AND name=?"), table);
+    KeptStatements::Taken statementTaken =
+        m_statements.take(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type='table' AND name=?"), table);
+    SqlStatement& statement = *statementTaken;
     return statement.next();
 }
 
@@ -361,9 +362,11 @@ QList<Unit> LangDb::unitsBySeqs(const QList<qint64>& seqs)
         list += ',';
     }
     list.back() = ']';
-    SqlStatement rows = m_db.prepare(QStringLiteral("SELECT ") + unitColumns(QStringLiteral("u")) +
-                                         QStringLiteral(", j.key FROM json_each(?) j JOIN unit u ON u.seq=j.value"),
-                                     QString::fromLatin1(list));
+    KeptStatements::Taken rowsTaken =
+        m_statements.take(QStringLiteral("SELECT ") + unitColumns(QStringLiteral("u")) +
+                              QStringLiteral(", j.key FROM json_each(?) j JOIN unit u ON u.seq=j.value"),
+                          QString::fromLatin1(list));
+    SqlStatement& rows = *rowsTaken;
     const int keyColumn = rows.columnCount() - 1;
     QList<std::optional<Unit>> slots(seqs.size());
     while (rows.next()) {
@@ -500,10 +503,11 @@ const QList<LangDb::CovRow>& LangDb::covRows(int book)
 QList<Ref> LangDb::cov(int book, int chapter, int verse)
 {
     QList<Ref> refs;
-    SqlStatement rows = m_db.prepare(
+    KeptStatements::Taken rowsTaken = m_statements.take(
         QStringLiteral(
             "SELECT kchapter, kverse FROM cov WHERE book=? AND chapter=? AND verse=? ORDER BY +kchapter, +kverse"),
         book, chapter, verse);
+    SqlStatement& rows = *rowsTaken;
     while (rows.next())
         refs.append(Ref{book, toInt(rows.integer(0)), toInt(rows.integer(1))});
     return refs;
@@ -571,11 +575,13 @@ QList<int> LangDb::chapters(int book)
 
 QList<Unit> LangDb::covering(const Ref& kjv)
 {
-    SqlStatement rows = m_db.prepare(QStringLiteral("SELECT %1 FROM cov c JOIN unit u ON u.book=c.book AND "
-                                                    "u.chapter=c.chapter AND u.verse=c.verse WHERE c.book=? AND "
-                                                    "c.kchapter=? AND c.kverse=? ORDER BY u.seq")
-                                         .arg(unitColumns(QStringLiteral("u"))),
-                                     kjv.book, kjv.chapter, kjv.verse);
+    KeptStatements::Taken rowsTaken =
+        m_statements.take(QStringLiteral("SELECT %1 FROM cov c JOIN unit u ON u.book=c.book AND "
+                                         "u.chapter=c.chapter AND u.verse=c.verse WHERE c.book=? AND "
+                                         "c.kchapter=? AND c.kverse=? ORDER BY u.seq")
+                              .arg(unitColumns(QStringLiteral("u"))),
+                          kjv.book, kjv.chapter, kjv.verse);
+    SqlStatement& rows = *rowsTaken;
     return readUnits(rows, [this](const Ref& place) { return cov(place.book, place.chapter, place.verse); });
 }
 
@@ -589,12 +595,13 @@ QList<Unit> LangDb::coveringEach(const QList<Ref>& kjv)
                   QByteArray::number(ref.verse) + "],";
     }
     places.back() = ']';
-    SqlStatement rows = m_db.prepare(
+    KeptStatements::Taken rowsTaken = m_statements.take(
         QStringLiteral("SELECT u.seq FROM json_each(?) p JOIN cov c ON c.book=json_extract(p.value, '$[0]') AND "
                        "c.kchapter=json_extract(p.value, '$[1]') AND c.kverse=json_extract(p.value, '$[2]') "
                        "JOIN unit u ON u.book=c.book AND u.chapter=c.chapter AND u.verse=c.verse "
                        "ORDER BY p.key, u.seq"),
         QString::fromLatin1(places));
+    SqlStatement& rows = *rowsTaken;
     QList<qint64> seqs;
     QSet<qint64> taken;
     while (rows.next()) {
@@ -609,25 +616,30 @@ QList<Unit> LangDb::coveringEach(const QList<Ref>& kjv)
 
 std::optional<Unit> LangDb::holder(const Ref& kjv)
 {
-    SqlStatement rows = m_db.prepare(QStringLiteral("SELECT %1 FROM cov c JOIN unit u ON u.book=c.book AND "
-                                                    "u.chapter=c.chapter AND u.verse=c.verse WHERE c.book=? AND "
-                                                    "c.kchapter=? AND c.kverse=? ORDER BY u.seq LIMIT 1")
-                                         .arg(unitColumns(QStringLiteral("u"))),
-                                     kjv.book, kjv.chapter, kjv.verse);
+    KeptStatements::Taken rowsTaken =
+        m_statements.take(QStringLiteral("SELECT %1 FROM cov c JOIN unit u ON u.book=c.book AND "
+                                         "u.chapter=c.chapter AND u.verse=c.verse WHERE c.book=? AND "
+                                         "c.kchapter=? AND c.kverse=? ORDER BY u.seq LIMIT 1")
+                              .arg(unitColumns(QStringLiteral("u"))),
+                          kjv.book, kjv.chapter, kjv.verse);
+    SqlStatement& rows = *rowsTaken;
     return firstUnit(rows);
 }
 
 std::optional<Unit> LangDb::unitAt(const Ref& place)
 {
-    SqlStatement rows =
-        m_db.prepare(QStringLiteral("SELECT %1 FROM unit WHERE book=? AND chapter=? AND verse=?").arg(unitColumns()),
-                     place.book, place.chapter, place.verse);
+    KeptStatements::Taken rowsTaken = m_statements.take(
+        QStringLiteral("SELECT %1 FROM unit WHERE book=? AND chapter=? AND verse=?").arg(unitColumns()), place.book,
+        place.chapter, place.verse);
+    SqlStatement& rows = *rowsTaken;
     return firstUnit(rows);
 }
 
 std::optional<Unit> LangDb::unitBySeq(qint64 seq)
 {
-    SqlStatement rows = m_db.prepare(QStringLiteral("SELECT %1 FROM unit WHERE seq=?").arg(unitColumns()), seq);
+    KeptStatements::Taken rowsTaken =
+        m_statements.take(QStringLiteral("SELECT %1 FROM unit WHERE seq=?").arg(unitColumns()), seq);
+    SqlStatement& rows = *rowsTaken;
     return firstUnit(rows);
 }
 
