@@ -98,6 +98,8 @@ public:
 
     SqlPlatform& platform() { return *m_platform; }
     UserStore* user() const { return m_user.get(); }
+    // Whether the start has made the user store: before it every facet answers empty.
+    bool userStoreOpen() const { return m_user != nullptr; }
     Library* library() const { return m_library.get(); }
     UserDbSaver* saver() const { return m_saver.get(); }
     DatabaseKeeper& databases() const { return *m_keeper; }

@@ -394,7 +394,17 @@ QString Notes::site() const
 
 // --- Sending and pulling ---
 
-MessageBox Notes::messages()
+QList<NoteMessage> Notes::noteMessages() const
+{
+    return m_state.user() ? messages().all() : QList<NoteMessage>();
+}
+
+int Notes::unreadMessages() const
+{
+    return m_state.user() ? messages().unread() : 0;
+}
+
+MessageBox Notes::messages() const
 {
     UserStore* user = m_state.user();
     if (!user)

@@ -31,6 +31,7 @@ class MessageBox;
 struct Answer;
 struct Comment;
 struct NoteChange;
+struct NoteMessage;
 struct OutboxNote;
 struct PendingOp;
 struct Pool;
@@ -124,27 +125,29 @@ public:
     int hiddenCount() const;
     bool showHiddenAgain();
     // Hides the person's notes here, or the one note, and sends the block or the report to the
-    // site. Once the send ended: commentsChanged, queueChanged and the notice, then `done` with
+    // site. Once the send ended: commentsChanged, queueChanged, then `done` with
     // the body's fate. False, doing nothing, before the engine exists.
     bool blockPerson(const Comment& comment, const QString& page, const QString& lang,
                      std::function<void(QueuedFate)> done);
     bool reportComment(const Comment& comment, const QString& page, const QString& lang, const QString& reason,
                        std::function<void(QueuedFate)> done);
-    // Sends one waiting body again; once the send ended queueChanged and the notice, then `done`
+    // Sends one waiting body again; once the send ended queueChanged, then `done`
     // with its fate: whether this body still waits, whether the site turned it down, and the
     // reason of its last try. False before the engine exists.
     bool sendAgain(const Json& body, std::function<void(QueuedFate)> done);
-    // Sends everything waiting in the queue; once the send ended queueChanged and the notice, then
+    // Sends everything waiting in the queue; once the send ended queueChanged, then
     // `done` with how many still wait. False before the engine exists.
     bool sendQueued(std::function<void(int left)> done);
     // Queues a feedback note of `kind` about `page` and sends the queue; once the send ended
-    // queueChanged and the notice, then `done` with the body's fate. False before the engine exists.
+    // queueChanged, then `done` with the body's fate. False before the engine exists.
     bool sendFeedback(const QString& kind, const QString& lang, const QString& page, const QString& text,
                       std::function<void(QueuedFate)> done);
 
-    // A new message box over the user store. Throws std::logic_error before the user store exists.
-    MessageBox messages();
-    // The user's notes, each stored and then notified (notesChanged and changed). Nothing (0)
+    // The moderation messages kept on this device, and how many are unread; none before the user
+    // store exists.
+    QList<NoteMessage> noteMessages() const;
+    int unreadMessages() const;
+    // The user's notes, each stored and then notified (notesChanged). Nothing (0)
     // before the user store exists; they throw what the store throws.
     void updateNote(qint64 id, const NoteChange& change);
     // A new "draft" note; its id.
@@ -240,6 +243,8 @@ Q_SIGNALS:
     void messagesChanged();
 
 private:
+    // A new message box over the user store. Throws std::logic_error before the user store exists.
+    MessageBox messages() const;
     void notesMoved();
     std::function<void(QueuedFate)> afterQueued(bool hid, std::function<void(QueuedFate)> done);
     void idsMoved();

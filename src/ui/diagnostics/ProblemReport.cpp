@@ -224,7 +224,7 @@ Json problemReport(AppState& state, bool withHistory)
 {
     ReportInput input;
     input.made = state.now();
-    const bool storeOpen = state.user() != nullptr;
+    const bool storeOpen = state.userStoreOpen();
     input.days = reportDays(state.settings().setting(Setting::ProblemReportDays));
     input.recording = state.problemRecordOn();
     input.keepDays = state.problemKeepDays();

@@ -296,7 +296,7 @@ void HistoryScreen::rebuild()
         m_state.history().cutHistoryOnce();
         m_shown = readShown();
         const QString key = pagerKey(m_shown);
-        const bool ready = m_state.user() != nullptr;
+        const bool ready = m_state.userStoreOpen();
         const qint64 version = m_state.history().linesVersion();
         const QString look = rowsKey(m_shown.words);
         if (look != m_rowsKey) {
@@ -572,7 +572,7 @@ void HistoryScreen::menu(const QModelIndex& index, const QPoint& at)
 
 void HistoryScreen::removeEntry(qint64 id)
 {
-    if (!m_state.user() || !m_pager)
+    if (!m_state.userStoreOpen() || !m_pager)
         return;
     bool removed = false;
     guarded(kPlace, [&] {

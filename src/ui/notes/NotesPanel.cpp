@@ -437,7 +437,7 @@ void NotesPanel::save()
         say(m_state.t(u"app.note_too_short"_s));
         return;
     }
-    if (!m_state.user())
+    if (!m_state.userStoreOpen())
         return;
     qint64 id = 0;
     bool stored = false;

@@ -72,9 +72,10 @@ TEST_F(CommunityShots, CommentsMessagesAndSignatureIds)
     state->notes().newSignatureId();
     state->notes().newSignatureId();
     state->notes().renameSignatureId(store.authorIds().last().id, u"Laptop"_s);
-    state->notes().messages().keep(parseMessages(
-        R"({"messages":[{"id":"m1","at":"2026-12-02T08:00:00Z","kind":"note","page":"john/3/16","about":"The whole gospel in one verse","decision":"kept"},)"
-        R"({"id":"m2","at":"2026-12-01","kind":"request","page":"genesis/1","decision":"removed","reason":"It repeats another note."}]})"));
+    MessageBox(*state->user())
+        .keep(parseMessages(
+            R"({"messages":[{"id":"m1","at":"2026-12-02T08:00:00Z","kind":"note","page":"john/3/16","about":"The whole gospel in one verse","decision":"kept"},)"
+            R"({"id":"m2","at":"2026-12-01","kind":"request","page":"genesis/1","decision":"removed","reason":"It repeats another note."}]})"));
     state->user()->addNote(Ref{43, 3, 16}, u"en"_s, u"Read this beside Numbers 21 and the serpent lifted up."_s,
                            u"Discussion_/_Insights"_s, u"verse"_s);
     state->user()->addNote(Ref{1, 1, 0}, u"en"_s, u"Count the days and what each one separates."_s, u"Major_Insights"_s,

@@ -327,8 +327,7 @@ void CommentsScreen::refreshChips(const QStringList& codes)
     const CommentsView now = view();
     int unread = 0;
     try {
-        if (m_state.user())
-            unread = m_state.notes().messages().unread();
+        unread = m_state.notes().unreadMessages();
     } catch (const std::exception&) {
         unread = 0;
     }

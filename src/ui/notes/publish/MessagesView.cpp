@@ -122,9 +122,7 @@ void MessagesView::open()
 
 void MessagesView::refresh()
 {
-    QList<NoteMessage> messages;
-    if (m_state.user())
-        messages = m_state.notes().messages().all();
+    const QList<NoteMessage> messages = m_state.notes().noteMessages();
     const bool none = messages.isEmpty() && !m_busy;
     m_none->setVisible(none);
     m_scroll->setVisible(!none);

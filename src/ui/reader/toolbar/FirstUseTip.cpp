@@ -54,7 +54,7 @@ bool FirstUseTip::wanted(AppState& state)
 {
     if (state.view().immersive())
         return false;
-    if (!state.user())
+    if (!state.userStoreOpen())
         return false;
     try {
         return state.settings().setting(Setting::TipSeen).value_or(QString()) != u"1"_s;

@@ -170,7 +170,7 @@ void StartErrorPage::startFreshThenBringIn()
 void StartErrorPage::bringInWhenStarted()
 {
     if (!m_bringInPending || !m_state.ready() || m_state.startFailure() || m_state.packs().inFirstRun() ||
-        !m_state.user())
+        !m_state.userStoreOpen())
         return;
     m_bringInPending = false;
     // After the current change, once the shell shows the page that follows the start.

@@ -449,7 +449,7 @@ TEST_F(Messages, FetchesWithAProgressBarThenShowsCards)
     EXPECT_EQ(find<QLabel>(u"msg-title-m3"_s)->accessibleName(), u"Your request to remove a note"_s);
     EXPECT_EQ(find<QLabel>(u"msg-day-m3"_s)->text(), QString());
     EXPECT_EQ(find<QLabel>(u"msg-decision-m3"_s)->text(), u"Restored"_s);
-    EXPECT_EQ(state->notes().messages().unread(), 0);
+    EXPECT_EQ(state->notes().unreadMessages(), 0);
 }
 
 TEST_F(CommentsBrowser, TheMessagesChipCountsUnreadUntilShown)
@@ -458,14 +458,14 @@ TEST_F(CommentsBrowser, TheMessagesChipCountsUnreadUntilShown)
     unlockKeys(*state);
     const std::optional<AuthorId> id = state->notes().newSignatureId();
     ASSERT_TRUE(id);
-    state->notes().messages().keep(parseMessages(R"({"messages":[{"id":"m1","at":"2026-12-02","decision":"kept"}]})"));
+    MessageBox(*state->user()).keep(parseMessages(R"({"messages":[{"id":"m1","at":"2026-12-02","decision":"kept"}]})"));
     state->settings().setSwitch(Setting::OfflineMode, true);
     open();
     EXPECT_EQ(find<QPushButton>(u"comments-chip-messages"_s)->text(), u"Messages from Quillfold (1)"_s);
     click(u"comments-chip-messages"_s);
     ASSERT_TRUE(waitUntil([&] { return shown(u"msg-m1"_s); }));
     EXPECT_FALSE(shown(u"comments-count"_s));
-    ASSERT_TRUE(waitUntil([&] { return state->notes().messages().unread() == 0; }));
+    ASSERT_TRUE(waitUntil([&] { return state->notes().unreadMessages() == 0; }));
     EXPECT_TRUE(waitUntil(
         [&] { return find<QPushButton>(u"comments-chip-messages"_s)->text() == u"Messages from Quillfold"_s; }));
 }
