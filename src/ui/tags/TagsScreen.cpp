@@ -161,8 +161,12 @@ TagsScreen::TagsScreen(AppState& state, QWidget* parent)
     m_empty->setObjectName(u"tags-empty"_s);
     m_empty->setTextFormat(Qt::PlainText);
     m_empty->setWordWrap(true);
-    m_empty->setContentsMargins(24, 24, 24, 24);
-    m_column->addWidget(m_empty);
+    // The inset is a holder's, so it holds whatever the label's own margins become.
+    auto* emptyBox = new QWidget(this);
+    auto* emptyInset = new QVBoxLayout(emptyBox);
+    emptyInset->setContentsMargins(24, 24, 24, 24);
+    emptyInset->addWidget(m_empty);
+    m_column->addWidget(emptyBox);
     m_scroll->setObjectName(u"tags-list"_s);
     m_scroll->setWidgetResizable(true);
     m_scroll->setFrameShape(QFrame::NoFrame);
@@ -271,6 +275,7 @@ void TagsScreen::rebuild()
             any = any || tag.count > 0;
         m_empty->setText(m_state.t(u"app.no_tags_yet"_s));
         m_empty->setVisible(!any);
+        m_empty->parentWidget()->setVisible(!any);
         layRows();
     });
 }
