@@ -120,15 +120,13 @@ void CoreDb::load()
 
 void CoreDb::close()
 {
-    m_statements.clear();
     m_db.close();
 }
 
 bool CoreDb::hasTable(const QString& name)
 {
-    KeptStatements::Taken statementTaken =
-        m_statements.take(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type='table' AND name=?"), name);
-    SqlStatement& statement = *statementTaken;
+    SqlStatement statement =
+        m_db.prepare(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type='table' AND name=?"), name);
     return statement.next();
 }
 
@@ -270,8 +268,7 @@ std::optional<StrongsEntry> CoreDb::strongs(const QString& id)
 {
     if (!m_strongsColumns)
         m_strongsColumns = m_db.columns(QStringLiteral("strongs"));
-    KeptStatements::Taken rowTaken = m_statements.take(QStringLiteral("SELECT * FROM strongs WHERE id=?"), id);
-    SqlStatement& row = *rowTaken;
+    SqlStatement row = m_db.prepare(QStringLiteral("SELECT * FROM strongs WHERE id=?"), id);
     if (!row.next())
         return std::nullopt;
     const QStringList& columns = *m_strongsColumns;
@@ -300,9 +297,7 @@ int CoreDb::strongsVerseCount(const QString& id)
         return 0;
     if (const auto kept = m_verseCounts.constFind(id); kept != m_verseCounts.cend())
         return *kept;
-    KeptStatements::Taken rowTaken =
-        m_statements.take(QStringLiteral("SELECT COUNT(*) AS n FROM strongs_occ WHERE strongs=?"), id);
-    SqlStatement& row = *rowTaken;
+    SqlStatement row = m_db.prepare(QStringLiteral("SELECT COUNT(*) AS n FROM strongs_occ WHERE strongs=?"), id);
     row.next();
     const int count = toInt(row.integer(0));
     m_verseCounts.insert(id, count);
@@ -379,11 +374,9 @@ QList<Ref> CoreDb::strongsVerses(const QString& id, int limit)
     QList<Ref> verses;
     if (!hasStrongsExtras())
         return verses;
-    KeptStatements::Taken rowsTaken =
-        m_statements.take(QStringLiteral("SELECT book, chapter, verse FROM strongs_occ WHERE strongs=? "
-                                         "ORDER BY book, chapter, verse LIMIT ?"),
-                          id, limit);
-    SqlStatement& rows = *rowsTaken;
+    SqlStatement rows = m_db.prepare(QStringLiteral("SELECT book, chapter, verse FROM strongs_occ WHERE strongs=? "
+                                                    "ORDER BY book, chapter, verse LIMIT ?"),
+                                     id, limit);
     while (rows.next())
         verses.append(Ref{toInt(rows.integer(0)), toInt(rows.integer(1)), toInt(rows.integer(2))});
     return verses;
@@ -394,12 +387,11 @@ QList<StrongsXref> CoreDb::strongsXrefs(const QString& id)
     QList<StrongsXref> related;
     if (!hasStrongsExtras())
         return related;
-    KeptStatements::Taken rowsTaken = m_statements.take(
+    SqlStatement rows = m_db.prepare(
         QStringLiteral("SELECT x.target, t.lemma, t.translit, k.derivation, k.definition, k.usage FROM strongs_xref x "
                        "JOIN strongs t ON t.id = x.target LEFT JOIN strongs_xcell k ON k.id = x.target WHERE x.id=? "
                        "ORDER BY x.ord"),
         id);
-    SqlStatement& rows = *rowsTaken;
     while (rows.next())
         related.append(StrongsXref{rows.text(0), rows.textOr(1), rows.textOr(2), rows.textOr(3), rows.textOr(4)});
     return related;
@@ -410,9 +402,8 @@ QList<SenseLine> CoreDb::senses(const QString& id)
     QList<SenseLine> lines;
     if (!hasStrongsExtras())
         return lines;
-    KeptStatements::Taken rowsTaken =
-        m_statements.take(QStringLiteral("SELECT depth, text FROM strongs_sense WHERE id=? ORDER BY ord"), id);
-    SqlStatement& rows = *rowsTaken;
+    SqlStatement rows =
+        m_db.prepare(QStringLiteral("SELECT depth, text FROM strongs_sense WHERE id=? ORDER BY ord"), id);
     while (rows.next())
         lines.append(SenseLine{toInt(rows.integer(0)), rows.text(1)});
     return lines;
@@ -483,11 +474,10 @@ QList<TopicCount> CoreDb::storedTopicsTouching(const QString& id)
     QList<TopicCount> topics;
     if (!probe(m_storesTopics, [this] { return hasTable(QStringLiteral("strongs_topic")); }))
         return topics;
-    KeptStatements::Taken rowsTaken =
-        m_statements.take(QStringLiteral("SELECT e.source, e.topic, s.n FROM strongs_topic s JOIN "
-                                         "topic_entry e ON e.id = s.entry WHERE s.strongs = ? ORDER BY s.ord"),
-                          id);
-    SqlStatement& rows = *rowsTaken;
+    SqlStatement rows =
+        m_db.prepare(QStringLiteral("SELECT e.source, e.topic, s.n FROM strongs_topic s JOIN "
+                                    "topic_entry e ON e.id = s.entry WHERE s.strongs = ? ORDER BY s.ord"),
+                     id);
     while (rows.next())
         topics.append(TopicCount{TopicRef{rows.text(0), rows.text(1)}, toInt(rows.integer(2))});
     return topics;
@@ -496,13 +486,12 @@ QList<TopicCount> CoreDb::storedTopicsTouching(const QString& id)
 QList<TopicCount> CoreDb::countTopicsTouching(const QString& id)
 {
     QList<TopicCount> topics;
-    KeptStatements::Taken rowsTaken = m_statements.take(
+    SqlStatement rows = m_db.prepare(
         QStringLiteral("SELECT t.topic AS topic, MIN(t.source) AS source, COUNT(DISTINCT o.book * 1000000 + "
                        "o.chapter * 1000 + o.verse) AS n FROM strongs_occ o JOIN topic_ref t ON t.book = o.book "
                        "AND t.chapter = o.chapter AND t.vs <= o.verse AND t.ve >= o.verse WHERE o.strongs = ? "
                        "GROUP BY t.topic ORDER BY n DESC, t.topic LIMIT ?"),
         id, kTouchingLimit);
-    SqlStatement& rows = *rowsTaken;
     while (rows.next())
         topics.append(TopicCount{TopicRef{rows.text(1), rows.text(0)}, toInt(rows.integer(2))});
     return topics;

@@ -15,7 +15,6 @@
 #include <QStringList>
 
 #include "data/records/Records.h"
-#include "data/scripture/KeptStatements.h"
 #include "platform/sql/SqlDatabase.h"
 
 namespace qf {
@@ -234,7 +233,6 @@ private:
     QHash<QString, QList<TopicCount>> m_touching;
 
     std::unique_ptr<HeardIndex> m_heard;
-    KeptStatements m_statements{m_db}; // after m_db: finalized before it closes
 };
 
 } // namespace qf

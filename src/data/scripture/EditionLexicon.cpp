@@ -53,7 +53,7 @@ QString RenderingTable::shown(qsizetype i) const
     return i >= 0 && i < rows.size() ? rows[i].first : QString();
 }
 
-EditionLexicon::EditionLexicon(LangDb& edition) : m_edition(edition), m_statements(edition.db()) {}
+EditionLexicon::EditionLexicon(LangDb& edition) : m_edition(edition) {}
 
 QList<Unit> EditionLexicon::occurrences(const QString& id, int limit, const SearchScope& scope)
 {
@@ -76,11 +76,10 @@ QList<Unit> EditionLexicon::readOccurrences(const QString& id, int limit, const 
     // Only the sequence numbers are sorted (a unit tagged twice stays listed twice); the units and
     // their King James places are read for the numbers kept.
     const SqlCondition condition = scope.sql();
-    KeptStatements::Taken rowsTaken = m_statements.take(
+    SqlStatement rows = m_edition.db().prepare(
         QStringLiteral("SELECT u.seq FROM tag t JOIN unit u ON u.book=t.book AND u.chapter=t.chapter AND "
                        "u.verse=t.verse WHERE t.strongs=? ") +
         condition.text + QStringLiteral(" ORDER BY u.seq LIMIT ? OFFSET ?"));
-    SqlStatement& rows = *rowsTaken;
     int next = bindValues(rows, {SqlValue(id)});
     next = bindValues(rows, condition.values, next);
     rows.bind(next++, limit);
@@ -94,11 +93,10 @@ QList<Unit> EditionLexicon::readOccurrences(const QString& id, int limit, const 
 BookCounts EditionLexicon::occurrenceCounts(const QString& id, const SearchScope& scope)
 {
     const SqlCondition condition = scope.copyWith().sql();
-    KeptStatements::Taken rowsTaken = m_statements.take(
+    SqlStatement rows = m_edition.db().prepare(
         QStringLiteral("SELECT u.book AS b, COUNT(*) AS n FROM tag t JOIN unit u ON u.book=t.book AND "
                        "u.chapter=t.chapter AND u.verse=t.verse WHERE t.strongs=? ") +
         condition.text + QStringLiteral(" GROUP BY u.book"));
-    SqlStatement& rows = *rowsTaken;
     const int next = bindValues(rows, {SqlValue(id)});
     bindValues(rows, condition.values, next);
     BookCounts counts;
@@ -109,9 +107,7 @@ BookCounts EditionLexicon::occurrenceCounts(const QString& id, const SearchScope
 
 int EditionLexicon::occurrenceCount(const QString& id)
 {
-    KeptStatements::Taken rowTaken =
-        m_statements.take(QStringLiteral("SELECT COUNT(*) AS n FROM tag WHERE strongs=?"), id);
-    SqlStatement& row = *rowTaken;
+    SqlStatement row = m_edition.db().prepare(QStringLiteral("SELECT COUNT(*) AS n FROM tag WHERE strongs=?"), id);
     row.next();
     return toInt(row.integer(0));
 }
@@ -131,8 +127,7 @@ QStringList EditionLexicon::searchGloss(const QString& text)
 
 std::optional<QString> EditionLexicon::gloss(const QString& id)
 {
-    KeptStatements::Taken rowTaken = m_statements.take(QStringLiteral("SELECT text FROM gloss WHERE id=?"), id);
-    SqlStatement& row = *rowTaken;
+    SqlStatement row = m_edition.db().prepare(QStringLiteral("SELECT text FROM gloss WHERE id=?"), id);
     if (!row.next())
         return std::nullopt;
     return row.text(0);
@@ -142,9 +137,7 @@ LexTexts EditionLexicon::lex(const QString& id)
 {
     if (!m_edition.hasLex())
         return {};
-    KeptStatements::Taken rowTaken =
-        m_statements.take(QStringLiteral("SELECT derivation, definition FROM lex WHERE id=?"), id);
-    SqlStatement& row = *rowTaken;
+    SqlStatement row = m_edition.db().prepare(QStringLiteral("SELECT derivation, definition FROM lex WHERE id=?"), id);
     if (!row.next())
         return {};
     return LexTexts{row.textOr(0), row.textOr(1)};
@@ -154,9 +147,7 @@ LexTexts EditionLexicon::lexExtras(const QString& id)
 {
     if (!m_edition.hasLexExtras())
         return {};
-    KeptStatements::Taken rowTaken =
-        m_statements.take(QStringLiteral("SELECT name_meaning, notes FROM lex WHERE id=?"), id);
-    SqlStatement& row = *rowTaken;
+    SqlStatement row = m_edition.db().prepare(QStringLiteral("SELECT name_meaning, notes FROM lex WHERE id=?"), id);
     if (!row.next())
         return {};
     return LexTexts{row.textOr(0), row.textOr(1)};
@@ -166,9 +157,8 @@ LexTexts EditionLexicon::xcell(const QString& id)
 {
     if (!m_edition.hasLex())
         return {};
-    KeptStatements::Taken rowTaken =
-        m_statements.take(QStringLiteral("SELECT derivation, definition FROM xcell WHERE id=?"), id);
-    SqlStatement& row = *rowTaken;
+    SqlStatement row =
+        m_edition.db().prepare(QStringLiteral("SELECT derivation, definition FROM xcell WHERE id=?"), id);
     if (!row.next())
         return {};
     return LexTexts{row.textOr(0), row.textOr(1)};
@@ -179,9 +169,8 @@ QList<SenseLine> EditionLexicon::senses(const QString& id)
     QList<SenseLine> lines;
     if (!m_edition.hasLex())
         return lines;
-    KeptStatements::Taken rowsTaken =
-        m_statements.take(QStringLiteral("SELECT depth, text FROM sense WHERE id=? ORDER BY ord"), id);
-    SqlStatement& rows = *rowsTaken;
+    SqlStatement rows =
+        m_edition.db().prepare(QStringLiteral("SELECT depth, text FROM sense WHERE id=? ORDER BY ord"), id);
     while (rows.next())
         lines.append(SenseLine{toInt(rows.integer(0)), rows.text(1)});
     return lines;
@@ -191,10 +180,9 @@ QString EditionLexicon::renderingWords(const Ref& place, const QString& id)
 {
     SqlDatabase& db = m_edition.db();
     const qsizetype column = db.columns(QStringLiteral("tag")).indexOf(QLatin1String("words"));
-    KeptStatements::Taken rowTaken =
-        m_statements.take(QStringLiteral("SELECT * FROM tag WHERE strongs=? AND book=? AND chapter=? AND verse=?"), id,
-                          place.book, place.chapter, place.verse);
-    SqlStatement& row = *rowTaken;
+    SqlStatement row =
+        db.prepare(QStringLiteral("SELECT * FROM tag WHERE strongs=? AND book=? AND chapter=? AND verse=?"), id,
+                   place.book, place.chapter, place.verse);
     if (column < 0 || !row.next() || row.isNull(int(column)))
         return {};
     return row.text(int(column));
@@ -230,9 +218,8 @@ std::optional<RenderingTable> EditionLexicon::storedRenderings(const QString& id
     const int total = occurrenceCount(id);
     const int storedCap =
         cap == kRelatedRenderingCap && total > kRelatedRenderingCap ? kRelatedRenderingCap : kRenderingCap;
-    KeptStatements::Taken rowsTaken = m_statements.take(
+    SqlStatement rows = m_edition.db().prepare(
         QStringLiteral("SELECT word, form, n FROM rendering WHERE strongs=? AND cap=? ORDER BY ord"), id, storedCap);
-    SqlStatement& rows = *rowsTaken;
     RenderingTable table;
     while (rows.next()) {
         table.rows.append({rows.text(0), toInt(rows.integer(2))});
@@ -246,9 +233,8 @@ std::optional<QList<WordFamily>> EditionLexicon::storedRelated(const QString& id
 {
     if (!storesRelated())
         return std::nullopt;
-    KeptStatements::Taken rowsTaken = m_statements.take(
+    SqlStatement rows = m_edition.db().prepare(
         QStringLiteral("SELECT id, hits, total, forms FROM related WHERE strongs=? ORDER BY ord"), id);
-    SqlStatement& rows = *rowsTaken;
     QList<WordFamily> families;
     while (rows.next()) {
         // Folded forms hold no white space, so one space parts them.

@@ -14,7 +14,6 @@
 #include <QStringList>
 
 #include "data/records/Records.h"
-#include "data/scripture/KeptStatements.h"
 #include "data/scripture/SearchScope.h"
 
 namespace qf {
@@ -112,7 +111,6 @@ private:
     QList<KeptOccurrences> m_keptOccurrences; // newest first
     std::optional<bool> m_storesRenderings;
     std::optional<bool> m_storesRelated;
-    KeptStatements m_statements;
 };
 
 // The words of a unit as the edition counts them: its tagged words, made into runs in an edition

@@ -196,9 +196,8 @@ QList<EditionFont> LangDb::fonts()
 
 bool LangDb::has(const QString& table)
 {
-    KeptStatements::Taken statementTaken =
-        m_statements.take(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type='table' AND name=?"), table);
-    SqlStatement& statement = *statementTaken;
+    SqlStatement statement =
+        m_db.prepare(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type='table' AND name=?"), table);
     return statement.next();
 }
 
@@ -362,11 +361,9 @@ QList<Unit> LangDb::unitsBySeqs(const QList<qint64>& seqs)
         list += ',';
     }
     list.back() = ']';
-    KeptStatements::Taken rowsTaken =
-        m_statements.take(QStringLiteral("SELECT ") + unitColumns(QStringLiteral("u")) +
-                              QStringLiteral(", j.key FROM json_each(?) j JOIN unit u ON u.seq=j.value"),
-                          QString::fromLatin1(list));
-    SqlStatement& rows = *rowsTaken;
+    SqlStatement rows = m_db.prepare(QStringLiteral("SELECT ") + unitColumns(QStringLiteral("u")) +
+                                         QStringLiteral(", j.key FROM json_each(?) j JOIN unit u ON u.seq=j.value"),
+                                     QString::fromLatin1(list));
     const int keyColumn = rows.columnCount() - 1;
     QList<std::optional<Unit>> slots(seqs.size());
     while (rows.next()) {
@@ -503,11 +500,10 @@ const QList<LangDb::CovRow>& LangDb::covRows(int book)
 QList<Ref> LangDb::cov(int book, int chapter, int verse)
 {
     QList<Ref> refs;
-    KeptStatements::Taken rowsTaken = m_statements.take(
+    SqlStatement rows = m_db.prepare(
         QStringLiteral(
             "SELECT kchapter, kverse FROM cov WHERE book=? AND chapter=? AND verse=? ORDER BY +kchapter, +kverse"),
         book, chapter, verse);
-    SqlStatement& rows = *rowsTaken;
     while (rows.next())
         refs.append(Ref{book, toInt(rows.integer(0)), toInt(rows.integer(1))});
     return refs;
@@ -575,13 +571,11 @@ QList<int> LangDb::chapters(int book)
 
 QList<Unit> LangDb::covering(const Ref& kjv)
 {
-    KeptStatements::Taken rowsTaken =
-        m_statements.take(QStringLiteral("SELECT %1 FROM cov c JOIN unit u ON u.book=c.book AND "
-                                         "u.chapter=c.chapter AND u.verse=c.verse WHERE c.book=? AND "
-                                         "c.kchapter=? AND c.kverse=? ORDER BY u.seq")
-                              .arg(unitColumns(QStringLiteral("u"))),
-                          kjv.book, kjv.chapter, kjv.verse);
-    SqlStatement& rows = *rowsTaken;
+    SqlStatement rows = m_db.prepare(QStringLiteral("SELECT %1 FROM cov c JOIN unit u ON u.book=c.book AND "
+                                                    "u.chapter=c.chapter AND u.verse=c.verse WHERE c.book=? AND "
+                                                    "c.kchapter=? AND c.kverse=? ORDER BY u.seq")
+                                         .arg(unitColumns(QStringLiteral("u"))),
+                                     kjv.book, kjv.chapter, kjv.verse);
     return readUnits(rows, [this](const Ref& place) { return cov(place.book, place.chapter, place.verse); });
 }
 
@@ -595,13 +589,12 @@ QList<Unit> LangDb::coveringEach(const QList<Ref>& kjv)
                   QByteArray::number(ref.verse) + "],";
     }
     places.back() = ']';
-    KeptStatements::Taken rowsTaken = m_statements.take(
+    SqlStatement rows = m_db.prepare(
         QStringLiteral("SELECT u.seq FROM json_each(?) p JOIN cov c ON c.book=json_extract(p.value, '$[0]') AND "
                        "c.kchapter=json_extract(p.value, '$[1]') AND c.kverse=json_extract(p.value, '$[2]') "
                        "JOIN unit u ON u.book=c.book AND u.chapter=c.chapter AND u.verse=c.verse "
                        "ORDER BY p.key, u.seq"),
         QString::fromLatin1(places));
-    SqlStatement& rows = *rowsTaken;
     QList<qint64> seqs;
     QSet<qint64> taken;
     while (rows.next()) {
@@ -616,30 +609,25 @@ QList<Unit> LangDb::coveringEach(const QList<Ref>& kjv)
 
 std::optional<Unit> LangDb::holder(const Ref& kjv)
 {
-    KeptStatements::Taken rowsTaken =
-        m_statements.take(QStringLiteral("SELECT %1 FROM cov c JOIN unit u ON u.book=c.book AND "
-                                         "u.chapter=c.chapter AND u.verse=c.verse WHERE c.book=? AND "
-                                         "c.kchapter=? AND c.kverse=? ORDER BY u.seq LIMIT 1")
-                              .arg(unitColumns(QStringLiteral("u"))),
-                          kjv.book, kjv.chapter, kjv.verse);
-    SqlStatement& rows = *rowsTaken;
+    SqlStatement rows = m_db.prepare(QStringLiteral("SELECT %1 FROM cov c JOIN unit u ON u.book=c.book AND "
+                                                    "u.chapter=c.chapter AND u.verse=c.verse WHERE c.book=? AND "
+                                                    "c.kchapter=? AND c.kverse=? ORDER BY u.seq LIMIT 1")
+                                         .arg(unitColumns(QStringLiteral("u"))),
+                                     kjv.book, kjv.chapter, kjv.verse);
     return firstUnit(rows);
 }
 
 std::optional<Unit> LangDb::unitAt(const Ref& place)
 {
-    KeptStatements::Taken rowsTaken = m_statements.take(
-        QStringLiteral("SELECT %1 FROM unit WHERE book=? AND chapter=? AND verse=?").arg(unitColumns()), place.book,
-        place.chapter, place.verse);
-    SqlStatement& rows = *rowsTaken;
+    SqlStatement rows =
+        m_db.prepare(QStringLiteral("SELECT %1 FROM unit WHERE book=? AND chapter=? AND verse=?").arg(unitColumns()),
+                     place.book, place.chapter, place.verse);
     return firstUnit(rows);
 }
 
 std::optional<Unit> LangDb::unitBySeq(qint64 seq)
 {
-    KeptStatements::Taken rowsTaken =
-        m_statements.take(QStringLiteral("SELECT %1 FROM unit WHERE seq=?").arg(unitColumns()), seq);
-    SqlStatement& rows = *rowsTaken;
+    SqlStatement rows = m_db.prepare(QStringLiteral("SELECT %1 FROM unit WHERE seq=?").arg(unitColumns()), seq);
     return firstUnit(rows);
 }
 

@@ -20,7 +20,6 @@
 
 #include "data/records/Folding.h"
 #include "data/records/Records.h"
-#include "data/scripture/KeptStatements.h"
 #include "platform/sql/SqlDatabase.h"
 
 namespace qf {
@@ -284,7 +283,6 @@ private:
     std::unique_ptr<EditionLexicon> m_lexicon;
     std::unique_ptr<AliasTable> m_aliasTable;
     std::optional<QHash<int, QString>> m_commonNames;
-    KeptStatements m_statements{m_db}; // after m_db: finalized before it closes
 };
 
 } // namespace qf
