@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
@@ -41,6 +42,24 @@ using namespace Qt::StringLiterals;
 namespace qf {
 
 namespace {
+
+// A note's card: its outline is drawn here, not by a style sheet, so that the texts and controls
+// inside keep the theme's palette (a style sheet gives them the application's).
+class NoteCardFrame : public QFrame
+{
+public:
+    using QFrame::QFrame;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(colorsOf(this).outlineVariant, 1));
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), radius::box, radius::box);
+    }
+};
 
 constexpr int kNameCap = 40;
 // Where a note stands, in its edition (else the primary one); empty with no
@@ -276,11 +295,8 @@ void PublishScreen::refresh()
         const ThemeColors& colors = colorsOf(this);
         for (const OutboxNote& note : notes) {
             const QString id = QString::number(note.id);
-            auto* card = new QFrame(m_body);
+            auto* card = new NoteCardFrame(m_body);
             card->setObjectName(u"publish-note-"_s + id);
-            card->setStyleSheet(u"#publish-note-%1 { border: 1px solid %2; border-radius: %3px; }"_s.arg(id)
-                                    .arg(colors.outlineVariant.name(QColor::HexArgb))
-                                    .arg(radius::box));
             auto* row = new QHBoxLayout(card);
             row->setContentsMargins(spacing::small, spacing::small, spacing::small, spacing::small);
             if (note.status.tickable()) {
