@@ -287,6 +287,14 @@ TEST_F(AppStateReadingTest, TabChangesHandTheReaderPlaceToSearchAndOpenMoreOnSet
     state.view().setMoreTab(MorePage::Comments);
     EXPECT_EQ(state.view().tab(), Tab::More);
     EXPECT_EQ(state.view().moreTab(), MorePage::Comments);
+
+    // The More tab's own strip: a new page is told, the same page is not.
+    QSignalSpy told(&state.view(), &ViewState::tabChanged);
+    state.view().noteMoreTab(MorePage::Comments);
+    EXPECT_EQ(told.count(), 0);
+    state.view().noteMoreTab(MorePage::Library);
+    EXPECT_EQ(told.count(), 1);
+    EXPECT_EQ(state.view().moreTab(), MorePage::Library);
 }
 
 TEST_F(AppStateReadingTest, ReadingMarkMovesOnlyAfterElevenUnitsAndEngagedBookmarkFollowsTheRest)

@@ -106,6 +106,14 @@ void ViewState::setMoreTab(MorePage page)
     m_state.announceStoreMoves();
 }
 
+void ViewState::noteMoreTab(MorePage page)
+{
+    if (m_moreTab == page)
+        return;
+    m_moreTab = page;
+    Q_EMIT tabChanged();
+}
+
 void ViewState::openLibrary()
 {
     setMoreTab(MorePage::Library);

@@ -39,8 +39,9 @@ public:
     void setMoreTab(MorePage page);
     // The more tab's languages and data packs page.
     void openLibrary();
-    // The More tab's own strip chose a page: kept without an announcement.
-    void noteMoreTab(MorePage page) { m_moreTab = page; }
+    // The More tab's own strip chose a page: kept, without the steps of a tab change; a new page
+    // sends tabChanged().
+    void noteMoreTab(MorePage page);
     // The comments page's filters, kept for the run. A change emits commentFiltersChanged, then
     // notifies; the same filters change nothing.
     const CommentFilters& commentFilters() const { return m_commentFilters; }
