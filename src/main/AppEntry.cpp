@@ -52,6 +52,7 @@
 #include "state/reading/StartLink.h"
 #include "state/search/SearchHandOver.h"
 #include "state/view/ViewState.h"
+#include "ui/shell/AppStyle.h"
 #include "ui/shell/lazytabs/Lull.h"
 
 using namespace Qt::StringLiterals;
@@ -196,6 +197,7 @@ extern "C" __attribute__((visibility("default"))) int quillfold_app_start(qf::en
     const bool quitAfterFrame = qEnvironmentVariable("QF_QUIT_AFTER_FIRST_FRAME") == u"1"_s;
     const bool quitAfterArrival = qEnvironmentVariable("QF_QUIT_AFTER_ARRIVAL") == u"1"_s;
 
+    qf::AppStyle::install();
     auto* layout = new QVBoxLayout(slot);
     layout->setContentsMargins(0, 0, 0, 0);
     auto* root = new qf::QuillfoldApp(std::move(owned), slot);
