@@ -17,7 +17,7 @@ QString showPlayButton(QPushButton* play, AppState& state, const VerseAudioState
                        const QColor& ink)
 {
     const bool mine = published.key == key;
-    const bool active = mine && (published.loading || published.playing);
+    const bool active = mine && published.active();
     play->setIcon(audioIcon(mine && published.loading ? AudioIcon::Ring
                             : active                  ? AudioIcon::Stop
                                                       : AudioIcon::Play,
@@ -32,7 +32,7 @@ QString showPlayButton(QPushButton* play, AppState& state, const VerseAudioState
 void pressPlay(AppState& state, VerseAudio& audio, const VersePlan& plan)
 {
     const auto published = audio.state();
-    const bool active = published->key == plan.key() && (published->loading || published->playing);
+    const bool active = published->activeFor(plan.key());
     ReadingAudioStore& store = state.readingAudioStore();
     if (!active && unreachable(audio, store, plan.set, plan.bookCode, plan.chapter)) {
         audio.showNoSite(plan.key());

@@ -198,14 +198,14 @@ void VerseAudio::releasePlayer()
 {
     ++m_generation;
     AudioFocus::instance().release(this);
-    if (m_state->loading || m_state->playing)
+    if (m_state->active())
         publish(idleState());
     m_player.reset();
 }
 
 void VerseAudio::begin(const QString& key, bool toggle, std::function<void(std::optional<int>)> then)
 {
-    if (toggle && m_state->key == key && (m_state->loading || m_state->playing)) {
+    if (toggle && m_state->activeFor(key)) {
         stop([then] { then(std::nullopt); });
         return;
     }
@@ -238,7 +238,7 @@ void VerseAudio::begin(const QString& key, bool toggle, std::function<void(std::
             },
             claimed);
     };
-    if (m_state->loading || m_state->playing)
+    if (m_state->active())
         playerNow().stop(stopped);
     else
         stopped();
@@ -400,7 +400,7 @@ void VerseAudio::stop(std::function<void()> done)
 {
     ++m_generation;
     AudioFocus::instance().release(this);
-    if (m_state->loading || m_state->playing)
+    if (m_state->active())
         publish(idleState());
     if (m_player) {
         m_player->stop(std::move(done));
@@ -445,7 +445,7 @@ void VerseAudio::clearMessage(const QString& owner)
 
 std::optional<ChapterPlace> VerseAudio::chapterPlace() const
 {
-    if (!m_place || !(m_state->loading || m_state->playing) || m_state->key != m_place->key)
+    if (!m_place || !m_state->active() || m_state->key != m_place->key)
         return std::nullopt;
     return m_place;
 }
@@ -461,7 +461,7 @@ void VerseAudio::onApplicationState(Qt::ApplicationState state)
 {
     if (state != Qt::ApplicationHidden && state != Qt::ApplicationSuspended)
         return;
-    if (!(m_state->loading || m_state->playing))
+    if (!m_state->active())
         return;
     const std::optional<ChapterPlace> place = chapterPlace();
     if (place && place->key == m_state->key)

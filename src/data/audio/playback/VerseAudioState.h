@@ -19,6 +19,10 @@ struct VerseAudioState
     QString messageOwner;
     int litVerse = 0; // verse spoken in chapter playback; 0 none
 
+    // Something is loading or playing; `item` is.
+    bool active() const { return loading || playing; }
+    bool activeFor(const QString& item) const { return active() && key == item; }
+
     friend bool operator==(const VerseAudioState&, const VerseAudioState&) = default;
 };
 

@@ -43,7 +43,7 @@ void PublisherMessageButton::follow()
 {
     const auto published = m_audio.state();
     const bool mine = published->key == kMessageKey;
-    const bool active = mine && (published->loading || published->playing);
+    const bool active = mine && published->active();
     const QColor colour = colorsOf(this).primary;
     m_button->setIcon(audioIcon(mine && published->loading ? AudioIcon::Ring
                                 : active                   ? AudioIcon::Stop

@@ -93,7 +93,7 @@ bool ReaderListen::mine() const
 bool ReaderListen::playingNow() const
 {
     const auto published = m_audio.state();
-    return mine() && (published->loading || published->playing);
+    return mine() && published->active();
 }
 
 bool ReaderListen::barShown() const
@@ -125,7 +125,7 @@ void ReaderListen::listen(std::optional<Ref> from)
     if (!old.isEmpty() && old != now)
         m_audio.clearMessage(old);
     const auto published = m_audio.state();
-    if (published->key == now && (published->loading || published->playing))
+    if (published->activeFor(now))
         m_audio.stop();
     if (unreachable(m_audio, m_state.readingAudioStore(), u"kjv"_s, m_bookCode, m_chapter)) {
         m_audio.showNoSite(now);
@@ -257,7 +257,7 @@ void ReaderListen::onAudio()
 {
     const auto published = m_audio.state();
     const bool own = mine();
-    const bool active = own && (published->loading || published->playing);
+    const bool active = own && published->active();
     if (active != m_awake) {
         m_awake = active;
         ScreenAwake::instance().set(active);

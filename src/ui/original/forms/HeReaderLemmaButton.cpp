@@ -55,7 +55,7 @@ HeReaderLemmaButton::HeReaderLemmaButton(AppState& state, const QString& strongs
 bool HeReaderLemmaButton::active() const
 {
     const auto state = VerseAudio::instance().state();
-    return (state->loading || state->playing) && state->key.startsWith(u"he-reader/"_s + m_strongs + u'/') &&
+    return state->active() && state->key.startsWith(u"he-reader/"_s + m_strongs + u'/') &&
            state->key.endsWith(u"/lemma"_s);
 }
 

@@ -77,7 +77,7 @@ HeReaderRow::~HeReaderRow()
 {
     VerseAudio& audio = VerseAudio::instance();
     const auto state = audio.state();
-    if ((state->loading || state->playing) && state->key.startsWith(u"he-reader/"_s + m_strongs + u'/'))
+    if (state->active() && state->key.startsWith(u"he-reader/"_s + m_strongs + u'/'))
         audio.stop();
 }
 
@@ -186,7 +186,7 @@ void HeReaderRow::follow()
         const QString key = button->property(kPlayKey).toString();
         if (key.isEmpty())
             continue;
-        const bool active = published->key == key && (published->loading || published->playing);
+        const bool active = published->activeFor(key);
         const bool muted = published->messageOwner == key && !published->messageKey.isEmpty();
         button->setIcon(wordStudyIcon(active  ? WordStudyIcon::Stop
                                       : muted ? WordStudyIcon::SpeakerOff

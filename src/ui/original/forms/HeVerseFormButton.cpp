@@ -52,7 +52,7 @@ QString HeVerseFormButton::playKey() const
 void HeVerseFormButton::follow()
 {
     const auto state = VerseAudio::instance().state();
-    const bool active = (state->loading || state->playing) && state->key == playKey();
+    const bool active = state->activeFor(playKey());
     m_button->setIcon(wordStudyIcon(active ? WordStudyIcon::Stop : WordStudyIcon::Speaker, colorsOf(this).primary, 18));
 }
 
@@ -60,7 +60,7 @@ void HeVerseFormButton::press()
 {
     VerseAudio& audio = VerseAudio::instance();
     const auto state = audio.state();
-    if ((state->loading || state->playing) && state->key == playKey()) {
+    if (state->activeFor(playKey())) {
         audio.stop();
         return;
     }

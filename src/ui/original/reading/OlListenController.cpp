@@ -77,7 +77,7 @@ bool OlListenController::mine() const
 bool OlListenController::active() const
 {
     const auto published = m_audio.state();
-    return mine() && (published->loading || published->playing);
+    return mine() && published->active();
 }
 
 bool OlListenController::offerStop() const
@@ -321,7 +321,7 @@ void OlListenController::stretchAfter(const OlChapter& chapter, std::function<vo
     QPointer<OlListenController> self(this);
     QTimer::singleShot(loopPauseMs, this, [self, chapter, own, answer = std::move(answer)] {
         if (!self || !self->m_stretch.set() || !self->m_loop || !self->shows(chapter) ||
-            self->m_audio.state()->key != own || !(self->m_audio.state()->loading || self->m_audio.state()->playing)) {
+            self->m_audio.state()->key != own || !self->m_audio.state()->active()) {
             answer(false);
             return;
         }
@@ -468,7 +468,7 @@ void OlListenController::onAudio()
 {
     const auto published = m_audio.state();
     const bool own = mine();
-    const bool nowActive = own && (published->loading || published->playing);
+    const bool nowActive = own && published->active();
     if (nowActive != m_awake) {
         m_awake = nowActive;
         ScreenAwake::instance().set(nowActive);
