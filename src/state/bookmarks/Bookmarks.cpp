@@ -229,6 +229,7 @@ void Bookmarks::settleBookmarks()
 {
     if (!m_store)
         return;
+    bool settled = false;
     try {
         const std::optional<QString> anchorText = m_store->setting(Setting::Anchor);
         const std::optional<Anchor> anchor = UserStore::parseAnchor(anchorText);
@@ -242,11 +243,11 @@ void Bookmarks::settleBookmarks()
             readActiveBm();
             if (!m_activeBm || first)
                 setActiveBm(id, false);
-            ++m_bookmarksVersion;
+            settled = true;
         } else if (first && m_store->bookmarkRows().isEmpty()) {
             const qint64 id = bookmarkAtKjv(startKjv(), QString(), true);
             setActiveBm(id, false);
-            ++m_bookmarksVersion;
+            settled = true;
         } else if (first) {
             readActiveBm();
             if (!m_activeBm) {
@@ -262,6 +263,8 @@ void Bookmarks::settleBookmarks()
     } catch (const std::exception&) {
         // Settling is tidying: a failure leaves the bookmarks as they were and is tried next start.
     }
+    if (settled)
+        Q_EMIT bookmarksChanged();
 }
 
 Ref Bookmarks::startKjv()
@@ -294,7 +297,6 @@ qint64 Bookmarks::bookmarkAtKjv(const Ref& ref, const QString& label, bool flow)
 
 void Bookmarks::changed()
 {
-    ++m_bookmarksVersion;
     Q_EMIT bookmarksChanged();
     m_host.notify();
 }

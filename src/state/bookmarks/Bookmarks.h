@@ -84,7 +84,8 @@ public:
     void setBookmarkBar(bool open);
 
     // Turns an "anchor" setting into a bookmark, or makes or picks the first active bookmark on a
-    // first settling; marks "bm_v2". Never fails; does not notify.
+    // first settling; marks "bm_v2". Never fails; sends bookmarksChanged when it made a bookmark,
+    // does not notify.
     void settleBookmarks();
     // The King James verse of the place: the first verse of the selected verse's unit (else the
     // chapter's first unit), else book.chapter.(verse or 1).
@@ -92,8 +93,6 @@ public:
 
     bool activeFlow() const { return m_activeFlow; }
     const std::optional<QString>& followedCode() const { return m_followedCode; }
-    // Raised whenever bookmarks or the active bookmark change.
-    qint64 bookmarksVersion() const { return m_bookmarksVersion; }
 
     // --- The tag walk ---
 
@@ -130,7 +129,6 @@ private:
     bool m_activeEngaged = false;
     bool m_activeRead = false;
     std::optional<QString> m_followedCode;
-    qint64 m_bookmarksVersion = 0;
     std::optional<bool> m_bookmarkBar;
     std::optional<TagWalk> m_walk;
 };

@@ -135,6 +135,7 @@ ReaderScreen::ReaderScreen(AppState& state, QWidget* parent, VerseAudio* audio)
     connect(m_list, &PositionedList::scrollEnded, this, &ReaderScreen::onScrollEnded);
     connect(m_list, &PositionedList::swiped, this,
             [this](double velocity) { step(swipeStep(velocity, layoutDirection() == Qt::RightToLeft)); });
+    m_shades = new BookmarkShades(state, this); // before the handlers below
     followSignals();
 }
 
@@ -537,7 +538,9 @@ bool ReaderScreen::updateLook(AppState& state)
         return found;
     };
     QHash<Ref, int> shades;
-    guarded(u"reader bookmark shades"_s, [&] { shades = BookmarkShades::of(state); });
+    guarded(u"reader bookmark shades"_s, [&] { shades = m_shades->shades(); });
+    const bool shadesMoved = shades != m_lookShades;
+    m_lookShades = shades;
     const bool dark = &colorsOf(this) == &darkColors();
     m_look.shadeOf = [shades, dark](const Unit& unit) -> std::optional<std::pair<QColor, QColor>> {
         for (const Ref& kjv : unit.kjv) {
@@ -626,11 +629,10 @@ bool ReaderScreen::updateLook(AppState& state)
                                     layoutDirection() == Qt::RightToLeft ? u"rtl"_s : u"ltr"_s,
                                     favouriteKey,
                                     m_look.tagMarks ? u"tags"_s : u"notags"_s,
-                                    QString::number(state.bookmarks().bookmarksVersion()),
                                     m_select->key(),
                                     marksKey(state)}
                             .join(u'|');
-    const bool changed = key != m_lookKey || wordChanged;
+    const bool changed = key != m_lookKey || shadesMoved || wordChanged;
     m_lookKey = key;
     return changed;
 }

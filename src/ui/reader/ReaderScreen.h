@@ -23,6 +23,7 @@ namespace qf {
 
 class AppState;
 class BookmarkBar;
+class BookmarkShades;
 class TagWalkBar;
 class LanguageLine;
 class ListRow;
@@ -144,6 +145,8 @@ private:
     QPointer<TagWalkBar> m_walkBar;       // only while a walk runs
     std::function<qint64()> m_anchorClock;
     std::shared_ptr<VerseMarkLookup> m_marks; // made anew at each look
+    BookmarkShades* m_shades = nullptr;
+    QHash<Ref, int> m_lookShades; // the shades the look was made with
     std::optional<qint64> m_lastAnchorTap;
     ReaderLook m_look;
     QString m_lookKey;

@@ -14,7 +14,11 @@ namespace {
 class BookmarksTest : public test::UserStateFixture
 {
 protected:
-    BookmarksTest() { state = make(); }
+    BookmarksTest()
+    {
+        state = make();
+        QObject::connect(state.get(), &Bookmarks::bookmarksChanged, state.get(), [this] { ++told; });
+    }
 
     std::unique_ptr<Bookmarks> make()
     {
@@ -32,6 +36,7 @@ protected:
     NativePlace& place = places.at;
     QStringList& applied = places.applied;
     int notified = 0;
+    int told = 0; // bookmarksChanged of `state`
     std::unique_ptr<Bookmarks> state;
 };
 
@@ -46,7 +51,7 @@ TEST_F(BookmarksTest, NewBookmarkIsActiveAndEngagedInItsSetting)
     EXPECT_EQ(setting(u"active_bookmark"_s), u"12.on"_s);
     EXPECT_EQ(row(id).code, u"qf:en/john/3/16"_s);
     EXPECT_EQ(state->followedCode(), u"qf:en/john/3/16"_s);
-    EXPECT_EQ(state->bookmarksVersion(), 1);
+    EXPECT_EQ(told, 1);
     EXPECT_EQ(notified, 1);
 
     // A new run reads it back.
@@ -71,10 +76,10 @@ TEST_F(BookmarksTest, FollowingWritesEachNewCodeOnceAndStopsWhenDisengaged)
     const qint64 used = row(id).used;
     now += 5000;
     state->followBookmark(u"qf:en/john/3/16"_s); // its own code counts as written
-    EXPECT_EQ(state->bookmarksVersion(), 1);
+    EXPECT_EQ(told, 1);
     state->followBookmark(u"qf:en/john/4"_s);
     state->followBookmark(u"qf:en/john/4"_s);
-    EXPECT_EQ(state->bookmarksVersion(), 2);
+    EXPECT_EQ(told, 2);
     EXPECT_EQ(row(id).code, u"qf:en/john/4"_s);
     EXPECT_EQ(row(id).used, used);
     EXPECT_TRUE(state->bookmarkEngaged());
@@ -139,6 +144,7 @@ TEST_F(BookmarksTest, LegacyAnchorSettlesIntoAnAnchorBookmark)
     EXPECT_EQ(state->activeBookmark(), rows[0].id);
     EXPECT_FALSE(state->bookmarkEngaged());
     EXPECT_EQ(notified, 0); // the caller notifies
+    EXPECT_EQ(told, 1);     // the screens' kept bookmarks go
 }
 
 TEST_F(BookmarksTest, FirstStartMakesOneBookmarkAtTheSelectedVerse)
@@ -148,6 +154,7 @@ TEST_F(BookmarksTest, FirstStartMakesOneBookmarkAtTheSelectedVerse)
     state->settleBookmarks();
     const QList<BookmarkRow> rows = store->bookmarkRows();
     ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(told, 1); // the second settling had nothing to do
     EXPECT_EQ(rows[0].code, u"qf:en/john/3/17"_s);
     EXPECT_TRUE(rows[0].flow);
     EXPECT_TRUE(rows[0].label.isEmpty());

@@ -188,7 +188,10 @@ BookmarkBar::BookmarkBar(AppState& state, QWidget* parent)
     connect(m_flowOff, &QToolButton::clicked, this, [setFlow] { setFlow(false); });
 
     // What the bar shows: the bookmarks, their places and texts in the editions, and the theme.
-    connect(&state.bookmarks(), &Bookmarks::bookmarksChanged, this, &BookmarkBar::rebuild);
+    connect(&state.bookmarks(), &Bookmarks::bookmarksChanged, this, [this] {
+        m_rowsRead = false;
+        rebuild();
+    });
     connect(&state.reading(), &Reading::languagesChanged, this, &BookmarkBar::rebuild);
     connect(&state.packs(), &Packs::packsChanged, this, &BookmarkBar::rebuild);
     connect(&state.settings(), &Settings::settingChanged, this, [this](Setting key) {
@@ -211,10 +214,9 @@ QList<BookmarkRow> BookmarkBar::ordered() const
 
 bool BookmarkBar::updateOrder()
 {
-    const qint64 version = m_state.bookmarks().bookmarksVersion();
-    if (version != m_version || !m_order) {
-        m_version = version;
+    if (!m_rowsRead || !m_order) {
         m_rows = m_state.bookmarks().bookmarkRows();
+        m_rowsRead = true;
     }
     QList<qint64> ids;
     for (const BookmarkRow& row : m_rows)

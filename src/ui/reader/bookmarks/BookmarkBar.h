@@ -48,7 +48,7 @@ private:
     AppState& m_state;
     std::optional<QList<qint64>> m_order;
     QList<BookmarkRow> m_rows;
-    qint64 m_version = -1;
+    bool m_rowsRead = false; // until the next bookmarksChanged
 
     QStackedWidget* m_header;
     QLabel* m_none;

@@ -1,37 +1,21 @@
 #include "ui/reader/bookmarks/BookmarkShades.h"
 
-#include <optional>
-
 #include "state/AppState.h"
 #include "state/bookmarks/Bookmarks.h"
 #include "ui/reader/bookmarks/BookmarkPlaces.h"
 
 namespace qf {
 
-namespace {
-
-struct Cache
+BookmarkShades::BookmarkShades(AppState& state, QObject* parent) : QObject(parent), m_state(state)
 {
-    const AppState* state = nullptr;
-    qint64 version = -1;
-    QString primary;
-    QHash<Ref, int> shades;
-};
-
-Cache& cache()
-{
-    static Cache one;
-    return one;
+    connect(&state.bookmarks(), &Bookmarks::bookmarksChanged, this, [this] { m_primary.reset(); });
 }
 
-} // namespace
-
-const QHash<Ref, int>& BookmarkShades::of(AppState& state)
+const QHash<Ref, int>& BookmarkShades::shades()
 {
-    Cache& kept = cache();
-    const qint64 version = state.bookmarks().bookmarksVersion();
-    if (kept.state == &state && kept.version == version && kept.primary == state.primary())
-        return kept.shades;
+    AppState& state = m_state;
+    if (m_primary == state.primary())
+        return m_shades;
     QHash<Ref, int> shades;
     const std::optional<qint64> active = state.bookmarks().activeBookmark();
     const QList<BookmarkRow> rows = state.bookmarks().bookmarkRows();
@@ -48,13 +32,9 @@ const QHash<Ref, int>& BookmarkShades::of(AppState& state)
     if (activeRow)
         if (const std::optional<Ref> kjv = bookmarkKjv(state, activeRow->code))
             shades.insert(*kjv, activeRow->color);
-    kept = Cache{&state, version, state.primary(), std::move(shades)};
-    return kept.shades;
-}
-
-void BookmarkShades::reset()
-{
-    cache() = Cache{};
+    m_shades = std::move(shades);
+    m_primary = state.primary();
+    return m_shades;
 }
 
 } // namespace qf

@@ -178,27 +178,29 @@ void BookmarksList::rebuild()
     m_strip->setPalette(strip);
     m_stripUndo->setText(state.t(u"app.undo"_s));
 
-    // Rows only change with the bookmarks, the editions, the zone and the theme.
-    const QString key = QString::number(state.bookmarks().bookmarksVersion()) + u'|' + state.primary() + u'|' +
-                        QString::number(int(state.timesInUtc())) + u'|' + colors.surface.name() + u'|' +
-                        m_now().date().toString(Qt::ISODate);
-    if (key == m_builtKey)
-        return;
-    m_builtKey = key;
-    rebuildRows();
-}
-
-void BookmarksList::rebuildRows()
-{
-    AppState& state = m_state;
-    const ThemeColors& colors = colorsOf(this);
-    const bool dark = &colors == &darkColors();
+    // Rows only change with the bookmarks, the editions, the zone and the theme; a change of the bar
+    // alone leaves them (and the focus in them) as they are.
     QList<BookmarkRow> rows;
     std::optional<qint64> active;
     guarded(u"bookmarks list"_s, [&] {
         rows = state.bookmarks().bookmarkRows();
         active = state.bookmarks().activeBookmark();
     });
+    const QString key = state.primary() + u'|' + QString::number(int(state.timesInUtc())) + u'|' +
+                        colors.surface.name() + u'|' + m_now().date().toString(Qt::ISODate);
+    if (key == m_builtKey && rows == m_builtRows && active == m_builtActive)
+        return;
+    m_builtKey = key;
+    m_builtRows = rows;
+    m_builtActive = active;
+    rebuildRows(rows, active);
+}
+
+void BookmarksList::rebuildRows(const QList<BookmarkRow>& rows, std::optional<qint64> active)
+{
+    AppState& state = m_state;
+    const ThemeColors& colors = colorsOf(this);
+    const bool dark = &colors == &darkColors();
     m_hint->setText(state.t(rows.isEmpty() ? u"app.bm_none"_s : u"app.bm_list_hint"_s));
 
     // Old rows leave later: one of them may be the sender of this change.

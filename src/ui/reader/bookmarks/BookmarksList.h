@@ -5,6 +5,7 @@
 // message.
 
 #include <functional>
+#include <optional>
 
 #include <QDateTime>
 #include <QPointer>
@@ -50,7 +51,7 @@ private:
     void showUndo(const QString& text, const QString& label, std::function<void()> action);
     void dropUndo();
     void rename(const BookmarkRow& row);
-    void rebuildRows();
+    void rebuildRows(const QList<BookmarkRow>& rows, std::optional<qint64> active);
 
     AppState& m_state;
     bool m_inSheet;
@@ -70,6 +71,8 @@ private:
     QTimer* m_undoTimer;
     std::function<void()> m_undo;
     QString m_builtKey;
+    QList<BookmarkRow> m_builtRows;
+    std::optional<qint64> m_builtActive;
 };
 
 } // namespace qf

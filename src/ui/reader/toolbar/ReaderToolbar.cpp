@@ -117,6 +117,8 @@ ReaderToolbar::ReaderToolbar(AppState& state, Hooks hooks, QWidget* parent)
             m_hooks.anchorSet();
     });
     setFixedHeight(kButtonHeight + 4);
+    // Connected before the reader's own handlers, so its refresh after an arrival remakes the bar.
+    connect(&state.reading(), &Reading::arrived, this, [this] { m_arrived = true; });
 }
 
 void ReaderToolbar::resizeEvent(QResizeEvent* event)
@@ -192,12 +194,13 @@ void ReaderToolbar::refresh(std::optional<int> restVerse)
                     state.primary(),
                     state.parallel().join(u','),
                     QString::number(state.textScale()),
-                    QString::number(state.bookmarks().bookmarksVersion()),
-                    colorsOf(parentWidget() ? parentWidget() : this).surface.name(),
-                    QString::number(state.reading().placeVersion())};
+                    colorsOf(parentWidget() ? parentWidget() : this).surface.name()};
     guarded(u"reader bookmark button"_s, [&] {
+        // What the button shows of the active bookmark.
         const std::optional<qint64> active = state.bookmarks().activeBookmark();
-        key.append(active ? QString::number(*active) : u"-"_s);
+        const std::optional<BookmarkRow> row = active ? state.bookmarks().bookmarkRow(*active) : std::nullopt;
+        key.append(row ? QString::number(row->id) : u"-"_s);
+        key.append(row ? QString::number(row->color) + u':' + row->code + u':' + row->label : u"-"_s);
         key.append(state.bookmarks().bookmarkEngaged() ? u"here"_s : u"away"_s);
     });
     guarded(u"reader history arrows"_s, [&] {
@@ -207,9 +210,10 @@ void ReaderToolbar::refresh(std::optional<int> restVerse)
     m_tools = tools;
     m_fit = fit;
     const QString joined = key.join(u'|');
-    if (joined == m_key)
+    if (joined == m_key && !m_arrived)
         return;
     m_key = joined;
+    m_arrived = false;
     remake(trailWidth, verse);
 }
 

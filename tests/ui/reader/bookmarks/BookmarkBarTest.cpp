@@ -59,9 +59,12 @@ protected:
     {
         auto* button = find<QAbstractButton>(key);
         ASSERT_NE(button, nullptr) << key.toStdString();
-        const qint64 before = state().bookmarks().bookmarksVersion();
+        int told = 0;
+        const QMetaObject::Connection heard =
+            QObject::connect(&state().bookmarks(), &Bookmarks::bookmarksChanged, [&told] { ++told; });
         QTest::mousePress(button, Qt::LeftButton);
-        const bool held = waitFor([&] { return state().bookmarks().bookmarksVersion() != before; });
+        const bool held = waitFor([&] { return told > 0; });
+        QObject::disconnect(heard);
         QTest::mouseRelease(button, Qt::LeftButton);
         drain();
         ASSERT_TRUE(held) << key.toStdString();

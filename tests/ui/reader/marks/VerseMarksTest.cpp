@@ -218,9 +218,9 @@ TEST_F(VerseMarksTest, TheActiveBookmarkWinsAVerseOverAMoreRecentOne)
     const qint64 older = user->restoreBookmark(900, 1, u"qf:en/john/3/16"_s, QString(), 2, true, 1000);
     const qint64 newer = user->restoreBookmark(901, 1, u"qf:en/john/3/16"_s, QString(), 5, true, 2000);
     state().bookmarks().bookmarkChanged(newer);
-    BookmarkShades::reset();
+    BookmarkShades kept(state());
     const std::optional<qint64> active = state().bookmarks().activeBookmark();
-    const QHash<Ref, int>& shades = BookmarkShades::of(state());
+    const QHash<Ref, int>& shades = kept.shades();
     const int expected = active == older ? 2 : 5;
     EXPECT_EQ(shades.value(Ref{43, 3, 16}, -1), expected);
 }
