@@ -19,9 +19,11 @@ struct VerseAudioState
     QString messageOwner;
     int litVerse = 0; // verse spoken in chapter playback; 0 none
 
+    // The state is about `item` (never about no item).
+    bool holds(const QString& item) const { return !item.isEmpty() && key == item; }
     // Something is loading or playing; `item` is.
     bool active() const { return loading || playing; }
-    bool activeFor(const QString& item) const { return active() && key == item; }
+    bool activeFor(const QString& item) const { return active() && holds(item); }
 
     friend bool operator==(const VerseAudioState&, const VerseAudioState&) = default;
 };

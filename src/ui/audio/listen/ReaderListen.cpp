@@ -86,14 +86,12 @@ QString ReaderListen::key() const
 
 bool ReaderListen::mine() const
 {
-    const QString own = key();
-    return !own.isEmpty() && m_audio.state()->key == own;
+    return m_audio.state()->holds(key());
 }
 
 bool ReaderListen::playingNow() const
 {
-    const auto published = m_audio.state();
-    return mine() && published->active();
+    return m_audio.state()->activeFor(key());
 }
 
 bool ReaderListen::barShown() const

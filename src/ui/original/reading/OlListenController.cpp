@@ -70,14 +70,12 @@ QString OlListenController::key() const
 
 bool OlListenController::mine() const
 {
-    const QString own = key();
-    return !own.isEmpty() && m_audio.state()->key == own;
+    return m_audio.state()->holds(key());
 }
 
 bool OlListenController::active() const
 {
-    const auto published = m_audio.state();
-    return mine() && published->active();
+    return m_audio.state()->activeFor(key());
 }
 
 bool OlListenController::offerStop() const
