@@ -65,8 +65,8 @@ const QList<QLocale>& uiLocales()
 }
 
 QuillfoldApp::QuillfoldApp(std::unique_ptr<AppState> state, QWidget* parent)
-    : QWidget(parent), m_state(std::move(state)), m_scope(new AppScope(*m_state, this)),
-      m_textScaling(new AppTextScaling(this))
+    : QWidget(parent), m_state(std::move(state)), m_devicePalette(QApplication::palette()),
+      m_scope(new AppScope(*m_state, this)), m_textScaling(new AppTextScaling(this))
 {
     setObjectName(u"quillfold-app"_s);
     auto* layout = new QVBoxLayout(this);
@@ -94,6 +94,7 @@ QuillfoldApp::~QuillfoldApp()
 {
     // The screens go before the state they read.
     delete m_scope;
+    QApplication::setPalette(m_devicePalette);
 }
 
 void QuillfoldApp::rebuild()
@@ -120,7 +121,7 @@ void QuillfoldApp::rebuild()
     if (!m_themeSet || theme != m_theme) {
         m_themeSet = true;
         m_theme = theme;
-        setPalette(paletteFor(theme));
+        applyTheme(*this, theme, m_devicePalette);
         setAutoFillBackground(true);
     }
     m_textScaling->set(state.textScale());

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include <QLocale>
+#include <QPalette>
 #include <QWidget>
 
 #include "state/AppState.h"
@@ -40,6 +41,9 @@ private:
     void placeChip();
 
     std::unique_ptr<AppState> m_state;
+    // The application's palette before the theme was put on it: what "system" follows, and what
+    // the application gets back when the window goes.
+    QPalette m_devicePalette;
     AppScope* m_scope;
     AppTextScaling* m_textScaling;
     TestChip* m_chip = nullptr;

@@ -151,6 +151,11 @@ BookmarkSwatch bookmarkSwatch(int slot, bool dark)
 
 QPalette paletteFor(ThemeMode theme)
 {
+    return paletteFor(theme, QApplication::palette());
+}
+
+QPalette paletteFor(ThemeMode theme, const QPalette& device)
+{
     switch (theme) {
     case ThemeMode::Light:
         return schemePalette(lightColors());
@@ -160,9 +165,15 @@ QPalette paletteFor(ThemeMode theme)
         break;
     }
     // Follow the device: its light or dark, in our colours.
-    return schemePalette(isDark(QApplication::style()->standardPalette()) || isDark(QApplication::palette())
-                             ? darkColors()
-                             : lightColors());
+    return schemePalette(isDark(QApplication::style()->standardPalette()) || isDark(device) ? darkColors()
+                                                                                            : lightColors());
+}
+
+void applyTheme(QWidget& root, ThemeMode theme, const QPalette& device)
+{
+    const QPalette palette = paletteFor(theme, device);
+    QApplication::setPalette(palette);
+    root.setPalette(palette);
 }
 
 } // namespace qf

@@ -86,7 +86,13 @@ struct BookmarkSwatch
 };
 BookmarkSwatch bookmarkSwatch(int slot, bool dark);
 
-// The palette of a theme; System gives the platform's own palette with our accent colours.
+// The palette of a theme; System follows whether `device`, the application's palette before any
+// theme was put on it, is dark (the application's palette now when not given).
 QPalette paletteFor(ThemeMode theme);
+QPalette paletteFor(ThemeMode theme, const QPalette& device);
+
+// Puts the theme on the window's root and on the whole application, so that windows of their own
+// (menus, sheets, dialogs) and widgets made before they are placed in the window take it too.
+void applyTheme(QWidget& root, ThemeMode theme, const QPalette& device);
 
 } // namespace qf
