@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QTabBar>
@@ -237,7 +238,13 @@ HistoryScreen::HistoryScreen(AppState& state, QWidget* parent) : QWidget(parent)
     connect(m_list->verticalScrollBar(), &QScrollBar::valueChanged, this, &HistoryScreen::nearEnd);
     connect(m_list->verticalScrollBar(), &QScrollBar::rangeChanged, this, &HistoryScreen::nearEnd);
     History& history = state.history();
-    for (auto signal : {&History::linesChanged, &History::positionChanged, &History::keepChanged})
+    connect(&history, &History::linesChanged, this, [this] {
+        // A line removed here is dropped from the pager in place.
+        if (!m_removing)
+            m_linesMoved = true;
+        rebuild();
+    });
+    for (auto signal : {&History::positionChanged, &History::keepChanged})
         connect(&history, signal, this, &HistoryScreen::rebuild);
     // The choices shown and the times; the lines' texts are the primary language's.
     connect(&state.settings(), &Settings::settingChanged, this, &HistoryScreen::rebuild);
@@ -297,7 +304,6 @@ void HistoryScreen::rebuild()
         m_shown = readShown();
         const QString key = pagerKey(m_shown);
         const bool ready = m_state.userStoreOpen();
-        const qint64 version = m_state.history().linesVersion();
         const QString look = rowsKey(m_shown.words);
         if (look != m_rowsKey) {
             m_rowsKey = look;
@@ -305,7 +311,7 @@ void HistoryScreen::rebuild()
             m_flatCount = 0;
             m_lastDay.clear();
         }
-        if (ready && (!m_pager || key != m_pagerKey || version != m_seenChanges))
+        if (ready && (!m_pager || key != m_pagerKey || m_linesMoved))
             makePager(m_shown, key);
         if (m_pager) {
             flatten();
@@ -337,7 +343,7 @@ void HistoryScreen::makePager(const Shown& shown, const QString& key)
         };
     m_pager = std::make_unique<HistoryPager>(m_state.history(), std::move(pagerQuery));
     m_pagerKey = key;
-    m_seenChanges = m_state.history().linesVersion();
+    m_linesMoved = false;
     m_model->setItems({});
     m_flatCount = 0;
     m_lastDay.clear();
@@ -587,7 +593,6 @@ void HistoryScreen::removeEntry(qint64 id)
         if (entries.at(i).id == id)
             at = i;
     m_pager->drop(id);
-    m_seenChanges = m_state.history().linesVersion();
     if (at >= 0 && at < m_flatCount)
         --m_flatCount;
     const int row = m_model->indexOf(id);
@@ -607,6 +612,7 @@ void HistoryScreen::removeEntry(qint64 id)
     }
     m_shown = readShown();
     paintState(m_shown);
+    const QScopedValueRollback<bool> removing(m_removing, true);
     m_state.history().announceLineMoves();
 }
 

@@ -131,7 +131,8 @@ private:
     ListSelection<qint64> m_selection;
     std::unique_ptr<HistoryPager> m_pager;
     QString m_pagerKey;
-    qint64 m_seenChanges = -1;
+    bool m_linesMoved = false; // the history lines changed since the pager was made
+    bool m_removing = false;   // while telling of a line removed here
     QString m_rowsKey;
     qsizetype m_flatCount = 0;
     QString m_lastDay;

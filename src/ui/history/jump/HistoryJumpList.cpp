@@ -127,8 +127,11 @@ HistoryJumpList::HistoryJumpList(AppState& state, std::function<void()> close, Q
     connect(m_list, &HistoryRowView::tapped, this, &HistoryJumpList::tap);
     connect(m_list->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { loadNearEnd(); });
     History& history = state.history();
-    for (auto signal : {&History::linesChanged, &History::positionChanged})
-        connect(&history, signal, this, &HistoryJumpList::rebuild);
+    connect(&history, &History::linesChanged, this, [this] {
+        m_linesMoved = true;
+        rebuild();
+    });
+    connect(&history, &History::positionChanged, this, &HistoryJumpList::rebuild);
     connect(&state.reading(), &Reading::languagesChanged, this, &HistoryJumpList::rebuild);
     connect(&state.packs(), &Packs::packsChanged, this, &HistoryJumpList::rebuild);
     connect(&state.settings(), &Settings::settingChanged, this, [this](Setting key) {
@@ -148,7 +151,7 @@ int HistoryJumpList::loaded() const
 void HistoryJumpList::ensurePager()
 {
     History& history = m_state.history();
-    if (m_pager && m_loadedAt == history.linesVersion())
+    if (m_pager && !m_linesMoved)
         return;
     const int before = m_pager ? int(m_pager->items().size()) : 0;
     m_pager = std::make_unique<HistoryPager>(history, HistoryPager::Query{});
@@ -162,7 +165,7 @@ void HistoryJumpList::ensurePager()
     };
     while (cursor && !m_pager->done() && !loadedCursor())
         m_pager->more(kNoCap, kToCursor);
-    m_loadedAt = history.linesVersion();
+    m_linesMoved = false;
 }
 
 void HistoryJumpList::rebuild()

@@ -60,7 +60,7 @@ private:
     HistoryRowView* m_list;
     HistoryRowModel* m_model;
     std::unique_ptr<HistoryPager> m_pager;
-    qint64 m_loadedAt = -1;
+    bool m_linesMoved = false; // the history lines changed since the pager was made
     bool m_scrolled = false;
     bool m_busy = false;
     bool m_rebuilding = false;

@@ -65,8 +65,7 @@ class FrameSheet : public QWidget
 {
 public:
     FrameSheet(QWidget* host, AppState& state, const SheetContent& content, bool follow, bool tall)
-        : QWidget(host), m_state(&state), m_tall(tall), m_tab(state.view().tab()),
-          m_jumps(state.reading().placeVersion())
+        : QWidget(host), m_state(&state), m_tall(tall), m_tab(state.view().tab())
     {
         setObjectName(u"lower-sheet"_s);
         if (follow)
@@ -92,7 +91,10 @@ public:
                 closeLowerSheet();
         });
         connect(&state.view(), &ViewState::tabChanged, this, [this] { check(); });
-        connect(&state.reading(), &Reading::arrived, this, [this] { check(); });
+        connect(&state.reading(), &Reading::arrived, this, [this] {
+            m_jumped = true;
+            check();
+        });
         connect(&state.reading(), &Reading::wordChanged, this, [this] { check(); });
         host->installEventFilter(this);
         m_fraction = tall ? kTallStart : 0;
@@ -143,7 +145,7 @@ private:
     {
         if (openSheet() != this)
             return;
-        const bool moved = m_state->view().tab() != m_tab || m_state->reading().placeVersion() != m_jumps;
+        const bool moved = m_state->view().tab() != m_tab || m_jumped;
         const bool lost = m_follows && m_state->reading().selectedWord() != m_followed;
         if (moved || lost)
             closeLowerSheet();
@@ -178,7 +180,7 @@ private:
     bool m_follows = false;
     std::optional<WordSelection> m_followed;
     Tab m_tab;
-    qint64 m_jumps;
+    bool m_jumped = false; // the reader arrived somewhere since the sheet opened
     double m_fraction = 0;
 };
 
