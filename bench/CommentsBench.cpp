@@ -16,6 +16,7 @@
 #include "state/AppState.h"
 #include "state/notes/Notes.h"
 #include "state/view/ViewState.h"
+#include "support/NotesAccess.h"
 #include "support/StartedStack.h"
 #include "ui/notes/comments/CommentsScreen.h"
 
@@ -58,7 +59,7 @@ struct Rig
     {
         if (!stack.start(QStringLiteral(QF_PACKS_WORK), {kWidth, kHeight}))
             return;
-        fillCache(*stack.state->notes().communityStore());
+        fillCache(*qf::test::NotesAccess::store(stack.state->notes()));
         ready = true;
     }
 };
@@ -89,7 +90,7 @@ void firstPaintAfterTheCacheChanged(benchmark::State& run)
         run.SkipWithError("the carried packs were not built");
         return;
     }
-    qf::CommunityStore& store = *rig.stack.state->notes().communityStore();
+    qf::CommunityStore& store = *qf::test::NotesAccess::store(rig.stack.state->notes());
     for (auto _ : run) {
         run.PauseTiming();
         rig.stack.settle();
@@ -110,7 +111,7 @@ void firstPaintWithNothingParsed(benchmark::State& run)
         run.SkipWithError("the carried packs were not built");
         return;
     }
-    qf::CommunityStore& store = *rig.stack.state->notes().communityStore();
+    qf::CommunityStore& store = *qf::test::NotesAccess::store(rig.stack.state->notes());
     for (auto _ : run) {
         run.PauseTiming();
         rig.stack.settle();
@@ -134,7 +135,7 @@ void firstPaintAfterTheParseAhead(benchmark::State& run)
         return;
     }
     qf::AppState& state = *rig.stack.state;
-    qf::CommunityStore& store = *state.notes().communityStore();
+    qf::CommunityStore& store = *qf::test::NotesAccess::store(state.notes());
     for (auto _ : run) {
         run.PauseTiming();
         rig.stack.settle();

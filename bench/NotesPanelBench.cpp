@@ -12,6 +12,7 @@
 #include "state/AppState.h"
 #include "state/notes/Notes.h"
 #include "state/packs/DatabaseKeeper.h"
+#include "support/NotesAccess.h"
 #include "support/StartedStack.h"
 #include "ui/notes/NotesPanel.h"
 #include "ui/verse/VersePageScreen.h"
@@ -38,8 +39,9 @@ void fillNotes(qf::AppState& state)
                                   .arg(i);
         (i % 2 ? references : discussion) += entry;
     }
-    state.notes().communityStore()->putPools(u"en"_s, {{u"Bible/john/3/16#Discussion_/_Insights"_s, discussion},
-                                                       {u"Bible/john/3/16#Notes_and_References"_s, references}});
+    qf::test::NotesAccess::store(state.notes())
+        ->putPools(u"en"_s, {{u"Bible/john/3/16#Discussion_/_Insights"_s, discussion},
+                             {u"Bible/john/3/16#Notes_and_References"_s, references}});
     for (int i = 0; i < 50; ++i)
         state.user()->addNote(qf::Ref{43, 3, 16}, u"en"_s, u"My note %1 on the love of God"_s.arg(i),
                               u"Discussion_/_Insights"_s, u"verse"_s);

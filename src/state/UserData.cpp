@@ -2,8 +2,6 @@
 
 #include <exception>
 
-#include "community/CommentPull.h"
-#include "community/Community.h"
 #include "data/user/UserStore.h"
 #include "platform/ErrorReport.h"
 #include "platform/sql/DatabaseBytes.h"
@@ -52,8 +50,7 @@ BackupIntake UserData::bringIn(const QString& text)
     intake.oldNotes = user->oldNotes();
     try {
         m_state.settings().applyImportedSettings();
-        if (Community* community = m_state.notes().community())
-            community->comments().rememberSentNotes();
+        m_state.notes().linkImportedNotes();
         m_state.history().forgetBackSteps();
     } catch (const std::exception& e) {
         // The merge stands; only the settling after it went wrong.

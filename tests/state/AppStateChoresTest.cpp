@@ -6,6 +6,7 @@
 #include "data/user/UserStore.h"
 #include "platform/net/SiteAddresses.h"
 #include "support/EventDrain.h"
+#include "support/NotesAccess.h"
 
 using namespace Qt::StringLiterals;
 
@@ -232,11 +233,12 @@ TEST_F(AppStateChoresTest, ACommentsRefreshRecordsTheContactItMade)
         {"no connection", 0, false},
     };
     AppState& state = start(false);
-    ASSERT_NE(state.notes().community(), nullptr);
+    ASSERT_NE(test::NotesAccess::community(state.notes()), nullptr);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         server.route(kIndex, c.status == 0 ? 200 : c.status, R"({"books":{}})");
-        state.notes().community()->setSite(c.status == 0 ? u"http://127.0.0.1:1"_s : server.baseUrl());
+        test::NotesAccess::community(state.notes())
+            ->setSite(c.status == 0 ? u"http://127.0.0.1:1"_s : server.baseUrl());
         std::optional<std::optional<PullReport>> answer;
         state.notes().refreshComments([&](std::optional<PullReport> report) { answer = std::move(report); });
         ASSERT_TRUE(waitFor([&] { return answer.has_value(); }));

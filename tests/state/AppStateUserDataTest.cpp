@@ -136,5 +136,21 @@ TEST_F(AppStateUserData, ABackupBroughtBackRestoresTagsAndGarbageChangesNothing)
     EXPECT_TRUE(back);
 }
 
+TEST_F(AppStateUserData, ABackupsChoiceOfOtherReadersNotesIsTheOneShownAfterward)
+{
+    install(u"lang_en.sqlite"_s, english());
+    AppState& state = start(false);
+    state.notes().setShowOthersNotes(false);
+    const std::optional<QString> backup = state.userData().backupText();
+    ASSERT_TRUE(backup);
+    state.notes().setShowOthersNotes(true);
+    ASSERT_TRUE(state.notes().showOthersNotes());
+    state.user()->clearSetting(u"show_others_notes"_s); // a merge brings in only what the device lacks
+
+    ASSERT_EQ(state.userData().bringIn(*backup).outcome, BackupIntake::Outcome::Merged);
+    EXPECT_EQ(state.settings().setting(u"show_others_notes"_s), u"off"_s);
+    EXPECT_FALSE(state.notes().showOthersNotes()) << "the engine kept the choice from before the backup";
+}
+
 } // namespace
 } // namespace qf

@@ -2,9 +2,6 @@
 
 #include <exception>
 
-#include "community/Community.h"
-#include "community/CommunityStore.h"
-#include "community/SendQueue.h"
 #include "data/packs/Library.h"
 #include "data/user/UserStore.h"
 #include "platform/Errors.h"
@@ -49,19 +46,8 @@ Chores::Chores(AppState& state)
           lateUserSettings(state),
           Hooks{
               [&state] { return state.problemKeepDays(); },
-              [&state] {
-                  // Reading the queue cleans it of old forms and stores it again when that changed it.
-                  if (Community* community = state.notes().community())
-                      (void)community->queue().waitingCount();
-              },
-              [&state] {
-                  if (CommunityStore* store = state.notes().communityStore()) {
-                      store->prepareLater();
-                      // So that the comments page opens on a parsed cache.
-                      store->parseOnWorker(&state,
-                                           CommunityStore::preferredLanguages(state.primary(), state.parallel()));
-                  }
-              },
+              [&state] { state.notes().tidyQueue(); },
+              [&state] { state.notes().prepareComments(); },
               [&state] { return state.user() && state.user()->heatOwed(); },
               [&state] { return state.user() && state.user()->heatFillStep(); },
               [this](std::function<void(std::optional<QString>, QString)> answer) { askLatestApp(std::move(answer)); },

@@ -290,6 +290,25 @@ int Notes::commentCount(const Unit& unit, const QString& lang, const QList<Ref>&
     return m_community ? m_community->hiding().commentCount(unit, lang, covered) : 0;
 }
 
+QHash<QString, int> Notes::commentCountsUnder(const QString& lang, const QString& prefix) const
+{
+    QHash<QString, int> counts;
+    if (!m_community)
+        return counts;
+    Hiding& hiding = m_community->hiding();
+    const Hiding::Hidden hidden = hiding.hidden();
+    const QHash<QString, QList<Comment>> pools = m_communityStore->commentsUnder(lang, prefix);
+    for (auto pool = pools.cbegin(); pool != pools.cend(); ++pool) {
+        int shown = 0;
+        for (const Comment& comment : pool.value())
+            if (!hiding.isHidden(comment, pool.key(), hidden))
+                ++shown;
+        if (shown > 0)
+            counts.insert(pool.key(), shown);
+    }
+    return counts;
+}
+
 QList<PooledComment> Notes::shownComments(const QStringList& prefer) const
 {
     return m_community ? m_community->hiding().shownComments(prefer) : QList<PooledComment>();
@@ -390,6 +409,46 @@ bool Notes::agreeTerms()
 QString Notes::site() const
 {
     return m_community ? m_community->site() : QString();
+}
+
+bool Notes::useSite(const std::optional<QString>& address)
+{
+    if (!m_community)
+        return false;
+    if (address)
+        m_community->setSite(*address);
+    else
+        m_community->resetSite();
+    return true;
+}
+
+// --- The state's own chores ---
+
+void Notes::tidyQueue()
+{
+    if (m_community)
+        (void)m_community->queue().waitingCount();
+}
+
+void Notes::prepareComments()
+{
+    if (!m_communityStore)
+        return;
+    m_communityStore->prepareLater();
+    m_communityStore->parseOnWorker(&m_state,
+                                    CommunityStore::preferredLanguages(m_state.primary(), m_state.parallel()));
+}
+
+void Notes::settingsImported(const QSet<QString>& keys)
+{
+    if (m_community && keys.contains(settingKey(Setting::ShowOthersNotes)))
+        m_community->hiding().forgetShowOthers();
+}
+
+void Notes::linkImportedNotes()
+{
+    if (m_community)
+        m_community->comments().rememberSentNotes();
 }
 
 // --- Sending and pulling ---

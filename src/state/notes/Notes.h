@@ -1,8 +1,9 @@
 #pragma once
 // The notes facet of the application state: the community engine and its store on the user
-// connection, sending the user's notes, pulling other readers' notes and the daily notes check.
-// The engine is made by the start; before it every operation does nothing, fails or answers as
-// for a device that shows no one's notes and sends nothing.
+// connection (kept inside: everything outside goes through the operations below), sending the
+// user's notes, pulling other readers' notes and the daily notes check. The engine is made by the
+// start; before it every operation does nothing, fails or answers as for a device that shows no
+// one's notes and sends nothing.
 
 #include <functional>
 #include <memory>
@@ -41,6 +42,10 @@ struct ShownComments;
 struct PublishReport;
 struct QueuedFate;
 
+namespace test {
+class NotesAccess;
+}
+
 class Notes : public QObject
 {
     Q_OBJECT
@@ -49,17 +54,16 @@ public:
     explicit Notes(AppState& state);
     ~Notes();
 
-    // The engine and its store for the state's own chores and the tests' fixtures; null before the
-    // start made them. Screens use the operations below.
-    Community* community() const { return m_community.get(); }
-    CommunityStore* communityStore() const { return m_communityStore.get(); }
-
     // --- Other readers' notes as this device shows them ---
 
     // The pools of a unit's notes (its verse, chapter and book pages over the covered verses).
     QList<Pool> poolsOfUnit(const Unit& unit, const QList<Ref>& covered) const;
     // How many of other readers' notes on the unit show here in the edition `lang`.
     int commentCount(const Unit& unit, const QString& lang, const QList<Ref>& covered) const;
+    // The same for every pool whose key starts with `prefix` (one chapter's verse pools share
+    // "Bible/john/3/"), read at once, by pool key; pools where none shows are left out. Throws what
+    // reading the cache throws.
+    QHash<QString, int> commentCountsUnder(const QString& lang, const QString& prefix) const;
     // Every cached note that shows here, those in the preferred languages first. Throws what
     // reading the cache throws.
     QList<PooledComment> shownComments(const QStringList& prefer) const;
@@ -89,6 +93,10 @@ public:
     bool agreeTerms();
     // The community site in effect ("" before the engine exists).
     QString site() const;
+    // Uses the site at `address` (trimmed, a trailing "/" removed), or the built-in one for nothing;
+    // another site than before empties the comment cache. "community_site" is left to the caller.
+    // False, changing nothing, before the engine exists.
+    bool useSite(const std::optional<QString>& address);
 
     // "notes_daily_pull" and "notes_auto_publish": on only when stored "on". The setters store
     // "on" or "off" (throwing what the store throws) and notify.
@@ -221,6 +229,20 @@ public:
     // messagesChanged and notifies afterwards. False at once before the start made the engine.
     void fetchMessages(std::function<void(bool)> done);
 
+    // --- For the state's own chores ---
+
+    // Reads the send queue once, which cleans it of old forms and stores it again when that changed it.
+    void tidyQueue();
+    // Prepares the comment store and parses its cache on a worker in the order the comments page
+    // reads it (the primary language, the parallel ones, then English), so that the page opens on a
+    // parsed cache.
+    void prepareComments();
+    // A backup brought these setting keys in: the engine reads those it keeps again at their next use.
+    void settingsImported(const QSet<QString>& keys);
+    // A backup brought notes in: they are linked to their entries in the comment cache and those sent
+    // under this device's IDs are remembered as sent. Throws what the store throws.
+    void linkImportedNotes();
+
     // --- For the start ---
 
     // Makes the community tables and engine on the user connection.
@@ -248,6 +270,9 @@ private:
     void notesMoved();
     std::function<void(QueuedFate)> afterQueued(bool hid, std::function<void(QueuedFate)> done);
     void idsMoved();
+
+    // The tests' way to the engine and its store for their fixtures.
+    friend class test::NotesAccess;
 
     AppState& m_state;
     QSet<QString> m_notesPulled;

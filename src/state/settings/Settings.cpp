@@ -6,8 +6,6 @@
 
 #include <QSet>
 
-#include "community/Community.h"
-#include "community/Hiding.h"
 #include "data/packs/Library.h"
 #include "data/user/MirrorFields.h"
 #include "data/user/UserStore.h"
@@ -343,9 +341,7 @@ void Settings::applyImportedSettings()
     for (const Setting key : {Setting::FeedbackMode, Setting::CheckOnStart})
         if (wasImported(key))
             setSwitch(key, storedSwitch(key));
-    if (wasImported(Setting::ShowOthersNotes))
-        if (Community* community = m_state.notes().community())
-            community->hiding().forgetShowOthers();
+    m_state.notes().settingsImported(imported);
     if (wasImported(Setting::ProblemKeepDays)) {
         bool isNumber = false;
         const int days = setting(Setting::ProblemKeepDays).value_or(QString()).toInt(&isNumber);
@@ -382,10 +378,8 @@ void Settings::setDataBase(const QString& base)
 
 void Settings::setCommunitySite(const QString& site)
 {
-    Community* community = m_state.notes().community();
-    if (!community)
+    if (!m_state.notes().useSite(site))
         return;
-    community->setSite(site);
     Q_EMIT settingChanged(Setting::CommunitySite);
     m_state.announceStoreMoves();
 }
@@ -398,8 +392,7 @@ void Settings::resetInternalSettings()
     clearSetting(Setting::DataBase);
     if (Library* library = m_state.library())
         library->setBase(Library::siteBase(Library::defaultBase()));
-    if (Community* community = m_state.notes().community())
-        community->resetSite();
+    m_state.notes().useSite(std::nullopt);
     clearSetting(Setting::CommunitySite);
     for (const Setting key : {Setting::KeepLangsOpen, Setting::DataBase, Setting::CommunitySite})
         Q_EMIT settingChanged(key);

@@ -9,6 +9,7 @@
 #include "community/SendQueue.h"
 #include "platform/Json.h"
 #include "state/notes/Notes.h"
+#include "support/NotesAccess.h"
 #include "ui/diagnostics/CommunicationScreen.h"
 
 using namespace qf;
@@ -24,7 +25,7 @@ class CommunicationSend : public NotesFixture
 TEST_F(CommunicationSend, SendNowSendsWhatTheSiteTakesAndKeepsTheOneThatFailed)
 {
     mount();
-    Community& community = *state->notes().community();
+    Community& community = *test::NotesAccess::community(state->notes());
     server.route(u"/_fb"_s, 503, {});
     for (const QString& text : {u"first note"_s, u"second note"_s, u"third note"_s}) {
         std::optional<QueuedFate> fate;

@@ -12,6 +12,7 @@
 #include "data/user/UserStore.h"
 #include "state/notes/Notes.h"
 #include "state/settings/Settings.h"
+#include "support/NotesAccess.h"
 #include "ui/notes/comments/CommentsScreen.h"
 #include "ui/notes/publish/SignatureIdsScreen.h"
 #include "ui/shell/Theme.h"
@@ -54,7 +55,7 @@ TEST_F(CommunityShots, CommentsMessagesAndSignatureIds)
     if (m_folder.isEmpty())
         GTEST_SKIP() << "QF_SHOT_DIR is not set";
     QDir().mkpath(m_folder);
-    CommunityStore& store = *state->notes().communityStore();
+    CommunityStore& store = *test::NotesAccess::store(state->notes());
     store.putPools(
         u"en"_s, {{u"Bible/john/3/16#Discussion_/_Insights"_s,
                    entry(u"1111111111111111"_s, u"Ann"_s, u"en"_s, u"ann123456"_s, u"2026-12-02T08:05:00Z"_s,

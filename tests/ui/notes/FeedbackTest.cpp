@@ -13,6 +13,7 @@
 #include "state/notes/Notes.h"
 #include "state/reading/Reading.h"
 #include "state/settings/Settings.h"
+#include "support/NotesAccess.h"
 #include "ui/notes/CappedTextEdit.h"
 #include "ui/notes/FeedbackButton.h"
 #include "ui/notes/FeedbackSheet.h"
@@ -56,7 +57,7 @@ TEST_F(Feedback, ANewReaderSendsANoteAboutJohnThreeWithTheBuildStamp)
     EXPECT_EQ(jsonString(body, "page"), u"/"_s + state->reading().locationCode());
     EXPECT_EQ(jsonString(body, "lang"), u"en"_s);
     EXPECT_EQ(jsonString(body, "ver"), SessionLog::builtStamp());
-    EXPECT_EQ(state->notes().community()->queue().waitingCount(), 0);
+    EXPECT_EQ(test::NotesAccess::community(state->notes())->queue().waitingCount(), 0);
 }
 
 TEST_F(Feedback, SpacesOnlyDoNothingAndTheTextStopsAtItsCap)
@@ -124,7 +125,7 @@ TEST_F(Feedback, ACtrlEnterSendThatTheSiteTurnsDownSaysSoInOneSentence)
     QTest::keyClick(text(), Qt::Key_Return, Qt::ControlModifier);
     ASSERT_TRUE(waitUntil([&] { return !said().isEmpty(); }));
     EXPECT_EQ(said(), u"Not sent: the website did not accept it. Feedback notes are closed."_s);
-    EXPECT_EQ(state->notes().community()->queue().waitingCount(), 0);
+    EXPECT_EQ(test::NotesAccess::community(state->notes())->queue().waitingCount(), 0);
 }
 
 class FeedbackWithoutSite : public Feedback
@@ -135,7 +136,7 @@ protected:
 
 TEST_F(FeedbackWithoutSite, TheNoteWaitsAndTheMessageSaysWhy)
 {
-    ASSERT_FALSE(state->notes().community()->hasSite());
+    ASSERT_FALSE(test::NotesAccess::community(state->notes())->hasSite());
     mount();
     openAbout(u"strongs:G25"_s);
     QTest::keyClicks(text(), u"hello"_s);
@@ -143,7 +144,7 @@ TEST_F(FeedbackWithoutSite, TheNoteWaitsAndTheMessageSaysWhy)
     ASSERT_TRUE(waitUntil([&] { return !said().isEmpty(); }));
     EXPECT_TRUE(said().startsWith(u"No community site is set. Kept on this device."_s)) << said().toStdString();
     EXPECT_TRUE(shown(u"waiting-send-now"_s));
-    EXPECT_EQ(state->notes().community()->queue().waitingCount(), 1);
+    EXPECT_EQ(test::NotesAccess::community(state->notes())->queue().waitingCount(), 1);
     EXPECT_EQ(server.totalRequests(), 0);
 }
 

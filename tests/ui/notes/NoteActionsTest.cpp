@@ -9,6 +9,7 @@
 #include "data/user/UserStore.h"
 #include "state/notes/Notes.h"
 #include "state/settings/Settings.h"
+#include "support/NotesAccess.h"
 #include "ui/notes/NoteState.h"
 #include "ui/shell/Messenger.h"
 #include "ui/shell/notices/DeletedUndo.h"
@@ -42,7 +43,7 @@ TEST_F(NoteActions, DecliningTheTermsLeavesTheNoteADraftAndSendsNothing)
     click(u"posting-terms-cancel"_s);
     ASSERT_TRUE(waitUntil([&] { return done; }));
     EXPECT_EQ(statusOf(id), u"draft"_s);
-    EXPECT_FALSE(state->notes().community()->termsAgreed());
+    EXPECT_FALSE(test::NotesAccess::community(state->notes())->termsAgreed());
     EXPECT_TRUE(said().isEmpty());
     EXPECT_EQ(server.totalRequests(), 0);
 }
@@ -58,7 +59,7 @@ TEST_F(NoteActions, AutoPublishWhileOfflineLeavesTheNoteReadyAndSaysSo)
     ASSERT_TRUE(waitUntil([&] { return shown(u"posting-terms"_s); }));
     click(u"posting-terms-agree"_s);
     ASSERT_TRUE(waitUntil([&] { return done; }));
-    EXPECT_TRUE(state->notes().community()->termsAgreed());
+    EXPECT_TRUE(test::NotesAccess::community(state->notes())->termsAgreed());
     EXPECT_EQ(statusOf(id), u"ready"_s);
     EXPECT_EQ(said(), state->t(u"app.offline_notes_wait"_s));
     EXPECT_EQ(server.totalRequests(), 0);
@@ -68,8 +69,8 @@ TEST_F(NoteActions, ARefusedAutoPublishShowsTheThreeCounts)
 {
     server.route(u"/_c"_s, 400, R"({"ok":false,"err":"not here"})");
     mount();
-    state->notes().community()->agreeTerms();
-    state->notes().community()->setAuthor(u"Ann"_s);
+    test::NotesAccess::community(state->notes())->agreeTerms();
+    test::NotesAccess::community(state->notes())->setAuthor(u"Ann"_s);
     state->notes().setAutoPublishNotes(true);
     const qint64 id = verseNote();
     bool done = false;

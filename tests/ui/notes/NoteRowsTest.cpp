@@ -16,6 +16,7 @@
 #include "data/user/UserStore.h"
 #include "state/notes/Notes.h"
 #include "state/settings/Settings.h"
+#include "support/NotesAccess.h"
 #include "ui/notes/MyNoteCard.h"
 #include "ui/notes/comments/CommentCard.h"
 #include "ui/notes/comments/CommentText.h"
@@ -79,9 +80,9 @@ protected:
     AuthorId newId()
     {
         bool opened = false;
-        state->notes().communityStore()->vault().unlock([&](Status) { opened = true; });
+        test::NotesAccess::store(state->notes())->vault().unlock([&](Status) { opened = true; });
         EXPECT_TRUE(waitUntil([&] { return opened; }));
-        return state->notes().communityStore()->newAuthorId();
+        return test::NotesAccess::store(state->notes())->newAuthorId();
     }
 
     QWidget* holder = nullptr;
@@ -224,7 +225,7 @@ TEST_F(NoteRows, AnOwnEntryIsEditedAndDeletedOnTheSiteAndWaitsForIt)
     EXPECT_EQ(server.totalRequests(), 0);
 
     // An unchanged text is dropped silently.
-    state->notes().community()->agreeTerms();
+    test::NotesAccess::community(state->notes())->agreeTerms();
     own->findChild<QPushButton*>(u"comment-edit-3333333333333333"_s)->click();
     ASSERT_TRUE(waitUntil([&] { return shown(u"long-text-field"_s); }));
     click(u"long-text-save"_s);
@@ -236,8 +237,8 @@ TEST_F(NoteRows, AnOwnEntryIsEditedAndDeletedOnTheSiteAndWaitsForIt)
     ASSERT_TRUE(waitUntil([&] { return shown(u"long-text-field"_s); }));
     find<QPlainTextEdit>(u"long-text-field"_s)->setPlainText(u"New words"_s);
     click(u"long-text-save"_s);
-    ASSERT_TRUE(waitUntil([&] { return state->notes().communityStore()->opFor(mine.hash).has_value(); }));
-    EXPECT_EQ(state->notes().communityStore()->opFor(mine.hash)->op, u"edit"_s);
+    ASSERT_TRUE(waitUntil([&] { return test::NotesAccess::store(state->notes())->opFor(mine.hash).has_value(); }));
+    EXPECT_EQ(test::NotesAccess::store(state->notes())->opFor(mine.hash)->op, u"edit"_s);
     auto* waiting = card(new CommentCard(*state, u"en"_s, kPool, mine, holder, holder));
     EXPECT_EQ(waiting->findChild<QLabel*>(u"comment-pending-3333333333333333"_s)->text(),
               state->t(u"app.comment_changing"_s));
@@ -248,7 +249,8 @@ TEST_F(NoteRows, AnOwnEntryIsEditedAndDeletedOnTheSiteAndWaitsForIt)
     own->findChild<QPushButton*>(u"comment-delete-3333333333333333"_s)->click();
     ASSERT_TRUE(waitUntil([&] { return shown(u"comment-delete-confirm"_s); }));
     click(u"comment-delete-yes"_s);
-    ASSERT_TRUE(waitUntil([&] { return state->notes().communityStore()->opFor(mine.hash)->op == u"delete"_s; }));
+    ASSERT_TRUE(
+        waitUntil([&] { return test::NotesAccess::store(state->notes())->opFor(mine.hash)->op == u"delete"_s; }));
     server.stop();
     own->findChild<QPushButton*>(u"comment-delete-3333333333333333"_s)->click();
     ASSERT_TRUE(waitUntil([&] { return shown(u"comment-delete-confirm"_s); }));

@@ -8,6 +8,7 @@
 #include "platform/net/NetGate.h"
 #include "state/notes/Notes.h"
 #include "state/packs/DatabaseKeeper.h"
+#include "support/NotesAccess.h"
 #include "ui/CarriedStart.h"
 #include "ui/shell/Messenger.h"
 #include "ui/shell/sheets/LowerSheet.h"
@@ -36,8 +37,8 @@ void NotesFixture::SetUp()
     if (!started.finished || !state || state->startError() || !state->databases().hasData())
         GTEST_SKIP() << "the carried packs did not start";
     if (withSite())
-        state->notes().community()->setSite(server.baseUrl());
-    state->notes().community()->setSendTimeoutMs(3000);
+        test::NotesAccess::community(state->notes())->setSite(server.baseUrl());
+    test::NotesAccess::community(state->notes())->setSendTimeoutMs(3000);
 #else
     GTEST_SKIP() << "the carried packs were not built";
 #endif

@@ -13,6 +13,7 @@
 #include "state/notes/Notes.h"
 #include "state/packs/DatabaseKeeper.h"
 #include "state/reading/Reading.h"
+#include "support/NotesAccess.h"
 #include "ui/notes/PlaceNotesScreen.h"
 #include "ui/notes/publish/PublishScreen.h"
 #include "ui/shell/PageStack.h"
@@ -64,15 +65,16 @@ TEST_F(NotesPanelShots, VerseNotesPlaceNotesAndThePublishPage)
     if (m_folder.isEmpty())
         GTEST_SKIP() << "QF_SHOT_DIR is not set";
     QDir().mkpath(m_folder);
-    state->notes().communityStore()->putPools(
-        u"en"_s, {{u"Bible/john/3/16#Discussion_/_Insights"_s,
-                   entry(u"1111111111111111"_s, u"Ann"_s,
-                         u"The whole gospel in one verse: love first, then the gift, then the promise. Compare "
-                         u"<a href=\"/john/3/17\" data-kjv-range=\"3:17-3:17\">John 3:17</a> for the purpose."_s) +
-                       entry(u"2222222222222222"_s, u"Bob"_s, u"&lt;b&gt;Not bold&lt;/b&gt;, as it should be."_s,
-                             u"Todo el evangelio en un versículo."_s)},
-                  {u"Bible/john/3/16#Notes_and_References"_s,
-                   entry(u"3333333333333333"_s, QString(), u"See also Romans 5:8 and 1 John 4:9."_s)}});
+    test::NotesAccess::store(state->notes())
+        ->putPools(u"en"_s,
+                   {{u"Bible/john/3/16#Discussion_/_Insights"_s,
+                     entry(u"1111111111111111"_s, u"Ann"_s,
+                           u"The whole gospel in one verse: love first, then the gift, then the promise. Compare "
+                           u"<a href=\"/john/3/17\" data-kjv-range=\"3:17-3:17\">John 3:17</a> for the purpose."_s) +
+                         entry(u"2222222222222222"_s, u"Bob"_s, u"&lt;b&gt;Not bold&lt;/b&gt;, as it should be."_s,
+                               u"Todo el evangelio en un versículo."_s)},
+                    {u"Bible/john/3/16#Notes_and_References"_s,
+                     entry(u"3333333333333333"_s, QString(), u"See also Romans 5:8 and 1 John 4:9."_s)}});
     const qint64 draft = state->user()->addNote(Ref{43, 3, 16}, u"en"_s, u"Read this with Numbers 21."_s,
                                                 u"Discussion_/_Insights"_s, u"verse"_s);
     const qint64 failed = state->user()->addNote(Ref{43, 3, 16}, u"en"_s, u"For God so loved the world."_s,

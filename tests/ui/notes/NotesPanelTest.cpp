@@ -17,6 +17,7 @@
 #include "state/notes/Notes.h"
 #include "state/packs/DatabaseKeeper.h"
 #include "state/reading/Reading.h"
+#include "support/NotesAccess.h"
 #include "ui/notes/CappedTextEdit.h"
 #include "ui/notes/PlaceNotesScreen.h"
 #include "ui/notes/comments/CommentText.h"
@@ -134,7 +135,7 @@ TEST_F(NotesPanels, ANoteWrittenOnJohnThreeSixteenIsPublishedAndThenShownAsAComm
     click(u"posting-terms-agree"_s);
     ASSERT_TRUE(waitUntil([&] { return state->user()->note(note.id)->status.text() == u"sent"_s; }, 10000));
     EXPECT_EQ(server.requestCount(u"/_c"_s), 1);
-    EXPECT_EQ(state->notes().community()->author(), u"Ann"_s);
+    EXPECT_EQ(test::NotesAccess::community(state->notes())->author(), u"Ann"_s);
     ASSERT_TRUE(waitUntil([&] { return !inPage<QLabel>(u"publish-result"_s)->text().isEmpty(); }));
     EXPECT_EQ(inPage<QLabel>(u"publish-result"_s)->text(), u"Sent 1. Refused 0. Not delivered 0."_s);
     leave();
@@ -200,12 +201,12 @@ TEST_F(NotesPanels, CommentsShowAsTextAndHiddenOnesAreCountedNotDrawn)
     EXPECT_EQ(othersLine(), state->t(u"misc.no_content"_s));
     leave();
 
-    state->notes().communityStore()->putPools(
-        u"en"_s, {{kJohn316, entryHtml(u"1111111111111111"_s, u"Ann"_s, u"&lt;b&gt;bold&lt;/b&gt; claim"_s) +
-                                 entryHtml(u"2222222222222222"_s, u"Bob"_s, u"Hidden one"_s)}});
+    test::NotesAccess::store(state->notes())
+        ->putPools(u"en"_s, {{kJohn316, entryHtml(u"1111111111111111"_s, u"Ann"_s, u"&lt;b&gt;bold&lt;/b&gt; claim"_s) +
+                                            entryHtml(u"2222222222222222"_s, u"Bob"_s, u"Hidden one"_s)}});
     Comment hidden;
     hidden.hash = u"2222222222222222"_s;
-    state->notes().community()->hiding().hideCommentHere(hidden);
+    test::NotesAccess::community(state->notes())->hiding().hideCommentHere(hidden);
     openVerse(Ref{43, 3, 16});
     auto* text = inPage<CommentText>(u"comment-text-1111111111111111"_s);
     ASSERT_NE(text, nullptr);
@@ -238,7 +239,7 @@ TEST_F(NotesPanels, ManyCommentsAreAllDrawnInTheirOrderAfterTheFirstOnes)
     QString html;
     for (int i = 0; i < 40; ++i)
         html += entryHtml(u"%1"_s.arg(i, 16, 16, QChar(u'0')), u"Reader"_s, u"Comment %1"_s.arg(i));
-    state->notes().communityStore()->putPools(u"en"_s, {{kJohn316, html}});
+    test::NotesAccess::store(state->notes())->putPools(u"en"_s, {{kJohn316, html}});
     openVerse(Ref{43, 3, 16});
     ASSERT_TRUE(waitUntil([&] { return inPage(u"comment-%1"_s.arg(39, 16, 16, QChar(u'0'))) != nullptr; }));
     int lastY = -1;
@@ -288,8 +289,8 @@ TEST_F(NotesPanels, ThePlaceNotesOfJohnThreeHaveThreeTabs)
     EXPECT_EQ(state->user()->notesAt(u"chapter"_s, 43, 3).first().kjv, (Ref{43, 3, 0}));
     leave();
 
-    state->notes().communityStore()->putPools(u"en"_s,
-                                              {{kJohn316, entryHtml(u"1111111111111111"_s, u"Ann"_s, u"Yes"_s)}});
+    test::NotesAccess::store(state->notes())
+        ->putPools(u"en"_s, {{kJohn316, entryHtml(u"1111111111111111"_s, u"Ann"_s, u"Yes"_s)}});
     openPlaceNotes(stack->currentWidget(), *state);
     screen = qobject_cast<PlaceNotesScreen*>(stack->currentWidget());
     EXPECT_EQ(screen->findChild<QWidget*>(u"place-notes-no-verses"_s), nullptr);

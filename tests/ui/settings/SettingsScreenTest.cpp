@@ -28,6 +28,7 @@
 #include "support/EventDrain.h"
 #include "support/FakeFilePicker.h"
 #include "support/LangFixtures.h"
+#include "support/NotesAccess.h"
 #include "support/SqlFixture.h"
 #include "support/TempDir.h"
 #include "ui/settings/BackupActions.h"
@@ -346,7 +347,7 @@ TEST_F(SettingsScreenTest, ResetRemovesExactlyTheInternalKeys)
         EXPECT_FALSE(after.contains(key)) << key.toStdString();
     EXPECT_FALSE(state().keepLangsOpen());
     EXPECT_EQ(state().library()->base(), Library::siteBase(Library::defaultBase()));
-    EXPECT_EQ(state().notes().community()->site(), Community::defaultSite());
+    EXPECT_EQ(test::NotesAccess::community(state().notes())->site(), Community::defaultSite());
     QMap<QString, QString> rest = before;
     for (const QString& key : {u"keep_langs_open"_s, u"data_base"_s, u"community_site"_s})
         rest.remove(key);
@@ -361,7 +362,7 @@ TEST_F(SettingsScreenTest, TheAddressDialogsStoreOnlyUsableAddresses)
     preset({{u"settings_advanced"_s, u"open"_s}});
     start(false);
     mount();
-    const QString siteBefore = state().notes().community()->site();
+    const QString siteBefore = test::NotesAccess::community(state().notes())->site();
     struct Case
     {
         const char* name;
@@ -379,7 +380,8 @@ TEST_F(SettingsScreenTest, TheAddressDialogsStoreOnlyUsableAddresses)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const bool pubSite = c.row == u"settings-pub-site"_s;
-        const QString before = pubSite ? state().notes().community()->site() : state().library()->base();
+        const QString before =
+            pubSite ? test::NotesAccess::community(state().notes())->site() : state().library()->base();
         QTest::mouseClick(find<QWidget>(c.row), Qt::LeftButton);
         QDialog* ask = dialog(u"text-box-dialog"_s);
         ASSERT_NE(ask, nullptr);
@@ -389,7 +391,8 @@ TEST_F(SettingsScreenTest, TheAddressDialogsStoreOnlyUsableAddresses)
         field->setText(c.typed);
         ask->findChild<QPushButton*>(u"ask-text-ok"_s)->click();
         test::drainEvents();
-        const QString after = pubSite ? state().notes().community()->site() : state().library()->base();
+        const QString after =
+            pubSite ? test::NotesAccess::community(state().notes())->site() : state().library()->base();
         EXPECT_EQ(after, c.stored.value_or(before));
         if (c.stored) {
             EXPECT_EQ(user().setting(pubSite ? u"community_site"_s : u"data_base"_s), c.stored);
@@ -397,7 +400,7 @@ TEST_F(SettingsScreenTest, TheAddressDialogsStoreOnlyUsableAddresses)
             EXPECT_EQ(messenger->text(), state().t(pubSite ? u"app.pub_site_bad"_s : u"app.data_source_bad"_s));
         }
     }
-    EXPECT_NE(state().notes().community()->site(), siteBefore);
+    EXPECT_NE(test::NotesAccess::community(state().notes())->site(), siteBefore);
 }
 
 TEST_F(SettingsScreenTest, TheNameIsStoredCleanWhileTheFieldKeepsItsText)
@@ -409,7 +412,7 @@ TEST_F(SettingsScreenTest, TheNameIsStoredCleanWhileTheFieldKeepsItsText)
     QInputMethodEvent typed;
     typed.setCommitString(u" Ann\u200B\u202Ee "_s);
     QApplication::sendEvent(field, &typed);
-    EXPECT_EQ(state().notes().community()->author(), u"Anne"_s);
+    EXPECT_EQ(test::NotesAccess::community(state().notes())->author(), u"Anne"_s);
     EXPECT_EQ(field->text(), u" Ann\u200B\u202Ee "_s);
 }
 

@@ -2,9 +2,7 @@
 
 #include <QSet>
 
-#include "community/Community.h"
 #include "community/CommunityProtocol.h"
-#include "community/Hiding.h"
 #include "data/scripture/LangDb.h"
 #include "state/AppState.h"
 #include "state/bookmarks/Tags.h"
@@ -66,27 +64,22 @@ VerseMarks VerseMarkLookup::tagMarks(const QList<Unit>& units)
 
 int VerseMarkLookup::comments(LangDb& db, const Unit& unit)
 {
-    Community* community = m_state.notes().community();
-    if (!community)
+    const Notes& notes = m_state.notes();
+    if (!notes.communityReady())
         return 0;
     QList<Ref> covered;
     for (const PlaceText& place : db.pool(unit))
         covered.append(place.first);
-    Hiding& hiding = community->hiding();
-    const Hiding::Hidden hidden = hiding.hidden();
     const QString lang = db.lang();
     int count = 0;
-    for (const Pool& pool : hiding.poolsOfUnit(unit, covered)) {
+    for (const Pool& pool : notes.poolsOfUnit(unit, covered)) {
         // "john/3/16": the chapter's pools share "Bible/john/3/".
         const QString prefix = u"Bible/"_s + pool.page.left(pool.page.lastIndexOf(u'/') + 1);
         const QString cacheKey = lang + u'|' + prefix;
         auto chapter = m_comments.find(cacheKey);
         if (chapter == m_comments.end())
-            chapter = m_comments.insert(cacheKey, community->store().commentsUnder(lang, prefix));
-        const QString key = pool.key();
-        for (const Comment& comment : chapter->value(key))
-            if (!hiding.isHidden(comment, key, hidden))
-                ++count;
+            chapter = m_comments.insert(cacheKey, notes.commentCountsUnder(lang, prefix));
+        count += chapter->value(pool.key());
     }
     return count;
 }

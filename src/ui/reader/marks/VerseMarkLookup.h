@@ -12,7 +12,6 @@
 #include <QList>
 #include <QString>
 
-#include "community/PageParser.h"
 #include "data/records/Records.h"
 #include "data/user/UserRecords.h"
 #include "ui/reader/marks/VerseMarks.h"
@@ -47,8 +46,8 @@ private:
     std::optional<QHash<qint64, QColor>> m_tagColor;
     qint64 m_star = -1;
     QHash<std::pair<int, int>, QList<TaggedVerse>> m_chapters;
-    // By language and chapter pool prefix ("en|Bible/john/3/"): the comments by pool key.
-    QHash<QString, QHash<QString, QList<Comment>>> m_comments;
+    // By language and chapter pool prefix ("en|Bible/john/3/"): the shown comments by pool key.
+    QHash<QString, QHash<QString, int>> m_comments;
 };
 
 // The gold of the star tag everywhere.

@@ -18,6 +18,7 @@
 #include "state/reading/Reading.h"
 #include "state/settings/Settings.h"
 #include "state/view/ViewState.h"
+#include "support/NotesAccess.h"
 #include "ui/notes/NotesFixture.h"
 #include "ui/notes/comments/CommentRowDelegate.h"
 #include "ui/notes/comments/CommentsList.h"
@@ -94,8 +95,9 @@ protected:
             u"/appdata/v1/comments/en/genesis.json"_s, 200,
             bookFile({{kGenesis, {{u"4444444444444444"_s, u"In the beginning"_s, {}, u"en"_s, {}, u"Ann"_s}}}}));
         std::optional<bool> pulled;
-        state->notes().community()->comments().pull({u"en"_s}, {}, false,
-                                                    [&](const Result<PullReport>& r) { pulled = r.isOk(); });
+        test::NotesAccess::community(state->notes())
+            ->comments()
+            .pull({u"en"_s}, {}, false, [&](const Result<PullReport>& r) { pulled = r.isOk(); });
         ASSERT_TRUE(waitUntil([&] { return pulled.has_value(); }, 20000));
         ASSERT_TRUE(*pulled);
         state->notes().announceCommentMoves();
@@ -271,9 +273,11 @@ TEST_F(CommentsBrowser, FollowsTheCommentsSignalAndNotEveryNotice)
 {
     open();
     QSignalSpy comments(&state->notes(), &Notes::commentsChanged);
-    state->notes().communityStore()->putPools(
-        u"en"_s,
-        {{kVerse, html({{u"5555555555555555"_s, u"Written in"_s, u"2026-12-03T09:00:00Z"_s, u"en"_s, {}, u"Ann"_s}})}});
+    test::NotesAccess::store(state->notes())
+        ->putPools(
+            u"en"_s,
+            {{kVerse,
+              html({{u"5555555555555555"_s, u"Written in"_s, u"2026-12-03T09:00:00Z"_s, u"en"_s, {}, u"Ann"_s}})}});
     state->notes().announceCommentMoves();
     EXPECT_EQ(comments.count(), 1);
     ASSERT_TRUE(waitUntil([&] { return model().entryCount() == 1; }));
@@ -285,7 +289,7 @@ TEST_F(CommentsBrowser, ShowsTheSameRowsWhetherTheCacheWasParsedAheadOrNot)
 {
     const QStringList expected{u"= 2026-12-02"_s, u"1"_s, u"3"_s, u"= 2026-12-01"_s, u"2"_s, u"= Undated"_s, u"4"_s};
     state->user()->db().useWriteAhead(); // as the program keeps the file
-    CommunityStore& store = *state->notes().communityStore();
+    CommunityStore& store = *test::NotesAccess::store(state->notes());
     std::optional<bool> kept;
     const auto parseAhead = [&] {
         kept.reset();

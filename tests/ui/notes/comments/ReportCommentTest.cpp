@@ -11,6 +11,7 @@
 #include "platform/Json.h"
 #include "state/notes/Notes.h"
 #include "state/settings/Settings.h"
+#include "support/NotesAccess.h"
 #include "ui/notes/CappedTextEdit.h"
 #include "ui/notes/NotesFixture.h"
 #include "ui/shell/Messenger.h"
@@ -43,7 +44,10 @@ protected:
         removeCommentSheet(context, *state, comment, kPool, u"en"_s, [this](bool done) { result = done; });
         ASSERT_TRUE(waitUntil([&] { return shown(u"remove-here"_s); }));
     }
-    bool hidden(const Comment& comment) { return state->notes().community()->hiding().isHidden(comment, kPool); }
+    bool hidden(const Comment& comment)
+    {
+        return test::NotesAccess::community(state->notes())->hiding().isHidden(comment, kPool);
+    }
     // Opens the reason dialog from the sheet and types the reason.
     void askWith(const Comment& comment, const QString& reason)
     {
@@ -135,7 +139,7 @@ TEST_F(Reporting, SendStaysOffForSpacesAndCancelHidesNothing)
     ASSERT_TRUE(waitUntil([&] { return result.has_value(); }));
     EXPECT_FALSE(*result);
     EXPECT_FALSE(hidden(comment));
-    EXPECT_EQ(state->notes().community()->queue().waitingCount(), 0);
+    EXPECT_EQ(test::NotesAccess::community(state->notes())->queue().waitingCount(), 0);
 }
 
 TEST_F(Reporting, OfflineHidesAtOnceAndTheReportWaitsWithSendNow)
@@ -150,8 +154,9 @@ TEST_F(Reporting, OfflineHidesAtOnceAndTheReportWaitsWithSendNow)
     EXPECT_TRUE(hidden(comment));
     EXPECT_EQ(said(), state->t(u"app.report_waits_until_sent"_s));
     EXPECT_TRUE(shown(u"waiting-send-now"_s));
-    ASSERT_EQ(state->notes().community()->queue().waitingCount(), 1);
-    EXPECT_TRUE(jsonString(state->notes().community()->queue().waiting().first(), "msg").contains(u"Reason: spam"_s));
+    ASSERT_EQ(test::NotesAccess::community(state->notes())->queue().waitingCount(), 1);
+    EXPECT_TRUE(jsonString(test::NotesAccess::community(state->notes())->queue().waiting().first(), "msg")
+                    .contains(u"Reason: spam"_s));
     click(u"waiting-send-now"_s);
     EXPECT_EQ(said(), state->t(u"app.offline_blocked"_s));
     EXPECT_EQ(server.totalRequests(), 0);
@@ -168,7 +173,7 @@ TEST_F(Reporting, ASiteThatTurnsTheReportDownSaysItWasNotAccepted)
     EXPECT_TRUE(*result);
     EXPECT_TRUE(hidden(comment));
     EXPECT_EQ(said(), u"Not sent: the website did not accept it. This comment is already gone."_s);
-    EXPECT_EQ(state->notes().community()->queue().waitingCount(), 0);
+    EXPECT_EQ(test::NotesAccess::community(state->notes())->queue().waitingCount(), 0);
 
     // A person removed while the site takes the notice.
     server.route(u"/_fb"_s, 200, R"({"ok":true})");

@@ -14,6 +14,7 @@
 #include "data/user/UserStore.h"
 #include "state/notes/Notes.h"
 #include "state/settings/Settings.h"
+#include "support/NotesAccess.h"
 #include "ui/notes/NotesFixture.h"
 #include "ui/shell/PageStack.h"
 
@@ -65,9 +66,9 @@ protected:
     AuthorId newId()
     {
         bool opened = false;
-        state->notes().communityStore()->vault().unlock([&](Status) { opened = true; });
+        test::NotesAccess::store(state->notes())->vault().unlock([&](Status) { opened = true; });
         EXPECT_TRUE(waitUntil([&] { return opened; }));
-        return state->notes().communityStore()->newAuthorId();
+        return test::NotesAccess::store(state->notes())->newAuthorId();
     }
 
     PublishScreen* screen = nullptr;
@@ -128,7 +129,7 @@ TEST_F(PublishPage, DecliningTheTermsSendsNothingAndStoresNoName)
     click(u"posting-terms-cancel"_s);
     QCoreApplication::processEvents();
     EXPECT_EQ(server.totalRequests(), 0);
-    EXPECT_TRUE(state->notes().community()->author().isEmpty());
+    EXPECT_TRUE(test::NotesAccess::community(state->notes())->author().isEmpty());
     EXPECT_TRUE(result().isEmpty());
     EXPECT_TRUE(on<QPushButton>(u"publish-go"_s)->isEnabled());
 }
@@ -136,14 +137,14 @@ TEST_F(PublishPage, DecliningTheTermsSendsNothingAndStoresNoName)
 TEST_F(PublishPage, AFailedPublishKeepsEveryNoteAndItsReason)
 {
     server.route(u"/_c"_s, 400, R"({"ok":false,"err":"not here"})");
-    state->notes().community()->agreeTerms();
+    test::NotesAccess::community(state->notes())->agreeTerms();
     const qint64 id = note(u"Ready one"_s, u"ready"_s);
     open();
     on<QLineEdit>(u"publish-name"_s)->setText(u"Ann\u200B"_s);
     on<QPushButton>(u"publish-go"_s)->click();
     ASSERT_TRUE(waitUntil([&] { return !result().isEmpty(); }, 10000));
     EXPECT_EQ(result(), u"Sent 0. Refused 1. Not delivered 0."_s);
-    EXPECT_EQ(state->notes().community()->author(), u"Ann"_s);
+    EXPECT_EQ(test::NotesAccess::community(state->notes())->author(), u"Ann"_s);
     ASSERT_TRUE(state->user()->note(id).has_value());
     EXPECT_EQ(state->user()->note(id)->status.text(), u"refused"_s);
     EXPECT_EQ(on<QLabel>(u"publish-note-state-"_s + QString::number(id))->text(), u"Refused: 400 not here"_s);

@@ -12,6 +12,7 @@
 #include "platform/host/Clipboard.h"
 #include "platform/net/RequestList.h"
 #include "state/notes/Notes.h"
+#include "support/NotesAccess.h"
 #include "ui/notes/NotesFixture.h"
 #include "ui/notes/publish/SignatureIdsScreen.h"
 #include "ui/shell/LocalTime.h"
@@ -59,7 +60,7 @@ protected:
         QCoreApplication::processEvents();
         return screen;
     }
-    CommunityStore& store() { return *state->notes().communityStore(); }
+    CommunityStore& store() { return *test::NotesAccess::store(state->notes()); }
     QList<AuthorId> ids() { return store().authorIds(); }
     QString cardKey(const AuthorId& id) { return u"sig-id-"_s + QString::number(id.id); }
     QString key(const char* prefix, const AuthorId& id) { return QString::fromLatin1(prefix) + QString::number(id.id); }

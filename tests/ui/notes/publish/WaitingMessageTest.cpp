@@ -6,6 +6,7 @@
 #include "platform/net/NetGate.h"
 #include "state/notes/Notes.h"
 #include "state/settings/Settings.h"
+#include "support/NotesAccess.h"
 #include "ui/notes/NotesFixture.h"
 #include "ui/shell/Messenger.h"
 
@@ -23,14 +24,15 @@ protected:
     {
         server.route(u"/_fb"_s, 503, {});
         std::optional<QueuedFate> fate;
-        state->notes().community()->sendNote(u"wrong"_s, u"en"_s, u"screen:tags"_s, u"note %1"_s.arg(++m_queued),
-                                             [&](QueuedFate f) { fate = f; });
+        test::NotesAccess::community(state->notes())
+            ->sendNote(u"wrong"_s, u"en"_s, u"screen:tags"_s, u"note %1"_s.arg(++m_queued),
+                       [&](QueuedFate f) { fate = f; });
         ASSERT_TRUE(waitUntil([&] { return fate.has_value(); }));
         ASSERT_TRUE(fate->waiting);
     }
     bool lastStillWaits()
     {
-        SendQueue& queue = state->notes().community()->queue();
+        SendQueue& queue = test::NotesAccess::community(state->notes())->queue();
         return queue.lastQueued() && queue.isWaiting(*queue.lastQueued());
     }
 
@@ -91,7 +93,7 @@ TEST_F(WaitingMessage, TheCloseButtonEndsAMessageThatStays)
     showWaitingSnack(messenger, *state, u"app.report_waits_until_sent"_s);
     click(u"messenger-close"_s);
     EXPECT_TRUE(said().isEmpty());
-    EXPECT_EQ(state->notes().community()->queue().waitingCount(), 1);
+    EXPECT_EQ(test::NotesAccess::community(state->notes())->queue().waitingCount(), 1);
 }
 
 } // namespace

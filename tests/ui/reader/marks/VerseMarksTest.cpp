@@ -20,6 +20,7 @@
 #include "state/notes/Notes.h"
 #include "state/packs/DatabaseKeeper.h"
 #include "state/reading/Reading.h"
+#include "support/NotesAccess.h"
 #include "ui/reader/PositionedList.h"
 #include "ui/reader/ReaderScreen.h"
 #include "ui/reader/StartedReader.h"
@@ -109,8 +110,8 @@ TEST_F(VerseMarksTest, EntriesGiveOneMarkPerVerseAndCountOnceOverSeveralVerses)
 
 TEST_F(VerseMarksTest, CommentCountsComeFromTheChapterPoolsAndSkipHiddenOnes)
 {
-    CommunityStore* store = state().notes().communityStore();
-    ASSERT_TRUE(store && state().notes().community());
+    CommunityStore* store = test::NotesAccess::store(state().notes());
+    ASSERT_TRUE(store && test::NotesAccess::community(state().notes()));
     const QString slug = *state().reading().slugOf(43);
     const QString section = sectionsFor(u"verse"_s).first().name;
     const auto entry = [](const QString& hash) {
@@ -122,7 +123,7 @@ TEST_F(VerseMarksTest, CommentCountsComeFromTheChapterPoolsAndSkipHiddenOnes)
                               {pool(u"4/1"_s), entry(u"4444444444444444"_s)}});
     Comment hidden;
     hidden.hash = u"2222222222222222"_s;
-    state().notes().community()->hiding().hideCommentHere(hidden);
+    test::NotesAccess::community(state().notes())->hiding().hideCommentHere(hidden);
     VerseMarkLookup lookup(state(), Qt::black);
     LangDb& en = *state().databases().lang(u"en"_s);
     EXPECT_EQ(lookup.comments(en, unit(16)), 1);
