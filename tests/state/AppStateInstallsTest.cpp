@@ -197,7 +197,7 @@ TEST_F(AppStateInstallsTest, AnsweredPagesMakeThePendingLanguageTheReadingLangua
     EXPECT_TRUE(installed(u"lang_sv.sqlite"_s));
     // The list fetched while the pages showed served the download too.
     EXPECT_EQ(server.requestCount(u"/appdata/v1/manifest.json"_s), 1);
-    EXPECT_EQ(state.reading().langUndo().pending(), u"en"_s);
+    EXPECT_EQ(state.reading().offeredLanguage(), u"en"_s);
 }
 
 TEST_F(AppStateInstallsTest, AStartThatShowedThePagesAndEndsWithoutDataOffersThemAgain)

@@ -557,7 +557,7 @@ TEST_F(AppStateReadingTest, ChoosingAClosedLanguageShowsItOpeningThenSwitches)
     EXPECT_EQ(opening.value(0), u"sv"_s) << "the shell can show the language opening";
     EXPECT_EQ(opening.last(), u"-"_s);
     EXPECT_EQ(state.primary(), u"sv"_s);
-    EXPECT_EQ(state.reading().langUndo().pending(), u"en"_s);
+    EXPECT_EQ(state.reading().offeredLanguage(), u"en"_s);
 
     opening.clear();
     state.reading().chooseParallel(u"en"_s);

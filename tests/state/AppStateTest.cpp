@@ -478,18 +478,18 @@ TEST_F(AppStateTest, PrimarySwitchOffersTheFormerLanguageForThirtySeconds)
     EXPECT_EQ(state.parallel(), QStringList{u"en"_s});
     EXPECT_EQ(state.settings().setting(u"primary"_s), u"sv"_s);
     EXPECT_EQ(state.settings().setting(u"parallel"_s), u"en"_s);
-    EXPECT_EQ(state.reading().langUndo().pending(), u"en"_s);
+    EXPECT_EQ(state.reading().offeredLanguage(), u"en"_s);
 
     clock += 29000;
-    EXPECT_FALSE(state.reading().langUndo().poll());
+    EXPECT_FALSE(state.reading().endLangUndoIfDue());
     ASSERT_TRUE(state.reading().undoPrimary());
     EXPECT_EQ(state.primary(), u"en"_s);
     EXPECT_EQ(state.parallel(), QStringList{u"sv"_s});
-    EXPECT_EQ(state.reading().langUndo().pending(), std::nullopt);
+    EXPECT_EQ(state.reading().offeredLanguage(), std::nullopt);
 
     ASSERT_TRUE(state.reading().setPrimary(u"sv"_s, true));
     clock += 30001;
-    EXPECT_TRUE(state.reading().langUndo().poll());
+    EXPECT_TRUE(state.reading().endLangUndoIfDue());
     EXPECT_FALSE(state.reading().undoPrimary());
     EXPECT_EQ(state.primary(), u"sv"_s);
 }

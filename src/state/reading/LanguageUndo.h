@@ -5,7 +5,7 @@
 //
 // The reading facet owns one: setPrimary(code, offerUndo: true) calls offer(former); dismissLangUndo() calls dismiss()
 // and notifies; languageSheetOpened() and languageSheetClosed() call sheetOpened() and sheetClosed() (no notification);
-// it connects expired() to its notification. The shell shows pending() while that language is still open.
+// it connects expired() to its notification, and offers pending() while that language is still open.
 
 #include <functional>
 #include <optional>

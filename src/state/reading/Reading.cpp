@@ -349,6 +349,24 @@ void Reading::languageSheetClosed()
     m_langUndo->sheetClosed();
 }
 
+std::optional<QString> Reading::offeredLanguage() const
+{
+    const std::optional<QString> former = m_langUndo->pending();
+    if (!former || !m_state.databases().openLangs().contains(*former))
+        return std::nullopt;
+    return former;
+}
+
+bool Reading::endLangUndoIfDue()
+{
+    return m_langUndo->poll();
+}
+
+int Reading::openLanguageSheets() const
+{
+    return m_langUndo->sheets();
+}
+
 // --- Arrivals ---
 
 void Reading::apply(const ReaderLoc& place, const std::optional<Ref>& aim)

@@ -64,7 +64,14 @@ public:
     void dismissLangUndo();
     void languageSheetOpened();
     void languageSheetClosed();
-    LanguageUndo& langUndo() { return *m_langUndo; }
+    // The former primary language offered back, while the offer stands and that edition is still
+    // open; nothing else.
+    std::optional<QString> offeredLanguage() const;
+    // Ends an offer whose time ran out, sending langUndoChanged; true when it did. The offer's own
+    // timer does this at its deadline.
+    bool endLangUndoIfDue();
+    // How many language sheets are open (the offer's countdown waits while any is).
+    int openLanguageSheets() const;
 
     // Selects a verse of the current chapter (or none), stores "last_loc", refreshes the visit's
     // line and notifies.

@@ -97,9 +97,8 @@ LangUndoStrip::LangUndoStrip(QWidget* parent)
 bool LangUndoStrip::follow(AppState& state)
 {
     m_state = &state;
-    const std::optional<QString> undo = state.reading().langUndo().pending();
-    const bool applies = undo && state.databases().openLangs().contains(*undo);
-    if (!applies)
+    const std::optional<QString> undo = state.reading().offeredLanguage();
+    if (!undo)
         return false;
     const ThemeColors& colors = colorsOf(this);
     m_undoLang = *undo;

@@ -8,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include "state/reading/LanguageUndo.h"
 #include "state/settings/Settings.h"
 #include "ui/pickers/LanguageChip.h"
 #include "ui/shell/ShellFixture.h"
@@ -66,7 +65,7 @@ TEST_F(LanguageSheetTest, OneLanguageLeavesTheParallelRowEmptyAndTheLayoutDisabl
     EXPECT_TRUE(find(u"parallel-chips"_s)->findChildren<LanguageChip*>().isEmpty());
     EXPECT_NE(find(u"layout-hint"_s), nullptr);
     EXPECT_FALSE(find(u"layout-choice"_s)->isEnabled());
-    EXPECT_EQ(m_state->reading().langUndo().sheets(), 1);
+    EXPECT_EQ(m_state->reading().openLanguageSheets(), 1);
 }
 
 TEST_F(LanguageSheetTest, AParallelGetsItsColumnNumberAndFreesTheLayout)
@@ -105,7 +104,7 @@ TEST_F(LanguageSheetTest, ChoosingThePrimaryAndTheLibraryButton)
     EXPECT_EQ(m_closed, 1);
     EXPECT_EQ(m_state->view().tab(), Tab::More);
     EXPECT_EQ(m_state->view().moreTab(), MorePage::Library);
-    EXPECT_EQ(m_state->reading().langUndo().sheets(), 0);
+    EXPECT_EQ(m_state->reading().openLanguageSheets(), 0);
 }
 
 TEST_F(LanguageSheetTest, EscapeOrAPressBesideTheSheetClosesIt)
@@ -124,7 +123,7 @@ TEST_F(LanguageSheetTest, EscapeOrAPressBesideTheSheetClosesIt)
     settle();
     EXPECT_EQ(find(u"language-sheet"_s), nullptr);
     EXPECT_EQ(m_closed, 2);
-    EXPECT_EQ(m_state->reading().langUndo().sheets(), 0);
+    EXPECT_EQ(m_state->reading().openLanguageSheets(), 0);
 }
 
 } // namespace
