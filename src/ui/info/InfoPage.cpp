@@ -6,6 +6,7 @@
 #include <QScrollArea>
 #include <QShortcut>
 
+#include "ui/shell/OverlayHost.h"
 #include "ui/shell/PageStack.h"
 
 using namespace Qt::StringLiterals;
@@ -66,8 +67,9 @@ void pushInfoPage(QWidget* context, QWidget* page)
         stack->push(page);
         return;
     }
-    QWidget* over = context ? context->window() : nullptr;
+    QWidget* over = overlayHost(context);
     page->setParent(over, Qt::Window);
+    page->setAttribute(Qt::WA_WindowPropagation);
     page->setAttribute(Qt::WA_DeleteOnClose);
     if (over)
         page->resize(over->size());

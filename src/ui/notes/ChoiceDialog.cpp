@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "ui/shell/OverlayHost.h"
 #include "ui/shell/Theme.h"
 
 using namespace Qt::StringLiterals;
@@ -16,8 +17,11 @@ namespace qf {
 
 void askChoice(QWidget* context, const ChoiceSpec& spec, std::function<void(std::optional<bool>)> done)
 {
-    auto* dialog = new QDialog(context ? context->window() : nullptr);
+    // Over the dialog it was asked from, else under the application scope.
+    QWidget* top = context ? context->window() : nullptr;
+    auto* dialog = new QDialog(qobject_cast<QDialog*>(top) ? top : overlayHost(context));
     dialog->setObjectName(spec.key);
+    dialog->setAttribute(Qt::WA_WindowPropagation);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setWindowTitle(spec.title);
     dialog->setMaximumWidth(560);

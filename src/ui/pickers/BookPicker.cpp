@@ -32,8 +32,8 @@
 #include "ui/pickers/AffinityMarks.h"
 #include "ui/pickers/PickerCell.h"
 #include "ui/pickers/PickerHeader.h"
-#include "ui/pickers/PickerHost.h"
 #include "ui/pickers/PickerTiles.h"
+#include "ui/shell/OverlayHost.h"
 #include "ui/shell/PageStack.h"
 #include "ui/shell/ShellIcons.h"
 #include "ui/shell/Theme.h"
@@ -85,7 +85,7 @@ void showBookPicker(QWidget* context, AppState& state, PickerLevel level, BookPi
     start.langCode = options.langCode;
     start.onVerse = std::move(options.onVerse);
     start.caller = context;
-    auto* picker = new BookPicker(state, std::move(start), pickerHost(context));
+    auto* picker = new BookPicker(state, std::move(start), overlayHost(context));
     picker->setAttribute(Qt::WA_DeleteOnClose);
     QObject::connect(picker, &QDialog::finished, picker, [closed = std::move(options.closed)] {
         if (closed)

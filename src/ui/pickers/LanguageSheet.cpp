@@ -22,8 +22,8 @@
 #include "state/view/ViewState.h"
 #include "ui/pickers/ChipWrap.h"
 #include "ui/pickers/LanguageChip.h"
-#include "ui/pickers/PickerHost.h"
 #include "ui/pickers/PickerIcons.h"
+#include "ui/shell/OverlayHost.h"
 #include "ui/shell/Theme.h"
 #include "ui/widgets/fit/FitSegments.h"
 
@@ -178,7 +178,7 @@ void showLanguageSheet(QWidget* context, AppState& state, std::function<void()> 
     state.reading().languageSheetOpened();
     SheetOverlay* overlay = nullptr;
     try {
-        overlay = new SheetOverlay(pickerHost(context), state);
+        overlay = new SheetOverlay(overlayHost(context), state);
     } catch (...) {
         state.reading().languageSheetClosed();
         throw;

@@ -10,6 +10,7 @@
 #include "state/AppState.h"
 #include "state/reading/Reading.h"
 #include "ui/shell/CopyLinks.h"
+#include "ui/shell/OverlayHost.h"
 #include "ui/shell/PageBar.h"
 #include "ui/shell/PageStack.h"
 #include "ui/shell/text/LangFonts.h"
@@ -222,9 +223,11 @@ void openSearchHelp(const AppState& state, QWidget* context)
         stack->push(page);
     } else {
         // No page stack above (a screen shown on its own): the page opens as a window of its own.
-        page->setParent(context->window(), Qt::Window);
+        QWidget* over = overlayHost(context);
+        page->setParent(over, Qt::Window);
         page->setAttribute(Qt::WA_DeleteOnClose);
-        page->resize(context->window()->size());
+        page->setAttribute(Qt::WA_WindowPropagation);
+        page->resize(over->size());
         page->show();
     }
     page->rebuild();

@@ -12,6 +12,7 @@
 #include "state/AppState.h"
 #include "state/history/History.h"
 #include "ui/history/jump/HistoryJumpList.h"
+#include "ui/shell/OverlayHost.h"
 #include "ui/shell/Theme.h"
 #include "ui/shell/sheets/SheetHandle.h"
 
@@ -135,10 +136,11 @@ void HistorySheet::paintEvent(QPaintEvent*)
 
 void showHistorySheet(QWidget* context, AppState& state)
 {
-    if (!context || !context->window())
+    QWidget* host = overlayHost(context);
+    if (!host)
         return;
     state.history().cutHistoryOnce();
-    new HistorySheet(context->window(), [&state](QWidget* panel, std::function<void()> close) {
+    new HistorySheet(host, [&state](QWidget* panel, std::function<void()> close) {
         return new HistoryJumpList(state, std::move(close), panel);
     });
 }

@@ -16,6 +16,7 @@
 #include "state/reading/Reading.h"
 #include "state/reading/WordSelection.h"
 #include "state/view/ViewState.h"
+#include "ui/shell/OverlayHost.h"
 #include "ui/shell/Theme.h"
 #include "ui/shell/sheets/SheetHandle.h"
 
@@ -194,9 +195,11 @@ QDialog* dialogOf(QWidget* context)
 
 void showModalSheet(QWidget* context, const SheetContent& content, bool tall)
 {
-    QWidget* over = context ? context->window() : nullptr;
+    // Over the dialog it was opened from, else under the application scope.
+    QWidget* over = dialogOf(context) ? context->window() : overlayHost(context);
     auto* dialog = new QDialog(over);
     dialog->setObjectName(u"lower-sheet-modal"_s);
+    dialog->setAttribute(Qt::WA_WindowPropagation);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     auto* layout = new QVBoxLayout(dialog);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -21,6 +21,7 @@
 #include "ui/history/rows/HistoryRowDelegate.h"
 #include "ui/history/rows/HistoryRowModel.h"
 #include "ui/history/rows/HistoryRowView.h"
+#include "ui/shell/AppScope.h"
 #include "ui/shell/Theme.h"
 
 using namespace Qt::StringLiterals;
@@ -93,6 +94,31 @@ TEST_F(HistoryJumpListTest, AnEmptyHistorySaysSoWithBothArrowsOff)
     for (QLabel* label : list->findChildren<QLabel*>())
         said |= label->isVisible() && label->text() == u"Nothing yet. Every place you read is kept here."_s;
     EXPECT_TRUE(said);
+}
+
+// The program's window holds the application's scope, which carries the theme and the text scale:
+// the sheet is put under the scope, not beside it in the bare window.
+TEST_F(HistoryJumpListTest, TheSheetTakesTheThemeAndTextSizeOfTheScopeItIsOpenedFrom)
+{
+    start();
+    window = std::make_unique<QWidget>();
+    auto* scope = new AppScope(*m_state, window.get());
+    scope->setPalette(paletteFor(ThemeMode::Dark));
+    QFont larger = scope->font();
+    larger.setPointSizeF(larger.pointSizeF() * 1.4);
+    scope->setFont(larger);
+    auto* reader = new QWidget(scope);
+    scope->setChild(reader);
+    window->resize(800, 800);
+    scope->resize(800, 800);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+
+    showHistorySheet(reader, *m_state);
+    auto* list = scope->findChild<HistoryJumpList*>();
+    ASSERT_NE(list, nullptr);
+    EXPECT_DOUBLE_EQ(list->font().pointSizeF(), larger.pointSizeF());
+    EXPECT_EQ(&colorsOf(list), &darkColors());
 }
 
 TEST_F(HistoryJumpListTest, DayHeadingsStandOnceAboveTheirFirstLine)

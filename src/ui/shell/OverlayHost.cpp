@@ -1,10 +1,10 @@
-#include "ui/pickers/PickerHost.h"
+#include "ui/shell/OverlayHost.h"
 
 #include "ui/shell/AppScope.h"
 
 namespace qf {
 
-QWidget* pickerHost(QWidget* context)
+QWidget* overlayHost(QWidget* context)
 {
     for (QWidget* w = context; w; w = w->parentWidget())
         if (qobject_cast<AppScope*>(w))
