@@ -82,7 +82,7 @@ AppState::AppState(std::unique_ptr<SqlPlatform> platform, QString assetsDir, Opt
     m_reading = std::make_unique<Reading>(*this, m_fields);
     HistoryHost historyHost;
     historyHost.tab = [this] { return m_view->tab(); };
-    historyHost.seen = [this](qint64 seq) { m_reading->readingRun().seen(m_reading->placeVersion(), seq); };
+    historyHost.seen = [this](qint64 seq) { m_reading->noteRestingUnit(seq); };
     historyHost.notify = [this] { announceStoreMoves(); };
     historyHost.clock = [this] { return now().toMSecsSinceEpoch(); };
     historyHost.countHeatLater = [this] { m_chores->countHeatLater(); };

@@ -34,7 +34,7 @@ class UserStore;
 struct HistoryHost
 {
     std::function<Tab()> tab;
-    std::function<void(qint64 seq)> seen; // ReadingRun::seen with the current placeVersion
+    std::function<void(qint64 seq)> seen; // Reading::noteRestingUnit
     std::function<void()> notify;         // listeners
     std::function<qint64()> clock;        // ms since the epoch
     std::function<void()> countHeatLater; // the chore that counts visits step by step

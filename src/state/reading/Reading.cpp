@@ -339,6 +339,11 @@ void Reading::dismissLangUndo()
     m_state.announceStoreMoves();
 }
 
+void Reading::noteRestingUnit(qint64 seq)
+{
+    m_readingRun.seen(m_placeVersion, seq);
+}
+
 void Reading::languageSheetOpened()
 {
     m_langUndo->sheetOpened();

@@ -149,12 +149,11 @@ public:
     // After the first databases opened: the primary falls back to an open one, the parallels to the
     // open ones.
     void settleLanguages();
-    // The reading trail, made at its first use (also before the start has ended).
-    ReadingTrail& trail();
     // Trail calls of the lifecycle and tab changes, which must not throw out of a handler.
     void trailLeave(bool away);
     void trailBack();
-    ReadingRun& readingRun() { return m_readingRun; }
+    // A unit came to rest in view after the last arrival: it counts towards reading on from there.
+    void noteRestingUnit(qint64 seq);
 
 Q_SIGNALS:
     // An arrival at a place (placeVersion() was raised): the reader shows it.
@@ -173,6 +172,9 @@ Q_SIGNALS:
     void openingLangChanged();
 
 private:
+    // The reading trail, made at its first use (also before the start has ended).
+    ReadingTrail& trail();
+
     struct ReaderLoc
     {
         QString lang;

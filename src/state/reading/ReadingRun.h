@@ -3,8 +3,9 @@
 // unit lies more than 10 units from the first unit seen since the arrival, and from then on until
 // the next arrival. Also the text form of the reading mark ("43.3.16").
 //
-// The reading facet owns one: notePlace calls seen(placeVersion, unit.seq) for every resting
-// unit; restReading asks rest(placeVersion, unit.seq) and moves the mark (ReadingMark) on true.
+// The reading facet owns one: noteRestingUnit (which the history's notePlace calls for every
+// resting unit) calls seen(placeVersion, unit.seq); restReading asks rest(placeVersion, unit.seq) and moves the mark
+// (ReadingMark) on true.
 
 #include <optional>
 
