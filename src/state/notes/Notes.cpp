@@ -422,6 +422,22 @@ bool Notes::useSite(const std::optional<QString>& address)
     return true;
 }
 
+// --- Drafts ---
+
+std::optional<QString> Notes::noteDraft(const QString& key) const
+{
+    const auto found = m_noteDrafts.constFind(key);
+    return found == m_noteDrafts.constEnd() ? std::nullopt : std::optional<QString>(*found);
+}
+
+void Notes::keepNoteDraft(const QString& key, const QString& text)
+{
+    if (text.trimmed().isEmpty())
+        m_noteDrafts.remove(key);
+    else
+        m_noteDrafts.insert(key, text);
+}
+
 // --- The state's own chores ---
 
 void Notes::tidyQueue()

@@ -164,8 +164,10 @@ public:
     void deleteNote(qint64 id);
     // Puts a deleted note back whole, under its old id when that is free; the id used.
     qint64 restoreNote(const OutboxNote& note);
-    // The notes panels' unsaved texts by draft key, for the life of the process; never stored.
-    QHash<QString, QString>& noteDrafts() { return m_noteDrafts; }
+    // The notes panels' unsaved texts by draft key, for the life of the process; never stored. A
+    // blank text forgets the draft.
+    std::optional<QString> noteDraft(const QString& key) const;
+    void keepNoteDraft(const QString& key, const QString& text);
     // The signed edit and deletion of an own entry on the site; an accepted answer changed the
     // outbox, which is then notified. Before the engine exists the answer is a failure.
     void editEntry(const QString& poolKey, const Comment& entry, const QString& text, const QString& lang,

@@ -129,8 +129,8 @@ NotesPanel::NotesPanel(AppState& state, NotesPanelArgs args, OpenPublish openPub
     m_editor->counter()->hide();
     m_editor->setTabChangesFocus(true);
     connect(m_editor, &CappedTextEdit::submitted, this, &NotesPanel::save);
-    if (const auto it = state.notes().noteDrafts().constFind(m_draftKey); it != state.notes().noteDrafts().constEnd())
-        m_editor->setPlainText(*it);
+    if (const std::optional<QString> draft = state.notes().noteDraft(m_draftKey))
+        m_editor->setPlainText(*draft);
     column->addWidget(m_editor);
 
     m_target->setObjectName(u"note-kjv-target"_s);
@@ -216,12 +216,7 @@ void NotesPanel::changeEvent(QEvent* event)
 
 NotesPanel::~NotesPanel()
 {
-    QHash<QString, QString>& drafts = m_state.notes().noteDrafts();
-    const QString text = m_editor->text();
-    if (text.trimmed().isEmpty())
-        drafts.remove(m_draftKey);
-    else
-        drafts.insert(m_draftKey, text);
+    m_state.notes().keepNoteDraft(m_draftKey, m_editor->text());
 }
 
 QString NotesPanel::editionLang() const
@@ -448,7 +443,7 @@ void NotesPanel::save()
     if (!stored)
         return;
     m_editor->clear();
-    m_state.notes().noteDrafts().remove(m_draftKey);
+    m_state.notes().keepNoteDraft(m_draftKey, QString());
     QPointer<NotesPanel> self(this);
     afterNoteSaved(this, m_state, id, [self] {
         if (self)

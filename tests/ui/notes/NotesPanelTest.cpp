@@ -178,7 +178,7 @@ TEST_F(NotesPanels, TheDraftOutlivesThePageAndTooShortNotesAreRefused)
     EXPECT_EQ(editor()->text(), u"half a thought"_s);
     editor()->setPlainText(u"   "_s);
     leave();
-    EXPECT_FALSE(state->notes().noteDrafts().contains(u"en|verse|43.3.16"_s));
+    EXPECT_FALSE(state->notes().noteDraft(u"en|verse|43.3.16"_s).has_value());
 
     openVerse(Ref{43, 3, 16});
     EXPECT_TRUE(editor()->text().isEmpty());
