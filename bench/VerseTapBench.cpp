@@ -1,16 +1,29 @@
-// A tap on a word of John 3 in the whole program's window at 1280×800, with the Reina-Valera beside
-// the King James: from the tap (the word selection) until the events it caused are handled, the
-// window's repaint among them, with every tab's screen built as the program builds them. In the
-// first case two words of 3:16 take turns, so every tap changes the selection; in the second each
-// tap is on a word whose Strong's numbers were not tapped before in the run (the tagged words of
-// 3:16–21, in order). The counter "paints" is how many widgets were painted per tap.
+// Taps in John 3 in the whole program's window at 1280×800, with the Reina-Valera beside the King
+// James and every tab's screen built as the program builds them. Each tap is timed from the call
+// that makes it (`Reading::selectWord`, `Reading::selectVerse`) to three moments:
+//   - the reported time (manual): the end of the reader's first repaint after it, that is of the
+//     first paint of the reader's list viewport;
+//   - "study_ms": the end of the first repaint of the window that shows the tapped word's study
+//     (the first screen of it in the word panel); word taps only;
+//   - "settle_ms": everything the tap caused handled (posted events, timers, deferred deletions,
+//     the window's repaints) until a turn of the event loop finds nothing left to do.
+// The word cases: two words of 3:16 in turn, so every tap changes the selection; and a word whose
+// Strong's numbers were not tapped before in the run (the tagged words of 3:16–21, in order). The
+// verse case selects verses 16 and 17 in turn, as a tap on a verse does. The counter "paints" is how
+// many widgets were painted per tap.
 //
 // Needs the packs of the build (build/packs). Run from the build folder:
 //   bench/qf_verse_tap_bench
+#include <algorithm>
+#include <functional>
 #include <memory>
+#include <optional>
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QEvent>
+#include <QPointer>
 #include <QSet>
 
 #include <benchmark/benchmark.h>
@@ -23,6 +36,8 @@
 #include "state/reading/Reading.h"
 #include "state/reading/WordSelection.h"
 #include "support/StartedApp.h"
+#include "ui/reader/PositionedList.h"
+#include "ui/reader/ReaderScreen.h"
 #include "ui/shell/AppScope.h"
 #include "ui/shell/HomeShell.h"
 
@@ -33,33 +48,102 @@ namespace {
 constexpr int kWidth = 1280;
 constexpr int kHeight = 800;
 constexpr int kFreshTaps = 40;
+constexpr int kMaxTurns = 500;
 
-struct PaintCount : QObject
+// Runs the event loop's turns until one finds nothing to do, carrying out the deferred deletions
+// after each as the running loop does (processEvents alone leaves them).
+void settle()
 {
-    long paints = 0;
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return QObject::eventFilter(watched, event);
-    }
-};
-
-// As the event loop would: with no loop running, processEvents leaves the deferred deletions, and
-// the widgets a tap replaced would pile up in the window.
-void drain()
-{
-    for (int i = 0; i < 3; ++i) {
-        QCoreApplication::processEvents();
+    QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
+    int idle = 0;
+    for (int turn = 0; turn < kMaxTurns && idle < 2; ++turn) {
+        const bool busy = dispatcher->processEvents(QEventLoop::AllEvents);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        idle = busy ? 0 : idle + 1;
     }
 }
 
-// The program's window over John 3 with the Spanish beside the English; null without the packs.
+// Notes the moments of one tap: handles the reader viewport's paint and the window's repaints
+// itself, so that the time is taken when they end.
+class TapClock : public QObject
+{
+public:
+    TapClock(QWidget* window, QWidget* reader, QWidget* panel) : m_window(window), m_reader(reader), m_panel(panel)
+    {
+        qApp->installEventFilter(this);
+    }
+    ~TapClock() override { qApp->removeEventFilter(this); }
+
+    // From now, awaiting no study.
+    void start()
+    {
+        m_numbers.clear();
+        m_readerAt.reset();
+        m_studyAt.reset();
+        m_clock.start();
+    }
+    // The study of `numbers` is awaited (the tap's own call paints nothing).
+    void await(QStringList numbers) { m_numbers = std::move(numbers); }
+    double elapsed() const { return double(m_clock.nsecsElapsed()) / 1e9; }
+    std::optional<double> readerAt() const { return m_readerAt; }
+    std::optional<double> studyAt() const { return m_studyAt; }
+    long paints() const { return m_paints; }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event == m_handling)
+            return false;
+        if (event->type() == QEvent::Paint)
+            ++m_paints;
+        if (watched == m_reader && event->type() == QEvent::Paint && !m_readerAt) {
+            handle(watched, event);
+            m_readerAt = elapsed();
+            return true;
+        }
+        if (watched == m_window && event->type() == QEvent::UpdateRequest && !m_studyAt && !m_numbers.isEmpty()) {
+            handle(watched, event);
+            const double at = elapsed();
+            if (studyShown())
+                m_studyAt = at;
+            return true;
+        }
+        return false;
+    }
+
+private:
+    void handle(QObject* watched, QEvent* event)
+    {
+        QEvent* outer = m_handling;
+        m_handling = event;
+        QCoreApplication::sendEvent(watched, event);
+        m_handling = outer;
+    }
+
+    bool studyShown() const
+    {
+        const QString key = u"ws-entry-"_s + m_numbers.first();
+        const QList<QWidget*> entries = m_panel->findChildren<QWidget*>(key);
+        return std::any_of(entries.begin(), entries.end(), [](const QWidget* entry) { return entry->isVisible(); });
+    }
+
+    QWidget* m_window;
+    QWidget* m_reader;
+    QWidget* m_panel;
+    QStringList m_numbers;
+    QElapsedTimer m_clock;
+    std::optional<double> m_readerAt;
+    std::optional<double> m_studyAt;
+    QEvent* m_handling = nullptr;
+    long m_paints = 0;
+};
+
+// The program's window over John 3 with the Spanish beside the English.
 struct John3Window
 {
     qf::bench::StartedApp app;
     std::unique_ptr<qf::AppScope> scope;
+    QWidget* reader = nullptr; // the reader's list viewport
+    QWidget* panel = nullptr;  // the word panel's holder
 
     bool open(benchmark::State& run)
     {
@@ -78,24 +162,61 @@ struct John3Window
         scope->show();
         home->rebuild();
         state.reading().open(43, 3);
-        drain();
+        settle();
+        auto* screen = home->findChild<qf::ReaderScreen*>();
+        panel = home->findChild<QWidget*>(u"word-panel-holder"_s);
+        if (!screen || !screen->list() || !panel) {
+            run.SkipWithError("the window has no reader or word panel");
+            return false;
+        }
+        reader = screen->list()->viewport();
         return true;
     }
 };
 
-// Taps `words` in turn, counting the paints.
-void tapInTurn(benchmark::State& run, qf::AppState& state, const QList<qf::WordSelection>& words)
+// Makes tap `turn` and returns the numbers of the study it awaits.
+using Tap = std::function<QStringList(qsizetype turn)>;
+
+void timeTaps(benchmark::State& run, John3Window& window, const Tap& tap)
 {
-    PaintCount count;
-    qApp->installEventFilter(&count);
+    TapClock clock(window.scope.get(), window.reader, window.panel);
+    double study = 0;
+    double settled = 0;
+    int unpainted = 0;
     qsizetype turn = 0;
     for (auto _ : run) {
-        state.reading().selectWord(words[turn]);
-        turn = (turn + 1) % words.size();
-        drain();
+        clock.start();
+        const QStringList numbers = tap(turn++);
+        clock.await(numbers);
+        settle();
+        const double all = clock.elapsed();
+        run.SetIterationTime(clock.readerAt().value_or(all));
+        unpainted += clock.readerAt() ? 0 : 1;
+        if (!numbers.isEmpty())
+            study += clock.studyAt().value_or(all);
+        settled += all;
     }
-    qApp->removeEventFilter(&count);
-    run.counters["paints"] = benchmark::Counter(double(count.paints), benchmark::Counter::kAvgIterations);
+    const auto perTap = [](double seconds) {
+        return benchmark::Counter(seconds * 1e3, benchmark::Counter::kAvgIterations);
+    };
+    run.counters["settle_ms"] = perTap(settled);
+    run.counters["paints"] = benchmark::Counter(double(clock.paints()), benchmark::Counter::kAvgIterations);
+    if (study > 0)
+        run.counters["study_ms"] = perTap(study);
+    // Taps after which the reader did not repaint (timed to the settling instead): there should be none.
+    if (unpainted > 0)
+        run.counters["unpainted"] = double(unpainted);
+}
+
+// Taps `words` in turn.
+void tapWords(benchmark::State& run, John3Window& window, const QList<qf::WordSelection>& words)
+{
+    qf::Reading& reading = window.app.state->reading();
+    timeTaps(run, window, [&](qsizetype turn) {
+        const qf::WordSelection& word = words[turn % words.size()];
+        reading.selectWord(word);
+        return word.ids;
+    });
 }
 
 void wordTapJohn3(benchmark::State& run)
@@ -103,13 +224,13 @@ void wordTapJohn3(benchmark::State& run)
     John3Window window;
     if (!window.open(run))
         return;
-    tapInTurn(run, *window.app.state,
-              {
-                  {u"en"_s, qf::Ref{43, 3, 16}, 2, {u"G25"_s}, u"loved"_s, u"loved"_s},
-                  {u"en"_s, qf::Ref{43, 3, 16}, 3, {u"G2316"_s, u"G3588"_s}, u"God"_s, u"God,"_s},
-              });
+    tapWords(run, window,
+             {
+                 {u"en"_s, qf::Ref{43, 3, 16}, 2, {u"G25"_s}, u"loved"_s, u"loved"_s},
+                 {u"en"_s, qf::Ref{43, 3, 16}, 3, {u"G2316"_s, u"G3588"_s}, u"God"_s, u"God,"_s},
+             });
 }
-BENCHMARK(wordTapJohn3)->Unit(benchmark::kMillisecond);
+BENCHMARK(wordTapJohn3)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 // The tagged words of John 3:16–21 whose numbers differ from every word before them.
 QList<qf::WordSelection> freshWords(qf::LangDb& english)
@@ -145,10 +266,23 @@ void wordTapFreshJohn3(benchmark::State& run)
         run.SkipWithError("John 3:16-21 has too few tagged words");
         return;
     }
-    tapInTurn(run, *window.app.state, words);
+    tapWords(run, window, words);
 }
 // Each tap a word not tapped before: no more taps than the passage has such words.
-BENCHMARK(wordTapFreshJohn3)->Unit(benchmark::kMillisecond)->Iterations(kFreshTaps);
+BENCHMARK(wordTapFreshJohn3)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(kFreshTaps);
+
+void verseTapJohn3(benchmark::State& run)
+{
+    John3Window window;
+    if (!window.open(run))
+        return;
+    qf::Reading& reading = window.app.state->reading();
+    timeTaps(run, window, [&](qsizetype turn) {
+        reading.selectVerse(turn % 2 == 0 ? 16 : 17);
+        return QStringList();
+    });
+}
+BENCHMARK(verseTapJohn3)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 } // namespace
 

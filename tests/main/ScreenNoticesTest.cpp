@@ -4,6 +4,9 @@
 #include <map>
 #include <memory>
 
+#include <QEventLoop>
+#include <QTimer>
+
 #include <gtest/gtest.h>
 
 #include "main/AppPages.h"
@@ -21,6 +24,7 @@
 #include "state/view/ViewState.h"
 #include "support/SignalCounts.h"
 #include "ui/CarriedScreenTest.h"
+#include "ui/original/wordstudy/StrongsView.h"
 #include "ui/reader/PositionedList.h"
 #include "ui/reader/ReaderScreen.h"
 #include "ui/shell/HomeShell.h"
@@ -95,6 +99,71 @@ TEST_F(ScreenNoticesTest, AWordTapTellsOnlyTheReaderAndTheWordPanel)
     const QWidget* last = panel->findChild<QWidget*>(u"ws-lemma-G25"_s);
     EXPECT_TRUE(!last || !last->isVisibleTo(panel)) << "the last word's study shows no more";
     shoot(u"tap-god-1280"_s);
+}
+
+// Notes, at each paint of the reader's list, whether it shows the word and the panel its study.
+class ReaderPaints : public QObject
+{
+public:
+    ReaderPaints(ReaderScreen& reader, QWidget& panel, WordSelection word, QString entry)
+        : m_reader(reader), m_panel(panel), m_word(std::move(word)), m_entry(std::move(entry))
+    {
+        m_reader.list()->viewport()->installEventFilter(this);
+    }
+
+    int paints = 0;
+    bool wordAtFirst = false;
+    bool studyAtFirst = false;
+
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && paints++ == 0) {
+            wordAtFirst = m_reader.look().selectedWord == m_word;
+            const QWidget* entry = m_panel.findChild<QWidget*>(m_entry);
+            studyAtFirst = entry && entry->isVisible();
+        }
+        return false;
+    }
+
+private:
+    ReaderScreen& m_reader;
+    QWidget& m_panel;
+    WordSelection m_word;
+    QString m_entry;
+};
+
+TEST_F(ScreenNoticesTest, UnderTheEventLoopTheReaderPaintsATappedWordBeforeThePanelBuildsItsStudy)
+{
+    const WordSelection loved{u"en"_s, Ref{43, 3, 16}, 2, {u"G25"_s}, u"loved"_s, u"loved"_s};
+    state->reading().selectWord(loved);
+    drain();
+    auto* view = home->findChild<StrongsView*>(u"strongs-view"_s);
+    ASSERT_NE(view, nullptr);
+    view->finishBuilding();
+    drain();
+
+    const WordSelection god{u"en"_s, Ref{43, 3, 16}, 3, {u"G2316"_s, u"G3588"_s}, u"God"_s, u"God,"_s};
+    ReaderPaints paints(*reader, *view, god, u"ws-entry-G2316"_s);
+    QEventLoop loop;
+    bool tapped = false;
+    QTimer::singleShot(0, &loop, [&] {
+        state->reading().selectWord(god);
+        tapped = true;
+    });
+    QTimer done;
+    QObject::connect(&done, &QTimer::timeout, &loop, [&] {
+        if (tapped && !view->building())
+            loop.quit();
+    });
+    done.start(5);
+    QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+    loop.exec();
+
+    ASSERT_FALSE(view->building());
+    ASSERT_GT(paints.paints, 0);
+    EXPECT_TRUE(paints.wordAtFirst) << "the reader's first paint shows the new word";
+    EXPECT_FALSE(paints.studyAtFirst) << "the study is built after that paint";
+    EXPECT_NE(view->findChild<QWidget*>(u"ws-lemma-G2316"_s), nullptr);
 }
 
 TEST_F(ScreenNoticesTest, AThemeChangeTellsEveryScreenOnceAndTheReaderKeepsItsPlace)

@@ -1,5 +1,8 @@
 #include "ui/original/wordstudy/StrongsView.h"
 
+#include <QAccessible>
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -50,6 +53,22 @@ namespace {
 
 constexpr int kDivider = 36;
 constexpr int kScrollMs = 250;
+// How long one slice of the column's building may run before the event loop gets its turn.
+constexpr int kSliceMs = 3;
+
+// Shows what a rebuild added to a shown widget now, as showing the widget would have, rather than
+// a turn later: focus and lookups find it at once.
+void showAdded(QWidget* parent)
+{
+    if (!parent->isVisible())
+        return;
+    for (QObject* child : parent->children()) {
+        auto* widget = qobject_cast<QWidget*>(child);
+        if (widget && !widget->isWindow() && widget->isHidden() &&
+            !widget->testAttribute(Qt::WA_WState_ExplicitShowHide))
+            widget->show();
+    }
+}
 
 QString lemmaLabel(CoreDb& core, const QString& number)
 {
@@ -67,6 +86,14 @@ StrongsView::StrongsView(AppState& state, StrongsViewArgs args, QWidget* parent)
     m_layout = new QVBoxLayout(this);
     m_layout->setContentsMargins(spacing::page, spacing::small, spacing::page, 0);
     m_layout->setSpacing(spacing::small);
+    m_showTimer = new QTimer(this);
+    m_showTimer->setSingleShot(true);
+    m_showTimer->setInterval(0);
+    connect(m_showTimer, &QTimer::timeout, this, &StrongsView::rebuild);
+    m_sliceTimer = new QTimer(this);
+    m_sliceTimer->setSingleShot(true);
+    m_sliceTimer->setInterval(0);
+    connect(m_sliceTimer, &QTimer::timeout, this, &StrongsView::buildSlice);
     // Only what the study shows; a word tapped elsewhere makes a new view, not a rebuild here.
     connect(&state.reading(), &Reading::languagesChanged, this, &StrongsView::rebuild);
     connect(&state.packs(), &Packs::packsChanged, this, &StrongsView::rebuild);
@@ -104,11 +131,18 @@ void StrongsView::rebuild()
                                     favouriteList.join(u';'),
                                     state.databases().openLangs().join(u';')}
                             .join(u'|');
+    m_showTimer->stop();
     if (key == m_builtFor)
         return;
     m_builtFor = key;
+    m_sliceTimer->stop();
 
-    const int scrolled = m_scroll ? m_scroll->verticalScrollBar()->value() : 0;
+    // What the new column must fill at once: the old one's view, or all of it before the view shows.
+    const bool inView = isVisible() && m_scroll;
+    const int viewHeight = inView ? m_scroll->viewport()->height() : 0;
+    const int columnWidth = inView ? m_scroll->viewport()->width() - spacing::small : 0;
+    const int scrolled = m_scroll && !m_fromTop ? m_scroll->verticalScrollBar()->value() : 0;
+    m_fromTop = false;
     while (QLayoutItem* item = m_layout->takeAt(0)) {
         if (QWidget* widget = item->widget()) {
             // Later: the rebuild may come from a click inside it. Hidden now, so it is never shown again.
@@ -120,6 +154,8 @@ void StrongsView::rebuild()
     m_header = nullptr;
     m_scroll = nullptr;
     m_entries.clear();
+    m_built.clear();
+    m_plan = ColumnPlan();
 
     if (!core || !lang || !primary) {
         m_layout->addWidget(new CoreWaiting(state, false, this), 1);
@@ -137,16 +173,124 @@ void StrongsView::rebuild()
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* column = new QWidget(m_scroll);
+    // These grow downwards when the held part comes in: what they show already need not repaint.
+    column->setAttribute(Qt::WA_StaticContents);
     auto* columnLayout = new QVBoxLayout(column);
     columnLayout->setContentsMargins(0, 0, spacing::small, spacing::page);
     columnLayout->setSpacing(0);
+    columnLayout->addStretch(1);
 
-    const QList<OrigWord> rows = m_focus ? QList<OrigWord>() : verseWords(*lang);
-    const QString verseLabel =
-        m_args.verseLabel.value_or(m_args.verse ? lang->labels().refLabel(*m_args.verse) : QString());
-    for (qsizetype i = 0; i < shown.size(); ++i) {
-        const QString& number = shown[i];
-        auto* holder = new QWidget(column);
+    m_plan.column = columnLayout;
+    m_plan.into = columnLayout;
+    m_plan.shown = shown;
+    m_plan.core = core;
+    m_plan.lang = lang;
+    m_plan.primary = primary;
+    m_plan.rows = m_focus ? QList<OrigWord>() : verseWords(*lang);
+    m_plan.verseLabel = m_args.verseLabel.value_or(m_args.verse ? lang->labels().refLabel(*m_args.verse) : QString());
+    m_plan.favourites = favourites;
+    m_plan.noteOwed = !m_args.word.isEmpty() && !m_focus;
+    m_plan.done = false;
+    // A screen reader walks the whole column: it gets it at once.
+    const bool whole = !inView || QAccessible::isActive();
+    const int wanted = scrolled + viewHeight + viewHeight / 4;
+    while ((whole || builtHeight(columnWidth) < wanted) && buildStep()) {
+    }
+    m_scroll->setWidget(column);
+    m_layout->addWidget(m_scroll, 1);
+    connect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
+        // Scrolled to the end of what is built: the rest is wanted now.
+        if (!m_plan.done && value >= m_scroll->verticalScrollBar()->maximum())
+            finishBuilding();
+        followScroll();
+    });
+    m_scroll->verticalScrollBar()->setValue(scrolled);
+    showAdded(this);
+    if (!m_plan.done) {
+        holdRest();
+        m_sliceTimer->start();
+    }
+}
+
+void StrongsView::holdRest()
+{
+    ColumnPlan& plan = m_plan;
+    if (plan.entry && !plan.entry->built())
+        plan.entry->holdRest();
+    plan.rest = new QWidget(plan.column->parentWidget());
+    plan.rest->hide();
+    auto* rest = new QVBoxLayout(plan.rest);
+    rest->setContentsMargins(0, 0, 0, 0);
+    rest->setSpacing(0);
+    plan.column->insertWidget(plan.column->count() - 1, plan.rest);
+    plan.into = rest;
+}
+
+void StrongsView::revealRest()
+{
+    ColumnPlan& plan = m_plan;
+    if (!plan.rest)
+        return;
+    QWidget* column = plan.column->parentWidget();
+    // The entry in view grows by its held part, shown with the layouts paused and then laid out
+    // once at the new size, so that no frame shows what is in view squeezed or moved.
+    QList<QLayout*> paused;
+    const auto pause = [&paused](QWidget* widget) {
+        widget->layout()->setEnabled(false);
+        paused.prepend(widget->layout());
+    };
+    pause(column);
+    for (WordStudyEntry* entry : m_built) {
+        if (!entry->holding() || !entry->isVisible())
+            continue;
+        const int more = entry->heldHeight(entry->width());
+        QWidget* holder = entry->parentWidget();
+        pause(holder);
+        pause(entry);
+        entry->revealRest();
+        // Told before anything is resized: the scroll area sizes the column from their hints.
+        entry->updateGeometry();
+        holder->updateGeometry();
+        entry->resize(entry->width(), entry->height() + more);
+        holder->resize(holder->width(), holder->height() + more);
+        column->resize(column->width(), column->height() + more);
+    }
+    for (QLayout* layout : paused) {
+        layout->setEnabled(true);
+        layout->activate();
+    }
+    // The entries after it come in below the view, the column made tall enough first (its
+    // stretch takes what is over) so that laying them out never squeezes what is in view.
+    if (plan.into->count() > 0) {
+        const int width = column->width() - spacing::small;
+        const int wanted =
+            plan.rest->hasHeightForWidth() ? plan.rest->heightForWidth(width) : plan.rest->sizeHint().height();
+        const int top = column->height();
+        column->resize(column->width(), top + wanted + m_scroll->viewport()->height());
+        plan.rest->setGeometry(0, top, width, wanted);
+        plan.rest->show();
+    }
+    plan.rest = nullptr;
+    plan.into = plan.column;
+}
+
+bool StrongsView::buildStep()
+{
+    ColumnPlan& plan = m_plan;
+    if (plan.done)
+        return false;
+    QWidget* into = plan.into->parentWidget();
+    // Before the stretch that keeps a short column at the top.
+    const int at = plan.into == plan.column ? plan.column->count() - 1 : plan.into->count();
+    if (plan.entry && !plan.entry->built()) {
+        plan.entry->buildNext();
+        return true;
+    }
+    if (plan.nextNumber < plan.shown.size()) {
+        const qsizetype i = plan.nextNumber++;
+        const QString& number = plan.shown[i];
+        auto* holder = new QWidget(into);
+        holder->setAttribute(Qt::WA_StaticContents);
         auto* holderLayout = new QVBoxLayout(holder);
         holderLayout->setContentsMargins(0, i == 0 ? 0 : kDivider / 2, 0, 0);
         if (i > 0) {
@@ -156,10 +300,10 @@ void StrongsView::rebuild()
             holderLayout->addWidget(divider);
             holderLayout->addSpacing(kDivider / 2);
         }
-        if (shown.size() > 1) {
+        if (plan.shown.size() > 1) {
             auto* heading = new QLabel(holder);
             heading->setTextFormat(Qt::PlainText);
-            heading->setText(u"%1 / %2  ·  %3"_s.arg(i + 1).arg(shown.size()).arg(number));
+            heading->setText(u"%1 / %2  ·  %3"_s.arg(i + 1).arg(plan.shown.size()).arg(number));
             heading->setObjectName(u"strongs-heading-"_s + number);
             QFont font = heading->font();
             font.setBold(true);
@@ -168,28 +312,73 @@ void StrongsView::rebuild()
         }
         EntryContext context;
         context.number = number;
-        context.lang = lang;
-        context.glossLang = primary;
-        context.core = core;
-        context.forms = verseFormsOf(rows, number);
-        context.verseLabel = verseLabel;
-        context.favourites = favourites;
+        context.lang = plan.lang;
+        context.glossLang = plan.primary;
+        context.core = plan.core;
+        context.forms = verseFormsOf(plan.rows, number);
+        context.verseLabel = plan.verseLabel;
+        context.favourites = plan.favourites;
         context.openInPlace = [this](const QString& other) { openInPlace(other); };
         context.openOccurrences = [this, number](int book) { openOccurrences(number, book); };
         context.close = m_args.onClose;
         context.audio = m_audio;
-        const WordStudy& study = studyOf(*core, *lang, *primary, number);
-        holderLayout->addWidget(new WordStudyEntry(state, std::move(context), study, holder));
-        columnLayout->addWidget(holder);
+        const WordStudy& study = studyOf(*plan.core, *plan.lang, *plan.primary, number);
+        plan.entry = new WordStudyEntry(m_state, std::move(context), study, holder);
+        plan.entry->setAttribute(Qt::WA_StaticContents);
+        holderLayout->addWidget(plan.entry);
+        plan.into->insertWidget(at, holder);
         m_entries.append(holder);
+        m_built.append(plan.entry);
+        return true;
     }
-    if (!m_args.word.isEmpty() && !m_focus)
-        addOldWordNote(columnLayout, *lang);
-    columnLayout->addStretch(1);
-    m_scroll->setWidget(column);
-    m_layout->addWidget(m_scroll, 1);
-    connect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { followScroll(); });
-    m_scroll->verticalScrollBar()->setValue(scrolled);
+    if (plan.noteOwed) {
+        plan.noteOwed = false;
+        addOldWordNote(plan.into, at, *plan.lang);
+        return true;
+    }
+    plan.done = true;
+    revealRest();
+    return false;
+}
+
+int StrongsView::builtHeight(int width) const
+{
+    int height = 0;
+    for (qsizetype i = 0; i < m_built.size(); ++i)
+        height += m_built[i]->builtHeight(width) + (i > 0 ? kDivider : 0);
+    return height;
+}
+
+void StrongsView::buildSlice()
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < kSliceMs && buildStep()) {
+    }
+    if (!m_plan.done)
+        m_sliceTimer->start();
+}
+
+void StrongsView::finishBuilding()
+{
+    if (m_showTimer->isActive())
+        rebuild();
+    m_sliceTimer->stop();
+    while (buildStep()) {
+    }
+}
+
+bool StrongsView::building() const
+{
+    return m_showTimer->isActive() || !m_plan.done;
+}
+
+bool StrongsView::focusNextPrevChild(bool next)
+{
+    // Focus moving on from inside the column would skip what is not built yet.
+    if (next && !m_plan.done)
+        finishBuilding();
+    return QWidget::focusNextPrevChild(next);
 }
 
 bool StrongsView::chipsBelow(CoreDb& core, const QStringList& shown, bool current) const
@@ -308,7 +497,7 @@ void StrongsView::buildHeader(CoreDb& core, const QStringList& shown)
     m_layout->addWidget(m_header);
 }
 
-void StrongsView::addOldWordNote(QVBoxLayout* column, LangDb& lang)
+void StrongsView::addOldWordNote(QVBoxLayout* column, int at, LangDb& lang)
 {
     std::optional<OldWord> old;
     try {
@@ -341,8 +530,8 @@ void StrongsView::addOldWordNote(QVBoxLayout* column, LangDb& lang)
     auto* body = new StudyText(text, box);
     body->setAlignment(text.isRightToLeft() ? Qt::AlignRight : Qt::AlignLeft);
     inner->addWidget(body);
-    column->addSpacing(spacing::page);
-    column->addWidget(box);
+    column->insertSpacing(at, spacing::page);
+    column->insertWidget(at + 1, box);
 }
 
 void StrongsView::resizeEvent(QResizeEvent* event)
@@ -410,9 +599,9 @@ void StrongsView::showWord(const QStringList& numbers, const QString& lang, cons
     // Read anew, as a new view would: the user's own weights move as they read.
     m_studies.clear();
     m_own.reset();
-    if (m_scroll)
-        m_scroll->verticalScrollBar()->setValue(0);
-    rebuild();
+    m_builtFor.clear();
+    m_fromTop = true;
+    m_showTimer->start();
 }
 
 void StrongsView::openInPlace(const QString& number)
@@ -426,11 +615,16 @@ void StrongsView::openInPlace(const QString& number)
 
 void StrongsView::scrollToEntry(int index)
 {
+    finishBuilding();
+    // Entries that came in lately are placed, and the scroll range set, by the layouts' next pass,
+    // which the jump needs now.
+    for (int pass = 0; pass < 4; ++pass)
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     if (index < 0 || index >= m_entries.size() || !m_scroll)
         return;
     m_chosen = index;
     m_builtFor.clear();
-    const int target = std::min(m_entries[index]->y(), m_scroll->verticalScrollBar()->maximum());
+    const int target = std::min(entryTop(index), m_scroll->verticalScrollBar()->maximum());
     m_scrolling = true;
     auto* animation = new QPropertyAnimation(m_scroll->verticalScrollBar(), "value", this);
     animation->setDuration(kScrollMs);
@@ -447,6 +641,12 @@ void StrongsView::scrollToEntry(int index)
     }
 }
 
+int StrongsView::entryTop(int index) const
+{
+    // A holder built by a slice stands in the part that came in after it.
+    return m_entries[index]->mapTo(m_scroll->widget(), QPoint()).y();
+}
+
 void StrongsView::followScroll()
 {
     if (m_scrolling || m_focus || m_args.numbers.size() < 2 || !m_scroll || m_entries.isEmpty())
@@ -457,7 +657,7 @@ void StrongsView::followScroll()
     const int line = bar->value() >= bar->maximum() - 1 ? top + height - 1 : top + height / 3;
     int index = 0;
     for (qsizetype i = 0; i < m_entries.size(); ++i) {
-        if (m_entries[i]->y() <= line)
+        if (entryTop(int(i)) <= line)
             index = int(i);
     }
     if (index == m_chosen)

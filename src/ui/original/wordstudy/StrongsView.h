@@ -4,12 +4,18 @@
 // with an entry per number. A number opened from inside the view (a related word, a cross
 // reference) is shown alone with a way back. Studies are computed once per view; the panel beside
 // the reader keeps its view and shows each tapped word in it.
+//
+// A shown view builds its column in steps: what fills its height (and a little more) at once, the
+// rest in slices of a few milliseconds from the event loop, so that keys and scrolling stay quick.
+// Whatever needs the whole column (a jump to an entry, focus moving on, a scroll to its end, an
+// accessibility client) finishes it first.
 
 #include <functional>
 #include <optional>
 
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -19,6 +25,7 @@
 
 class QHBoxLayout;
 class QScrollArea;
+class QTimer;
 class QVBoxLayout;
 
 namespace qf {
@@ -27,6 +34,7 @@ class AppState;
 class CoreDb;
 class LangDb;
 class LemmaAudioController;
+class WordStudyEntry;
 
 struct StrongsViewArgs
 {
@@ -49,9 +57,15 @@ public:
     // Builds anew when the shown numbers, the languages, the open editions or the favourites
     // changed; it follows those itself.
     void rebuild();
-    // Shows the study of another tapped word in this view, from its top.
+    // Shows the study of another tapped word in this view, from its top, after this turn of the
+    // event loop (so what changed with the tap repaints first); until then the last study stays.
+    // A newer word before then takes its place.
     void showWord(const QStringList& numbers, const QString& lang, const QString& word,
                   const std::optional<Ref>& verse);
+    // Builds at once what is still owed: a word waiting to be shown and the rest of the column.
+    void finishBuilding();
+    // Whether a word waits to be shown or part of the column is not built yet.
+    bool building() const;
     // Shows one number alone (writing a history line); the back button returns to all.
     void openInPlace(const QString& number);
     // The chosen chip's index among the numbers.
@@ -64,16 +78,28 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
+    // Adds the next piece of the column (a number's holder, a section of its entry, the old-word
+    // note); false when nothing was left.
+    bool buildStep();
+    void buildSlice();
+    // What the slices build stays hidden until all is built, then comes in at once: a column that
+    // grew in view would lay out and repaint what it shows after every slice.
+    void holdRest();
+    void revealRest();
+    int builtHeight(int width) const;
     QStringList shownNumbers() const;
     const WordStudy& studyOf(CoreDb& core, LangDb& lang, LangDb& glossLang, const QString& number);
     QList<OrigWord> verseWords(LangDb& lang);
     void buildHeader(CoreDb& core, const QStringList& shown);
-    void addOldWordNote(QVBoxLayout* column, LangDb& lang);
+    void addOldWordNote(QVBoxLayout* column, int at, LangDb& lang);
     // Whether the header's chips stand on a line of their own at this width.
     bool chipsBelow(CoreDb& core, const QStringList& shown, bool current) const;
     void followScroll();
+    // Where entry `index` starts in the column.
+    int entryTop(int index) const;
     void openOccurrences(const QString& number, int anchorBook);
 
     AppState& m_state;
@@ -92,6 +118,30 @@ private:
     QWidget* m_header = nullptr;
     QScrollArea* m_scroll = nullptr;
     QList<QWidget*> m_entries;
+
+    // The column being built and what its steps need.
+    struct ColumnPlan
+    {
+        QVBoxLayout* column = nullptr;
+        QVBoxLayout* into = nullptr; // where the next holder goes: the column, or the part held back
+        QWidget* rest = nullptr;     // the column's part held back, while there is one
+        QStringList shown;
+        CoreDb* core = nullptr;
+        LangDb* lang = nullptr;
+        LangDb* primary = nullptr;
+        QList<OrigWord> rows;
+        QString verseLabel;
+        QSet<QString> favourites;
+        qsizetype nextNumber = 0;
+        WordStudyEntry* entry = nullptr; // the one whose sections are being built
+        bool noteOwed = false;
+        bool done = true;
+    };
+    ColumnPlan m_plan;
+    QList<WordStudyEntry*> m_built;
+    bool m_fromTop = false;
+    QTimer* m_showTimer = nullptr;
+    QTimer* m_sliceTimer = nullptr;
 };
 
 // Clears the selected word when the sheet content goes while that word is still selected.

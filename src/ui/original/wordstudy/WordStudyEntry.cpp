@@ -115,335 +115,431 @@ void addToRow(TapRow* row, StudyText* label)
 
 } // namespace
 
-WordStudyEntry::WordStudyEntry(AppState& state, EntryContext context, const WordStudy& study, QWidget* parent)
-    : QWidget(parent), m_state(state), m_context(std::move(context))
+WordStudyEntry::WordStudyEntry(AppState& state, EntryContext context, WordStudy study, QWidget* parent)
+    : QWidget(parent), m_state(state), m_context(std::move(context)), m_study(std::move(study))
 {
     setObjectName(u"ws-entry-"_s + m_context.number);
-    build(state, study);
+    m_column = new QVBoxLayout(this);
+    m_column->setContentsMargins(0, 0, 0, 0);
+    m_column->setSpacing(spacing::tiny);
+    m_entry = m_context.core->strongs(m_context.number);
+    plan();
 }
 
-void WordStudyEntry::build(AppState& state, const WordStudy& study)
+bool WordStudyEntry::buildNext()
 {
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(spacing::tiny);
-    const QString& number = m_context.number;
-    const std::optional<StrongsEntry> entry = m_context.core->strongs(number);
-    if (!entry) {
-        column->addWidget(plainLabel(number, this));
+    if (built())
+        return false;
+    // Moved out first: a step may add steps of its own.
+    const std::function<void()> step = m_steps[m_next++];
+    step();
+    return !built();
+}
+
+int WordStudyEntry::builtHeight(int width) const
+{
+    const QLayout* own = layout();
+    return own->hasHeightForWidth() ? own->totalHeightForWidth(width) : own->totalSizeHint().height();
+}
+
+void WordStudyEntry::holdRest()
+{
+    if (m_rest || built())
+        return;
+    m_rest = new QWidget(this);
+    m_rest->hide();
+    // Spaced as the entry's own sections, so that revealed they stand where they would have.
+    m_column = new QVBoxLayout(m_rest);
+    m_column->setContentsMargins(0, 0, 0, 0);
+    m_column->setSpacing(spacing::tiny);
+    layout()->addWidget(m_rest);
+}
+
+int WordStudyEntry::heldHeight(int width) const
+{
+    if (!m_rest || m_column->isEmpty())
+        return 0;
+    const int held =
+        m_column->hasHeightForWidth() ? m_column->totalHeightForWidth(width) : m_column->totalSizeHint().height();
+    return spacing::tiny + held;
+}
+
+void WordStudyEntry::revealRest()
+{
+    // An empty part stays hidden: shown, it would add a spacing of its own.
+    if (!m_rest || m_column->isEmpty())
+        return;
+    // Shown where it goes, below what the entry shows, so that nothing in view repaints for it.
+    m_rest->setGeometry(0, height() + spacing::tiny, width(), heldHeight(width()) - spacing::tiny);
+    m_rest->show();
+}
+
+void WordStudyEntry::plan()
+{
+    if (!m_entry) {
+        m_steps.append([this] { m_column->addWidget(plainLabel(m_context.number, this)); });
         return;
     }
-    LangDb& lang = *m_context.lang;
+    m_steps.append([this] { addWordAndForms(); });
+    m_steps.append([this] { addLemma(); });
+    if (!m_study.renderings.rows.isEmpty())
+        m_steps.append([this] { addRenderings(); });
+    if (m_study.verses() > 0)
+        m_steps.append([this] { addWhereItAppears(); });
+    if (!m_study.examples.isEmpty()) {
+        m_steps.append([this] { addLabel(m_state.t(u"app.ws_example_verses"_s)); });
+        for (const Unit& unit : m_study.examples)
+            m_steps.append([this, unit] { addExample(unit); });
+        m_steps.append([this] {
+            m_column->addWidget(plainLabel(m_state.t(u"app.ws_example_verses_hint_v2"_s), this, 0.85, true));
+        });
+    }
+    if (!m_study.related.isEmpty())
+        m_steps.append([this] { addRelated(); });
+    if (!m_study.topics.isEmpty())
+        m_steps.append([this] { addTopics(); });
+    m_steps.append([this] { addDefinitions(); });
+    m_steps.append([this] { addOtherRenderings(); });
+    m_steps.append([this] { addNotes(); });
+    m_steps.append([this] { addSenses(); });
+    m_steps.append([this] { addCrossReferences(); });
+}
 
-    auto addLabel = [&](const QString& text, const QString& key = {}) {
-        QLabel* label = plainLabel(text, this, 0.85, true);
-        label->setContentsMargins(0, spacing::page - spacing::tiny, 0, 0);
-        if (!key.isEmpty())
-            label->setObjectName(key);
-        column->addWidget(label);
-    };
+void WordStudyEntry::addLabel(const QString& text, const QString& key)
+{
+    QLabel* label = plainLabel(text, this, 0.85, true);
+    label->setContentsMargins(0, spacing::page - spacing::tiny, 0, 0);
+    if (!key.isEmpty())
+        label->setObjectName(key);
+    m_column->addWidget(label);
+}
 
-    if (!study.word.isEmpty()) {
-        QLabel* head = plainLabel(study.word, this, 1.6);
+void WordStudyEntry::addWordAndForms()
+{
+    const AppState& state = m_state;
+    const QString& number = m_context.number;
+    if (!m_study.word.isEmpty()) {
+        QLabel* head = plainLabel(m_study.word, this, 1.6);
         head->setObjectName(u"ws-head-"_s + number);
-        column->addWidget(head);
+        m_column->addWidget(head);
     }
 
-    const bool sameRoot = m_context.forms.size() == 1 && sameAsRoot(m_context.forms.first(), entry->lemma);
-    if (!m_context.forms.isEmpty() && !sameRoot) {
-        addLabel(state.t(u"app.ws_in_this_verse"_s, TextParams{{u"ref"_s, m_context.verseLabel}}),
-                 u"ws-here-label-"_s + number);
-        for (qsizetype i = 0; i < m_context.forms.size(); ++i) {
-            const OrigWord& word = m_context.forms[i].word;
-            auto* row = new QWidget(this);
-            auto* line = new ChipWrap(spacing::medium, row);
-            QLabel* form = plainLabel(formShown(word.text), row, 1.4);
-            form->setObjectName(u"ws-here-form-%1-%2"_s.arg(number).arg(i));
-            line->addWidget(form);
-            if (const QString translit = formShown(word.translit); !translit.isEmpty()) {
-                QLabel* shown = plainLabel(translit, row, 1.0, true);
-                shown->setObjectName(u"ws-here-translit-%1-%2"_s.arg(number).arg(i));
-                line->addWidget(shown);
-            }
-            auto* play = new VerseFormPlay(m_state, number, formKey(word.text, entry->hebrew()), m_context.audio, row);
-            play->setObjectName(u"ws-here-audio-%1-%2"_s.arg(number).arg(i));
-            line->addWidget(play);
-            column->addWidget(row);
+    const bool sameRoot = m_context.forms.size() == 1 && sameAsRoot(m_context.forms.first(), m_entry->lemma);
+    if (m_context.forms.isEmpty() || sameRoot)
+        return;
+    addLabel(state.t(u"app.ws_in_this_verse"_s, TextParams{{u"ref"_s, m_context.verseLabel}}),
+             u"ws-here-label-"_s + number);
+    for (qsizetype i = 0; i < m_context.forms.size(); ++i) {
+        const OrigWord& word = m_context.forms[i].word;
+        auto* row = new QWidget(this);
+        auto* line = new ChipWrap(spacing::medium, row);
+        QLabel* form = plainLabel(formShown(word.text), row, 1.4);
+        form->setObjectName(u"ws-here-form-%1-%2"_s.arg(number).arg(i));
+        line->addWidget(form);
+        if (const QString translit = formShown(word.translit); !translit.isEmpty()) {
+            QLabel* shown = plainLabel(translit, row, 1.0, true);
+            shown->setObjectName(u"ws-here-translit-%1-%2"_s.arg(number).arg(i));
+            line->addWidget(shown);
         }
-        if (m_context.forms.size() > 1) {
-            QLabel* several = plainLabel(state.t(u"app.ws_here_several"_s), this, 0.9, true);
-            several->setObjectName(u"ws-here-several-"_s + number);
-            column->addWidget(several);
-        }
-        addLabel(state.t(u"app.ws_dictionary_word"_s), u"ws-dict-label-"_s + number);
+        auto* play = new VerseFormPlay(m_state, number, formKey(word.text, m_entry->hebrew()), m_context.audio, row);
+        play->setObjectName(u"ws-here-audio-%1-%2"_s.arg(number).arg(i));
+        line->addWidget(play);
+        m_column->addWidget(row);
     }
+    if (m_context.forms.size() > 1) {
+        QLabel* several = plainLabel(state.t(u"app.ws_here_several"_s), this, 0.9, true);
+        several->setObjectName(u"ws-here-several-"_s + number);
+        m_column->addWidget(several);
+    }
+    addLabel(state.t(u"app.ws_dictionary_word"_s), u"ws-dict-label-"_s + number);
+}
 
-    QLabel* lemma = plainLabel(entry->lemma, this, 1.6);
+void WordStudyEntry::addLemma()
+{
+    const AppState& state = m_state;
+    const QString& number = m_context.number;
+    const StrongsEntry& entry = *m_entry;
+    QLabel* lemma = plainLabel(entry.lemma, this, 1.6);
     lemma->setObjectName(u"ws-lemma-"_s + number);
-    if (entry->hebrew())
+    if (entry.hebrew())
         lemma->setAlignment(Qt::AlignRight | Qt::AlignAbsolute);
-    column->addWidget(lemma);
+    m_column->addWidget(lemma);
     QStringList sounds;
-    if (!entry->translit.isEmpty())
-        sounds.append(entry->translit);
-    if (!entry->pron.isEmpty())
-        sounds.append(u'(' + entry->pron + u')');
+    if (!entry.translit.isEmpty())
+        sounds.append(entry.translit);
+    if (!entry.pron.isEmpty())
+        sounds.append(u'(' + entry.pron + u')');
     if (!sounds.isEmpty()) {
         QLabel* translit = plainLabel(sounds.join(u"  "_s), this, 1.0, true);
         translit->setObjectName(u"ws-translit-"_s + number);
-        column->addWidget(translit);
+        m_column->addWidget(translit);
     }
     QStringList verseForms;
     for (const VerseForm& form : m_context.forms)
-        verseForms.append(formKey(form.word.text, entry->hebrew()));
-    column->addWidget(
-        new LemmaAudioRow(m_state, number, entry->hebrew(), m_context.audio, entry->lemma, verseForms, this));
-    if (sameRoot) {
+        verseForms.append(formKey(form.word.text, entry.hebrew()));
+    m_column->addWidget(
+        new LemmaAudioRow(m_state, number, entry.hebrew(), m_context.audio, entry.lemma, verseForms, this));
+    if (m_context.forms.size() == 1 && sameAsRoot(m_context.forms.first(), entry.lemma)) {
         QLabel* note = plainLabel(state.t(u"app.ws_same_as_root"_s, TextParams{{u"ref"_s, m_context.verseLabel}}), this,
                                   0.9, true);
         note->setObjectName(u"ws-same-root-"_s + number);
-        column->addWidget(note);
+        m_column->addWidget(note);
     }
-    if (!study.gloss.isEmpty()) {
-        QLabel* gloss = plainLabel(study.gloss, this);
+    if (!m_study.gloss.isEmpty()) {
+        QLabel* gloss = plainLabel(m_study.gloss, this);
         gloss->setObjectName(u"ws-gloss-"_s + number);
-        column->addWidget(gloss);
+        m_column->addWidget(gloss);
     }
-
-    if (!study.renderings.rows.isEmpty()) {
-        addLabel(state.t(u"app.ws_translated_as"_s));
-        QLabel* line = plainLabel(renderingsLine(study.renderings, kShortRenderings, state), this);
-        line->setObjectName(u"ws-renderings-"_s + number);
-        const int leftOut = int(study.renderings.rows.size()) - kShortRenderings;
-        if (leftOut > 0) {
-            QLabel* all = plainLabel(renderingsLine(study.renderings, std::nullopt, state), this);
-            all->setObjectName(u"ws-renderings-all-"_s + number);
-            auto* more = new MoreInPlace(line, all, state.t(u"app.more"_s) + u" (%1)"_s.arg(leftOut), this);
-            more->setObjectName(u"ws-renderings-more-"_s + number);
-            column->addWidget(more);
-        } else {
-            column->addWidget(line);
-        }
-    }
-
-    if (study.verses() > 0) {
-        addLabel(state.t(u"app.ws_where_it_appears"_s));
-        BookStrip::Options strip;
-        for (auto it = study.counts.cbegin(); it != study.counts.cend(); ++it)
-            strip.counts.insert(it.key(), it.value());
-        strip.books = lang.names().keys();
-        strip.nameOf = [&lang](int book) { return lang.names().value(book, QString::number(book)); };
-        strip.onTap = [open = m_context.openOccurrences](int book) { open(book); };
-        auto* bookStrip = new BookStrip(std::move(strip), this);
-        bookStrip->setObjectName(u"ws-strip-"_s + number);
-        column->addWidget(bookStrip);
-        QString count;
-        if (study.verses() == 1)
-            count = state.t(u"app.ws_one_verse"_s);
-        else if (study.books() == 1)
-            count = state.t(u"app.ws_verses_in_one_book"_s, TextParams{{u"n"_s, study.verses()}});
-        else
-            count = state.t(u"app.ws_verses_in_books"_s, TextParams{{u"n"_s, study.verses()}, {u"b"_s, study.books()}});
-        QPushButton* list = chip(count, u"ws-count-"_s + number, this);
-        connect(list, &QPushButton::clicked, this, [open = m_context.openOccurrences] { open(0); });
-        auto* holder = new QHBoxLayout;
-        holder->addWidget(list);
-        holder->addStretch(1);
-        column->addLayout(holder);
-    }
-
-    if (!study.examples.isEmpty()) {
-        addLabel(state.t(u"app.ws_example_verses"_s));
-        for (const Unit& unit : study.examples) {
-            const Unit shown = unit;
-            auto* row = labelRow(
-                u"ws-example-"_s + number + u'-' + unit.ref.toString(),
-                [this, shown, code = lang.lang()] {
-                    if (shown.kjv.isEmpty())
-                        return;
-                    AppState& current = m_state;
-                    if (PageStack* stack = PageStack::of(this))
-                        stack->popToFirst();
-                    const auto close = m_context.close;
-                    current.reading().openKjv(shown.kjv.first(), std::nullopt, code);
-                    if (close)
-                        close();
-                },
-                this);
-            row->setFrameShape(QFrame::NoFrame);
-            addToRow(row, plainLabel(lang.labels().refLabel(unit.ref), row, 0.9, true));
-            StudyText* text = plainLabel(plainJoined(unit.text, lang.wordJoin()), row);
-            if (lang.rtl())
-                text->setAlignment(Qt::AlignRight);
-            addToRow(row, text);
-            column->addWidget(row);
-        }
-        column->addWidget(plainLabel(state.t(u"app.ws_example_verses_hint_v2"_s), this, 0.85, true));
-    }
-
-    if (!study.related.isEmpty()) {
-        addLabel(state.t(u"app.ws_related_words"_s));
-        auto* chips = new QWidget(this);
-        auto* wrap = new ChipWrap(kChipGap, chips);
-        for (const WordFamily& family : study.related) {
-            const std::optional<StrongsEntry> other = m_context.core->strongs(family.id);
-            const QString star = m_context.favourites.contains(family.id) ? u"\u2009★"_s : QString();
-            const QString text = family.id + star + u"  "_s + (other ? other->translit : QString()) + u"  ·  "_s +
-                                 QStringList(family.forms.mid(0, 3)).join(u", "_s);
-            QPushButton* button = chip(text, u"ws-related-"_s + family.id, chips);
-            connect(button, &QPushButton::clicked, this, [open = m_context.openInPlace, id = family.id] { open(id); });
-            wrap->addWidget(button);
-        }
-        column->addWidget(chips);
-    }
-
-    if (!study.topics.isEmpty()) {
-        addLabel(state.t(u"app.ws_topics_touching"_s));
-        const QHash<QString, QString> translated = m_context.glossLang->lang() == u"en"_s
-                                                       ? QHash<QString, QString>()
-                                                       : m_context.glossLang->labels().topicLabels();
-        // Held by value: the full list is made only when More is pressed.
-        auto topicChips = [this, topics = study.topics, translated, code = lang.lang()](qsizetype count) {
-            auto* chips = new QWidget(this);
-            auto* wrap = new ChipWrap(kChipGap, chips);
-            for (qsizetype i = 0; i < std::min(count, topics.size()); ++i) {
-                const TopicCount& topic = topics[i];
-                const QString name = translated.value(topic.topic.topic, topic.topic.topic);
-                QPushButton* button =
-                    chip(name + u"  "_s + QString::number(topic.count), u"ws-topic-"_s + topic.topic.topic, chips);
-                connect(button, &QPushButton::clicked, this, [this, topic = topic.topic, code] {
-                    m_state.history().recordTopic(code, topic.source, topic.topic);
-                    pushTopicPage(m_state, this, topic.topic, code, false);
-                    if (m_context.close)
-                        m_context.close();
-                });
-                wrap->addWidget(button);
-            }
-            return chips;
-        };
-        if (study.topics.size() > kShortTopics) {
-            auto* more = new MoreInPlace(
-                topicChips(kShortTopics), [topicChips] { return topicChips(kAllTopics); },
-                state.t(u"app.more"_s) + u" (%1)"_s.arg(study.topics.size() - kShortTopics), this);
-            more->setObjectName(u"ws-topics-more-"_s + number);
-            column->addWidget(more);
-        } else {
-            column->addWidget(topicChips(study.topics.size()));
-        }
-    }
-
-    addDetails(state, study.gloss);
 }
 
-void WordStudyEntry::addDetails(AppState& state, const QString& shownAbove)
+void WordStudyEntry::addRenderings()
 {
-    auto* column = static_cast<QVBoxLayout*>(layout());
+    const AppState& state = m_state;
     const QString& number = m_context.number;
-    const std::optional<StrongsEntry> entry = m_context.core->strongs(number);
-    LangDb& primary = *m_context.glossLang;
-    const bool english = primary.lang() == u"en"_s;
-
-    auto field = [&](const QString& labelKey, const QString& text, bool muted = false) {
-        if (text.trimmed().isEmpty())
-            return;
-        QLabel* label = plainLabel(state.t(labelKey), this, 0.85, true);
-        label->setContentsMargins(0, spacing::small, 0, 0);
-        column->addWidget(label);
-        if (!hasNumberLink(text)) {
-            column->addWidget(plainLabel(text, this, 1.0, muted));
-            return;
-        }
-        auto* linked = new LinkedText(text, m_context.openInPlace, this);
-        if (muted) {
-            QPalette palette = linked->palette();
-            palette.setColor(QPalette::Text, colorsOf(this).onSurfaceVariant);
-            linked->setPalette(palette);
-        }
-        column->addWidget(linked);
-    };
-
-    LexTexts lex;
-    LexTexts extras;
-    std::optional<QString> gloss;
-    if (!english) {
-        lex = primary.lexicon().lex(number);
-        extras = primary.lexicon().lexExtras(number);
-        gloss = primary.lexicon().gloss(number);
-    }
-    const bool translated = !lex.first.isEmpty() || !lex.second.isEmpty() || (gloss && !gloss->isEmpty());
-
-    field(u"strongs.lbl_part_of_speech"_s, entry->pos);
-    const QString above = wholeGloss(shownAbove);
-    if (translated && lex.first.isEmpty() && lex.second.isEmpty()) {
-        if (wholeGloss(*gloss) != above)
-            field(u"strongs.lbl_definition"_s, *gloss);
-    } else if (translated) {
-        field(u"strongs.lbl_derivation"_s, lex.first.isEmpty() ? entry->derivation : lex.first);
-        const QString definition = lex.second.isEmpty() ? entry->definition : lex.second;
-        if (wholeGloss(definition) != above)
-            field(u"strongs.lbl_definition"_s, definition);
+    addLabel(state.t(u"app.ws_translated_as"_s));
+    QLabel* line = plainLabel(renderingsLine(m_study.renderings, kShortRenderings, state), this);
+    line->setObjectName(u"ws-renderings-"_s + number);
+    const int leftOut = int(m_study.renderings.rows.size()) - kShortRenderings;
+    if (leftOut > 0) {
+        QLabel* all = plainLabel(renderingsLine(m_study.renderings, std::nullopt, state), this);
+        all->setObjectName(u"ws-renderings-all-"_s + number);
+        auto* more = new MoreInPlace(line, all, state.t(u"app.more"_s) + u" (%1)"_s.arg(leftOut), this);
+        more->setObjectName(u"ws-renderings-more-"_s + number);
+        m_column->addWidget(more);
     } else {
-        field(u"strongs.lbl_derivation"_s, entry->derivation);
-        if (wholeGloss(entry->definition) != above)
-            field(u"strongs.lbl_definition"_s, entry->definition);
+        m_column->addWidget(line);
     }
-    if (translated) {
+}
+
+void WordStudyEntry::addWhereItAppears()
+{
+    const AppState& state = m_state;
+    const QString& number = m_context.number;
+    LangDb& lang = *m_context.lang;
+    addLabel(state.t(u"app.ws_where_it_appears"_s));
+    BookStrip::Options strip;
+    for (auto it = m_study.counts.cbegin(); it != m_study.counts.cend(); ++it)
+        strip.counts.insert(it.key(), it.value());
+    strip.books = lang.names().keys();
+    strip.nameOf = [&lang](int book) { return lang.names().value(book, QString::number(book)); };
+    strip.onTap = [open = m_context.openOccurrences](int book) { open(book); };
+    auto* bookStrip = new BookStrip(std::move(strip), this);
+    bookStrip->setObjectName(u"ws-strip-"_s + number);
+    m_column->addWidget(bookStrip);
+    QString count;
+    if (m_study.verses() == 1)
+        count = state.t(u"app.ws_one_verse"_s);
+    else if (m_study.books() == 1)
+        count = state.t(u"app.ws_verses_in_one_book"_s, TextParams{{u"n"_s, m_study.verses()}});
+    else
+        count = state.t(u"app.ws_verses_in_books"_s, TextParams{{u"n"_s, m_study.verses()}, {u"b"_s, m_study.books()}});
+    QPushButton* list = chip(count, u"ws-count-"_s + number, this);
+    connect(list, &QPushButton::clicked, this, [open = m_context.openOccurrences] { open(0); });
+    auto* holder = new QHBoxLayout;
+    holder->addWidget(list);
+    holder->addStretch(1);
+    m_column->addLayout(holder);
+}
+
+void WordStudyEntry::addExample(const Unit& unit)
+{
+    LangDb& lang = *m_context.lang;
+    auto* row = labelRow(
+        u"ws-example-"_s + m_context.number + u'-' + unit.ref.toString(),
+        [this, shown = unit, code = lang.lang()] {
+            if (shown.kjv.isEmpty())
+                return;
+            AppState& current = m_state;
+            if (PageStack* stack = PageStack::of(this))
+                stack->popToFirst();
+            const auto close = m_context.close;
+            current.reading().openKjv(shown.kjv.first(), std::nullopt, code);
+            if (close)
+                close();
+        },
+        this);
+    row->setFrameShape(QFrame::NoFrame);
+    addToRow(row, plainLabel(lang.labels().refLabel(unit.ref), row, 0.9, true));
+    StudyText* text = plainLabel(plainJoined(unit.text, lang.wordJoin()), row);
+    if (lang.rtl())
+        text->setAlignment(Qt::AlignRight);
+    addToRow(row, text);
+    m_column->addWidget(row);
+}
+
+void WordStudyEntry::addRelated()
+{
+    addLabel(m_state.t(u"app.ws_related_words"_s));
+    auto* chips = new QWidget(this);
+    auto* wrap = new ChipWrap(kChipGap, chips);
+    for (const WordFamily& family : m_study.related) {
+        const std::optional<StrongsEntry> other = m_context.core->strongs(family.id);
+        const QString star = m_context.favourites.contains(family.id) ? u"\u2009★"_s : QString();
+        const QString text = family.id + star + u"  "_s + (other ? other->translit : QString()) + u"  ·  "_s +
+                             QStringList(family.forms.mid(0, 3)).join(u", "_s);
+        QPushButton* button = chip(text, u"ws-related-"_s + family.id, chips);
+        connect(button, &QPushButton::clicked, this, [open = m_context.openInPlace, id = family.id] { open(id); });
+        wrap->addWidget(button);
+    }
+    m_column->addWidget(chips);
+}
+
+void WordStudyEntry::addTopics()
+{
+    const AppState& state = m_state;
+    addLabel(state.t(u"app.ws_topics_touching"_s));
+    const QHash<QString, QString> translated = m_context.glossLang->lang() == u"en"_s
+                                                   ? QHash<QString, QString>()
+                                                   : m_context.glossLang->labels().topicLabels();
+    // Held by value: the full list is made only when More is pressed.
+    auto topicChips = [this, topics = m_study.topics, translated, code = m_context.lang->lang()](qsizetype count) {
+        auto* chips = new QWidget(this);
+        auto* wrap = new ChipWrap(kChipGap, chips);
+        for (qsizetype i = 0; i < std::min(count, topics.size()); ++i) {
+            const TopicCount& topic = topics[i];
+            const QString name = translated.value(topic.topic.topic, topic.topic.topic);
+            QPushButton* button =
+                chip(name + u"  "_s + QString::number(topic.count), u"ws-topic-"_s + topic.topic.topic, chips);
+            connect(button, &QPushButton::clicked, this, [this, topic = topic.topic, code] {
+                m_state.history().recordTopic(code, topic.source, topic.topic);
+                pushTopicPage(m_state, this, topic.topic, code, false);
+                if (m_context.close)
+                    m_context.close();
+            });
+            wrap->addWidget(button);
+        }
+        return chips;
+    };
+    if (m_study.topics.size() > kShortTopics) {
+        auto* more = new MoreInPlace(
+            topicChips(kShortTopics), [topicChips] { return topicChips(kAllTopics); },
+            state.t(u"app.more"_s) + u" (%1)"_s.arg(m_study.topics.size() - kShortTopics), this);
+        more->setObjectName(u"ws-topics-more-"_s + m_context.number);
+        m_column->addWidget(more);
+    } else {
+        m_column->addWidget(topicChips(m_study.topics.size()));
+    }
+}
+
+void WordStudyEntry::addField(const QString& labelKey, const QString& text, bool muted)
+{
+    if (text.trimmed().isEmpty())
+        return;
+    QLabel* label = plainLabel(m_state.t(labelKey), this, 0.85, true);
+    label->setContentsMargins(0, spacing::small, 0, 0);
+    m_column->addWidget(label);
+    if (!hasNumberLink(text)) {
+        m_column->addWidget(plainLabel(text, this, 1.0, muted));
+        return;
+    }
+    auto* linked = new LinkedText(text, m_context.openInPlace, this);
+    if (muted) {
+        QPalette palette = linked->palette();
+        palette.setColor(QPalette::Text, colorsOf(this).onSurfaceVariant);
+        linked->setPalette(palette);
+    }
+    m_column->addWidget(linked);
+}
+
+void WordStudyEntry::addDefinitions()
+{
+    const QString& number = m_context.number;
+    const StrongsEntry& entry = *m_entry;
+    LangDb& primary = *m_context.glossLang;
+    DetailTexts& texts = m_details;
+    texts.english = primary.lang() == u"en"_s;
+    if (!texts.english) {
+        texts.lex = primary.lexicon().lex(number);
+        texts.extras = primary.lexicon().lexExtras(number);
+        texts.gloss = primary.lexicon().gloss(number);
+    }
+    const LexTexts& lex = texts.lex;
+    texts.translated = !lex.first.isEmpty() || !lex.second.isEmpty() || (texts.gloss && !texts.gloss->isEmpty());
+
+    addField(u"strongs.lbl_part_of_speech"_s, entry.pos);
+    const QString above = wholeGloss(m_study.gloss);
+    if (texts.translated && lex.first.isEmpty() && lex.second.isEmpty()) {
+        if (wholeGloss(*texts.gloss) != above)
+            addField(u"strongs.lbl_definition"_s, *texts.gloss);
+    } else if (texts.translated) {
+        addField(u"strongs.lbl_derivation"_s, lex.first.isEmpty() ? entry.derivation : lex.first);
+        const QString definition = lex.second.isEmpty() ? entry.definition : lex.second;
+        if (wholeGloss(definition) != above)
+            addField(u"strongs.lbl_definition"_s, definition);
+    } else {
+        addField(u"strongs.lbl_derivation"_s, entry.derivation);
+        if (wholeGloss(entry.definition) != above)
+            addField(u"strongs.lbl_definition"_s, entry.definition);
+    }
+    if (texts.translated) {
         QStringList core;
-        for (const QString& part : {entry->derivation, entry->definition}) {
+        for (const QString& part : {entry.derivation, entry.definition}) {
             if (!part.isEmpty())
                 core.append(part);
         }
-        field(u"app.english_entry"_s, core.join(u' '), true);
+        addField(u"app.english_entry"_s, core.join(u' '), true);
     }
-    field(u"strongs.lbl_name_meaning"_s, extras.first.isEmpty() ? entry->nameMeaning : extras.first);
-    field(u"strongs.lbl_kjv_renderings"_s, entry->kjvUsage);
-    addOtherRenderings(state, column);
-    field(u"strongs.lbl_morphology"_s, entry->morph);
-    field(u"strongs.lbl_notes"_s, extras.second.isEmpty() ? entry->notes : extras.second);
+    addField(u"strongs.lbl_name_meaning"_s, texts.extras.first.isEmpty() ? entry.nameMeaning : texts.extras.first);
+    addField(u"strongs.lbl_kjv_renderings"_s, entry.kjvUsage);
+}
 
-    QList<SenseLine> senses = english ? QList<SenseLine>() : primary.lexicon().senses(number);
+void WordStudyEntry::addNotes()
+{
+    addField(u"strongs.lbl_morphology"_s, m_entry->morph);
+    addField(u"strongs.lbl_notes"_s, m_details.extras.second.isEmpty() ? m_entry->notes : m_details.extras.second);
+}
+
+void WordStudyEntry::addSenses()
+{
+    const QString& number = m_context.number;
+    QList<SenseLine> senses = m_details.english ? QList<SenseLine>() : m_context.glossLang->lexicon().senses(number);
     if (senses.isEmpty())
         senses = m_context.core->senses(number);
     if (!senses.isEmpty()) {
-        QLabel* heading = plainLabel(state.t(u"strongs.hdr_senses"_s), this, 0.85, true);
+        QLabel* heading = plainLabel(m_state.t(u"strongs.hdr_senses"_s), this, 0.85, true);
         heading->setContentsMargins(0, spacing::small, 0, 0);
-        column->addWidget(heading);
+        m_column->addWidget(heading);
         for (const SenseLine& sense : senses) {
             QLabel* line = plainLabel(u"• "_s + sense.text, this);
             line->setContentsMargins(14 * std::clamp(sense.depth - 1, 0, 6), 0, 0, 0);
-            column->addWidget(line);
+            m_column->addWidget(line);
         }
     }
-    column->addSpacing(14);
+    m_column->addSpacing(14);
+}
 
-    const QList<StrongsXref> xrefs = m_context.core->strongsXrefs(number);
-    if (!xrefs.isEmpty()) {
-        QLabel* heading = plainLabel(state.t(u"app.see_also"_s), this, 0.85, true);
-        column->addWidget(heading);
-        for (const StrongsXref& xref : xrefs) {
-            LexTexts local = english ? LexTexts() : primary.lexicon().xcell(xref.target);
-            QStringList parts;
-            for (const QString& part : {local.first.isEmpty() ? xref.derivation : local.first,
-                                        local.second.isEmpty() ? xref.definition : local.second}) {
-                if (!part.isEmpty())
-                    parts.append(part);
-            }
-            const QString star = m_context.favourites.contains(xref.target) ? u"\u2009★"_s : QString();
-            auto* row = labelRow(
-                u"strongs-xref-"_s + xref.target, [open = m_context.openInPlace, id = xref.target] { open(id); }, this);
-            StudyText* title = plainLabel(xref.target + star + u"  "_s + xref.lemma + u"  "_s + xref.translit, row);
-            QPalette palette = title->palette();
-            palette.setColor(QPalette::WindowText, colorsOf(this).primary);
-            title->setPalette(palette);
-            addToRow(row, title);
-            addToRow(row, plainLabel(parts.join(u' '), row, 0.9, true));
-            column->addWidget(row);
+void WordStudyEntry::addCrossReferences()
+{
+    const QList<StrongsXref> xrefs = m_context.core->strongsXrefs(m_context.number);
+    if (xrefs.isEmpty())
+        return;
+    QLabel* heading = plainLabel(m_state.t(u"app.see_also"_s), this, 0.85, true);
+    m_column->addWidget(heading);
+    for (const StrongsXref& xref : xrefs) {
+        LexTexts local = m_details.english ? LexTexts() : m_context.glossLang->lexicon().xcell(xref.target);
+        QStringList parts;
+        for (const QString& part : {local.first.isEmpty() ? xref.derivation : local.first,
+                                    local.second.isEmpty() ? xref.definition : local.second}) {
+            if (!part.isEmpty())
+                parts.append(part);
         }
+        const QString star = m_context.favourites.contains(xref.target) ? u"\u2009★"_s : QString();
+        auto* row = labelRow(
+            u"strongs-xref-"_s + xref.target, [open = m_context.openInPlace, id = xref.target] { open(id); }, this);
+        StudyText* title = plainLabel(xref.target + star + u"  "_s + xref.lemma + u"  "_s + xref.translit, row);
+        QPalette palette = title->palette();
+        palette.setColor(QPalette::WindowText, colorsOf(this).primary);
+        title->setPalette(palette);
+        addToRow(row, title);
+        addToRow(row, plainLabel(parts.join(u' '), row, 0.9, true));
+        m_column->addWidget(row);
     }
 }
 
-void WordStudyEntry::addOtherRenderings(AppState& state, QVBoxLayout* column)
+void WordStudyEntry::addOtherRenderings()
 {
+    AppState& state = m_state;
+    QVBoxLayout* column = m_column;
     const QString& number = m_context.number;
     const QString sheetLang = m_context.lang->lang();
     DatabaseKeeper& databases = state.databases();

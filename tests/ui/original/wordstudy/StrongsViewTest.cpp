@@ -511,3 +511,99 @@ TEST_F(StrongsViewTest, ASheetThatGoesTakesItsWordAlongUnlessAnotherWasChosen)
     QCoreApplication::processEvents();
     EXPECT_EQ(state->reading().selectedWord(), world);
 }
+
+namespace {
+
+// The names of the widgets a view shows, in tree order.
+QStringList shownNames(const QWidget* view)
+{
+    QStringList names;
+    for (const QWidget* widget : view->findChildren<QWidget*>()) {
+        if (!widget->objectName().isEmpty() && widget->isVisibleTo(view))
+            names.append(widget->objectName());
+    }
+    return names;
+}
+
+} // namespace
+
+TEST_F(StrongsViewTest, ATappedWordShowsItsFirstScreenAfterTheTurnAndTheRestLaterAsAWholeBuildWould)
+{
+    show({{u"G26"_s}, u"en"_s, u"love"_s, false, Ref{43, 3, 16}, std::nullopt, {}}, 360, 800);
+    // A burst of words: only the last is built, and the last study stays until then.
+    view->showWord({u"G25"_s}, u"en"_s, u"loved"_s, Ref{43, 3, 16});
+    view->showWord({u"G2316"_s, u"G3588"_s}, u"en"_s, u"God,"_s, Ref{43, 3, 16});
+    EXPECT_TRUE(view->building());
+    EXPECT_TRUE(find<QWidget>(u"ws-lemma-G26"_s)->isVisible()) << "no blank panel before the new study";
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(scope->findChild<QWidget*>(u"ws-entry-G25"_s)) << "a word tapped over is never built";
+    EXPECT_FALSE(find<QWidget>(u"ws-lemma-G26"_s)->isVisible());
+    EXPECT_TRUE(find<QWidget>(u"ws-lemma-G2316"_s)->isVisible());
+
+    // The first screen is full, the second number waits for later turns.
+    ASSERT_TRUE(view->building());
+    EXPECT_FALSE(scope->findChild<QWidget*>(u"ws-entry-G3588"_s));
+    QCoreApplication::sendPostedEvents();
+    auto* scroll = find<QScrollArea>(u"strongs-scroll"_s);
+    ASSERT_TRUE(scroll);
+    EXPECT_GE(scroll->widget()->height(), scroll->viewport()->height());
+
+    for (int turn = 0; turn < 200 && view->building(); ++turn)
+        QCoreApplication::processEvents();
+    ASSERT_FALSE(view->building());
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const QStringList staged = shownNames(view);
+    EXPECT_TRUE(staged.contains(u"ws-entry-G3588"_s));
+    const QImage stagedPicture = scope->grab().toImage();
+
+    // The same word in a view built at once.
+    std::unique_ptr<AppScope> first = std::move(scope);
+    show({{u"G2316"_s, u"G3588"_s}, u"en"_s, u"God,"_s, false, Ref{43, 3, 16}, std::nullopt, {}}, 360, 800);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(shownNames(view), staged);
+    EXPECT_TRUE(scope->grab().toImage() == stagedPicture) << "the same pixels";
+}
+
+TEST_F(StrongsViewTest, WhatNeedsTheWholeStudyFinishesItFirst)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(StrongsView&)> ask;
+    };
+    const Case cases[] = {
+        {"asked", [](StrongsView& study) { study.finishBuilding(); }},
+        {"a jump to the second number", [](StrongsView& study) { study.scrollToEntry(1); }},
+        {"focus moving on", [this](StrongsView&) { QTest::keyClick(find<QWidget>(u"ws-count-G2316"_s), Qt::Key_Tab); }},
+        {"a scroll to the end of what is built",
+         [this](StrongsView&) {
+             QScrollBar* bar = find<QScrollArea>(u"strongs-scroll"_s)->verticalScrollBar();
+             ASSERT_GT(bar->maximum(), 0);
+             bar->setValue(bar->maximum());
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        show({{u"G26"_s}, u"en"_s, u"love"_s, false, Ref{43, 3, 16}, std::nullopt, {}}, 360, 800);
+        view->showWord({u"G2316"_s, u"G3588"_s}, u"en"_s, u"God,"_s, Ref{43, 3, 16});
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents();
+        ASSERT_TRUE(view->building());
+        c.ask(*view);
+        EXPECT_FALSE(view->building());
+        QWidget* second = find<QWidget>(u"ws-entry-G3588"_s);
+        ASSERT_TRUE(second);
+        EXPECT_TRUE(second->isVisible());
+    }
+
+    // The jump lands on the second number's entry, laid out in its place.
+    auto* scroll = find<QScrollArea>(u"strongs-scroll"_s);
+    QScrollBar* bar = scroll->verticalScrollBar();
+    view->scrollToEntry(1);
+    const int top = find<QWidget>(u"ws-entry-G3588"_s)->parentWidget()->mapTo(scroll->widget(), QPoint()).y();
+    EXPECT_GT(top, 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return bar->value() == std::min(top, bar->maximum()); }, 3000))
+        << bar->value() << " " << top;
+    EXPECT_EQ(view->chosen(), 1);
+}
