@@ -117,8 +117,6 @@ ReaderToolbar::ReaderToolbar(AppState& state, Hooks hooks, QWidget* parent)
             m_hooks.anchorSet();
     });
     setFixedHeight(kButtonHeight + 4);
-    // Connected before the reader's own handlers, so its refresh after an arrival remakes the bar.
-    connect(&state.reading(), &Reading::arrived, this, [this] { m_arrived = true; });
 }
 
 void ReaderToolbar::resizeEvent(QResizeEvent* event)
@@ -184,17 +182,13 @@ void ReaderToolbar::refresh(std::optional<int> restVerse)
                               (fit.menu.isEmpty() ? 0 : button) - (narrow ? 0 : kReadingToggleRoom);
     const std::optional<int> verse = trailVerse(state, restVerse);
 
-    QStringList key{QString::number(int(width)),
-                    fit.bar.join(u','),
-                    fit.menu.join(u','),
-                    QString::number(anchor),
-                    QString::number(state.reading().book()),
-                    QString::number(state.reading().chapter()),
-                    verse ? QString::number(*verse) : u"-"_s,
-                    state.primary(),
-                    state.parallel().join(u','),
-                    QString::number(state.textScale()),
-                    colorsOf(parentWidget() ? parentWidget() : this).surface.name()};
+    QStringList key{QString::number(int(width)), fit.bar.join(u','), fit.menu.join(u','), QString::number(anchor),
+                    QString::number(state.reading().book()), QString::number(state.reading().chapter()),
+                    verse ? QString::number(*verse) : u"-"_s, state.primary(), state.parallel().join(u','),
+                    QString::number(state.textScale()), colorsOf(parentWidget() ? parentWidget() : this).surface.name(),
+                    // The arrival's number rather than its signal: a language switch sends
+                    // languagesChanged before arrived, and the bar is made once for both.
+                    QString::number(state.reading().placeVersion())};
     guarded(u"reader bookmark button"_s, [&] {
         // What the button shows of the active bookmark.
         const std::optional<qint64> active = state.bookmarks().activeBookmark();
@@ -210,10 +204,9 @@ void ReaderToolbar::refresh(std::optional<int> restVerse)
     m_tools = tools;
     m_fit = fit;
     const QString joined = key.join(u'|');
-    if (joined == m_key && !m_arrived)
+    if (joined == m_key)
         return;
     m_key = joined;
-    m_arrived = false;
     remake(trailWidth, verse);
 }
 

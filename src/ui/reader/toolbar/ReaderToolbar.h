@@ -56,7 +56,6 @@ private:
     QTimer* m_hold;
     bool m_held = false;
     QString m_key;
-    bool m_arrived = false; // the reader arrived since the bar was made
     QStringList m_tools;
     ToolbarFit m_fit;
     std::optional<int> m_restVerse;
