@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QMenu>
+#include <QPointer>
 #include <QTest>
 #include <QToolButton>
 
@@ -176,6 +177,26 @@ TEST_F(ReaderToolbarTest, ReadingToolWithoutAMarkSaysSo)
     auto* messenger = new Messenger(&screen());
     screen().toolbar()->runTool(u"reading"_s);
     EXPECT_EQ(messenger->text(), state().t(u"app.reading_mark_none"_s));
+}
+
+TEST_F(ReaderToolbarTest, TheBookmarkButtonFollowsARenameAndStaysAsItIsWhenTheBarOpens)
+{
+    state().reading().open(43, 3, 16);
+    show(1280, 800);
+    const qint64 id = state().bookmarks().newBookmarkHere(Ref{43, 3, 16});
+    ASSERT_NE(id, 0);
+    state().bookmarks().renameBookmark(id, u"Evening"_s);
+    drain();
+    auto* button = find<QToolButton>(u"reader-anchor"_s);
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(button->toolTip().startsWith(u"Evening. "_s)) << button->toolTip().toStdString();
+
+    // The bar's state is none of the button's: the button is not made again (keyboard focus stays).
+    const QPointer<QToolButton> before(button);
+    state().bookmarks().setBookmarkBar(!state().bookmarks().bookmarkBarOpen());
+    drain();
+    EXPECT_TRUE(before);
+    EXPECT_EQ(find<QToolButton>(u"reader-anchor"_s), before.data());
 }
 
 TEST_F(ReaderToolbarTest, BookmarkButtonAddsOnHoldAndHintsOnADoubleTap)
