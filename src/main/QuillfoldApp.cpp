@@ -72,11 +72,8 @@ QuillfoldApp::QuillfoldApp(std::unique_ptr<AppState> state, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_scope);
-    auto* home = new HomeShell(*m_state, appPages(*m_state), m_scope);
-    m_scope->setChild(home);
-    if (TestChip::isTestSite(Library::defaultBase()))
-        m_chip = new TestChip(this);
-    // The locale, the text direction, the theme and the text scale of the whole interface.
+    // The locale, the text direction, the theme and the text scale of the whole interface, put on
+    // before any screen follows the same change, so that the screens build in them.
     const auto follow = [this] { rebuild(); };
     connect(&m_state->reading(), &Reading::languagesChanged, this, follow);
     connect(&m_state->packs(), &Packs::packsChanged, this, follow);
@@ -86,6 +83,10 @@ QuillfoldApp::QuillfoldApp(std::unique_ptr<AppState> state, QWidget* parent)
         if (key == Setting::Theme || key == Setting::TextScale)
             rebuild();
     });
+    auto* home = new HomeShell(*m_state, appPages(*m_state), m_scope);
+    m_scope->setChild(home);
+    if (TestChip::isTestSite(Library::defaultBase()))
+        m_chip = new TestChip(this);
     rebuild();
     home->rebuild();
 }

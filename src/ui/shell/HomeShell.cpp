@@ -527,13 +527,4 @@ void HomeShell::keyPressEvent(QKeyEvent* event)
     QWidget::keyPressEvent(event);
 }
 
-void HomeShell::changeEvent(QEvent* event)
-{
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::PaletteChange && m_frame) {
-        m_railStrip->refreshIcons();
-        m_bar->refreshIcons();
-    }
-}
-
 } // namespace qf

@@ -81,7 +81,6 @@ public:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void changeEvent(QEvent* event) override;
     // Esc that no screen took: closes the word-study side panel, else brings the reader's bars back.
     void keyPressEvent(QKeyEvent* event) override;
 

@@ -1,5 +1,6 @@
 #include "ui/shell/MoreScreen.h"
 
+#include <QEvent>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QVBoxLayout>
@@ -34,10 +35,9 @@ MoreScreen::MoreScreen(AppState& state, const ShellPages& pages, QWidget* parent
     m_strip->setStyleSheet(u"QTabBar::tab { border: none; padding: 12px 16px; background: palette(window); }"
                            u"QTabBar::tab:selected { border-bottom: 2px solid palette(highlight); }"
                            u"QTabBar::tab:hover:!selected { background: palette(alternate-base); }"_s);
-    const ThemeColors& colors = colorsOf(this);
-    m_strip->addTab(shellIcon(ShellIcon::Translate, colors.onSurfaceVariant), QString());
-    m_strip->addTab(shellIcon(ShellIcon::Comments, colors.onSurfaceVariant), QString());
-    m_strip->addTab(shellIcon(ShellIcon::Gear, colors.onSurfaceVariant), QString());
+    for (int i = 0; i < 3; ++i)
+        m_strip->addTab(QString());
+    paintIcons();
     for (int i = 0; i < 3; ++i)
         m_stack->addWidget(new QWidget(m_stack));
     auto* layout = new QVBoxLayout(this);
@@ -58,6 +58,21 @@ MoreScreen::MoreScreen(AppState& state, const ShellPages& pages, QWidget* parent
     connect(&state.reading(), &Reading::languagesChanged, this, follows);
     connect(&state.packs(), &Packs::packsChanged, this, follows);
     follow();
+}
+
+void MoreScreen::paintIcons()
+{
+    const QColor colour = colorsOf(this).onSurfaceVariant;
+    const ShellIcon icons[3] = {ShellIcon::Translate, ShellIcon::Comments, ShellIcon::Gear};
+    for (int i = 0; i < 3; ++i)
+        m_strip->setTabIcon(i, shellIcon(icons[i], colour));
+}
+
+void MoreScreen::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        paintIcons();
 }
 
 void MoreScreen::follow()

@@ -27,9 +27,14 @@ public:
     // The page built for the index; null before it was first shown.
     QWidget* page(int index) const;
 
+protected:
+    // A new theme: the strip's icons are painted again in its colours.
+    void changeEvent(QEvent* event) override;
+
 private:
     void follow();
     void showPage(int index);
+    void paintIcons();
 
     AppState& m_state;
     ShellPages::Builder m_builders[3];

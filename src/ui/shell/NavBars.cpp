@@ -1,6 +1,7 @@
 #include "ui/shell/NavBars.h"
 
 #include <QBoxLayout>
+#include <QEvent>
 #include <QPainter>
 
 #include "ui/shell/NavButton.h"
@@ -71,6 +72,13 @@ void NavStrip::refreshIcons()
     for (qsizetype i = 0; i < m_buttons.size() && i < m_entries.size(); ++i)
         m_buttons[i]->setIcons(shellIcon(m_entries[i].icon, colors.onSurfaceVariant),
                                shellIcon(m_entries[i].selectedIcon, colors.onSecondaryContainer));
+}
+
+void NavStrip::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        refreshIcons();
 }
 
 void NavStrip::paintEvent(QPaintEvent*)

@@ -37,6 +37,8 @@ Q_SIGNALS:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    // A new theme: the icons are painted again in its colours.
+    void changeEvent(QEvent* event) override;
 
 private:
     QList<NavEntry> m_entries;

@@ -1,6 +1,7 @@
 #include "ui/shell/Theme.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QStyle>
 #include <QWidget>
 
@@ -174,6 +175,17 @@ void applyTheme(QWidget& root, ThemeMode theme, const QPalette& device)
     const QPalette palette = paletteFor(theme, device);
     QApplication::setPalette(palette);
     root.setPalette(palette);
+    // A widget styled by a style sheet takes the application's palette, and a change of it is not
+    // passed down to such widgets: they are told themselves, and a sheet of their own is read
+    // again for the palette colours it names.
+    QEvent changed(QEvent::ApplicationPaletteChange);
+    for (QWidget* widget : QApplication::allWidgets()) {
+        if (!widget->testAttribute(Qt::WA_StyleSheet))
+            continue;
+        QCoreApplication::sendEvent(widget, &changed);
+        if (const QString sheet = widget->styleSheet(); !sheet.isEmpty())
+            widget->setStyleSheet(sheet);
+    }
 }
 
 } // namespace qf

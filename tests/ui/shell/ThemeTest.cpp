@@ -1,6 +1,7 @@
 #include "ui/shell/Theme.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -36,6 +37,24 @@ TEST_F(ThemeTest, TheThemeReachesWidgetsOutsideTheWindowAndTheDeviceThemeComesBa
     QCoreApplication::processEvents(); // the application tells its widgets through the event loop
     EXPECT_EQ(&colorsOf(&root), &lightColors());
     EXPECT_EQ(&colorsOf(&apart), &lightColors());
+}
+
+// A widget styled by a style sheet takes the application's palette and is not told of a new one
+// by its parent; a switch of theme while the window shows must still reach it and what it holds.
+TEST_F(ThemeTest, ASwitchWhileShownReachesWidgetsUnderAStyleSheet)
+{
+    const QPalette device = QApplication::palette();
+    QWidget root;
+    auto* styled = new QWidget(&root);
+    styled->setStyleSheet(QStringLiteral("QLabel { padding: 2px; }"));
+    auto* inside = new QLabel(QStringLiteral("text"), styled);
+    root.show();
+
+    applyTheme(root, ThemeMode::Dark, device);
+    EXPECT_EQ(&colorsOf(inside), &darkColors());
+    applyTheme(root, ThemeMode::Light, device);
+    EXPECT_EQ(&colorsOf(styled), &lightColors());
+    EXPECT_EQ(&colorsOf(inside), &lightColors());
 }
 
 } // namespace

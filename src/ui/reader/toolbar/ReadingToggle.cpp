@@ -22,7 +22,9 @@ ReadingToggle::ReadingToggle(AppState& state, QWidget* parent) : QToolButton(par
 void ReadingToggle::refresh(const AppState& state, bool overText)
 {
     const bool on = state.view().immersive();
-    const ThemeColors& colours = colorsOf(this);
+    // The scheme of the screen around: this button's own palette takes the colours of its style
+    // sheet, which are those of the scheme it was last drawn in.
+    const ThemeColors& colours = colorsOf(parentWidget() ? parentWidget() : this);
     const QString key = QStringList{on ? u"on"_s : u"off"_s, overText ? u"over"_s : u"bar"_s, colours.surface.name(),
                                     state.primaryLanguage()}
                             .join(u'|');
