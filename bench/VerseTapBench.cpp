@@ -9,7 +9,8 @@
 //     the window's repaints) until a turn of the event loop finds nothing left to do.
 // The word cases: two words of 3:16 in turn, so every tap changes the selection; and a word whose
 // Strong's numbers were not tapped before in the run (the tagged words of 3:16–21, in order). The
-// verse case selects verses 16 and 17 in turn, as a tap on a verse does. The counter "paints" is how
+// verse case selects verses 2 and 3 in turn, as a tap on a verse does (both in view at the top of
+// the chapter, so each tap has verses to repaint). The counter "paints" is how
 // many widgets were painted per tap.
 //
 // Needs the packs of the build (build/packs). Run from the build folder:
@@ -278,7 +279,7 @@ void verseTapJohn3(benchmark::State& run)
         return;
     qf::Reading& reading = window.app.state->reading();
     timeTaps(run, window, [&](qsizetype turn) {
-        reading.selectVerse(turn % 2 == 0 ? 16 : 17);
+        reading.selectVerse(turn % 2 == 0 ? 2 : 3);
         return QStringList();
     });
 }

@@ -248,7 +248,7 @@ void ReaderScreen::followSignals()
     connect(&m_state.packs(), &Packs::packsChanged, this, &ReaderScreen::rebuild);
     connect(&m_state.start(), &StartSequence::startChanged, this, &ReaderScreen::rebuild);
     connect(&reading, &Reading::wordChanged, this, &ReaderScreen::showWord);
-    connect(&reading, &Reading::verseChanged, this, &ReaderScreen::redrawSelection);
+    connect(&reading, &Reading::verseChanged, this, &ReaderScreen::showVerse);
     connect(&reading, &Reading::placeFollowed, this, [this] {
         if (m_builtGen < 0)
             return;
@@ -300,6 +300,30 @@ void ReaderScreen::showWord()
     });
     if (moved)
         m_list->itemsChanged(footerIndex() + 1);
+}
+
+void ReaderScreen::showVerse()
+{
+    if (m_builtGen < 0)
+        return;
+    AppState& state = m_state;
+    std::optional<Ref> current;
+    if (state.reading().verse())
+        current = Ref{state.reading().book(), state.reading().chapter(), *state.reading().verse()};
+    if (current != m_look.current) {
+        // As a word: only the verses that gain or lose the light change, in place.
+        m_look.current = current;
+        bool moved = false;
+        m_list->restyleRows([&moved](ListRow& row) {
+            auto* verses = dynamic_cast<VerseItemRow*>(&row);
+            const VerseItemRow::WordShown shown = verses ? verses->showVerse() : VerseItemRow::WordShown::Same;
+            moved = moved || shown == VerseItemRow::WordShown::Moved;
+            return shown != VerseItemRow::WordShown::Same;
+        });
+        if (moved)
+            m_list->itemsChanged(footerIndex() + 1);
+    }
+    updateSelectBar(state);
 }
 
 void ReaderScreen::rebuild()
@@ -500,6 +524,7 @@ bool ReaderScreen::updateLook(AppState& state)
         m_look.rtl.insert(code, edition->rtl());
         m_look.wordJoin.insert(code, edition->wordJoin());
     }
+    const std::optional<Ref> wasCurrent = m_look.current;
     m_look.current.reset();
     if (state.reading().verse())
         m_look.current = Ref{state.reading().book(), state.reading().chapter(), *state.reading().verse()};
@@ -622,7 +647,6 @@ bool ReaderScreen::updateLook(AppState& state)
                                     QString::number(languages),
                                     m_look.primary,
                                     m_look.parallels.join(u','),
-                                    m_look.current ? m_look.current->toString() : QString(),
                                     m_look.text.name(),
                                     m_look.accent.name(),
                                     m_look.bible.family(),
@@ -632,7 +656,7 @@ bool ReaderScreen::updateLook(AppState& state)
                                     m_select->key(),
                                     marksKey(state)}
                             .join(u'|');
-    const bool changed = key != m_lookKey || shadesMoved || wordChanged;
+    const bool changed = key != m_lookKey || shadesMoved || wordChanged || m_look.current != wasCurrent;
     m_lookKey = key;
     return changed;
 }

@@ -124,6 +124,8 @@ private:
     void redrawSelection();
     // Repaints the rows when the selected word differs from the one they show.
     void showWord();
+    // The same for the selected verse, and the selection bar.
+    void showVerse();
     void followSignals();
     void updateSelectBar(AppState& state);
     bool selectionKey(QKeyEvent* event);

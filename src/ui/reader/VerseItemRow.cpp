@@ -134,6 +134,29 @@ void VerseItemRow::chooseWord(VerseSetup& setup, const QString& lang) const
 
 VerseItemRow::WordShown VerseItemRow::showWord()
 {
+    return restyle([this](VerseSetup& setup, const Part& part) {
+        const auto word = setup.chosenWord;
+        const QSet<QString> ids = setup.chosenIds;
+        const auto fold = setup.chosenFold;
+        const bool plainWord = setup.canPlainWord;
+        chooseWord(setup, part.lang);
+        return setup.chosenWord != word || setup.chosenIds != ids || setup.chosenFold != fold ||
+               setup.canPlainWord != plainWord;
+    });
+}
+
+VerseItemRow::WordShown VerseItemRow::showVerse()
+{
+    return restyle([this](VerseSetup& setup, const Part& part) {
+        const bool current = part.primary && m_look.current && *m_look.current == setup.unit.ref;
+        const bool changed = current != setup.current;
+        setup.current = current;
+        return changed;
+    });
+}
+
+VerseItemRow::WordShown VerseItemRow::restyle(const std::function<bool(VerseSetup& setup, const Part& part)>& change)
+{
     WordShown shown = WordShown::Same;
     for (Part& part : m_parts) {
         for (Block& block : part.blocks) {
@@ -141,10 +164,7 @@ VerseItemRow::WordShown VerseItemRow::showWord()
             bool changed = false;
             for (int i = 0; i < block.text->verseCount(); ++i) {
                 VerseSetup setup = block.text->verse(i);
-                chooseWord(setup, part.lang);
-                const VerseSetup& was = block.text->verse(i);
-                changed = changed || setup.chosenWord != was.chosenWord || setup.chosenIds != was.chosenIds ||
-                          setup.chosenFold != was.chosenFold || setup.canPlainWord != was.canPlainWord;
+                changed = change(setup, part) || changed;
                 verses.append(std::move(setup));
             }
             if (!changed)
@@ -169,6 +189,7 @@ void VerseItemRow::addPart(const QString& lang, const QList<Unit>& units, bool p
 {
     Part part;
     part.lang = lang;
+    part.primary = primary;
     const bool rtl = m_look.rtl.value(lang);
     if (m_prose) {
         // Primary verses after a poetry mark, parallel ones after any paragraph mark, start a line.

@@ -4,6 +4,7 @@
 // per open parallel edition, side by side in equal columns or stacked. Each verse is a VerseText
 // (a paragraph one ParagraphText); taps and the pointer are resolved through their layouts.
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -35,6 +36,8 @@ public:
     };
     // Takes the look's selected word in place: the verses keep everything else they were set up with.
     WordShown showWord();
+    // Takes the look's selected verse in place, the same way.
+    WordShown showVerse();
 
     int heightForWidth(int width) override;
     void paint(QPainter& painter, const QRect& rect) override;
@@ -62,6 +65,7 @@ private:
     struct Part
     {
         QString lang;
+        bool primary = false;
         std::vector<Block> blocks;
         int height = 0;
     };
@@ -70,6 +74,8 @@ private:
     VerseSetup setupOf(const QString& lang, const Unit& unit, bool primary, bool withLeading) const;
     // Sets what the look's selected word lights in a verse of `lang`.
     void chooseWord(VerseSetup& setup, const QString& lang) const;
+    // Remakes the verse texts whose set-up `change` alters (true when it did), laid out as before.
+    WordShown restyle(const std::function<bool(VerseSetup& setup, const Part& part)>& change);
     // The block under a point and the point in its coordinates.
     const Block* blockAt(const QPoint& local, QPointF* inside) const;
 

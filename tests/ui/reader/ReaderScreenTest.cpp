@@ -461,3 +461,53 @@ TEST_F(VerseTapTest, APlainTapSelectsTheVerseAndProseKeysNameTheParagraph)
 
 } // namespace
 } // namespace qf
+
+namespace qf {
+namespace {
+
+TEST_F(VerseTapTest, AnotherSelectedVerseIsLitInPlaceInVersesAndInProse)
+{
+    for (const bool prose : {false, true}) {
+        SCOPED_TRACE(prose ? "prose" : "verses");
+        state().settings().setSwitch(Setting::ParagraphMode, prose);
+        state().reading().open(43, 3, 2);
+        show(1280, 800);
+        const QString prefix = prose ? u"p.en.43.3."_s : u"en.43.3."_s;
+        // The verses lit in the block that holds verse `verse`, and the block.
+        const auto lit = [&](int verse, const VerseText** block = nullptr) {
+            QList<int> verses;
+            const VerseText* text = find(prefix + QString::number(verse)).verse;
+            if (!text) {
+                // In prose a paragraph is keyed by its first verse.
+                for (int first = verse; first > 0 && !text; --first)
+                    text = find(prefix + QString::number(first)).verse;
+            }
+            if (block)
+                *block = text;
+            for (int i = 0; text && i < text->verseCount(); ++i) {
+                if (text->verse(i).current)
+                    verses.append(text->verse(i).unit.ref.verse);
+            }
+            return verses;
+        };
+        EXPECT_EQ(lit(2), QList<int>{2});
+        // A verse of its own (in prose the paragraph may hold the lit verses too).
+        const VerseText* far = nullptr;
+        lit(9, &far);
+        ASSERT_NE(far, nullptr);
+
+        state().reading().selectVerse(3);
+        drain();
+        EXPECT_EQ(lit(3), QList<int>{3});
+        EXPECT_FALSE(lit(2).contains(2));
+        const VerseText* after = nullptr;
+        const QList<int> nine = lit(9, &after);
+        if (!prose) {
+            EXPECT_TRUE(nine.isEmpty());
+            EXPECT_EQ(after, far) << "a verse the light does not touch is kept as it was";
+        }
+    }
+}
+
+} // namespace
+} // namespace qf
