@@ -547,6 +547,7 @@ TEST_F(StrongsViewTest, ATappedWordShowsItsFirstScreenAfterTheTurnAndTheRestLate
     auto* scroll = find<QScrollArea>(u"strongs-scroll"_s);
     ASSERT_TRUE(scroll);
     EXPECT_GE(scroll->widget()->height(), scroll->viewport()->height());
+    shoot(u"strongs-first-screen-360"_s);
 
     for (int turn = 0; turn < 200 && view->building(); ++turn)
         QCoreApplication::processEvents();
