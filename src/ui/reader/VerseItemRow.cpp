@@ -134,20 +134,18 @@ void VerseItemRow::chooseWord(VerseSetup& setup, const QString& lang) const
 
 VerseItemRow::WordShown VerseItemRow::showWord()
 {
-    return restyle([this](VerseSetup& setup, const Part& part) {
-        const auto word = setup.chosenWord;
-        const QSet<QString> ids = setup.chosenIds;
-        const auto fold = setup.chosenFold;
+    return restyle([this](VerseSetup& setup, const Part& part, const VerseText& text, int index) {
         const bool plainWord = setup.canPlainWord;
         chooseWord(setup, part.lang);
-        return setup.chosenWord != word || setup.chosenIds != ids || setup.chosenFold != fold ||
-               setup.canPlainWord != plainWord;
+        // A verse none of whose words the old or the new word lights keeps its text: the taps
+        // changed only when a word came or went.
+        return setup.canPlainWord != plainWord || !text.sameLights(index, setup);
     });
 }
 
 VerseItemRow::WordShown VerseItemRow::showVerse()
 {
-    return restyle([this](VerseSetup& setup, const Part& part) {
+    return restyle([this](VerseSetup& setup, const Part& part, const VerseText&, int) {
         const bool current = part.primary && m_look.current && *m_look.current == setup.unit.ref;
         const bool changed = current != setup.current;
         setup.current = current;
@@ -155,7 +153,8 @@ VerseItemRow::WordShown VerseItemRow::showVerse()
     });
 }
 
-VerseItemRow::WordShown VerseItemRow::restyle(const std::function<bool(VerseSetup& setup, const Part& part)>& change)
+VerseItemRow::WordShown VerseItemRow::restyle(
+    const std::function<bool(VerseSetup& setup, const Part& part, const VerseText& text, int index)>& change)
 {
     WordShown shown = WordShown::Same;
     for (Part& part : m_parts) {
@@ -164,7 +163,7 @@ VerseItemRow::WordShown VerseItemRow::restyle(const std::function<bool(VerseSetu
             bool changed = false;
             for (int i = 0; i < block.text->verseCount(); ++i) {
                 VerseSetup setup = block.text->verse(i);
-                changed = change(setup, part) || changed;
+                changed = change(setup, part, *block.text, i) || changed;
                 verses.append(std::move(setup));
             }
             if (!changed)

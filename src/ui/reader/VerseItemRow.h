@@ -75,7 +75,8 @@ private:
     // Sets what the look's selected word lights in a verse of `lang`.
     void chooseWord(VerseSetup& setup, const QString& lang) const;
     // Remakes the verse texts whose set-up `change` alters (true when it did), laid out as before.
-    WordShown restyle(const std::function<bool(VerseSetup& setup, const Part& part)>& change);
+    WordShown
+    restyle(const std::function<bool(VerseSetup& setup, const Part& part, const VerseText& text, int index)>& change);
     // The block under a point and the point in its coordinates.
     const Block* blockAt(const QPoint& local, QPointF* inside) const;
 

@@ -20,6 +20,7 @@
 #include "state/packs/DatabaseKeeper.h"
 #include "state/packs/PackFonts.h"
 #include "state/reading/Reading.h"
+#include "state/reading/WordSelection.h"
 #include "state/settings/Settings.h"
 #include "state/view/ViewState.h"
 #include "support/LangFixtures.h"
@@ -507,6 +508,25 @@ TEST_F(VerseTapTest, AnotherSelectedVerseIsLitInPlaceInVersesAndInProse)
             EXPECT_EQ(after, far) << "a verse the light does not touch is kept as it was";
         }
     }
+}
+
+TEST_F(VerseTapTest, AnotherWordRemakesOnlyTheVersesItsNumbersOrWordsLight)
+{
+    state().reading().open(43, 3, 16);
+    show(1280, 800);
+    const auto text = [&](int verse) { return find(u"en.43.3."_s + QString::number(verse)).verse; };
+    state().reading().selectWord(WordSelection{u"en"_s, Ref{43, 3, 16}, 2, {u"G25"_s}, u"loved"_s, u"loved"_s});
+    drain();
+    // 3:18 has neither number nor word of the two; 3:19 has both ("world", "loved").
+    const VerseText* untouched = text(18);
+    const VerseText* lit = text(19);
+    ASSERT_NE(untouched, nullptr);
+    ASSERT_NE(lit, nullptr);
+
+    state().reading().selectWord(WordSelection{u"en"_s, Ref{43, 3, 17}, 0, {u"G2889"_s}, u"world"_s, u"world"_s});
+    drain();
+    EXPECT_EQ(text(18), untouched) << "a verse neither word lights keeps its text";
+    EXPECT_NE(text(19), lit);
 }
 
 } // namespace

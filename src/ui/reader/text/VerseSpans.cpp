@@ -34,6 +34,30 @@ VerseTextSpan styled(const VerseTextSpan& base, bool supplied)
     return span;
 }
 
+// How word `i` is lit: picked, the chosen word (with its phrase), a word of the chosen numbers or
+// of the chosen word's family.
+WordHighlight highlightOf(const VerseSetup& setup, const QList<Word>& words,
+                          const std::optional<QList<WordRange>>& runs, int i, int offset)
+{
+    if (offset == 0 && setup.pickRange && setup.pickRange->first <= i && i <= setup.pickRange->second)
+        return WordHighlight::Picked;
+    if (setup.chosenWord) {
+        const int chosenAt = *setup.chosenWord - offset;
+        const bool inChosen = !runs ? i == chosenAt
+                                    : chosenAt >= 0 && chosenAt < words.size() && runs->at(chosenAt).first <= i &&
+                                          i <= runs->at(chosenAt).second;
+        if (inChosen)
+            return WordHighlight::Chosen;
+    }
+    const Word& headWord = words.at(runs ? runs->at(i).second : i);
+    if (!setup.chosenIds.isEmpty() && std::all_of(setup.chosenIds.begin(), setup.chosenIds.end(),
+                                                  [&](const QString& id) { return headWord.tags.contains(id); }))
+        return WordHighlight::Strongs;
+    if (setup.chosenFold && setup.fold && sameWordFamily(setup.fold(words.at(i).text), *setup.chosenFold))
+        return WordHighlight::Family;
+    return WordHighlight::None;
+}
+
 } // namespace
 
 QList<Word> verseWords(const VerseSetup& setup)
@@ -100,8 +124,6 @@ QList<VerseTextSpan> wordSpans(const VerseSetup& setup, const QList<Word>& words
     const int count = int(words.size());
     // The superscription is never read aloud.
     const KjvLight light = title ? KjvLight{} : setup.light;
-    const std::optional<int> chosenAt =
-        setup.chosenWord ? std::optional<int>(*setup.chosenWord - offset) : std::nullopt;
     for (int i = 0; i < count; ++i) {
         const Word& word = words.at(i);
         if (offset == 0 && i >= 1 && setup.paraMarks.contains(i)) {
@@ -109,13 +131,6 @@ QList<VerseTextSpan> wordSpans(const VerseSetup& setup, const QList<Word>& words
             brk.role = SpanRole::Break;
             brk.text = setup.paraMarks.value(i) == u"para_closed"_s ? u"\u2003\u2003"_s : u"\n"_s;
             spans.append(brk);
-        }
-        bool inChosen = false;
-        if (chosenAt) {
-            if (!runs)
-                inChosen = i == *chosenAt;
-            else if (*chosenAt >= 0 && *chosenAt < count)
-                inChosen = runs->at(*chosenAt).first <= i && i <= runs->at(*chosenAt).second;
         }
         const int head = runs ? runs->at(i).second : i;
         const Word& headWord = words.at(head);
@@ -128,16 +143,7 @@ QList<VerseTextSpan> wordSpans(const VerseSetup& setup, const QList<Word>& words
         style.favourite =
             style.underline && std::any_of(headWord.tags.begin(), headWord.tags.end(),
                                            [&](const QString& tag) { return setup.favorites.contains(tag); });
-        if (offset == 0 && setup.pickRange && setup.pickRange->first <= i && i <= setup.pickRange->second)
-            style.highlight = WordHighlight::Picked;
-        else if (inChosen)
-            style.highlight = WordHighlight::Chosen;
-        else if (!setup.chosenIds.isEmpty() &&
-                 std::all_of(setup.chosenIds.begin(), setup.chosenIds.end(),
-                             [&](const QString& id) { return headWord.tags.contains(id); }))
-            style.highlight = WordHighlight::Strongs;
-        else if (setup.chosenFold && setup.fold && sameWordFamily(setup.fold(word.text), *setup.chosenFold))
-            style.highlight = WordHighlight::Family;
+        style.highlight = highlightOf(setup, words, runs, i, offset);
 
         if (!setup.selecting) {
             if (!headWord.tags.isEmpty()) {
@@ -191,6 +197,16 @@ QList<VerseTextSpan> wordSpans(const VerseSetup& setup, const QList<Word>& words
         }
     }
     return spans;
+}
+
+QList<WordHighlight> wordLights(const VerseSetup& setup, const QList<Word>& words, int offset, bool title)
+{
+    const std::optional<QList<WordRange>> runs = runsOf(setup, words, title);
+    QList<WordHighlight> lights;
+    lights.reserve(words.size());
+    for (int i = 0; i < words.size(); ++i)
+        lights.append(highlightOf(setup, words, runs, i, offset));
+    return lights;
 }
 
 VerseSpanList verseSpans(const VerseSetup& setup, const QList<Word>& words, const std::optional<QList<Word>>& supWords)

@@ -136,6 +136,8 @@ std::optional<QList<Word>> superscriptionWords(const VerseSetup& setup);
 // the superscription (`title`).
 QList<VerseTextSpan> wordSpans(const VerseSetup& setup, const QList<Word>& words, int offset, bool title);
 // The spans of a whole verse.
+// How each word is lit (picked, chosen, of the chosen numbers or word family), as wordSpans lights it.
+QList<WordHighlight> wordLights(const VerseSetup& setup, const QList<Word>& words, int offset, bool title);
 VerseSpanList verseSpans(const VerseSetup& setup, const QList<Word>& words, const std::optional<QList<Word>>& supWords);
 // A word cut where the heard characters [from, to) begin and end; only the heard pieces are lit.
 QList<VerseTextSpan> litPieces(const VerseSetup& setup, const Word& word, int from, int to, const VerseTextSpan& style);

@@ -46,6 +46,17 @@ void VerseText::build(const ReaderLook& look, const QSet<Ref>& lines)
     }
 }
 
+bool VerseText::sameLights(int index, const VerseSetup& other) const
+{
+    const VerseSetup& drawn = m_verses.at(index);
+    const QList<Word>& words = m_words.at(index);
+    if (wordLights(drawn, words, 0, false) != wordLights(other, words, 0, false))
+        return false;
+    const std::optional<QList<Word>>& sup = m_supWords.at(index);
+    return !sup ||
+           wordLights(drawn, *sup, kSuperscriptionOffset, true) == wordLights(other, *sup, kSuperscriptionOffset, true);
+}
+
 const Word* VerseText::word(int verse, int index) const
 {
     if (verse < 0 || verse >= m_words.size())

@@ -31,6 +31,8 @@ public:
     const SpanLayout::Piece* hit(const QPointF& point) const { return m_layout.pieceAt(point); }
     const VerseSetup& verse(int index) const { return m_verses.at(index); }
     int verseCount() const { return int(m_verses.size()); }
+    // Whether `other` lights the words of verse `index` as the verse is drawn now.
+    bool sameLights(int index, const VerseSetup& other) const;
     // The parsed words of a verse (the superscription's when `index` counts from the offset).
     const Word* word(int verse, int index) const;
     // The box of the first span of a word of the first verse (for pointing at it).
