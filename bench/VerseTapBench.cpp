@@ -7,11 +7,11 @@
 //     (the first screen of it in the word panel); word taps only;
 //   - "settle_ms": everything the tap caused handled (posted events, timers, deferred deletions,
 //     the window's repaints) until a turn of the event loop finds nothing left to do.
-// The word cases: two words of 3:16 in turn, so every tap changes the selection; and a word whose
-// Strong's numbers were not tapped before in the run (the tagged words of 3:16–21, in order). The
-// verse case selects verses 2 and 3 in turn, as a tap on a verse does (both in view at the top of
-// the chapter, so each tap has verses to repaint). The counter "paints" is how
-// many widgets were painted per tap.
+// The window shows the chapter from 3:16, so every tapped word and verse is in view, as a tapped
+// one is. The word cases: two words of 3:16 in turn, so every tap changes the selection; and a
+// word whose Strong's numbers were not tapped before in the run (the tagged words of 3:16–21, in
+// order). The verse case selects verses 17 and 16 in turn, as a tap on a verse does. The counter
+// "paints" is how many widgets were painted per tap.
 //
 // Needs the packs of the build (build/packs). Run from the build folder:
 //   bench/qf_verse_tap_bench
@@ -162,7 +162,7 @@ struct John3Window
         scope->resize(kWidth, kHeight);
         scope->show();
         home->rebuild();
-        state.reading().open(43, 3);
+        state.reading().open(43, 3, 16);
         settle();
         auto* screen = home->findChild<qf::ReaderScreen*>();
         panel = home->findChild<QWidget*>(u"word-panel-holder"_s);
@@ -279,7 +279,7 @@ void verseTapJohn3(benchmark::State& run)
         return;
     qf::Reading& reading = window.app.state->reading();
     timeTaps(run, window, [&](qsizetype turn) {
-        reading.selectVerse(turn % 2 == 0 ? 2 : 3);
+        reading.selectVerse(turn % 2 == 0 ? 17 : 16);
         return QStringList();
     });
 }
