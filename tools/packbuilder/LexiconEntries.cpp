@@ -79,6 +79,23 @@ void addRanges(QStringView ref, const VerseCounts& counts, QList<TopicRange>& ou
 
 } // namespace
 
+namespace {
+
+// Every bracket the text opens it also closes.
+bool bracketsClosed(const QString& text)
+{
+    int depth = 0;
+    for (const QChar c : text) {
+        if (c == u'(' || c == u'[')
+            ++depth;
+        else if ((c == u')' || c == u']') && depth > 0)
+            --depth;
+    }
+    return depth == 0;
+}
+
+} // namespace
+
 std::optional<LexiconEntry> parseStrongsEntry(const QString& raw, QChar letter)
 {
     LexiconEntry entry;
@@ -149,8 +166,9 @@ std::optional<LexiconEntry> parseStrongsEntry(const QString& raw, QChar letter)
     if (entry.id.isEmpty())
         return std::nullopt;
     // The Hebrew dictionary writes the derivation as the definition's first line, ending in ";";
-    // a break anywhere else is only a line break.
-    if (derivation.trimmed().isEmpty() && sawBreak && tidy(beforeBreak).endsWith(u';')) {
+    // a break anywhere else is only a line break, as is one inside brackets (a Greek meaning may
+    // break there after a ";", and its first half is no derivation).
+    if (derivation.trimmed().isEmpty() && sawBreak && tidy(beforeBreak).endsWith(u';') && bracketsClosed(beforeBreak)) {
         derivation = beforeBreak;
         definition = definition.mid(beforeBreak.size());
     }
