@@ -87,6 +87,20 @@ TEST(LexiconEntries, ABreakInsideAGreekMeaningsBracketsLosesNothingOfIt)
     EXPECT_EQ(e->kjvUsage, QStringLiteral("take."));
 }
 
+TEST(LexiconEntries, AGreekDerivationMarkThatClosesInsideTheMeaningLosesNothingOfIt)
+{
+    const std::optional<LexiconEntry> e = parseStrongsEntry(
+        QStringLiteral("<entryFree n=\"02983\"><def><orig>a prolonged form of a primary verb; to take (properly, "
+                       "to get hold of; whereas <ref target=\"StrongsGreek:1209\">G1209</ref> is passive;</orig><lb/> "
+                       "while <ref target=\"StrongsGreek:138\">G138</ref> is more violent):--take.</def></entryFree>"),
+        u'G');
+    ASSERT_TRUE(e);
+    EXPECT_TRUE(e->derivation.isEmpty());
+    EXPECT_EQ(e->definition, QStringLiteral("a prolonged form of a primary verb; to take (properly, to get hold of; "
+                                            "whereas G1209 is passive; while G138 is more violent)"));
+    EXPECT_EQ(e->kjvUsage, QStringLiteral("take."));
+}
+
 TEST(LexiconEntries, SkipsEntriesWithoutNumber)
 {
     EXPECT_FALSE(parseStrongsEntry(QStringLiteral("<entryFree n=\"x\"><def>a</def></entryFree>"), u'H'));

@@ -166,11 +166,16 @@ std::optional<LexiconEntry> parseStrongsEntry(const QString& raw, QChar letter)
     if (entry.id.isEmpty())
         return std::nullopt;
     // The Hebrew dictionary writes the derivation as the definition's first line, ending in ";";
-    // a break anywhere else is only a line break, as is one inside brackets (a Greek meaning may
-    // break there after a ";", and its first half is no derivation).
-    if (derivation.trimmed().isEmpty() && sawBreak && tidy(beforeBreak).endsWith(u';') && bracketsClosed(beforeBreak)) {
+    // a break anywhere else is only a line break.
+    if (derivation.trimmed().isEmpty() && sawBreak && tidy(beforeBreak).endsWith(u';')) {
         derivation = beforeBreak;
         definition = definition.mid(beforeBreak.size());
+    }
+    // A derivation that leaves a bracket open runs on into the meaning: it is the meaning's start
+    // (a line that breaks inside brackets, or a Greek entry whose derivation mark ends too soon).
+    if (!bracketsClosed(derivation)) {
+        definition = derivation + u' ' + definition;
+        derivation.clear();
     }
     definition = tidy(definition);
     static const QRegularExpression usage(QStringLiteral(":\\s*-{1,2}\\s*"));
