@@ -375,7 +375,7 @@ bool StrongsView::building() const
 
 bool StrongsView::focusNextPrevChild(bool next)
 {
-    // Focus moving on from inside the column would skip what is not built yet.
+    // Focus moving on from inside the column would skip what is still to be built.
     if (next && !m_plan.done)
         finishBuilding();
     return QWidget::focusNextPrevChild(next);

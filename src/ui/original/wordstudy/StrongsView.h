@@ -64,7 +64,7 @@ public:
                   const std::optional<Ref>& verse);
     // Builds at once what is still owed: a word waiting to be shown and the rest of the column.
     void finishBuilding();
-    // Whether a word waits to be shown or part of the column is not built yet.
+    // Whether a word waits to be shown or part of the column is still to be built.
     bool building() const;
     // Shows one number alone (writing a history line); the back button returns to all.
     void openInPlace(const QString& number);
