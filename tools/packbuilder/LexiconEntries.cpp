@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 
 #include "Books.h"
+#include "BracketDepth.h"
 #include "MarkupReader.h"
 
 namespace qf {
@@ -84,14 +85,10 @@ namespace {
 // Every bracket the text opens it also closes.
 bool bracketsClosed(const QString& text)
 {
-    int depth = 0;
-    for (const QChar c : text) {
-        if (c == u'(' || c == u'[')
-            ++depth;
-        else if ((c == u')' || c == u']') && depth > 0)
-            --depth;
-    }
-    return depth == 0;
+    BracketDepth depth;
+    for (const QChar c : text)
+        depth.step(c);
+    return depth.depth() == 0;
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include <QRegularExpression>
 
+#include "BracketDepth.h"
 #include "MarkupReader.h"
 
 namespace qf {
@@ -61,15 +62,10 @@ Meaning meaningOf(const QString& raw, QString* id, QChar letter)
 QList<std::pair<qsizetype, qsizetype>> clausesOf(const QString& text, qsizetype end)
 {
     QList<std::pair<qsizetype, qsizetype>> clauses;
-    int depth = 0;
+    BracketDepth depth;
     qsizetype start = 0;
     for (qsizetype i = 0; i < end; ++i) {
-        const QChar c = text[i];
-        if (c == u'(' || c == u'[')
-            ++depth;
-        else if ((c == u')' || c == u']') && depth > 0)
-            --depth;
-        else if (c == u';' && depth == 0) {
+        if (!depth.step(text[i]) && text[i] == u';' && depth.depth() == 0) {
             clauses.append({start, i});
             start = i + 1;
         }
@@ -110,13 +106,9 @@ bool namesTheSource(const QString& before)
 QString withoutBrackets(const QString& text)
 {
     QString out;
-    int depth = 0;
+    BracketDepth depth;
     for (const QChar c : text) {
-        if (c == u'(' || c == u'[')
-            ++depth;
-        else if ((c == u')' || c == u']') && depth > 0)
-            --depth;
-        else if (depth == 0)
+        if (!depth.step(c) && depth.depth() == 0)
             out += c;
     }
     return out;
