@@ -476,6 +476,12 @@ TEST(BuiltPacks, CoreHoldsTheDictionaryEntriesAndTopics)
     EXPECT_EQ(s.text(1), QStringLiteral("agápē"));
     EXPECT_EQ(s.text(2), QStringLiteral("from G25;"));
     EXPECT_TRUE(s.text(3).startsWith(QStringLiteral("love, i.e. affection or benevolence")));
+    // The dictionary opens this entry before its definition mark.
+    s = db.prepare(QStringLiteral("SELECT derivation, definition FROM strongs WHERE id=?1"), QStringLiteral("G32"));
+    ASSERT_TRUE(s.next());
+    EXPECT_EQ(s.text(0), QStringLiteral("from ἀγγέλλω angéllō (probably derived from G71; compare G34) (to bring "
+                                        "tidings);"));
+    EXPECT_EQ(s.text(1), QStringLiteral("a messenger; especially an \"angel\"; by implication, a pastor"));
 
     const struct
     {

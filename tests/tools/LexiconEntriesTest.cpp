@@ -101,6 +101,183 @@ TEST(LexiconEntries, AGreekDerivationMarkThatClosesInsideTheMeaningLosesNothingO
     EXPECT_EQ(e->kjvUsage, QStringLiteral("take."));
 }
 
+// The dictionaries' marks do not always fall where the derivation ends and the meaning starts:
+// each case is cut from a real entry.
+TEST(LexiconEntries, ReadsTheDerivationAndTheMeaningAsWholeSentencesWhereverTheMarksFall)
+{
+    const struct
+    {
+        const char* what;
+        QChar letter;
+        const char* raw;
+        const char* derivation;
+        const char* definition;
+        const char* usage;
+        QStringList related;
+    } cases[] = {
+        {"an opening before the definition mark leaves a bracket open",
+         u'G',
+         "<entryFree n=\"00032\"> <orth>ἄγγελος</orth> <orth type=\"writing\">A)/GGELOS</orth> <orth rend=\"bold\" "
+         "type=\"trans\">ángelos</orth> <pron rend=\"italic\">ang'-el-os</pron><lb/> <lb/> from <orth>ἀγγέλλω</orth> "
+         "<orth type=\"writing\">A)GGE/LLW</orth> <orth rend=\"bold\" type=\"trans\">angéllō</orth> (probably "
+         "derived from <ref target=\"StrongsGreek:71\">G71</ref>;<lb/> <def>compare <ref target=\"StrongsGreek:34\">"
+         "G34</ref>) (to bring tidings); a messenger; especially an \"angel\":--angel, messenger. </def> </entryFree>",
+         "from ἀγγέλλω angéllō (probably derived from G71; compare G34) (to bring tidings);",
+         "a messenger; especially an \"angel\"",
+         "angel, messenger.",
+         {"G71", "G34"}},
+        {"a derivation mark outside the definition runs on into it",
+         u'G',
+         "<entryFree n=\"00676\"> <orth>ἀπρόσιτος</orth> <orth rend=\"bold\" type=\"trans\">aprósitos</orth> <pron "
+         "rend=\"italic\">ap-ros'-ee-tos</pron><lb/> <lb/> <orig>from <ref target=\"StrongsGreek:1\">G1</ref> (as a "
+         "negative particle) and a compound of <ref target=\"StrongsGreek:4314\">G4314</ref> and </orig> "
+         "<orth>εἶμι</orth> <orth rend=\"bold\" type=\"trans\">eîmi</orth><def> (to go); inaccessible:--which no "
+         "man can approach.</def> </entryFree>",
+         "from G1 (as a negative particle) and a compound of G4314 and εἶμι eîmi (to go);",
+         "inaccessible",
+         "which no man can approach.",
+         {"G1", "G4314"}},
+        {"an opening whose clause ends on the definition's first line",
+         u'G',
+         "<entryFree n=\"00766\"> <orth>ἀσέλγεια</orth> <orth rend=\"bold\" type=\"trans\">asélgeia</orth> <pron "
+         "rend=\"italic\">as-elg'-i-a</pron><lb/> <lb/> from a presumed <orth>σελγής</orth> <orth rend=\"bold\" "
+         "type=\"trans\">selgḗs</orth> <def>(of uncertain derivation, but apparently meaning continent);<lb/> "
+         "licentiousness (sometimes including other vices):--filthy, wantonness. </def> </entryFree>",
+         "from a presumed σελγής selgḗs (of uncertain derivation, but apparently meaning continent);",
+         "licentiousness (sometimes including other vices)",
+         "filthy, wantonness.",
+         {}},
+        {"an opening that closes its bracket too soon",
+         u'G',
+         "<entryFree n=\"04434\"> <orth>πτωχός</orth> <orth rend=\"bold\" type=\"trans\">ptōchós</orth> <pron "
+         "rend=\"italic\">pto-khos'</pron><lb/> <lb/> from <orth>πτώσσω</orth> <orth rend=\"bold\" "
+         "type=\"trans\">ptṓssō</orth> (to crouch);<lb/> <def>akin to <ref target=\"StrongsGreek:4422\">G4422</ref> "
+         "and the alternate of <ref target=\"StrongsGreek:4098\">G4098</ref>); a beggar (as cringing):--poor. "
+         "</def> </entryFree>",
+         "from πτώσσω ptṓssō (to crouch); akin to G4422 and the alternate of G4098);",
+         "a beggar (as cringing)",
+         "poor.",
+         {"G4422", "G4098"}},
+        {"an opening whose bracket nothing closes ends with the definition's first line",
+         u'G',
+         "<entryFree n=\"05177\"> <orth>τυγχάνω</orth> <orth rend=\"bold\" type=\"trans\">tynchánō</orth> <pron "
+         "rend=\"italic\">toong-khan'-o</pron><lb/> probably for an obsolete <orth>τύχω</orth> <orth rend=\"bold\" "
+         "type=\"trans\">týchō</orth> (for which the middle voice of another alternate <orth>τεύχω</orth> <orth "
+         "rend=\"bold\" type=\"trans\">teúchō</orth> <def>(to make ready or bring to pass) is used in certain "
+         "tenses;<lb/> akin to the base of <ref target=\"StrongsGreek:5088\">G5088</ref>; properly, to affect:--be, "
+         "chance. </def> </entryFree>",
+         "probably for an obsolete τύχω týchō (for which the middle voice of another alternate τεύχω teúchō (to "
+         "make ready or bring to pass) is used in certain tenses;",
+         "akin to the base of G5088; properly, to affect",
+         "be, chance.",
+         {"G5088"}},
+        {"an opening with no clause end is all meaning",
+         u'G',
+         "<entryFree n=\"02402\"> <orth>ἱδρώς</orth> <orth rend=\"bold\" type=\"trans\">hidrṓs</orth> <pron "
+         "rend=\"italic\">hid-roce'</pron><lb/> <lb/> a strengthened form of a primary <orth>ἴδος</orth> <orth "
+         "rend=\"bold\" type=\"trans\">ídos</orth> (sweat): perspiration<lb/> <def>:--sweat. </def> </entryFree>",
+         "",
+         "a strengthened form of a primary ἴδος ídos (sweat): perspiration",
+         "sweat.",
+         {}},
+        {"a variant form before the derivation mark stays out of it",
+         u'G',
+         "<entryFree n=\"03779\"> <orth>οὕτω</orth> <orth rend=\"bold\" type=\"trans\">hoútō</orth> <pron "
+         "rend=\"italic\">hoo'-to</pron><lb/> , or (before a vowel <orth>οὕτως</orth> <orth rend=\"bold\" "
+         "type=\"trans\">hoútōs</orth> <pron rend=\"italic\">hoo'-toce</pron><lb/> <lb/> <def><orig>adverb from "
+         "<ref target=\"StrongsGreek:3778\">G3778</ref>;</orig><lb/> in this way (referring to what precedes or "
+         "follows):--after that, thus. </def> </entryFree>",
+         "adverb from G3778;",
+         "in this way (referring to what precedes or follows)",
+         "after that, thus.",
+         {"G3778"}},
+        {"a derivation mark that closes before its second source",
+         u'G',
+         "<entryFree n=\"00077\"> <def><orig>from <ref target=\"StrongsGreek:1\">G1</ref> (as negative "
+         "particle);</orig><lb/> and <ref target=\"StrongsGreek:1160\">G1160</ref>; costless, i.e. gratuitous:--"
+         "without expense. </def> </entryFree>",
+         "from G1 (as negative particle); and G1160;",
+         "costless, i.e. gratuitous",
+         "without expense.",
+         {"G1", "G1160"}},
+        {"a meaning that starts with \"and\" names no source",
+         u'G',
+         "<entryFree n=\"02543\"> <def><orig>from <ref target=\"StrongsGreek:2532\">G2532</ref> and <ref "
+         "target=\"StrongsGreek:5104\">G5104</ref>;</orig><lb/> and yet, i.e. nevertheless:--although. </def> "
+         "</entryFree>",
+         "from G2532 and G5104;",
+         "and yet, i.e. nevertheless",
+         "although.",
+         {"G2532", "G5104"}},
+        {"a marked derivation whose bracket nothing closes",
+         u'G',
+         "<entryFree n=\"02819\"> <def><orig>probably from <ref target=\"StrongsGreek:2806\">G2806</ref> (through "
+         "the idea of using bits of wood, for the purpose;</orig><lb/> a die (for drawing chances); by implication, "
+         "a portion:--lot. </def> </entryFree>",
+         "probably from G2806 (through the idea of using bits of wood, for the purpose;",
+         "a die (for drawing chances); by implication, a portion",
+         "lot.",
+         {"G2806"}},
+        {"a first line that breaks inside brackets is no derivation",
+         u'H',
+         "<entryFree n=\"2688\"> <def>From <ref target=\"StrongsHebrew:2686\">H2686</ref> and <ref "
+         "target=\"StrongsHebrew:8558\">H8558</ref>; <hi rend=\"italic\">division</hi> <hi rend=\"italic\">of</hi> "
+         "(the <hi rend=\"italic\">palm tree</hi>;<lb/> <hi rend=\"italic\">Chatsetson {tamar}</hi> a place in <hi "
+         "rend=\"bold\">Palestine:</hi> - Hazezon-tamar.</def> </entryFree>",
+         "",
+         "From H2686 and H8558; division of (the palm tree; Chatsetson tamar a place in Palestine",
+         "Hazezon-tamar.",
+         {"H2686", "H8558"}},
+        {"forms between two definition marks",
+         u'G',
+         "<entryFree n=\"02147\"> <orth>εὑρίσκω</orth> <orth rend=\"bold\" type=\"trans\">heurískō</orth> <pron "
+         "rend=\"italic\">hyoo-ris'-ko</pron><lb/> , <lb/> <def>a prolonged form of a primary </def> "
+         "<orth>εὕρω</orth> <orth type=\"writing\">EU(/RW</orth> <orth rend=\"bold\" type=\"trans\">heúrō</orth> "
+         "<pron rend=\"italic\">hyoo'-ro</pron><lb/> , which (together with another cognate form) "
+         "<orth>εὑρέω</orth> <orth rend=\"bold\" type=\"trans\">heuréō</orth> <pron "
+         "rend=\"italic\">hyoo-reh'-o</pron><lb/> <def> is used for it in all the tenses except the present;<lb/> "
+         "to find (literally or figuratively):--find, get. </def> </entryFree>",
+         "a prolonged form of a primary εὕρω heúrō, which (together with another cognate form) εὑρέω heuréō is "
+         "used for it in all the tenses except the present;",
+         "to find (literally or figuratively)",
+         "find, get.",
+         {}},
+        {"a line break between two definition marks ends the derivation",
+         u'G',
+         "<entryFree n=\"04130\"> <orth>πλήθω</orth> <orth rend=\"bold\" type=\"trans\">plḗthō</orth> <pron "
+         "rend=\"italic\">play'-tho</pron><lb/> ; <lb/> <def>a prolonged form of a primary</def> <orth>πλέω</orth> "
+         "<orth rend=\"bold\" type=\"trans\">pléō</orth> <pron rend=\"italic\">pleh'-o</pron><lb/> (which appears "
+         "only in certain tenses);<lb/> <def>to \"fill\" (literally or figuratively):--accomplish. </def> "
+         "</entryFree>",
+         "a prolonged form of a primary πλέω pléō (which appears only in certain tenses);",
+         "to \"fill\" (literally or figuratively)",
+         "accomplish.",
+         {}},
+        {"words after the last definition mark",
+         u'G',
+         "<entryFree n=\"00138\"> <orth>αἱρέομαι</orth> <orth rend=\"bold\" type=\"trans\">hairéomai</orth> <pron "
+         "rend=\"italic\">hahee-reh'-om-ahee</pron><lb/> <lb/> <def><orig>probably akin to <ref "
+         "target=\"StrongsGreek:142\">G142</ref>;</orig>"
+         "<lb/> to take for oneself:--choose. Some of the forms are borrowed from a cognate </def> "
+         "<orth>ἕλλομαι</orth> <orth type=\"writing\">E(/LLOMAI</orth> <orth rend=\"bold\" "
+         "type=\"trans\">héllomai</orth> <pron rend=\"italic\">hel'-lom-ahee</pron><lb/> ; which is otherwise "
+         "obsolete. </entryFree>",
+         "probably akin to G142;",
+         "to take for oneself",
+         "choose. Some of the forms are borrowed from a cognate ἕλλομαι héllomai; which is otherwise obsolete.",
+         {"G142"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::optional<LexiconEntry> e = parseStrongsEntry(QString::fromUtf8(c.raw), c.letter);
+        ASSERT_TRUE(e);
+        EXPECT_EQ(e->derivation, QString::fromUtf8(c.derivation));
+        EXPECT_EQ(e->definition, QString::fromUtf8(c.definition));
+        EXPECT_EQ(e->kjvUsage, QString::fromUtf8(c.usage));
+        EXPECT_EQ(e->related, c.related);
+    }
+}
+
 TEST(LexiconEntries, SkipsEntriesWithoutNumber)
 {
     EXPECT_FALSE(parseStrongsEntry(QStringLiteral("<entryFree n=\"x\"><def>a</def></entryFree>"), u'H'));

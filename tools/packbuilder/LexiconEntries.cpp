@@ -91,20 +91,104 @@ bool bracketsClosed(const QString& text)
     return depth.depth() == 0;
 }
 
-} // namespace
-
-std::optional<LexiconEntry> parseStrongsEntry(const QString& raw, QChar letter)
+// `text` closes the brackets `before` leaves open.
+bool closesWhatIsOpen(const QString& before, const QString& text)
 {
-    LexiconEntry entry;
-    QString derivation;
-    QString definition;
-    QString beforeBreak;
+    BracketDepth depth;
+    for (const QChar c : before)
+        depth.step(c);
+    if (depth.depth() == 0)
+        return false;
+    for (const QChar c : text) {
+        if (depth.step(c) && depth.depth() == 0)
+            return true;
+    }
+    return false;
+}
+
+// Where the King James renderings start in `text`, or its end.
+qsizetype meaningEnd(const QString& text)
+{
+    static const QRegularExpression usage(QStringLiteral(":\\s*-"));
+    const QRegularExpressionMatch m = usage.match(text);
+    return m.hasMatch() ? m.capturedStart() : text.size();
+}
+
+// Where the first clause of `text` ends, read on from `before`: the first ';' outside brackets
+// ahead of the King James renderings, or -1.
+qsizetype clauseEnd(const QString& before, const QString& text)
+{
+    const qsizetype end = meaningEnd(text);
+    BracketDepth depth;
+    for (const QChar c : before)
+        depth.step(c);
+    for (qsizetype i = 0; i < end; ++i) {
+        if (!depth.step(text[i]) && text[i] == u';' && depth.depth() == 0)
+            return i;
+    }
+    return -1;
+}
+
+// The first clause of `text` closes a bracket it never opened: it goes on from before.
+bool firstClauseClosesNothing(const QString& text)
+{
+    const qsizetype end = clauseEnd(QString(), text);
+    BracketDepth depth;
+    for (qsizetype i = 0; i < (end < 0 ? meaningEnd(text) : end); ++i) {
+        if (!depth.step(text[i]) && (text[i] == u')' || text[i] == u']'))
+            return true;
+    }
+    return false;
+}
+
+// Words the dictionary sets between its marks, with the spaces its markup leaves before a
+// comma or after an opening bracket taken out.
+QString joined(QString text)
+{
+    static const QRegularExpression beforeMark(QStringLiteral("\\s+([,;:)])"));
+    static const QRegularExpression afterBracket(QStringLiteral("\\(\\s+"));
+    text.replace(beforeMark, QStringLiteral("\\1"));
+    text.replace(afterBracket, QStringLiteral("("));
+    return text;
+}
+
+// The words of an entry, as its marks place them.
+struct EntryText
+{
+    QString derivation;  // in <orig> inside <def>
+    QString definition;  // the rest of <def>, with the words between two <def> marks
+    QString beforeBreak; // the definition up to its first line break
     bool sawBreak = false;
+    // Words before the first <def>, after the headword's own forms: some Greek entries open
+    // there, leaving their <def> to start in mid-sentence.
+    QString opening;
+};
+
+// The text of `raw` after its headword forms, which go to `entry`.
+EntryText readEntryText(const QString& raw, QChar letter, LexiconEntry& entry)
+{
+    EntryText out;
     QString* into = nullptr;
+    bool skip = false;      // a form's writing in Latin letters, or a later form's pronunciation
+    bool afterForm = false; // a line break right after a pronunciation only ends that form's line
+    QString between;        // words after a </def>, kept when more of the entry follows
+    qsizetype betweenBreak = -1;
+    bool sawDef = false;
     QString refText;
     bool inRef = false;
     int defDepth = 0;
     bool inOrig = false;
+    auto takeBetween = [&] {
+        const qsizetype cut = betweenBreak < 0 ? between.size() : betweenBreak;
+        const QString head = joined(between.left(cut));
+        if (betweenBreak >= 0 && !out.sawBreak) {
+            out.sawBreak = true;
+            out.beforeBreak = out.definition + head;
+        }
+        out.definition += head + joined(between.mid(cut));
+        between.clear();
+        betweenBreak = -1;
+    };
     MarkupReader r(raw);
     for (MarkupReader::Kind kind = r.next(); kind != MarkupReader::Kind::Done; kind = r.next()) {
         const QString& name = r.name();
@@ -114,7 +198,7 @@ std::optional<LexiconEntry> parseStrongsEntry(const QString& raw, QChar letter)
                 bool ok = false;
                 const int n = number.toInt(&ok);
                 if (!ok || n <= 0)
-                    return std::nullopt;
+                    return out;
                 entry.id = letter + QString::number(n);
             } else if (name == u"orth" && kind == MarkupReader::Kind::Start) {
                 const QString type = r.attr(QStringLiteral("type"));
@@ -122,26 +206,38 @@ std::optional<LexiconEntry> parseStrongsEntry(const QString& raw, QChar letter)
                 into = type == u"trans" && entry.translit.isEmpty() ? &entry.translit
                        : type.isEmpty() && entry.lemma.isEmpty()    ? &entry.lemma
                                                                     : nullptr;
+                skip = type == u"writing";
+                afterForm = false;
             } else if (name == u"pron" && kind == MarkupReader::Kind::Start) {
                 into = entry.pron.isEmpty() ? &entry.pron : nullptr;
+                skip = !into;
             } else if (name == u"def" && kind == MarkupReader::Kind::Start) {
                 ++defDepth;
+                sawDef = true;
+                afterForm = false;
+                takeBetween();
             } else if (name == u"orig" && kind == MarkupReader::Kind::Start) {
                 inOrig = true;
             } else if (name == u"ref" && kind == MarkupReader::Kind::Start) {
                 inRef = true;
                 refText.clear();
             } else if (name == u"lb" && defDepth > 0) {
-                if (!sawBreak && !inOrig) {
-                    sawBreak = true;
-                    beforeBreak = definition;
+                if (!out.sawBreak && !inOrig) {
+                    out.sawBreak = true;
+                    out.beforeBreak = out.definition;
                 }
-                (inOrig ? derivation : definition) += u' ';
+                (inOrig ? out.derivation : out.definition) += u' ';
+            } else if (name == u"lb") {
+                if (sawDef && !afterForm && betweenBreak < 0)
+                    betweenBreak = between.size();
+                (sawDef ? between : out.opening) += u' ';
             }
         } else if (kind == MarkupReader::Kind::End) {
-            if (name == u"orth" || name == u"pron")
+            if (name == u"orth" || name == u"pron") {
                 into = nullptr;
-            else if (name == u"def")
+                skip = false;
+                afterForm = name == u"pron";
+            } else if (name == u"def")
                 defDepth = std::max(0, defDepth - 1);
             else if (name == u"orig")
                 inOrig = false;
@@ -152,29 +248,92 @@ std::optional<LexiconEntry> parseStrongsEntry(const QString& raw, QChar letter)
                     entry.related << id;
             }
         } else if (kind == MarkupReader::Kind::Text) {
+            const QString& text = r.text();
             if (inRef)
-                refText += r.text();
+                refText += text;
             if (into)
-                *into += r.text();
+                *into += text;
+            else if (skip)
+                continue;
             else if (defDepth > 0)
-                (inOrig ? derivation : definition) += r.text();
+                (inOrig ? out.derivation : out.definition) += text;
+            else {
+                (sawDef ? between : out.opening) += text;
+                if (!text.trimmed().isEmpty())
+                    afterForm = false;
+            }
         }
     }
+    // Words after the last </def> still belong to it (the end of the renderings, say).
+    static const QRegularExpression word(QStringLiteral("\\w"));
+    if (between.contains(word))
+        takeBetween();
+    static const QRegularExpression leadingMarks(QStringLiteral("^[\\s,;:]+"));
+    out.opening = tidy(joined(out.opening)).remove(leadingMarks);
+    return out;
+}
+
+// An opening before the <def> mark that leaves a bracket open or ends without ';' runs on
+// into the definition: the derivation reads on to the end of that clause.
+void joinOpening(EntryText& t)
+{
+    const qsizetype end = clauseEnd(t.opening, t.definition);
+    if (end >= 0) {
+        t.derivation = t.opening + u' ' + t.definition.left(end + 1);
+        t.definition = t.definition.mid(end + 1);
+    } else if (t.sawBreak && tidy(t.beforeBreak).endsWith(u';')) {
+        // The clause never closes its bracket: the definition's first line still ends it.
+        t.derivation = t.opening + u' ' + t.beforeBreak;
+        t.definition = t.definition.mid(t.beforeBreak.size());
+    } else {
+        t.definition = t.opening + u' ' + t.definition;
+    }
+}
+
+// A derivation mark that closes before the derivation's second source ("from G1; and G1160;
+// costless"): that clause is the derivation's end, not the meaning's start.
+void takeSecondSource(EntryText& t)
+{
+    static const QRegularExpression joins(QStringLiteral("^\\s*(and|or)\\s"));
+    static const QRegularExpression ref(QStringLiteral("\\b[HG]\\d+\\b"));
+    if (t.derivation.trimmed().isEmpty() || !joins.match(t.definition).hasMatch())
+        return;
+    const qsizetype end = clauseEnd(QString(), t.definition);
+    if (end < 0 || !ref.match(t.definition.left(end)).hasMatch())
+        return;
+    t.derivation += u' ' + t.definition.left(end + 1);
+    t.definition = t.definition.mid(end + 1);
+}
+
+} // namespace
+
+std::optional<LexiconEntry> parseStrongsEntry(const QString& raw, QChar letter)
+{
+    LexiconEntry entry;
+    EntryText t = readEntryText(raw, letter, entry);
     if (entry.id.isEmpty())
         return std::nullopt;
-    // The Hebrew dictionary writes the derivation as the definition's first line, ending in ";";
-    // a break anywhere else is only a line break.
-    if (derivation.trimmed().isEmpty() && sawBreak && tidy(beforeBreak).endsWith(u';')) {
-        derivation = beforeBreak;
-        definition = definition.mid(beforeBreak.size());
+    if (t.derivation.trimmed().isEmpty() && !t.opening.isEmpty() &&
+        (!bracketsClosed(t.opening) || !t.opening.endsWith(u';') || firstClauseClosesNothing(t.definition))) {
+        joinOpening(t);
+    } else {
+        const bool marked = !t.derivation.trimmed().isEmpty();
+        // The Hebrew dictionary writes the derivation as the definition's first line, ending in
+        // ";"; a break anywhere else is only a line break.
+        if (!marked && t.sawBreak && tidy(t.beforeBreak).endsWith(u';')) {
+            t.derivation = t.beforeBreak;
+            t.definition = t.definition.mid(t.beforeBreak.size());
+        }
+        // A derivation that leaves a bracket open runs on into the meaning: it is the meaning's
+        // start (a line that breaks inside brackets, or a Greek entry whose derivation mark ends
+        // too soon). A marked derivation whose bracket nothing closes is the dictionary's slip.
+        if (!bracketsClosed(t.derivation) && (!marked || closesWhatIsOpen(t.derivation, t.definition))) {
+            t.definition = t.derivation + u' ' + t.definition;
+            t.derivation.clear();
+        }
+        takeSecondSource(t);
     }
-    // A derivation that leaves a bracket open runs on into the meaning: it is the meaning's start
-    // (a line that breaks inside brackets, or a Greek entry whose derivation mark ends too soon).
-    if (!bracketsClosed(derivation)) {
-        definition = derivation + u' ' + definition;
-        derivation.clear();
-    }
-    definition = tidy(definition);
+    QString definition = tidy(t.definition);
     static const QRegularExpression usage(QStringLiteral(":\\s*-{1,2}\\s*"));
     const QRegularExpressionMatch m = usage.match(definition);
     if (m.hasMatch()) {
@@ -182,7 +341,7 @@ std::optional<LexiconEntry> parseStrongsEntry(const QString& raw, QChar letter)
         definition = tidy(definition.left(m.capturedStart()));
     }
     entry.definition = definition;
-    entry.derivation = tidy(derivation);
+    entry.derivation = tidy(t.derivation);
     entry.lemma = tidy(entry.lemma);
     entry.translit = tidy(entry.translit);
     entry.pron = tidy(entry.pron);
