@@ -208,6 +208,15 @@ bool sameLook(const VerseTextSpan& a, const VerseTextSpan& b)
            a.background == b.background;
 }
 
+// Whether a plain joiner after a span of that look is lit as that span is: always for an unlit
+// span, and for a lit word only when the joiner carries the same highlight.
+bool sharesLight(const VerseTextSpan& before, const VerseTextSpan& joiner)
+{
+    if (before.lit || before.background)
+        return false;
+    return before.highlight == WordHighlight::None || before.highlight == joiner.highlight;
+}
+
 } // namespace
 
 void SpanLayout::append(QList<VerseTextSpan> spans, int verse)
@@ -226,9 +235,19 @@ void SpanLayout::append(QList<VerseTextSpan> spans, int verse)
         Piece piece{start, int(span.text.size()), verse, std::move(span)};
         const VerseTextSpan& look = piece.span;
         // A plain joiner takes the look of the word before it, so that runs of one look stay one
-        // range: every range is shaped on its own, which is what laying out costs.
+        // range: every range is shaped on its own, which is what laying out costs. Only a light
+        // it shares goes with it (inside a picked range or a lit run); a word's own ends with it.
         const bool plainJoiner = look.role == SpanRole::Joiner && !look.lit;
         const bool adjoins = !m_formats.isEmpty() && m_formats.last().start + m_formats.last().length == piece.start;
+        if (plainJoiner && m_styled >= 0 && !sharesLight(m_pieces.at(m_styled).span, look)) {
+            QTextCharFormat unlit = m_formats.last().format;
+            unlit.clearBackground();
+            m_formats.append({piece.start, piece.length, unlit});
+            // The next word is made afresh: the last format is no longer its look.
+            m_styled = -1;
+            m_pieces.append(std::move(piece));
+            continue;
+        }
         // Most words look like the one before them: their format is the last one, made once.
         const bool asLast =
             !m_formats.isEmpty() && (plainJoiner || (m_styled >= 0 && sameLook(m_pieces.at(m_styled).span, look)));

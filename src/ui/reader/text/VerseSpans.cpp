@@ -124,7 +124,10 @@ QList<VerseTextSpan> wordSpans(const VerseSetup& setup, const QList<Word>& words
     const int count = int(words.size());
     // The superscription is never read aloud.
     const KjvLight light = title ? KjvLight{} : setup.light;
+    WordHighlight next = count > 0 ? highlightOf(setup, words, runs, 0, offset) : WordHighlight::None;
     for (int i = 0; i < count; ++i) {
+        const WordHighlight highlight = next;
+        next = i + 1 < count ? highlightOf(setup, words, runs, i + 1, offset) : WordHighlight::None;
         const Word& word = words.at(i);
         if (offset == 0 && i >= 1 && setup.paraMarks.contains(i)) {
             VerseTextSpan brk;
@@ -143,7 +146,7 @@ QList<VerseTextSpan> wordSpans(const VerseSetup& setup, const QList<Word>& words
         style.favourite =
             style.underline && std::any_of(headWord.tags.begin(), headWord.tags.end(),
                                            [&](const QString& tag) { return setup.favorites.contains(tag); });
-        style.highlight = highlightOf(setup, words, runs, i, offset);
+        style.highlight = highlight;
 
         if (!setup.selecting) {
             if (!headWord.tags.isEmpty()) {
@@ -193,6 +196,12 @@ QList<VerseTextSpan> wordSpans(const VerseSetup& setup, const QList<Word>& words
             joiner.text = setup.wordJoin;
             joiner.tap = setup.selecting && !setup.wordsMode && setup.canToggle ? SpanTap::Toggle : SpanTap::None;
             joiner.lit = light.whole;
+            // The space between two words is lit only inside a picked range or a lit run of words:
+            // a word's own light ends with its last letter.
+            const bool picked = highlight == WordHighlight::Picked && next == WordHighlight::Picked;
+            const bool oneRun = runs && runs->at(i) == runs->at(i + 1) && highlight == next;
+            if (picked || oneRun)
+                joiner.highlight = highlight;
             spans.append(std::move(joiner));
         }
     }

@@ -71,9 +71,9 @@ struct VerseTextSpan
     bool underline = false;
     bool favourite = false; // gold underline
     bool lit = false;
-    WordHighlight highlight = WordHighlight::None;
-    std::optional<QColor> color;      // marks, the number's shade
-    std::optional<QColor> background; // the number's shade
+    WordHighlight highlight = WordHighlight::None; // a joiner's: the light of both words it joins
+    std::optional<QColor> color;                   // marks, the number's shade
+    std::optional<QColor> background;              // the number's shade
     SpanTap tap = SpanTap::None;
     int index = -1; // the word handed to the tap (offset included)
     QString tip;    // edition marks: one line per mark

@@ -1,7 +1,10 @@
 // Laid-out verse texts are shared between equal spans, looks and widths, and never between texts
-// that differ in anything they are drawn with.
+// that differ in anything they are drawn with; the lights of words cover the words, not the spaces
+// after them.
 
 #include "ui/reader/text/SpanLayout.h"
+
+#include <functional>
 
 #include <QImage>
 #include <QPainter>
@@ -99,6 +102,91 @@ TEST(SpanLayout, AWordsHighlightShowsOverTheFillOfItsVerse)
     // Just inside each box's top left corner, above the letters.
     EXPECT_EQ(image.pixelColor((first.topLeft() + QPointF(1, 1)).toPoint()), QColor(Qt::gray));
     EXPECT_EQ(image.pixelColor((chosen.topLeft() + QPointF(1, 1)).toPoint()), QColor(Qt::yellow));
+}
+
+// The verse text with every stretch drawn on a background in brackets.
+QString litStretches(const SpanLayout& layout)
+{
+    QList<bool> lit(layout.length(), false);
+    for (const QTextLayout::FormatRange& range : layout.formats())
+        if (range.format.hasProperty(QTextFormat::BackgroundBrush))
+            for (int i = range.start; i < range.start + range.length; ++i)
+                lit[i] = true;
+    QString shown;
+    for (int i = 0; i < layout.length(); ++i) {
+        if (lit.at(i) && (i == 0 || !lit.at(i - 1)))
+            shown += u'[';
+        shown += layout.text().at(i);
+        if (lit.at(i) && (i + 1 == layout.length() || !lit.at(i + 1)))
+            shown += u']';
+    }
+    return shown;
+}
+
+TEST(SpanLayout, AWordsLightEndsWithTheWordAndARangeOrRunIsLitThrough)
+{
+    // Words: In(0) the beginning God(3) created the heaven,(6) and the earth(9) loved loveth earth.(12)
+    const QString text = u"In the beginning{H7225} God{H430} created{H1254} the heaven{H8064}, and the{H853} "
+                         u"earth{H776} loved{G25} loveth{G25} earth{H776}."_s;
+    const struct
+    {
+        const char* name;
+        std::function<void(VerseSetup&)> set;
+        QString expected;
+    } cases[] = {
+        {"the first word", [](VerseSetup& s) { s.chosenWord = 0; },
+         u"[In] the beginning God created the heaven, and the earth loved loveth earth."_s},
+        {"a middle word", [](VerseSetup& s) { s.chosenWord = 3; },
+         u"In the beginning [God] created the heaven, and the earth loved loveth earth."_s},
+        {"the word before a comma keeps it", [](VerseSetup& s) { s.chosenWord = 6; },
+         u"In the beginning God created the [heaven,] and the earth loved loveth earth."_s},
+        {"the last word keeps its stop",
+         [](VerseSetup& s) {
+             s.chosenWord = 12;
+             s.chosenIds = {u"H776"_s};
+         },
+         u"In the beginning God created the heaven, and the [earth] loved loveth [earth.]"_s},
+        {"a range is lit through, up to its last letter",
+         [](VerseSetup& s) {
+             s.pickRange = std::pair{1, 3};
+         },
+         u"In [the beginning God] created the heaven, and the earth loved loveth earth."_s},
+        {"words of the chosen numbers side by side", [](VerseSetup& s) { s.chosenIds = {u"G25"_s}; },
+         u"In the beginning God created the heaven, and the earth [loved] [loveth] earth."_s},
+        {"words of one family side by side", [](VerseSetup& s) { s.chosenFold = u"loves"_s; },
+         u"In the beginning God created the heaven, and the earth [loved] [loveth] earth."_s},
+        {"a chosen phrase is lit through",
+         [](VerseSetup& s) {
+             s.phraseSpans = true;
+             s.chosenWord = 2;
+         },
+         u"[In the beginning] God created the heaven, and the earth loved loveth earth."_s},
+        {"the word read aloud",
+         [](VerseSetup& s) {
+             s.light = KjvLight{3, 0, 3, false};
+         },
+         u"In the beginning [God] created the heaven, and the earth loved loveth earth."_s},
+        {"a whole verse read aloud",
+         [](VerseSetup& s) {
+             s.light = KjvLight{-1, 0, 0, true};
+         },
+         u"[In the beginning God created the heaven, and the earth loved loveth earth.]"_s},
+    };
+    ReaderLook look = lookWith(Qt::red);
+    look.strongsFill = Qt::cyan;
+    look.familyFill = Qt::green;
+    look.litFill = Qt::magenta;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        VerseSetup setup;
+        setup.unit.ref = Ref{1, 1, 1};
+        setup.unit.text = text;
+        setup.fold = [](const QString& word) { return word.toLower(); };
+        c.set(setup);
+        SpanLayout layout(look, false);
+        layout.append(wordSpans(setup, verseWords(setup), 0, false), 0);
+        EXPECT_EQ(litStretches(layout).toStdString(), c.expected.toStdString());
+    }
 }
 
 // Underlines are copied from ready-made strips of dots; wherever a word falls between pixels, on
