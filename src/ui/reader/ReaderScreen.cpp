@@ -291,10 +291,15 @@ void ReaderScreen::showWord()
         return;
     // Only what the word lights changes: the rows in view take it in place, nothing is looked up.
     m_look.selectedWord = m_state.reading().selectedWord();
+    restyleVerses(&VerseItemRow::showWord);
+}
+
+void ReaderScreen::restyleVerses(VerseItemRow::WordShown (VerseItemRow::*take)())
+{
     bool moved = false;
-    m_list->restyleRows([&moved](ListRow& row) {
+    m_list->restyleRows([&moved, take](ListRow& row) {
         auto* verses = dynamic_cast<VerseItemRow*>(&row);
-        const VerseItemRow::WordShown shown = verses ? verses->showWord() : VerseItemRow::WordShown::Same;
+        const VerseItemRow::WordShown shown = verses ? (verses->*take)() : VerseItemRow::WordShown::Same;
         moved = moved || shown == VerseItemRow::WordShown::Moved;
         return shown != VerseItemRow::WordShown::Same;
     });
@@ -313,15 +318,7 @@ void ReaderScreen::showVerse()
     if (current != m_look.current) {
         // As a word: only the verses that gain or lose the light change, in place.
         m_look.current = current;
-        bool moved = false;
-        m_list->restyleRows([&moved](ListRow& row) {
-            auto* verses = dynamic_cast<VerseItemRow*>(&row);
-            const VerseItemRow::WordShown shown = verses ? verses->showVerse() : VerseItemRow::WordShown::Same;
-            moved = moved || shown == VerseItemRow::WordShown::Moved;
-            return shown != VerseItemRow::WordShown::Same;
-        });
-        if (moved)
-            m_list->itemsChanged(footerIndex() + 1);
+        restyleVerses(&VerseItemRow::showVerse);
     }
     updateSelectBar(state);
 }

@@ -18,6 +18,7 @@
 
 #include "ui/reader/ReaderItems.h"
 #include "ui/reader/ReaderLook.h"
+#include "ui/reader/VerseItemRow.h"
 
 namespace qf {
 
@@ -126,6 +127,9 @@ private:
     void showWord();
     // The same for the selected verse, and the selection bar.
     void showVerse();
+    // Lets the verse rows in view take a changed light in place; rows that grew or shrank move the
+    // rows after them.
+    void restyleVerses(VerseItemRow::WordShown (VerseItemRow::*take)());
     void followSignals();
     void updateSelectBar(AppState& state);
     bool selectionKey(QKeyEvent* event);
