@@ -8,7 +8,6 @@
 #include "data/audio/reading/IoReadingAudioStore.h"
 #include "data/records/BookCodes.h"
 #include "data/scripture/LangDb.h"
-#include "platform/host/ScreenAwake.h"
 #include "platform/net/NetGate.h"
 #include "state/AppState.h"
 #include "state/history/History.h"
@@ -44,8 +43,7 @@ ReaderListen::~ReaderListen()
 {
     disconnect(&m_audio, nullptr, this, nullptr);
     m_follow.halt();
-    if (m_awake)
-        ScreenAwake::instance().set(false);
+    m_awake.release();
     const QString own = key();
     if (!own.isEmpty()) {
         if (m_audio.state()->key == own)
@@ -255,12 +253,8 @@ void ReaderListen::onAudio()
 {
     const auto published = m_audio.state();
     const bool own = mine();
-    const bool active = own && published->active();
-    if (active != m_awake) {
-        m_awake = active;
-        ScreenAwake::instance().set(active);
-    }
-    if (!published->loading && !published->playing) {
+    m_awake.follow(*published, key());
+    if (!published->active()) {
         m_follow.halt();
         if (!key().isEmpty())
             if (const std::optional<ChapterPlace> cut = m_audio.takeInterrupted(key()); cut && cut->verse > 0)

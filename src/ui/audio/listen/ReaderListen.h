@@ -18,6 +18,7 @@
 #include "data/audio/lighting/KjvLight.h"
 #include "data/records/Records.h"
 #include "ui/audio/listen/FollowDriver.h"
+#include "ui/audio/listen/PlaybackAwake.h"
 
 class QWidget;
 
@@ -107,7 +108,7 @@ private:
     int m_chapter = 0;
     std::optional<int> m_keptVerse;
     std::optional<double> m_keptTime;
-    bool m_awake = false;
+    PlaybackAwake m_awake;
     QString m_lastLit;
     QHash<Ref, QList<KjvSpoken>> m_spoken;
     QPointer<ListenBar> m_bar;

@@ -10,8 +10,8 @@
 #include "data/audio/playback/VerseAudio.h"
 #include "data/audio/reading/ReadingAudioStore.h"
 #include "data/user/SettingsTable.h"
-#include "platform/host/ScreenAwake.h"
 #include "state/history/OriginalPlaces.h"
+#include "ui/audio/listen/PlaybackAwake.h"
 
 using namespace Qt::StringLiterals;
 
@@ -42,8 +42,7 @@ OlListenController::OlListenController(VerseAudio& audio, ReadingAudioStore* sto
 OlListenController::~OlListenController()
 {
     disconnect(&m_audio, nullptr, this, nullptr);
-    if (m_awake)
-        ScreenAwake::instance().set(false);
+    m_awake.release();
     const QString own = key();
     if (!own.isEmpty()) {
         if (m_audio.state()->key == own)
@@ -466,12 +465,8 @@ void OlListenController::onAudio()
 {
     const auto published = m_audio.state();
     const bool own = mine();
-    const bool nowActive = own && published->active();
-    if (nowActive != m_awake) {
-        m_awake = nowActive;
-        ScreenAwake::instance().set(nowActive);
-    }
-    if (!published->loading && !published->playing && !key().isEmpty()) {
+    m_awake.follow(*published, key());
+    if (!published->active() && !key().isEmpty()) {
         if (const std::optional<ChapterPlace> cut = m_audio.takeInterrupted(key()); cut && cut->verse > 0)
             keep(cut->verse, cut->time);
     }

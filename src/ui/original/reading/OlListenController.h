@@ -13,6 +13,7 @@
 #include <QString>
 
 #include "data/original/OlChapter.h"
+#include "ui/audio/listen/PlaybackAwake.h"
 #include "ui/original/reading/OlMark.h"
 
 namespace qf {
@@ -149,7 +150,7 @@ private:
     OlStretch m_stretch;
     bool m_loop = false;
     bool m_jumpBack = false;
-    bool m_awake = false;
+    PlaybackAwake m_awake;
     std::optional<qint64> m_historyId;
     int m_historyBook = 0;
 };
