@@ -48,7 +48,12 @@ AppStyle::AppStyle() = default;
 
 bool AppStyle::overFusion() const
 {
-    return baseStyle()->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) == 0;
+    const QStyle* base = baseStyle();
+    if (m_askedBase != base) {
+        m_askedBase = base;
+        m_fusion = base->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) == 0;
+    }
+    return m_fusion;
 }
 
 void AppStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,

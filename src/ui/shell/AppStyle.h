@@ -5,6 +5,7 @@
 // every button with a text at least 80 pixels wide, so a flat text button with a short text stands
 // in a gap of its own: flat ones are as wide as their text.
 
+#include <QPointer>
 #include <QProxyStyle>
 
 namespace qf {
@@ -27,6 +28,11 @@ public:
 
 private:
     bool overFusion() const;
+
+    // A style's name never changes, but the base style may be replaced: the answer is kept for
+    // the base style it was asked of (a deleted one is forgotten, never mistaken for its successor).
+    mutable QPointer<const QStyle> m_askedBase;
+    mutable bool m_fusion = false;
 };
 
 } // namespace qf

@@ -89,6 +89,26 @@ TEST_F(AppStyleTest, AFlatTextButtonIsAsWideAsItsTextAndOthersKeepTheirLeastWidt
     EXPECT_EQ(flat.sizeHint().height(), raised.sizeHint().height());
 }
 
+TEST_F(AppStyleTest, ANewBaseStyleIsAskedItsNameAgain)
+{
+    QStyleOptionButton flat;
+    flat.features = QStyleOptionButton::Flat;
+    flat.text = QStringLiteral("Rename");
+    const QSize text(40, 20);
+    auto width = [&](const QStyle& style) {
+        return style.sizeFromContents(QStyle::CT_PushButton, &flat, text).width();
+    };
+    EXPECT_LT(width(*m_themed), 80) << "over Fusion a flat button is as wide as its text";
+
+    m_themed->setBaseStyle(QStyleFactory::create(QStringLiteral("Windows")));
+    const std::unique_ptr<QStyle> windows(QStyleFactory::create(QStringLiteral("Windows")));
+    ASSERT_NE(windows, nullptr);
+    EXPECT_EQ(width(*m_themed), width(*windows)) << "over another style nothing is mended";
+
+    m_themed->setBaseStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    EXPECT_LT(width(*m_themed), 80);
+}
+
 INSTANTIATE_TEST_SUITE_P(Frames, AppStyleFrames,
                          ::testing::Values(QStyle::PE_IndicatorCheckBox, QStyle::PE_IndicatorRadioButton,
                                            QStyle::PE_FrameLineEdit));
