@@ -6,6 +6,8 @@
 #include <QPushButton>
 #include <QToolButton>
 
+#include "ui/widgets/controls/ParentFont.h"
+
 namespace qf {
 
 namespace {
@@ -72,9 +74,7 @@ QLabel* smallText(const QString& text, const QString& key, QWidget* parent, cons
     label->setObjectName(key);
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
-    QFont small = label->font();
-    small.setPointSizeF(small.pointSizeF() * 0.88);
-    label->setFont(small);
+    followParentFont(label, 0.88);
     if (color.isValid()) {
         QPalette palette = label->palette();
         palette.setColor(QPalette::WindowText, color);

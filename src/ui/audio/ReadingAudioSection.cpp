@@ -31,6 +31,7 @@
 #include "ui/shell/Messenger.h"
 #include "ui/shell/Theme.h"
 #include "ui/shell/tiles/RoomyTile.h"
+#include "ui/widgets/controls/ParentFont.h"
 
 using namespace Qt::StringLiterals;
 
@@ -175,9 +176,9 @@ ReadingAudioSection::ReadingAudioSection(AppState& state, ReadingDownloads& down
     title->setTextFormat(Qt::PlainText);
     title->setWordWrap(true);
     QFont bold = title->font();
-    bold.setPointSizeF(bold.pointSizeF() * 1.15);
     bold.setWeight(QFont::Medium);
     title->setFont(bold);
+    followParentFont(title, 1.15);
     title->setContentsMargins(spacing::page, spacing::page, spacing::page, 0);
     m_column->addWidget(title);
     QLabel* note = smallText(state.t(u"app.reading_audio_note"_s), u"reading-audio-note"_s, this,

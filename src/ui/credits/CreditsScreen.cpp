@@ -26,6 +26,7 @@
 #include "ui/shell/Theme.h"
 #include "ui/update/UpdateCheck.h"
 #include "ui/widgets/controls/LineIcon.h"
+#include "ui/widgets/controls/ParentFont.h"
 #include "ui/widgets/fit/ReadingWidth.h"
 
 using namespace Qt::StringLiterals;
@@ -81,10 +82,7 @@ public:
         label->setTextFormat(Qt::PlainText);
         label->setWordWrap(true);
         label->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-        QFont font = label->font();
-        if (font.pointSizeF() > 0)
-            font.setPointSizeF(font.pointSizeF() * 0.9);
-        label->setFont(font);
+        followParentFont(label, 0.9);
         m_layout->addWidget(label);
         return label;
     }

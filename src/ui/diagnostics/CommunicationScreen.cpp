@@ -26,6 +26,7 @@
 #include "ui/shell/PageBar.h"
 #include "ui/shell/PageStack.h"
 #include "ui/shell/Theme.h"
+#include "ui/widgets/controls/ParentFont.h"
 #include "ui/widgets/fit/ReadingWidth.h"
 
 using namespace Qt::StringLiterals;
@@ -41,9 +42,7 @@ QLabel* plain(QWidget* parent, const QString& key = {}, bool small = false)
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
     if (small) {
-        QFont font = label->font();
-        font.setPointSizeF(font.pointSizeF() * 0.9);
-        label->setFont(font);
+        followParentFont(label, 0.9);
         QPalette muted = label->palette();
         muted.setColor(QPalette::WindowText, colorsOf(label).onSurfaceVariant);
         label->setPalette(muted);
@@ -57,8 +56,8 @@ QLabel* heading(QWidget* parent, const QString& text)
     label->setText(text);
     QFont bold = label->font();
     bold.setBold(true);
-    bold.setPointSizeF(bold.pointSizeF() * 1.15);
     label->setFont(bold);
+    followParentFont(label, 1.15);
     return label;
 }
 

@@ -25,6 +25,7 @@
 #include "ui/shell/CopyLinks.h"
 #include "ui/shell/PageBar.h"
 #include "ui/shell/Theme.h"
+#include "ui/widgets/controls/ParentFont.h"
 #include "ui/widgets/controls/PlainLabel.h"
 #include "ui/widgets/fit/ReadingWidth.h"
 
@@ -150,8 +151,8 @@ TesterReportsScreen::TesterReportsScreen(AppState& state, QWidget* parent) : QWi
     heading->setText(t(u"app.problem_report"_s));
     QFont bold = heading->font();
     bold.setBold(true);
-    bold.setPointSizeF(bold.pointSizeF() * 1.2);
     heading->setFont(bold);
+    followParentFont(heading, 1.2);
     list->addWidget(heading);
 
     auto* rangeRow = new QHBoxLayout;

@@ -5,6 +5,7 @@
 
 #include "ui/firstrun/FirstRunLine.h"
 #include "ui/shell/Theme.h"
+#include "ui/widgets/controls/ParentFont.h"
 
 namespace qf {
 
@@ -14,10 +15,7 @@ void setUpFirstRunRow(QAbstractButton* row, const QString& name, const QString& 
     row->setCheckable(true);
     row->setCursor(Qt::PointingHandCursor);
     row->setAttribute(Qt::WA_Hover);
-    QFont large = row->font();
-    if (large.pointSizeF() > 0)
-        large.setPointSizeF(large.pointSizeF() * 1.25);
-    row->setFont(large);
+    followParentFont(row, 1.25);
     row->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setSpoken(row, name, code);
 }

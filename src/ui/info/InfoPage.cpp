@@ -8,6 +8,7 @@
 
 #include "ui/shell/OverlayHost.h"
 #include "ui/shell/PageStack.h"
+#include "ui/widgets/controls/ParentFont.h"
 
 using namespace Qt::StringLiterals;
 
@@ -39,11 +40,10 @@ QLabel* infoLabel(const QString& text, InfoStyle style, QWidget* parent)
     label->setWordWrap(true);
     label->setAlignment(Qt::AlignLeading | Qt::AlignTop);
     QFont font = label->font();
-    if (font.pointSizeF() > 0)
-        font.setPointSizeF(font.pointSizeF() * sizeFactor(style));
     const bool heading = style == InfoStyle::Title || style == InfoStyle::TitleSmall;
     font.setWeight(heading ? QFont::DemiBold : QFont::Normal);
     label->setFont(font);
+    followParentFont(label, sizeFactor(style));
     if (heading)
         label->setAccessibleDescription(u"heading"_s);
     return label;

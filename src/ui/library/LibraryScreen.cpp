@@ -58,6 +58,7 @@
 #include "ui/shell/Theme.h"
 #include "ui/shell/tiles/RoomyTile.h"
 #include "ui/widgets/controls/ClearedLayout.h"
+#include "ui/widgets/controls/ParentFont.h"
 #include "ui/widgets/fit/ReadingWidth.h"
 
 using namespace Qt::StringLiterals;
@@ -99,11 +100,8 @@ QString langCode(const QString& name)
 QLabel* plain(const QString& text, QWidget* parent, bool small = false)
 {
     QLabel* label = infoLabel(text, small ? InfoStyle::BodyMedium : InfoStyle::BodyLarge, parent);
-    if (small) {
-        QFont font = label->font();
-        font.setPointSizeF(font.pointSizeF() * 0.9);
-        label->setFont(font);
-    }
+    if (small)
+        followParentFont(label, 0.9);
     return label;
 }
 

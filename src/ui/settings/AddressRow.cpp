@@ -9,6 +9,7 @@
 #include "ui/shell/CopyLinks.h"
 #include "ui/shell/Theme.h"
 #include "ui/widgets/controls/LineIcon.h"
+#include "ui/widgets/controls/ParentFont.h"
 
 using namespace Qt::StringLiterals;
 
@@ -21,9 +22,7 @@ AddressRow::AddressRow(const AppState& state, const QString& textKey, const QStr
     m_text->setTextFormat(Qt::PlainText);
     m_text->setWordWrap(true);
     m_text->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    QFont small = m_text->font();
-    small.setPointSizeF(small.pointSizeF() * 0.9);
-    m_text->setFont(small);
+    followParentFont(m_text, 0.9);
     m_copy->setObjectName(copyKey);
     m_copy->setAutoRaise(true);
     m_copy->setToolTip(state.t(u"app.copy"_s));

@@ -7,6 +7,7 @@
 
 #include "ui/shell/Theme.h"
 #include "ui/widgets/controls/LineIcon.h"
+#include "ui/widgets/controls/ParentFont.h"
 
 namespace qf {
 
@@ -27,9 +28,7 @@ SettingsLinkRow::SettingsLinkRow(const QString& key, bool chevron, std::function
     QPalette muted = m_subtitle->palette();
     muted.setColor(QPalette::WindowText, colors.onSurfaceVariant);
     m_subtitle->setPalette(muted);
-    QFont small = m_subtitle->font();
-    small.setPointSizeF(small.pointSizeF() * 0.9);
-    m_subtitle->setFont(small);
+    followParentFont(m_subtitle, 0.9);
     m_subtitle->hide();
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(spacing::small, spacing::small, spacing::small, spacing::small);

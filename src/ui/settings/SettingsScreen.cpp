@@ -68,6 +68,7 @@
 #include "ui/update/UpdateCheck.h"
 #include "ui/verse/VerseSections.h"
 #include "ui/widgets/controls/LineIcon.h"
+#include "ui/widgets/controls/ParentFont.h"
 #include "ui/widgets/fit/FitSegments.h"
 #include "ui/widgets/fit/ReadingWidth.h"
 
@@ -94,11 +95,8 @@ void setMuted(QLabel* label, bool small)
     QPalette muted = label->palette();
     muted.setColor(QPalette::WindowText, colorsOf(label).onSurfaceVariant);
     label->setPalette(muted);
-    if (small) {
-        QFont font = label->font();
-        font.setPointSizeF(font.pointSizeF() * 0.9);
-        label->setFont(font);
-    }
+    if (small)
+        followParentFont(label, 0.9);
 }
 
 void setText(QLabel* label, const QString& text)
@@ -250,9 +248,9 @@ SettingsScreen::Item& SettingsScreen::add(const QString& section, QWidget* widge
             QLabel* heading = plainLabel(m_column);
             heading->setObjectName(u"settings-section-"_s + section);
             QFont font = heading->font();
-            font.setPointSizeF(font.pointSizeF() * 1.25);
             font.setBold(true);
             heading->setFont(font);
+            followParentFont(heading, 1.25);
             QPalette palette = heading->palette();
             palette.setColor(QPalette::WindowText, colorsOf(this).primary);
             heading->setPalette(palette);
@@ -523,9 +521,9 @@ void SettingsScreen::buildTextRows()
                 label->setText(t(u"app.char_forms_"_s + form));
                 label->setFixedWidth(150);
                 QFont labelFont = label->font();
-                labelFont.setPointSizeF(labelFont.pointSizeF() * 0.9);
                 labelFont.setBold(chosen);
                 label->setFont(labelFont);
+                followParentFont(label, 0.9);
                 QLabel* shown = plainLabel(line, false);
                 shown->setObjectName(u"char-forms-sample-text-"_s + form);
                 shown->setText(text);

@@ -7,6 +7,7 @@
 #include <QSignalBlocker>
 
 #include "ui/shell/Theme.h"
+#include "ui/widgets/controls/ParentFont.h"
 
 namespace qf {
 
@@ -25,9 +26,7 @@ SettingsSwitch::SettingsSwitch(const QString& key, std::function<void(bool on)> 
     QPalette muted = m_subtitle->palette();
     muted.setColor(QPalette::WindowText, colorsOf(this).onSurfaceVariant);
     m_subtitle->setPalette(muted);
-    QFont small = m_subtitle->font();
-    small.setPointSizeF(small.pointSizeF() * 0.9);
-    m_subtitle->setFont(small);
+    followParentFont(m_subtitle, 0.9);
     m_subtitle->hide();
     m_mark->hide();
     auto* grid = new QGridLayout(this);

@@ -19,6 +19,7 @@
 #include "ui/shell/LocalTime.h"
 #include "ui/shell/Theme.h"
 #include "ui/update/UpdateCheck.h"
+#include "ui/widgets/controls/ParentFont.h"
 
 using namespace Qt::StringLiterals;
 
@@ -83,9 +84,7 @@ AboutThisCopy::AboutThisCopy(AppState& state, std::function<void(QWidget*)> open
     m_lines->setTextFormat(Qt::PlainText);
     m_lines->setWordWrap(true);
     m_lines->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    QFont small = m_lines->font();
-    small.setPointSizeF(small.pointSizeF() * 0.9);
-    m_lines->setFont(small);
+    followParentFont(m_lines, 0.9);
     m_whatsNew->setObjectName(u"about-whats-new"_s);
     m_whatsNew->setFlat(true);
     auto* header = new QHBoxLayout;

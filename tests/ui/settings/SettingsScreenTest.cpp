@@ -140,6 +140,20 @@ TEST_F(SettingsScreenTest, TheEmptySearchShowsEverySectionWithTheInternalOneClos
     EXPECT_TRUE(shown(u"reading-en"_s));
 }
 
+// The reader's text size reaches the window after the page was made: headings stay larger and
+// the small lines under the rows smaller than the rows, all growing with it.
+TEST_F(SettingsScreenTest, HeadingsAndSmallLinesGrowWithTheTextSize)
+{
+    mount();
+    QFont larger = host->font();
+    larger.setPointSizeF(20);
+    host->setFont(larger);
+    const auto points = [&](const QString& key) { return find<QWidget>(key)->font().pointSizeF(); };
+    EXPECT_NEAR(points(u"settings-section-text"_s), 25, 0.01);
+    EXPECT_NEAR(points(u"about-lines"_s), 18, 0.01);
+    EXPECT_NEAR(points(u"update-daily-sub"_s), 18, 0.01);
+}
+
 TEST_F(SettingsScreenTest, TypingNarrowsTheListAndEscClearsIt)
 {
     mount();
