@@ -265,6 +265,23 @@ TEST(StrongsGloss, TakesTheFirstMeaningAfterTheDerivation)
          "me.</def></entryFree>",
          "I"}, // all derivation: the first rendering
         {u'H', "<entryFree n=\"9\"><def>A primitive root;</def></entryFree>", ""},
+        // The derivation runs on past the dictionary's marks: the meaning starts where it ends.
+        {u'G',
+         "<entryFree n=\"00032\"><orth>ἄγγελος</orth> <orth rend=\"bold\" type=\"trans\">ángelos</orth> <pron "
+         "rend=\"italic\">ang'-el-os</pron><lb/> from <orth>ἀγγέλλω</orth> (probably derived from <ref "
+         "target=\"StrongsGreek:71\">G71</ref>;<lb/> <def>compare <ref target=\"StrongsGreek:34\">G34</ref>) (to "
+         "bring tidings); a messenger; especially an \"angel\":--angel.</def></entryFree>",
+         "a messenger"},
+        {u'G',
+         "<entryFree n=\"00077\"><def><orig>from <ref target=\"StrongsGreek:1\">G1</ref>;</orig><lb/> and <ref "
+         "target=\"StrongsGreek:1160\">G1160</ref>; costless, i.e. gratuitous:--without expense.</def></entryFree>",
+         "costless"},
+        {u'G',
+         "<entryFree n=\"04130\"><orth>πλήθω</orth> <orth rend=\"bold\" type=\"trans\">plḗthō</orth> <pron "
+         "rend=\"italic\">play'-tho</pron><lb/> <def>a prolonged form of a primary</def> <orth>πλέω</orth> <pron "
+         "rend=\"italic\">pleh'-o</pron><lb/> (which appears only in certain tenses);<lb/> <def>to \"fill\" "
+         "(literally or figuratively):--accomplish.</def></entryFree>",
+         "to fill"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(strongsGloss(QString::fromUtf8(c.raw), c.letter), QString::fromUtf8(c.gloss)) << c.raw;

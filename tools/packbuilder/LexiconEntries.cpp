@@ -162,6 +162,9 @@ struct EntryText
     // Words before the first <def>, after the headword's own forms: some Greek entries open
     // there, leaving their <def> to start in mid-sentence.
     QString opening;
+    // The derivation was read on past the marks: from words outside them, or to its second
+    // source.
+    bool pastTheMarks = false;
 };
 
 // The text of `raw` after its headword forms, which go to `entry`.
@@ -178,9 +181,12 @@ EntryText readEntryText(const QString& raw, QChar letter, LexiconEntry& entry)
     bool inRef = false;
     int defDepth = 0;
     bool inOrig = false;
+    static const QRegularExpression word(QStringLiteral("\\w"));
     auto takeBetween = [&] {
         const qsizetype cut = betweenBreak < 0 ? between.size() : betweenBreak;
         const QString head = joined(between.left(cut));
+        if (between.contains(word))
+            out.pastTheMarks = true;
         if (betweenBreak >= 0 && !out.sawBreak) {
             out.sawBreak = true;
             out.beforeBreak = out.definition + head;
@@ -265,7 +271,6 @@ EntryText readEntryText(const QString& raw, QChar letter, LexiconEntry& entry)
         }
     }
     // Words after the last </def> still belong to it (the end of the renderings, say).
-    static const QRegularExpression word(QStringLiteral("\\w"));
     if (between.contains(word))
         takeBetween();
     static const QRegularExpression leadingMarks(QStringLiteral("^[\\s,;:]+"));
@@ -281,10 +286,12 @@ void joinOpening(EntryText& t)
     if (end >= 0) {
         t.derivation = t.opening + u' ' + t.definition.left(end + 1);
         t.definition = t.definition.mid(end + 1);
+        t.pastTheMarks = true;
     } else if (t.sawBreak && tidy(t.beforeBreak).endsWith(u';')) {
         // The clause never closes its bracket: the definition's first line still ends it.
         t.derivation = t.opening + u' ' + t.beforeBreak;
         t.definition = t.definition.mid(t.beforeBreak.size());
+        t.pastTheMarks = true;
     } else {
         t.definition = t.opening + u' ' + t.definition;
     }
@@ -303,16 +310,17 @@ void takeSecondSource(EntryText& t)
         return;
     t.derivation += u' ' + t.definition.left(end + 1);
     t.definition = t.definition.mid(end + 1);
+    t.pastTheMarks = true;
 }
 
-} // namespace
-
-std::optional<LexiconEntry> parseStrongsEntry(const QString& raw, QChar letter)
+// The entry, and whether its derivation was read on past the dictionary's marks.
+std::optional<LexiconEntry> readStrongsEntry(const QString& raw, QChar letter, bool& pastTheMarks)
 {
     LexiconEntry entry;
     EntryText t = readEntryText(raw, letter, entry);
     if (entry.id.isEmpty())
         return std::nullopt;
+    const QString markedDerivation = tidy(t.derivation);
     if (t.derivation.trimmed().isEmpty() && !t.opening.isEmpty() &&
         (!bracketsClosed(t.opening) || !t.opening.endsWith(u';') || firstClauseClosesNothing(t.definition))) {
         joinOpening(t);
@@ -345,7 +353,25 @@ std::optional<LexiconEntry> parseStrongsEntry(const QString& raw, QChar letter)
     entry.lemma = tidy(entry.lemma);
     entry.translit = tidy(entry.translit);
     entry.pron = tidy(entry.pron);
+    pastTheMarks = t.pastTheMarks && !entry.derivation.isEmpty() && entry.derivation != markedDerivation;
     return entry;
+}
+
+} // namespace
+
+std::optional<LexiconEntry> parseStrongsEntry(const QString& raw, QChar letter)
+{
+    bool pastTheMarks = false;
+    return readStrongsEntry(raw, letter, pastTheMarks);
+}
+
+QString meaningPastTheMarks(const QString& raw, QChar letter)
+{
+    bool pastTheMarks = false;
+    const std::optional<LexiconEntry> entry = readStrongsEntry(raw, letter, pastTheMarks);
+    if (!entry || !pastTheMarks)
+        return {};
+    return entry->kjvUsage.isEmpty() ? entry->definition : entry->definition + QStringLiteral(":--") + entry->kjvUsage;
 }
 
 QList<TopicRange> topicRanges(const QString& raw, const VerseCounts& counts)

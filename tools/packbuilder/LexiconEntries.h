@@ -40,6 +40,12 @@ using VerseCounts = QHash<int, int>;
 // One Strong's entry; `letter` is 'H' or 'G'. Nothing when the entry carries no number.
 std::optional<LexiconEntry> parseStrongsEntry(const QString& raw, QChar letter);
 
+// The definition and renderings (joined by ":--") of an entry whose derivation runs on past the
+// dictionary's marks (words set outside them, or a second source after the derivation mark), as
+// parseStrongsEntry reads them; empty for every other entry, whose marks tell where its meaning
+// starts.
+QString meaningPastTheMarks(const QString& raw, QChar letter);
+
 // The verse ranges an entry's scripture references name, one per chapter: a reference over
 // several chapters is cut at chapter ends, whole chapters run from verse 1 to their last verse.
 // References to unknown books or places outside the counts are left out.

@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 
 #include "BracketDepth.h"
+#include "LexiconEntries.h"
 #include "MarkupReader.h"
 
 namespace qf {
@@ -151,7 +152,11 @@ QString firstRendering(const QString& text, qsizetype from)
 
 QString glossOf(const QString& raw, QChar letter, QString* id)
 {
-    const Meaning m = meaningOf(raw, id, letter);
+    Meaning m = meaningOf(raw, id, letter);
+    // Where the derivation runs on past the dictionary's marks, the marks cannot tell where the
+    // meaning starts; the lexicon's reading of the entry does.
+    if (const QString meaning = meaningPastTheMarks(raw, letter); !meaning.isEmpty())
+        m = {meaning, {}};
     static const QRegularExpression usage(QStringLiteral(":\\s*-"));
     const QRegularExpressionMatch cut = usage.match(m.text);
     const qsizetype end = cut.hasMatch() ? cut.capturedStart() : m.text.size();
