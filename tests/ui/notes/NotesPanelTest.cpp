@@ -4,8 +4,11 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <QtTest/qtestspontaneevent.h>
 
 #include "NotesFixture.h"
 #include "community/Community.h"
@@ -193,6 +196,35 @@ TEST_F(NotesPanels, TheDraftOutlivesThePageAndTooShortNotesAreRefused)
     editor()->setPlainText(u"\U0001F600!"_s);
     click(u"note-save"_s);
     EXPECT_EQ(state->user()->notes(Ref{43, 3, 16}).size(), 1);
+}
+
+TEST_F(NotesPanels, TheWheelScrollsThePagePastTheSectionChoiceWithoutTurningIt)
+{
+    openVerse(Ref{43, 3, 16});
+    auto* section = inPage<QComboBox>(u"note-section"_s);
+    ASSERT_NE(section, nullptr);
+    const QString before = section->currentData().toString();
+    auto* scroll = stack->currentWidget()->findChild<QScrollArea*>(u"verse-body"_s);
+    ASSERT_NE(scroll, nullptr);
+    scroll->ensureWidgetVisible(section);
+    const int top = scroll->verticalScrollBar()->value();
+    ASSERT_LT(top, scroll->verticalScrollBar()->maximum());
+    // Turned down over the choice, the wheel would pick the next section. Handed in as the
+    // window system does (not sent), so that an ignored turn goes on to the widgets around.
+    const QPointF middle = section->rect().center();
+    for (int turn = 0; turn < 3; ++turn) {
+        QWheelEvent wheel(middle, section->mapToGlobal(middle), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QSpontaneKeyEvent::setSpontaneous(&wheel);
+        qApp->notify(section, &wheel);
+    }
+    EXPECT_EQ(section->currentData().toString(), before);
+    EXPECT_GT(scroll->verticalScrollBar()->value(), top);
+    editor()->setPlainText(u"Whosoever believeth"_s);
+    click(u"note-save"_s);
+    const QList<OutboxNote> notes = state->user()->notes(Ref{43, 3, 16});
+    ASSERT_EQ(notes.size(), 1);
+    EXPECT_EQ(notes.first().anchor, before);
 }
 
 TEST_F(NotesPanels, CommentsShowAsTextAndHiddenOnesAreCountedNotDrawn)

@@ -35,6 +35,7 @@
 #include "ui/shell/PageBar.h"
 #include "ui/shell/PageStack.h"
 #include "ui/shell/Theme.h"
+#include "ui/widgets/controls/PageChoiceBox.h"
 #include "ui/widgets/fit/ReadingWidth.h"
 
 using namespace Qt::StringLiterals;
@@ -136,7 +137,7 @@ PublishScreen::PublishScreen(AppState& state, QWidget* parent)
     auto* signRow = new QHBoxLayout(m_signRow);
     signRow->setContentsMargins(0, 0, 0, 0);
     signRow->addWidget(plainLine(state.t(u"app.sig_sign_with"_s), m_signRow));
-    m_signWith = new QComboBox(m_signRow);
+    m_signWith = new PageChoiceBox(m_signRow);
     m_signWith->setObjectName(u"publish-sign-with"_s);
     m_signWith->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     m_signWith->setMinimumContentsLength(10);
@@ -317,7 +318,7 @@ void PublishScreen::refresh()
             where->addWidget(place, 1);
             const QList<Section> sections = sectionsFor(note.level);
             if (note.status.tickable() && sections.size() >= 2) {
-                auto* section = new QComboBox(card);
+                auto* section = new PageChoiceBox(card);
                 section->setObjectName(u"publish-section-"_s + id);
                 section->setFrame(false);
                 section->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
