@@ -165,6 +165,9 @@ TagWalkBar::TagWalkBar(AppState& state, QWidget* parent)
     m_ref->setAlignment(Qt::AlignCenter);
     m_ref->setMinimumWidth(0);
     m_ref->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    // Both lines are fitted to the centre's room, which is set only after the bar's own resize
+    // when the bar first shows.
+    m_ref->installEventFilter(this);
     centre->addWidget(m_ref);
     auto* countRow = new QHBoxLayout;
     countRow->setSpacing(6);
@@ -283,6 +286,8 @@ void TagWalkBar::resizeEvent(QResizeEvent* event)
 
 bool TagWalkBar::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_ref && event->type() == QEvent::Resize)
+        fitRef();
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {

@@ -6,6 +6,7 @@
 
 #include <QLabel>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 #include "data/user/UserStore.h"
 #include "state/bookmarks/Bookmarks.h"
@@ -118,6 +119,24 @@ TEST_F(TagWalkBarTest, ATagWithoutAVerseOfTheEditionSaysSoAndWalksNothing)
     startWalkSaying(m_bar, *m_state, tag);
     EXPECT_FALSE(m_state->bookmarks().walk());
     EXPECT_EQ(m_state->view().tab(), Tab::Reader);
+}
+
+TEST_F(TagWalkBarTest, TheCountLineKeepsTheWholeTagNameWhereThereIsRoom)
+{
+    // As the reader makes it: once the walk runs, under the text, and laid out only as it shows.
+    const qint64 tag = tagWith({{43, 3, 16}}, u"Promises to keep"_s);
+    startWalkSaying(m_bar, *m_state, tag);
+    m_bar = nullptr;
+    mount<QWidget>([this](QWidget* parent) {
+        auto* page = new QWidget(parent);
+        auto* column = new QVBoxLayout(page);
+        column->addWidget(new QWidget(page), 1);
+        column->addWidget(m_bar = new TagWalkBar(*m_state, page));
+        return page;
+    });
+    QCoreApplication::processEvents();
+    EXPECT_EQ(text(u"walk-count"_s), u"1 of 1  ·  Promises to keep"_s);
+    EXPECT_EQ(text(u"walk-ref"_s), u"John 3:16"_s);
 }
 
 TEST_F(TagWalkBarTest, PlaceLabelsOfVersesAndRanges)
