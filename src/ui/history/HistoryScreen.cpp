@@ -37,6 +37,7 @@
 #include "ui/shell/Theme.h"
 #include "ui/shell/sheets/FindBox.h"
 #include "ui/shell/sheets/Typing.h"
+#include "ui/verse/VerseChips.h"
 #include "ui/widgets/lists/CopyChosenLines.h"
 #include "ui/widgets/lists/SelectBar.h"
 
@@ -155,6 +156,7 @@ HistoryScreen::HistoryScreen(AppState& state, QWidget* parent) : QWidget(parent)
     m_trailChip->setToolTip(state.t(u"app.trail_show_tip"_s));
     m_trailChip->setCheckable(true);
     m_trailChip->setCursor(Qt::PointingHandCursor);
+    setChipLook(m_trailChip);
     chips->addWidget(m_trailChip);
     m_daysChip = new QFrame(m_chips);
     m_daysChip->setObjectName(u"history-days-chip"_s);

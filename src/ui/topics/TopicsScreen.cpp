@@ -26,6 +26,7 @@
 #include "ui/shell/sheets/Typing.h"
 #include "ui/topics/TopicPageOpener.h"
 #include "ui/topics/TopicsModel.h"
+#include "ui/verse/VerseChips.h"
 #include "ui/widgets/fit/WrapLine.h"
 
 using namespace Qt::StringLiterals;
@@ -131,6 +132,7 @@ TopicsScreen::TopicsScreen(AppState& state, QWidget* parent)
         chip->setObjectName(u"topics-src-"_s + (source.isEmpty() ? u"all"_s : source));
         chip->setCheckable(true);
         chip->setCursor(Qt::PointingHandCursor);
+        setChipLook(chip);
         connect(chip, &QPushButton::clicked, this, [this, source] { choose(source); });
         chips->addWidget(chip);
         m_chipButtons.append(chip);

@@ -1,5 +1,6 @@
 #include "ui/verse/VerseChips.h"
 
+#include <QAbstractButton>
 #include <QLabel>
 #include <QLayout>
 #include <QPainter>
@@ -45,6 +46,18 @@ QPushButton* makeChip(const QString& label, bool switchable, bool on, QWidget* p
             .arg(colours.onSurface.name(QColor::HexArgb), colours.surfaceContainer.name(QColor::HexArgb),
                  colours.primaryContainer.name(QColor::HexArgb), colours.onPrimaryContainer.name(QColor::HexArgb)));
     return chip;
+}
+
+void setChipLook(QAbstractButton* chip)
+{
+    // Mid is the outline, Midlight the outline's lighter variant, Highlight the primary colour.
+    chip->setStyleSheet(
+        u"QAbstractButton { border: 1px solid palette(midlight); border-radius: %1px; padding: 4px 10px;"
+        " background: transparent; color: palette(button-text); }"
+        " QAbstractButton:hover { background: palette(button); }"
+        " QAbstractButton:checked { background: palette(highlight); color: palette(highlighted-text);"
+        " border-color: palette(highlight); }"
+        " QAbstractButton:focus { border-color: palette(mid); }"_s.arg(radius::box));
 }
 
 QLabel* makeHeading(const QString& title, QWidget* parent)

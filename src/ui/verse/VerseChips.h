@@ -5,6 +5,7 @@
 #include <QIcon>
 #include <QString>
 
+class QAbstractButton;
 class QLabel;
 class QLayout;
 class QPushButton;
@@ -17,6 +18,9 @@ namespace qf {
 QIcon copyIcon(const QColor& color, int size);
 // A chip with a label; `switchable` chips hold an on state (no check mark), shown filled.
 QPushButton* makeChip(const QString& label, bool switchable, bool on, QWidget* parent);
+// Styles a switchable chip of a lasting screen: its on state is filled in the primary colour. The
+// look is read from the palette, so it follows a change of theme without being set again.
+void setChipLook(QAbstractButton* chip);
 // A section heading: the medium title style in the primary colour.
 QLabel* makeHeading(const QString& title, QWidget* parent);
 // A line in the small title style.

@@ -161,6 +161,41 @@ TEST_F(TopicScreens, FaithIsFoundAndItsPageShowsTheOutlineOfTheModule)
     shootBoth(u"topic-faith-480"_s);
 }
 
+// The mean colour of what a widget draws.
+QColor meanColour(QWidget* widget)
+{
+    const QImage image = widget->grab().toImage();
+    qint64 r = 0, g = 0, b = 0;
+    const qint64 n = qint64(image.width()) * image.height();
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            r += c.red();
+            g += c.green();
+            b += c.blue();
+        }
+    return n ? QColor(int(r / n), int(g / n), int(b / n)) : QColor();
+}
+
+TEST_F(TopicScreens, TheChosenSourceChipStandsOutInBothThemes)
+{
+    TopicsScreen* list = mountList();
+    for (const ThemeMode theme : {ThemeMode::Light, ThemeMode::Dark}) {
+        SCOPED_TRACE(theme == ThemeMode::Dark ? "dark" : "light");
+        scope->setPalette(paletteFor(theme));
+        QTest::mouseClick(list->findChild<QPushButton*>(u"topics-src-Torrey"_s), Qt::LeftButton);
+        drain();
+        const QColor chosen = meanColour(list->findChild<QPushButton*>(u"topics-src-Torrey"_s));
+        for (const QString& other : {u"topics-src-all"_s, u"topics-src-Nave"_s}) {
+            const QColor open = meanColour(list->findChild<QPushButton*>(other));
+            const int apart = std::abs(chosen.red() - open.red()) + std::abs(chosen.green() - open.green()) +
+                              std::abs(chosen.blue() - open.blue());
+            EXPECT_GT(apart, 90) << other.toStdString() << " " << chosen.name().toStdString() << " "
+                                 << open.name().toStdString();
+        }
+    }
+}
+
 TEST_F(TopicScreens, ThreeChosenVersesAreCopied)
 {
     TopicsScreen* list = mountList();
