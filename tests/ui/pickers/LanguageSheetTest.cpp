@@ -5,12 +5,14 @@
 
 #include <QAbstractButton>
 #include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
 #include "state/settings/Settings.h"
 #include "ui/pickers/LanguageChip.h"
 #include "ui/shell/ShellFixture.h"
+#include "ui/shell/Theme.h"
 #include "ui/widgets/fit/FitSegments.h"
 
 using namespace Qt::StringLiterals;
@@ -66,6 +68,32 @@ TEST_F(LanguageSheetTest, OneLanguageLeavesTheParallelRowEmptyAndTheLayoutDisabl
     EXPECT_NE(find(u"layout-hint"_s), nullptr);
     EXPECT_FALSE(find(u"layout-choice"_s)->isEnabled());
     EXPECT_EQ(m_state->reading().openLanguageSheets(), 1);
+}
+
+TEST_F(LanguageSheetTest, TheChosenLayoutStaysReadableWhileTheChoiceIsDisabled)
+{
+    start(false);
+    for (const ThemeMode theme : {ThemeMode::Light, ThemeMode::Dark}) {
+        SCOPED_TRACE(theme == ThemeMode::Dark ? "dark" : "light");
+        m_window->setPalette(paletteFor(theme));
+        settle();
+        QToolButton* chosen = nullptr;
+        for (QToolButton* segment : find(u"layout-choice"_s)->findChildren<QToolButton*>())
+            if (segment->isChecked() && segment->isVisibleTo(m_window.get()))
+                chosen = segment;
+        ASSERT_NE(chosen, nullptr);
+        // Its letters against its fill: the strongest difference of any pixel from the fill.
+        const QImage image = chosen->grab().toImage();
+        const QColor fill = image.pixelColor(image.width() / 2, 3);
+        int strongest = 0;
+        for (int y = 4; y < image.height() - 4; ++y)
+            for (int x = 8; x < image.width() - 8; ++x) {
+                const QColor c = image.pixelColor(x, y);
+                strongest = std::max(strongest, std::abs(c.red() - fill.red()) + std::abs(c.green() - fill.green()) +
+                                                    std::abs(c.blue() - fill.blue()));
+            }
+        EXPECT_GT(strongest, 250) << strongest << " " << fill.name().toStdString();
+    }
 }
 
 TEST_F(LanguageSheetTest, AParallelGetsItsColumnNumberAndFreesTheLayout)

@@ -141,9 +141,12 @@ void FitSegments::paintSegments()
     const ThemeColors& colours = colorsOf(this);
     const QString rule = u"QToolButton { background: transparent; color: %1; border: 1px solid %2; padding: 4px 8px; }"
                          u"QToolButton:checked { background: %3; color: %4; font-weight: 600; }"
-                         u"QToolButton:disabled { color: %5; }"_s;
-    const QString sheet = rule.arg(colours.onSurface.name(), colours.outline.name(), colours.secondaryContainer.name(),
-                                   colours.onSecondaryContainer.name(), colours.outlineVariant.name());
+                         u"QToolButton:disabled { color: %5; }"
+                         // A choice that cannot be changed now still says what is chosen.
+                         u"QToolButton:checked:disabled { color: %6; }"_s;
+    const QString sheet =
+        rule.arg(colours.onSurface.name(), colours.outline.name(), colours.secondaryContainer.name(),
+                 colours.onSecondaryContainer.name(), colours.outlineVariant.name(), colours.onSurfaceVariant.name());
     for (qsizetype i = 0; i < m_buttons.size(); ++i) {
         QString own = sheet;
         if (i == 0)
