@@ -1,5 +1,6 @@
 #include "ui/shell/PageStack.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 
 #include "ui/shell/HomeShell.h"
@@ -27,6 +28,7 @@ PageStack* PageStack::of(QWidget* widget)
 
 void PageStack::push(QWidget* page)
 {
+    m_focusBefore.append(QApplication::focusWidget());
     addWidget(page);
     setCurrentWidget(page);
     // The hidden page loses the focus; the new one takes it so its keys (and Esc) reach it.
@@ -55,9 +57,19 @@ bool PageStack::pop()
     if (!canPop())
         return false;
     QWidget* top = widget(count() - 1);
+    const QWidget* focused = QApplication::focusWidget();
+    const bool focusOnTop = focused && (focused == top || top->isAncestorOf(focused));
+    const QPointer<QWidget> before = m_focusBefore.isEmpty() ? nullptr : m_focusBefore.takeLast();
     removeWidget(top);
     top->deleteLater();
     setCurrentIndex(count() - 1);
+    // Dropping the focused page would hand the focus to the window's first control (the rail):
+    // it goes back to the page below instead, where the reader left it.
+    if (focusOnTop && isVisible()) {
+        QWidget* below = currentWidget();
+        QWidget* target = before && before->isVisible() && below->isAncestorOf(before) ? before.data() : below;
+        target->setFocus(Qt::OtherFocusReason);
+    }
     Q_EMIT depthChanged(count());
     return true;
 }

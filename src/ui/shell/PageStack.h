@@ -2,6 +2,8 @@
 // The pages of one tab, one above the other: a page pushed from a screen covers it until it is
 // popped. The first page is never popped. Esc that nothing inside a pushed page takes leaves it.
 
+#include <QList>
+#include <QPointer>
 #include <QStackedWidget>
 
 namespace qf {
@@ -23,7 +25,8 @@ public:
     // Puts the page in the place of the top page, which is deleted later; on the first page it
     // pushes instead. The depth stays.
     void replaceTop(QWidget* page);
-    // Drops the top page (deleted later); false on the first page.
+    // Drops the top page (deleted later); false on the first page. When the focus was on the dropped
+    // page, it goes back to where it was when that page was pushed (the row that opened it).
     bool pop();
     // Back to the first page.
     void popToFirst();
@@ -34,6 +37,10 @@ Q_SIGNALS:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    // Per pushed page, the widget that had the focus before it.
+    QList<QPointer<QWidget>> m_focusBefore;
 };
 
 } // namespace qf

@@ -2,9 +2,11 @@
 
 #include "ui/shell/PageStack.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -41,6 +43,33 @@ TEST(PageStack, EscLeavesThePushedPageButNeverTheFirst)
     QTest::keyClick(field, Qt::Key_Escape);
     EXPECT_EQ(stack.count(), 1);
     EXPECT_EQ(stack.currentWidget(), first);
+}
+
+TEST(PageStack, EscGivesTheFocusBackToWhereThePageWasOpenedFrom)
+{
+    // The rail comes first in the window's focus chain, the opener last on the first page.
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    layout->addWidget(new QLineEdit);
+    auto* first = new QWidget;
+    auto* column = new QVBoxLayout(first);
+    column->addWidget(new QLineEdit);
+    auto* opener = new QLineEdit;
+    column->addWidget(opener);
+    auto* stack = new PageStack(first);
+    layout->addWidget(stack);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    opener->setFocus();
+
+    auto* page = new QWidget;
+    auto* field = new QLineEdit(page);
+    stack->push(page);
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_Escape);
+    EXPECT_EQ(stack->count(), 1);
+    EXPECT_EQ(QApplication::focusWidget(), opener);
 }
 
 TEST(PageStack, EscTakenInsideThePageStaysThere)
