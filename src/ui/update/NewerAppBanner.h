@@ -33,6 +33,7 @@ private:
 
     AppState& m_state;
     QWidget* m_strip;
+    QLabel* m_icon;
     QLabel* m_text;
 };
 

@@ -181,5 +181,30 @@ TEST_F(UpdateCheckTest, TheBannerShowsForANewerBuildUntilDismissed)
     EXPECT_TRUE(messenger->text().startsWith(u"Turned off."_s));
 }
 
+// In a narrow window with large text the three buttons go under the words rather than squeezing
+// them into a column of single words; in a wide one they stand beside them.
+TEST_F(UpdateCheckTest, TheBannerButtonsGoUnderTheWordsWhenNarrow)
+{
+    auto* banner = new NewerAppBanner(*m_state, new QLabel(u"page"_s), host.get());
+    host->layout()->addWidget(banner);
+    m_state->chores().noteLatestApp(laterBuild(), u"https://x.org/d"_s);
+    auto* words = banner->findChild<QWidget*>(u"newer-app-words"_s);
+    auto* actions = banner->findChild<QWidget*>(u"newer-app-actions"_s);
+    ASSERT_TRUE(words && actions);
+
+    QFont large = host->font();
+    large.setPointSizeF(large.pointSizeF() * 1.4);
+    host->setFont(large);
+    host->resize(480, 600);
+    test::drainEvents();
+    EXPECT_GE(actions->geometry().top(), words->geometry().bottom()) << "under the words";
+    EXPECT_LE(actions->geometry().right(), banner->width());
+
+    host->resize(1280, 600);
+    test::drainEvents();
+    EXPECT_LT(actions->geometry().top(), words->geometry().bottom()) << "beside the words";
+    EXPECT_GE(actions->geometry().left(), words->geometry().right());
+}
+
 } // namespace
 } // namespace qf
