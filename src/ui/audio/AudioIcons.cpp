@@ -20,22 +20,6 @@ QPainterPath triangle(double left, double top, double bottom, double tip)
     return path;
 }
 
-void drawInfo(QPainter& p, bool filled)
-{
-    if (filled) {
-        QPainterPath disc;
-        disc.addEllipse(QPointF(12, 12), 9, 9);
-        p.fillPath(disc, p.pen().color());
-        QPen pen = p.pen();
-        pen.setColor(Qt::white);
-        p.setPen(pen);
-    } else {
-        p.drawEllipse(QPointF(12, 12), 9, 9);
-    }
-    p.drawLine(QPointF(12, 11), QPointF(12, 16.5));
-    p.drawPoint(QPointF(12, 7.8));
-}
-
 // Every figure is drawn on a 24 by 24 grid.
 void draw(QPainter& p, AudioIcon icon)
 {
@@ -51,18 +35,15 @@ void draw(QPainter& p, AudioIcon icon)
         p.drawLine(QPointF(9, 6.5), QPointF(9, 17.5));
         p.drawLine(QPointF(15, 6.5), QPointF(15, 17.5));
         break;
-    case AudioIcon::Stop: {
-        QPainterPath square;
-        square.addRoundedRect(QRectF(6.5, 6.5, 11, 11), 1.5, 1.5);
-        drawFigure(p, square, true);
+    case AudioIcon::Stop:
+        drawStopSquare(p, true);
         break;
-    }
     case AudioIcon::Ring:
         p.drawArc(QRectF(5, 5, 14, 14), 90 * 16, 270 * 16);
         break;
     case AudioIcon::Info:
     case AudioIcon::InfoFilled:
-        drawInfo(p, icon == AudioIcon::InfoFilled);
+        drawInfoSign(p, icon == AudioIcon::InfoFilled);
         break;
     case AudioIcon::MyLocation:
         p.drawEllipse(QPointF(12, 12), 6.5, 6.5);
@@ -84,17 +65,11 @@ void draw(QPainter& p, AudioIcon icon)
         drawFigure(p, right, true);
         break;
     }
-    case AudioIcon::CheckCircle: {
-        QPainterPath disc;
-        disc.addEllipse(QPointF(12, 12), 9, 9);
-        p.fillPath(disc, p.pen().color());
-        QPen pen = p.pen();
-        pen.setColor(Qt::white);
-        p.setPen(pen);
+    case AudioIcon::CheckCircle:
+        drawRound(p, true);
         p.drawLine(QPointF(8, 12.5), QPointF(11, 15.5));
         p.drawLine(QPointF(11, 15.5), QPointF(16.5, 9));
         break;
-    }
     case AudioIcon::CloudDownload: {
         QPainterPath cloud;
         cloud.moveTo(7, 18);

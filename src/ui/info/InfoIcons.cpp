@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include "ui/widgets/controls/IconShapes.h"
 #include "ui/widgets/controls/LineIcon.h"
 
 namespace qf {
@@ -12,10 +13,7 @@ QIcon infoIcon(InfoIcon icon, const QColor& color, int size)
     return lineIcon(color, size, [icon](QPainter& p) {
         switch (icon) {
         case InfoIcon::Help:
-            p.drawEllipse(QRectF(3, 3, 18, 18));
-            p.drawArc(QRectF(9, 6.5, 6, 6), -90 * 16, 270 * 16);
-            p.drawLine(QPointF(12, 12.5), QPointF(12, 14));
-            p.drawPoint(QPointF(12, 17));
+            drawHelpSign(p);
             break;
         case InfoIcon::Waiting:
             p.drawEllipse(QRectF(3, 3, 18, 18));
@@ -29,10 +27,7 @@ QIcon infoIcon(InfoIcon icon, const QColor& color, int size)
             p.drawPoint(QPointF(7.5, 17));
             break;
         case InfoIcon::Bin:
-            p.drawLine(QPointF(4.5, 6.5), QPointF(19.5, 6.5));
-            p.drawLine(QPointF(9.5, 6.5), QPointF(10, 4));
-            p.drawLine(QPointF(10, 4), QPointF(14, 4));
-            p.drawLine(QPointF(14, 4), QPointF(14.5, 6.5));
+            drawBinLid(p);
             p.drawLine(QPointF(6.5, 6.5), QPointF(7.5, 20));
             p.drawLine(QPointF(7.5, 20), QPointF(16.5, 20));
             p.drawLine(QPointF(16.5, 20), QPointF(17.5, 6.5));
@@ -64,9 +59,7 @@ QIcon infoIcon(InfoIcon icon, const QColor& color, int size)
             break;
         }
         case InfoIcon::Info:
-            p.drawEllipse(QRectF(3, 3, 18, 18));
-            p.drawLine(QPointF(12, 11), QPointF(12, 16.5));
-            p.drawPoint(QPointF(12, 7.8));
+            drawInfoSign(p);
             break;
         }
     });

@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include "ui/widgets/controls/IconShapes.h"
 #include "ui/widgets/controls/LineIcon.h"
 
 namespace qf {
@@ -27,8 +28,7 @@ QIcon communityIcon(CommunityIcon icon, const QColor& color, int size)
     return lineIcon(color, size, [icon, color](QPainter& p) {
         switch (icon) {
         case CommunityIcon::Add:
-            p.drawLine(QPointF(12, 5), QPointF(12, 19));
-            p.drawLine(QPointF(5, 12), QPointF(19, 12));
+            drawPlus(p);
             break;
         case CommunityIcon::SignIn:
             p.drawPolyline(QPolygonF({QPointF(14, 4), QPointF(19, 4), QPointF(19, 20), QPointF(14, 20)}));

@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include "ui/widgets/controls/IconShapes.h"
 #include "ui/widgets/controls/LineIcon.h"
 
 namespace qf {
@@ -78,8 +79,7 @@ void draw(QPainter& p, NotesIcon icon)
         break;
     }
     case NotesIcon::Close:
-        p.drawLine(QPointF(6, 6), QPointF(18, 18));
-        p.drawLine(QPointF(18, 6), QPointF(6, 18));
+        drawCross(p);
         break;
     case NotesIcon::VisibilityOff:
         drawEye(p);

@@ -146,8 +146,7 @@ void draw(QPainter& p, ShellIcon icon)
         p.drawRoundedRect(QRectF(11.5, 8.5, 10, 7), 3.5, 3.5);
         break;
     case ShellIcon::Close:
-        p.drawLine(QPointF(6, 6), QPointF(18, 18));
-        p.drawLine(QPointF(18, 6), QPointF(6, 18));
+        drawCross(p);
         break;
     case ShellIcon::Back:
         drawSideArrow(p);

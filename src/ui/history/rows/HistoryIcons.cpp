@@ -10,18 +10,10 @@ namespace qf {
 
 namespace {
 
-void drawOpenBook(QPainter& p)
-{
-    const auto [left, right] = openBookPages(6);
-    p.drawPath(left);
-    p.drawPath(right);
-    p.drawLine(QPointF(12, 6), QPointF(12, 19));
-}
-
 // An open book with a page lifting off the right side.
 void drawStories(QPainter& p)
 {
-    drawOpenBook(p);
+    drawOpenBook(p, 6);
     QPainterPath page;
     page.moveTo(12, 6);
     page.cubicTo(14, 3.5, 17, 3, 19, 3.5);
@@ -102,7 +94,7 @@ QIcon historyKindIcon(HistoryKind kind, const QColor& color, int size)
 {
     switch (kind) {
     case HistoryKind::Read:
-        return lineIcon(color, size, drawOpenBook);
+        return lineIcon(color, size, [](QPainter& p) { drawOpenBook(p, 6); });
     case HistoryKind::Strongs:
         return shellIcon(ShellIcon::Translate, color, size);
     case HistoryKind::Topic:

@@ -24,20 +24,6 @@ void drawSpeaker(QPainter& p)
     p.drawPath(body);
 }
 
-void drawCircle(QPainter& p, bool filled)
-{
-    if (filled) {
-        QPainterPath disc;
-        disc.addEllipse(QPointF(12, 12), 9, 9);
-        p.fillPath(disc, p.pen().color());
-        QPen pen = p.pen();
-        pen.setColor(Qt::white);
-        p.setPen(pen);
-    } else {
-        p.drawEllipse(QPointF(12, 12), 9, 9);
-    }
-}
-
 void draw(QPainter& p, WordStudyIcon icon)
 {
     switch (icon) {
@@ -52,7 +38,7 @@ void draw(QPainter& p, WordStudyIcon icon)
         p.drawLine(QPointF(21, 9), QPointF(16, 15));
         break;
     case WordStudyIcon::Stop:
-        p.drawRoundedRect(QRectF(6.5, 6.5, 11, 11), 1.5, 1.5);
+        drawStopSquare(p, false);
         break;
     case WordStudyIcon::List:
         for (const double y : {7.0, 12.0, 17.0}) {
@@ -62,15 +48,10 @@ void draw(QPainter& p, WordStudyIcon icon)
         break;
     case WordStudyIcon::Info:
     case WordStudyIcon::InfoFilled:
-        drawCircle(p, icon == WordStudyIcon::InfoFilled);
-        p.drawLine(QPointF(12, 11), QPointF(12, 16.5));
-        p.drawPoint(QPointF(12, 7.8));
+        drawInfoSign(p, icon == WordStudyIcon::InfoFilled);
         break;
     case WordStudyIcon::Help:
-        drawCircle(p, false);
-        p.drawArc(QRectF(9, 6.5, 6, 6), -90 * 16, 270 * 16);
-        p.drawLine(QPointF(12, 12.5), QPointF(12, 14));
-        p.drawPoint(QPointF(12, 17));
+        drawHelpSign(p);
         break;
     case WordStudyIcon::Feedback: {
         QPainterPath bubble;

@@ -43,10 +43,7 @@ void draw(QPainter& p, BookmarkIcon icon)
         break;
     }
     case BookmarkIcon::Delete:
-        p.drawLine(QPointF(4.5, 6.5), QPointF(19.5, 6.5));
-        p.drawLine(QPointF(9.5, 6.5), QPointF(10, 4));
-        p.drawLine(QPointF(10, 4), QPointF(14, 4));
-        p.drawLine(QPointF(14, 4), QPointF(14.5, 6.5));
+        drawBinLid(p);
         p.drawRoundedRect(QRectF(6.5, 6.5, 11, 13.5), 1.5, 1.5);
         p.drawLine(QPointF(10, 10), QPointF(10, 16.5));
         p.drawLine(QPointF(14, 10), QPointF(14, 16.5));

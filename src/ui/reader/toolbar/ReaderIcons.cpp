@@ -109,13 +109,9 @@ void draw(QPainter& p, ReaderIcon icon)
         p.drawPoint(QPointF(12, 17));
         break;
     }
-    case ReaderIcon::OpenBook: {
-        const auto [left, right] = openBookPages(6.5);
-        p.drawPath(left);
-        p.drawPath(right);
-        p.drawLine(QPointF(12, 6.5), QPointF(12, 19));
+    case ReaderIcon::OpenBook:
+        drawOpenBook(p, 6.5);
         break;
-    }
     case ReaderIcon::OpenInFull:
         drawCorners(p, true);
         break;
