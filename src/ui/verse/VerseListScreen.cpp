@@ -199,6 +199,10 @@ VerseListScreen::VerseListScreen(AppState& state, QString title, QString lang, L
     m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_list->setUniformItemSizes(false);
     m_list->setResizeMode(QListView::Adjust);
+    // Rows are as wide as the list and wrap their text: a change of its width (also the vertical
+    // scroll bar coming) measures them again, and there is nothing to scroll sideways.
+    m_list->setWordWrap(true);
+    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // Rows are measured a batch per event-loop turn: a word's list of thousands would otherwise
     // hold the window still while every row is laid out.
     m_list->setLayoutMode(QListView::Batched);
@@ -281,8 +285,17 @@ std::pair<QString, QList<std::pair<int, int>>> VerseListScreen::highlightTagged(
             continue;
         if (!text.isEmpty())
             text += u' ';
-        if (strongs && word.tags.contains(*strongs))
-            bold.append({int(text.size()), int(word.text.size())});
+        if (strongs && word.tags.contains(*strongs)) {
+            // The word is marked, not the punctuation that sticks to it.
+            int start = 0;
+            int end = int(word.text.size());
+            while (start < end && !word.text.at(start).isLetterOrNumber() && !word.text.at(start).isMark())
+                ++start;
+            while (end > start && !word.text.at(end - 1).isLetterOrNumber() && !word.text.at(end - 1).isMark())
+                --end;
+            if (end > start)
+                bold.append({int(text.size()) + start, end - start});
+        }
         text += word.text;
     }
     return {text, bold};

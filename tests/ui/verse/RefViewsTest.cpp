@@ -128,6 +128,12 @@ TEST(VerseList, HighlightMarksTheWordsOfTheNumber)
         VerseListScreen::highlightTagged(u"God{G2316} so{G3779} loved{G25} [the] world"_s, u"G25"_s);
     EXPECT_EQ(text, u"God so loved the world"_s);
     EXPECT_EQ(bold, (QList<std::pair<int, int>>{{7, 5}}));
+
+    // Punctuation that sticks to a marked word stays unmarked.
+    const auto [quoted, marks] =
+        VerseListScreen::highlightTagged(u"great light;{G5457} (light,){G5457} ye{G5210}"_s, u"G5457"_s);
+    EXPECT_EQ(quoted, u"great light; (light,) ye"_s);
+    EXPECT_EQ(marks, (QList<std::pair<int, int>>{{6, 5}, {14, 5}}));
 }
 
 TEST(NewTags, ThePaletteComesRoundAgainAtTheEighthTag)

@@ -6,6 +6,7 @@
 #include <QListView>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 
@@ -331,6 +332,22 @@ TEST_F(VersePage, VerseListRowsTakeTheHeightOfTheirTextWrappedToTheListsWidth)
     EXPECT_TRUE(QTest::qWaitFor([&] { return heightOf(1) < narrow; }, 5000));
     EXPECT_EQ(heightOf(0), briefHeight);
     EXPECT_GE(heightOf(1), briefHeight);
+}
+
+TEST_F(VersePage, AVerseListLongerThanItsWindowKeepsItsRowsInsideTheWidth)
+{
+    // Its rows were first measured before the scroll bar took its share of the width.
+    mount();
+    LangDb* english = m_state->databases().lang(u"en"_s);
+    auto* page = new VerseListScreen(*m_state, u"John"_s, u"en"_s,
+                                     [english] { return english->chapter(43, 3) + english->chapter(43, 4); });
+    m_stack->push(page);
+    page->rebuild();
+    QListView* list = page->list();
+    ASSERT_TRUE(QTest::qWaitFor([list] { return list->verticalScrollBar()->isVisible(); }, 5000));
+    drain();
+    EXPECT_FALSE(list->horizontalScrollBar()->isVisible());
+    EXPECT_LE(list->visualRect(list->model()->index(0, 0)).right(), list->viewport()->width());
 }
 
 TEST_F(VersePage, AVerseListOpensAtItsBookEvenWhenThatRowIsMeasuredLater)
