@@ -67,6 +67,9 @@ ReverseInterlinearScreen::ReverseInterlinearScreen(AppState& state, Ref place, Q
     column->setSpacing(0);
     layBar();
     m_list = addChapterList(this);
+    // Rows may be made before the list has its width (the first ones, while the page is not yet
+    // shown): they are made again for the width it gets.
+    m_list->installEventFilter(this);
     // What the page shows: the open and tagged editions, the primary one, the book and language
     // names, the text size.
     connect(&state.reading(), &Reading::languagesChanged, this, &ReverseInterlinearScreen::refresh);
@@ -193,6 +196,7 @@ void ReverseInterlinearScreen::refresh()
     if (shown == m_shown)
         return;
     m_shown = shown;
+    m_madeWidths.clear();
     m_list->setObjectName(m_key);
     const bool chips = langs.size() >= 2;
     const bool tagged = rilHasTags(verses);
@@ -252,8 +256,8 @@ QWidget* ReverseInterlinearScreen::makeVerse(const RilVerse& verse, LangDb& db)
 {
     const double scale = m_state.textScale();
     const double fontSize = bibleFontSize(this, scale);
-    const int width = std::max(1, m_list->contentWidth());
-    const int columnWidth = std::clamp(width - 24, 48, std::max(48, int(std::lround(scale * 170))));
+    const int columnWidth = this->columnWidth();
+    m_madeWidths.insert(columnWidth);
     const bool rtl = db.rtl();
     const int number = verse.unit.ref.verse;
     const QString lang = db.lang();
@@ -296,6 +300,28 @@ QWidget* ReverseInterlinearScreen::makeVerse(const RilVerse& verse, LangDb& db)
     column->addWidget(rowOf(verse.titleColumns, true, false, u"ril-title-row-"_s + QString::number(number)));
     column->addWidget(rowOf(verse.columns, false, true, u"ril-verse-"_s + QString::number(number)));
     return both;
+}
+
+int ReverseInterlinearScreen::columnWidth() const
+{
+    const int width = std::max(1, m_list->contentWidth());
+    return std::clamp(width - 24, 48, std::max(48, int(std::lround(m_state.textScale() * 170))));
+}
+
+void ReverseInterlinearScreen::followWidth()
+{
+    if (m_madeWidths.isEmpty() || (m_madeWidths.size() == 1 && m_madeWidths.contains(columnWidth())))
+        return;
+    m_madeWidths.clear();
+    m_list->itemsChanged(m_list->count());
+}
+
+bool ReverseInterlinearScreen::eventFilter(QObject* watched, QEvent* event)
+{
+    // After the list has placed its viewport for the new size.
+    if (watched == m_list && event->type() == QEvent::Resize)
+        QTimer::singleShot(0, this, &ReverseInterlinearScreen::followWidth);
+    return QWidget::eventFilter(watched, event);
 }
 
 void ReverseInterlinearScreen::turn(int step)

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QWidget>
 
@@ -48,6 +49,7 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // Lays the list out anew when the chapter, the edition, the chips or the text size changed.
@@ -61,6 +63,10 @@ private:
     QWidget* makeRow(int index, LangDb& edition, const QStringList& langs);
     QWidget* makeChips(LangDb& edition, const QStringList& langs);
     QWidget* makeVerse(const RilVerse& verse, LangDb& edition);
+    // The widest a column may be at the list's width now.
+    int columnWidth() const;
+    // Makes the rows again when some were made for another column width than the list's now.
+    void followWidth();
 
     AppState& m_state;
     Ref m_place;
@@ -70,7 +76,8 @@ private:
     int m_index = 0;
     QString m_key;
     QList<RilVerse> m_verses;
-    QString m_shown; // what the list was laid out for
+    QString m_shown;        // what the list was laid out for
+    QSet<int> m_madeWidths; // the column widths the live rows were made for
     QLabel* m_title = nullptr;
     QLabel* m_subtitle = nullptr;
     QToolButton* m_prev = nullptr;

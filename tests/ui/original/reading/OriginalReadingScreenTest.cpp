@@ -10,6 +10,7 @@
 #include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QMenu>
 #include <QPointer>
@@ -33,6 +34,7 @@
 #include "ui/CarriedScreenTest.h"
 #include "ui/original/OlOpeners.h"
 #include "ui/original/interlinear/ReverseInterlinearScreen.h"
+#include "ui/original/interlinear/RilColumnCell.h"
 #include "ui/original/reading/OlWordCell.h"
 #include "ui/reader/PositionedList.h"
 #include "ui/shell/AppScope.h"
@@ -40,6 +42,7 @@
 #include "ui/shell/Theme.h"
 #include "ui/shell/sheets/LowerSheet.h"
 #include "ui/shell/start/CoreGate.h"
+#include "ui/shell/text/TextScale.h"
 #include "ui/verse/VersePageScreen.h"
 
 using namespace Qt::StringLiterals;
@@ -334,6 +337,26 @@ TEST_F(OriginalReadingScreenTest, TheReverseInterlinearNamesAnEditionByItsVersio
     auto* opened = find<QToolButton>(u"ril-lang-es"_s);
     ASSERT_NE(opened, nullptr);
     EXPECT_EQ(opened->text(), state->databases().lang(u"es"_s)->versionOf(43));
+}
+
+TEST_F(OriginalReadingScreenTest, TheReverseInterlinearsFirstVersesTakeTheWidthTheListGets)
+{
+    auto* ril = new ReverseInterlinearScreen(*state, Ref{43, 3, 16}, u"en"_s);
+    stack->push(ril);
+    drain();
+    // The verse opened on was made before the page had its width: its columns were cut to a
+    // few letters of their words.
+    QFont text = ril->font();
+    text.setPixelSize(int(std::lround(bibleFontSize(ril, state->textScale()))));
+    const QFontMetricsF metrics(text);
+    int seen = 0;
+    for (RilColumnCell* cell : ril->findChildren<RilColumnCell*>()) {
+        if (!cell->objectName().startsWith(u"ril-word-16-"_s))
+            continue;
+        ++seen;
+        EXPECT_GE(cell->width(), metrics.horizontalAdvance(cell->word().text)) << cell->word().text.toStdString();
+    }
+    EXPECT_GT(seen, 5);
 }
 
 // Looks, not checks: the pages at both widths in both themes, saved when QF_SCREENSHOTS is set.
