@@ -69,6 +69,12 @@ QToolButton* smallButton(QWidget* parent, const QIcon& icon, const QString& key,
     return flatIconButton(parent, icon, key, tip, 20);
 }
 
+// The icon says that a menu opens; the style's small arrow beside it only crowds the row.
+void hideMenuArrow(QToolButton* button)
+{
+    button->setStyleSheet(u"QToolButton::menu-indicator { image: none; width: 0; }"_s);
+}
+
 QIcon drawn(const QColor& colour, const QString& shape)
 {
     // Drawn once per shape and colour: every entry row shows the same few.
@@ -435,6 +441,7 @@ QWidget* TagsScreen::tagRow(const Row& row)
         QToolButton* sort = smallButton(holder, drawn(colours.onSurfaceVariant, u"sort"_s),
                                         u"tag-sort-"_s + QString::number(id), m_state.t(u"app.sort_order"_s));
         sort->setPopupMode(QToolButton::InstantPopup);
+        hideMenuArrow(sort);
         auto* menu = new QMenu(sort);
         bool descending = false;
         guarded(u"tag order"_s, [&] { descending = m_state.tags().sortDescending(id); });
@@ -467,6 +474,7 @@ QWidget* TagsScreen::tagRow(const Row& row)
         QToolButton* more = smallButton(holder, drawn(colours.onSurfaceVariant, u"dots"_s),
                                         u"tag-menu-"_s + QString::number(id), m_state.t(u"app.more"_s));
         more->setPopupMode(QToolButton::InstantPopup);
+        hideMenuArrow(more);
         auto* menu = new QMenu(more);
         QAction* rename = menu->addAction(m_state.t(u"app.rename"_s));
         rename->setObjectName(u"tag-rename"_s);

@@ -303,6 +303,8 @@ void TopicPageScreen::layBar()
         QToolButton* menuButton =
             iconButton(m_bar, outlineIcon(u"dots"_s, iconColour), u"topic-fold-menu"_s, m_state.t(u"app.more"_s));
         menuButton->setPopupMode(QToolButton::InstantPopup);
+        // The dots say that a menu opens; no arrow of the style beside them.
+        menuButton->setStyleSheet(u"QToolButton::menu-indicator { image: none; width: 0; }"_s);
         auto* menu = new QMenu(menuButton);
         QAction* open = menu->addAction(m_state.t(u"app.expand_all"_s));
         open->setObjectName(u"topic-expand-all"_s);

@@ -527,6 +527,11 @@ void VersePageScreen::buildBody(AppState& state, LangDb& db)
         auto* open = new QPushButton(state.t(u"app.ol_read_chapter"_s), m_body);
         open->setObjectName(u"verse-ol-open"_s);
         open->setFlat(true);
+        // A text button: in the primary colour, so that it does not read as a line of the page.
+        open->setCursor(Qt::PointingHandCursor);
+        QPalette link = open->palette();
+        link.setColor(QPalette::ButtonText, colorsOf(this).primary);
+        open->setPalette(link);
         connect(open, &QPushButton::clicked, this,
                 [this, kjv = m_unit.kjv.first()] { openOriginalReading(this, m_state, kjv, m_lang); });
         column->addWidget(open, 0, Qt::AlignLeft);
