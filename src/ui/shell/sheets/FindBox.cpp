@@ -6,6 +6,7 @@
 #include "ui/shell/ShellIcons.h"
 #include "ui/shell/Theme.h"
 #include "ui/shell/sheets/Typing.h"
+#include "ui/widgets/controls/ParentFont.h"
 
 using namespace Qt::StringLiterals;
 
@@ -26,6 +27,8 @@ FindBox::FindBox(const QString& hint, const QIcon& icon, const QString& clearKey
     setTextMargins(0, 0, 24, 0);
     setStyleSheet(
         u"QLineEdit { border: 1px solid palette(mid); border-radius: %1px; padding: 4px; }"_s.arg(radius::field));
+    // A widget with a style sheet of its own is left out when its parent's font changes.
+    followParentFont(this, 1.0);
     connect(this, &QLineEdit::textChanged, this, [this, changed](const QString& text) {
         m_clear->setVisible(!text.isEmpty());
         if (changed)

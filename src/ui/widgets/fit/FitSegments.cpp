@@ -10,6 +10,7 @@
 #include <QToolButton>
 
 #include "ui/shell/Theme.h"
+#include "ui/widgets/controls/ParentFont.h"
 #include "ui/widgets/fit/FitMath.h"
 #include "ui/widgets/fit/TextFit.h"
 
@@ -59,6 +60,8 @@ FitSegments::FitSegments(const QList<Choice>& choices, const QVariant& selected,
         button->setToolButtonStyle(Qt::ToolButtonTextOnly);
         button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
         button->setEnabled(static_cast<bool>(m_onChanged));
+        // Its style sheet would keep it out of the text size's changes.
+        followParentFont(button, 1.0);
         m_group->addButton(button, static_cast<int>(i));
         m_buttons.append(button);
         row->addWidget(button);
