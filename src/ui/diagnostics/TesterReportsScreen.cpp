@@ -27,6 +27,7 @@
 #include "ui/shell/Theme.h"
 #include "ui/widgets/controls/ParentFont.h"
 #include "ui/widgets/controls/PlainLabel.h"
+#include "ui/widgets/controls/WheelGuard.h"
 #include "ui/widgets/fit/ReadingWidth.h"
 
 using namespace Qt::StringLiterals;
@@ -85,6 +86,7 @@ TesterReportsScreen::TesterReportsScreen(AppState& state, QWidget* parent) : QWi
     keepLabel->setText(t(u"app.problem_keep"_s));
     m_keep = new QComboBox(body);
     m_keep->setObjectName(u"record-keep"_s);
+    wheelOnlyWhenFocused(m_keep);
     for (const int days : kKeepChoices)
         m_keep->addItem(days == 0   ? t(u"app.problem_keep_always"_s)
                         : days == 1 ? t(u"app.problem_keep_day"_s)
@@ -160,6 +162,7 @@ TesterReportsScreen::TesterReportsScreen(AppState& state, QWidget* parent) : QWi
     rangeLabel->setText(t(u"app.problem_report_days"_s));
     m_range = new QComboBox(body);
     m_range->setObjectName(u"diag-range"_s);
+    wheelOnlyWhenFocused(m_range);
     for (const char* span : kSpans)
         m_range->addItem(daysLabel(m_state, QString::fromLatin1(span)), QString::fromLatin1(span));
     connect(m_range, &QComboBox::activated, this, [this](int index) {

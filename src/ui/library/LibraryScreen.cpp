@@ -59,6 +59,7 @@
 #include "ui/shell/tiles/RoomyTile.h"
 #include "ui/widgets/controls/ClearedLayout.h"
 #include "ui/widgets/controls/ParentFont.h"
+#include "ui/widgets/controls/WheelGuard.h"
 #include "ui/widgets/fit/ReadingWidth.h"
 
 using namespace Qt::StringLiterals;
@@ -912,6 +913,7 @@ void LibraryScreen::redraw()
         list->addWidget(label);
         auto* choice = new QComboBox(m_list);
         choice->setObjectName(u"reading-language"_s);
+        wheelOnlyWhenFocused(choice);
         for (const QString& code : readable)
             choice->addItem(code.toUpper() + u" · "_s + m_state.labels().langNamesBoth(code), code);
         choice->setCurrentIndex(int(readable.indexOf(m_state.primary())));

@@ -69,6 +69,7 @@
 #include "ui/verse/VerseSections.h"
 #include "ui/widgets/controls/LineIcon.h"
 #include "ui/widgets/controls/ParentFont.h"
+#include "ui/widgets/controls/WheelGuard.h"
 #include "ui/widgets/fit/FitSegments.h"
 #include "ui/widgets/fit/ReadingWidth.h"
 
@@ -377,6 +378,7 @@ void SettingsScreen::buildTextRows()
     slider->setTickPosition(QSlider::TicksBelow);
     slider->setTickInterval(1);
     slider->installEventFilter(this);
+    wheelOnlyWhenFocused(slider);
     sizeRows->addWidget(sizeHeading);
     sizeRows->addWidget(slider);
     connect(slider, &QSlider::valueChanged, this, [this](int tenths) {

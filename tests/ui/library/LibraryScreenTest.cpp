@@ -1,12 +1,15 @@
 #include "ui/library/LibraryScreen.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -152,6 +155,15 @@ TEST_F(LibraryScreenTest, TheCatalogueGivesTilesAndTheTickedLanguagesInstall)
     EXPECT_TRUE(library.ticks().isEmpty());
     test::drainEvents();
     EXPECT_TRUE(has(u"reading-language"_s)) << "three readable languages";
+    // Scrolling the list past the drop-down does not change the reading language.
+    const auto wheel = [](QWidget* target) {
+        QWheelEvent event(QPointF(5, 5), target->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(target, &event);
+    };
+    const QString primary = state.primary();
+    wheel(find<QComboBox>(u"reading-language"_s));
+    EXPECT_EQ(state.primary(), primary);
     EXPECT_TRUE(has(u"remove-lang_sv.sqlite"_s));
     EXPECT_TRUE(state.packs().unfinishedDownloads().isEmpty());
 }

@@ -15,6 +15,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -235,6 +236,19 @@ TEST_F(SettingsScreenTest, KeysFocusTheBoxAndLeaveItForTheList)
     EXPECT_DOUBLE_EQ(state().textScale(), 1.1);
     EXPECT_EQ(user().setting(u"text_scale"_s), u"1.10"_s);
     EXPECT_EQ(slider->value(), 11);
+
+    // The wheel that scrolls the page past the slider leaves the text size alone.
+    const auto wheel = [](QWidget* target) {
+        QWheelEvent event(QPointF(5, 5), target->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(target, &event);
+    };
+    prose->setFocus();
+    wheel(slider);
+    EXPECT_DOUBLE_EQ(state().textScale(), 1.1);
+    slider->setFocus();
+    wheel(slider);
+    EXPECT_DOUBLE_EQ(state().textScale(), 1.0) << "a focused slider takes the wheel";
 }
 
 TEST_F(SettingsScreenTest, SwitchesAndChoicesStoreThroughTheState)
