@@ -482,6 +482,11 @@ TEST(BuiltPacks, CoreHoldsTheDictionaryEntriesAndTopics)
     EXPECT_EQ(s.text(0), QStringLiteral("from ἀγγέλλω angéllō (probably derived from G71; compare G34) (to bring "
                                         "tidings);"));
     EXPECT_EQ(s.text(1), QStringLiteral("a messenger; especially an \"angel\"; by implication, a pastor"));
+    // This one gives its whole derivation before the mark and marks none.
+    s = db.prepare(QStringLiteral("SELECT derivation, definition FROM strongs WHERE id=?1"), QStringLiteral("G40"));
+    ASSERT_TRUE(s.next());
+    EXPECT_EQ(s.text(0), QStringLiteral("from ἅγος hágos (an awful thing) (compare G53, G2282);"));
+    EXPECT_TRUE(s.text(1).startsWith(QStringLiteral("sacred (physically, pure")));
 
     const struct
     {

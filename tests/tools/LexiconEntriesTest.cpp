@@ -180,6 +180,39 @@ TEST(LexiconEntries, ReadsTheDerivationAndTheMeaningAsWholeSentencesWhereverTheM
          "a strengthened form of a primary ἴδος ídos (sweat): perspiration",
          "sweat.",
          {}},
+        {"a whole derivation before the definition mark",
+         u'G',
+         "<entryFree n=\"00040\"> <orth>ἅγιος</orth> <orth type=\"writing\">A(/GIOS</orth> <orth rend=\"bold\" "
+         "type=\"trans\">hágios</orth> <pron rend=\"italic\">hag'-ee-os</pron><lb/> <lb/> from <orth>ἅγος</orth> "
+         "<orth type=\"writing\">A(/GOS</orth> <orth rend=\"bold\" type=\"trans\">hágos</orth> (an awful thing) "
+         "(compare <ref target=\"StrongsGreek:53\">G53</ref>, <ref target=\"StrongsGreek:2282\">G2282</ref>);<lb/> "
+         "<def>sacred (physically, pure):--(most) holy (one, thing), saint. </def> </entryFree>",
+         "from ἅγος hágos (an awful thing) (compare G53, G2282);",
+         "sacred (physically, pure)",
+         "(most) holy (one, thing), saint.",
+         {"G53", "G2282"}},
+        {"another form's line before a whole derivation stays out of it",
+         u'G',
+         "<entryFree n=\"01856\"> <orth>ἐξωθέω</orth> <orth rend=\"bold\" type=\"trans\">exōthéō</orth> <pron "
+         "rend=\"italic\">ex-o-theh'-o</pron><lb/> or <orth>ἐξώθω</orth> <orth type=\"writing\">E)CW/QW</orth> "
+         "<orth rend=\"bold\" type=\"trans\">exṓthō</orth> <pron rend=\"italic\">ex-o'-tho</pron><lb/> <lb/> from "
+         "<ref target=\"StrongsGreek:1537\">G1537</ref> and <orth>ὠθέω</orth> <orth rend=\"bold\" "
+         "type=\"trans\">ōthéō</orth> (to push);<lb/> <def>to expel; by implication, to propel:--drive out, thrust "
+         "in. </def> </entryFree>",
+         "from G1537 and ὠθέω ōthéō (to push);",
+         "to expel; by implication, to propel",
+         "drive out, thrust in.",
+         {"G1537"}},
+        {"forms listed before the definition mark are no derivation",
+         u'G',
+         "<entryFree n=\"03501\"> <orth>νέος</orth> <orth rend=\"bold\" type=\"trans\">néos</orth> <pron "
+         "rend=\"italic\">neh'-os</pron><lb/> including the comparative <orth>νεότερος</orth> <orth rend=\"bold\" "
+         "type=\"trans\">neóteros</orth> <pron rend=\"italic\">neh-o'-ter-os</pron><lb/> ;<def> a primary "
+         "word;\"new\", i.e. youthful:--new, young. </def> </entryFree>",
+         "",
+         "a primary word;\"new\", i.e. youthful",
+         "new, young.",
+         {}},
         {"a variant form before the derivation mark stays out of it",
          u'G',
          "<entryFree n=\"03779\"> <orth>οὕτω</orth> <orth rend=\"bold\" type=\"trans\">hoútō</orth> <pron "

@@ -162,6 +162,10 @@ struct EntryText
     // Words before the first <def>, after the headword's own forms: some Greek entries open
     // there, leaving their <def> to start in mid-sentence.
     QString opening;
+    // The opening as a derivation the entry does not mark: without a first line that only gives
+    // other forms of the headword ("or ἐξώθω exṓthō"), and empty when it only lists forms
+    // ("including the comparative …", "genitive case τριχός trichós, etc.;").
+    QString unmarkedDerivation;
     // The derivation was read on past the marks: from words outside them, or to its second
     // source.
     bool pastTheMarks = false;
@@ -181,6 +185,7 @@ EntryText readEntryText(const QString& raw, QChar letter, LexiconEntry& entry)
     bool inRef = false;
     int defDepth = 0;
     bool inOrig = false;
+    qsizetype openingFirstLine = -1; // where the opening's first line of words ends
     static const QRegularExpression word(QStringLiteral("\\w"));
     auto takeBetween = [&] {
         const qsizetype cut = betweenBreak < 0 ? between.size() : betweenBreak;
@@ -234,6 +239,8 @@ EntryText readEntryText(const QString& raw, QChar letter, LexiconEntry& entry)
                 }
                 (inOrig ? out.derivation : out.definition) += u' ';
             } else if (name == u"lb") {
+                if (!sawDef && afterForm && openingFirstLine < 0 && out.opening.contains(word))
+                    openingFirstLine = out.opening.size();
                 if (sawDef && !afterForm && betweenBreak < 0)
                     betweenBreak = between.size();
                 (sawDef ? between : out.opening) += u' ';
@@ -274,7 +281,16 @@ EntryText readEntryText(const QString& raw, QChar letter, LexiconEntry& entry)
     if (between.contains(word))
         takeBetween();
     static const QRegularExpression leadingMarks(QStringLiteral("^[\\s,;:]+"));
-    out.opening = tidy(joined(out.opening)).remove(leadingMarks);
+    static const QRegularExpression otherForms(QStringLiteral("^(or|also)\\s"));
+    static const QRegularExpression listsForms(QStringLiteral("^(\\(?including|genitive case(?! of))\\s"));
+    const auto tidied = [](const QString& text) { return tidy(joined(text)).remove(leadingMarks); };
+    out.unmarkedDerivation =
+        openingFirstLine >= 0 && otherForms.match(tidied(out.opening.left(openingFirstLine))).hasMatch()
+            ? tidied(out.opening.mid(openingFirstLine))
+            : tidied(out.opening);
+    if (listsForms.match(out.unmarkedDerivation).hasMatch())
+        out.unmarkedDerivation.clear();
+    out.opening = tidied(out.opening);
     return out;
 }
 
@@ -332,6 +348,9 @@ std::optional<LexiconEntry> readStrongsEntry(const QString& raw, QChar letter, b
             t.derivation = t.beforeBreak;
             t.definition = t.definition.mid(t.beforeBreak.size());
         }
+        // A whole clause before the <def> mark is the derivation the entry does not mark.
+        if (!marked && t.derivation.trimmed().isEmpty())
+            t.derivation = t.unmarkedDerivation;
         // A derivation that leaves a bracket open runs on into the meaning: it is the meaning's
         // start (a line that breaks inside brackets, or a Greek entry whose derivation mark ends
         // too soon). A marked derivation whose bracket nothing closes is the dictionary's slip.
