@@ -13,13 +13,9 @@ bool outlinedFrame(QStyle::PrimitiveElement element)
            element == QStyle::PE_FrameLineEdit;
 }
 
-bool darkPalette(const QPalette& palette)
-{
-    return palette.color(QPalette::Window).lightness() < 128;
-}
-
 // Fusion outlines these frames in the window colour made 40 % darker (50 % for round choices):
-// a window colour that much lighter than the scheme's outline gives the outline back.
+// near black on the dark scheme, and on the light one a pale grey that an empty tick box all but
+// vanishes in. A window colour that much lighter than the scheme's outline gives the outline back.
 QPalette outlinedPalette(const QPalette& palette, QStyle::PrimitiveElement element)
 {
     QPalette outlined = palette;
@@ -59,7 +55,7 @@ bool AppStyle::overFusion() const
 void AppStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                              const QWidget* widget) const
 {
-    if (overFusion() && option && outlinedFrame(element) && darkPalette(option->palette)) {
+    if (overFusion() && option && outlinedFrame(element)) {
         if (drawOutlined<QStyleOptionButton>(*baseStyle(), element, option, painter, widget) ||
             drawOutlined<QStyleOptionFrame>(*baseStyle(), element, option, painter, widget) ||
             drawOutlined<QStyleOption>(*baseStyle(), element, option, painter, widget))

@@ -1,7 +1,8 @@
 #pragma once
 // The toolkit's own style with two mends to what the Fusion style draws. It outlines tick boxes,
 // round choices and text fields a shade darker than the window, which on the dark scheme's
-// near-black window is near black too: here they take the scheme's outline colour. And it makes
+// near-black window is near black too and on the light scheme a faint grey: here they take the
+// scheme's outline colour. And it makes
 // every button with a text at least 80 pixels wide, so a flat text button with a short text stands
 // in a gap of its own: flat ones are as wide as their text.
 

@@ -61,18 +61,21 @@ class AppStyleFrames : public AppStyleTest, public ::testing::WithParamInterface
 {
 };
 
-TEST_P(AppStyleFrames, DarkFramesTakeTheOutlineColourAndLightOnesAreUntouched)
+TEST_P(AppStyleFrames, FramesTakeTheOutlineColourInBothThemes)
 {
-    const QPalette dark = paletteFor(ThemeMode::Dark);
     // Tick boxes draw their outline a tenth lighter.
-    const QColor outline =
-        GetParam() == QStyle::PE_IndicatorCheckBox ? darkColors().outline.lighter(110) : darkColors().outline;
-    EXPECT_GT(nearestDistance(drawn(*m_fusion, GetParam(), dark), outline), 60)
+    const auto outlineOf = [](const ThemeColors& colors) {
+        return GetParam() == QStyle::PE_IndicatorCheckBox ? colors.outline.lighter(110) : colors.outline;
+    };
+    const QPalette dark = paletteFor(ThemeMode::Dark);
+    EXPECT_GT(nearestDistance(drawn(*m_fusion, GetParam(), dark), outlineOf(darkColors())), 60)
         << "the plain style's dark outline is near black";
-    EXPECT_LT(nearestDistance(drawn(*m_themed, GetParam(), dark), outline), 16);
+    EXPECT_LT(nearestDistance(drawn(*m_themed, GetParam(), dark), outlineOf(darkColors())), 16);
 
     const QPalette light = paletteFor(ThemeMode::Light);
-    EXPECT_EQ(drawn(*m_themed, GetParam(), light), drawn(*m_fusion, GetParam(), light));
+    EXPECT_GT(nearestDistance(drawn(*m_fusion, GetParam(), light), outlineOf(lightColors())), 60)
+        << "the plain style's light outline is a faint grey";
+    EXPECT_LT(nearestDistance(drawn(*m_themed, GetParam(), light), outlineOf(lightColors())), 16);
 }
 
 TEST_F(AppStyleTest, AFlatTextButtonIsAsWideAsItsTextAndOthersKeepTheirLeastWidth)
