@@ -13,7 +13,7 @@ namespace qf {
 
 SettingsLinkRow::SettingsLinkRow(const QString& key, bool chevron, std::function<void()> onTap, QWidget* parent)
     : TapRow(onTap, parent), m_tap(std::move(onTap)), m_title(new QLabel(this)), m_subtitle(new QLabel(this)),
-      m_mark(new QLabel(this))
+      m_mark(new QLabel(this)), m_leading(new QLabel(this))
 {
     setObjectName(key);
     setFocusPolicy(Qt::StrongFocus);
@@ -34,10 +34,12 @@ SettingsLinkRow::SettingsLinkRow(const QString& key, bool chevron, std::function
     grid->setContentsMargins(spacing::small, spacing::small, spacing::small, spacing::small);
     grid->setHorizontalSpacing(spacing::small);
     grid->setVerticalSpacing(2);
-    grid->addWidget(m_title, 0, 0);
-    grid->addWidget(m_subtitle, 1, 0);
-    grid->setColumnStretch(0, 1);
-    grid->addWidget(m_mark, 0, 1, 2, 1, Qt::AlignVCenter);
+    grid->addWidget(m_leading, 0, 0, 2, 1, Qt::AlignVCenter);
+    m_leading->hide();
+    grid->addWidget(m_title, 0, 1);
+    grid->addWidget(m_subtitle, 1, 1);
+    grid->setColumnStretch(1, 1);
+    grid->addWidget(m_mark, 0, 2, 2, 1, Qt::AlignVCenter);
     m_mark->setVisible(chevron);
     m_chevron = chevron;
     drawChevron();
@@ -56,8 +58,23 @@ void SettingsLinkRow::drawChevron()
 void SettingsLinkRow::changeEvent(QEvent* event)
 {
     TapRow::changeEvent(event);
-    if (event->type() == QEvent::PaletteChange)
+    if (event->type() == QEvent::PaletteChange) {
         drawChevron();
+        drawLeading();
+    }
+}
+
+void SettingsLinkRow::setLeadingIcon(std::function<QIcon(const QColor&)> icon)
+{
+    m_leadingIcon = std::move(icon);
+    drawLeading();
+    m_leading->setVisible(static_cast<bool>(m_leadingIcon));
+}
+
+void SettingsLinkRow::drawLeading()
+{
+    if (m_leadingIcon)
+        m_leading->setPixmap(m_leadingIcon(colorsOf(this).onSurfaceVariant).pixmap(22, 22));
 }
 
 void SettingsLinkRow::setEndMark(const QIcon& mark)

@@ -25,6 +25,9 @@ public:
     void setSubtitleKey(const QString& key);
     // Another mark at the end in place of the chevron.
     void setEndMark(const QIcon& mark);
+    // An icon before the title, drawn by `icon` in the theme's muted colour, again on a change of
+    // theme.
+    void setLeadingIcon(std::function<QIcon(const QColor&)> icon);
     QString title() const;
     QString subtitle() const;
 
@@ -35,11 +38,14 @@ protected:
 
 private:
     void drawChevron();
+    void drawLeading();
 
     std::function<void()> m_tap;
     QLabel* m_title;
     QLabel* m_subtitle;
     QLabel* m_mark;
+    QLabel* m_leading;
+    std::function<QIcon(const QColor&)> m_leadingIcon;
     bool m_chevron = false;
 };
 

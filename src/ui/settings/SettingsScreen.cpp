@@ -52,6 +52,7 @@
 #include "ui/settings/AddressRow.h"
 #include "ui/settings/BackupActions.h"
 #include "ui/settings/CopyFormatSwitches.h"
+#include "ui/settings/SettingsIcons.h"
 #include "ui/settings/SettingsLines.h"
 #include "ui/settings/SettingsLinkRow.h"
 #include "ui/settings/SettingsMatch.h"
@@ -104,6 +105,11 @@ void setText(QLabel* label, const QString& text)
 {
     if (label->text() != text)
         label->setText(text);
+}
+
+void leadWith(SettingsLinkRow* row, SettingsIcon icon)
+{
+    row->setLeadingIcon([icon](const QColor& color) { return settingsIcon(icon, color); });
 }
 
 QWidget* column(QWidget* parent, QVBoxLayout*& layout)
@@ -243,6 +249,7 @@ SettingsScreen::Item& SettingsScreen::add(const QString& section, QWidget* widge
         if (section == kInternal) {
             m_internalHeader = new SettingsLinkRow(
                 u"settings-section-internal"_s, false, [this] { toggleInternal(); }, m_column);
+            leadWith(m_internalHeader, SettingsIcon::Tune);
             m_list->addSpacing(spacing::small);
             m_list->addWidget(m_internalHeader);
         } else {
@@ -351,6 +358,7 @@ void SettingsScreen::buildLanguageRows()
         [this](bool) { return !m_state.databases().readableLangs().isEmpty(); });
 
     auto* library = new SettingsLinkRow(u"settings-library"_s, true, [this] { m_state.view().openLibrary(); });
+    leadWith(library, SettingsIcon::Download);
     add(
         u"language"_s, library,
         [this] {
@@ -593,6 +601,7 @@ void SettingsScreen::buildScreenRows()
         m_state.history().recountHeat();
         say(t(u"app.heat_recount_started"_s));
     });
+    leadWith(recount, SettingsIcon::Refresh);
     add(
         u"screen"_s, recount, [this] { return QStringList{t(u"app.heat_recount"_s)}; },
         [this, recount] { recount->setTexts(t(u"app.heat_recount"_s), t(u"app.heat_recount_sub"_s)); }, heatRows);
@@ -693,6 +702,7 @@ void SettingsScreen::buildNotesRows()
         });
 
     auto* ids = new SettingsLinkRow(u"settings-signature-ids"_s, true, [this] { openSignatureIds(this, m_state); });
+    leadWith(ids, SettingsIcon::Pen);
     add(
         u"notes"_s, ids,
         [this] {
@@ -742,6 +752,7 @@ void SettingsScreen::buildNotesRows()
 
     auto noteCount = std::make_shared<int>(0);
     auto* publish = new SettingsLinkRow(u"settings-publish"_s, true, [this] { openPublishPage(this, m_state); });
+    leadWith(publish, SettingsIcon::Outbox);
     publish->setSubtitleKey(u"settings-publish-count"_s);
     add(
         u"notes"_s, publish,
@@ -834,6 +845,7 @@ void SettingsScreen::buildConnectionRows()
         if (PageStack* stack = PageStack::of(this))
             stack->push(new CommunicationScreen(m_state));
     });
+    leadWith(communication, SettingsIcon::UpDown);
     communication->setSubtitleKey(u"settings-communication-sub"_s);
     add(
         u"connection"_s, communication,
@@ -854,6 +866,7 @@ void SettingsScreen::buildConnectionRows()
 void SettingsScreen::buildBackupRows()
 {
     auto* save = new SettingsLinkRow(u"settings-export"_s, false, [this] { saveBackupFile(this, m_state, m_picker); });
+    leadWith(save, SettingsIcon::Upload);
     add(
         u"backup"_s, save,
         [this] {
@@ -861,6 +874,7 @@ void SettingsScreen::buildBackupRows()
         },
         [this, save] { save->setTexts(t(u"app.export"_s)); });
     auto* bring = new SettingsLinkRow(u"settings-import"_s, false, [this] { bringInFile(this, m_state, m_picker); });
+    leadWith(bring, SettingsIcon::Download);
     add(
         u"backup"_s, bring,
         [this] {
@@ -868,6 +882,7 @@ void SettingsScreen::buildBackupRows()
         },
         [this, bring] { bring->setTexts(t(u"app.import"_s)); });
     auto* tags = new SettingsLinkRow(u"settings-tagsets"_s, true, [this] { openTagSetsPage(this, m_state, m_picker); });
+    leadWith(tags, SettingsIcon::Label);
     add(
         u"backup"_s, tags,
         [this] {
@@ -915,6 +930,7 @@ void SettingsScreen::buildAboutRows()
     }
 
     auto* why = new SettingsLinkRow(u"settings-why"_s, true, [this] { showWhyOldBibles(this, &m_state); });
+    leadWith(why, SettingsIcon::Help);
     add(
         u"about"_s, why,
         [this] {
@@ -923,6 +939,7 @@ void SettingsScreen::buildAboutRows()
         [this, why] { why->setTexts(t(u"app.why_old_bibles"_s)); });
 
     auto* credits = new SettingsLinkRow(u"settings-credits"_s, true, [this] { openCreditsPage(this, m_state); });
+    leadWith(credits, SettingsIcon::Info);
     add(
         u"about"_s, credits,
         [this] {
@@ -938,6 +955,7 @@ void SettingsScreen::buildAboutRows()
         if (PageStack* stack = PageStack::of(this))
             stack->push(new TesterReportsScreen(m_state));
     });
+    leadWith(reports, SettingsIcon::Report);
     add(
         u"about"_s, reports,
         [this] {
@@ -963,6 +981,7 @@ void SettingsScreen::buildInternalRows()
         [this, hint] { setText(hint, t(u"app.set_internal_hint"_s)); });
 
     auto* source = new SettingsLinkRow(u"settings-data-source"_s, false, [this] { editDataSource(); });
+    leadWith(source, SettingsIcon::Storage);
     add(
         kInternal, source,
         [this] {
@@ -975,6 +994,7 @@ void SettingsScreen::buildInternalRows()
         });
 
     auto* site = new SettingsLinkRow(u"settings-pub-site"_s, false, [this] { editCommunitySite(); });
+    leadWith(site, SettingsIcon::Globe);
     add(
         kInternal, site,
         [this] {

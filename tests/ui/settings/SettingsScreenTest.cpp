@@ -139,6 +139,17 @@ TEST_F(SettingsScreenTest, TheEmptySearchShowsEverySectionWithTheInternalOneClos
     EXPECT_FALSE(shown(u"settings-reset"_s));
     // One readable language: one row that takes no tap.
     EXPECT_TRUE(shown(u"reading-en"_s));
+    // The rows that lead elsewhere carry their icon before the title.
+    for (const QString& key :
+         {u"settings-signature-ids"_s, u"settings-export"_s, u"settings-credits"_s, u"settings-section-internal"_s}) {
+        auto* row = find<SettingsLinkRow>(key);
+        ASSERT_NE(row, nullptr);
+        const QList<QLabel*> labels = row->findChildren<QLabel*>();
+        const bool leads = std::any_of(labels.begin(), labels.end(), [](const QLabel* label) {
+            return label->isVisibleTo(label->window()) && !label->pixmap().isNull() && label->x() < 40;
+        });
+        EXPECT_TRUE(leads) << key.toStdString();
+    }
 }
 
 // The reader's text size reaches the window after the page was made: headings stay larger and
