@@ -1,7 +1,10 @@
 #include "ui/shell/NavBars.h"
 
+#include <algorithm>
+
 #include <QBoxLayout>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QPainter>
 
 #include "ui/shell/NavButton.h"
@@ -42,6 +45,24 @@ void NavStrip::setLabels(const QStringList& labels)
 {
     for (qsizetype i = 0; i < m_buttons.size() && i < labels.size(); ++i)
         m_buttons[i]->setLabel(labels[i]);
+    fitRailWidth();
+}
+
+void NavStrip::fitRailWidth()
+{
+    if (!m_vertical)
+        return;
+    // The rail keeps its width until a label (in the chosen one's heavier weight) needs more, as
+    // with large text: the labels are cut short otherwise.
+    int widest = 0;
+    for (const NavButton* button : m_buttons) {
+        QFont bold = button->font();
+        bold.setWeight(QFont::DemiBold);
+        widest = std::max(widest, QFontMetrics(bold).horizontalAdvance(button->label()));
+    }
+    const int wanted = std::max(spacing::railWidth, widest + 2 * spacing::small);
+    if (width() != wanted || minimumWidth() != wanted)
+        setFixedWidth(wanted);
 }
 
 void NavStrip::setSelected(std::optional<int> index)
@@ -79,6 +100,8 @@ void NavStrip::changeEvent(QEvent* event)
     QWidget::changeEvent(event);
     if (event->type() == QEvent::PaletteChange)
         refreshIcons();
+    if (event->type() == QEvent::FontChange)
+        fitRailWidth();
 }
 
 void NavStrip::paintEvent(QPaintEvent*)

@@ -41,6 +41,9 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    // A side rail as wide as its widest label needs, never narrower than the usual rail.
+    void fitRailWidth();
+
     QList<NavEntry> m_entries;
     QList<NavButton*> m_buttons;
     std::optional<int> m_selected;
