@@ -352,8 +352,11 @@ void PublishScreen::refresh()
                 }
             }
 
-        m_goesTo->setText(
-            m_state.t(u"app.pub_to"_s, QMap<QString, QString>{{u"site"_s, hostOf(m_state.notes().site())}}));
+        // Without a site the line says so instead of naming nothing.
+        const QString site = m_state.notes().site();
+        m_goesTo->setText(site.trimmed().isEmpty()
+                              ? m_state.t(u"app.no_community_site"_s)
+                              : m_state.t(u"app.pub_to"_s, QMap<QString, QString>{{u"site"_s, hostOf(site)}}));
         m_offline->setVisible(m_state.offline());
         m_publish->setText(m_state.t(u"app.publish_n"_s, QMap<QString, QString>{{u"n"_s, QString::number(ticked)}}));
         m_publish->setEnabled(!m_busy && ticked > 0 && !m_state.offline());

@@ -119,6 +119,26 @@ TEST_F(PublishPage, TheCountFollowsTheTicksAndSectionsOnlyForTickableNotes)
     EXPECT_EQ(on(u"offline-notes-wait"_s), nullptr);
 }
 
+TEST_F(PublishPage, TheLineUnderTheNotesNamesTheSitesHost)
+{
+    note(u"A draft"_s);
+    open();
+    EXPECT_EQ(on<QLabel>(u"publish-goes-to"_s)->text(), u"Goes to 127.0.0.1"_s);
+}
+
+class PublishPageWithoutSite : public PublishPage
+{
+protected:
+    bool withSite() const override { return false; }
+};
+
+TEST_F(PublishPageWithoutSite, TheLineUnderTheNotesSaysThatNoSiteIsSet)
+{
+    note(u"A draft"_s);
+    open();
+    EXPECT_EQ(on<QLabel>(u"publish-goes-to"_s)->text(), u"No community site is set"_s);
+}
+
 TEST_F(PublishPage, DecliningTheTermsSendsNothingAndStoresNoName)
 {
     note(u"Ready one"_s, u"ready"_s);
