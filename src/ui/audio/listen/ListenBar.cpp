@@ -67,7 +67,8 @@ void ListenBar::refresh()
     }
     AppState& state = m_listen.state();
     const auto published = m_listen.audio().state();
-    const ThemeColors& colours = colorsOf(this);
+    // The theme is read from around the bar: its own fill, set below, would keep the first one.
+    const ThemeColors& colours = colorsOf(parentWidget() ? parentWidget() : this);
     m_painting = true;
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, colours.surfaceContainer);

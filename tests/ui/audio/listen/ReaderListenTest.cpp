@@ -348,5 +348,28 @@ TEST_F(ReaderListenTest, WithoutAnAudioSiteTheBarSaysSoAndNothingIsSent)
     EXPECT_TRUE(awakeCalls.isEmpty());
 }
 
+TEST_F(ReaderListenTest, TheBarTakesTheColoursOfEachThemeInTurn)
+{
+    VerseAudio::Options options;
+    options.makePlayer = [] { return std::make_unique<test::FakeSlicePlayer>(); };
+    audio = std::make_unique<VerseAudio>(options);
+    useAudio(audio.get());
+    state().reading().open(43, 3, 1);
+    show(1280, 800);
+    screen().toolbar()->runTool(u"kjv-listen"_s);
+    drain();
+    QWidget* bar = listen().bar(nullptr);
+    ASSERT_TRUE(bar->isVisible());
+    // The bar's own fill once decided the theme it took next: it kept the first one.
+    for (const ThemeMode theme : {ThemeMode::Dark, ThemeMode::Light, ThemeMode::Dark}) {
+        const bool dark = theme == ThemeMode::Dark;
+        SCOPED_TRACE(dark ? "dark" : "light");
+        screen().window()->setPalette(paletteFor(theme));
+        drain();
+        EXPECT_EQ(bar->palette().color(QPalette::Window), (dark ? darkColors() : lightColors()).surfaceContainer);
+        EXPECT_EQ(bar->palette().color(QPalette::WindowText), (dark ? darkColors() : lightColors()).onSurface);
+    }
+}
+
 } // namespace
 } // namespace qf
