@@ -167,12 +167,11 @@ HistoryScreen::HistoryScreen(AppState& state, QWidget* parent) : QWidget(parent)
     m_daysLabel = new QLabel(m_daysChip);
     m_daysLabel->setTextFormat(Qt::PlainText);
     dayRow->addWidget(m_daysLabel);
-    auto* dropDays = new QToolButton(m_daysChip);
-    dropDays->setAutoRaise(true);
-    dropDays->setToolTip(state.t(u"app.clear"_s));
-    dropDays->setIcon(shellIcon(ShellIcon::Close, colors.onSurfaceVariant, 18));
-    dropDays->setCursor(Qt::PointingHandCursor);
-    dayRow->addWidget(dropDays);
+    m_dropDays = new QToolButton(m_daysChip);
+    m_dropDays->setAutoRaise(true);
+    m_dropDays->setToolTip(state.t(u"app.clear"_s));
+    m_dropDays->setCursor(Qt::PointingHandCursor);
+    dayRow->addWidget(m_dropDays);
     chips->addWidget(m_daysChip);
     chips->addStretch(1);
     page->addWidget(m_chips);
@@ -196,16 +195,9 @@ HistoryScreen::HistoryScreen(AppState& state, QWidget* parent) : QWidget(parent)
     m_footer->setTextFormat(Qt::PlainText);
     m_footer->setAlignment(Qt::AlignCenter);
     m_footer->setMinimumHeight(24);
-    QPalette quiet = m_footer->palette();
-    quiet.setColor(QPalette::WindowText, colors.onSurfaceVariant);
-    m_footer->setPalette(quiet);
     page->addWidget(m_footer);
     m_pages->addWidget(m_historyPage);
-
-    m_days->setIcon(historyToolIcon(HistoryTool::Calendar, colors.onSurfaceVariant));
-    m_words->setIcon(historyToolIcon(HistoryTool::Words, colors.onSurfaceVariant));
-    m_select->setIcon(historyToolIcon(HistoryTool::Select, colors.onSurfaceVariant));
-    m_clear->setIcon(historyToolIcon(HistoryTool::Sweep, colors.onSurfaceVariant));
+    restyle();
 
     connect(m_tabs, &QTabBar::currentChanged, this, &HistoryScreen::showTab);
     connect(m_days, &QToolButton::clicked, this, [this] {
@@ -224,7 +216,7 @@ HistoryScreen::HistoryScreen(AppState& state, QWidget* parent) : QWidget(parent)
     connect(m_clear, &QToolButton::clicked, this, &HistoryScreen::askClear);
     connect(m_trailChip, &QPushButton::clicked, this,
             [this](bool on) { guarded(kPlace, [this, on] { setHistoryTrailOn(m_state, on); }); });
-    connect(dropDays, &QToolButton::clicked, this, [this] { setRange(std::nullopt); });
+    connect(m_dropDays, &QToolButton::clicked, this, [this] { setRange(std::nullopt); });
     connect(m_list, &HistoryRowView::tapped, this, &HistoryScreen::tap);
     connect(m_list, &HistoryRowView::longPressed, this, [this](const QModelIndex& index) {
         if (const HistoryEntry* entry = entryOf(index)) {
@@ -716,6 +708,27 @@ void HistoryScreen::showTab(int index)
         m_pages->setCurrentWidget(m_bookmarks);
     else
         m_pages->setCurrentWidget(m_historyPage);
+}
+
+void HistoryScreen::restyle()
+{
+    const ThemeColors& colors = colorsOf(this);
+    QPalette quiet = m_footer->palette();
+    quiet.setColor(QPalette::WindowText, colors.onSurfaceVariant);
+    m_footer->setPalette(quiet);
+    m_dropDays->setIcon(shellIcon(ShellIcon::Close, colors.onSurfaceVariant, 18));
+    m_days->setIcon(historyToolIcon(HistoryTool::Calendar, colors.onSurfaceVariant));
+    m_words->setIcon(historyToolIcon(HistoryTool::Words, colors.onSurfaceVariant));
+    m_select->setIcon(historyToolIcon(HistoryTool::Select, colors.onSurfaceVariant));
+    m_clear->setIcon(historyToolIcon(HistoryTool::Sweep, colors.onSurfaceVariant));
+}
+
+void HistoryScreen::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    // A theme chosen while the screen is open: its drawn icons again.
+    if (event->type() == QEvent::PaletteChange && m_clear)
+        restyle();
 }
 
 void HistoryScreen::showEvent(QShowEvent* event)

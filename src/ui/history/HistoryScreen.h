@@ -75,10 +75,13 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The colours and drawn icons of the theme in use.
+    void restyle();
     struct Shown
     {
         bool words = false;
@@ -115,7 +118,8 @@ private:
     QToolButton* m_days;
     QToolButton* m_words;
     QToolButton* m_select;
-    QToolButton* m_clear;
+    QToolButton* m_clear = nullptr;
+    QToolButton* m_dropDays = nullptr;
     QWidget* m_chips;
     QPushButton* m_trailChip;
     QWidget* m_daysChip;

@@ -149,6 +149,37 @@ TEST_F(HistoryScreenTest, AnEmptyHistorySaysSoAndOnlyTheWordsSwitchWorks)
     EXPECT_EQ(m_state->settings().setting(u"history_words"_s), before ? u"off"_s : u"on"_s);
 }
 
+// The colour a drawn icon is drawn in: that of its most opaque pixel.
+QColor iconInk(const QIcon& icon)
+{
+    const QImage image = icon.pixmap(24, 24).toImage();
+    QColor ink;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (const QColor c = image.pixelColor(x, y); !ink.isValid() || c.alpha() > ink.alpha())
+                ink = c;
+    ink.setAlpha(255);
+    return ink;
+}
+
+TEST_F(HistoryScreenTest, TheToolIconsTakeANewTheme)
+{
+    start();
+    HistoryScreen* screen = open();
+    for (const ThemeMode theme : {ThemeMode::Dark, ThemeMode::Light}) {
+        const bool dark = theme == ThemeMode::Dark;
+        SCOPED_TRACE(dark ? "dark" : "light");
+        window->setPalette(paletteFor(theme));
+        QCoreApplication::processEvents();
+        const QColor expected = (dark ? darkColors() : lightColors()).onSurfaceVariant;
+        for (const QString& key : {u"history-days"_s, u"history-words-switch"_s, u"history-select"_s}) {
+            const QColor ink = iconInk(screen->findChild<QToolButton*>(key)->icon());
+            EXPECT_LT(std::abs(ink.lightness() - expected.lightness()), 24)
+                << key.toStdString() << " " << ink.name().toStdString() << " " << expected.name().toStdString();
+        }
+    }
+}
+
 TEST_F(HistoryScreenTest, ATenThousandLineHistoryLoadsSixtyThenMoreNearTheEnd)
 {
     start();
