@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "ui/shell/Theme.h"
+#include "ui/widgets/controls/ParentFont.h"
 
 using namespace Qt::StringLiterals;
 
@@ -29,8 +30,8 @@ SoftwareLicencesDialog::SoftwareLicencesDialog(const QString& appName, const QSt
     name->setTextFormat(Qt::PlainText);
     QFont bold = name->font();
     bold.setBold(true);
-    bold.setPointSizeF(bold.pointSizeF() * 1.2);
     name->setFont(bold);
+    followParentFont(name, 1.2);
     layout->addWidget(name);
     auto* build = new QLabel(version, this);
     build->setObjectName(u"software-licences-version"_s);

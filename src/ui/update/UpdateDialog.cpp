@@ -13,6 +13,7 @@
 #include "state/AppState.h"
 #include "ui/shell/Messenger.h"
 #include "ui/update/UpdateCheck.h"
+#include "ui/widgets/controls/ParentFont.h"
 #include "ui/widgets/controls/PlainLabel.h"
 
 using namespace Qt::StringLiterals;
@@ -40,8 +41,8 @@ UpdateDialog::UpdateDialog(AppState& state, const QString& message, const QStrin
     QLabel* title = wrappedPlainLabel(state.t(u"app.check_update"_s), this);
     QFont bold = title->font();
     bold.setBold(true);
-    bold.setPointSizeF(bold.pointSizeF() * 1.2);
     title->setFont(bold);
+    followParentFont(title, 1.2);
     layout->addWidget(title);
     QLabel* text = wrappedPlainLabel(message, this);
     text->setObjectName(u"update-message"_s);

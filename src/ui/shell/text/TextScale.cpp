@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <QApplication>
+#include <QEvent>
 #include <QWidget>
 
 using namespace Qt::StringLiterals;
@@ -23,9 +24,27 @@ double interfaceFactor(double readingScale)
     return readingScale <= 1.0 ? 1.0 : std::min((readingScale - 1.0) * 0.5 + 1.0, 1.4);
 }
 
-AppTextScaling::AppTextScaling(QWidget* root) : QObject(root)
+AppTextScaling::AppTextScaling(QWidget* root) : QObject(root), m_root(root)
 {
     setObjectName(u"app-text-scaling"_s);
+    if (QCoreApplication* app = QCoreApplication::instance())
+        app->installEventFilter(this);
+}
+
+bool AppTextScaling::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::Polish || !watched->isWidgetType() || !m_root)
+        return false;
+    auto* window = static_cast<QWidget*>(watched);
+    // Only windows opened from the root's tree, and not those that chose a font of their own.
+    if (!window->isWindow() || window == m_root || window->testAttribute(Qt::WA_SetFont))
+        return false;
+    for (const QWidget* opener = window->parentWidget(); opener; opener = opener->parentWidget())
+        if (opener == m_root) {
+            window->setFont(m_root->font());
+            break;
+        }
+    return false;
 }
 
 void AppTextScaling::set(double readingScale, double systemScale)

@@ -4,6 +4,7 @@
 // scale. The root element holds the scaler (AppTextScaling); screens ask it for their sizes.
 
 #include <QObject>
+#include <QPointer>
 
 class QWidget;
 
@@ -27,7 +28,9 @@ struct AppTextScaler
 // 1 up to a reading scale of 1, then (scale − 1) × 0.5 + 1, at most 1.4.
 double interfaceFactor(double readingScale);
 
-// The holder of the scaler on the root widget; widgets below find it through their parents.
+// The holder of the scaler on the root widget; widgets below find it through their parents. A
+// dialog or menu opened from inside the root is a window of its own, which takes the application's
+// font rather than the root's: the holder gives it the root's font as it is first shown.
 class AppTextScaling : public QObject
 {
     Q_OBJECT
@@ -47,7 +50,11 @@ public:
 Q_SIGNALS:
     void changed();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    QPointer<QWidget> m_root;
     AppTextScaler m_scaler;
 };
 

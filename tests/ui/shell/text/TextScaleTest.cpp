@@ -2,6 +2,8 @@
 
 #include "ui/shell/text/TextScale.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -60,6 +62,28 @@ TEST(TextScale, BibleTextEndsAtTheReadingScaleUnderTheRoot)
     // The root's clamp of the system scale.
     scaling->set(1.0, 2.0);
     EXPECT_DOUBLE_EQ(systemTextScaleOf(&page), 1.3);
+}
+
+// A dialog opened from a page is a window of its own: it takes the root's enlarged font rather
+// than the application's, and so do the dialogs it opens in turn; windows outside the root do not.
+TEST(TextScale, DialogsOpenedUnderTheRootTakeItsFont)
+{
+    QWidget root;
+    QWidget page(&root);
+    new AppTextScaling(&root);
+    QFont large = root.font();
+    large.setPointSizeF(QApplication::font().pointSizeF() * 1.4);
+    root.setFont(large);
+
+    QDialog dialog(&page);
+    dialog.ensurePolished();
+    EXPECT_DOUBLE_EQ(dialog.font().pointSizeF(), large.pointSizeF());
+    QDialog inner(&dialog);
+    inner.ensurePolished();
+    EXPECT_DOUBLE_EQ(inner.font().pointSizeF(), large.pointSizeF());
+    QDialog outside;
+    outside.ensurePolished();
+    EXPECT_DOUBLE_EQ(outside.font().pointSizeF(), QApplication::font().pointSizeF());
 }
 
 } // namespace
