@@ -16,6 +16,7 @@
 #include "ui/shell/Messenger.h"
 #include "ui/shell/PageBar.h"
 #include "ui/shell/Theme.h"
+#include "ui/widgets/controls/ParentFont.h"
 
 using namespace Qt::StringLiterals;
 
@@ -174,6 +175,8 @@ WhyOldBiblesScreen::WhyOldBiblesScreen(const StateServices* state, std::optional
     }
     column->addStretch(1);
     page->addWidget(infoScroll(body, u"why-old-bibles-list"_s, this), 1);
+    // The lines were sized from the page's font as it was made: they follow its later changes.
+    followParentFontsBelow(content);
     // Brief messages (the Offline one) rise at the foot of this page.
     new Messenger(this);
 }

@@ -333,6 +333,8 @@ void SettingsScreen::buildLanguageRows()
             QFont bold = heading->font();
             bold.setBold(true);
             heading->setFont(bold);
+            // A font set whole keeps its size: it follows the text size only so.
+            followParentFont(heading, 1.0);
             rows->addWidget(heading);
             for (const QString& code : codes) {
                 const bool primary = code == m_state.primary();
@@ -1247,8 +1249,8 @@ void SettingsScreen::showRedLetters()
     title->setText(t(u"app.red_letters"_s));
     QFont bold = title->font();
     bold.setBold(true);
-    bold.setPointSizeF(bold.pointSizeF() * 1.2);
     title->setFont(bold);
+    followParentFont(title, 1.2);
     auto* text = new QTextEdit(dialog);
     text->setObjectName(u"red-letters-full"_s);
     text->setReadOnly(true);

@@ -78,6 +78,7 @@ AboutThisCopy::AboutThisCopy(AppState& state, std::function<void(QWidget*)> open
     QFont bold = m_title->font();
     bold.setBold(true);
     m_title->setFont(bold);
+    followParentFont(m_title, 1.0);
     m_copy->setObjectName(u"about-copy"_s);
     m_copy->setFlat(true);
     m_lines->setObjectName(u"about-lines"_s);

@@ -2,7 +2,9 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QMap>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -102,6 +104,26 @@ TEST_F(WhyOldBiblesScreenTest, TheEnglishPageShowsItsTitleAndSourcesWithoutTheNo
     EXPECT_EQ(second->findChildren<WhyAddress*>().size(), 1);
     for (const WhyText* text : second->findChildren<WhyText*>())
         EXPECT_NE(text->text().trimmed(), u"."_s);
+}
+
+// The page is made before it joins the window; the reader's text size reaches it afterwards and
+// every line grows with it, keeping the larger body lines larger than the sources.
+TEST_F(WhyOldBiblesScreenTest, TheLinesGrowWithTheTextSize)
+{
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* page = new WhyOldBiblesScreen(&texts, std::nullopt);
+    layout->addWidget(page);
+    const QList<WhyText*> lines = page->findChildren<WhyText*>();
+    ASSERT_FALSE(lines.isEmpty());
+    QMap<WhyText*, double> before;
+    for (WhyText* line : lines)
+        before.insert(line, line->font().pointSizeF());
+    QFont large = window.font();
+    large.setPointSizeF(large.pointSizeF() * 1.4);
+    window.setFont(large);
+    for (WhyText* line : lines)
+        EXPECT_NEAR(line->font().pointSizeF(), before.value(line) * 1.4, 0.05) << line->text().toStdString();
 }
 
 TEST_F(WhyOldBiblesScreenTest, ALanguageWithoutItsEssayShowsTheEnglishOneUnderTheNote)

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QList>
 #include <QPointer>
 #include <QWidget>
 
@@ -99,6 +100,25 @@ void followParentFont(QWidget* widget, double scale)
     else
         follower = new ParentFontFollower(widget, scale);
     follower->apply();
+}
+
+void followParentFontsBelow(QWidget* top)
+{
+    if (!top)
+        return;
+    // All shares first: following one changes the sizes the next is measured against.
+    QList<std::pair<QWidget*, double>> shares;
+    for (QWidget* widget : top->findChildren<QWidget*>()) {
+        const QWidget* parent = widget->parentWidget();
+        if (!parent || !widget->testAttribute(Qt::WA_SetFont))
+            continue;
+        const double own = widget->font().pointSizeF();
+        const double theirs = parent->font().pointSizeF();
+        if (own > 0 && theirs > 0)
+            shares.append({widget, own / theirs});
+    }
+    for (const auto& [widget, share] : shares)
+        followParentFont(widget, share);
 }
 
 } // namespace qf

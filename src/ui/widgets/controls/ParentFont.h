@@ -11,5 +11,8 @@ namespace qf {
 // parent) and keeps it so through every later change of the parent's font or of the parent itself.
 // Weight and the other attributes of the widget's own font stay. A second call changes the scale.
 void followParentFont(QWidget* widget, double scale);
+// For a tree built from fonts sized by hand: every widget below `top` whose font was set keeps
+// the share of its parent's size it has now.
+void followParentFontsBelow(QWidget* top);
 
 } // namespace qf
