@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -943,6 +944,20 @@ void TagsScreen::keyPressEvent(QKeyEvent* event)
         }
     }
     QWidget::keyPressEvent(event);
+}
+
+void TagsScreen::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    // A theme chosen while the tab lives: its rows and drawn icons take the new colours. Made again
+    // after the palette has reached every child, not while it is handed down.
+    if (event->type() == QEvent::PaletteChange) {
+        m_dirty = true;
+        QTimer::singleShot(0, this, [this] {
+            if (m_dirty && isVisible())
+                rebuild();
+        });
+    }
 }
 
 void TagsScreen::showEvent(QShowEvent* event)

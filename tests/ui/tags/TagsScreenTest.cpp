@@ -19,6 +19,7 @@
 #include "data/user/UserStore.h"
 #include "ui/history/rows/HistoryPlainRow.h"
 #include "ui/shell/ShellFixture.h"
+#include "ui/shell/Theme.h"
 #include "ui/tags/TagEntries.h"
 
 using namespace Qt::StringLiterals;
@@ -166,6 +167,39 @@ protected:
 
     TagsScreen* m_screen = nullptr;
 };
+
+// The colour a drawn icon is drawn in: that of its most opaque pixel.
+QColor iconInk(const QIcon& icon)
+{
+    const QImage image = icon.pixmap(20, 20).toImage();
+    QColor ink;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (const QColor c = image.pixelColor(x, y); !ink.isValid() || c.alpha() > ink.alpha())
+                ink = c;
+    ink.setAlpha(255);
+    return ink;
+}
+
+TEST_F(TagsScreenTest, TheDrawnIconsTakeANewTheme)
+{
+    const qint64 tag = tagWith(u"Light"_s, {{43, 3, 16}});
+    show();
+    for (const ThemeMode theme : {ThemeMode::Dark, ThemeMode::Light}) {
+        const bool dark = theme == ThemeMode::Dark;
+        SCOPED_TRACE(dark ? "dark" : "light");
+        m_window->setPalette(paletteFor(theme));
+        drain();
+        const QColor expected = (dark ? darkColors() : lightColors()).onSurfaceVariant;
+        for (const QString& key : {u"tags-select"_s, u"tag-menu-"_s + QString::number(tag)}) {
+            auto* button = find<QToolButton>(key);
+            ASSERT_NE(button, nullptr) << key.toStdString();
+            const QColor ink = iconInk(button->icon());
+            EXPECT_LT(std::abs(ink.lightness() - expected.lightness()), 24)
+                << key.toStdString() << " " << ink.name().toStdString() << " " << expected.name().toStdString();
+        }
+    }
+}
 
 TEST_F(TagsScreenTest, ANewTagTakesTheNextPaletteColourAndAnEmptyTagDoesNotOpen)
 {
