@@ -178,23 +178,43 @@ MessagesView* CommentsScreen::messages() const
 
 QPushButton* CommentsScreen::chip(const QString& key, QWidget* parent)
 {
-    const ThemeColors& colors = colorsOf(parent);
     auto* button = new QPushButton(parent);
     button->setObjectName(key);
     button->setCheckable(true);
     button->setCursor(Qt::PointingHandCursor);
     button->setFocusPolicy(Qt::StrongFocus);
-    button->setStyleSheet(u"QPushButton { border: 1px solid %1; border-radius: 8px; padding: 4px 12px; color: %2; "
-                          u"background: transparent; }"
-                          " QPushButton:checked { background: %3; color: %4; border-color: %3; }"
-                          " QPushButton:focus { border: 2px solid %5; }"_s.arg(
-                              colors.outline.name(QColor::HexArgb), colors.onSurfaceVariant.name(QColor::HexArgb),
-                              colors.secondaryContainer.name(QColor::HexArgb),
-                              colors.onSecondaryContainer.name(QColor::HexArgb), colors.primary.name(QColor::HexArgb)));
+    styleChip(button);
     button->installEventFilter(this);
     // The chip's look follows the filters, never its own toggling.
     connect(button, &QPushButton::clicked, button, [button] { button->setChecked(!button->isChecked()); });
     return button;
+}
+
+void CommentsScreen::styleChip(QPushButton* chip) const
+{
+    const ThemeColors& colors = colorsOf(this);
+    chip->setStyleSheet(u"QPushButton { border: 1px solid %1; border-radius: 8px; padding: 4px 12px; color: %2; "
+                        u"background: transparent; }"
+                        " QPushButton:checked { background: %3; color: %4; border-color: %3; }"
+                        " QPushButton:focus { border: 2px solid %5; }"_s.arg(
+                            colors.outline.name(QColor::HexArgb), colors.onSurfaceVariant.name(QColor::HexArgb),
+                            colors.secondaryContainer.name(QColor::HexArgb),
+                            colors.onSecondaryContainer.name(QColor::HexArgb), colors.primary.name(QColor::HexArgb)));
+}
+
+void CommentsScreen::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    // A theme chosen while the tab lives: the chips and the count line take its colours.
+    if (event->type() != QEvent::PaletteChange || !m_count)
+        return;
+    for (QPushButton* each : {m_all, m_messagesChip, m_mine, m_drafts, m_person})
+        styleChip(each);
+    for (QPushButton* each : std::as_const(m_langChips))
+        styleChip(each);
+    QPalette muted = m_count->palette();
+    muted.setColor(QPalette::WindowText, colorsOf(this).onSurfaceVariant);
+    m_count->setPalette(muted);
 }
 
 bool CommentsScreen::eventFilter(QObject* watched, QEvent* event)

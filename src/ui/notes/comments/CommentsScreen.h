@@ -49,10 +49,13 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     CommentsView view() const;
     QPushButton* chip(const QString& key, QWidget* parent);
+    // The chip's look in the theme in use.
+    void styleChip(QPushButton* chip) const;
     void refreshChips(const QStringList& codes);
     void refreshBody();
     const QList<PooledComment>& shown();
@@ -85,7 +88,7 @@ private:
     QPushButton* m_person;
     QStackedWidget* m_body;
     QWidget* m_listPage;
-    QLabel* m_count;
+    QLabel* m_count = nullptr;
     QStackedWidget* m_listStack;
     CommentsModel* m_model;
     CommentsList* m_list;

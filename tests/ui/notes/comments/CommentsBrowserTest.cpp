@@ -25,6 +25,7 @@
 #include "ui/notes/comments/CommentsModel.h"
 #include "ui/notes/comments/CommentsScreen.h"
 #include "ui/notes/publish/MessagesView.h"
+#include "ui/shell/Theme.h"
 
 using namespace qf;
 using namespace qf::test;
@@ -156,6 +157,23 @@ TEST_F(CommentsBrowser, ShowsTheChipsAndNoneWithAnEmptyCache)
     EXPECT_FALSE(shown(u"comments-chip-person"_s));
     EXPECT_EQ(count(), u"0 comments on this device, newest first"_s);
     EXPECT_TRUE(shown(u"comments-none"_s));
+}
+
+TEST_F(CommentsBrowser, TheChipsAndTheCountTakeANewTheme)
+{
+    open();
+    for (const ThemeMode theme : {ThemeMode::Dark, ThemeMode::Light}) {
+        const bool dark = theme == ThemeMode::Dark;
+        SCOPED_TRACE(dark ? "dark" : "light");
+        const ThemeColors& colors = dark ? darkColors() : lightColors();
+        scope->setPalette(paletteFor(theme));
+        QCoreApplication::processEvents();
+        // The chosen chip's fill in the theme's container colour.
+        const QImage chosen = find<QPushButton>(u"comments-chip-all"_s)->grab().toImage();
+        const QColor fill = chosen.pixelColor(chosen.width() / 2, 3);
+        EXPECT_LT(std::abs(fill.lightness() - colors.secondaryContainer.lightness()), 12) << fill.name().toStdString();
+        EXPECT_EQ(find<QLabel>(u"comments-count"_s)->palette().color(QPalette::WindowText), colors.onSurfaceVariant);
+    }
 }
 
 TEST_F(CommentsBrowser, ListsTheCacheUnderItsDaysAndOpensPlaces)
