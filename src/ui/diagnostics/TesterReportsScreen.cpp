@@ -1,6 +1,5 @@
 #include "ui/diagnostics/TesterReportsScreen.h"
 
-#include <QCheckBox>
 #include <QComboBox>
 #include <QFontDatabase>
 #include <QFrame>
@@ -174,12 +173,16 @@ TesterReportsScreen::TesterReportsScreen(AppState& state, QWidget* parent) : QWi
     rangeRow->addStretch(1);
     list->addLayout(rangeRow);
 
-    m_history = new QCheckBox(t(u"app.problem_history"_s), body);
-    m_history->setObjectName(u"report-history"_s);
-    connect(m_history, &QCheckBox::toggled, this, [this](bool on) {
-        m_withHistory = on;
-        remake();
-    });
+    // A row whose long title wraps: a plain tick box's text does not, and widened the page past a
+    // narrow window.
+    m_history = new SettingsSwitch(
+        u"report-history"_s,
+        [this](bool on) {
+            m_withHistory = on;
+            remake();
+        },
+        body);
+    m_history->setTexts(t(u"app.problem_history"_s), QString());
     list->addWidget(m_history);
     QLabel* hint = wrappedPlainLabel({}, body, 0.9);
     hint->setText(t(u"app.problem_json_hint"_s));

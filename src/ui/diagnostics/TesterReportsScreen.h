@@ -6,7 +6,6 @@
 
 #include <QWidget>
 
-class QCheckBox;
 class QComboBox;
 class QLabel;
 class QPlainTextEdit;
@@ -47,7 +46,7 @@ private:
     QLabel* m_lastStopLine;
     SettingsSwitch* m_feedback;
     QComboBox* m_range;
-    QCheckBox* m_history;
+    SettingsSwitch* m_history;
     QPlainTextEdit* m_json;
 };
 

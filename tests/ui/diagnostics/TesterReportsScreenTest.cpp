@@ -7,6 +7,8 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -74,6 +76,21 @@ TEST_F(TesterReportsTest, TheHistoryBoxAndTheSpanRemakeTheReport)
     EXPECT_EQ(report()["covers"]["days"], "all");
     EXPECT_EQ(report()["covers"]["reading_history"], true) << "the span change keeps the box";
     EXPECT_EQ(m_state->settings().setting(u"problem_report_days"_s), u"all"_s);
+}
+
+// In a narrow window with large text every line wraps inside the page: nothing pushes it wider
+// than the window (a tick box's long text once did, and cut the lines at the right edge).
+TEST_F(TesterReportsTest, ThePageFitsANarrowWindowWithLargeText)
+{
+    QFont large = host->font();
+    large.setPointSizeF(large.pointSizeF() * 1.4);
+    host->setFont(large);
+    host->resize(480, 800);
+    test::drainEvents();
+    auto* list = find<QScrollArea>(u"tester-reports-list"_s);
+    ASSERT_NE(list, nullptr);
+    EXPECT_LE(list->widget()->width(), list->viewport()->width());
+    EXPECT_EQ(list->horizontalScrollBar()->maximum(), 0);
 }
 
 TEST_F(TesterReportsTest, DeleteEmptiesTheErrorsAfterAskingAndCopyCopiesTheReport)

@@ -2,6 +2,8 @@
 
 #include <QLabel>
 
+#include "ui/widgets/controls/ParentFont.h"
+
 namespace qf {
 
 QLabel* wrappedPlainLabel(const QString& text, QWidget* parent, double scale)
@@ -9,11 +11,8 @@ QLabel* wrappedPlainLabel(const QString& text, QWidget* parent, double scale)
     auto* label = new QLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
-    if (scale != 1.0) {
-        QFont font = label->font();
-        font.setPointSizeF(font.pointSizeF() * scale);
-        label->setFont(font);
-    }
+    if (scale != 1.0)
+        followParentFont(label, scale);
     return label;
 }
 
