@@ -33,7 +33,7 @@
 #include "ui/shell/Messenger.h"
 #include "ui/shell/Theme.h"
 #include "ui/verse/VerseChips.h"
-#include "ui/widgets/controls/PageChoiceBox.h"
+#include "ui/widgets/controls/WheelGuard.h"
 
 using namespace Qt::StringLiterals;
 
@@ -59,6 +59,8 @@ QLabel* mutedLine(const QString& text, QWidget* parent)
 // width.
 void plainChoice(QComboBox* box)
 {
+    // Scrolling the page past it never picks another choice.
+    wheelOnlyWhenFocused(box);
     box->setFrame(false);
     box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     box->setMinimumContentsLength(8);
@@ -95,7 +97,7 @@ NotesPanel::NotesPanel(AppState& state, NotesPanelArgs args, OpenPublish openPub
       m_draftKey(noteDraftKey(m_args.lang, m_args.level, m_args.place)), m_others(new QLabel(this)),
       m_refresh(new QToolButton(this)), m_busy(new BusyCircle(this)), m_comments(new QWidget(this)),
       m_commentsColumn(new QVBoxLayout(m_comments)), m_editor(new CappedTextEdit(kEditorCap, 3, 8, this)),
-      m_target(new PageChoiceBox(this)), m_section(new PageChoiceBox(this)), m_save(new QPushButton(this)),
+      m_target(new QComboBox(this)), m_section(new QComboBox(this)), m_save(new QPushButton(this)),
       m_mine(new QWidget(this)), m_mineColumn(new QVBoxLayout(m_mine))
 {
     setObjectName(u"notes-panel"_s);

@@ -35,7 +35,7 @@
 #include "ui/shell/PageBar.h"
 #include "ui/shell/PageStack.h"
 #include "ui/shell/Theme.h"
-#include "ui/widgets/controls/PageChoiceBox.h"
+#include "ui/widgets/controls/WheelGuard.h"
 #include "ui/widgets/fit/ReadingWidth.h"
 
 using namespace Qt::StringLiterals;
@@ -137,7 +137,8 @@ PublishScreen::PublishScreen(AppState& state, QWidget* parent)
     auto* signRow = new QHBoxLayout(m_signRow);
     signRow->setContentsMargins(0, 0, 0, 0);
     signRow->addWidget(plainLine(state.t(u"app.sig_sign_with"_s), m_signRow));
-    m_signWith = new PageChoiceBox(m_signRow);
+    m_signWith = new QComboBox(m_signRow);
+    wheelOnlyWhenFocused(m_signWith);
     m_signWith->setObjectName(u"publish-sign-with"_s);
     m_signWith->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     m_signWith->setMinimumContentsLength(10);
@@ -318,7 +319,8 @@ void PublishScreen::refresh()
             where->addWidget(place, 1);
             const QList<Section> sections = sectionsFor(note.level);
             if (note.status.tickable() && sections.size() >= 2) {
-                auto* section = new PageChoiceBox(card);
+                auto* section = new QComboBox(card);
+                wheelOnlyWhenFocused(section);
                 section->setObjectName(u"publish-section-"_s + id);
                 section->setFrame(false);
                 section->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
