@@ -60,7 +60,7 @@ void NavStrip::fitRailWidth()
         bold.setWeight(QFont::DemiBold);
         widest = std::max(widest, QFontMetrics(bold).horizontalAdvance(button->label()));
     }
-    const int wanted = std::max(spacing::railWidth, widest + 2 * spacing::small);
+    const int wanted = std::max(spacing::railWidth, widest + spacing::tiny);
     if (width() != wanted || minimumWidth() != wanted)
         setFixedWidth(wanted);
 }
