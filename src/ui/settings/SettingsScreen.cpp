@@ -1,5 +1,6 @@
 #include "ui/settings/SettingsScreen.h"
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 
@@ -105,6 +106,22 @@ void setText(QLabel* label, const QString& text)
 {
     if (label->text() != text)
         label->setText(text);
+}
+
+// The address dialogs hold a whole web address, not the few letters a name needs: the dialog
+// widens (within the window), and its field with it.
+void widenAddressField(QWidget* page)
+{
+    const QList<QLineEdit*> fields = page->findChildren<QLineEdit*>(u"ask-text-field"_s);
+    if (fields.isEmpty())
+        return;
+    QWidget* dialog = fields.last()->window();
+    const int wanted = std::min(480, page->window()->width() - 2 * spacing::wide);
+    if (dialog == page->window() || dialog->width() >= wanted)
+        return;
+    // About the same centre as before.
+    const QRect before = dialog->geometry();
+    dialog->setGeometry(before.x() - (wanted - before.width()) / 2, before.y(), wanted, before.height());
 }
 
 void leadWith(SettingsLinkRow* row, SettingsIcon icon)
@@ -1309,6 +1326,7 @@ void SettingsScreen::editDataSource()
             page->m_state.settings().setDataBase(checked->value());
         },
         false, library->base());
+    widenAddressField(this);
 }
 
 void SettingsScreen::editCommunitySite()
@@ -1331,6 +1349,7 @@ void SettingsScreen::editCommunitySite()
             page->m_state.settings().setCommunitySite(checked->value());
         },
         false, m_state.notes().site());
+    widenAddressField(this);
 }
 
 } // namespace qf

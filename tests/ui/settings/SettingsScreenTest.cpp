@@ -426,6 +426,7 @@ TEST_F(SettingsScreenTest, TheAddressDialogsStoreOnlyUsableAddresses)
         ASSERT_NE(ask, nullptr);
         auto* field = ask->findChild<QLineEdit*>(u"ask-text-field"_s);
         ASSERT_NE(field, nullptr);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return field->width() >= 400; }, 2000)) << "room for a whole address";
         EXPECT_EQ(field->text(), before) << "the field starts with the current address";
         field->setText(c.typed);
         ask->findChild<QPushButton*>(u"ask-text-ok"_s)->click();
