@@ -1,5 +1,7 @@
 #include "ui/settings/SettingsIcons.h"
 
+#include <cmath>
+
 #include <QPainter>
 #include <QPainterPath>
 
@@ -81,6 +83,24 @@ void draw(SettingsIcon icon, QPainter& p)
         p.drawEllipse(QPointF(12, 12), 3.5, 8);
         p.drawLine(QPointF(4, 12), QPointF(20, 12));
         break;
+    case SettingsIcon::Copy:
+        p.drawRoundedRect(QRectF(8.5, 8.5, 11, 11), 1.5, 1.5);
+        p.drawPolyline(QPolygonF(
+            {QPointF(5.5, 15.5), QPointF(4.5, 15.5), QPointF(4.5, 4.5), QPointF(15.5, 4.5), QPointF(15.5, 5.5)}));
+        break;
+    case SettingsIcon::New: {
+        // A badge of eight points around a star mark.
+        QPolygonF badge;
+        for (int i = 0; i < 16; ++i) {
+            const double angle = i * 3.14159265358979 / 8;
+            const double r = i % 2 == 0 ? 9 : 6.5;
+            badge << QPointF(12 + r * std::cos(angle), 12 + r * std::sin(angle));
+        }
+        p.drawPolygon(badge);
+        p.drawLine(QPointF(12, 8.5), QPointF(12, 13));
+        p.drawPoint(QPointF(12, 15.5));
+        break;
+    }
     case SettingsIcon::Refresh:
         p.drawArc(QRectF(5, 5, 14, 14), 60 * 16, 290 * 16);
         p.drawLine(QPointF(15.5, 3.5), QPointF(15.5, 7.5));

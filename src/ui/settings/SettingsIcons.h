@@ -22,6 +22,8 @@ enum class SettingsIcon
     Globe,     // where notes are published
     Refresh,   // counting the reading places again
     Translate, // the reading language
+    Copy,      // copying the lines of this copy
+    New,       // what's new
 };
 
 QIcon settingsIcon(SettingsIcon icon, const QColor& color, int size = 22);

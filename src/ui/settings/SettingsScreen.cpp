@@ -1044,7 +1044,10 @@ void SettingsScreen::buildInternalRows()
     resetRow->addStretch(1);
     add(
         kInternal, resetBox, [this] { return QStringList{t(u"app.reset_defaults"_s)}; },
-        [this, reset] { reset->setText(t(u"app.reset_defaults"_s)); });
+        [this, reset] {
+            reset->setText(t(u"app.reset_defaults"_s));
+            reset->setIcon(settingsIcon(SettingsIcon::Refresh, colorsOf(this).onSurfaceVariant, 18));
+        });
 }
 
 // --- Refreshing and narrowing ---

@@ -15,6 +15,7 @@
 #include "state/notes/Notes.h"
 #include "state/packs/CoreLink.h"
 #include "state/packs/DatabaseKeeper.h"
+#include "ui/settings/SettingsIcons.h"
 #include "ui/shell/CopyLinks.h"
 #include "ui/shell/LocalTime.h"
 #include "ui/shell/Theme.h"
@@ -152,6 +153,9 @@ void AboutThisCopy::refresh()
     m_title->setText(m_state.t(u"app.about_copy"_s));
     m_copy->setText(m_state.t(u"app.copy"_s));
     m_whatsNew->setText(m_state.t(u"app.whats_new"_s));
+    const QColor ink = colorsOf(this).onSurfaceVariant;
+    m_copy->setIcon(settingsIcon(SettingsIcon::Copy, ink, 18));
+    m_whatsNew->setIcon(settingsIcon(SettingsIcon::New, ink, 18));
     const QString text = lines().join(u'\n');
     if (m_lines->text() != text)
         m_lines->setText(text);

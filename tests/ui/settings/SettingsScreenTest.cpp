@@ -150,6 +150,8 @@ TEST_F(SettingsScreenTest, TheEmptySearchShowsEverySectionWithTheInternalOneClos
         });
         EXPECT_TRUE(leads) << key.toStdString();
     }
+    for (const QString& key : {u"about-copy"_s, u"about-whats-new"_s, u"settings-reset"_s})
+        EXPECT_FALSE(find<QPushButton>(key)->icon().isNull()) << key.toStdString();
 }
 
 // The reader's text size reaches the window after the page was made: headings stay larger and
