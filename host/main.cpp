@@ -9,6 +9,7 @@
 #include "MainWindow.h"
 #include "ProgramIdentity.h"
 #include "RunningInstance.h"
+#include "StopSignals.h"
 #include "WindowPlace.h"
 #include "engine/GuardedApplication.h"
 
@@ -30,6 +31,8 @@ int main(int argc, char** argv)
     qf::host::MainWindow window;
     window.keepPlaceIn(QDir(root).filePath(QLatin1String(qf::host::kWindowStateFile)));
     QObject::connect(&running, &qf::host::RunningInstance::arrived, &window, &qf::host::MainWindow::takeArrival);
+    qf::host::StopSignals stops;
+    QObject::connect(&stops, &qf::host::StopSignals::stopAsked, &window, &QWidget::close);
     window.show();
     QTimer::singleShot(0, &window, [&window] { window.startApp(); });
     return app.exec();
