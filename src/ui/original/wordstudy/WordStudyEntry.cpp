@@ -28,8 +28,10 @@
 #include "ui/original/wordstudy/WordStudyIcons.h"
 #include "ui/pickers/ChipWrap.h"
 #include "ui/shell/PageStack.h"
+#include "ui/shell/ShellIcons.h"
 #include "ui/shell/Theme.h"
 #include "ui/topics/TopicPageOpener.h"
+#include "ui/verse/VerseChips.h"
 #include "ui/widgets/books/BookStrip.h"
 #include "ui/widgets/controls/FormsLine.h"
 #include "ui/widgets/controls/MoreInPlace.h"
@@ -75,6 +77,8 @@ QPushButton* chip(const QString& text, const QString& key, QWidget* parent)
     auto* button = new QPushButton(text, parent);
     button->setObjectName(key);
     button->setCursor(Qt::PointingHandCursor);
+    // A compact chip: as wide as its text, not a dialog button's least width.
+    setChipLook(button);
     return button;
 }
 
@@ -400,6 +404,7 @@ void WordStudyEntry::addTopics()
             const QString name = translated.value(topic.topic.topic, topic.topic.topic);
             QPushButton* button =
                 chip(name + u"  "_s + QString::number(topic.count), u"ws-topic-"_s + topic.topic.topic, chips);
+            button->setIcon(shellIcon(ShellIcon::Topics, colorsOf(this).onSurfaceVariant, 18));
             connect(button, &QPushButton::clicked, this, [this, topic = topic.topic, code] {
                 m_state.history().recordTopic(code, topic.source, topic.topic);
                 pushTopicPage(m_state, this, topic.topic, code, false);
