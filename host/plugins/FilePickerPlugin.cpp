@@ -1,5 +1,6 @@
 #include "plugins/FilePickerPlugin.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -45,7 +46,9 @@ void FilePickerPlugin::registerWith(const engine::PluginRegistrar& registrar)
             } else if (method == QLatin1String("save")) {
                 const QByteArray bytes = args.value(QStringLiteral("bytes")).toByteArray();
                 dialog->setAcceptMode(QFileDialog::AcceptSave);
-                dialog->setDirectory(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+                // A home without a documents folder: its own folder, not the one the program runs in.
+                const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+                dialog->setDirectory(QDir(documents).exists() ? documents : QDir::homePath());
                 dialog->selectFile(QFileInfo(args.value(QStringLiteral("name")).toString()).fileName());
                 QObject::connect(dialog, &QFileDialog::fileSelected, dialog, [reply, bytes](const QString& path) {
                     QFile file(path);
