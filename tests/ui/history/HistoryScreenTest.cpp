@@ -26,6 +26,7 @@
 #include "platform/sql/SqlDatabase.h"
 #include "state/history/History.h"
 #include "state/settings/Settings.h"
+#include "ui/IconInk.h"
 #include "ui/history/HistoryTexts.h"
 #include "ui/history/HistoryTimes.h"
 #include "ui/history/find/HistoryDaysDialog.h"
@@ -149,19 +150,6 @@ TEST_F(HistoryScreenTest, AnEmptyHistorySaysSoAndOnlyTheWordsSwitchWorks)
     EXPECT_EQ(m_state->settings().setting(u"history_words"_s), before ? u"off"_s : u"on"_s);
 }
 
-// The colour a drawn icon is drawn in: that of its most opaque pixel.
-QColor iconInk(const QIcon& icon)
-{
-    const QImage image = icon.pixmap(24, 24).toImage();
-    QColor ink;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if (const QColor c = image.pixelColor(x, y); !ink.isValid() || c.alpha() > ink.alpha())
-                ink = c;
-    ink.setAlpha(255);
-    return ink;
-}
-
 TEST_F(HistoryScreenTest, TheToolIconsTakeANewTheme)
 {
     start();
@@ -173,7 +161,7 @@ TEST_F(HistoryScreenTest, TheToolIconsTakeANewTheme)
         QCoreApplication::processEvents();
         const QColor expected = (dark ? darkColors() : lightColors()).onSurfaceVariant;
         for (const QString& key : {u"history-days"_s, u"history-words-switch"_s, u"history-select"_s}) {
-            const QColor ink = iconInk(screen->findChild<QToolButton*>(key)->icon());
+            const QColor ink = qf::test::iconInk(screen->findChild<QToolButton*>(key)->icon(), 24);
             EXPECT_LT(std::abs(ink.lightness() - expected.lightness()), 24)
                 << key.toStdString() << " " << ink.name().toStdString() << " " << expected.name().toStdString();
         }

@@ -17,6 +17,7 @@
 #include <QToolButton>
 
 #include "data/user/UserStore.h"
+#include "ui/IconInk.h"
 #include "ui/history/rows/HistoryPlainRow.h"
 #include "ui/shell/ShellFixture.h"
 #include "ui/shell/Theme.h"
@@ -168,19 +169,6 @@ protected:
     TagsScreen* m_screen = nullptr;
 };
 
-// The colour a drawn icon is drawn in: that of its most opaque pixel.
-QColor iconInk(const QIcon& icon)
-{
-    const QImage image = icon.pixmap(20, 20).toImage();
-    QColor ink;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if (const QColor c = image.pixelColor(x, y); !ink.isValid() || c.alpha() > ink.alpha())
-                ink = c;
-    ink.setAlpha(255);
-    return ink;
-}
-
 TEST_F(TagsScreenTest, TheDrawnIconsTakeANewTheme)
 {
     const qint64 tag = tagWith(u"Light"_s, {{43, 3, 16}});
@@ -194,7 +182,7 @@ TEST_F(TagsScreenTest, TheDrawnIconsTakeANewTheme)
         for (const QString& key : {u"tags-select"_s, u"tag-menu-"_s + QString::number(tag)}) {
             auto* button = find<QToolButton>(key);
             ASSERT_NE(button, nullptr) << key.toStdString();
-            const QColor ink = iconInk(button->icon());
+            const QColor ink = qf::test::iconInk(button->icon(), 20);
             EXPECT_LT(std::abs(ink.lightness() - expected.lightness()), 24)
                 << key.toStdString() << " " << ink.name().toStdString() << " " << expected.name().toStdString();
         }
