@@ -1,5 +1,6 @@
 #include "ui/original/wordstudy/StrongsView.h"
 
+#include <algorithm>
 #include <memory>
 
 #include <QApplication>
@@ -482,14 +483,18 @@ TEST_F(StrongsViewTest, AClosedEditionCanBeOpenedForItsRenderingLine)
     show({{u"G25"_s}, u"en"_s, u"loved"_s, true, Ref{43, 3, 16}, std::nullopt, {}});
     find<QPushButton>(u"renderings-open-es"_s)->click();
     QCoreApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ASSERT_TRUE(state->databases().lang(u"es"_s));
-    EXPECT_FALSE(scope->findChild<QPushButton*>(u"renderings-open-es"_s)) << "the open edition has its line instead";
+    // The study is made again in steps: the line stands once they are done.
     const QString version = state->databases().lang(u"es"_s)->version() + u": "_s;
-    bool found = false;
-    for (const QLabel* label : scope->findChildren<QLabel*>())
-        found = found || label->text().startsWith(version);
-    EXPECT_TRUE(found) << version.toStdString();
+    auto lineShown = [this, &version] {
+        const QList<QLabel*> labels = scope->findChildren<QLabel*>();
+        return std::any_of(labels.begin(), labels.end(),
+                           [&version](const QLabel* label) { return label->text().startsWith(version); });
+    };
+    auto buttonGone = [this] { return !scope->findChild<QPushButton*>(u"renderings-open-es"_s); };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return lineShown() && buttonGone(); }, 5000));
+    EXPECT_TRUE(buttonGone()) << "the open edition has its line instead";
+    EXPECT_TRUE(lineShown()) << version.toStdString();
 }
 
 TEST_F(StrongsViewTest, ASheetThatGoesTakesItsWordAlongUnlessAnotherWasChosen)
