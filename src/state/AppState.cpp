@@ -94,7 +94,20 @@ AppState::AppState(std::unique_ptr<SqlPlatform> platform, QString assetsDir, Opt
     m_view = std::make_unique<ViewState>(*this);
     m_settings = std::make_unique<Settings>(*this, m_fields);
     m_chores = std::make_unique<Chores>(*this);
-    m_notes = std::make_unique<Notes>(*this);
+    NotesHost notesHost;
+    notesHost.credentials = m_options.credentials;
+    notesHost.setting = [this](Setting key) { return m_settings->setting(key); };
+    notesHost.setSwitch = [this](Setting key, bool on) { m_settings->setSwitch(key, on); };
+    notesHost.bookSlug = [this](int book) { return m_reading->slugOf(book); };
+    notesHost.bookOfSlug = [this](const QString& slug) { return m_reading->bookOfSlug(slug); };
+    notesHost.clock = [this] { return now(); };
+    notesHost.notify = [this] { announceStoreMoves(); };
+    notesHost.userStoreWritten = [this] { (void)m_saver->changed(); };
+    notesHost.whenCoreReady = [this](std::function<void()> then) { m_packs->coreReady(std::move(then)); };
+    notesHost.returnStart = [this] { return m_returnStart; };
+    notesHost.contact = [this](bool reached) { m_chores->contact(reached); };
+    notesHost.takeDailyNotes = [this] { return m_chores->takeDailyNotes(m_chores->allowed()); };
+    m_notes = std::make_unique<Notes>(*m_keeper, m_fields, std::move(notesHost));
     m_packs = std::make_unique<Packs>(*this, m_fields, *m_datasetDownloads);
 
     m_start = std::make_unique<StartSequence>(*this, m_fields);

@@ -218,6 +218,7 @@ void StartSequence::makeReadingParts()
     m_state.history().attach(user);
     m_state.reading().attach(user);
     m_state.bookmarks().attach(user);
+    m_state.notes().attach(user);
 }
 
 void StartSequence::readOffline()
@@ -244,7 +245,7 @@ void StartSequence::makeLibrary()
 void StartSequence::makeCommunity()
 {
     // The community tables and engine on the user connection.
-    m_state.notes().attach();
+    m_state.notes().makeCommunity();
 }
 
 void StartSequence::readLanguages()

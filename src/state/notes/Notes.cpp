@@ -15,21 +15,16 @@
 #include "community/KeychainCredentialStore.h"
 #include "community/MessageBox.h"
 #include "community/SendQueue.h"
+#include "data/user/MirrorFields.h"
 #include "data/user/SettingsTable.h"
-#include "data/user/UserDbSaver.h"
 #include "data/user/UserStore.h"
 #include "platform/ErrorReport.h"
 #include "platform/Errors.h"
 #include "platform/Guarded.h"
-#include "state/AppState.h"
-#include "state/chores/Chores.h"
 #include "state/notes/ShownComments.h"
 #include "state/packs/DatabaseKeeper.h"
-#include "state/packs/Packs.h"
-#include "state/reading/Reading.h"
 #include "state/reading/ReadingPlace.h"
 #include "state/settings/SettingValues.h"
-#include "state/settings/Settings.h"
 
 using namespace Qt::StringLiterals;
 
@@ -47,24 +42,28 @@ QStringList sortedCodes(QStringList codes)
 
 } // namespace
 
-Notes::Notes(AppState& state) : m_state(state) {}
+Notes::Notes(const DatabaseKeeper& databases, const MirrorFields& fields, NotesHost host, QObject* parent)
+    : QObject(parent), m_databases(databases), m_fields(fields), m_host(std::move(host))
+{
+}
 
 Notes::~Notes() = default;
 
-void Notes::attach()
+void Notes::attach(UserStore& user)
 {
-    const StateOptions& options = m_state.options();
-    m_credentials = options.credentials ? options.credentials() : std::make_unique<KeychainCredentialStore>();
+    m_user = &user;
+}
+
+void Notes::makeCommunity()
+{
+    if (!m_user)
+        throw std::logic_error("the community engine needs the user store");
+    m_credentials = m_host.credentials ? m_host.credentials() : std::make_unique<KeychainCredentialStore>();
     m_vault = std::make_unique<KeyVault>(*m_credentials);
-    UserDbSaver* saver = m_state.saver();
-    UserStore& user = *m_state.user();
-    m_communityStore = std::make_unique<CommunityStore>(user.db(), *m_vault, [saver] { (void)saver->changed(); });
-    const QString site = m_state.settings().setting(Setting::CommunitySite).value_or(Community::defaultSite());
-    Reading& reading = m_state.reading();
-    m_community = std::make_unique<Community>(
-        user, *m_communityStore, [&reading](int book) { return reading.slugOf(book); },
-        [&reading](const QString& slug) { return reading.bookOfSlug(slug); }, site, HttpClientFactory{}, nullptr,
-        [this] { return m_state.now(); });
+    m_communityStore = std::make_unique<CommunityStore>(m_user->db(), *m_vault, m_host.userStoreWritten);
+    const QString site = m_host.setting(Setting::CommunitySite).value_or(Community::defaultSite());
+    m_community = std::make_unique<Community>(*m_user, *m_communityStore, m_host.bookSlug, m_host.bookOfSlug, site,
+                                              HttpClientFactory{}, nullptr, m_host.clock);
 }
 
 void Notes::announceCommentMoves()
@@ -79,22 +78,22 @@ void Notes::announceCommentMoves()
 
 bool Notes::dailyNotesPull() const
 {
-    return m_state.settings().setting(Setting::NotesDailyPull) == u"on"_s;
+    return m_host.setting(Setting::NotesDailyPull) == u"on"_s;
 }
 
 void Notes::setDailyNotesPull(bool on)
 {
-    m_state.settings().setSwitch(Setting::NotesDailyPull, on);
+    m_host.setSwitch(Setting::NotesDailyPull, on);
 }
 
 bool Notes::autoPublishNotes() const
 {
-    return m_state.settings().setting(Setting::NotesAutoPublish) == u"on"_s;
+    return m_host.setting(Setting::NotesAutoPublish) == u"on"_s;
 }
 
 void Notes::setAutoPublishNotes(bool on)
 {
-    m_state.settings().setSwitch(Setting::NotesAutoPublish, on);
+    m_host.setSwitch(Setting::NotesAutoPublish, on);
 }
 
 void Notes::setShowOthersNotes(bool on)
@@ -103,7 +102,7 @@ void Notes::setShowOthersNotes(bool on)
         return;
     m_community->hiding().setShowOthers(on);
     Q_EMIT commentsChanged();
-    m_state.announceStoreMoves();
+    m_host.notify();
 }
 
 bool Notes::showOthersNotes() const
@@ -131,7 +130,7 @@ bool Notes::isAuthor(const QString& typed) const
 
 int Notes::ownNoteCount() const
 {
-    UserStore* user = m_state.user();
+    UserStore* user = m_user;
     return user ? static_cast<int>(user->notes().size()) : 0;
 }
 
@@ -142,26 +141,26 @@ int Notes::waitingCount() const
 
 std::optional<OutboxNote> Notes::ownNote(qint64 id) const
 {
-    UserStore* user = m_state.user();
+    UserStore* user = m_user;
     return user ? user->note(id) : std::nullopt;
 }
 
 QList<OutboxNote> Notes::ownNotes(const std::optional<Ref>& kjv) const
 {
-    UserStore* user = m_state.user();
+    UserStore* user = m_user;
     return user ? user->notes(kjv) : QList<OutboxNote>();
 }
 
 QList<OutboxNote> Notes::ownNotesAt(const QString& level, int book, int chapter) const
 {
-    UserStore* user = m_state.user();
+    UserStore* user = m_user;
     return user ? user->notesAt(level, book, chapter) : QList<OutboxNote>();
 }
 
 int Notes::failedNoteCount() const
 {
     int failed = 0;
-    if (UserStore* user = m_state.user())
+    if (UserStore* user = m_user)
         for (const OutboxNote& note : user->notesWithStatus(NoteStatus(NoteStatus::Failed)))
             failed += note.status.ticked() ? 1 : 0;
     return failed;
@@ -175,7 +174,7 @@ bool Notes::hideCommentHere(const Comment& comment)
         return false;
     m_community->hiding().hideCommentHere(comment);
     Q_EMIT commentsChanged();
-    m_state.announceStoreMoves();
+    m_host.notify();
     return true;
 }
 
@@ -190,18 +189,17 @@ bool Notes::showHiddenAgain()
         return false;
     m_community->hiding().showHiddenAgain();
     Q_EMIT commentsChanged();
-    m_state.announceStoreMoves();
+    m_host.notify();
     return true;
 }
 
 std::function<void(QueuedFate)> Notes::afterQueued(bool hid, std::function<void(QueuedFate)> done)
 {
-    AppState* state = &m_state;
-    return [state, hid, done = std::move(done)](QueuedFate fate) {
+    return [this, hid, done = std::move(done)](QueuedFate fate) {
         if (hid)
-            Q_EMIT state->notes().commentsChanged();
-        Q_EMIT state->notes().queueChanged();
-        state->announceStoreMoves();
+            Q_EMIT commentsChanged();
+        Q_EMIT queueChanged();
+        m_host.notify();
         if (done)
             done(fate);
     };
@@ -229,16 +227,15 @@ bool Notes::sendAgain(const Json& body, std::function<void(QueuedFate)> done)
 {
     if (!m_community)
         return false;
-    AppState* state = &m_state;
     SendQueue* queue = &m_community->queue();
-    m_community->queue().send(body, [state, queue, body, done = std::move(done)](int) {
+    m_community->queue().send(body, [this, queue, body, done = std::move(done)](int) {
         QueuedFate fate;
         const std::optional<SendTry> tried = queue->lastTry(body);
         fate.notAccepted = tried && tried->fate == SendTry::Fate::NotAccepted;
         fate.reason = tried ? tried->reason : QString();
         fate.waiting = !fate.notAccepted && queue->isWaiting(body);
-        Q_EMIT state->notes().queueChanged();
-        state->announceStoreMoves();
+        Q_EMIT queueChanged();
+        m_host.notify();
         if (done)
             done(fate);
     });
@@ -249,10 +246,9 @@ bool Notes::sendQueued(std::function<void(int left)> done)
 {
     if (!m_community)
         return false;
-    AppState* state = &m_state;
-    m_community->queue().send(std::nullopt, [state, done = std::move(done)](int left) {
-        Q_EMIT state->notes().queueChanged();
-        state->announceStoreMoves();
+    m_community->queue().send(std::nullopt, [this, done = std::move(done)](int left) {
+        Q_EMIT queueChanged();
+        m_host.notify();
         if (done)
             done(left);
     });
@@ -451,8 +447,7 @@ void Notes::prepareComments()
     if (!m_communityStore)
         return;
     m_communityStore->prepareLater();
-    m_communityStore->parseOnWorker(&m_state,
-                                    CommunityStore::preferredLanguages(m_state.primary(), m_state.parallel()));
+    m_communityStore->parseOnWorker(this, CommunityStore::preferredLanguages(m_fields.primary, m_fields.parallel));
 }
 
 void Notes::settingsImported(const QSet<QString>& keys)
@@ -471,17 +466,17 @@ void Notes::linkImportedNotes()
 
 QList<NoteMessage> Notes::noteMessages() const
 {
-    return m_state.user() ? messages().all() : QList<NoteMessage>();
+    return m_user ? messages().all() : QList<NoteMessage>();
 }
 
 int Notes::unreadMessages() const
 {
-    return m_state.user() ? messages().unread() : 0;
+    return m_user ? messages().unread() : 0;
 }
 
 MessageBox Notes::messages() const
 {
-    UserStore* user = m_state.user();
+    UserStore* user = m_user;
     if (!user)
         throw std::logic_error("the user store is made by init");
     return MessageBox(*user);
@@ -490,13 +485,13 @@ MessageBox Notes::messages() const
 void Notes::notesMoved()
 {
     announceCommentMoves();
-    m_state.announceStoreMoves();
+    m_host.notify();
     Q_EMIT notesChanged();
 }
 
 void Notes::updateNote(qint64 id, const NoteChange& change)
 {
-    UserStore* user = m_state.user();
+    UserStore* user = m_user;
     if (!user)
         return;
     user->updateNote(id, change);
@@ -506,7 +501,7 @@ void Notes::updateNote(qint64 id, const NoteChange& change)
 qint64 Notes::addNote(const Ref& kjv, const QString& lang, const QString& text, const QString& anchor,
                       const QString& level)
 {
-    UserStore* user = m_state.user();
+    UserStore* user = m_user;
     if (!user)
         return 0;
     const qint64 id = user->addNote(kjv, lang, text, anchor, level);
@@ -516,7 +511,7 @@ qint64 Notes::addNote(const Ref& kjv, const QString& lang, const QString& text, 
 
 void Notes::deleteNote(qint64 id)
 {
-    UserStore* user = m_state.user();
+    UserStore* user = m_user;
     if (!user)
         return;
     user->deleteNote(id);
@@ -525,7 +520,7 @@ void Notes::deleteNote(qint64 id)
 
 qint64 Notes::restoreNote(const OutboxNote& note)
 {
-    UserStore* user = m_state.user();
+    UserStore* user = m_user;
     if (!user)
         return 0;
     const qint64 id = user->restoreNote(note);
@@ -584,7 +579,7 @@ void Notes::refreshPlace(const QString& lang, const QString& page, const QString
     const bool asked = guarded(u"place refresh"_s, [&] {
         m_community->comments().refreshPlace(lang, page, books, langs, mine, [this, done](Result<bool> answer) {
             announceCommentMoves();
-            m_state.announceStoreMoves();
+            m_host.notify();
             done(answer.isOk() && answer.value());
         });
     });
@@ -598,7 +593,7 @@ void Notes::sendNotesNow(const QSet<qint64>& ids, std::function<void(Result<std:
         if (done)
             done(std::move(result));
     };
-    UserStore* user = m_state.user();
+    UserStore* user = m_user;
     if (!user || !m_community) {
         give(Error{ErrorKind::Other, u"the start has not ended"_s, {}});
         return;
@@ -620,7 +615,7 @@ void Notes::sendNotesNow(const QSet<qint64>& ids, std::function<void(Result<std:
         return;
     }
     notesMoved();
-    if (m_state.offline()) {
+    if (m_fields.offline) {
         give(std::optional<PublishReport>());
         return;
     }
@@ -639,7 +634,7 @@ void Notes::idsMoved()
 {
     Q_EMIT signatureIdsChanged();
     announceCommentMoves();
-    m_state.announceStoreMoves();
+    m_host.notify();
 }
 
 void Notes::unlockKeys(std::function<void(Status)> done)
@@ -715,7 +710,7 @@ bool Notes::vacuumKeysIfDue()
 
 void Notes::markMessagesSeen()
 {
-    if (!m_state.user())
+    if (!m_user)
         return;
     MessageBox box = messages();
     const int unread = box.unread();
@@ -723,21 +718,21 @@ void Notes::markMessagesSeen()
     if (unread == 0)
         return;
     Q_EMIT messagesChanged();
-    m_state.announceStoreMoves();
+    m_host.notify();
 }
 
 void Notes::fetchMessages(std::function<void(bool)> done)
 {
-    if (!m_community || !m_state.user()) {
+    if (!m_community || !m_user) {
         if (done)
             done(false);
         return;
     }
-    QPointer<AppState> state(&m_state);
-    messages().fetch(*m_community, [state, done = std::move(done)](bool any) {
-        if (state) {
-            Q_EMIT state->notes().messagesChanged();
-            state->announceStoreMoves();
+    QPointer<Notes> self(this);
+    messages().fetch(*m_community, [self, done = std::move(done)](bool any) {
+        if (self) {
+            Q_EMIT self->messagesChanged();
+            self->m_host.notify();
         }
         if (done)
             done(any);
@@ -750,34 +745,34 @@ void Notes::refreshComments(std::function<void(std::optional<PullReport>)> done)
         if (done)
             done(std::move(report));
     };
-    m_state.packs().coreReady([this, give] {
-        if (!m_state.databases().hasData() || !m_community) {
+    m_host.whenCoreReady([this, give] {
+        if (!m_databases.hasData() || !m_community) {
             give(std::nullopt);
             return;
         }
         auto failed = [this, give](const QString& error, const QString& stack) {
             reportError(ReportKind::Data, error, u"comments refresh"_s, stack);
-            m_state.chores().contact(false);
-            m_state.announceStoreMoves();
+            m_host.contact(false);
+            m_host.notify();
             give(std::nullopt);
         };
         try {
-            m_community->comments().check(
-                sortedCodes(m_state.databases().readableLangs()), [this, give, failed](Result<PullReport> checked) {
-                    if (!checked) {
-                        failed(checked.error().toString(), {});
-                        return;
-                    }
-                    const PullReport& report = *checked;
-                    if (report.skipped) {
-                        give(report);
-                        return;
-                    }
-                    m_state.chores().contact(!report.error && (report.indexOk || report.pages > 0));
-                    announceCommentMoves();
-                    m_state.announceStoreMoves();
-                    give(report);
-                });
+            m_community->comments().check(sortedCodes(m_databases.readableLangs()),
+                                          [this, give, failed](Result<PullReport> checked) {
+                                              if (!checked) {
+                                                  failed(checked.error().toString(), {});
+                                                  return;
+                                              }
+                                              const PullReport& report = *checked;
+                                              if (report.skipped) {
+                                                  give(report);
+                                                  return;
+                                              }
+                                              m_host.contact(!report.error && (report.indexOk || report.pages > 0));
+                                              announceCommentMoves();
+                                              m_host.notify();
+                                              give(report);
+                                          });
         } catch (const std::exception& error) {
             failed(QString::fromUtf8(error.what()), {});
         }
@@ -787,14 +782,14 @@ void Notes::refreshComments(std::function<void(std::optional<PullReport>)> done)
 void Notes::pullNotesOnFirstOpen(const QString& lang)
 {
     try {
-        if (!m_state.databases().hasData() || !m_community || m_state.offline() || !m_community->hiding().showOthers())
+        if (!m_databases.hasData() || !m_community || m_fields.offline || !m_community->hiding().showOthers())
             return;
         if (m_notesPulled.contains(lang))
             return;
         m_notesPulled.insert(lang);
         m_community->comments().pull({lang}, {}, false, [this](const Result<PullReport>&) {
             announceCommentMoves();
-            m_state.announceStoreMoves();
+            m_host.notify();
         });
     } catch (const std::exception&) {
         // A pull on first sight is a courtesy; the daily check pulls again.
@@ -808,7 +803,7 @@ void Notes::dailyNotesCheck(std::function<void()> done)
             done();
     });
     // Without a community site the daily pull has nothing to ask and takes no daily stamp.
-    if (m_state.returnStart() || !dailyNotesPull() || m_state.offline() || !m_community || !m_community->hasSite()) {
+    if (m_host.returnStart() || !dailyNotesPull() || m_fields.offline || !m_community || !m_community->hasSite()) {
         (*finish)();
         return;
     }
@@ -826,7 +821,7 @@ void Notes::dailyNotesCheck(std::function<void()> done)
                     }
                     messages().fetch(*m_community, [this, finish](bool) {
                         Q_EMIT messagesChanged();
-                        m_state.announceStoreMoves();
+                        m_host.notify();
                         (*finish)();
                     });
                 } catch (const std::exception&) {
@@ -837,16 +832,15 @@ void Notes::dailyNotesCheck(std::function<void()> done)
             (*finish)();
         }
     };
-    if (m_state.databases().coreDeferred())
-        QTimer::singleShot(kNotesDelayMs, &m_state, check);
+    if (m_databases.coreDeferred())
+        QTimer::singleShot(kNotesDelayMs, this, check);
     else
         check();
 }
 
 bool Notes::takeDailyNotes()
 {
-    Chores& chores = m_state.chores();
-    return chores.takeDailyNotes(chores.allowed());
+    return m_host.takeDailyNotes();
 }
 
 } // namespace qf

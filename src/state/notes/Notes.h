@@ -1,14 +1,16 @@
 #pragma once
 // The notes facet of the application state: the community engine and its store on the user
 // connection (kept inside: everything outside goes through the operations below), sending the
-// user's notes, pulling other readers' notes and the daily notes check. The engine is made by the
-// start; before it every operation does nothing, fails or answers as for a device that shows no
-// one's notes and sends nothing.
+// user's notes, pulling other readers' notes and the daily notes check. The start gives it the user
+// store (attach) and later has it make the engine (makeCommunity); before the store the own notes
+// and messages answer empty, and before the engine every other operation does nothing, fails or
+// answers as for a device that shows no one's notes and sends nothing.
 
 #include <functional>
 #include <memory>
 #include <optional>
 
+#include <QDateTime>
 #include <QHash>
 #include <QObject>
 #include <QSet>
@@ -17,16 +19,17 @@
 #include "community/AuthorId.h"
 #include "community/CommentPull.h"
 #include "data/records/Records.h"
+#include "data/user/SettingsTable.h"
 #include "data/user/UserRecords.h"
 #include "platform/Json.h"
 #include "platform/Result.h"
 
 namespace qf {
 
-class AppState;
 class Community;
 class CommunityStore;
 class CredentialStore;
+class DatabaseKeeper;
 class KeyVault;
 class MessageBox;
 struct Answer;
@@ -41,18 +44,47 @@ struct Ref;
 struct ShownComments;
 struct PublishReport;
 struct QueuedFate;
+class UserStore;
 
 namespace test {
 class NotesAccess;
 }
+
+// What the notes read of the rest of the program, all on the interface thread.
+struct NotesHost
+{
+    // The keyring the signature keys live in; the system's when empty.
+    std::function<std::unique_ptr<CredentialStore>()> credentials;
+    std::function<std::optional<QString>(Setting)> setting;
+    // Stores "on" or "off" and tells the listeners.
+    std::function<void(Setting, bool on)> setSwitch;
+    // A book's slug in the site's paths, and back.
+    std::function<std::optional<QString>(int book)> bookSlug;
+    std::function<std::optional<int>(const QString& slug)> bookOfSlug;
+    // The time notes are signed and sent at.
+    std::function<QDateTime()> clock;
+    // Something moved in the store: the listeners and the session log hear of it.
+    std::function<void()> notify;
+    // The community tables on the user connection changed: the saver hears of it.
+    std::function<void()> userStoreWritten;
+    // Runs `then` once the core is as open as it will get.
+    std::function<void(std::function<void()> then)> whenCoreReady;
+    // This start comes back soon after the last one (a fresh start within a day, or the last
+    // alive stamp within half an hour).
+    std::function<bool()> returnStart;
+    // A try to reach the site ended, reaching it or not.
+    std::function<void(bool reached)> contact;
+    // Takes the daily notes stamp when the pull is due and allowed.
+    std::function<bool()> takeDailyNotes;
+};
 
 class Notes : public QObject
 {
     Q_OBJECT
 
 public:
-    explicit Notes(AppState& state);
-    ~Notes();
+    Notes(const DatabaseKeeper& databases, const MirrorFields& fields, NotesHost host, QObject* parent = nullptr);
+    ~Notes() override;
 
     // --- Other readers' notes as this device shows them ---
 
@@ -247,8 +279,10 @@ public:
 
     // --- For the start ---
 
-    // Makes the community tables and engine on the user connection.
-    void attach();
+    // Takes the new user store.
+    void attach(UserStore& user);
+    // Makes the community tables and engine on the user connection; after attach.
+    void makeCommunity();
     // Sends commentsChanged when the cached comments, their pending changes or the
     // own entries among them moved since the last time; the state calls it with every notice.
     void announceCommentMoves();
@@ -276,7 +310,10 @@ private:
     // The tests' way to the engine and its store for their fixtures.
     friend class test::NotesAccess;
 
-    AppState& m_state;
+    const DatabaseKeeper& m_databases;
+    const MirrorFields& m_fields;
+    NotesHost m_host;
+    UserStore* m_user = nullptr;
     QSet<QString> m_notesPulled;
     QHash<QString, QString> m_noteDrafts;
     std::unique_ptr<CredentialStore> m_credentials;
