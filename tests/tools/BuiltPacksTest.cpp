@@ -487,6 +487,15 @@ TEST(BuiltPacks, CoreHoldsTheDictionaryEntriesAndTopics)
     ASSERT_TRUE(s.next());
     EXPECT_EQ(s.text(0), QStringLiteral("from ἅγος hágos (an awful thing) (compare G53, G2282);"));
     EXPECT_TRUE(s.text(1).startsWith(QStringLiteral("sacred (physically, pure")));
+    // These start their derivation before the mark, and the definition opens with the rest of it.
+    s = db.prepare(QStringLiteral("SELECT derivation FROM strongs WHERE id=?1"), QStringLiteral("G3700"));
+    ASSERT_TRUE(s.next());
+    EXPECT_TRUE(s.text(0).startsWith(QStringLiteral("a (middle voice) prolonged form of the primary (middle voice) "
+                                                    "ὄπτομαι óptomai; which is used for it")));
+    s = db.prepare(QStringLiteral("SELECT derivation, definition FROM strongs WHERE id=?1"), QStringLiteral("G3501"));
+    ASSERT_TRUE(s.next());
+    EXPECT_EQ(s.text(0), QStringLiteral("a primary word;"));
+    EXPECT_TRUE(s.text(1).startsWith(QStringLiteral("\"new\"")));
 
     const struct
     {

@@ -81,9 +81,9 @@ TEST(LexiconEntries, ABreakInsideAGreekMeaningsBracketsLosesNothingOfIt)
                        "<ref target=\"StrongsGreek:138\">G138</ref> is more violent):--take.</def></entryFree>"),
         u'G');
     ASSERT_TRUE(e);
-    EXPECT_TRUE(e->derivation.isEmpty());
-    EXPECT_EQ(e->definition, QStringLiteral("a prolonged form of a primary verb; to take (properly, to get hold of; "
-                                            "whereas G1209 is passive; while G138 is more violent)"));
+    EXPECT_EQ(e->derivation, QStringLiteral("a prolonged form of a primary verb;"));
+    EXPECT_EQ(e->definition, QStringLiteral("to take (properly, to get hold of; whereas G1209 is passive; while G138 "
+                                            "is more violent)"));
     EXPECT_EQ(e->kjvUsage, QStringLiteral("take."));
 }
 
@@ -95,9 +95,9 @@ TEST(LexiconEntries, AGreekDerivationMarkThatClosesInsideTheMeaningLosesNothingO
                        "while <ref target=\"StrongsGreek:138\">G138</ref> is more violent):--take.</def></entryFree>"),
         u'G');
     ASSERT_TRUE(e);
-    EXPECT_TRUE(e->derivation.isEmpty());
-    EXPECT_EQ(e->definition, QStringLiteral("a prolonged form of a primary verb; to take (properly, to get hold of; "
-                                            "whereas G1209 is passive; while G138 is more violent)"));
+    EXPECT_EQ(e->derivation, QStringLiteral("a prolonged form of a primary verb;"));
+    EXPECT_EQ(e->definition, QStringLiteral("to take (properly, to get hold of; whereas G1209 is passive; while G138 "
+                                            "is more violent)"));
     EXPECT_EQ(e->kjvUsage, QStringLiteral("take."));
 }
 
@@ -203,16 +203,91 @@ TEST(LexiconEntries, ReadsTheDerivationAndTheMeaningAsWholeSentencesWhereverTheM
          "to expel; by implication, to propel",
          "drive out, thrust in.",
          {"G1537"}},
-        {"forms listed before the definition mark are no derivation",
+        {"forms listed before the definition mark are no derivation; the definition opens with it",
          u'G',
          "<entryFree n=\"03501\"> <orth>νέος</orth> <orth rend=\"bold\" type=\"trans\">néos</orth> <pron "
          "rend=\"italic\">neh'-os</pron><lb/> including the comparative <orth>νεότερος</orth> <orth rend=\"bold\" "
          "type=\"trans\">neóteros</orth> <pron rend=\"italic\">neh-o'-ter-os</pron><lb/> ;<def> a primary "
          "word;\"new\", i.e. youthful:--new, young. </def> </entryFree>",
-         "",
-         "a primary word;\"new\", i.e. youthful",
+         "a primary word;",
+         "\"new\", i.e. youthful",
          "new, young.",
          {}},
+        {"a meaning that opens the definition after listed forms stays the meaning",
+         u'G',
+         "<entryFree n=\"04183\"> <orth>πολύς</orth> <orth rend=\"bold\" type=\"trans\">polýs</orth> <pron "
+         "rend=\"italic\">pol-oos'</pron><lb/> <lb/> including the forms from the alternate <orth>πολλός</orth> "
+         "<orth rend=\"bold\" type=\"trans\">pollós</orth>;<lb/> <def>(singular) much or (plural) many; neuter as "
+         "adverb, largely:--abundant, much. </def> </entryFree>",
+         "",
+         "(singular) much or (plural) many; neuter as adverb, largely",
+         "abundant, much.",
+         {}},
+        {"a derivation opening a definition whose meaning closes a bracket never opened stays with it",
+         u'G',
+         "<entryFree n=\"04092\"> <orth>πίμπρημι</orth> <orth rend=\"bold\" type=\"trans\">pímprēmi</orth> <pron "
+         "rend=\"italic\">pim'-pray-mee</pron><lb/> ; <lb/> <def>a reduplicated and prolonged form of a "
+         "primary</def> <orth>πρέω</orth> <orth rend=\"bold\" type=\"trans\">préō</orth> <pron "
+         "rend=\"italic\">preh'-o</pron><lb/> ; <def>which occurs only in certain tenses); to fire:--be swollen. "
+         "</def> </entryFree>",
+         "",
+         "a reduplicated and prolonged form of a primary πρέω préō; which occurs only in certain tenses); to fire",
+         "be swollen.",
+         {}},
+        {"a whole derivation before the definition mark that the definition carries on",
+         u'G',
+         "<entryFree n=\"01156\"> <orth>δάνειον</orth> <orth rend=\"bold\" type=\"trans\">dáneion</orth> <pron "
+         "rend=\"italic\">dan'-i-on</pron><lb/> <lb/> from <orth>δάνος</orth> <orth rend=\"bold\" "
+         "type=\"trans\">dános</orth> (a gift);<lb/> <def>probably akin to the base of <ref "
+         "target=\"StrongsGreek:1325\">G1325</ref>; a loan:--debt. </def> </entryFree>",
+         "from δάνος dános (a gift); probably akin to the base of G1325;",
+         "a loan",
+         "debt.",
+         {"G1325"}},
+        {"a note on the word's use that opens the definition is meaning",
+         u'G',
+         "<entryFree n=\"01646\"> <orth>ἐλάχιστος</orth> <orth rend=\"bold\" type=\"trans\">eláchistos</orth> "
+         "<pron rend=\"italic\">el-akh'-is-tos</pron><lb/> <lb/> superlative of <orth>ἔλαχυς</orth> <orth "
+         "rend=\"bold\" type=\"trans\">élachys</orth> (short);<lb/> <def>used as equivalent to <ref "
+         "target=\"StrongsGreek:3398\">G3398</ref>; least:--least. </def> </entryFree>",
+         "superlative of ἔλαχυς élachys (short);",
+         "used as equivalent to G3398; least",
+         "least.",
+         {"G3398"}},
+        {"an opening before the derivation mark that names the word it comes from",
+         u'G',
+         "<entryFree n=\"04483\"> <orth>ῥέω</orth> <orth rend=\"bold\" type=\"trans\">rhéō</orth> <pron "
+         "rend=\"italic\">hreh'-o</pron><lb/> , for certain tenses of which a prolonged form <orth>ἐρέω</orth> "
+         "<orth rend=\"bold\" type=\"trans\">eréō</orth> <pron rend=\"italic\">er-eh'-o</pron><lb/> is used; and "
+         "both as alternate for <ref target=\"StrongsGreek:2036\">G2036</ref> <lb/> <def><orig>perhaps akin with <ref "
+         "target=\"StrongsGreek:4482\">G4482</ref>;</orig><lb/> to utter, i.e. speak or say:--speak. </def> "
+         "</entryFree>",
+         "for certain tenses of which a prolonged form ἐρέω eréō is used; and both as alternate for G2036; perhaps "
+         "akin with G4482;",
+         "to utter, i.e. speak or say",
+         "speak.",
+         {"G2036", "G4482"}},
+        {"an opening before the derivation mark that ends its own clause",
+         u'G',
+         "<entryFree n=\"04126\"> <orth>πλέω</orth> <orth rend=\"bold\" type=\"trans\">pléō</orth> <pron "
+         "rend=\"italic\">pleh'-o</pron><lb/> , another form for <orth>πλεύω</orth> <orth rend=\"bold\" "
+         "type=\"trans\">pleúō</orth> <pron rend=\"italic\">plyoo'-o</pron><lb/> ; which is used in certain "
+         "tenses; <lb/> <def><orig>probably a form of <ref target=\"StrongsGreek:4150\">G4150</ref>;</orig><lb/> to "
+         "pass in a vessel:--sail. </def> </entryFree>",
+         "another form for πλεύω pleúō; which is used in certain tenses; probably a form of G4150;",
+         "to pass in a vessel",
+         "sail.",
+         {"G4150"}},
+        {"a pronunciation set outside its mark before the derivation mark stays out of it",
+         u'G',
+         "<entryFree n=\"03378\"> <orth>μὴ οὐκ</orth> <orth rend=\"bold\" type=\"trans\">mḕ ouk</orth> <pron "
+         "rend=\"italic\">ouk</pron><lb/> may ook <lb/> <def><orig>i.e. <ref target=\"StrongsGreek:3361\">G3361</ref> "
+         "and <ref target=\"StrongsGreek:3756\">G3756</ref>;</orig><lb/> is it not that?:--neither. </def> "
+         "</entryFree>",
+         "i.e. G3361 and G3756;",
+         "is it not that?",
+         "neither.",
+         {"G3361", "G3756"}},
         {"a variant form before the derivation mark stays out of it",
          u'G',
          "<entryFree n=\"03779\"> <orth>οὕτω</orth> <orth rend=\"bold\" type=\"trans\">hoútō</orth> <pron "

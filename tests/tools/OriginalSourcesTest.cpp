@@ -282,6 +282,12 @@ TEST(StrongsGloss, TakesTheFirstMeaningAfterTheDerivation)
          "rend=\"italic\">pleh'-o</pron><lb/> (which appears only in certain tenses);<lb/> <def>to \"fill\" "
          "(literally or figuratively):--accomplish.</def></entryFree>",
          "to fill"},
+        {u'G',
+         "<entryFree n=\"02983\"><def><orig>a prolonged form of a primary verb, which is use only in certain "
+         "tenses; to take (properly, to get hold of; whereas <ref target=\"StrongsGreek:1209\">G1209</ref> is "
+         "passive;</orig><lb/> while <ref target=\"StrongsGreek:138\">G138</ref> is more violent):--take."
+         "</def></entryFree>",
+         "to take"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(strongsGloss(QString::fromUtf8(c.raw), c.letter), QString::fromUtf8(c.gloss)) << c.raw;

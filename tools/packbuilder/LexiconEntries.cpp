@@ -166,6 +166,9 @@ struct EntryText
     // other forms of the headword ("or ἐξώθω exṓthō"), and empty when it only lists forms
     // ("including the comparative …", "genitive case τριχός trichós, etc.;").
     QString unmarkedDerivation;
+    // The opening names another word, as a derivation does, and not only other forms of the
+    // headword ("or ἐξ ex", "including the feminine …").
+    bool openingNamesAWord = false;
     // The derivation was read on past the marks: from words outside them, or to its second
     // source.
     bool pastTheMarks = false;
@@ -283,6 +286,8 @@ EntryText readEntryText(const QString& raw, QChar letter, LexiconEntry& entry)
     static const QRegularExpression leadingMarks(QStringLiteral("^[\\s,;:]+"));
     static const QRegularExpression otherForms(QStringLiteral("^(or|also)\\s"));
     static const QRegularExpression listsForms(QStringLiteral("^(\\(?including|genitive case(?! of))\\s"));
+    static const QRegularExpression givesForms(QStringLiteral("^\\(?(or|and|also|including)\\s"));
+    static const QRegularExpression greek(QStringLiteral("\\p{Greek}"));
     const auto tidied = [](const QString& text) { return tidy(joined(text)).remove(leadingMarks); };
     out.unmarkedDerivation =
         openingFirstLine >= 0 && otherForms.match(tidied(out.opening.left(openingFirstLine))).hasMatch()
@@ -291,6 +296,8 @@ EntryText readEntryText(const QString& raw, QChar letter, LexiconEntry& entry)
     if (listsForms.match(out.unmarkedDerivation).hasMatch())
         out.unmarkedDerivation.clear();
     out.opening = tidied(out.opening);
+    // Words without one are no derivation (a pronunciation set outside its mark).
+    out.openingNamesAWord = out.opening.contains(greek) && !givesForms.match(out.opening).hasMatch();
     return out;
 }
 
@@ -329,6 +336,25 @@ void takeSecondSource(EntryText& t)
     t.pastTheMarks = true;
 }
 
+// A Greek definition that opens with a clause worded as the dictionary words a derivation ("a
+// primary word;", "of uncertain derivation;", "probably akin to …;") carries on a derivation no
+// mark gives: that clause is the derivation's end.
+void takeUnmarkedDerivation(EntryText& t)
+{
+    static const QRegularExpression worded(
+        QStringLiteral("^\\s*((apparently|probably|perhaps)\\s+)?(akin to|a primary|of uncertain|of \\w+ origin|"
+                       "middle voice of|genitive case (of|from)|strengthened for|an? (\\w+ ){1,3}form of)\\s"));
+    if (!worded.match(t.definition).hasMatch())
+        return;
+    const qsizetype end = clauseEnd(QString(), t.definition);
+    // A meaning that closes a bracket it never opened still belongs to this clause.
+    if (end < 0 || firstClauseClosesNothing(t.definition.mid(end + 1)))
+        return;
+    t.derivation += u' ' + t.definition.left(end + 1);
+    t.definition = t.definition.mid(end + 1);
+    t.pastTheMarks = true;
+}
+
 // The entry, and whether its derivation was read on past the dictionary's marks.
 std::optional<LexiconEntry> readStrongsEntry(const QString& raw, QChar letter, bool& pastTheMarks)
 {
@@ -357,6 +383,15 @@ std::optional<LexiconEntry> readStrongsEntry(const QString& raw, QChar letter, b
         if (!bracketsClosed(t.derivation) && (!marked || closesWhatIsOpen(t.derivation, t.definition))) {
             t.definition = t.derivation + u' ' + t.definition;
             t.derivation.clear();
+        }
+        if (letter == u'G' && (!marked || t.derivation.trimmed().isEmpty()))
+            takeUnmarkedDerivation(t);
+        // An opening before a marked derivation that names another word is the derivation's
+        // start ("a prolonged form of the primary ὄπτομαι óptomai;"); the line break ends its clause.
+        if (marked && !t.derivation.trimmed().isEmpty() && t.openingNamesAWord) {
+            t.derivation =
+                t.opening + (t.opening.endsWith(u';') ? QStringLiteral(" ") : QStringLiteral("; ")) + t.derivation;
+            t.pastTheMarks = true;
         }
         takeSecondSource(t);
     }

@@ -41,9 +41,9 @@ using VerseCounts = QHash<int, int>;
 std::optional<LexiconEntry> parseStrongsEntry(const QString& raw, QChar letter);
 
 // The definition and renderings (joined by ":--") of an entry whose derivation runs on past the
-// dictionary's marks (words set outside them, or a second source after the derivation mark), as
-// parseStrongsEntry reads them; empty for every other entry, whose marks tell where its meaning
-// starts.
+// dictionary's marks (words set outside them, a second source after the derivation mark, or a
+// clause of it that the definition opens with), as parseStrongsEntry reads them; empty for every
+// other entry, whose marks tell where its meaning starts.
 QString meaningPastTheMarks(const QString& raw, QChar letter);
 
 // The verse ranges an entry's scripture references name, one per chapter: a reference over
