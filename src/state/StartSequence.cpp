@@ -202,6 +202,7 @@ void StartSequence::openUserStore()
         throw;
     }
     m_state.tags().attach(*m_state.m_user);
+    m_state.settings().attach(*m_state.m_user);
     // Only a file found sound is switched to the way it is kept from now on.
     platform.userDbSound(m_state.m_user->db());
 }

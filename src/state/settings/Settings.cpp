@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <type_traits>
+#include <utility>
 #include <variant>
 
 #include <QSet>
@@ -12,25 +13,25 @@
 #include "platform/diagnostics/ProblemRecord.h"
 #include "platform/diagnostics/SessionLog.h"
 #include "platform/net/NetGate.h"
-#include "state/AppState.h"
-#include "state/BackgroundChores.h"
-#include "state/bookmarks/Bookmarks.h"
-#include "state/chores/Chores.h"
-#include "state/notes/Notes.h"
 #include "state/packs/DatabaseKeeper.h"
-#include "state/packs/Packs.h"
-#include "state/reading/Reading.h"
-#include "state/view/ViewState.h"
 
 using namespace Qt::StringLiterals;
 
 namespace qf {
 
-Settings::Settings(AppState& state, MirrorFields& fields) : m_state(state), m_fields(fields) {}
+Settings::Settings(MirrorFields& fields, const DatabaseKeeper& keeper, SettingsHost host)
+    : m_fields(fields), m_keeper(keeper), m_host(std::move(host))
+{
+}
+
+void Settings::attach(UserStore& user)
+{
+    m_user = &user;
+}
 
 std::optional<QString> Settings::setting(const QString& key) const
 {
-    UserStore* user = m_state.user();
+    UserStore* user = m_user;
     if (!user)
         return std::nullopt;
     return user->setting(key);
@@ -38,28 +39,28 @@ std::optional<QString> Settings::setting(const QString& key) const
 
 void Settings::setSetting(const QString& key, const QString& value)
 {
-    if (UserStore* user = m_state.user())
+    if (UserStore* user = m_user)
         user->setSetting(key, value);
 }
 
 void Settings::change(Setting key, const QString& value)
 {
-    if (!m_state.user())
+    if (!m_user)
         return;
     setSetting(key, value);
     Q_EMIT settingChanged(key);
-    m_state.announceStoreMoves();
+    m_host.notify();
 }
 
 QMap<QString, QString> Settings::storedSettings() const
 {
-    UserStore* user = m_state.user();
+    UserStore* user = m_user;
     return user ? user->allSettings() : QMap<QString, QString>();
 }
 
 void Settings::clearSetting(Setting key)
 {
-    if (UserStore* user = m_state.user())
+    if (UserStore* user = m_user)
         user->clearSetting(key);
 }
 
@@ -107,7 +108,7 @@ void Settings::readMirror(Setting key)
 
 QString Settings::t(const QString& key) const
 {
-    return m_state.t(key);
+    return m_host.t(key);
 }
 
 // --- Reading the choices ---
@@ -148,7 +149,9 @@ void Settings::wireProblemRecord()
         return;
     record->setKeepDays(m_fields.problemKeepDays);
     record->setOn(m_fields.problemRecordOn);
-    UserStore* user = m_state.user();
+    UserStore* user = m_user;
+    if (!user)
+        return;
     record->attachStore([user] { return user->setting(Setting::ProblemRecord); },
                         [user](const QString& text) { user->setSetting(Setting::ProblemRecord, text); });
 }
@@ -158,7 +161,7 @@ void Settings::wireProblemRecord()
 void Settings::startMirror()
 {
     try {
-        UserStore* user = m_state.user();
+        UserStore* user = m_user;
         m_mirror = StartMirror();
         const QMap<QString, QString> stored = user->settingsOf(StartMirror::keys());
         for (auto it = stored.begin(); it != stored.end(); ++it)
@@ -196,7 +199,7 @@ void Settings::storeSwitch(Setting key, bool on)
     if (const auto* field = std::get_if<bool MirrorFields::*>(&settingRow(key).mirror))
         m_fields.** field = on;
     Q_EMIT settingChanged(key);
-    m_state.announceStoreMoves();
+    m_host.notify();
 }
 
 void Settings::setSwitch(Setting key, bool on)
@@ -219,14 +222,14 @@ void Settings::setSwitch(Setting key, bool on)
     }
     case Setting::KeepLangsOpen:
         storeSwitch(key, on);
-        if (on && !m_state.databases().closedLangs().isEmpty())
-            m_state.packs().openRemainingSoon();
+        if (on && !m_keeper.closedLangs().isEmpty())
+            m_host.openRemainingSoon();
         return;
     case Setting::BarAutohide:
         storeSwitch(key, on);
         if (!on) {
-            m_state.view().showBar();
-            m_state.announceStoreMoves();
+            m_host.showBar();
+            m_host.notify();
         }
         return;
     case Setting::ProblemRecordOn:
@@ -234,7 +237,7 @@ void Settings::setSwitch(Setting key, bool on)
         m_fields.problemRecordOn = on;
         wireProblemRecord();
         Q_EMIT settingChanged(key);
-        m_state.announceStoreMoves();
+        m_host.notify();
         return;
     default:
         Q_ASSERT(settingRow(key).type == SettingType::Switch || settingRow(key).type == SettingType::Flag);
@@ -248,7 +251,7 @@ void Settings::setLayout(ParallelLayout layout)
     setSetting(Setting::Layout, layoutText(layout));
     m_fields.layout = layout;
     Q_EMIT settingChanged(Setting::Layout);
-    m_state.announceStoreMoves();
+    m_host.notify();
 }
 
 void Settings::setTextScale(double scale)
@@ -257,7 +260,7 @@ void Settings::setTextScale(double scale)
     setSetting(Setting::TextScale, textScaleText(usable));
     m_fields.textScale = usable;
     Q_EMIT settingChanged(Setting::TextScale);
-    m_state.announceStoreMoves();
+    m_host.notify();
 }
 
 void Settings::setTheme(ThemeMode theme)
@@ -265,7 +268,7 @@ void Settings::setTheme(ThemeMode theme)
     setSetting(Setting::Theme, themeText(theme));
     m_fields.theme = theme;
     Q_EMIT settingChanged(Setting::Theme);
-    m_state.announceStoreMoves();
+    m_host.notify();
 }
 
 void Settings::setProblemKeepDays(int days)
@@ -275,9 +278,9 @@ void Settings::setProblemKeepDays(int days)
     m_fields.problemKeepDays = kept;
     if (ProblemRecord* record = installedProblemRecord())
         record->setKeepDays(kept);
-    m_state.chores().prune();
+    m_host.prune();
     Q_EMIT settingChanged(Setting::ProblemKeepDays);
-    m_state.announceStoreMoves();
+    m_host.notify();
 }
 
 void Settings::setCharForms(CharForms forms)
@@ -285,7 +288,7 @@ void Settings::setCharForms(CharForms forms)
     setSetting(Setting::CharForms, charFormsText(forms));
     m_fields.charForms = forms;
     Q_EMIT settingChanged(Setting::CharForms);
-    m_state.announceStoreMoves();
+    m_host.notify();
 }
 
 bool Settings::redFor(const QString& lang) const
@@ -303,26 +306,26 @@ void Settings::deleteProblemRecord()
     if (!setting(Setting::ProblemRecord).value_or(QString()).isEmpty())
         setSetting(Setting::ProblemRecord, QString());
     Q_EMIT settingChanged(Setting::ProblemRecord);
-    m_state.announceStoreMoves();
+    m_host.notify();
 }
 
 void Settings::applyImportedSettings()
 {
-    UserStore* user = m_state.user();
+    UserStore* user = m_user;
     if (!user)
         return;
-    m_state.bookmarks().settleBookmarks();
+    m_host.settleBookmarks();
     const QSet<QString> imported = user->importedKeys();
     if (imported.isEmpty())
         return;
-    const DatabaseKeeper& keeper = m_state.databases();
+    const DatabaseKeeper& keeper = m_keeper;
     const auto wasImported = [&imported](Setting key) { return imported.contains(settingKey(key)); };
     const QString parallelStored = setting(Setting::Parallel).value_or(QString());
     if (wasImported(Setting::Primary)) {
         const QString wanted = setting(Setting::Primary).value_or(m_fields.primary);
         if (keeper.lang(wanted)) {
             if (wanted != m_fields.primary)
-                m_state.reading().setPrimary(wanted);
+                m_host.setPrimary(wanted);
         } else {
             setSetting(Setting::Primary, m_fields.primary);
         }
@@ -341,7 +344,7 @@ void Settings::applyImportedSettings()
     for (const Setting key : {Setting::FeedbackMode, Setting::CheckOnStart})
         if (wasImported(key))
             setSwitch(key, storedSwitch(key));
-    m_state.notes().settingsImported(imported);
+    m_host.settingsImported(imported);
     if (wasImported(Setting::ProblemKeepDays)) {
         bool isNumber = false;
         const int days = setting(Setting::ProblemKeepDays).value_or(QString()).toInt(&isNumber);
@@ -349,7 +352,7 @@ void Settings::applyImportedSettings()
             setProblemKeepDays(days);
     }
     announceCarried();
-    m_state.announceStoreMoves();
+    m_host.notify();
 }
 
 void Settings::announceCarried()
@@ -367,21 +370,21 @@ namespace qf {
 
 void Settings::setDataBase(const QString& base)
 {
-    Library* library = m_state.library();
+    Library* library = m_host.library();
     if (!library)
         return;
     setSetting(Setting::DataBase, base);
     library->setBase(base);
     Q_EMIT settingChanged(Setting::DataBase);
-    m_state.announceStoreMoves();
+    m_host.notify();
 }
 
 void Settings::setCommunitySite(const QString& site)
 {
-    if (!m_state.notes().useSite(site))
+    if (!m_host.useSite(site))
         return;
     Q_EMIT settingChanged(Setting::CommunitySite);
-    m_state.announceStoreMoves();
+    m_host.notify();
 }
 
 void Settings::resetInternalSettings()
@@ -390,13 +393,13 @@ void Settings::resetInternalSettings()
         setSwitch(Setting::KeepLangsOpen, false);
     clearSetting(Setting::KeepLangsOpen);
     clearSetting(Setting::DataBase);
-    if (Library* library = m_state.library())
+    if (Library* library = m_host.library())
         library->setBase(Library::siteBase(Library::defaultBase()));
-    m_state.notes().useSite(std::nullopt);
+    m_host.useSite(std::nullopt);
     clearSetting(Setting::CommunitySite);
     for (const Setting key : {Setting::KeepLangsOpen, Setting::DataBase, Setting::CommunitySite})
         Q_EMIT settingChanged(key);
-    m_state.announceStoreMoves();
+    m_host.notify();
 }
 
 } // namespace qf

@@ -3,11 +3,16 @@
 // operations behind the mirror fields, the problem record's switches and the start mirror. Each
 // setter stores first and changes its field only once stored, so a refused store leaves both as
 // they were and goes to the caller.
+//
+// The facet lives as long as the state; until the start gives it the user store every read answers
+// nothing and every write is ignored. What it needs of the other facets comes through its host.
 
+#include <functional>
 #include <optional>
 
 #include <QMap>
 #include <QObject>
+#include <QSet>
 #include <QString>
 
 #include "data/quote/CopyFormat.h"
@@ -17,15 +22,46 @@
 
 namespace qf {
 
-class AppState;
+class DatabaseKeeper;
+class Library;
 struct MirrorFields;
+class UserStore;
+
+// What the settings reach of the rest of the state, all on the interface thread.
+struct SettingsHost
+{
+    // The interface text of a key.
+    std::function<QString(const QString& key)> t;
+    // The store moved under the other facets: they tell their listeners.
+    std::function<void()> notify;
+    // The pack library; null before the start made it.
+    std::function<Library*()> library;
+    // Opens the closed languages one after another.
+    std::function<void()> openRemainingSoon;
+    // Shows the hidden bar again.
+    std::function<void()> showBar;
+    // Prunes the problem record and the session log to their keep days.
+    std::function<void()> prune;
+    // Settles the bookmarks before imported settings are taken in.
+    std::function<void()> settleBookmarks;
+    // Switches to an imported primary language.
+    std::function<void(const QString& code)> setPrimary;
+    // The community engine reads the imported keys it keeps again.
+    std::function<void(const QSet<QString>& keys)> settingsImported;
+    // The community site to use (nothing: the built-in one); false, changing nothing, before the
+    // community engine exists.
+    std::function<bool(const std::optional<QString>& site)> useSite;
+};
 
 class Settings : public QObject, public CopyFormatHost
 {
     Q_OBJECT
 
 public:
-    Settings(AppState& state, MirrorFields& fields);
+    Settings(MirrorFields& fields, const DatabaseKeeper& keeper, SettingsHost host);
+
+    // Takes the new user store, which outlives the facet. Run once at start.
+    void attach(UserStore& user);
 
     // Nothing before the user store exists.
     std::optional<QString> setting(const QString& key) const override;
@@ -105,8 +141,10 @@ private:
     void onSetting(const QString& key, const QString& value);
     void writeMirror();
 
-    AppState& m_state;
     MirrorFields& m_fields;
+    const DatabaseKeeper& m_keeper;
+    SettingsHost m_host;
+    UserStore* m_user = nullptr;
     StartMirror m_mirror;
     std::optional<QString> m_mirrorText;
 };
