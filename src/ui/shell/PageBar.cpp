@@ -8,6 +8,7 @@
 #include "ui/shell/PageStack.h"
 #include "ui/shell/ShellIcons.h"
 #include "ui/shell/Theme.h"
+#include "ui/widgets/controls/ParentFont.h"
 
 using namespace Qt::StringLiterals;
 
@@ -34,9 +35,7 @@ PageBar::PageBar(const StateServices* texts, const QString& backTip, const QStri
     m_back->setShortcut(QKeySequence::Back);
     m_back->hide();
     m_title->setTextFormat(Qt::PlainText);
-    QFont font = m_title->font();
-    font.setPointSizeF(font.pointSizeF() * 1.35);
-    m_title->setFont(font);
+    followParentFont(m_title, 1.35);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(spacing::tiny, spacing::tiny, spacing::page, spacing::tiny);
     layout->addWidget(m_back);

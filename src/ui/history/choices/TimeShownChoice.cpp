@@ -7,6 +7,7 @@
 #include "state/AppState.h"
 #include "state/settings/Settings.h"
 #include "ui/shell/Theme.h"
+#include "ui/widgets/controls/ParentFont.h"
 #include "ui/widgets/fit/FitSegments.h"
 
 using namespace Qt::StringLiterals;
@@ -24,14 +25,13 @@ TimeShownChoice::TimeShownChoice(AppState& state, QWidget* parent) : QWidget(par
     QFont titleFont = title->font();
     titleFont.setWeight(QFont::Medium);
     title->setFont(titleFont);
+    followParentFont(title, 1.0);
     column->addWidget(title);
     column->addSpacing(4);
     auto* hint = new QLabel(state.t(u"app.time_shown_hint"_s), this);
     hint->setTextFormat(Qt::PlainText);
     hint->setWordWrap(true);
-    QFont small = hint->font();
-    small.setPointSizeF(small.pointSizeF() * 0.9);
-    hint->setFont(small);
+    followParentFont(hint, 0.9);
     QPalette quiet = hint->palette();
     quiet.setColor(QPalette::WindowText, colorsOf(this).onSurfaceVariant);
     hint->setPalette(quiet);

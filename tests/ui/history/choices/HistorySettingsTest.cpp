@@ -6,6 +6,7 @@
 
 #include <QCalendarWidget>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -178,6 +179,32 @@ TEST_F(HistorySettingsTest, ShowingTimesInUtcMovesALineJustAfterLocalMidnightToT
     else
         qunsetenv("TZ");
     tzset();
+}
+
+// The reader's text size reaches the block after it was made: its title grows with it and the
+// hint stays a little smaller, at once on every change.
+TEST_F(HistorySettingsTest, TheTimeBlockFollowsTheTextSize)
+{
+    start();
+    open<TimeShownChoice>();
+    const auto label = [&](const QString& key) {
+        for (QLabel* found : window->findChildren<QLabel*>())
+            if (found->text() == m_state->t(key))
+                return found;
+        ADD_FAILURE() << key.toStdString();
+        return static_cast<QLabel*>(nullptr);
+    };
+    QLabel* title = label(u"app.time_shown"_s);
+    QLabel* hint = label(u"app.time_shown_hint"_s);
+    ASSERT_TRUE(title && hint);
+    for (const double points : {18.0, 10.0}) {
+        QFont font = window->font();
+        font.setPointSizeF(points);
+        window->setFont(font);
+        EXPECT_NEAR(title->font().pointSizeF(), points, 0.01) << points;
+        EXPECT_NEAR(hint->font().pointSizeF(), points * 0.9, 0.01) << points;
+    }
+    EXPECT_EQ(title->font().weight(), QFont::Medium);
 }
 
 TEST_F(HistorySettingsTest, TheKeepBlockShownWideAndNarrowLightAndDark)
