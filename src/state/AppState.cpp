@@ -79,7 +79,29 @@ AppState::AppState(std::unique_ptr<SqlPlatform> platform, QString assetsDir, Opt
     downloads.site = builtInAudioSite();
     m_readingDownloads = std::make_unique<ReadingDownloads>(std::move(downloads));
     m_datasetDownloads = std::make_unique<DatasetDownloads>();
-    m_reading = std::make_unique<Reading>(*this, m_fields);
+    ReadingHost readingHost;
+    readingHost.setting = [this](const QString& key) { return m_settings->setting(key); };
+    readingHost.setSetting = [this](const QString& key, const QString& value) { m_settings->setSetting(key, value); };
+    readingHost.setLayout = [this](ParallelLayout layout) { m_settings->setLayout(layout); };
+    readingHost.openEdition = [this](const QString& code) { return m_packs->ensureOpen(code, false); };
+    readingHost.leaveVisit = [this] {
+        m_history->recordUnrecordedPlace();
+        m_history->endVisit();
+    };
+    readingHost.recordVisit = [this](bool newPage) { m_history->recordVisit(newPage); };
+    readingHost.restUnit = [this] { return m_history->restUnit(); };
+    readingHost.linesWritten = [this] { m_history->announceLineMoves(); };
+    readingHost.followBookmark = [this](const QString& code) { m_bookmarks->followBookmark(code); };
+    readingHost.disengageBookmark = [this] { m_bookmarks->disengageQuiet(); };
+    readingHost.arriveInReader = [this] { m_view->arriveInReader(); };
+    readingHost.showTab = [this](Tab tab) { m_view->setTab(tab); };
+    readingHost.takeSearchCode = [this](const SearchCode& code, bool langOpen) {
+        m_search->takeSearchCode(code, langOpen);
+    };
+    readingHost.notify = [this] { announceStoreMoves(); };
+    readingHost.clock = [this] { return now().toMSecsSinceEpoch(); };
+    readingHost.undoClock = m_options.undoClock;
+    m_reading = std::make_unique<Reading>(*m_keeper, m_fields, std::move(readingHost));
     HistoryHost historyHost;
     historyHost.tab = [this] { return m_view->tab(); };
     historyHost.seen = [this](qint64 seq) { m_reading->noteRestingUnit(seq); };

@@ -8,19 +8,13 @@
 #include "data/user/UserStore.h"
 #include "platform/CaughtError.h"
 #include "platform/ErrorReport.h"
-#include "state/AppState.h"
-#include "state/bookmarks/Bookmarks.h"
-#include "state/history/History.h"
 #include "state/packs/DatabaseKeeper.h"
-#include "state/packs/Packs.h"
 #include "state/reading/LanguageUndo.h"
 #include "state/reading/LocationCode.h"
 #include "state/reading/ReadingMark.h"
 #include "state/reading/ReadingPlace.h"
 #include "state/reading/ReadingTrail.h"
-#include "state/search/SearchHandOver.h"
-#include "state/settings/Settings.h"
-#include "state/view/ViewState.h"
+#include "state/settings/SettingValues.h"
 
 using namespace Qt::StringLiterals;
 
@@ -35,12 +29,13 @@ const QList<Book>& coreBooks(const DatabaseKeeper& keeper)
 
 } // namespace
 
-Reading::Reading(AppState& state, MirrorFields& fields)
-    : m_state(state), m_fields(fields), m_langUndo(std::make_unique<LanguageUndo>(state.options().undoClock))
+Reading::Reading(const DatabaseKeeper& keeper, MirrorFields& fields, ReadingHost host)
+    : m_keeper(keeper), m_fields(fields), m_host(std::move(host)),
+      m_langUndo(std::make_unique<LanguageUndo>(m_host.undoClock))
 {
     QObject::connect(m_langUndo.get(), &LanguageUndo::expired, this, [this] {
         Q_EMIT langUndoChanged();
-        m_state.announceStoreMoves();
+        m_host.notify();
     });
 }
 
@@ -48,7 +43,7 @@ Reading::~Reading() = default;
 
 void Reading::store(const QString& key, const QString& value)
 {
-    m_state.settings().setSetting(key, value);
+    m_host.setSetting(key, value);
 }
 
 void Reading::dropWord()
@@ -61,16 +56,16 @@ void Reading::dropWord()
 
 void Reading::attach(UserStore& user)
 {
+    m_user = &user;
     m_readingMark = std::make_unique<ReadingMark>(user);
 }
 
 LangDb* Reading::lang() const
 {
-    const DatabaseKeeper& keeper = m_state.databases();
-    if (LangDb* primary = keeper.lang(m_fields.primary))
+    if (LangDb* primary = m_keeper.lang(m_fields.primary))
         return primary;
-    const QStringList& open = keeper.openLangs();
-    return open.isEmpty() ? nullptr : keeper.lang(open.first());
+    const QStringList& open = m_keeper.openLangs();
+    return open.isEmpty() ? nullptr : m_keeper.lang(open.first());
 }
 
 QString Reading::primaryLang() const
@@ -80,12 +75,12 @@ QString Reading::primaryLang() const
 
 LangDb* Reading::edition(const QString& code) const
 {
-    return m_state.databases().lang(code);
+    return m_keeper.lang(code);
 }
 
 std::optional<QString> Reading::slugOf(int book) const
 {
-    return qf::bookSlug(coreBooks(m_state.databases()), book);
+    return qf::bookSlug(coreBooks(m_keeper), book);
 }
 
 bool Reading::goToCode(const QString& code)
@@ -97,40 +92,38 @@ bool Reading::goToCode(const QString& code)
 
 void Reading::readLanguages()
 {
-    Settings& settings = m_state.settings();
-    if (const std::optional<QString> stored = settings.setting(Setting::Primary))
+    if (const std::optional<QString> stored = m_host.setting(settingKey(Setting::Primary)))
         m_fields.primary = *stored;
-    m_fields.parallel = readParallel(settings.setting(Setting::Parallel), m_fields.primary);
+    m_fields.parallel = readParallel(m_host.setting(settingKey(Setting::Parallel)), m_fields.primary);
 }
 
 void Reading::settleLanguages()
 {
-    const QStringList open = m_state.databases().openLangs();
+    const QStringList open = m_keeper.openLangs();
     if (!open.isEmpty() && !open.contains(m_fields.primary))
         m_fields.primary = open.contains(u"en"_s) ? u"en"_s : open.first();
-    m_fields.parallel = readParallel(m_state.settings().setting(Setting::Parallel), m_fields.primary);
+    m_fields.parallel = readParallel(m_host.setting(settingKey(Setting::Parallel)), m_fields.primary);
     m_fields.parallel.removeIf([&open](const QString& code) { return !open.contains(code); });
 }
 
 void Reading::afterOpen()
 {
-    const DatabaseKeeper& keeper = m_state.databases();
-    const QStringList open = keeper.openLangs();
+    const QStringList open = m_keeper.openLangs();
     if (!open.isEmpty() && !open.contains(m_fields.primary))
         m_fields.primary = open.contains(u"en"_s) ? u"en"_s : open.first();
-    const QStringList readable = keeper.readableLangs();
+    const QStringList readable = m_keeper.readableLangs();
     QStringList kept;
     for (const QString& code : m_fields.parallel)
         if (code != m_fields.primary && readable.contains(code))
             kept.append(code);
     m_fields.parallel = kept;
-    if (keeper.hasData())
+    if (m_keeper.hasData())
         clampLocation();
 }
 
 void Reading::clampLocation()
 {
-    LangDb* edition = m_state.databases().lang(m_fields.primary);
+    LangDb* edition = m_keeper.lang(m_fields.primary);
     if (!edition)
         return;
     try {
@@ -146,7 +139,9 @@ void Reading::clampLocation()
 
 void Reading::readLastPlace()
 {
-    const QMap<QString, QString> pair = m_state.user()->settingPair();
+    if (!m_user)
+        return;
+    const QMap<QString, QString> pair = m_user->settingPair();
     const auto it = pair.find(settingKey(Setting::LastLoc));
     if (it == pair.end())
         return;
@@ -163,11 +158,8 @@ ReadingTrail& Reading::trail()
     if (!m_trail) {
         // Spans are written only while history is recorded; before the start there is no store.
         m_trail = std::make_unique<ReadingTrail>(
-            [this]() -> UserStore* {
-                UserStore* user = m_state.user();
-                return user && user->keeping() ? user : nullptr;
-            },
-            [this] { return m_state.now().toMSecsSinceEpoch(); });
+            [this]() -> UserStore* { return m_user && m_user->keeping() ? m_user : nullptr; },
+            [this] { return m_host.clock(); });
     }
     return *m_trail;
 }
@@ -188,8 +180,7 @@ void Reading::trailBack()
 
 void Reading::trailShow(const Unit& first, const Unit& last)
 {
-    UserStore* user = m_state.user();
-    if (!user || !user->keeping())
+    if (!m_user || !m_user->keeping())
         return;
     if (const std::optional<TrailView> view = TrailView::of(m_fields.primary, first, last))
         trail().show(*view);
@@ -197,11 +188,11 @@ void Reading::trailShow(const Unit& first, const Unit& last)
 
 void Reading::restReading()
 {
-    const std::optional<Unit>& restUnit = m_state.history().restUnit();
+    const std::optional<Unit> restUnit = m_host.restUnit();
     if (!restUnit || restUnit->kjv.isEmpty())
         return;
     const Unit rest = *restUnit;
-    m_state.bookmarks().followBookmark(locationCodeAt(rest.ref));
+    m_host.followBookmark(locationCodeAt(rest.ref));
     m_readingMark->rest(m_readingRun, m_placeVersion, rest);
 }
 
@@ -221,13 +212,12 @@ ReadingMarkAnswer Reading::goToReadingMark()
 
 QList<AlignedRow> Reading::rowsFor(int book, int chapter)
 {
-    const DatabaseKeeper& keeper = m_state.databases();
-    LangDb* primary = keeper.lang(m_fields.primary);
+    LangDb* primary = m_keeper.lang(m_fields.primary);
     if (!primary)
         return {};
     QList<LangDb*> parallels;
     for (const QString& code : m_fields.parallel)
-        if (LangDb* edition = keeper.lang(code))
+        if (LangDb* edition = m_keeper.lang(code))
             parallels.append(edition);
     return ChapterAlignment::rowsFor(*primary, parallels, book, chapter);
 }
@@ -239,7 +229,7 @@ void Reading::open(int book, int chapter, std::optional<int> verse)
 
 void Reading::stepChapter(int n)
 {
-    LangDb* edition = m_state.databases().lang(m_fields.primary);
+    LangDb* edition = m_keeper.lang(m_fields.primary);
     if (!edition)
         return;
     // A chapter step keeps the bookmark engaged, so that it follows below.
@@ -254,29 +244,28 @@ void Reading::stepChapter(int n)
         throw;
     }
     m_stepping = false;
-    m_state.bookmarks().followBookmark(locationCode());
+    m_host.followBookmark(locationCode());
 }
 
 bool Reading::canStep(int n)
 {
-    LangDb* edition = m_state.databases().lang(m_fields.primary);
+    LangDb* edition = m_keeper.lang(m_fields.primary);
     return edition && qf::canStep(*edition, m_book, m_chapter, n);
 }
 
 std::optional<BookChapter> Reading::neighbourChapter(int book, int chapter, int n)
 {
-    LangDb* edition = m_state.databases().lang(m_fields.primary);
+    LangDb* edition = m_keeper.lang(m_fields.primary);
     return edition ? qf::neighbourChapter(*edition, book, chapter, n) : std::nullopt;
 }
 
 bool Reading::setPrimary(const QString& code, bool offerUndo)
 {
-    if (code.isEmpty() || code == m_fields.primary || !m_state.packs().ensureOpen(code, false))
+    if (code.isEmpty() || code == m_fields.primary || !m_host.openEdition(code))
         return false;
     const QString former = m_fields.primary;
-    const DatabaseKeeper& keeper = m_state.databases();
-    LangDb* next = keeper.lang(code);
-    LangDb* before = keeper.lang(former);
+    LangDb* next = m_keeper.lang(code);
+    LangDb* before = m_keeper.lang(former);
     NativePlace place{m_book, m_chapter, m_verse};
     if (before)
         place = placeAfterSwitch(*before, *next, place);
@@ -305,7 +294,7 @@ bool Reading::setPrimary(const QString& code, bool offerUndo)
     Q_EMIT arrived();
     dropWord();
     Q_EMIT langUndoChanged();
-    m_state.announceStoreMoves();
+    m_host.notify();
     return true;
 }
 
@@ -314,13 +303,13 @@ void Reading::toggleParallel(const QString& code)
     if (code.isEmpty() || code == m_fields.primary)
         return;
     const bool adding = !m_fields.parallel.contains(code);
-    if (adding && !m_state.packs().ensureOpen(code, false))
+    if (adding && !m_host.openEdition(code))
         return;
     const QStringList parallel = toggledParallel(m_fields.parallel, code);
     store(settingKey(Setting::Parallel), parallelText(parallel));
     m_fields.parallel = parallel;
     Q_EMIT languagesChanged();
-    m_state.announceStoreMoves();
+    m_host.notify();
 }
 
 bool Reading::undoPrimary()
@@ -336,7 +325,7 @@ void Reading::dismissLangUndo()
 {
     m_langUndo->dismiss();
     Q_EMIT langUndoChanged();
-    m_state.announceStoreMoves();
+    m_host.notify();
 }
 
 void Reading::noteRestingUnit(qint64 seq)
@@ -357,7 +346,7 @@ void Reading::languageSheetClosed()
 std::optional<QString> Reading::offeredLanguage() const
 {
     const std::optional<QString> former = m_langUndo->pending();
-    if (!former || !m_state.databases().openLangs().contains(*former))
+    if (!former || !m_keeper.openLangs().contains(*former))
         return std::nullopt;
     return former;
 }
@@ -376,12 +365,11 @@ int Reading::openLanguageSheets() const
 
 void Reading::apply(const ReaderLoc& place, const std::optional<Ref>& aim)
 {
-    const DatabaseKeeper& keeper = m_state.databases();
     // A language that is not open is ignored: the place opens in the current primary.
-    const QString code = place.lang != m_fields.primary && keeper.lang(place.lang) ? place.lang : m_fields.primary;
+    const QString code = place.lang != m_fields.primary && m_keeper.lang(place.lang) ? place.lang : m_fields.primary;
     BookChapter at{place.book, place.chapter};
     std::optional<int> verse = place.verse;
-    if (LangDb* target = keeper.lang(code) ? keeper.lang(code) : lang()) {
+    if (LangDb* target = m_keeper.lang(code) ? m_keeper.lang(code) : lang()) {
         at = clampPlace(*target, place.book, place.chapter);
         // A verse number means nothing in the chapter the clamp moved to.
         if (at.book != place.book || at.chapter != place.chapter)
@@ -391,10 +379,8 @@ void Reading::apply(const ReaderLoc& place, const std::optional<Ref>& aim)
     store(settingKey(Setting::LastLoc), lastLocText(at.book, at.chapter, verse));
 
     if (!m_stepping)
-        m_state.bookmarks().disengageQuiet();
-    History& history = m_state.history();
-    history.recordUnrecordedPlace();
-    history.endVisit();
+        m_host.disengageBookmark();
+    m_host.leaveVisit();
     const bool languageMoved = code != m_fields.primary;
     if (languageMoved) {
         const QString former = m_fields.primary;
@@ -410,25 +396,25 @@ void Reading::apply(const ReaderLoc& place, const std::optional<Ref>& aim)
     m_aim = aim && aim->book == at.book && aim->chapter == at.chapter ? aim : std::nullopt;
     const bool hadWord = m_selectedWord.has_value();
     m_selectedWord.reset();
-    m_state.view().arriveInReader();
+    m_host.arriveInReader();
     trail().leave();
     ++m_placeVersion;
-    history.recordVisit(true);
+    m_host.recordVisit(true);
     if (languageMoved)
         Q_EMIT languagesChanged();
     Q_EMIT arrived();
     if (hadWord)
         Q_EMIT wordChanged();
-    m_state.announceStoreMoves();
+    m_host.notify();
 }
 
 void Reading::selectVerse(std::optional<int> verse)
 {
     store(settingKey(Setting::LastLoc), lastLocText(m_book, m_chapter, verse));
     m_verse = verse;
-    m_state.history().recordVisit(false);
+    m_host.recordVisit(false);
     Q_EMIT verseChanged();
-    m_state.announceStoreMoves();
+    m_host.notify();
 }
 
 void Reading::readingAt(int book, int chapter)
@@ -439,16 +425,15 @@ void Reading::readingAt(int book, int chapter)
     m_book = book;
     m_chapter = chapter;
     m_verse.reset();
-    m_state.bookmarks().followBookmark(locationCode());
+    m_host.followBookmark(locationCode());
     Q_EMIT placeFollowed();
-    m_state.announceStoreMoves();
+    m_host.notify();
 }
 
 void Reading::openKjv(const Ref& kjv, const std::optional<Ref>& aimKjv, const std::optional<QString>& inLang)
 {
-    const DatabaseKeeper& keeper = m_state.databases();
-    const QString code = inLang && keeper.lang(*inLang) ? *inLang : m_fields.primary;
-    LangDb* target = keeper.lang(code);
+    const QString code = inLang && m_keeper.lang(*inLang) ? *inLang : m_fields.primary;
+    LangDb* target = m_keeper.lang(code);
     if (!target)
         return;
     const std::optional<KjvArrival> arrival = kjvArrival(*target, kjv, aimKjv);
@@ -459,25 +444,24 @@ void Reading::openKjv(const Ref& kjv, const std::optional<Ref>& aimKjv, const st
 
 void Reading::openWord(const QString& lang, const Ref& ref, int index, const QStringList& ids, const QString& surface)
 {
-    const DatabaseKeeper& keeper = m_state.databases();
-    const QString code = keeper.lang(lang) ? lang : m_fields.primary;
+    const QString code = m_keeper.lang(lang) ? lang : m_fields.primary;
     apply(ReaderLoc{code, ref.book, ref.chapter, ref.verse});
     QString shown = surface;
-    if (LangDb* target = keeper.lang(code))
+    if (LangDb* target = m_keeper.lang(code))
         shown = shownWord(surface, target->wordJoin());
     m_selectedWord = WordSelection{code, ref, index, ids, shown, surface};
     Q_EMIT wordChanged();
-    m_state.announceStoreMoves();
+    m_host.notify();
 }
 
 void Reading::selectWord(const std::optional<WordSelection>& selection)
 {
     m_selectedWord = selection;
-    UserStore* user = m_state.user();
-    if (selection && !selection->ids.isEmpty() && user) {
-        user->addWord(selection->lang, selection->ref,
-                      selection->ids.join(u';') + u'|' + QString::number(selection->index) + u'|' + selection->surface);
-        m_state.history().announceLineMoves();
+    if (selection && !selection->ids.isEmpty() && m_user) {
+        m_user->addWord(selection->lang, selection->ref,
+                        selection->ids.join(u';') + u'|' + QString::number(selection->index) + u'|' +
+                            selection->surface);
+        m_host.linesWritten();
     }
     // Only the screens that show the word follow it: a tap must not rebuild the others.
     Q_EMIT wordChanged();
@@ -485,14 +469,13 @@ void Reading::selectWord(const std::optional<WordSelection>& selection)
 
 void Reading::openForChoice(const QString& code)
 {
-    const DatabaseKeeper& keeper = m_state.databases();
-    if (keeper.lang(code) || !keeper.closedLangs().contains(code))
+    if (m_keeper.lang(code) || !m_keeper.closedLangs().contains(code))
         return;
     // The shell says which language is opening meanwhile.
     m_openingLang = code;
     Q_EMIT openingLangChanged();
-    m_state.announceStoreMoves();
-    m_state.packs().ensureOpen(code, false);
+    m_host.notify();
+    m_host.openEdition(code);
     m_openingLang.reset();
     Q_EMIT openingLangChanged();
 }
@@ -501,14 +484,14 @@ void Reading::choosePrimary(const QString& code)
 {
     openForChoice(code);
     setPrimary(code, true);
-    m_state.announceStoreMoves();
+    m_host.notify();
 }
 
 void Reading::chooseParallel(const QString& code)
 {
     openForChoice(code);
     toggleParallel(code);
-    m_state.announceStoreMoves();
+    m_host.notify();
 }
 
 // --- Location codes ---
@@ -520,20 +503,20 @@ QString Reading::bookSlug(int book) const
 
 std::optional<int> Reading::bookOfSlug(const QString& slug) const
 {
-    return qf::bookOfSlug(coreBooks(m_state.databases()), slug);
+    return qf::bookOfSlug(coreBooks(m_keeper), slug);
 }
 
 QString Reading::locationCode() const
 {
     PlaceCode code{m_fields.primary, m_book, m_chapter, m_verse, m_fields.parallel, m_fields.layout};
-    const QList<Book>& books = coreBooks(m_state.databases());
+    const QList<Book>& books = coreBooks(m_keeper);
     return LocationCode::format(code, [&books](int book) { return qf::bookSlug(books, book); });
 }
 
 QString Reading::locationCodeAt(const Ref& at) const
 {
     PlaceCode code{m_fields.primary, at.book, at.chapter, at.verse, m_fields.parallel, m_fields.layout};
-    const QList<Book>& books = coreBooks(m_state.databases());
+    const QList<Book>& books = coreBooks(m_keeper);
     return LocationCode::format(code, [&books](int book) { return qf::bookSlug(books, book); });
 }
 
@@ -548,31 +531,29 @@ Status Reading::applyLocationCode(const QString& text)
         LocationCode::parse(text, [this](const QString& slug) { return bookOfSlug(slug); });
     if (!parsed)
         return parsed.status();
-    Packs& packs = m_state.packs();
     if (const auto* search = std::get_if<SearchCode>(&parsed.value())) {
-        const bool langOpen = packs.ensureOpen(search->lang, false);
-        m_state.search().takeSearchCode(*search, langOpen);
-        m_state.view().setTab(Tab::Search);
+        const bool langOpen = m_host.openEdition(search->lang);
+        m_host.takeSearchCode(*search, langOpen);
+        m_host.showTab(Tab::Search);
         return Status::ok();
     }
     const PlaceCode& place = std::get<PlaceCode>(parsed.value());
-    if (place.lang != m_fields.primary && packs.ensureOpen(place.lang, false))
+    if (place.lang != m_fields.primary && m_host.openEdition(place.lang))
         setPrimary(place.lang, false);
     QStringList wanted;
     for (const QString& code : place.with)
-        if (code != m_fields.primary && packs.ensureOpen(code, false))
+        if (code != m_fields.primary && m_host.openEdition(code))
             wanted.append(code);
-    const DatabaseKeeper& keeper = m_state.databases();
-    const QStringList parallel = keptParallels(wanted, m_fields.primary,
-                                               [&keeper](const QString& code) { return keeper.lang(code) != nullptr; });
+    const QStringList parallel =
+        keptParallels(wanted, m_fields.primary, [this](const QString& code) { return m_keeper.lang(code) != nullptr; });
     if (parallel != m_fields.parallel) {
         store(settingKey(Setting::Parallel), parallelText(parallel));
         m_fields.parallel = parallel;
     }
     if (place.layout && *place.layout != m_fields.layout)
-        m_state.settings().setLayout(*place.layout);
+        m_host.setLayout(*place.layout);
     open(place.book, place.chapter, place.verse);
-    m_state.view().setTab(Tab::Reader);
+    m_host.showTab(Tab::Reader);
     return Status::ok();
 }
 

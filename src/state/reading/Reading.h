@@ -5,6 +5,7 @@
 // raises placeVersion, stores "last_loc" first (a failing store throws and leaves the place as it
 // was), records the visit and notifies.
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -14,29 +15,65 @@
 #include <QStringList>
 
 #include "data/records/Records.h"
+#include "data/user/MirrorFields.h"
 #include "platform/Result.h"
 #include "state/reading/ChapterAlignment.h"
+#include "state/reading/LanguageUndo.h"
 #include "state/reading/PlaceSource.h"
 #include "state/reading/ReadingMark.h"
 #include "state/reading/ReadingPlace.h"
 #include "state/reading/ReadingRun.h"
 #include "state/reading/WordSelection.h"
+#include "state/view/Tabs.h"
 
 namespace qf {
 
-class AppState;
+class DatabaseKeeper;
 class LangDb;
-class LanguageUndo;
 class ReadingTrail;
 class UserStore;
-struct MirrorFields;
+struct SearchCode;
+
+// What the reading facet asks of the rest of the program, all on the interface thread.
+struct ReadingHost
+{
+    // The stored settings; a failing store throws.
+    std::function<std::optional<QString>(const QString& key)> setting;
+    std::function<void(const QString& key, const QString& value)> setSetting;
+    std::function<void(ParallelLayout layout)> setLayout;
+    // Opens an installed edition without telling the listeners; false when it is not open after.
+    std::function<bool(const QString& code)> openEdition;
+    // The history visit: at an arrival the place shown so far is recorded when it never was and
+    // its visit ends; after it the new place is recorded (a new page, or the selected verse).
+    std::function<void()> leaveVisit;
+    std::function<void(bool newPage)> recordVisit;
+    // The unit the reader last came to rest on; nothing since an arrival.
+    std::function<std::optional<Unit>()> restUnit;
+    // A history line was written outside the history (a word study).
+    std::function<void()> linesWritten;
+    // The engaged bookmark follows a place code; an arrival stops it following, quietly.
+    std::function<void(const QString& code)> followBookmark;
+    std::function<void()> disengageBookmark;
+    // The view comes to the reader at an arrival; a code shows its tab.
+    std::function<void()> arriveInReader;
+    std::function<void(Tab tab)> showTab;
+    // Hands a search code to the search screen.
+    std::function<void(const SearchCode& code, bool langOpen)> takeSearchCode;
+    // Tells what moved in the store underneath, after every change.
+    std::function<void()> notify;
+    // Ms since the epoch, for the reading trail.
+    std::function<qint64()> clock;
+    // The monotonic clock of the language undo window; empty: the steady clock.
+    LanguageUndo::Clock undoClock;
+};
 
 class Reading : public QObject, public PlaceSource
 {
     Q_OBJECT
 
 public:
-    Reading(AppState& state, MirrorFields& fields);
+    // `keeper` and `fields` outlive the facet.
+    Reading(const DatabaseKeeper& keeper, MirrorFields& fields, ReadingHost host);
     ~Reading() override;
 
     int book() const { return m_book; }
@@ -137,12 +174,13 @@ public:
 
     // --- For the start, the lifecycle and the other facets ---
 
-    // Makes the reading mark on the new user store.
+    // Takes the new user store and makes the reading mark on it. Before it the mark and the trail
+    // answer empty and a word writes no line.
     void attach(UserStore& user);
     // After databases opened: keeps the primary open, drops closed parallels, clamps the place.
     void afterOpen();
     void clampLocation();
-    // The place "last_loc" holds, when it does.
+    // The place "last_loc" holds, when it does (nothing before the user store).
     void readLastPlace();
     // Reads the stored primary and parallel languages (before any edition is open).
     void readLanguages();
@@ -190,8 +228,10 @@ private:
     // Forgets the selected word, telling wordChanged() when there was one.
     void dropWord();
 
-    AppState& m_state;
+    const DatabaseKeeper& m_keeper;
     MirrorFields& m_fields;
+    ReadingHost m_host;
+    UserStore* m_user = nullptr;
     int m_book = 43;
     int m_chapter = 1;
     std::optional<int> m_verse;
