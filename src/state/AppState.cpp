@@ -141,7 +141,19 @@ AppState::AppState(std::unique_ptr<SqlPlatform> platform, QString assetsDir, Opt
     notesHost.contact = [this](bool reached) { m_chores->contact(reached); };
     notesHost.takeDailyNotes = [this] { return m_chores->takeDailyNotes(m_chores->allowed()); };
     m_notes = std::make_unique<Notes>(*m_keeper, m_fields, std::move(notesHost));
-    m_packs = std::make_unique<Packs>(*this, m_fields, *m_datasetDownloads);
+    PacksHost packsHost;
+    packsHost.notify = [this] { announceStoreMoves(); };
+    packsHost.setting = [this](Setting key) { return m_settings->setting(key); };
+    packsHost.setSetting = [this](Setting key, const QString& value) { m_settings->setSetting(key, value); };
+    packsHost.clearSetting = [this](Setting key) { m_settings->clearSetting(key); };
+    packsHost.choosePrimary = [this](const QString& code) { m_reading->setPrimary(code, true); };
+    packsHost.reopened = [this] { m_reading->afterOpen(); };
+    packsHost.rememberListed = [this](const QString& lang, const QString& label, const QString& version) {
+        m_labels->rememberListed(lang, label, version);
+    };
+    packsHost.tellPackDamage = [this](const QString& name, bool restored) { m_start->tellPackDamage(name, restored); };
+    m_packs = std::make_unique<Packs>(*m_platform, *m_keeper, *m_fonts, m_fields, *m_datasetDownloads, m_options,
+                                      m_assetsDir, std::move(packsHost));
 
     m_start = std::make_unique<StartSequence>(*this, m_fields);
     m_lifecycle = std::make_unique<Lifecycle>(*this);

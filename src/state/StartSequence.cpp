@@ -220,6 +220,7 @@ void StartSequence::makeReadingParts()
     m_state.reading().attach(user);
     m_state.bookmarks().attach(user);
     m_state.notes().attach(user);
+    m_state.packs().attach(user);
 }
 
 void StartSequence::readOffline()
@@ -234,7 +235,7 @@ void StartSequence::makeLibrary()
     m_state.m_library = std::make_unique<Library>(
         m_state.platform(), Library::baseFromSetting(m_state.settings().setting(Setting::DataBase)),
         HttpClientFactory{}, &m_state);
-    m_state.packs().attach();
+    m_state.packs().attach(*m_state.m_library);
     // A damaged core restored behind the first page is told when it is back.
     m_state.packs().whenCarriedBehindEnds([this] {
         noteRepairedPacks();

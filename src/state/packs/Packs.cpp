@@ -17,8 +17,6 @@
 #include "data/user/UserStore.h"
 #include "platform/ErrorReport.h"
 #include "platform/SqlPlatform.h"
-#include "state/AppState.h"
-#include "state/StartSequence.h"
 #include "state/packs/BaseInstaller.h"
 #include "state/packs/DatabaseKeeper.h"
 #include "state/packs/DatasetDownloads.h"
@@ -26,10 +24,7 @@
 #include "state/packs/FirstRunDownloads.h"
 #include "state/packs/PackFonts.h"
 #include "state/packs/PackSettings.h"
-#include "state/reading/Reading.h"
-#include "state/settings/Settings.h"
 #include "state/settings/SettingsAccess.h"
-#include "state/texts/EditionLabels.h"
 
 using namespace Qt::StringLiterals;
 
@@ -51,8 +46,10 @@ struct Packs::FirstRunList
     }
 };
 
-Packs::Packs(AppState& state, MirrorFields& fields, DatasetDownloads& downloads)
-    : m_state(state), m_fields(fields), m_downloads(downloads)
+Packs::Packs(SqlPlatform& platform, DatabaseKeeper& keeper, PackFonts& fonts, MirrorFields& fields,
+             DatasetDownloads& downloads, const StateOptions& options, QString assetsDir, PacksHost host)
+    : m_platform(platform), m_keeper(keeper), m_fonts(fonts), m_fields(fields), m_downloads(downloads),
+      m_options(options), m_assetsDir(std::move(assetsDir)), m_host(std::move(host))
 {
 }
 
@@ -60,12 +57,19 @@ Packs::~Packs() = default;
 
 // --- Making the parts (init) ---
 
-void Packs::attach()
+void Packs::attach(UserStore& user)
 {
-    UserStore& user = *m_state.user();
-    Library& library = *m_state.library();
-    SqlPlatform& platform = m_state.platform();
-    const DatabaseKeeper& keeper = m_state.databases();
+    m_user = &user;
+}
+
+void Packs::attach(Library& library)
+{
+    if (!m_user)
+        throw std::logic_error("the packs need the user store before the library");
+    UserStore& user = *m_user;
+    m_library = &library;
+    SqlPlatform& platform = m_platform;
+    const DatabaseKeeper& keeper = m_keeper;
     m_packSettings = std::make_unique<PackSettings>(settingsAccessOf(user));
 
     PackInstaller::Hooks packHooks;
@@ -93,11 +97,11 @@ void Packs::attach()
     };
     m_packInstaller = std::make_unique<PackInstaller>(platform, library, user, *m_packSettings, m_downloads, packHooks);
 
-    m_baseInstaller = std::make_unique<BaseInstaller>(m_state.assetsDir(), platform, library, user, *m_packSettings,
+    m_baseInstaller = std::make_unique<BaseInstaller>(m_assetsDir, platform, library, user, *m_packSettings,
                                                       [this](const DatasetInfo& entry) { rememberListedName(entry); });
     QObject::connect(m_baseInstaller.get(), &BaseInstaller::changed, this, [this] {
         Q_EMIT carriedInstallChanged();
-        m_state.announceStoreMoves();
+        m_host.notify();
     });
 
     FirstRunDownloads::Hooks runHooks;
@@ -106,21 +110,20 @@ void Packs::attach()
     runHooks.anyLanguageOpen = [&keeper] { return !keeper.openLangs().isEmpty(); };
     runHooks.coreReady = [this](std::function<void()> then) { coreReady(std::move(then)); };
     runHooks.primary = [this] { return m_fields.primary; };
-    runHooks.choosePrimary = [this](const QString& code) { m_state.reading().setPrimary(code, true); };
+    runHooks.choosePrimary = [this](const QString& code) { m_host.choosePrimary(code); };
     runHooks.pause = [this](std::function<void()> then) {
-        const StateOptions& options = m_state.options();
-        if (options.firstRunPause) {
-            options.firstRunPause(&m_state, std::move(then));
+        if (m_options.firstRunPause) {
+            m_options.firstRunPause(this, std::move(then));
             return;
         }
-        QTimer::singleShot(2000, &m_state, [this, then] { m_state.options().lull(&m_state, then); });
+        QTimer::singleShot(2000, this, [this, then] { m_options.lull(this, then); });
     };
     runHooks.takeList = [this](FirstRunDownloads::ListDone done) { takeFirstRunList(std::move(done)); };
     m_firstRunDownloads =
         std::make_unique<FirstRunDownloads>(settingsAccessOf(user), library, *m_packInstaller, runHooks);
     QObject::connect(m_firstRunDownloads.get(), &FirstRunDownloads::changed, this, [this] {
         Q_EMIT firstRunChanged();
-        m_state.announceStoreMoves();
+        m_host.notify();
     });
     QObject::connect(m_firstRunDownloads.get(), &FirstRunDownloads::recordChanged, this, &Packs::firstRunRecordChanged);
     // Every start continues what an earlier first run left pending.
@@ -131,18 +134,16 @@ void Packs::attach()
 
 void Packs::loadFonts()
 {
-    const DatabaseKeeper& keeper = m_state.databases();
     QList<LangDb*> editions;
-    for (const QString& code : keeper.openLangs())
-        editions.append(keeper.lang(code));
-    m_state.fonts().load(editions);
+    for (const QString& code : m_keeper.openLangs())
+        editions.append(m_keeper.lang(code));
+    m_fonts.load(editions);
 }
 
 bool Packs::ensureOpen(const QString& code, bool notify)
 {
-    DatabaseKeeper& keeper = m_state.databases();
-    const bool wasOpen = keeper.lang(code) != nullptr;
-    const bool open = keeper.ensureOpen(code);
+    const bool wasOpen = m_keeper.lang(code) != nullptr;
+    const bool open = m_keeper.ensureOpen(code);
     if (open && !wasOpen) {
         loadFonts();
         dropRestoredCopies();
@@ -150,14 +151,13 @@ bool Packs::ensureOpen(const QString& code, bool notify)
     if (open && !wasOpen)
         Q_EMIT packsChanged();
     if (notify && !wasOpen)
-        m_state.announceStoreMoves();
+        m_host.notify();
     return open;
 }
 
 void Packs::openCoreNow()
 {
-    DatabaseKeeper& keeper = m_state.databases();
-    if (!keeper.coreDeferred()) {
+    if (!m_keeper.coreDeferred()) {
         releaseCoreWaiters();
         return;
     }
@@ -166,7 +166,7 @@ void Packs::openCoreNow()
         if (!m_coreWaitsForBase) {
             m_coreWaitsForBase = true;
             QObject::connect(
-                m_baseInstaller.get(), &BaseInstaller::behindFinished, &m_state,
+                m_baseInstaller.get(), &BaseInstaller::behindFinished, this,
                 [this] {
                     m_coreWaitsForBase = false;
                     openCoreNow();
@@ -175,16 +175,16 @@ void Packs::openCoreNow()
         }
         return;
     }
-    keeper.openCoreNow();
+    m_keeper.openCoreNow();
     dropRestoredCopies();
     Q_EMIT packsChanged();
-    m_state.announceStoreMoves();
+    m_host.notify();
     releaseCoreWaiters();
 }
 
 void Packs::coreReady(std::function<void()> then)
 {
-    if (!m_state.databases().coreDeferred()) {
+    if (!m_keeper.coreDeferred()) {
         then();
         return;
     }
@@ -194,7 +194,7 @@ void Packs::coreReady(std::function<void()> then)
 
 void Packs::afterCoreOpened(std::function<void()> then)
 {
-    if (!m_state.databases().coreDeferred()) {
+    if (!m_keeper.coreDeferred()) {
         then();
         return;
     }
@@ -216,7 +216,7 @@ void Packs::releaseCoreWaiters()
 
 void Packs::closeDatasets()
 {
-    m_state.databases().closeAll();
+    m_keeper.closeAll();
     // Whoever waits for a put-off core goes on: there is none now.
     releaseCoreWaiters();
 }
@@ -224,30 +224,28 @@ void Packs::closeDatasets()
 void Packs::reloadDatasets()
 {
     try {
-        m_state.databases().reloadAll();
+        m_keeper.reloadAll();
     } catch (const std::exception& error) {
         reportException(error, u"open datasets"_s);
     }
-    m_state.reading().afterOpen();
+    m_host.reopened();
     loadFonts();
     dropRestoredCopies();
     Q_EMIT packsChanged();
-    m_state.announceStoreMoves();
+    m_host.notify();
 }
 
 bool Packs::dropVanishedPacks()
 {
     if (!m_downloads.name().isEmpty())
         return false;
-    DatabaseKeeper& keeper = m_state.databases();
     QStringList names;
-    if (keeper.core())
+    if (m_keeper.core())
         names << u"core.sqlite"_s;
-    for (const QString& code : keeper.readableLangs())
+    for (const QString& code : m_keeper.readableLangs())
         names << u"lang_"_s + code + u".sqlite"_s;
-    SqlPlatform& platform = m_state.platform();
     const bool gone =
-        std::any_of(names.begin(), names.end(), [&](const QString& name) { return !platform.datasetBytes(name); });
+        std::any_of(names.begin(), names.end(), [&](const QString& name) { return !m_platform.datasetBytes(name); });
     if (gone)
         reloadDatasets();
     return gone;
@@ -261,7 +259,7 @@ void Packs::packDamaged(const QString& name)
         return;
     m_repairing.insert(name);
     // The read that found it is still running: nothing is closed under it.
-    QTimer::singleShot(0, &m_state, [this, name] {
+    QTimer::singleShot(0, this, [this, name] {
         try {
             repairDamaged(name);
         } catch (const std::exception& error) {
@@ -293,32 +291,31 @@ void Packs::repairDamaged(const QString& name)
 void Packs::afterRepair(const QString& name, bool restored)
 {
     m_repairing.remove(name);
-    m_state.start().tellPackDamage(name, restored);
+    m_host.tellPackDamage(name, restored);
     Q_EMIT packsChanged();
-    m_state.announceStoreMoves();
+    m_host.notify();
 }
 
 void Packs::dropRestoredCopies()
 {
     if (!m_baseInstaller)
         return;
-    const DatabaseKeeper& keeper = m_state.databases();
     for (const QString& name : m_baseInstaller->restored()) {
         if (m_copiesGone.contains(name))
             continue;
         const bool open = name == u"core.sqlite"_s
-                              ? keeper.core() != nullptr
-                              : keeper.lang(name.mid(5, name.size() - 5 - 7)) != nullptr; // "lang_" code ".sqlite"
+                              ? m_keeper.core() != nullptr
+                              : m_keeper.lang(name.mid(5, name.size() - 5 - 7)) != nullptr; // "lang_" code ".sqlite"
         if (!open)
             continue;
-        m_state.platform().dropDatasetAside(name);
+        m_platform.dropDatasetAside(name);
         m_copiesGone.insert(name);
     }
 }
 
 void Packs::openRemainingLanguages()
 {
-    openRemaining(m_state.options().lull);
+    openRemaining(m_options.lull);
 }
 
 void Packs::openRemainingSoon()
@@ -332,7 +329,7 @@ void Packs::openRemaining(StateOptions::Wait wait)
     if (m_openingRemaining)
         return;
     m_openingRemaining = true;
-    DatabaseKeeper& keeper = m_state.databases();
+    DatabaseKeeper& keeper = m_keeper;
     const int generation = keeper.generation();
     auto step = std::make_shared<std::function<void()>>();
     *step = [this, &keeper, generation, wait, weak = std::weak_ptr<std::function<void()>>(step)] {
@@ -341,23 +338,23 @@ void Packs::openRemaining(StateOptions::Wait wait)
             if (keeper.generation() != generation)
                 return;
             Q_EMIT packsChanged();
-            m_state.announceStoreMoves();
+            m_host.notify();
             // One more quiet moment warms each open edition's first did-you-mean and pattern search.
-            wait(&m_state, [this, &keeper, generation] {
+            wait(this, [this, &keeper, generation] {
                 if (keeper.generation() != generation)
                     return;
                 for (const QString& code : keeper.openLangs())
                     if (LangDb* edition = keeper.lang(code))
-                        LangSearch::of(*edition).warmUpOnWorker(&m_state);
+                        LangSearch::of(*edition).warmUpOnWorker(this);
             });
             return;
         }
         ensureOpen(keeper.closedLangs().first(), false);
         if (auto next = weak.lock())
-            wait(&m_state, [next] { (*next)(); });
+            wait(this, [next] { (*next)(); });
     };
     // The step holds itself through the pending wait until the last language is open.
-    wait(&m_state, [step] { (*step)(); });
+    wait(this, [step] { (*step)(); });
 }
 
 // --- Packs ---
@@ -390,7 +387,7 @@ void Packs::installCarried(bool behind, std::function<void()> done)
 void Packs::whenCarriedBehindEnds(std::function<void()> then)
 {
     if (m_baseInstaller)
-        QObject::connect(m_baseInstaller.get(), &BaseInstaller::behindFinished, &m_state, std::move(then));
+        QObject::connect(m_baseInstaller.get(), &BaseInstaller::behindFinished, this, std::move(then));
 }
 
 bool Packs::installDatasets(const QList<DatasetInfo>& entries, const QList<DatasetInfo>& websiteList,
@@ -427,8 +424,7 @@ QSet<QString> Packs::removedOnPurpose() const
 
 QHash<QString, QString> Packs::installedBuilds() const
 {
-    UserStore* user = m_state.user();
-    return user ? user->installedBuilds() : QHash<QString, QString>();
+    return m_user ? m_user->installedBuilds() : QHash<QString, QString>();
 }
 
 void Packs::queueDownloads(const QStringList& names)
@@ -457,8 +453,7 @@ void Packs::clearUnfinishedDownloads()
 void Packs::rememberListedName(const DatasetInfo& entry)
 {
     if (entry.kind == DatasetKind::Lang && entry.lang && !entry.lang->isEmpty())
-        m_state.labels().rememberListed(*entry.lang, entry.label.value_or(QString()),
-                                        entry.version.value_or(QString()));
+        m_host.rememberListed(*entry.lang, entry.label.value_or(QString()), entry.version.value_or(QString()));
 }
 
 // --- First run ---
@@ -470,41 +465,44 @@ std::optional<QString> Packs::firstRunRecord() const
 
 void Packs::showFirstRunPages(std::function<void()> then, StartStep runStep)
 {
+    if (!m_firstRunDownloads) {
+        then();
+        return;
+    }
     // A record means the pages were considered at an earlier start.
     m_firstRunDownloads->load();
     if (m_firstRunDownloads->record()) {
         then();
         return;
     }
-    UserStore& user = *m_state.user();
-    const Settings& settings = m_state.settings();
-    if (!FirstRun::wanted(m_state.platform().listDatasets(), user.installedBuilds().keys(), user.highestHistoryId(),
-                          settings.setting(Setting::LastLoc), settings.setting(Setting::Primary))) {
+    UserStore& user = *m_user;
+    if (!FirstRun::wanted(m_platform.listDatasets(), user.installedBuilds().keys(), user.highestHistoryId(),
+                          m_host.setting(Setting::LastLoc), m_host.setting(Setting::Primary))) {
         m_firstRunDownloads->setRecord(u"before"_s);
         then();
         return;
     }
-    const bool hasBase = BaseBundle::load(m_state.assetsDir(), {}).has_value();
+    const bool hasBase = BaseBundle::load(m_assetsDir, {}).has_value();
     m_firstRun = std::make_unique<FirstRun>(hasBase, FirstRun::systemLanguages());
     m_firstRunShown = true;
     QObject::connect(
-        m_firstRun.get(), &FirstRun::answered, &m_state,
+        m_firstRun.get(), &FirstRun::answered, this,
         [this, then, runStep](const FirstRunChoice& choice) {
             // The start goes on after the page has finished handling the tap.
-            QTimer::singleShot(0, &m_state, [this, then, runStep, choice] {
+            QTimer::singleShot(0, this, [this, then, runStep, choice] {
                 if (runStep([this, &choice] { firstRunAnswered(choice); }))
                     then();
             });
         },
         Qt::SingleShotConnection);
     Q_EMIT firstRunChanged();
-    m_state.announceStoreMoves();
+    m_host.notify();
 
     // The website list comes while the pages show; it may re-order the offer.
     auto list = std::make_shared<FirstRunList>();
     m_firstRunList = list;
     QPointer<FirstRun> model(m_firstRun.get());
-    m_state.library()->fetchManifest(&m_state, [model, list](Result<QList<DatasetInfo>> fetched) {
+    m_library->fetchManifest(this, [model, list](Result<QList<DatasetInfo>> fetched) {
         if (fetched) {
             if (model)
                 model->listCame(*fetched);
@@ -520,13 +518,13 @@ void Packs::showFirstRunPages(std::function<void()> then, StartStep runStep)
 void Packs::firstRunAnswered(const FirstRunChoice& choice)
 {
     m_fields.primary = choice.chosen;
-    m_state.settings().setSetting(Setting::Primary, choice.chosen);
+    m_host.setSetting(Setting::Primary, choice.chosen);
     const bool hasBase = m_firstRun && m_firstRun->hasBase();
     m_firstRunDownloads->setRecord(FirstRun::recordOf(FirstRun::pendingFor(choice, hasBase)));
     // A page may still hold the model until its next event.
     dropFirstRunPages();
     Q_EMIT firstRunChanged();
-    m_state.announceStoreMoves();
+    m_host.notify();
 }
 
 FirstRun& Packs::firstRunModel() const
@@ -557,10 +555,10 @@ void Packs::takeFirstRunList(std::function<void(std::optional<QList<DatasetInfo>
 
 void Packs::forgetFirstRun()
 {
-    Settings& settings = m_state.settings();
-    settings.clearSetting(Setting::FirstRun);
-    settings.clearSetting(Setting::Primary);
-    m_firstRunDownloads->load();
+    m_host.clearSetting(Setting::FirstRun);
+    m_host.clearSetting(Setting::Primary);
+    if (m_firstRunDownloads)
+        m_firstRunDownloads->load();
 }
 
 void Packs::firstRunDownloads(std::function<void()> done)
@@ -579,7 +577,7 @@ void Packs::stopFirstRunDownloads()
         return;
     m_firstRunDownloads->stop();
     Q_EMIT firstRunChanged();
-    m_state.announceStoreMoves();
+    m_host.notify();
 }
 
 } // namespace qf

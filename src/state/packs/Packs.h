@@ -1,8 +1,8 @@
 #pragma once
 // The packs facet of the application state: opening installed languages and the put-off core,
 // installing, replacing and removing packs, the download queue, the carried-pack install of the
-// start, and the first run with its downloads. Before the start made the library every install
-// fails at once and every query answers empty.
+// start, and the first run with its downloads. Before the start attached the user store and the
+// library every install fails at once and every query answers empty.
 
 #include <functional>
 #include <memory>
@@ -18,20 +18,44 @@
 #include <QStringList>
 
 #include "data/packs/DatasetInfo.h"
+#include "data/user/SettingsTable.h"
 #include "platform/Result.h"
 #include "state/StateOptions.h"
 #include "state/packs/PackInstaller.h"
 
 namespace qf {
 
-class AppState;
 class BaseInstaller;
+class DatabaseKeeper;
 class DatasetDownloads;
 class FirstRun;
 class FirstRunDownloads;
+class Library;
+class PackFonts;
 class PackSettings;
+class SqlPlatform;
+class UserStore;
 struct FirstRunChoice;
 struct MirrorFields;
+
+// What the packs ask of the rest of the state, all on the interface thread.
+struct PacksHost
+{
+    // After a change: tells what moved in the store underneath.
+    std::function<void()> notify;
+    // The user settings (nothing stored and writes ignored before the user store exists).
+    std::function<std::optional<QString>(Setting key)> setting;
+    std::function<void(Setting key, const QString& value)> setSetting;
+    std::function<void(Setting key)> clearSetting;
+    // The reader takes a first-run download as its primary language, with the undo offer.
+    std::function<void(const QString& code)> choosePrimary;
+    // The databases were opened again: the reader settles its languages on them.
+    std::function<void()> reopened;
+    // A website entry named a language: its label and version are remembered for the lists.
+    std::function<void(const QString& lang, const QString& label, const QString& version)> rememberListed;
+    // A damaged pack was repaired (`restored` from the bundle) or set aside: the start's notices.
+    std::function<void(const QString& name, bool restored)> tellPackDamage;
+};
 
 // The carried-pack install of this start as it stands, for the start screen, the library and
 // the start's notices.
@@ -55,8 +79,10 @@ class Packs : public QObject
     Q_OBJECT
 
 public:
-    // `downloads` is the progress of the website-pack downloads the installers run.
-    Packs(AppState& state, MirrorFields& fields, DatasetDownloads& downloads);
+    // `downloads` is the progress of the website-pack downloads the installers run; `assetsDir` the
+    // folder of the asset bundle (its "base" folder holds the carried packs).
+    Packs(SqlPlatform& platform, DatabaseKeeper& keeper, PackFonts& fonts, MirrorFields& fields,
+          DatasetDownloads& downloads, const StateOptions& options, QString assetsDir, PacksHost host);
     ~Packs();
 
     // Opens an installed language on demand; true when open afterwards. Notifies when `notify`.
@@ -127,8 +153,11 @@ public:
 
     // --- For the start ---
 
-    // Makes the installers and the first-run downloads on the new library and user store.
-    void attach();
+    // Takes the new user store (the installed builds read it from now on).
+    void attach(UserStore& user);
+    // Makes the installers and the first-run downloads on the new library and the attached user
+    // store (without one a programming error, thrown as std::logic_error).
+    void attach(Library& library);
     // Installs the carried packs this start owes (the core behind the first page when `behind`);
     // `done` runs once the front part has ended, at once before attach. Never fails outward.
     void installCarried(bool behind, std::function<void()> done);
@@ -168,9 +197,16 @@ private:
     void afterRepair(const QString& name, bool restored);
     void takeFirstRunList(std::function<void(std::optional<QList<DatasetInfo>>)> done);
 
-    AppState& m_state;
+    SqlPlatform& m_platform;
+    DatabaseKeeper& m_keeper;
+    PackFonts& m_fonts;
     MirrorFields& m_fields;
     DatasetDownloads& m_downloads;
+    const StateOptions& m_options;
+    const QString m_assetsDir;
+    PacksHost m_host;
+    UserStore* m_user = nullptr;
+    Library* m_library = nullptr;
     std::unique_ptr<PackSettings> m_packSettings;
     std::unique_ptr<PackInstaller> m_packInstaller;
     std::unique_ptr<BaseInstaller> m_baseInstaller;
