@@ -112,8 +112,29 @@ AppState::AppState(std::unique_ptr<SqlPlatform> platform, QString assetsDir, Opt
     m_bookmarks = std::make_unique<Bookmarks>(
         *m_reading, BookmarkHost{[this](const QString& key) { return t(key); }, [this] { announceStoreMoves(); }});
     m_tags = std::make_unique<Tags>([this] { announceStoreMoves(); });
-    m_userData = std::make_unique<UserData>(*this);
-    m_view = std::make_unique<ViewState>(*this);
+    UserDataHost userDataHost;
+    userDataHost.save = [this] { m_lifecycle->saveUserData(true); };
+    userDataHost.settle = [this] {
+        m_settings->applyImportedSettings();
+        m_notes->linkImportedNotes();
+        m_history->forgetBackSteps();
+    };
+    userDataHost.merged = [this] {
+        Q_EMIT m_tags->tagsChanged();
+        Q_EMIT m_notes->notesChanged();
+        Q_EMIT m_bookmarks->bookmarksChanged();
+        m_history->announceLineMoves();
+        announceStoreMoves();
+    };
+    m_userData = std::make_unique<UserData>(std::move(userDataHost));
+    ViewHost viewHost;
+    viewHost.notify = [this] { announceStoreMoves(); };
+    viewHost.readerPlace = [this] { return SearchFrom{m_fields.primary, m_reading->book(), m_reading->chapter()}; };
+    viewHost.leaveReader = [this] { m_reading->trailLeave(true); };
+    viewHost.backInReader = [this] { m_reading->trailBack(); };
+    viewHost.langOpen = [this](const QString& lang) { return m_keeper->lang(lang) != nullptr; };
+    viewHost.barAutoHide = [this] { return m_fields.barAutoHide; };
+    m_view = std::make_unique<ViewState>(*m_search, std::move(viewHost));
     SettingsHost settingsHost;
     settingsHost.t = [this](const QString& key) { return t(key); };
     settingsHost.notify = [this] { announceStoreMoves(); };
@@ -126,7 +147,15 @@ AppState::AppState(std::unique_ptr<SqlPlatform> platform, QString assetsDir, Opt
     settingsHost.settingsImported = [this](const QSet<QString>& keys) { m_notes->settingsImported(keys); };
     settingsHost.useSite = [this](const std::optional<QString>& site) { return m_notes->useSite(site); };
     m_settings = std::make_unique<Settings>(m_fields, *m_keeper, std::move(settingsHost));
-    m_chores = std::make_unique<Chores>(*this);
+    ChoresHost choresHost;
+    choresHost.clock = [this] { return now(); };
+    choresHost.tidyCommunityQueue = [this] { m_notes->tidyQueue(); };
+    choresHost.prepareCommunity = [this] { m_notes->prepareComments(); };
+    choresHost.dailyNotesPull = [this] { return m_notes->dailyNotesPull(); };
+    choresHost.returnStart = [this] { return m_returnStart; };
+    choresHost.afterCoreOpened = [this](std::function<void()> then) { m_packs->afterCoreOpened(std::move(then)); };
+    choresHost.library = [this] { return m_library.get(); };
+    m_chores = std::make_unique<Chores>(*m_keeper, m_fields, std::move(choresHost));
     NotesHost notesHost;
     notesHost.credentials = m_options.credentials;
     notesHost.setting = [this](Setting key) { return m_settings->setting(key); };

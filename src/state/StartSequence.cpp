@@ -18,6 +18,7 @@
 #include "platform/host/SmallServices.h"
 #include "platform/net/NetGate.h"
 #include "state/AppState.h"
+#include "state/UserData.h"
 #include "state/bookmarks/Bookmarks.h"
 #include "state/bookmarks/Tags.h"
 #include "state/chores/Chores.h"
@@ -203,6 +204,8 @@ void StartSequence::openUserStore()
     }
     m_state.tags().attach(*m_state.m_user);
     m_state.settings().attach(*m_state.m_user);
+    m_state.chores().attach(*m_state.m_user);
+    m_state.userData().attach(*m_state.m_user);
     // Only a file found sound is switched to the way it is kept from now on.
     platform.userDbSound(m_state.m_user->db());
 }

@@ -3,13 +3,26 @@
 // bringing a backup in with everything the program settles after it. Before the start made the user
 // store there is nothing to measure, save or merge into.
 
+#include <functional>
 #include <optional>
 
 #include <QString>
 
 namespace qf {
 
-class AppState;
+class UserStore;
+
+// What bringing a backup in asks of the rest of the state, all on the interface thread.
+struct UserDataHost
+{
+    // Saves the user data now.
+    std::function<void()> save;
+    // Settles the program after a merge: the carried settings, the sent notes, the history steps.
+    // May throw; the merge stands.
+    std::function<void()> settle;
+    // A merge may have changed everything the store holds: every facet over it tells its change.
+    std::function<void()> merged;
+};
 
 // How bringing a backup in went.
 struct BackupIntake
@@ -30,7 +43,10 @@ struct BackupIntake
 class UserData
 {
 public:
-    explicit UserData(AppState& state);
+    explicit UserData(UserDataHost host);
+
+    // Takes the new user store.
+    void attach(UserStore& user);
 
     // Bytes the user database takes; nothing before the store exists or when it cannot be read.
     std::optional<qint64> bytesOnDevice() const;
@@ -43,7 +59,8 @@ public:
     BackupIntake bringIn(const QString& text);
 
 private:
-    AppState& m_state;
+    UserDataHost m_host;
+    UserStore* m_user = nullptr;
 };
 
 } // namespace qf

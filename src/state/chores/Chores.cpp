@@ -3,13 +3,11 @@
 #include <exception>
 
 #include "data/packs/Library.h"
+#include "data/user/MirrorFields.h"
 #include "data/user/UserStore.h"
 #include "platform/Errors.h"
-#include "state/AppState.h"
-#include "state/notes/Notes.h"
 #include "state/packs/DatabaseKeeper.h"
 #include "state/packs/LatestApp.h"
-#include "state/packs/Packs.h"
 #include "state/settings/SettingsAccess.h"
 
 using namespace Qt::StringLiterals;
@@ -18,22 +16,22 @@ namespace qf {
 
 namespace {
 
-// The chores are made with the state; the user store comes with init.
-SettingsAccess lateUserSettings(AppState& state)
+// The chores are made with the state; the user store comes with the start.
+SettingsAccess lateUserSettings(std::function<UserStore*()> store)
 {
     SettingsAccess access;
-    access.read = [&state](const QString& key) -> std::optional<QString> {
-        UserStore* user = state.user();
+    access.read = [store](const QString& key) -> std::optional<QString> {
+        UserStore* user = store();
         return user ? user->setting(key) : std::nullopt;
     };
-    access.write = [&state](const QString& key, const QString& value) {
-        UserStore* user = state.user();
+    access.write = [store](const QString& key, const QString& value) {
+        UserStore* user = store();
         if (!user)
             throw QfError(ErrorKind::Other, u"no user store yet"_s);
         user->setSetting(key, value);
     };
-    access.clear = [&state](const QString& key) {
-        if (UserStore* user = state.user())
+    access.clear = [store](const QString& key) {
+        if (UserStore* user = store())
             user->clearSetting(key);
     };
     return access;
@@ -41,28 +39,33 @@ SettingsAccess lateUserSettings(AppState& state)
 
 } // namespace
 
-Chores::Chores(AppState& state)
+Chores::Chores(const DatabaseKeeper& keeper, const MirrorFields& fields, ChoresHost host)
     : BackgroundChores(
-          lateUserSettings(state),
+          lateUserSettings([this] { return m_user; }),
           Hooks{
-              [&state] { return state.problemKeepDays(); },
-              [&state] { state.notes().tidyQueue(); },
-              [&state] { state.notes().prepareComments(); },
-              [&state] { return state.user() && state.user()->heatOwed(); },
-              [&state] { return state.user() && state.user()->heatFillStep(); },
+              [this] { return m_fields.problemKeepDays; },
+              [this] { m_host.tidyCommunityQueue(); },
+              [this] { m_host.prepareCommunity(); },
+              [this] { return m_user && m_user->heatOwed(); },
+              [this] { return m_user && m_user->heatFillStep(); },
               [this](std::function<void(std::optional<QString>, QString)> answer) { askLatestApp(std::move(answer)); },
           },
-          [&state] { return state.now(); }),
-      m_state(state)
+          [this] { return m_host.clock(); }),
+      m_keeper(keeper), m_fields(fields), m_host(std::move(host))
 {
+}
+
+void Chores::attach(UserStore& user)
+{
+    m_user = &user;
 }
 
 BackgroundChores::Allowed Chores::allowed() const
 {
     Allowed allowed;
-    allowed.checkOnStart = m_state.checkOnStart();
-    allowed.hasData = m_state.databases().hasData();
-    allowed.dailyNotesPull = m_state.notes().dailyNotesPull();
+    allowed.checkOnStart = m_fields.checkOnStart;
+    allowed.hasData = m_keeper.hasData();
+    allowed.dailyNotesPull = m_host.dailyNotesPull();
     return allowed;
 }
 
@@ -72,13 +75,13 @@ void Chores::keepDataFresh(std::function<void()> done)
         if (done)
             done();
     };
-    if (m_state.returnStart() || !m_state.checkOnStart() || m_state.offline() || !m_state.databases().hasData()) {
+    if (m_host.returnStart() || !m_fields.checkOnStart || m_fields.offline || !m_keeper.hasData()) {
         finish();
         return;
     }
     // The put-off core opens behind the first page; the check waits for it.
-    m_state.packs().afterCoreOpened([this, done, finish] {
-        if (m_state.databases().hasData())
+    m_host.afterCoreOpened([this, done, finish] {
+        if (m_keeper.hasData())
             checkUpdatesNow(done);
         else
             finish();
@@ -87,7 +90,7 @@ void Chores::keepDataFresh(std::function<void()> done)
 
 void Chores::checkUpdatesNow(std::function<void()> done)
 {
-    Library* library = m_state.library();
+    Library* library = m_host.library();
     if (!library) {
         if (done)
             done();
@@ -103,7 +106,7 @@ bool Chores::takeDailyCheck()
 
 void Chores::askLatestApp(std::function<void(std::optional<QString>, QString)> answer)
 {
-    Library* library = m_state.library();
+    Library* library = m_host.library();
     if (!library) {
         answer(std::nullopt, QString());
         return;
@@ -118,11 +121,10 @@ void Chores::askLatestApp(std::function<void(std::optional<QString>, QString)> a
 
 int Chores::updatesWaiting() const
 {
-    UserStore* user = m_state.user();
-    if (!user)
+    if (!m_user)
         return 0;
     try {
-        return BackgroundChores::updatesWaiting(user->installedBuilds());
+        return BackgroundChores::updatesWaiting(m_user->installedBuilds());
     } catch (const std::exception&) {
         // The count only labels the library's update button.
         return 0;

@@ -5,18 +5,45 @@
 
 #include <functional>
 
+#include <QDateTime>
+
 #include "state/BackgroundChores.h"
 
 namespace qf {
 
-class AppState;
+class DatabaseKeeper;
+class Library;
+class UserStore;
+struct MirrorFields;
+
+// What the chores ask of the rest of the state, all on the interface thread.
+struct ChoresHost
+{
+    // The state's clock.
+    std::function<QDateTime()> clock;
+    // The community engine's queue tidy, its store's preparations and whether its daily pull is on.
+    std::function<void()> tidyCommunityQueue;
+    std::function<void()> prepareCommunity;
+    std::function<bool()> dailyNotesPull;
+    // Whether this start returns to a running program (no daily check then).
+    std::function<bool()> returnStart;
+    // Calls back once a put-off core has opened (at once when nothing is put off).
+    std::function<void(std::function<void()> then)> afterCoreOpened;
+    // The data-pack library; null before the start made it.
+    std::function<Library*()> library;
+};
 
 class Chores : public BackgroundChores
 {
     Q_OBJECT
 
 public:
-    explicit Chores(AppState& state);
+    // `fields` gives the daily-check switch, Offline and the problem keep days.
+    Chores(const DatabaseKeeper& keeper, const MirrorFields& fields, ChoresHost host);
+
+    // Takes the new user store: the chores' settings and visit counts live in it. Before it every
+    // read answers nothing and every write fails.
+    void attach(UserStore& user);
 
     using BackgroundChores::checkUpdatesNow;
     using BackgroundChores::takeDailyCheck;
@@ -38,7 +65,10 @@ public:
 private:
     void askLatestApp(std::function<void(std::optional<QString>, QString)> answer);
 
-    AppState& m_state;
+    const DatabaseKeeper& m_keeper;
+    const MirrorFields& m_fields;
+    ChoresHost m_host;
+    UserStore* m_user = nullptr;
 };
 
 } // namespace qf

@@ -2,6 +2,7 @@
 // The view facet of the application state: which tab and which more page show, immersive reading
 // and the hidden bar.
 
+#include <functional>
 #include <optional>
 
 #include <QObject>
@@ -15,14 +16,29 @@
 
 namespace qf {
 
-class AppState;
+// What the view asks of the rest of the state, all on the interface thread.
+struct ViewHost
+{
+    // After a change: tells what moved in the store underneath.
+    std::function<void()> notify;
+    // The reader's place in the primary language, as the origin of a search from it.
+    std::function<SearchFrom()> readerPlace;
+    // The reader is left (its reading trail parks) and returned to (the trail resumes).
+    std::function<void()> leaveReader;
+    std::function<void()> backInReader;
+    // Whether the edition of that language is open.
+    std::function<bool(const QString& lang)> langOpen;
+    // Whether the bar hides itself while reading.
+    std::function<bool()> barAutoHide;
+};
 
 class ViewState : public QObject
 {
     Q_OBJECT
 
 public:
-    explicit ViewState(AppState& state);
+    // `search` takes the searches handed to the search tab.
+    ViewState(SearchHandOver& search, ViewHost host);
 
     Tab tab() const { return m_tab; }
     MorePage moreTab() const { return m_moreTab; }
@@ -74,7 +90,8 @@ Q_SIGNALS:
     void barChanged();
 
 private:
-    AppState& m_state;
+    SearchHandOver& m_search;
+    ViewHost m_host;
     Tab m_tab = Tab::Reader;
     MorePage m_moreTab = MorePage::Library;
     bool m_searchTabOpened = false;
