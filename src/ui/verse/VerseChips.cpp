@@ -48,16 +48,31 @@ QPushButton* makeChip(const QString& label, bool switchable, bool on, QWidget* p
     return chip;
 }
 
-void setChipLook(QAbstractButton* chip)
+namespace {
+
+const QString& chipSheet()
 {
     // Mid is the outline, Midlight the outline's lighter variant, Highlight the primary colour.
-    chip->setStyleSheet(
+    static const QString sheet =
         u"QAbstractButton { border: 1px solid palette(midlight); border-radius: %1px; padding: 4px 10px;"
         " background: transparent; color: palette(button-text); }"
         " QAbstractButton:hover { background: palette(button); }"
         " QAbstractButton:checked { background: palette(highlight); color: palette(highlighted-text);"
         " border-color: palette(highlight); }"
-        " QAbstractButton:focus { border-color: palette(mid); }"_s.arg(radius::box));
+        " QAbstractButton:focus { border-color: palette(mid); }"_s.arg(radius::box);
+    return sheet;
+}
+
+} // namespace
+
+void setChipLook(QAbstractButton* chip)
+{
+    chip->setStyleSheet(chipSheet());
+}
+
+void setChipsLook(QWidget* holder)
+{
+    holder->setStyleSheet(chipSheet());
 }
 
 QLabel* makeHeading(const QString& title, QWidget* parent)

@@ -21,6 +21,10 @@ QPushButton* makeChip(const QString& label, bool switchable, bool on, QWidget* p
 // Styles a switchable chip of a lasting screen: its on state is filled in the primary colour. The
 // look is read from the palette, so it follows a change of theme without being set again.
 void setChipLook(QAbstractButton* chip);
+// Gives every button made inside `holder` the look of setChipLook, through one sheet on the
+// holder: a sheet of each chip's own is read and matched for that chip alone, which a row of many
+// chips pays for. Set it before the chips are made, so that each takes the look once.
+void setChipsLook(QWidget* holder);
 // A section heading: the medium title style in the primary colour.
 QLabel* makeHeading(const QString& title, QWidget* parent);
 // A line in the small title style.

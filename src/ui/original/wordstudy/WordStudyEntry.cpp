@@ -72,14 +72,23 @@ StudyText* plainLabel(const QString& text, QWidget* parent, double scale = 1.0, 
     return label;
 }
 
+// A chip made in a chipRow takes the row's compact look (as wide as its text, not a dialog button's
+// least width); one standing alone is given the look itself.
 QPushButton* chip(const QString& text, const QString& key, QWidget* parent)
 {
     auto* button = new QPushButton(text, parent);
     button->setObjectName(key);
     button->setCursor(Qt::PointingHandCursor);
-    // A compact chip: as wide as its text, not a dialog button's least width.
-    setChipLook(button);
     return button;
+}
+
+// A holder of chips that wrap onto further rows, styled once for all of them.
+QWidget* chipRow(QWidget* parent)
+{
+    auto* chips = new QWidget(parent);
+    setChipsLook(chips);
+    new ChipWrap(kChipGap, chips);
+    return chips;
 }
 
 QString renderingsLine(const RenderingTable& table, std::optional<int> cap, const AppState& state)
@@ -338,6 +347,7 @@ void WordStudyEntry::addWhereItAppears()
     else
         count = state.t(u"app.ws_verses_in_books"_s, TextParams{{u"n"_s, m_study.verses()}, {u"b"_s, m_study.books()}});
     QPushButton* list = chip(count, u"ws-count-"_s + number, this);
+    setChipLook(list);
     connect(list, &QPushButton::clicked, this, [open = m_context.openOccurrences] { open(0); });
     auto* holder = new QHBoxLayout;
     holder->addWidget(list);
@@ -374,8 +384,8 @@ void WordStudyEntry::addExample(const Unit& unit)
 void WordStudyEntry::addRelated()
 {
     addLabel(m_state.t(u"app.ws_related_words"_s));
-    auto* chips = new QWidget(this);
-    auto* wrap = new ChipWrap(kChipGap, chips);
+    QWidget* chips = chipRow(this);
+    QLayout* wrap = chips->layout();
     for (const WordFamily& family : m_study.related) {
         const std::optional<StrongsEntry> other = m_context.core->strongs(family.id);
         const QString star = m_context.favourites.contains(family.id) ? u"\u2009★"_s : QString();
@@ -397,8 +407,8 @@ void WordStudyEntry::addTopics()
                                                    : m_context.glossLang->labels().topicLabels();
     // Held by value: the full list is made only when More is pressed.
     auto topicChips = [this, topics = m_study.topics, translated, code = m_context.lang->lang()](qsizetype count) {
-        auto* chips = new QWidget(this);
-        auto* wrap = new ChipWrap(kChipGap, chips);
+        QWidget* chips = chipRow(this);
+        QLayout* wrap = chips->layout();
         for (qsizetype i = 0; i < std::min(count, topics.size()); ++i) {
             const TopicCount& topic = topics[i];
             const QString name = translated.value(topic.topic.topic, topic.topic.topic);
@@ -601,8 +611,8 @@ void WordStudyEntry::addOtherRenderings()
         heading->setContentsMargins(0, spacing::small, 0, 0);
         column->addWidget(heading);
     }
-    auto* chips = new QWidget(this);
-    auto* wrap = new ChipWrap(kChipGap, chips);
+    QWidget* chips = chipRow(this);
+    QLayout* wrap = chips->layout();
     for (const QString& code : closed) {
         QPushButton* open = chip(state.labels().langVersion(code), u"renderings-open-"_s + code, chips);
         open->setIcon(wordStudyIcon(WordStudyIcon::Plus, colorsOf(this).primary, 16));
