@@ -72,6 +72,22 @@ constexpr int kWideWindow = 1000;
 constexpr qint64 kDoubleTapMs = 500;
 // Items this many pixels or less inside the view count neither as rested on nor as read.
 constexpr double kRestMargin = 12;
+// Where a verse brought back into view comes to stand, as a share of the view's height.
+constexpr double kRevealAlignment = 0.25;
+
+// Whether the item is wholly inside the view; an item taller than the view counts when it fills part of it.
+bool itemInView(const std::vector<ItemPosition>& positions, int index)
+{
+    constexpr double slack = 0.01;
+    for (const ItemPosition& position : positions) {
+        if (position.index != index)
+            continue;
+        if (position.trailing - position.leading >= 1)
+            return position.leading < 1 && position.trailing > 0;
+        return position.leading >= -slack && position.trailing <= 1 + slack;
+    }
+    return false;
+}
 
 // The shown editions; the databases' generation tells a pack installed anew (an update) apart.
 QString langsKeyOf(const AppState& state)
@@ -311,6 +327,8 @@ void ReaderScreen::showVerse()
 {
     if (m_builtGen < 0)
         return;
+    if (!isVisible())
+        m_revealVerse = true;
     AppState& state = m_state;
     std::optional<Ref> current;
     if (state.reading().verse())
@@ -321,6 +339,25 @@ void ReaderScreen::showVerse()
         restyleVerses(&VerseItemRow::showVerse);
     }
     updateSelectBar(state);
+}
+
+void ReaderScreen::revealVerse()
+{
+    const std::optional<int> verse = m_state.reading().verse();
+    if (m_builtGen < 0 || !verse || m_items.empty())
+        return;
+    const Ref ref{m_state.reading().book(), m_state.reading().chapter(), *verse};
+    const int index = aimIndex(m_items, currentChapter(m_state), ref);
+    if (index < 0 || m_items[size_t(index)].heading() || itemInView(m_list->positions(), index))
+        return;
+    // The verse now stands where an opening would keep it, and the trail names it rather than
+    // where the reader rested before.
+    m_startIndex = index;
+    m_startEdge = kRevealAlignment;
+    m_list->jumpTo(index, kRevealAlignment);
+    m_restGen = -1;
+    m_restVerse.reset();
+    updateBars(m_state);
 }
 
 void ReaderScreen::rebuild()
@@ -1147,6 +1184,16 @@ void ReaderScreen::keyPressEvent(QKeyEvent* event)
         return;
     }
     QWidget::keyPressEvent(event);
+}
+
+void ReaderScreen::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!m_revealVerse)
+        return;
+    m_revealVerse = false;
+    // Once the list has its size again.
+    QTimer::singleShot(0, this, [this] { revealVerse(); });
 }
 
 void ReaderScreen::changeEvent(QEvent* event)

@@ -88,6 +88,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void openPlace(AppState& state);
@@ -127,6 +128,8 @@ private:
     void showWord();
     // The same for the selected verse, and the selection bar.
     void showVerse();
+    // Scrolls the selected verse into view when it lies out of it.
+    void revealVerse();
     // Lets the verse rows in view take a changed light in place; rows that grew or shrank move the
     // rows after them.
     void restyleVerses(VerseItemRow::WordShown (VerseItemRow::*take)());
@@ -175,6 +178,8 @@ private:
     VerseAudio& m_audio;
     ReaderListen* m_listen = nullptr;
     int m_litItem = -1;
+    // A verse was selected while the screen was covered (a verse page stepping over it).
+    bool m_revealVerse = false;
 };
 
 } // namespace qf

@@ -4,6 +4,7 @@
 
 #include "ui/reader/ReaderScreen.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
@@ -13,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include "data/scripture/LangDb.h"
 #include "data/user/SettingsTable.h"
 #include "data/user/UserStore.h"
 #include "state/AppState.h"
@@ -527,6 +529,71 @@ TEST_F(VerseTapTest, AnotherWordRemakesOnlyTheVersesItsNumbersOrWordsLight)
     drain();
     EXPECT_EQ(text(18), untouched) << "a verse neither word lights keeps its text";
     EXPECT_NE(text(19), lit);
+}
+
+} // namespace
+} // namespace qf
+
+namespace qf {
+namespace {
+
+// Whether the item holding the verse of John 3 lies wholly inside the reader's view.
+bool johnThreeVerseInView(ReaderScreen& screen, int verse)
+{
+    for (const ItemPosition& position : screen.list()->positions()) {
+        if (position.index >= screen.footerIndex())
+            continue;
+        for (const Unit& unit : screen.items().at(size_t(position.index)).primaryUnits())
+            if (unit.ref == Ref{43, 3, verse})
+                return position.leading >= 0 && position.trailing <= 1;
+    }
+    return false;
+}
+
+TEST_F(VerseTapTest, ClosingAVersePageBringsTheVerseItSteppedToIntoViewAndLeavesAShownOneStill)
+{
+    state().reading().open(43, 3, 1);
+    show(1280, 500);
+    // The reader scrolls and rests first, so the trail names the verse it rests on.
+    wheel(2);
+    ASSERT_TRUE(waitFor([&] { return screen().restVerse().has_value(); }));
+    PageStack* stack = PageStack::of(&screen());
+    ASSERT_NE(stack, nullptr);
+    const auto openPage = [&](int verse) {
+        const std::optional<Unit> unit = state().reading().lang()->unitAt(Ref{43, 3, verse});
+        EXPECT_TRUE(unit.has_value());
+        openVersePage(&screen(), state(), u"en"_s, *unit);
+        drain();
+        return qobject_cast<VersePageScreen*>(stack->currentWidget());
+    };
+    int first = 1;
+    while (first < 30 && !(johnThreeVerseInView(screen(), first) && johnThreeVerseInView(screen(), first + 1)))
+        ++first;
+    ASSERT_LT(first, 30);
+
+    const std::vector<ItemPosition> before = screen().list()->positions();
+    VersePageScreen* page = openPage(first);
+    ASSERT_NE(page, nullptr);
+    page->step(1);
+    stack->pop();
+    drain();
+    EXPECT_EQ(state().reading().verse(), first + 1);
+    EXPECT_EQ(screen().list()->positions(), before) << "a verse in view brings no jump";
+
+    page = openPage(first + 1);
+    ASSERT_NE(page, nullptr);
+    for (int steps = 0; steps < 40 && johnThreeVerseInView(screen(), *state().reading().verse()); ++steps)
+        page->step(1);
+    const int last = *state().reading().verse();
+    ASSERT_FALSE(johnThreeVerseInView(screen(), last));
+    stack->pop();
+    drain();
+    EXPECT_EQ(state().reading().verse(), last);
+    EXPECT_TRUE(johnThreeVerseInView(screen(), last));
+    auto* trailVerse = screen().findChild<QAbstractButton*>(u"reader-trail-verse"_s);
+    ASSERT_NE(trailVerse, nullptr);
+    EXPECT_EQ(trailVerse->text().toInt(), last);
+    shoot(u"reader-after-verse-page-steps"_s);
 }
 
 } // namespace
