@@ -190,6 +190,14 @@ LibraryScreen::LibraryScreen(AppState& state, DatasetDownloads& downloads, QWidg
         return listedAudioBytes(catalogue, rememberedPacksOf(m_state.settings().setting(Setting::AudioPacksSeen)), set);
     });
     page->addWidget(infoScroll(new ReadingWidth(content), u"library-list"_s, this), 1);
+    // The download bar stands under the list, so that its coming and going never moves the row
+    // the reader is ticking.
+    m_barHolder = new QWidget;
+    auto* barLayout = new QVBoxLayout(m_barHolder);
+    barLayout->setContentsMargins(0, spacing::small, 0, spacing::small);
+    auto* foot = new ReadingWidth(m_barHolder, this);
+    page->addWidget(foot);
+    foot->hide();
     m_messenger = new Messenger(this);
 
     const auto follow = [this] {
@@ -470,7 +478,7 @@ void LibraryScreen::toggle(const QString& pick, bool on)
 
 void LibraryScreen::redrawBar()
 {
-    if (!m_barHolder) {
+    if (!m_list) {
         redraw();
         return;
     }
@@ -480,13 +488,20 @@ void LibraryScreen::redrawBar()
         fillBar(figures);
         return;
     }
+    remakeBar(figures);
+}
+
+void LibraryScreen::remakeBar(const BarFigures& figures)
+{
     QLayout* holder = m_barHolder->layout();
     clearLaidOutWidgets(holder);
-    if (QWidget* bar = downloadBar(m_barHolder, figures)) {
+    QWidget* bar = downloadBar(m_barHolder, figures);
+    if (bar) {
         holder->addWidget(bar);
         fillBar(figures);
-        bar->show();
     }
+    // The holder's frame, held to the reading width.
+    m_barHolder->parentWidget()->setVisible(bar != nullptr);
 }
 
 void LibraryScreen::say(const QString& text)
@@ -846,7 +861,9 @@ void LibraryScreen::redraw()
         return;
     // The focused element keeps the focus across the rebuild.
     QWidget* focused = QApplication::focusWidget();
-    const QString focusKey = focused && m_list && m_list->isAncestorOf(focused) ? focused->objectName() : QString();
+    const bool focusInside =
+        focused && ((m_list && m_list->isAncestorOf(focused)) || m_barHolder->isAncestorOf(focused));
+    const QString focusKey = focusInside ? focused->objectName() : QString();
     QScrollArea* scroll = findChild<QScrollArea*>(u"library-list"_s);
     const int scrolled = scroll ? scroll->verticalScrollBar()->value() : 0;
 
@@ -938,15 +955,6 @@ void LibraryScreen::redraw()
         resumed->setContentsMargins(spacing::page, 0, spacing::page, 0);
         list->addWidget(resumed);
     }
-    m_barHolder = new QWidget(m_list);
-    auto* barLayout = new QVBoxLayout(m_barHolder);
-    barLayout->setContentsMargins(0, 0, 0, 0);
-    const BarFigures figures = barFigures();
-    if (QWidget* bar = downloadBar(m_barHolder, figures)) {
-        barLayout->addWidget(bar);
-        fillBar(figures);
-    }
-    list->addWidget(m_barHolder);
     const bool anyCatalogue = m_catalogue || m_state.chores().siteDatasets();
     if (!anyCatalogue) {
         auto* show = new QPushButton(m_state.t(u"app.library_show_langs"_s), m_list);
@@ -1042,9 +1050,15 @@ void LibraryScreen::redraw()
 
     m_column->addWidget(m_list);
     m_list->show();
-    if (!focusKey.isEmpty())
-        if (QWidget* again = m_list->findChild<QWidget*>(focusKey))
+    // Made after the list, so that Tab also reaches the bar last.
+    remakeBar(barFigures());
+    if (!focusKey.isEmpty()) {
+        QWidget* again = m_list->findChild<QWidget*>(focusKey);
+        if (!again)
+            again = m_barHolder->findChild<QWidget*>(focusKey);
+        if (again)
             again->setFocus();
+    }
     if (scroll)
         QTimer::singleShot(0, scroll, [scroll, scrolled] { scroll->verticalScrollBar()->setValue(scrolled); });
 }

@@ -119,6 +119,8 @@ private:
     // Puts the figures into the bar's elements.
     void fillBar(const BarFigures& figures);
     void redrawBar();
+    // Makes the bar anew in its holder under the list; the holder hides while there is none.
+    void remakeBar(const BarFigures& figures);
 
     AppState& m_state;
     DatasetDownloads& m_downloads;
@@ -135,7 +137,7 @@ private:
 
     QVBoxLayout* m_column;
     QWidget* m_list = nullptr;
-    QWidget* m_barHolder = nullptr; // holds the download bar, redrawn alone on a tick
+    QWidget* m_barHolder = nullptr; // under the list: holds the download bar, redrawn alone on a tick
     QString m_barShape;             // the elements the bar was made with
     StorageSection* m_storage;
     QPointer<QWidget> m_runLine;

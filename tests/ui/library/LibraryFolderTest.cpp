@@ -337,6 +337,44 @@ TEST_F(LibraryFolderTest, PickedRecordedBooksJoinTheBarAndTheStoppedLineGoesWith
     EXPECT_EQ(message(), u"No audio site is set"_s);
 }
 
+TEST_F(LibraryFolderTest, TheBarThatComesWithTheFirstPickedBookLeavesTheRowsWhereTheyWere)
+{
+    // Everything the folder lists is on the device already: no bar until a book is picked.
+    install(u"lang_en.sqlite"_s, english());
+    install(u"lang_sv.sqlite"_s, swedish());
+    install(u"core.sqlite"_s, core());
+    folder.addPack(u"core.sqlite"_s, core(), QString::fromLatin1(kSiteBuild));
+    folder.addPack(u"lang_sv.sqlite"_s, swedish(), svBuild());
+    folder.publish();
+    preset({{u"data_base"_s, folder.path()}});
+    AppState& state = start(false);
+    mount(state);
+    scope->resize(1280, 500);
+    test::drainEvents();
+    ASSERT_FALSE(has(u"download-selected"_s));
+    // How far down the window the Swedish row stands (the list may be made anew meanwhile).
+    const auto rowAt = [this] {
+        auto* row = find<QLabel>(u"line-lang_sv.sqlite"_s);
+        return row ? row->mapTo(scope.get(), QPoint(0, 0)).y() : -1;
+    };
+    const int before = rowAt();
+
+    state.readingDownloads().pick(u"el/mat"_s, true);
+    test::drainEvents();
+    auto* selected = find<QPushButton>(u"download-selected"_s);
+    ASSERT_NE(selected, nullptr);
+    EXPECT_TRUE(selected->isVisibleTo(scope.get()));
+    EXPECT_EQ(rowAt(), before) << "the next click lands on the same row";
+    // The bar stands in the window, clear of its foot.
+    const QRect bar = QRect(selected->mapTo(scope.get(), QPoint(0, 0)), selected->size());
+    EXPECT_TRUE(scope->rect().contains(bar));
+
+    state.readingDownloads().pick(u"el/mat"_s, false);
+    test::drainEvents();
+    EXPECT_FALSE(has(u"download-selected"_s));
+    EXPECT_EQ(rowAt(), before);
+}
+
 TEST_F(LibraryFolderTest, EnterPressesTheFocusedTileButtonAndSpaceTicks)
 {
     AppState& state = startOnFolder();
