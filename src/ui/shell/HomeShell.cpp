@@ -464,6 +464,13 @@ PageStack* HomeShell::shownStack() const
     return qobject_cast<PageStack*>(m_tabs->page(m_tabs->selected()));
 }
 
+PageStack* HomeShell::stackOf(Tab tab) const
+{
+    if (m_case != Case::Tabs || !m_tabs)
+        return nullptr;
+    return qobject_cast<PageStack*>(m_tabs->page(tabIndex(tab)));
+}
+
 bool HomeShell::back()
 {
     if (m_case != Case::Tabs)

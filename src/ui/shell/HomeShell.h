@@ -70,6 +70,8 @@ public:
     bool railLayout() const { return m_railShown; }
     // The page stack of the shown tab; null before the tabs or while that tab is not built.
     PageStack* shownStack() const;
+    // The page stack of that tab; null before the tabs or while that tab is not built.
+    PageStack* stackOf(Tab tab) const;
 
     // The back request (Alt+Left, the mouse's back button): closes the open lower sheet, else steps
     // back through history while that is possible, else forgets the back steps and pops the tab's

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "data/scripture/LangDb.h"
 #include "data/user/UserStore.h"
 #include "platform/net/NetGate.h"
 #include "state/AppState.h"
@@ -24,8 +25,10 @@
 #include "ui/reader/ReaderScreen.h"
 #include "ui/shell/AppScope.h"
 #include "ui/shell/HomeShell.h"
+#include "ui/shell/PageStack.h"
 #include "ui/shell/Theme.h"
 #include "ui/tags/TagsScreen.h"
+#include "ui/verse/VersePageScreen.h"
 
 using namespace Qt::StringLiterals;
 
@@ -53,6 +56,24 @@ protected:
         drain();
     }
 
+    // The home shell with the reader and the tags tab, at 1280×800.
+    void showShell()
+    {
+        ShellPages pages;
+        pages.reader = [this](QWidget* parent) -> QWidget* {
+            auto* reader = new ReaderScreen(*state, parent);
+            reader->rebuild();
+            return reader;
+        };
+        pages.tags = [this](QWidget* parent) -> QWidget* { return new TagsScreen(*state, parent); };
+        scope = std::make_unique<AppScope>(*state);
+        scope->resize(1280, 800);
+        auto* shell = new HomeShell(*state, pages, scope.get());
+        scope->setChild(shell);
+        shell->rebuild();
+        scope->show();
+    }
+
     template <typename T = QWidget> T* find(const QString& key)
     {
         for (T* widget : scope->findChildren<T*>(key))
@@ -70,19 +91,7 @@ TEST_F(TagsTour, StarTagOpenWriteANoteAndWalk)
     const qint64 comfort = user.createTag(u"Comfort"_s, 0xFF43A047);
     user.setTaggedSpans(comfort, {Span{Ref{19, 23, 1}, Ref{19, 23, 6}}, Span{Ref{45, 8, 28}, Ref{45, 8, 28}}}, true);
 
-    ShellPages pages;
-    pages.reader = [this](QWidget* parent) -> QWidget* {
-        auto* reader = new ReaderScreen(*state, parent);
-        reader->rebuild();
-        return reader;
-    };
-    pages.tags = [this](QWidget* parent) -> QWidget* { return new TagsScreen(*state, parent); };
-    scope = std::make_unique<AppScope>(*state);
-    scope->resize(1280, 800);
-    auto* shell = new HomeShell(*state, pages, scope.get());
-    scope->setChild(shell);
-    shell->rebuild();
-    scope->show();
+    showShell();
     state->view().setTab(Tab::Tags);
     drain();
 
@@ -129,6 +138,40 @@ TEST_F(TagsTour, StarTagOpenWriteANoteAndWalk)
     drain();
     EXPECT_EQ(state->reading().book(), 45);
     EXPECT_TRUE(find<QLabel>(u"walk-count"_s)->text().startsWith(u"2 of 2"_s));
+}
+
+TEST_F(TagsTour, AWalkStartedWhileAVersePageCoversTheReaderShowsInTheReader)
+{
+    const qint64 comfort = state->user()->createTag(u"Comfort"_s, 0xFF43A047);
+    state->user()->setTaggedSpans(comfort, {Span{Ref{19, 23, 1}, Ref{19, 23, 6}}}, true);
+    showShell();
+    drain();
+    auto* reader = scope->findChild<ReaderScreen*>();
+    PageStack* reading = scope->findChild<HomeShell*>()->stackOf(Tab::Reader);
+    ASSERT_NE(reader, nullptr);
+    ASSERT_NE(reading, nullptr);
+    const std::optional<Unit> unit = state->reading().lang()->unitAt(Ref{43, 3, 16});
+    ASSERT_TRUE(unit.has_value());
+    openVersePage(reader, *state, u"en"_s, *unit);
+    drain();
+    ASSERT_EQ(reading->count(), 2);
+
+    state->view().setTab(Tab::Tags);
+    drain();
+    auto* tag = find(u"tag-"_s + QString::number(comfort));
+    ASSERT_NE(tag, nullptr);
+    QTest::mouseClick(tag, Qt::LeftButton, {}, QPoint(4, 4));
+    drain();
+    auto* walk = find<QPushButton>(u"tag-walk-"_s + QString::number(comfort));
+    ASSERT_NE(walk, nullptr);
+    walk->click();
+    drain();
+    EXPECT_EQ(state->view().tab(), Tab::Reader);
+    EXPECT_EQ(reading->currentIndex(), 0);
+    EXPECT_EQ(state->reading().book(), 19);
+    auto* ref = find<QLabel>(u"walk-ref"_s);
+    ASSERT_NE(ref, nullptr) << "the walk bar shows, not the verse page";
+    EXPECT_EQ(ref->text(), u"Psalms 23:1-6"_s);
 }
 
 } // namespace
