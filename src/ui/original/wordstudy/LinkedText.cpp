@@ -2,8 +2,10 @@
 
 #include <QRegularExpression>
 #include <QResizeEvent>
+#include <QScrollBar>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QWheelEvent>
 
 #include "ui/shell/Theme.h"
 
@@ -86,6 +88,11 @@ void LinkedText::resizeEvent(QResizeEvent* event)
     fitHeight();
 }
 
+void LinkedText::wheelEvent(QWheelEvent* event)
+{
+    event->ignore();
+}
+
 void LinkedText::fitHeight()
 {
     document()->setTextWidth(viewport()->width());
@@ -94,6 +101,8 @@ void LinkedText::fitHeight()
         setFixedHeight(height);
         updateGeometry();
     }
+    // While it stood lower than its lines (its width just changed) the text could scroll: it shows from the top.
+    verticalScrollBar()->setValue(0);
 }
 
 } // namespace qf

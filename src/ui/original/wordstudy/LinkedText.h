@@ -26,6 +26,8 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    // The text is always as high as it needs: the wheel scrolls the page it stands in.
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
     void fitHeight();
