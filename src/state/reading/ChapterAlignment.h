@@ -1,7 +1,7 @@
 #pragma once
 // Lines up one native chapter of the primary edition with the parallel editions through the King
 // James verses each unit covers, giving the rows the reading screen lays out side by side or stacked.
-// AppState::rowsFor(book, chapter) calls ChapterAlignment::rowsFor with `lang` and the open editions
+// Reading::rowsFor(book, chapter) calls ChapterAlignment::rowsFor with the primary and the open editions
 // of `parallel` in display order (skipping codes that are not open); nothing is kept between calls.
 
 #include <QList>

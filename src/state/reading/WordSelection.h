@@ -1,5 +1,5 @@
 #pragma once
-// The selected word: the one word the reader tapped (or reopened from history), as AppState holds it.
+// The selected word: the one word the reader tapped (or reopened from history), as the reading facet holds it.
 
 #include <QString>
 #include <QStringList>
