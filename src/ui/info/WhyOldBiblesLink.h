@@ -1,16 +1,17 @@
 #pragma once
 // The button other pages place to reach the essay: a help icon before a start-aligned label, at
-// least 48 by 48. Its caller gives the element key and the label.
+// least 48 by 48, its icon in line with the text of the column it sits in. Its caller gives the
+// element key and the label.
 
 #include <optional>
 
-#include <QPushButton>
+#include "ui/widgets/controls/LeadingIconLink.h"
 
 namespace qf {
 
 class StateServices;
 
-class WhyOldBiblesLink : public QPushButton
+class WhyOldBiblesLink : public LeadingIconLink
 {
     Q_OBJECT
 
@@ -23,7 +24,6 @@ public:
     void setLang(std::optional<QString> lang) { m_lang = std::move(lang); }
 
 protected:
-    void keyPressEvent(QKeyEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:

@@ -885,6 +885,7 @@ void LibraryScreen::redraw()
 
     auto* why = new WhyOldBiblesLink(m_state.t(u"app.why_old_bibles"_s), std::nullopt, &m_state, m_list);
     why->setObjectName(u"library-why"_s);
+    why->setContentsMargins(spacing::page, 0, spacing::page, 0);
     list->addWidget(why, 0, Qt::AlignLeading);
 
     if (offline) {

@@ -20,6 +20,7 @@
 #include "ui/shell/LocalTime.h"
 #include "ui/shell/Theme.h"
 #include "ui/update/UpdateCheck.h"
+#include "ui/widgets/controls/LeadingIconLink.h"
 #include "ui/widgets/controls/ParentFont.h"
 
 using namespace Qt::StringLiterals;
@@ -72,7 +73,7 @@ QStringList aboutLines(const QString& communitySite, const std::optional<QString
 
 AboutThisCopy::AboutThisCopy(AppState& state, std::function<void(QWidget*)> openWhatsNew, QWidget* parent)
     : QWidget(parent), m_state(state), m_title(new QLabel(this)), m_copy(new QPushButton(this)),
-      m_lines(new QLabel(this)), m_whatsNew(new QPushButton(this))
+      m_lines(new QLabel(this)), m_whatsNew(new LeadingIconLink({}, this))
 {
     setObjectName(u"about-this-copy"_s);
     m_title->setTextFormat(Qt::PlainText);
@@ -88,7 +89,6 @@ AboutThisCopy::AboutThisCopy(AppState& state, std::function<void(QWidget*)> open
     m_lines->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     followParentFont(m_lines, 0.9);
     m_whatsNew->setObjectName(u"about-whats-new"_s);
-    m_whatsNew->setFlat(true);
     auto* header = new QHBoxLayout;
     header->addWidget(m_title, 1);
     header->addWidget(m_copy);

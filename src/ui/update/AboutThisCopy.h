@@ -19,6 +19,7 @@ class QPushButton;
 namespace qf {
 
 class AppState;
+class LeadingIconLink;
 
 // One pack line: its label, its own build time and the catalogue's (none without one).
 struct AboutPack
@@ -55,7 +56,7 @@ private:
     QLabel* m_title;
     QPushButton* m_copy;
     QLabel* m_lines;
-    QPushButton* m_whatsNew;
+    LeadingIconLink* m_whatsNew;
 };
 
 } // namespace qf
