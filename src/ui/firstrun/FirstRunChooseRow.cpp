@@ -22,11 +22,13 @@ FirstRunChooseRow::FirstRunChooseRow(const QString& code, const QString& name, Q
     setObjectName(u"first-run-lang-"_s + code);
     setUpFirstRunRow(this, name, code);
     setAutoExclusive(false);     // the model decides; a tap only asks
-    setFocusPolicy(Qt::NoFocus); // the page's Up and Down keys choose
+    setFocusPolicy(Qt::NoFocus); // until chosen: the page's Up and Down keys choose
 }
 
 void FirstRunChooseRow::setChosen(bool chosen)
 {
+    // A tap checks the row before the model answers, so the focus policy cannot wait for a change.
+    setFocusPolicy(chosen ? Qt::StrongFocus : Qt::NoFocus);
     if (chosen == isChecked())
         return;
     setChecked(chosen);
@@ -49,6 +51,8 @@ void FirstRunChooseRow::paintEvent(QPaintEvent*)
             fill.setAlphaF(0.45);
         fillFirstRunRow(painter, this, fill);
     }
+    if (hasFocus())
+        ringFirstRunRow(painter, this);
     const bool rtl = layoutDirection() == Qt::RightToLeft;
     const int markX = rtl ? width() - spacing::page - kMark : spacing::page;
     const QRectF mark(markX, (height() - kMark) / 2.0, kMark, kMark);

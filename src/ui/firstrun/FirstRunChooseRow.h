@@ -1,7 +1,8 @@
 #pragma once
 // One language of the first page (key "first-run-lang-" + code): a radio mark and the language's
 // own name in large type, on the secondary container colour while it is the chosen one. A tap
-// chooses it. For screen readers one checkable button, checked while chosen.
+// chooses it. For screen readers one checkable button, checked while chosen. Only the chosen row
+// takes the keyboard focus, as in a group of radio buttons, and it is ringed while it has it.
 
 #include <QAbstractButton>
 

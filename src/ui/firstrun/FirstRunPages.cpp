@@ -1,5 +1,6 @@
 #include "ui/firstrun/FirstRunPages.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -12,6 +13,7 @@
 #include "platform/host/SmallServices.h"
 #include "state/packs/FirstRun.h"
 #include "state/texts/FirstRunTexts.h"
+#include "ui/firstrun/FilledButton.h"
 #include "ui/firstrun/FirstRunChooseRow.h"
 #include "ui/firstrun/FirstRunLine.h"
 #include "ui/firstrun/FirstRunTickRow.h"
@@ -35,22 +37,6 @@ QLabel* pageLine(InfoStyle style, const QString& key, QWidget* parent)
     return label;
 }
 
-QPushButton* filledButton(const QString& key, QWidget* parent)
-{
-    auto* button = new QPushButton(parent);
-    button->setObjectName(key);
-    button->setDefault(true);
-    button->setMinimumHeight(48);
-    button->setCursor(Qt::PointingHandCursor);
-    const ThemeColors& colors = colorsOf(parent);
-    QPalette palette = button->palette();
-    palette.setColor(QPalette::Button, colors.primary);
-    palette.setColor(QPalette::ButtonText, colors.onPrimary);
-    button->setPalette(palette);
-    button->setAutoFillBackground(true);
-    return button;
-}
-
 // The list above and the button below, both held to the reading width.
 QWidget* pageFrame(const QString& key, const QString& listKey, QWidget* list, QPushButton* button, QWidget* top,
                    QWidget* parent)
@@ -62,7 +48,10 @@ QWidget* pageFrame(const QString& key, const QString& listKey, QWidget* list, QP
     layout->setSpacing(spacing::small);
     if (top)
         layout->addWidget(top);
-    layout->addWidget(infoScroll(new ReadingWidth(list), listKey, page), 1);
+    QScrollArea* scroll = infoScroll(new ReadingWidth(list), listKey, page);
+    // Not a stop of its own: it would show no focus, and it follows the focused row anyway.
+    scroll->setFocusPolicy(Qt::NoFocus);
+    layout->addWidget(scroll, 1);
     auto* foot = new QWidget(page);
     auto* footLayout = new QVBoxLayout(foot);
     footLayout->setContentsMargins(spacing::page, 0, spacing::page, 0);
@@ -76,7 +65,9 @@ QWidget* pageFrame(const QString& key, const QString& listKey, QWidget* list, QP
 FirstRunPages::FirstRunPages(FirstRun& model, QWidget* parent) : QWidget(parent), m_model(&model)
 {
     setObjectName(u"first-run"_s);
-    setFocusPolicy(Qt::StrongFocus);
+    // The focus sits on a row or button of the page shown, where it can be seen and the page's
+    // keys work; a tap on an empty part of the pages leaves it there.
+    setFocusPolicy(Qt::NoFocus);
     m_pages = new QStackedLayout(this);
     m_pages->addWidget(makeChoosePage());
     m_pages->addWidget(makeMorePage());
@@ -110,12 +101,13 @@ QWidget* FirstRunPages::makeChoosePage()
     column->addLayout(m_chooseRows);
     column->addStretch(1);
 
-    m_continue = filledButton(u"first-run-continue"_s, this);
+    m_continue = new FilledButton(u"first-run-continue"_s, this);
     connect(m_continue, &QPushButton::clicked, this, [this] {
         if (m_model)
             m_model->next();
     });
     QWidget* page = pageFrame(u"first-run-1"_s, u"first-run-langs"_s, list, m_continue, nullptr, this);
+    m_langScroll = page->findChild<QScrollArea*>(u"first-run-langs"_s);
 
     auto shortcut = [page, this](QKeySequence keys, auto run) {
         auto* key = new QShortcut(keys, page);
@@ -168,7 +160,7 @@ QWidget* FirstRunPages::makeMorePage()
     column->addWidget(m_whyFoot, 0, Qt::AlignLeading);
     column->addStretch(1);
 
-    m_start = filledButton(u"first-run-start"_s, this);
+    m_start = new FilledButton(u"first-run-start"_s, this);
     connect(m_start, &QPushButton::clicked, this, [this] {
         if (m_model)
             m_model->start();
@@ -194,11 +186,31 @@ void FirstRunPages::step(int delta)
     const qsizetype next = at < 0 ? 0 : at + delta;
     if (next >= 0 && next < order.size())
         m_model->choose(order[next]);
+    scrollToChosenRow();
+}
+
+QWidget* FirstRunPages::chosenRowOrContinue() const
+{
+    for (FirstRunChooseRow* row : m_chooseRowList)
+        if (row->chosen())
+            return row;
+    return m_continue;
+}
+
+void FirstRunPages::scrollToChosenRow()
+{
+    QWidget* row = chosenRowOrContinue();
+    if (row != m_continue && m_langScroll)
+        m_langScroll->ensureWidgetVisible(row, 0, spacing::small);
 }
 
 void FirstRunPages::fillChooseRows()
 {
     const QStringList& order = m_model->order();
+    // The focus stays on the list when the choice moves, and when the list is made again.
+    const QWidget* focused = QApplication::focusWidget();
+    const bool rowFocused = focused && qobject_cast<const FirstRunChooseRow*>(focused) &&
+                            m_chooseRows->parentWidget()->isAncestorOf(focused);
     if (order != m_chooseCodes) {
         clearLaidOutWidgets(m_chooseRows);
         m_chooseRowList.clear();
@@ -216,6 +228,8 @@ void FirstRunPages::fillChooseRows()
     }
     for (FirstRunChooseRow* row : m_chooseRowList)
         row->setChosen(row->code() == m_model->chosen());
+    if (rowFocused)
+        chosenRowOrContinue()->setFocus(Qt::OtherFocusReason);
 }
 
 void FirstRunPages::fillTickRows()
@@ -285,14 +299,14 @@ void FirstRunPages::refresh()
     if (wanted != m_shownPage || m_pages->currentIndex() != wanted) {
         m_shownPage = wanted;
         m_pages->setCurrentIndex(wanted);
-        (wanted == 1 ? m_start : m_continue)->setFocus();
+        (wanted == 1 ? m_start : chosenRowOrContinue())->setFocus();
     }
 }
 
 void FirstRunPages::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    (m_shownPage == 1 ? m_start : m_continue)->setFocus();
+    (m_shownPage == 1 ? m_start : chosenRowOrContinue())->setFocus();
 }
 
 } // namespace qf

@@ -1,7 +1,8 @@
 #pragma once
 // The two pages of a first start, over the first-run model: page 1 asks the language the reader
 // reads in (Up and Down choose, Enter continues), page 2 which other Bibles to keep (Alt+Left or
-// Esc goes back), and "Start reading" answers. The whole page runs right to left for Arabic and
+// Esc goes back), and "Start reading" answers. Page 1 opens with the keyboard focus on the chosen
+// row, which the focus follows while Up and Down choose. The whole page runs right to left for Arabic and
 // Hebrew. The pages keep no state of their own and refresh in place when the model changes.
 
 #include <QList>
@@ -11,6 +12,7 @@
 
 class QLabel;
 class QPushButton;
+class QScrollArea;
 class QStackedLayout;
 class QToolButton;
 class QVBoxLayout;
@@ -40,6 +42,9 @@ private:
     QWidget* makeMorePage();
     void step(int delta);
     void fillChooseRows();
+    // The row of the chosen language; the continue button while there is none.
+    QWidget* chosenRowOrContinue() const;
+    void scrollToChosenRow();
     void fillTickRows();
 
     QPointer<FirstRun> m_model;
@@ -51,6 +56,7 @@ private:
     QLabel* m_whyLine = nullptr;
     WhyOldBiblesLink* m_why = nullptr;
     QLabel* m_notOffered = nullptr;
+    QScrollArea* m_langScroll = nullptr;
     QVBoxLayout* m_chooseRows = nullptr;
     QList<FirstRunChooseRow*> m_chooseRowList;
     QStringList m_chooseCodes;

@@ -27,4 +27,11 @@ void fillFirstRunRow(QPainter& painter, const QWidget* row, const QColor& fill)
     painter.drawRoundedRect(row->rect().adjusted(0, 2, 0, -2), radius::box, radius::box);
 }
 
+void ringFirstRunRow(QPainter& painter, const QWidget* row)
+{
+    painter.setPen(QPen(colorsOf(row).primary, 2));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(QRectF(row->rect()).adjusted(1, 3, -1, -3), radius::box, radius::box);
+}
+
 } // namespace qf

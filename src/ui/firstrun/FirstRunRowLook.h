@@ -1,6 +1,7 @@
 #pragma once
 // What the first run's language rows share: a full-width row in large type, spoken with the
-// language's own name, and the rounded fill behind a chosen or hovered row.
+// language's own name, the rounded fill behind a chosen or hovered row and the ring around the
+// row that has the keyboard focus.
 
 #include <QString>
 
@@ -16,5 +17,7 @@ void setUpFirstRunRow(QAbstractButton* row, const QString& name, const QString& 
 
 // Fills the row's rounded background in `fill`.
 void fillFirstRunRow(QPainter& painter, const QWidget* row, const QColor& fill);
+// Rings the row's rounded background in the primary colour, as focused rows and cards are elsewhere.
+void ringFirstRunRow(QPainter& painter, const QWidget* row);
 
 } // namespace qf

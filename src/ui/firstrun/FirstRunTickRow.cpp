@@ -54,11 +54,13 @@ void FirstRunTickRow::paintEvent(QPaintEvent*)
     const ThemeColors& colors = colorsOf(this);
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    if (underMouse() || hasFocus()) {
+    if (underMouse()) {
         QColor fill = colors.secondaryContainer;
-        fill.setAlphaF(hasFocus() ? 0.7 : 0.45);
+        fill.setAlphaF(0.45);
         fillFirstRunRow(painter, this, fill);
     }
+    if (hasFocus())
+        ringFirstRunRow(painter, this);
     const bool rtl = layoutDirection() == Qt::RightToLeft;
     const int boxX = rtl ? width() - spacing::page - kBox : spacing::page;
     const QRectF box(boxX, (height() - kBox) / 2.0, kBox, kBox);

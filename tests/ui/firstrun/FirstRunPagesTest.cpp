@@ -1,6 +1,9 @@
 #include "ui/firstrun/FirstRunPages.h"
 
+#include <cstdlib>
+
 #include <QApplication>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -17,6 +20,7 @@
 #include "ui/firstrun/FirstRunLine.h"
 #include "ui/firstrun/FirstRunTickRow.h"
 #include "ui/info/WhyOldBiblesLink.h"
+#include "ui/shell/Theme.h"
 
 namespace qf {
 namespace {
@@ -32,6 +36,23 @@ DatasetInfo langEntry(const QString& code, qint64 gzBytes)
     entry.bytes = gzBytes * 3;
     entry.gzBytes = gzBytes;
     return entry;
+}
+
+// Whether `color` is drawn within two pixels of `at`.
+bool drawnNear(const QImage& image, QPoint at, const QColor& color)
+{
+    for (int dx = -2; dx <= 2; ++dx)
+        for (int dy = -2; dy <= 2; ++dy) {
+            const QPoint point = at + QPoint(dx, dy);
+            if (!image.rect().contains(point))
+                continue;
+            const QColor seen = image.pixelColor(point);
+            if (std::abs(seen.red() - color.red()) + std::abs(seen.green() - color.green()) +
+                    std::abs(seen.blue() - color.blue()) <
+                24)
+                return true;
+        }
+    return false;
 }
 
 class FirstRunPagesTest : public ::testing::Test
@@ -145,6 +166,47 @@ TEST_F(FirstRunPagesTest, ChoosingALanguageChangesEveryTextAtOnceAndTheKeysChoos
     QTest::mouseClick(find<QPushButton>(u"first-run-continue"_s), Qt::LeftButton);
     QTest::mouseClick(find<QToolButton>(u"first-run-back"_s), Qt::LeftButton);
     EXPECT_EQ(model->page(), 1);
+}
+
+// The keyboard focus shows where the keys act: a ring in the primary colour on the focused row, one
+// in the label's colour inside a filled button. Rows and buttons are drawn as they would be on
+// screen, in the theme the pages were made in.
+TEST_F(FirstRunPagesTest, TheFocusedRowOrButtonIsRingedInBothThemes)
+{
+    const QPalette before = QApplication::palette();
+    for (const ThemeMode mode : {ThemeMode::Light, ThemeMode::Dark}) {
+        SCOPED_TRACE(mode == ThemeMode::Dark ? "Night" : "Light");
+        QApplication::setPalette(paletteFor(mode));
+        const ThemeColors& colors = mode == ThemeMode::Dark ? darkColors() : lightColors();
+        show({u"en"_s});
+        // A ring runs along the row's edge, half way down; the fill inside it is another colour.
+        const auto ringed = [&](QWidget* widget, int inset, const QColor& ring) {
+            const QImage image = widget->grab().toImage();
+            return drawnNear(image, {inset, image.height() / 2}, ring);
+        };
+        auto* english = find<FirstRunChooseRow>(u"first-run-lang-en"_s);
+        EXPECT_TRUE(english->hasFocus()) << "page 1 opens on the chosen row";
+        EXPECT_TRUE(ringed(english, 1, colors.primary));
+
+        key(Qt::Key_Down);
+        auto* next = find<FirstRunChooseRow>(u"first-run-lang-"_s + model->chosen());
+        EXPECT_TRUE(next->hasFocus()) << "the focus follows the choice";
+        EXPECT_FALSE(ringed(english, 1, colors.primary));
+        EXPECT_TRUE(ringed(next, 1, colors.primary));
+
+        auto* go = find<QPushButton>(u"first-run-continue"_s);
+        go->setFocus(Qt::TabFocusReason);
+        EXPECT_TRUE(ringed(go, 4, colors.onPrimary));
+        EXPECT_FALSE(ringed(next, 1, colors.primary));
+
+        key(Qt::Key_Return);
+        auto* tick = find<FirstRunTickRow>(u"first-run-more-"_s + model->others().first());
+        EXPECT_FALSE(ringed(tick, 1, colors.primary));
+        tick->setFocus(Qt::TabFocusReason);
+        EXPECT_TRUE(ringed(tick, 1, colors.primary));
+        pages.reset();
+    }
+    QApplication::setPalette(before);
 }
 
 TEST_F(FirstRunPagesTest, PageTwoTicksTheOtherBiblesAndStartAnswersOnce)
