@@ -41,6 +41,7 @@
 #include "ui/shell/start/StartWaiting.h"
 #include "ui/shell/text/TextScale.h"
 #include "ui/update/NewerAppBanner.h"
+#include "ui/widgets/controls/EnterPresses.h"
 
 using namespace Qt::StringLiterals;
 
@@ -112,6 +113,7 @@ HomeShell::HomeShell(AppState& state, ShellPages pages, Options options, QWidget
     auto* forwardKey = new QShortcut(QKeySequence::Forward, this);
     connect(forwardKey, &QShortcut::activated, this, [this] { forward(); });
     qApp->installEventFilter(this);
+    enterPressesFocusedButtons(this);
     // Typing on a short window hides the rail.
     m_focusWatch = connect(qApp, &QApplication::focusChanged, this, [this] { relayout(); });
 

@@ -97,8 +97,8 @@ QString topicSourceName(const AppState& state, const QString& source)
 }
 
 TopicsScreen::TopicsScreen(AppState& state, QWidget* parent)
-    : QWidget(parent), m_state(state), m_chips(new QWidget(this)), m_count(new QLabel(this)),
-      m_list(new QListView(this)), m_model(new TopicsModel(this))
+    : QWidget(parent), m_state(state), m_chips(new QWidget(this)), m_count(new QLabel(this)), m_list(nullptr),
+      m_model(new TopicsModel(this))
 {
     setObjectName(u"topics-screen"_s);
     auto* column = new QVBoxLayout(this);
@@ -144,6 +144,8 @@ TopicsScreen::TopicsScreen(AppState& state, QWidget* parent)
     m_count->setContentsMargins(16, 0, 16, 4);
     column->addWidget(m_count);
 
+    // Made after the bar and the chips, so that Tab comes to it after them.
+    m_list = new QListView(this);
     m_list->setObjectName(u"topics-list"_s);
     m_list->setModel(m_model);
     m_list->setItemDelegate(new TopicRowDelegate(m_list));

@@ -3,6 +3,7 @@
 // a topic, and a verse page's topic chip. QF_SCREENSHOTS names a folder for the pictures.
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QDir>
@@ -194,6 +195,36 @@ TEST_F(TopicScreens, TheChosenSourceChipStandsOutInBothThemes)
                                  << open.name().toStdString();
         }
     }
+}
+
+TEST_F(TopicScreens, TabReachesTheListAfterTheChipsAndEnterOpensTheTopic)
+{
+    TopicsScreen* list = mountList();
+    // Something after the screen in the window, as the rail is in the program.
+    auto* after = new QPushButton(u"after"_s, scope.get());
+    after->setObjectName(u"after"_s);
+    after->show();
+    scope->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(scope.get()));
+    auto* filter = list->findChild<QLineEdit*>(u"topics-filter"_s);
+    filter->setFocus();
+    QTest::keyClicks(filter, u"faith"_s);
+    QStringList walk;
+    for (int i = 0; i < 6; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        walk << QApplication::focusWidget()->objectName();
+    }
+    EXPECT_EQ(walk.join(u' ').toStdString(),
+              "topics-filter-clear topics-src-all topics-src-Nave topics-src-Torrey topics-src-Thompson topics-list");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    EXPECT_EQ(QApplication::focusWidget()->objectName().toStdString(), "topics-src-Thompson");
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    auto* view = list->findChild<QListView*>(u"topics-list"_s);
+    view->setCurrentIndex(list->model()->index(int(list->rowKeys().indexOf(u"topic-Nave|FAITH"_s)), 0));
+    QTest::keyClick(view, Qt::Key_Return);
+    drain();
+    ASSERT_NE(page(), nullptr);
 }
 
 TEST_F(TopicScreens, ThreeChosenVersesAreCopied)
