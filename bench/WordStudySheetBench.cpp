@@ -1,6 +1,7 @@
 // The word-study sheet on the carried packs at 1280x800: opening it for H430 (God in Genesis 1:1)
-// up to its first paint offscreen, opening the list of every verse it counts up to that list's
-// first paint, and scrolling that list by a screen per frame once all its rows are measured.
+// up to its first paint offscreen, pressing More under its topics up to the paint that shows
+// every topic's chip, opening the list of every verse it counts up to that list's first paint,
+// and scrolling that list by a screen per frame once all its rows are measured.
 //
 // Needs the packs of the build (build/packs). Run from the build folder:
 //   bench/qf_word_study_sheet_bench
@@ -8,6 +9,8 @@
 #include <QAbstractItemView>
 #include <QCoreApplication>
 #include <QImage>
+#include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollBar>
 
 #include <benchmark/benchmark.h>
@@ -15,6 +18,7 @@
 #include "support/StartedStack.h"
 #include "ui/original/wordstudy/StrongsView.h"
 #include "ui/shell/sheets/LowerSheet.h"
+#include "ui/widgets/controls/MoreInPlace.h"
 
 using namespace Qt::StringLiterals;
 
@@ -53,6 +57,45 @@ void openSheetForGod(benchmark::State& run)
     qf::bench::timeOpening(run, rig, [&rig] { rig.openSheet(); });
 }
 BENCHMARK(openSheetForGod)->Unit(benchmark::kMillisecond);
+
+// The More under the topics, once the sheet's steps have made it.
+qf::MoreInPlace* topicsMore(SheetRig& rig)
+{
+    for (int turn = 0; turn < 1000; ++turn) {
+        if (auto* more = rig.stack->window()->findChild<qf::MoreInPlace*>(u"ws-topics-more-H430"_s))
+            return more;
+        QCoreApplication::processEvents();
+    }
+    return nullptr;
+}
+
+void openAllTopicsOfGod(benchmark::State& run)
+{
+    SheetRig rig;
+    if (!rig.start()) {
+        run.SkipWithError("the carried packs were not built");
+        return;
+    }
+    for (auto _ : run) {
+        run.PauseTiming();
+        rig.settle();
+        rig.openSheet();
+        qf::MoreInPlace* more = topicsMore(rig);
+        if (!more) {
+            run.SkipWithError("the sheet shows no More under its topics");
+            return;
+        }
+        run.ResumeTiming();
+        more->button()->click();
+        QCoreApplication::processEvents();
+        rig.paint();
+    }
+    if (qf::MoreInPlace* more = topicsMore(rig); more && more->fullView()) {
+        const QRegularExpression topic(u"^ws-topic-"_s);
+        run.counters["chips"] = double(more->fullView()->findChildren<QPushButton*>(topic).size());
+    }
+}
+BENCHMARK(openAllTopicsOfGod)->Unit(benchmark::kMillisecond);
 
 QAbstractButton* verseCount(SheetRig& rig)
 {
