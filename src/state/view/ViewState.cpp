@@ -39,6 +39,7 @@ void ViewState::arriveInReader()
     if (m_tab == Tab::Reader)
         return;
     m_tab = Tab::Reader;
+    Q_EMIT arrivedFromElsewhere();
     Q_EMIT tabChanged();
 }
 

@@ -74,7 +74,8 @@ public:
 
     // --- For the arrivals and the settings ---
 
-    // An arrival shows the reader, without the steps of a tab change; sends tabChanged() only.
+    // An arrival shows the reader, without the steps of a tab change; from another tab it sends
+    // arrivedFromElsewhere(), then tabChanged().
     void arriveInReader();
     // Auto-hide was turned off; sends barChanged() only.
     void showBar();
@@ -82,6 +83,9 @@ public:
 Q_SIGNALS:
     // The tab or the more tab's page shown changed.
     void tabChanged();
+    // An arrival at a place (a topic's verse, a search hit, a tag walk, a comment) brought the reader
+    // forward from another tab: what was left open over the reader is not what the reader came for.
+    void arrivedFromElsewhere();
     // A search was handed to the search tab (opened from a place or replayed from history).
     void searchHandedOver();
     // The comments page's filters changed.

@@ -134,6 +134,10 @@ HomeShell::HomeShell(AppState& state, ShellPages pages, Options options, QWidget
     const auto relaid = [this] { relayout(); };
     connect(&state.view(), &ViewState::tabChanged, this, relaid);
     connect(&state.view(), &ViewState::barChanged, this, relaid);
+    connect(&state.view(), &ViewState::arrivedFromElsewhere, this, [this] {
+        if (PageStack* reader = stackOf(Tab::Reader))
+            reader->popToFirst();
+    });
     connect(&state.reading(), &Reading::languagesChanged, this, relaid);
     connect(&state.reading(), &Reading::langUndoChanged, this, relaid);
     connect(&state.reading(), &Reading::openingLangChanged, this, relaid);

@@ -26,14 +26,6 @@ PageStack* PageStack::of(QWidget* widget)
     return nullptr;
 }
 
-PageStack* PageStack::ofTab(QWidget* widget, Tab tab)
-{
-    for (QWidget* w = widget; w; w = w->parentWidget())
-        if (auto* shell = qobject_cast<HomeShell*>(w))
-            return shell->stackOf(tab);
-    return nullptr;
-}
-
 void PageStack::push(QWidget* page)
 {
     m_focusBefore.append(QApplication::focusWidget());

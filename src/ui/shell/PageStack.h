@@ -6,8 +6,6 @@
 #include <QPointer>
 #include <QStackedWidget>
 
-#include "state/view/Tabs.h"
-
 namespace qf {
 
 class PageStack : public QStackedWidget
@@ -21,9 +19,6 @@ public:
     // The stack the widget lies in (the nearest above it). A widget of the home shell outside every
     // stack (the word panel beside the reader) gets the shown tab's stack. Null elsewhere.
     static PageStack* of(QWidget* widget);
-    // The stack of that tab in the home shell the widget lies in; null outside the shell or while
-    // that tab is not built.
-    static PageStack* ofTab(QWidget* widget, Tab tab);
 
     // Takes ownership and shows the page on top.
     void push(QWidget* page);

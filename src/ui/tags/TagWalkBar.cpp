@@ -17,7 +17,6 @@
 #include "state/reading/Reading.h"
 #include "state/view/ViewState.h"
 #include "ui/shell/Messenger.h"
-#include "ui/shell/PageStack.h"
 #include "ui/shell/ShellIcons.h"
 #include "ui/shell/Theme.h"
 #include "ui/shell/WindowRules.h"
@@ -77,10 +76,6 @@ void startWalkSaying(QWidget* context, AppState& state, qint64 tagId)
     Messenger* messenger = context ? Messenger::of(context) : nullptr;
     std::optional<TagWalk> walk;
     guarded(u"tag walk"_s, [&] { walk = state.bookmarks().startWalk(tagId); });
-    // The walk is seen in the reader itself: pages left open over it go, as at other arrivals.
-    if (walk)
-        if (PageStack* reader = PageStack::ofTab(context, Tab::Reader))
-            reader->popToFirst();
     state.view().setTab(Tab::Reader);
     if (!walk && messenger)
         messenger->say(state.t(u"app.walk_none"_s));

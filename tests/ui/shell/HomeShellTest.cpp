@@ -299,6 +299,36 @@ TEST_F(HomeShellTest, BackStepsThroughHistoryThenLetsThroughToThePageStack)
     EXPECT_TRUE(QTest::qWaitFor([&] { return !m_state->history().deviceBack(); }, 2000));
 }
 
+TEST_F(HomeShellTest, AnArrivalFromAnotherTabClosesThePagesLeftOverTheReader)
+{
+    installBible();
+    started();
+    HomeShell* shell = mountShell();
+    PageStack* reader = shell->stackOf(Tab::Reader);
+    ASSERT_NE(reader, nullptr);
+    const auto leaveAPage = [&] {
+        reader->push(new QLabel(u"a verse page"_s));
+        QCoreApplication::processEvents();
+        ASSERT_EQ(reader->count(), 2);
+    };
+
+    // Going back to the reader by its tab finds the page where it was left; so does an arrival
+    // made from inside the reader.
+    leaveAPage();
+    m_state->view().setTab(Tab::Topics);
+    m_state->view().setTab(Tab::Reader);
+    m_state->reading().open(19, 23);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(reader->count(), 2);
+
+    // An arrival from another tab (a topic's verse, a search hit, a comment) shows the reader itself.
+    m_state->view().setTab(Tab::Topics);
+    m_state->reading().openKjv(Ref{43, 3, 16});
+    QCoreApplication::processEvents();
+    EXPECT_EQ(m_state->view().tab(), Tab::Reader);
+    EXPECT_EQ(reader->count(), 1);
+}
+
 TEST_F(HomeShellTest, QuittingWithTheFocusInsideTheShellEndsCleanly)
 {
     // The focus moves while the window's children are deleted; the shell must not lay itself out then.
