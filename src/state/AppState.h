@@ -2,10 +2,12 @@
 // The one application-wide state: it owns the storage platform, the user store and its saver, the
 // data-pack library, the open packs and every facet for the life of the process, and mirrors the
 // user settings the interface reads. Screens reach each operation through its facet (reading(),
-// history(), bookmarks(), settings(), view(), packs(), chores(), notes(), search()); every facet is
-// made with the state and holds no store until the start makes one. Each facet tells its own changes
-// through typed signals; after a change the state announces what moved in the store underneath (the
-// history lines, the comments) and notes the place in the session log. Lives on the interface thread.
+// history(), bookmarks(), settings(), view(), packs(), chores(), notes(), search()). Each facet is
+// made with the services it uses and a host of what it asks of the others (filled here), and holds
+// no store until the start attaches one, so it can be built without the state. Each facet tells its
+// own changes through typed signals; after a change the state announces what moved in the store
+// underneath (the history lines, the comments) and notes the place in the session log. Lives on the
+// interface thread.
 
 #include <functional>
 #include <memory>
