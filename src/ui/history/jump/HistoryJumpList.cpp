@@ -121,6 +121,8 @@ HistoryJumpList::HistoryJumpList(AppState& state, std::function<void()> close, Q
     m_model = new HistoryRowModel(m_list);
     m_list->setModel(m_model);
     layout->addWidget(m_list, 1);
+    // Opened from the keyboard, Up and Down go on from the line where the reader stands.
+    setFocusProxy(m_list);
 
     connect(m_back, &QToolButton::clicked, this, [this] { step(-1); });
     connect(m_forward, &QToolButton::clicked, this, [this] { step(1); });
@@ -282,6 +284,7 @@ void HistoryJumpList::scrollToCurrent()
     if (row < 0)
         return;
     m_list->doItemsLayout();
+    m_list->selectionModel()->setCurrentIndex(m_model->index(row), QItemSelectionModel::NoUpdate);
     const QRect rect = m_list->visualRect(m_model->index(row));
     QScrollBar* bar = m_list->verticalScrollBar();
     bar->setValue(bar->value() + rect.top() - int(m_list->viewport()->height() * 0.3));

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -55,7 +56,8 @@ protected:
 
 } // namespace
 
-HistorySheet::HistorySheet(QWidget* window, const Content& content) : QWidget(window), m_fraction(kStart)
+HistorySheet::HistorySheet(QWidget* window, const Content& content)
+    : QWidget(window), m_before(QApplication::focusWidget()), m_fraction(kStart)
 {
     if (HistorySheet* before = openOne())
         before->deleteLater();
@@ -68,10 +70,11 @@ HistorySheet::HistorySheet(QWidget* window, const Content& content) : QWidget(wi
     grip->dragged = [this](double dy) { dragBy(dy); };
     layout->addWidget(grip);
     QPointer<HistorySheet> self(this);
-    if (QWidget* body = content(m_panel, [self] {
-            if (self)
-                self->deleteLater();
-        }))
+    QWidget* body = content(m_panel, [self] {
+        if (self)
+            self->deleteLater();
+    });
+    if (body)
         layout->addWidget(body, 1);
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     escape->setContext(Qt::WidgetWithChildrenShortcut);
@@ -80,11 +83,17 @@ HistorySheet::HistorySheet(QWidget* window, const Content& content) : QWidget(wi
     place();
     show();
     raise();
-    setFocus();
+    if (body)
+        body->setFocus(Qt::PopupFocusReason);
+    else
+        setFocus();
 }
 
 HistorySheet::~HistorySheet()
 {
+    // Before the panel's controls go, so that Qt does not hand the focus to some other widget.
+    if (m_before && !isAncestorOf(m_before) && m_before->isVisible())
+        m_before->setFocus(Qt::PopupFocusReason);
     Q_EMIT closed();
 }
 
@@ -126,6 +135,24 @@ void HistorySheet::mousePressEvent(QMouseEvent* event)
 {
     if (!m_panel->geometry().contains(event->position().toPoint()))
         deleteLater();
+}
+
+bool HistorySheet::focusNextPrevChild(bool next)
+{
+    // The scrim covers the rest of the window: Tab goes round the panel instead of under it.
+    QWidget* from = QApplication::focusWidget();
+    if (!from || !isAncestorOf(from))
+        from = this;
+    QWidget* candidate = from;
+    do {
+        candidate = next ? candidate->nextInFocusChain() : candidate->previousInFocusChain();
+        if (candidate != from && isAncestorOf(candidate) && candidate->isVisible() && candidate->isEnabled() &&
+            (candidate->focusPolicy() & Qt::TabFocus) && !candidate->focusProxy()) {
+            candidate->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return true;
+        }
+    } while (candidate != from);
+    return true;
 }
 
 void HistorySheet::paintEvent(QPaintEvent*)

@@ -2,10 +2,12 @@
 // The jump list's sheet: a modal panel at the bottom of the window over a dimmed scrim, at most 640
 // wide once the window is 600 or wider, starting at half the window's height and dragged by its
 // handle between a quarter and 92 % of it. A click on the scrim, Esc or close() closes it. At most
-// one is open.
+// one is open. While it is open the keyboard stays in it: the content takes the focus, Tab goes round
+// the panel's controls, and the focus goes back where it was when the sheet closes.
 
 #include <functional>
 
+#include <QPointer>
 #include <QWidget>
 
 namespace qf {
@@ -37,11 +39,13 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void place();
     void dragBy(double dy);
 
+    QPointer<QWidget> m_before; // had the focus when the sheet opened
     QWidget* m_panel;
     double m_fraction = 0.5;
 };

@@ -4,6 +4,7 @@
 
 #include "ui/history/jump/HistoryJumpList.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QLabel>
 #include <QTest>
@@ -214,6 +215,49 @@ TEST_F(HistoryJumpListTest, ShownWideAndNarrowLightAndDark)
             EXPECT_TRUE(window->grab().save(
                 folder + u"/history-jump-list-%1-%2.png"_s.arg(size.width()).arg(dark ? u"dark"_s : u"light"_s)));
         }
+}
+
+TEST_F(HistoryJumpListTest, FromTheKeyboardTheSheetHoldsTheFocusUntilEscGivesItBack)
+{
+    start();
+    addLines(3, now.toMSecsSinceEpoch());
+    window = std::make_unique<QWidget>();
+    window->setPalette(paletteFor(ThemeMode::Light));
+    auto* opener = new QToolButton(window.get());
+    opener->setObjectName(u"opener"_s);
+    auto* behind = new QToolButton(window.get());
+    behind->setObjectName(u"behind"_s);
+    behind->move(0, 40);
+    window->resize(800, 800);
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    opener->setFocus();
+
+    showHistorySheet(opener, *m_state);
+    HistoryJumpList* list = window->findChild<HistoryJumpList*>();
+    ASSERT_NE(list, nullptr);
+    QCoreApplication::processEvents();
+    HistoryRowView* rows = list->list();
+    EXPECT_EQ(QApplication::focusWidget(), rows);
+    // The line where the reader stands is the current one, so Down goes on to the next line.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rows->currentIndex().isValid(); }, 1000));
+    EXPECT_TRUE(model(list).items().at(rows->currentIndex().row()).row.current);
+    const int from = rows->currentIndex().row();
+    QTest::keyClick(rows, Qt::Key_Down);
+    EXPECT_EQ(rows->currentIndex().row(), from + 1);
+
+    // Tab and Shift+Tab stay inside the sheet.
+    for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Backtab, Qt::Key_Backtab}) {
+        QTest::keyClick(QApplication::focusWidget(), key);
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
+        EXPECT_TRUE(HistorySheet::current()->isAncestorOf(QApplication::focusWidget()))
+            << QApplication::focusWidget()->objectName().toStdString();
+    }
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([] { return !HistorySheet::current(); }, 1000));
+    EXPECT_EQ(QApplication::focusWidget(), opener);
 }
 
 TEST(HistorySheetWidth, NarrowWindowsGetTheWholeWidthWideOnesAtMost640)
