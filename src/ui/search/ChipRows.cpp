@@ -101,6 +101,8 @@ public:
         setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
         useThinScrollBars(this);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        // Tab goes to the chips themselves; the row scrolls to the one that has the focus.
+        setFocusPolicy(Qt::NoFocus);
     }
 
     QSize sizeHint() const override

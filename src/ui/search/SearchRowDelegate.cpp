@@ -235,6 +235,15 @@ void SearchRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     } else if (hovered && clickable) {
         painter->fillRect(rect, option.palette.color(QPalette::AlternateBase));
     }
+    if (clickable && (option.state & QStyle::State_HasFocus)) {
+        // The row the keyboard stands on.
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->setPen(QPen(option.palette.color(QPalette::Highlight), 2));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRoundedRect(QRectF(rect).adjusted(1, 1, -1, -1), 4, 4);
+        painter->restore();
+    }
     QTextLayout layout;
     layoutRow(layout, *row, option.font, option.palette, textWidthOf(*row, rect.width()));
     const qreal textHeight = layout.boundingRect().height();

@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -245,7 +246,8 @@ SearchScreen::SearchScreen(AppState& state, QWidget* parent)
             }
         }
         m_search->submit();
-        m_query->clearFocus();
+        // The box lets the keyboard go; it goes on in the results, where Up, Down and Enter open a hit.
+        m_list->setFocus(Qt::OtherFocusReason);
     });
     connect(m_clear, &QToolButton::clicked, this, &SearchScreen::clearQuery);
     connect(m_narrow, &QLineEdit::textEdited, this, [this](const QString& text) {
@@ -319,6 +321,57 @@ void SearchScreen::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     makeFindKey();
+    orderTabs();
+}
+
+void SearchScreen::orderTabs()
+{
+    QList<QWidget*> chain;
+    // A holder that takes no focus stands for the controls inside it, in their own order.
+    const auto take = [&chain](QWidget* widget) {
+        if (!widget)
+            return;
+        if (widget->focusPolicy() != Qt::NoFocus) {
+            chain.append(widget);
+            return;
+        }
+        for (QWidget* inner : widget->findChildren<QWidget*>())
+            if (inner->focusPolicy() != Qt::NoFocus && !chain.contains(inner))
+                chain.append(inner);
+    };
+    take(m_historyArrows);
+    take(m_toReading);
+    take(m_copy);
+    take(m_rowEnd);
+    take(m_optionsButton);
+    take(m_query);
+    take(m_clear);
+    take(m_options);
+    take(m_pickBar);
+    take(m_select);
+    for (const SearchResultRow& row : m_model->rows())
+        if (row.kind == SearchResultRow::Kind::Slot)
+            take(m_slots.value(row.key));
+    chain.append(m_list);
+    for (qsizetype i = 1; i < chain.size(); ++i)
+        setTabOrder(chain[i - 1], chain[i]);
+}
+
+bool SearchScreen::stepKeyRow(int step)
+{
+    using Kind = SearchResultRow::Kind;
+    const int rows = m_model->rowCount();
+    int at = m_list->currentIndex().isValid() ? m_list->currentIndex().row() : (step > 0 ? -1 : rows);
+    for (at += step; at >= 0 && at < rows; at += step) {
+        const SearchResultRow* row = m_model->rowAt(m_model->index(at, 0));
+        if (row && row->kind != Kind::Slot && row->kind != Kind::Space && row->kind != Kind::Heading &&
+            row->kind != Kind::CountLine && row->kind != Kind::Message) {
+            m_list->selectionModel()->setCurrentIndex(m_model->index(at, 0), QItemSelectionModel::NoUpdate);
+            m_list->scrollTo(m_list->currentIndex());
+            return true;
+        }
+    }
+    return false;
 }
 
 void SearchScreen::makeFindKey()
@@ -506,6 +559,9 @@ void SearchScreen::layRows()
     m_delegate->forget();
     m_model->setRows(std::move(rows), HitMarks::of(*m_results), std::move(sources));
     m_list->verticalScrollBar()->setValue(scroll);
+    if (m_list->hasFocus() && !m_list->currentIndex().isValid())
+        stepKeyRow(1);
+    orderTabs();
     QTimer::singleShot(0, this, &SearchScreen::placeSlots);
 }
 
@@ -1051,6 +1107,34 @@ bool SearchScreen::eventFilter(QObject* watched, QEvent* event)
             if (!m_query->hasFocus())
                 m_query->setCursorPosition(0);
         });
+    }
+    if (watched == m_query && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Down && static_cast<QKeyEvent*>(event)->modifiers() == 0) {
+        m_list->setFocus(Qt::TabFocusReason);
+        return true;
+    }
+    if (watched == m_list && event->type() == QEvent::FocusIn && !m_list->currentIndex().isValid())
+        stepKeyRow(1);
+    if (watched == m_list && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->modifiers() == Qt::NoModifier || key->modifiers() == Qt::KeypadModifier) {
+            switch (key->key()) {
+            case Qt::Key_Down:
+            case Qt::Key_Up:
+                // Past the lines that only show something, to the next one that opens.
+                stepKeyRow(key->key() == Qt::Key_Down ? 1 : -1);
+                return true;
+            case Qt::Key_Return:
+            case Qt::Key_Enter:
+                if (const SearchResultRow* row = m_model->rowAt(m_list->currentIndex())) {
+                    const SearchResultRow copy = *row;
+                    QTimer::singleShot(0, this, [this, copy] { activateRow(copy); });
+                }
+                return true;
+            default:
+                break;
+            }
+        }
     }
     if (watched == m_list->viewport()) {
         switch (event->type()) {

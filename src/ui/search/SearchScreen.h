@@ -118,6 +118,12 @@ private:
     void layArrows();
     // Records the query shown as a search line unless it reads as a verse reference.
     void recordShownSearch();
+    // Tab goes through the page as it is laid out: the action row, the box, the controls laid over
+    // the results, then the results.
+    void orderTabs();
+    // The row the keyboard stands on, moved `step` rows among those a reader can open; false when
+    // there is none that way.
+    bool stepKeyRow(int step);
 
     std::unique_ptr<SearchScreenState> m_search;
     AppState& m_state;

@@ -127,6 +127,50 @@ TEST_F(SearchScreenTest, TypingShowsHitsAndAClickOpensTheReader)
     }));
 }
 
+TEST_F(SearchScreenTest, FromTheKeyboardReturnGoesToTheHitsAndEnterOpensOne)
+{
+    SearchScreen& screen = mount();
+    scope->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(scope.get()));
+    auto* field = screen.findChild<QLineEdit*>(u"search-field"_s);
+    auto* list = screen.findChild<QListView*>(u"search-results"_s);
+    field->setFocus();
+    type(screen, u"light"_s);
+
+    // Tab goes down the page: the box, its clear button, the controls over the results, the results;
+    // it never leaves the page on the way.
+    QStringList walk;
+    for (int i = 0; i < 40 && QApplication::focusWidget() != list; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget* reached = QApplication::focusWidget();
+        ASSERT_TRUE(reached && screen.isAncestorOf(reached)) << walk.join(u' ').toStdString();
+        walk << reached->objectName();
+    }
+    ASSERT_EQ(QApplication::focusWidget(), list) << walk.join(u' ').toStdString();
+    EXPECT_EQ(walk.value(0), u"search-clear"_s) << walk.join(u' ').toStdString();
+    EXPECT_FALSE(walk.contains(u"history-back"_s)) << "the action row comes before the box";
+
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_Return);
+    ASSERT_TRUE(waitFor([&] { return list->hasFocus() && list->currentIndex().isValid(); }, kPatience));
+    // Down passes the count line and the controls' rows to the first verse.
+    for (int i = 0; i < 10 && screen.model().rowAt(list->currentIndex())->kind != SearchResultRow::Kind::Verse; ++i)
+        QTest::keyClick(list, Qt::Key_Down);
+    const SearchResultRow& hit = *screen.model().rowAt(list->currentIndex());
+    ASSERT_EQ(hit.kind, SearchResultRow::Kind::Verse);
+    QTest::keyClick(list, Qt::Key_Down);
+    const SearchResultRow& next = *screen.model().rowAt(list->currentIndex());
+    EXPECT_NE(next.kind, SearchResultRow::Kind::Slot);
+    EXPECT_NE(next.kind, SearchResultRow::Kind::Space);
+    QTest::keyClick(list, Qt::Key_Up);
+    EXPECT_EQ(screen.model().rowAt(list->currentIndex())->key, hit.key);
+
+    QTest::keyClick(list, Qt::Key_Return);
+    AppState& state = *m_state;
+    ASSERT_TRUE(waitFor([&] { return state.view().tab() == Tab::Reader; }, kPatience));
+    EXPECT_EQ(state.reading().book(), hit.unit->ref.book);
+}
+
 TEST_F(SearchScreenTest, NothingFoundAndTheReferenceRow)
 {
     SearchScreen& screen = mount();
