@@ -33,6 +33,7 @@
 #include "ui/shell/Theme.h"
 #include "ui/shell/tiles/RoomyTile.h"
 #include "ui/widgets/controls/ClearedLayout.h"
+#include "ui/widgets/controls/LeadingIconLink.h"
 
 using namespace Qt::StringLiterals;
 
@@ -141,18 +142,15 @@ QList<StorageLine> measureStorage(AppState& state, const ListedBytes& listed)
 }
 
 StorageSection::StorageSection(AppState& state, std::function<void()> onRemoved, QWidget* parent)
-    : QWidget(parent), m_state(state), m_onRemoved(std::move(onRemoved)), m_header(new QToolButton(this)),
+    : QWidget(parent), m_state(state), m_onRemoved(std::move(onRemoved)), m_header(new LeadingIconLink({}, this)),
       m_total(new QLabel(this)), m_body(new QWidget(this)), m_rows(new QVBoxLayout(m_body))
 {
     setObjectName(u"storage-section"_s);
     m_header->setObjectName(u"storage"_s);
     m_header->setCheckable(true);
-    m_header->setAutoRaise(true);
-    m_header->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     m_header->setIconSize(QSize(24, 24));
-    m_header->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    m_header->setMinimumHeight(48);
-    m_header->setCursor(Qt::PointingHandCursor);
+    // The page margin the Library's rows have, so the icon stands on their left edge.
+    m_header->setContentsMargins(spacing::page, 0, spacing::page, 0);
     m_total->setObjectName(u"storage-total"_s);
     m_total->setTextFormat(Qt::PlainText);
     m_rows->setContentsMargins(spacing::page, 0, 0, spacing::small);
@@ -160,7 +158,7 @@ StorageSection::StorageSection(AppState& state, std::function<void()> onRemoved,
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    column->addWidget(m_header);
+    column->addWidget(m_header, 0, Qt::AlignLeading);
     auto* totalRow = new QVBoxLayout;
     totalRow->setContentsMargins(spacing::page + 24 + spacing::small, 0, spacing::page, spacing::tiny);
     totalRow->addWidget(m_total);
@@ -171,7 +169,7 @@ StorageSection::StorageSection(AppState& state, std::function<void()> onRemoved,
 
     m_header->setText(m_state.t(u"app.storage"_s));
     m_header->setIcon(infoIcon(InfoIcon::Space, colorsOf(this).onSurfaceVariant, 24));
-    connect(m_header, &QToolButton::toggled, this, &StorageSection::setOpen);
+    connect(m_header, &QPushButton::toggled, this, &StorageSection::setOpen);
 }
 
 void StorageSection::setBusy(bool busy)

@@ -13,12 +13,12 @@
 #include <QWidget>
 
 class QLabel;
-class QToolButton;
 class QVBoxLayout;
 
 namespace qf {
 
 class AppState;
+class LeadingIconLink;
 struct DatasetInfo;
 
 struct StorageLine
@@ -79,7 +79,7 @@ private:
     int m_generation = 0;
     std::optional<QList<StorageLine>> m_lines;
 
-    QToolButton* m_header;
+    LeadingIconLink* m_header;
     QLabel* m_total;
     QWidget* m_body;
     QVBoxLayout* m_rows;

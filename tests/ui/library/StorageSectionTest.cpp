@@ -141,7 +141,7 @@ protected:
     void open()
     {
         QSignalSpy measured(section, &StorageSection::measured);
-        QTest::mouseClick(find<QToolButton>(u"storage"_s), Qt::LeftButton);
+        QTest::mouseClick(find<QAbstractButton>(u"storage"_s), Qt::LeftButton);
         ASSERT_TRUE(measured.wait(5000));
     }
     template <class T> T* find(const QString& key)
