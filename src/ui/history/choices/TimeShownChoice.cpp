@@ -18,7 +18,7 @@ TimeShownChoice::TimeShownChoice(AppState& state, QWidget* parent) : QWidget(par
 {
     setObjectName(u"time-shown-block"_s);
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(16, 8, 16, 8);
+    column->setContentsMargins(0, spacing::small, 0, spacing::small);
     column->setSpacing(0);
     auto* title = new QLabel(state.t(u"app.time_shown"_s), this);
     title->setTextFormat(Qt::PlainText);
