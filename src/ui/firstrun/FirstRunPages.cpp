@@ -56,7 +56,9 @@ QWidget* pageFrame(const QString& key, const QString& listKey, QWidget* list, QP
     auto* footLayout = new QVBoxLayout(foot);
     footLayout->setContentsMargins(spacing::page, 0, spacing::page, 0);
     footLayout->addWidget(button);
-    layout->addWidget(new ReadingWidth(foot, page));
+    auto* footWidth = new ReadingWidth(foot, page);
+    footWidth->followViewportOf(scroll);
+    layout->addWidget(footWidth);
     return page;
 }
 

@@ -189,13 +189,15 @@ LibraryScreen::LibraryScreen(AppState& state, DatasetDownloads& downloads, QWidg
         const QList<DatasetInfo> catalogue = m_state.library() ? m_state.library()->audioPacks() : QList<DatasetInfo>();
         return listedAudioBytes(catalogue, rememberedPacksOf(m_state.settings().setting(Setting::AudioPacksSeen)), set);
     });
-    page->addWidget(infoScroll(new ReadingWidth(content), u"library-list"_s, this), 1);
+    QScrollArea* list = infoScroll(new ReadingWidth(content), u"library-list"_s, this);
+    page->addWidget(list, 1);
     // The download bar stands under the list, so that its coming and going never moves the row
     // the reader is ticking.
     m_barHolder = new QWidget;
     auto* barLayout = new QVBoxLayout(m_barHolder);
     barLayout->setContentsMargins(0, spacing::small, 0, spacing::small);
     auto* foot = new ReadingWidth(m_barHolder, this);
+    foot->followViewportOf(list);
     page->addWidget(foot);
     foot->hide();
     m_messenger = new Messenger(this);

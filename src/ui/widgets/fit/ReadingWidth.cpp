@@ -4,6 +4,8 @@
 #include <cmath>
 #include <utility>
 
+#include <QAbstractScrollArea>
+#include <QEvent>
 #include <QLayout>
 #include <QWidgetItem>
 
@@ -87,6 +89,32 @@ ReadingWidth::ReadingWidth(QWidget* child, QWidget* parent) : QWidget(parent), m
     auto* layout = new ReadingWidthLayout(this);
     child->setParent(this);
     layout->addWidget(child);
+}
+
+void ReadingWidth::followViewportOf(QAbstractScrollArea* area)
+{
+    if (m_area)
+        m_area->viewport()->removeEventFilter(this);
+    m_area = area;
+    if (!area)
+        return;
+    area->viewport()->installEventFilter(this);
+    matchViewport();
+}
+
+bool ReadingWidth::eventFilter(QObject* watched, QEvent* event)
+{
+    if (m_area && watched == m_area->viewport() && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
+        matchViewport();
+    return QWidget::eventFilter(watched, event);
+}
+
+void ReadingWidth::matchViewport()
+{
+    const QRect viewport = m_area->viewport()->geometry();
+    const QMargins margins(std::max(0, viewport.left()), 0, std::max(0, m_area->width() - 1 - viewport.right()), 0);
+    if (margins != contentsMargins())
+        setContentsMargins(margins);
 }
 
 } // namespace qf

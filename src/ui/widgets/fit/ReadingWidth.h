@@ -1,7 +1,10 @@
 #pragma once
 // Keeps a page's content at most 760 pixels wide, centred at the top of the space it is given.
 
+#include <QPointer>
 #include <QWidget>
+
+class QAbstractScrollArea;
 
 namespace qf {
 
@@ -15,8 +18,18 @@ public:
 
     QWidget* child() const { return m_child; }
 
+    // For a foot under `area`, as wide as it: while the area's scroll bar takes a side, this leaves
+    // the same side free, so the child stands on the column of the scrolled content.
+    void followViewportOf(QAbstractScrollArea* area);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void matchViewport();
+
     QWidget* m_child;
+    QPointer<QAbstractScrollArea> m_area;
 };
 
 } // namespace qf
