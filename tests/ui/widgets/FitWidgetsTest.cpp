@@ -477,23 +477,39 @@ TEST_F(Widgets, MoreInPlaceMakesALaterFullViewOnlyWhenAsked)
 {
     int made = 0;
     QLabel* fullView = nullptr;
-    MoreInPlace more(
-        new QLabel(QStringLiteral("short")),
-        [&] {
-            ++made;
-            return fullView = new QLabel(QStringLiteral("full"));
+    // Both are made inside the element: a view under a style sheet, moved in, is styled again.
+    QList<QWidget*> madeIn;
+    QPushButton* shortChip = nullptr;
+    QWidget window;
+    auto* column = new QVBoxLayout(&window);
+    auto* more = new MoreInPlace(
+        [&](QWidget* parent) {
+            madeIn.append(parent);
+            return shortChip = new QPushButton(QStringLiteral("short"), parent);
         },
-        QStringLiteral("Show all"));
-    more.show();
+        [&](QWidget* parent) {
+            ++made;
+            madeIn.append(parent);
+            return fullView = new QLabel(QStringLiteral("full"), parent);
+        },
+        QStringLiteral("Show all"), &window);
+    column->addWidget(more);
+    column->addWidget(new QPushButton(QStringLiteral("after"), &window));
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     EXPECT_EQ(made, 0);
-    EXPECT_EQ(more.fullView(), nullptr);
-    more.button()->click();
-    more.expand();
+    EXPECT_EQ(more->fullView(), nullptr);
+    shortChip->setFocus();
+    QTest::keyClick(shortChip, Qt::Key_Tab);
+    EXPECT_TRUE(more->button()->hasFocus()) << "Tab goes from the short view on to the button";
+    more->button()->click();
+    more->expand();
     EXPECT_EQ(made, 1);
     ASSERT_TRUE(fullView);
-    EXPECT_EQ(more.fullView(), fullView);
+    EXPECT_EQ(more->fullView(), fullView);
     EXPECT_TRUE(fullView->isVisible());
-    EXPECT_FALSE(more.button()->isVisible());
+    EXPECT_FALSE(more->button()->isVisible());
+    EXPECT_EQ(madeIn, (QList<QWidget*>{more, more}));
 }
 
 // Not compared: saved for looking at each element at two widths.

@@ -82,7 +82,8 @@ QPushButton* chip(const QString& text, const QString& key, QWidget* parent)
     return button;
 }
 
-// A holder of chips that wrap onto further rows, styled once for all of them.
+// A holder of chips that wrap onto further rows, styled once for all of them. Made in the widget it
+// stays in: moved, it would be styled again with every chip in it.
 QWidget* chipRow(QWidget* parent)
 {
     auto* chips = new QWidget(parent);
@@ -384,7 +385,7 @@ void WordStudyEntry::addExample(const Unit& unit)
 void WordStudyEntry::addRelated()
 {
     addLabel(m_state.t(u"app.ws_related_words"_s));
-    QWidget* chips = chipRow(this);
+    QWidget* chips = chipRow(m_column->parentWidget());
     QLayout* wrap = chips->layout();
     for (const WordFamily& family : m_study.related) {
         const std::optional<StrongsEntry> other = m_context.core->strongs(family.id);
@@ -406,8 +407,9 @@ void WordStudyEntry::addTopics()
                                                    ? QHash<QString, QString>()
                                                    : m_context.glossLang->labels().topicLabels();
     // Held by value: the full list is made only when More is pressed.
-    auto topicChips = [this, topics = m_study.topics, translated, code = m_context.lang->lang()](qsizetype count) {
-        QWidget* chips = chipRow(this);
+    auto topicChips = [this, topics = m_study.topics, translated, code = m_context.lang->lang()](qsizetype count,
+                                                                                                 QWidget* parent) {
+        QWidget* chips = chipRow(parent);
         QLayout* wrap = chips->layout();
         for (qsizetype i = 0; i < std::min(count, topics.size()); ++i) {
             const TopicCount& topic = topics[i];
@@ -426,13 +428,14 @@ void WordStudyEntry::addTopics()
         return chips;
     };
     if (m_study.topics.size() > kShortTopics) {
-        auto* more = new MoreInPlace(
-            topicChips(kShortTopics), [topicChips] { return topicChips(kAllTopics); },
-            state.t(u"app.more"_s) + u" (%1)"_s.arg(m_study.topics.size() - kShortTopics), this);
+        auto* more = new MoreInPlace([topicChips](QWidget* parent) { return topicChips(kShortTopics, parent); },
+                                     [topicChips](QWidget* parent) { return topicChips(kAllTopics, parent); },
+                                     state.t(u"app.more"_s) + u" (%1)"_s.arg(m_study.topics.size() - kShortTopics),
+                                     m_column->parentWidget());
         more->setObjectName(u"ws-topics-more-"_s + m_context.number);
         m_column->addWidget(more);
     } else {
-        m_column->addWidget(topicChips(m_study.topics.size()));
+        m_column->addWidget(topicChips(m_study.topics.size(), m_column->parentWidget()));
     }
 }
 
@@ -611,7 +614,7 @@ void WordStudyEntry::addOtherRenderings()
         heading->setContentsMargins(0, spacing::small, 0, 0);
         column->addWidget(heading);
     }
-    QWidget* chips = chipRow(this);
+    QWidget* chips = chipRow(column->parentWidget());
     QLayout* wrap = chips->layout();
     for (const QString& code : closed) {
         QPushButton* open = chip(state.labels().langVersion(code), u"renderings-open-"_s + code, chips);

@@ -6,19 +6,22 @@
 namespace qf {
 
 MoreInPlace::MoreInPlace(QWidget* shortView, QWidget* fullView, const QString& label, QWidget* parent)
-    : MoreInPlace(shortView, ViewMaker(), label, parent)
+    : MoreInPlace([shortView](QWidget*) { return shortView; }, ViewMaker(), label, parent)
 {
     m_full = fullView;
     addFull();
 }
 
-MoreInPlace::MoreInPlace(QWidget* shortView, ViewMaker makeFull, const QString& label, QWidget* parent)
-    : QWidget(parent), m_short(shortView), m_makeFull(std::move(makeFull)), m_button(new QPushButton(label, this))
+MoreInPlace::MoreInPlace(const ViewMaker& makeShort, ViewMaker makeFull, const QString& label, QWidget* parent)
+    : QWidget(parent), m_makeFull(std::move(makeFull))
 {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
+    m_short = makeShort(this);
     m_short->setParent(this);
+    // Made after the short view, so that Tab reaches the button after what that view holds.
+    m_button = new QPushButton(label, this);
     m_button->setFlat(true);
     m_button->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     column->addWidget(m_short);
@@ -38,7 +41,7 @@ void MoreInPlace::expand()
     if (m_expanded)
         return;
     if (!m_full && m_makeFull) {
-        m_full = m_makeFull();
+        m_full = m_makeFull(this);
         addFull();
     }
     m_expanded = true;

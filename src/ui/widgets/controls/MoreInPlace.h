@@ -15,12 +15,14 @@ class MoreInPlace : public QWidget
 {
     Q_OBJECT
 public:
-    using ViewMaker = std::function<QWidget*()>;
+    // Makes a view inside `parent`, the element itself: a view under a style sheet of its own,
+    // moved into the element after it was made, would be styled again with all it holds.
+    using ViewMaker = std::function<QWidget*(QWidget* parent)>;
 
     // Takes ownership of both views; `label` is the button's text (shown as plain text).
     MoreInPlace(QWidget* shortView, QWidget* fullView, const QString& label, QWidget* parent = nullptr);
     // The full view is made only when the button asks for it, so a long one costs nothing before.
-    MoreInPlace(QWidget* shortView, ViewMaker makeFull, const QString& label, QWidget* parent = nullptr);
+    MoreInPlace(const ViewMaker& makeShort, ViewMaker makeFull, const QString& label, QWidget* parent = nullptr);
 
     bool expanded() const { return m_expanded; }
     QPushButton* button() const { return m_button; }
@@ -33,10 +35,10 @@ public:
 private:
     void addFull();
 
-    QWidget* m_short;
+    QWidget* m_short = nullptr;
     QWidget* m_full = nullptr;
     ViewMaker m_makeFull;
-    QPushButton* m_button;
+    QPushButton* m_button = nullptr;
     bool m_expanded = false;
 };
 
