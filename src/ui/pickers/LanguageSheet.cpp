@@ -1,5 +1,6 @@
 #include "ui/pickers/LanguageSheet.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
@@ -25,6 +26,7 @@
 #include "ui/pickers/PickerIcons.h"
 #include "ui/shell/OverlayHost.h"
 #include "ui/shell/Theme.h"
+#include "ui/widgets/controls/SheetFocus.h"
 #include "ui/widgets/fit/FitSegments.h"
 
 using namespace Qt::StringLiterals;
@@ -57,6 +59,8 @@ public:
         m_handle->installEventFilter(this);
         column->addWidget(m_handle);
         m_scroll = new QScrollArea(m_panel);
+        // Tab goes to the choices; the area scrolls to the one that has the focus.
+        m_scroll->setFocusPolicy(Qt::NoFocus);
         m_scroll->setFrameShape(QFrame::NoFrame);
         m_scroll->setWidgetResizable(true);
         m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -95,14 +99,16 @@ public:
         place();
         show();
         raise();
-        m_sheet->setFocus(Qt::OtherFocusReason);
-        setFocusPolicy(Qt::StrongFocus);
-        setFocus(Qt::OtherFocusReason);
+        SheetFocus::enter(this, m_sheet->chosenChip());
     }
+
+    ~SheetOverlay() override { m_focus.leave(this); }
 
     LanguageSheet* sheet() const { return m_sheet; }
 
 protected:
+    bool focusNextPrevChild(bool next) override { return SheetFocus::step(this, next); }
+
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if ((watched == parentWidget() && event->type() == QEvent::Resize) ||
@@ -161,6 +167,7 @@ private:
         update();
     }
 
+    SheetFocus m_focus;
     QWidget* m_panel;
     QWidget* m_handle;
     QScrollArea* m_scroll;
@@ -215,6 +222,10 @@ QWidget* LanguageSheet::heading(const QString& key, QWidget* parent) const
 void LanguageSheet::rebuild()
 {
     // Built afresh into a new column; the old one (it may hold the pressed chip) goes afterwards.
+    // The keyboard stays on the choice it was on.
+    QWidget* focused = QApplication::focusWidget();
+    const bool hadFocus = m_content && focused && m_content->isAncestorOf(focused);
+    const QString focusedName = hadFocus ? focused->objectName() : QString();
     if (m_content) {
         layout()->removeWidget(m_content);
         m_content->hide();
@@ -309,6 +320,18 @@ void LanguageSheet::rebuild()
     column->addWidget(library, 0, Qt::AlignLeading);
     layout()->addWidget(m_content);
     updateGeometry();
+    if (hadFocus) {
+        QWidget* again = focusedName.isEmpty() ? nullptr : m_content->findChild<QWidget*>(focusedName);
+        if (!again || !again->isEnabled())
+            again = chosenChip();
+        if (again)
+            again->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+QWidget* LanguageSheet::chosenChip() const
+{
+    return m_content ? m_content->findChild<QWidget*>(u"lang-chip-"_s + m_state.primary()) : nullptr;
 }
 
 int LanguageSheet::heightForWidth(int width) const

@@ -24,8 +24,10 @@ public:
     // `close` closes the sheet (the library button uses it).
     LanguageSheet(AppState& state, std::function<void()> close, QWidget* parent = nullptr);
 
-    // Builds the chips and the layout choice from the state again.
+    // Builds the chips and the layout choice from the state again; a choice that had the focus keeps it.
     void rebuild();
+    // The chip of the language read now.
+    QWidget* chosenChip() const;
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;

@@ -4,6 +4,7 @@
 #include "ui/pickers/LanguageSheet.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QTest>
 #include <QToolButton>
 
@@ -152,6 +153,46 @@ TEST_F(LanguageSheetTest, EscapeOrAPressBesideTheSheetClosesIt)
     EXPECT_EQ(find(u"language-sheet"_s), nullptr);
     EXPECT_EQ(m_closed, 2);
     EXPECT_EQ(m_state->reading().openLanguageSheets(), 0);
+}
+
+TEST_F(LanguageSheetTest, FromTheKeyboardTheSheetKeepsTheFocusOnItsChoicesAndGivesItBack)
+{
+    start(true);
+    m_window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_window.get()));
+    find(u"language-sheet-overlay"_s)->close();
+    settle();
+    auto* opener = new QToolButton(m_caller);
+    opener->setObjectName(u"opener"_s);
+    opener->show();
+    opener->setFocus();
+    showLanguageSheet(m_caller, *m_state, [this] { ++m_closed; });
+    settle();
+
+    // It opens on the language read now, and Tab goes round its own controls.
+    EXPECT_EQ(QApplication::focusWidget(), find(u"lang-chip-en"_s));
+    QWidget* overlay = find(u"language-sheet-overlay"_s);
+    QStringList walk;
+    for (int i = 0; i < 8; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        walk << QApplication::focusWidget()->objectName();
+        EXPECT_TRUE(overlay->isAncestorOf(QApplication::focusWidget())) << walk.join(u' ').toStdString();
+    }
+    EXPECT_TRUE(walk.contains(u"lang-chip-he"_s) && walk.contains(u"language-library"_s))
+        << walk.join(u' ').toStdString();
+
+    // A choice made from the keyboard keeps the focus on it while the sheet is made again.
+    find(u"lang-chip-he"_s)->setFocus();
+    QTest::keyClick(find(u"lang-chip-he"_s), Qt::Key_Space);
+    settle();
+    ASSERT_EQ(m_state->primary(), u"he"_s);
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), u"lang-chip-he"_s);
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    settle();
+    EXPECT_EQ(find(u"language-sheet"_s), nullptr);
+    EXPECT_EQ(QApplication::focusWidget(), opener);
 }
 
 } // namespace

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -56,8 +55,7 @@ protected:
 
 } // namespace
 
-HistorySheet::HistorySheet(QWidget* window, const Content& content)
-    : QWidget(window), m_before(QApplication::focusWidget()), m_fraction(kStart)
+HistorySheet::HistorySheet(QWidget* window, const Content& content) : QWidget(window), m_fraction(kStart)
 {
     if (HistorySheet* before = openOne())
         before->deleteLater();
@@ -83,17 +81,13 @@ HistorySheet::HistorySheet(QWidget* window, const Content& content)
     place();
     show();
     raise();
-    if (body)
-        body->setFocus(Qt::PopupFocusReason);
-    else
-        setFocus();
+    SheetFocus::enter(this, body);
 }
 
 HistorySheet::~HistorySheet()
 {
     // Before the panel's controls go, so that Qt does not hand the focus to some other widget.
-    if (m_before && !isAncestorOf(m_before) && m_before->isVisible())
-        m_before->setFocus(Qt::PopupFocusReason);
+    m_focus.leave(this);
     Q_EMIT closed();
 }
 
@@ -140,19 +134,7 @@ void HistorySheet::mousePressEvent(QMouseEvent* event)
 bool HistorySheet::focusNextPrevChild(bool next)
 {
     // The scrim covers the rest of the window: Tab goes round the panel instead of under it.
-    QWidget* from = QApplication::focusWidget();
-    if (!from || !isAncestorOf(from))
-        from = this;
-    QWidget* candidate = from;
-    do {
-        candidate = next ? candidate->nextInFocusChain() : candidate->previousInFocusChain();
-        if (candidate != from && isAncestorOf(candidate) && candidate->isVisible() && candidate->isEnabled() &&
-            (candidate->focusPolicy() & Qt::TabFocus) && !candidate->focusProxy()) {
-            candidate->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
-            return true;
-        }
-    } while (candidate != from);
-    return true;
+    return SheetFocus::step(this, next);
 }
 
 void HistorySheet::paintEvent(QPaintEvent*)

@@ -7,8 +7,9 @@
 
 #include <functional>
 
-#include <QPointer>
 #include <QWidget>
+
+#include "ui/widgets/controls/SheetFocus.h"
 
 namespace qf {
 
@@ -45,7 +46,7 @@ private:
     void place();
     void dragBy(double dy);
 
-    QPointer<QWidget> m_before; // had the focus when the sheet opened
+    SheetFocus m_focus;
     QWidget* m_panel;
     double m_fraction = 0.5;
 };

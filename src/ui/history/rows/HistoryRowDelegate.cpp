@@ -240,6 +240,15 @@ void HistoryRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
         ink.setAlphaF(option.state & QStyle::State_Sunken ? 0.12 : 0.06);
         painter->fillRect(option.rect, ink);
     }
+    if (option.state & QStyle::State_HasFocus) {
+        // The line the keyboard stands on: the hover shade alone is too faint to find.
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->setPen(QPen(colors.primary, 2));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRoundedRect(QRectF(option.rect).adjusted(1, 1, -1, -1), 4, 4);
+        painter->restore();
+    }
     painter->translate(option.rect.topLeft());
 
     const QColor iconColor = row.lit() ? colors.primary : colors.onSurfaceVariant;

@@ -298,6 +298,35 @@ TEST_F(HistoryRowWindow, OnlyTheHoveredOrFocusedRowHasARealLinkButton)
     EXPECT_EQ(taps.count(), 2);
 }
 
+TEST_F(HistoryRowWindow, TheRowTheKeyboardStandsOnIsOutlined)
+{
+    start();
+    HistoryRowView* view = mount({480, 800}, false);
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    const QColor primary = colorsOf(view).primary;
+    // The share of the row's left edge drawn in the primary colour.
+    const auto edgeInk = [&](int row) {
+        QCoreApplication::processEvents();
+        const QImage image = view->viewport()->grab().toImage();
+        const QRect rect = view->visualRect(model->index(row));
+        int inked = 0;
+        for (int y = rect.top() + 6; y < rect.bottom() - 6; ++y) {
+            const QColor c = image.pixelColor(1, y);
+            inked += std::abs(c.red() - primary.red()) + std::abs(c.green() - primary.green()) +
+                         std::abs(c.blue() - primary.blue()) <
+                     60;
+        }
+        return double(inked) / std::max(1, rect.height() - 12);
+    };
+    view->setFocus();
+    view->setCurrentIndex(model->index(3));
+    EXPECT_GT(edgeInk(3), 0.8);
+    EXPECT_LT(edgeInk(4), 0.1);
+    view->clearFocus();
+    EXPECT_LT(edgeInk(3), 0.1) << "without the focus the row is not marked";
+}
+
 // A long list that measures only the rows near the view: rows are made and measured as they come
 // into view, those shown have their real heights, and measuring rows above the view moves nothing
 // on screen.
