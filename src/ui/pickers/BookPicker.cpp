@@ -121,14 +121,7 @@ BookPicker::BookPicker(AppState& state, Start start, QWidget* host)
     connect(m_find, &QLineEdit::returnPressed, this, [] { hideKeyboard(); });
 
     PickerHeader::Actions actions;
-    actions.back = [this] {
-        go([this] {
-            if (m_chapter)
-                m_chapter.reset();
-            else
-                m_book.reset();
-        });
-    };
+    actions.back = [this] { stepBack(); };
     actions.wholeChapter = [this] {
         if (!m_book || !m_chapter)
             return;
@@ -139,12 +132,18 @@ BookPicker::BookPicker(AppState& state, Start start, QWidget* host)
         guarded(u"picker open"_s, [&] { m_state.reading().open(book, chapter); });
     };
     actions.toBooks = [this] {
-        go([this] {
-            m_book.reset();
-            m_chapter.reset();
-        });
+        const QString from = m_book ? u"book-"_s + QString::number(*m_book) : QString();
+        go(
+            [this] {
+                m_book.reset();
+                m_chapter.reset();
+            },
+            from);
     };
-    actions.toChapters = [this] { go([this] { m_chapter.reset(); }); };
+    actions.toChapters = [this] {
+        const QString from = m_chapter ? u"n-"_s + QString::number(*m_chapter) : QString();
+        go([this] { m_chapter.reset(); }, from);
+    };
     actions.search = [this](Width scope) { search(scope); };
     actions.close = [this] { done(QDialog::Rejected); };
     actions.openFind = [this] {
@@ -269,29 +268,51 @@ void BookPicker::keyPressEvent(QKeyEvent* event)
         return;
     }
     if (m_book) {
-        go([this] {
-            if (m_chapter)
-                m_chapter.reset();
-            else
-                m_book.reset();
-        });
+        stepBack();
         return;
     }
     reject();
 }
 
-void BookPicker::go(const std::function<void()>& change)
+void BookPicker::stepBack()
+{
+    // Back on the step before, the keyboard stands on the tile the reader came through.
+    const QString from = m_chapter ? u"n-"_s + QString::number(*m_chapter)
+                         : m_book  ? u"book-"_s + QString::number(*m_book)
+                                   : QString();
+    go(
+        [this] {
+            if (m_chapter)
+                m_chapter.reset();
+            else
+                m_book.reset();
+        },
+        from);
+}
+
+void BookPicker::go(const std::function<void()>& change, const QString& focusKey)
 {
     change();
     rebuild();
     if (m_scroll)
         m_scroll->verticalScrollBar()->setValue(0);
-    if (m_tiles && isVisible())
-        for (QWidget* slot : m_tiles->slotWidgets())
-            if (auto* cell = qobject_cast<PickerCell*>(slot)) {
-                cell->setFocus(Qt::OtherFocusReason);
+    if (!m_tiles || !isVisible())
+        return;
+    PickerCell* target = nullptr;
+    for (QWidget* slot : m_tiles->slotWidgets())
+        if (auto* cell = qobject_cast<PickerCell*>(slot)) {
+            if (!target)
+                target = cell;
+            if (cell->objectName() == focusKey || (focusKey.isEmpty() && cell->look().current)) {
+                target = cell;
                 break;
             }
+        }
+    if (!target)
+        return;
+    target->setFocus(Qt::OtherFocusReason);
+    if (m_scroll)
+        m_scroll->ensureWidgetVisible(target);
 }
 
 void BookPicker::closeFind()

@@ -88,7 +88,10 @@ protected:
 private:
     LangDb* edition() const;
     // Applies a change of level, rebuilds and scrolls the number grid to the top.
-    void go(const std::function<void()>& change);
+    // Makes the change and shows its step, the keyboard on the tile keyed `focusKey`, else on the
+    // reader's own place, else on the first tile.
+    void go(const std::function<void()>& change, const QString& focusKey = {});
+    void stepBack();
     void closeFind();
     void rebuild();
     void rebuildHeader();

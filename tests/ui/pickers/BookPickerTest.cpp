@@ -269,12 +269,17 @@ TEST_F(BookPickerTest, KeysMoveBetweenTilesOpenThemAndGoBackThenClose)
     key(Qt::Key_Return);
     EXPECT_EQ(dialog->level(), PickerLevel::Chapter);
     EXPECT_EQ(dialog->book(), 43);
+    // The chapters open on the one being read; each step back stands on the tile it came through.
+    EXPECT_EQ(QApplication::focusWidget(), find(u"n-3"_s));
+    key(Qt::Key_Right);
     key(Qt::Key_Return);
     EXPECT_EQ(dialog->level(), PickerLevel::Verse);
     key(Qt::Key_Escape);
     EXPECT_EQ(dialog->level(), PickerLevel::Chapter);
+    EXPECT_EQ(QApplication::focusWidget(), find(u"n-4"_s));
     key(Qt::Key_Escape);
     EXPECT_EQ(dialog->level(), PickerLevel::Book);
+    EXPECT_EQ(QApplication::focusWidget(), find(u"book-43"_s));
     key(Qt::Key_Escape);
     EXPECT_EQ(picker(), nullptr);
     EXPECT_EQ(m_closed, 1);
