@@ -59,7 +59,8 @@ const QString& chipSheet()
         " QAbstractButton:hover { background: palette(button); }"
         " QAbstractButton:checked { background: palette(highlight); color: palette(highlighted-text);"
         " border-color: palette(highlight); }"
-        " QAbstractButton:focus { border-color: palette(mid); }"_s.arg(radius::box);
+        // The focus ring is drawn in the text colour, two wide, so that it also shows round a chosen chip.
+        " QAbstractButton:focus { border: 2px solid palette(button-text); padding: 3px 9px; }"_s.arg(radius::box);
     return sheet;
 }
 

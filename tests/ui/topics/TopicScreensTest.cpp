@@ -197,6 +197,38 @@ TEST_F(TopicScreens, TheChosenSourceChipStandsOutInBothThemes)
     }
 }
 
+TEST_F(TopicScreens, TheFocusShowsOnAChosenChipAndAnOpenOne)
+{
+    TopicsScreen* list = mountList();
+    scope->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(scope.get()));
+    auto* chosen = list->findChild<QPushButton*>(u"topics-src-all"_s);
+    auto* open = list->findChild<QPushButton*>(u"topics-src-Nave"_s);
+    ASSERT_TRUE(chosen->isChecked());
+    // The pixels that change when the chip takes the focus.
+    const auto changed = [&](QPushButton* chip) {
+        list->findChild<QLineEdit*>(u"topics-filter"_s)->setFocus();
+        drain();
+        const QImage before = chip->grab().toImage();
+        chip->setFocus(Qt::TabFocusReason);
+        drain();
+        const QImage after = chip->grab().toImage();
+        int n = 0;
+        for (int y = 0; y < before.height(); ++y)
+            for (int x = 0; x < before.width(); ++x) {
+                const QColor a = before.pixelColor(x, y);
+                const QColor b = after.pixelColor(x, y);
+                n +=
+                    std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) > 150;
+            }
+        return n;
+    };
+    for (QPushButton* chip : {chosen, open}) {
+        SCOPED_TRACE(chip->objectName().toStdString());
+        EXPECT_GT(changed(chip), chip->width() + chip->height());
+    }
+}
+
 TEST_F(TopicScreens, TabReachesTheListAfterTheChipsAndEnterOpensTheTopic)
 {
     TopicsScreen* list = mountList();
