@@ -231,11 +231,17 @@ TEST_F(TopicScreens, TheFocusShowsOnAChosenChipAndAnOpenOne)
 
 TEST_F(TopicScreens, TabReachesTheListAfterTheChipsAndEnterOpensTheTopic)
 {
-    TopicsScreen* list = mountList();
-    // Something after the screen in the window, as the rail is in the program.
-    auto* after = new QPushButton(u"after"_s, scope.get());
-    after->setObjectName(u"after"_s);
-    after->show();
+    // Controls before and after the screen in the window, as the program's bars are.
+    scope = std::make_unique<AppScope>(*state);
+    scope->resize(1280, 800);
+    (new QPushButton(u"before"_s, scope.get()))->setObjectName(u"before"_s);
+    auto* list = new TopicsScreen(*state);
+    stack = new PageStack(list);
+    scope->setChild(stack);
+    list->rebuild();
+    (new QPushButton(u"after"_s, scope.get()))->setObjectName(u"after"_s);
+    scope->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(scope.get()));
     scope->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(scope.get()));
     auto* filter = list->findChild<QLineEdit*>(u"topics-filter"_s);
@@ -250,6 +256,18 @@ TEST_F(TopicScreens, TabReachesTheListAfterTheChipsAndEnterOpensTheTopic)
               "topics-filter-clear topics-src-all topics-src-Nave topics-src-Torrey topics-src-Thompson topics-list");
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
     EXPECT_EQ(QApplication::focusWidget()->objectName().toStdString(), "topics-src-Thompson");
+    // The history arrows come before the box, also once a narrow window has made them again.
+    for (const int width : {1280, 480}) {
+        scope->resize(width, 800);
+        drain();
+        filter->setFocus();
+        QTest::keyClick(filter, Qt::Key_Backtab);
+        EXPECT_EQ(QApplication::focusWidget()->parentWidget()->objectName().toStdString(), "history-arrows")
+            << width << " " << QApplication::focusWidget()->objectName().toStdString();
+    }
+    scope->resize(1280, 800);
+    drain();
+    list->findChild<QPushButton*>(u"topics-src-Thompson"_s)->setFocus();
 
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     auto* view = list->findChild<QListView*>(u"topics-list"_s);

@@ -235,7 +235,16 @@ QList<QToolButton*> HistoryArrows::buttons() const
 void HistoryArrows::remake()
 {
     auto* row = static_cast<QHBoxLayout*>(layout());
-    for (QToolButton* old : buttons()) {
+    // New buttons join the end of Tab's round: they go back where the old ones stood.
+    const QList<QToolButton*> olds = buttons();
+    QWidget* before = nullptr;
+    if (m_back)
+        for (QWidget* w = m_back->previousInFocusChain(); w && w != m_back; w = w->previousInFocusChain())
+            if (w->focusPolicy() != Qt::NoFocus && !olds.contains(w)) {
+                before = w;
+                break;
+            }
+    for (QToolButton* old : olds) {
         if (!old)
             continue;
         row->removeWidget(old);
@@ -273,6 +282,13 @@ void HistoryArrows::remake()
     style(m_forward, u"history-forward"_s, u"app.forward"_s);
     connect(m_forward, &QToolButton::clicked, this,
             [this] { guarded(u"history forward"_s, [this] { historyStep(this, m_state, 1); }); });
+    if (before) {
+        QWidget* previous = before;
+        for (QToolButton* button : buttons()) {
+            setTabOrder(previous, button);
+            previous = button;
+        }
+    }
     refresh();
 }
 
