@@ -10,8 +10,9 @@
 // The window shows the chapter from 3:16, so every tapped word and verse is in view, as a tapped
 // one is. The word cases: two words of 3:16 in turn, so every tap changes the selection; and a
 // word whose Strong's numbers were not tapped before in the run (the tagged words of 3:16–21, in
-// order). The verse case selects verses 17 and 16 in turn, as a tap on a verse does. The counter
-// "paints" is how many widgets were painted per tap.
+// order); both start with the word panel open, as after a reader's first tap. The verse case
+// selects verses 17 and 16 in turn, as a tap on a verse does. The counter "paints" is how many
+// widgets were painted per tap.
 //
 // Needs the packs of the build (build/packs). Run from the build folder:
 //   bench/qf_verse_tap_bench
@@ -209,10 +210,13 @@ void timeTaps(benchmark::State& run, John3Window& window, const Tap& tap)
         run.counters["unpainted"] = double(unpainted);
 }
 
-// Taps `words` in turn.
+// Taps `words` in turn, after an untimed tap on the last of them: the first tap of all opens the
+// word panel and narrows the reader to make room, which a tap with the panel open does not.
 void tapWords(benchmark::State& run, John3Window& window, const QList<qf::WordSelection>& words)
 {
     qf::Reading& reading = window.app.state->reading();
+    reading.selectWord(words.last());
+    settle();
     timeTaps(run, window, [&](qsizetype turn) {
         const qf::WordSelection& word = words[turn % words.size()];
         reading.selectWord(word);
@@ -263,7 +267,8 @@ void wordTapFreshJohn3(benchmark::State& run)
         return;
     qf::LangDb* english = window.app.state->databases().lang(u"en"_s);
     const QList<qf::WordSelection> words = english ? freshWords(*english) : QList<qf::WordSelection>();
-    if (words.size() < kFreshTaps) {
+    // One more than the timed taps: the last opens the panel.
+    if (words.size() <= kFreshTaps) {
         run.SkipWithError("John 3:16-21 has too few tagged words");
         return;
     }
