@@ -1,6 +1,7 @@
 #include "ui/topics/RefRun.h"
 
 #include <QContextMenuEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTimer>
@@ -104,6 +105,44 @@ void RefPiece::mouseReleaseEvent(QMouseEvent* event)
         Q_EMIT tapped();
     m_heldNow = false;
     event->accept();
+}
+
+void RefPiece::keyPressEvent(QKeyEvent* event)
+{
+    // From the keyboard: Enter or Space taps, the menu key holds.
+    const int key = event->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) {
+        Q_EMIT tapped();
+        return;
+    }
+    if (key == Qt::Key_Menu) {
+        Q_EMIT held();
+        return;
+    }
+    QLabel::keyPressEvent(event);
+}
+
+void RefPiece::focusInEvent(QFocusEvent* event)
+{
+    QLabel::focusInEvent(event);
+    update();
+}
+
+void RefPiece::focusOutEvent(QFocusEvent* event)
+{
+    QLabel::focusOutEvent(event);
+    update();
+}
+
+void RefPiece::paintEvent(QPaintEvent* event)
+{
+    QLabel::paintEvent(event);
+    if (!hasFocus())
+        return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(palette().color(QPalette::WindowText), 2));
+    painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 3, 3);
 }
 
 void RefPiece::contextMenuEvent(QContextMenuEvent* event)
@@ -242,6 +281,7 @@ RefPiece* RefRun::piece(const QString& text, bool link, bool open)
         palette.setColor(QPalette::WindowText, colorsOf(this).primary);
         p->setPalette(palette);
         p->setCursor(Qt::PointingHandCursor);
+        p->setFocusPolicy(Qt::TabFocus);
     }
     m_body->layout()->addWidget(p);
     m_pieces.append(p);

@@ -1,5 +1,6 @@
 #include "ui/topics/TopicPageScreen.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -222,7 +223,22 @@ void TopicPageScreen::rebuild()
         m_title = titleText();
         layBar();
         layRows();
+        orderTabs();
     });
+}
+
+void TopicPageScreen::orderTabs()
+{
+    // The bar and the rows are made again on each change and would join the end of Tab's round,
+    // after the rest of the window: they go back in the order they are shown.
+    QList<QWidget*> chain;
+    for (QWidget* part : {m_bar, m_narrowHead, static_cast<QWidget*>(m_selectBar), m_rowsHolder})
+        if (part)
+            for (QWidget* w : part->findChildren<QWidget*>())
+                if (w->focusPolicy() != Qt::NoFocus && !w->isWindow())
+                    chain.append(w);
+    for (qsizetype i = 1; i < chain.size(); ++i)
+        setTabOrder(chain[i - 1], chain[i]);
 }
 
 void TopicPageScreen::change(const std::function<void()>& step)
@@ -385,19 +401,34 @@ void TopicPageScreen::layRows()
     const int keep = std::max(m_built, kRowBatch);
     m_marks = std::make_unique<VerseMarkLookup>(m_state, colorsOf(this).primary);
     m_specs = m_outline->rows();
+    // A row with the focus would hand it on as it is hidden, scrolling the page and building rows
+    // into the layout being emptied: the page holds the focus meanwhile and gives it back after.
+    QString focusedKey;
+    if (QWidget* focused = QApplication::focusWidget(); focused && m_rowsHolder->isAncestorOf(focused)) {
+        focusedKey = focused->objectName();
+        setFocus(Qt::OtherFocusReason);
+    }
+    m_laying = true;
     clearLaidOutWidgets(m_rows, 1);
     m_built = 0;
     while (m_built < std::min<int>(keep, int(m_specs.size()))) {
         m_rows->insertWidget(m_built, makeRow(m_specs[m_built]));
         ++m_built;
     }
+    m_laying = false;
     m_rowsHolder->adjustSize();
     m_scroll->verticalScrollBar()->setValue(scrolled);
+    if (!focusedKey.isEmpty())
+        for (QWidget* w : m_rowsHolder->findChildren<QWidget*>(focusedKey))
+            if (!w->isHidden() && w->focusPolicy() != Qt::NoFocus) {
+                w->setFocus(Qt::OtherFocusReason);
+                break;
+            }
 }
 
 void TopicPageScreen::buildMore()
 {
-    if (!m_outline || m_built >= m_specs.size())
+    if (!m_outline || m_laying || m_built >= m_specs.size())
         return;
     const int until = std::min<int>(m_built + kRowBatch, int(m_specs.size()));
     guarded(u"topic page rows"_s, [&] {
@@ -406,6 +437,7 @@ void TopicPageScreen::buildMore()
             ++m_built;
         }
     });
+    orderTabs();
 }
 
 QWidget* TopicPageScreen::makeRow(const TopicRow& row)

@@ -60,6 +60,7 @@ private:
     void change(const std::function<void()>& step);
     void layBar();
     void layRows();
+    void orderTabs();
     void buildMore();
     QWidget* makeRow(const TopicRow& row);
     QWidget* headingRow(const TopicNode& node);
@@ -82,6 +83,7 @@ private:
     QVBoxLayout* m_rows = nullptr;
     QList<TopicRow> m_specs;
     int m_built = 0;
+    bool m_laying = false; // the rows are being made again
     bool m_dirty = false;
     std::optional<bool> m_laidNarrow;
 };

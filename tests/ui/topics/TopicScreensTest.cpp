@@ -277,6 +277,40 @@ TEST_F(TopicScreens, TabReachesTheListAfterTheChipsAndEnterOpensTheTopic)
     ASSERT_NE(page(), nullptr);
 }
 
+TEST_F(TopicScreens, FromTheKeyboardAHeadingsVersesAreReachedAndShowTheirTextInline)
+{
+    TopicsScreen* list = mountList();
+    (new QPushButton(u"after"_s, scope.get()))->setObjectName(u"after"_s);
+    scope->findChild<QPushButton*>(u"after"_s)->show();
+    scope->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(scope.get()));
+    TopicPageScreen* faith = openFaith(list);
+    ASSERT_NE(faith, nullptr);
+    const int general = faith->outline()->roots().first()->children.first()->id;
+    auto* show = find<QAbstractButton>(u"topic-heading-show-"_s + QString::number(general));
+    ASSERT_NE(show, nullptr);
+    show->setFocus();
+    QTest::keyClick(show, Qt::Key_Space);
+    drain();
+    // Tab goes on from the heading to its verses, within the page.
+    find(u"topic-heading-show-"_s + QString::number(general))->setFocus();
+    RefPiece* reached = nullptr;
+    for (int i = 0; i < 10 && !reached; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        ASSERT_NE(QApplication::focusWidget()->objectName(), u"after"_s) << "left the page at " << i;
+        reached = qobject_cast<RefPiece*>(QApplication::focusWidget());
+    }
+    ASSERT_NE(reached, nullptr);
+    // Enter on a reference shows its verse inline or takes it away, as a tap does.
+    const QString key = reached->objectName().mid(QStringLiteral("topic-ref-").size());
+    const bool shown = find(u"inline-"_s + key) != nullptr;
+    QTest::keyClick(reached, Qt::Key_Return);
+    drain();
+    EXPECT_NE(find(u"inline-"_s + key) != nullptr, shown);
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), u"topic-ref-"_s + key) << "the focus stays on it";
+}
+
 TEST_F(TopicScreens, ThreeChosenVersesAreCopied)
 {
     TopicsScreen* list = mountList();
