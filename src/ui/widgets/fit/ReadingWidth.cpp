@@ -93,26 +93,29 @@ ReadingWidth::ReadingWidth(QWidget* child, QWidget* parent) : QWidget(parent), m
 
 void ReadingWidth::followViewportOf(QAbstractScrollArea* area)
 {
-    if (m_area)
-        m_area->viewport()->removeEventFilter(this);
-    m_area = area;
-    if (!area)
+    if (m_viewport)
+        m_viewport->removeEventFilter(this);
+    m_viewport = area ? area->viewport() : nullptr;
+    if (!m_viewport)
         return;
-    area->viewport()->installEventFilter(this);
+    m_viewport->installEventFilter(this);
     matchViewport();
 }
 
 bool ReadingWidth::eventFilter(QObject* watched, QEvent* event)
 {
-    if (m_area && watched == m_area->viewport() && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
+    if ((event->type() == QEvent::Resize || event->type() == QEvent::Move) && m_viewport && watched == m_viewport)
         matchViewport();
     return QWidget::eventFilter(watched, event);
 }
 
 void ReadingWidth::matchViewport()
 {
-    const QRect viewport = m_area->viewport()->geometry();
-    const QMargins margins(std::max(0, viewport.left()), 0, std::max(0, m_area->width() - 1 - viewport.right()), 0);
+    const QWidget* area = m_viewport->parentWidget();
+    if (!area)
+        return;
+    const QRect viewport = m_viewport->geometry();
+    const QMargins margins(std::max(0, viewport.left()), 0, std::max(0, area->width() - 1 - viewport.right()), 0);
     if (margins != contentsMargins())
         setContentsMargins(margins);
 }

@@ -29,7 +29,9 @@ private:
     void matchViewport();
 
     QWidget* m_child;
-    QPointer<QAbstractScrollArea> m_area;
+    // The area's viewport, watched as a plain widget: it also hears events while the area is being
+    // taken apart, when the area is no longer one.
+    QPointer<QWidget> m_viewport;
 };
 
 } // namespace qf
