@@ -8,6 +8,8 @@
 #include <QMap>
 #include <QString>
 
+#include "state/texts/InterfaceTexts.h"
+
 namespace qf {
 
 class StateServices
@@ -18,6 +20,14 @@ public:
     // The interface text of a key in the interface language, "{name}" placeholders filled; the key
     // itself when no table has it. Never fails.
     virtual QString t(const QString& key, const QMap<QString, QString>& values = {}) const = 0;
+    // The same with values of any type, in their text form.
+    QString t(const QString& key, const TextParams& params) const
+    {
+        QMap<QString, QString> values;
+        for (const auto& [name, value] : params)
+            values.insert(name, value.toString());
+        return t(key, values);
+    }
     // The two-letter code of the primary language ("en").
     virtual QString primaryLanguage() const = 0;
     // The open edition of that language's own text for the key; nothing when the edition is not open

@@ -23,7 +23,7 @@ QDialog* confirmRemove(QWidget* parent, const StateServices& texts, const QStrin
     auto* column = new QVBoxLayout(dialog);
     column->setContentsMargins(spacing::wide, spacing::wide, spacing::wide, spacing::page);
     column->setSpacing(spacing::wide);
-    auto* question = new QLabel(texts.t(u"app.remove_q"_s, {{u"name"_s, name}}), dialog);
+    auto* question = new QLabel(texts.t(u"app.remove_q"_s, TextParams{{u"name"_s, name}}), dialog);
     question->setTextFormat(Qt::PlainText);
     question->setWordWrap(true);
     question->setMinimumWidth(280);

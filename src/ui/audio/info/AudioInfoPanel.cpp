@@ -48,7 +48,7 @@ void AudioInfoPanel::build()
         column->addWidget(heading);
         for (const QString& line : section.lines) {
             if (line == u"app.audio_src_ask_he"_s) {
-                QString text = m_state.t(line, {{u"address"_s, m_setup.contact}}).trimmed();
+                QString text = m_state.t(line, TextParams{{u"address"_s, m_setup.contact}}).trimmed();
                 // Without an address the request ends where the address would stand.
                 if (m_setup.contact.isEmpty() && text.endsWith(u':'))
                     text.back() = u'.';
@@ -64,7 +64,7 @@ void AudioInfoPanel::build()
         for (const QString& note : section.notes) {
             QString text = m_state.t(note);
             if (!m_setup.verseLabel.isEmpty())
-                text = m_state.t(u"app.audio_src_verse"_s, {{u"n"_s, m_setup.verseLabel}}) + u' ' + text;
+                text = m_state.t(u"app.audio_src_verse"_s, TextParams{{u"n"_s, m_setup.verseLabel}}) + u' ' + text;
             column->addWidget(smallText(text, u"verse-audio-note-"_s + note, block, colours.primary));
         }
         m_column->addWidget(block);

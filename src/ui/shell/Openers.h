@@ -1,0 +1,63 @@
+#pragma once
+// What a screen opens over itself or beside itself: the other pages, sheets and dialogs. A screen is
+// given its openers with its facets and asks them, so that it needs nothing of what the page it
+// opens shows. The program's are the state's (`StateOpeners`); a screen test gives a fake that
+// records the calls. Every call returns at once.
+
+#include <functional>
+#include <optional>
+
+#include <QString>
+#include <QStringList>
+
+#include "data/records/Records.h"
+
+class QWidget;
+
+namespace qf {
+
+enum class PickerLevel;
+struct BookPickerOptions;
+struct HistoryEntry;
+struct OlPage;
+class VerseAudio;
+
+class Openers
+{
+public:
+    virtual ~Openers() = default;
+
+    // --- Reading and study ---
+
+    // The page of one unit of the edition `lang`, pushed on the page stack of `context`.
+    virtual void openVersePage(QWidget* context, const QString& lang, const Unit& unit) = 0;
+    // A reference's preview; `last` ends a range.
+    virtual void showRefPreview(QWidget* context, const Ref& ref, const QString& lang,
+                                const std::optional<Ref>& last) = 0;
+    // The word study of `numbers` in a tall lower sheet (see showWordStudySheet).
+    virtual void showWordStudySheet(QWidget* context, const QStringList& numbers, const QString& lang,
+                                    const QString& word, const std::optional<Ref>& verse, bool follow, bool record,
+                                    const std::optional<QString>& verseLabel) = 0;
+    // The sheet of a word without Strong's numbers.
+    virtual void showNoStrongsSheet(QWidget* context, const QString& lang, const Unit& unit, const QString& word) = 0;
+    // The book picker at `level`.
+    virtual void showBookPicker(QWidget* context, PickerLevel level, const BookPickerOptions& options) = 0;
+    // The original-language reading at a King James verse, beside the edition `lang` (none: the primary).
+    virtual void openOriginalReading(QWidget* context, const Ref& kjv, const QString& lang) = 0;
+    // A history line opened where it was read.
+    virtual void openHistoryEntry(QWidget* context, const HistoryEntry& entry) = 0;
+
+    // --- Listening ---
+
+    // The King James recording's information page.
+    virtual void showKjvInfo(QWidget* context, VerseAudio& audio) = 0;
+
+    // --- Notes and the pages around ---
+
+    // The feedback sheet for the page `pageKey`; `closed` runs when it closes.
+    virtual void openFeedback(QWidget* context, const QString& pageKey, std::function<void()> closed) = 0;
+    // The help page of a topic.
+    virtual void openHelp(QWidget* context, const QString& topic) = 0;
+};
+
+} // namespace qf

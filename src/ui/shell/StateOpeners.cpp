@@ -1,0 +1,75 @@
+#include "ui/shell/StateOpeners.h"
+
+#include "state/AppState.h"
+#include "state/StateAttachments.h"
+#include "ui/audio/listen/ListenBar.h"
+#include "ui/history/jump/HistoryNav.h"
+#include "ui/info/HelpIcon.h"
+#include "ui/notes/FeedbackSheet.h"
+#include "ui/original/OlOpeners.h"
+#include "ui/original/wordstudy/NoStrongsView.h"
+#include "ui/original/wordstudy/StrongsView.h"
+#include "ui/pickers/BookPicker.h"
+#include "ui/verse/RefPreview.h"
+#include "ui/verse/VersePageScreen.h"
+
+namespace qf {
+
+Openers& StateOpeners::of(AppState& state)
+{
+    return state.attachments().get<StateOpeners>([&state] { return std::make_unique<StateOpeners>(state); });
+}
+
+void StateOpeners::openVersePage(QWidget* context, const QString& lang, const Unit& unit)
+{
+    qf::openVersePage(context, m_state, lang, unit);
+}
+
+void StateOpeners::showRefPreview(QWidget* context, const Ref& ref, const QString& lang, const std::optional<Ref>& last)
+{
+    qf::showRefPreview(context, m_state, ref, lang, last);
+}
+
+void StateOpeners::showWordStudySheet(QWidget* context, const QStringList& numbers, const QString& lang,
+                                      const QString& word, const std::optional<Ref>& verse, bool follow, bool record,
+                                      const std::optional<QString>& verseLabel)
+{
+    qf::showWordStudySheet(context, m_state, numbers, lang, word, verse, follow, record, verseLabel);
+}
+
+void StateOpeners::showNoStrongsSheet(QWidget* context, const QString& lang, const Unit& unit, const QString& word)
+{
+    qf::showNoStrongsSheet(context, m_state, lang, unit, word);
+}
+
+void StateOpeners::showBookPicker(QWidget* context, PickerLevel level, const BookPickerOptions& options)
+{
+    qf::showBookPicker(context, m_state, level, options);
+}
+
+void StateOpeners::openOriginalReading(QWidget* context, const Ref& kjv, const QString& lang)
+{
+    qf::openOriginalReading(context, m_state, kjv, lang);
+}
+
+void StateOpeners::openHistoryEntry(QWidget* context, const HistoryEntry& entry)
+{
+    qf::openHistoryEntry(context, m_state, entry);
+}
+
+void StateOpeners::showKjvInfo(QWidget* context, VerseAudio& audio)
+{
+    qf::showKjvInfo(context, m_state, audio);
+}
+
+void StateOpeners::openFeedback(QWidget* context, const QString& pageKey, std::function<void()> closed)
+{
+    qf::openFeedback(context, m_state, pageKey, std::move(closed));
+}
+
+void StateOpeners::openHelp(QWidget* context, const QString& topic)
+{
+    qf::openHelp(context, m_state, topic);
+}
+
+} // namespace qf

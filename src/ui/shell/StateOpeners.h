@@ -1,0 +1,36 @@
+#pragma once
+// The program's openers: each opens its page over the application state, which the pages it opens
+// are built from. One per state, made on first use.
+
+#include "ui/shell/Openers.h"
+
+namespace qf {
+
+class AppState;
+
+class StateOpeners : public Openers
+{
+public:
+    explicit StateOpeners(AppState& state) : m_state(state) {}
+
+    // The state's openers; they live as long as the state.
+    static Openers& of(AppState& state);
+
+    void openVersePage(QWidget* context, const QString& lang, const Unit& unit) override;
+    void showRefPreview(QWidget* context, const Ref& ref, const QString& lang, const std::optional<Ref>& last) override;
+    void showWordStudySheet(QWidget* context, const QStringList& numbers, const QString& lang, const QString& word,
+                            const std::optional<Ref>& verse, bool follow, bool record,
+                            const std::optional<QString>& verseLabel) override;
+    void showNoStrongsSheet(QWidget* context, const QString& lang, const Unit& unit, const QString& word) override;
+    void showBookPicker(QWidget* context, PickerLevel level, const BookPickerOptions& options) override;
+    void openOriginalReading(QWidget* context, const Ref& kjv, const QString& lang) override;
+    void openHistoryEntry(QWidget* context, const HistoryEntry& entry) override;
+    void showKjvInfo(QWidget* context, VerseAudio& audio) override;
+    void openFeedback(QWidget* context, const QString& pageKey, std::function<void()> closed) override;
+    void openHelp(QWidget* context, const QString& topic) override;
+
+private:
+    AppState& m_state;
+};
+
+} // namespace qf

@@ -1,0 +1,53 @@
+#pragma once
+// Openers that open nothing and record each call as one line ("verse en 43003016",
+// "study G25,G26 love"), for screen tests built without the program.
+
+#include <QStringList>
+
+#include "ui/shell/Openers.h"
+
+namespace qf::test {
+
+class RecordingOpeners : public Openers
+{
+public:
+    const QStringList& calls() const { return m_calls; }
+
+    void openVersePage(QWidget*, const QString& lang, const Unit& unit) override
+    {
+        m_calls << QStringLiteral("verse %1 %2").arg(lang, unit.ref.toString());
+    }
+    void showRefPreview(QWidget*, const Ref& ref, const QString& lang, const std::optional<Ref>&) override
+    {
+        m_calls << QStringLiteral("preview %1 %2").arg(lang, ref.toString());
+    }
+    void showWordStudySheet(QWidget*, const QStringList& numbers, const QString&, const QString& word,
+                            const std::optional<Ref>&, bool, bool, const std::optional<QString>&) override
+    {
+        m_calls << QStringLiteral("study %1 %2").arg(numbers.join(u','), word);
+    }
+    void showNoStrongsSheet(QWidget*, const QString&, const Unit&, const QString& word) override
+    {
+        m_calls << QStringLiteral("no-strongs %1").arg(word);
+    }
+    void showBookPicker(QWidget*, PickerLevel, const BookPickerOptions&) override
+    {
+        m_calls << QStringLiteral("picker");
+    }
+    void openOriginalReading(QWidget*, const Ref& kjv, const QString& lang) override
+    {
+        m_calls << QStringLiteral("original %1 %2").arg(lang, kjv.toString());
+    }
+    void openHistoryEntry(QWidget*, const HistoryEntry&) override { m_calls << QStringLiteral("history entry"); }
+    void showKjvInfo(QWidget*, VerseAudio&) override { m_calls << QStringLiteral("kjv info"); }
+    void openFeedback(QWidget*, const QString& pageKey, std::function<void()>) override
+    {
+        m_calls << QStringLiteral("feedback %1").arg(pageKey);
+    }
+    void openHelp(QWidget*, const QString& topic) override { m_calls << QStringLiteral("help %1").arg(topic); }
+
+private:
+    QStringList m_calls;
+};
+
+} // namespace qf::test
