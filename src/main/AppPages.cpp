@@ -15,6 +15,7 @@
 #include "ui/history/choices/TimeShownChoice.h"
 #include "ui/history/jump/HistoryNav.h"
 #include "ui/library/LibraryScreen.h"
+#include "ui/notes/NoteSources.h"
 #include "ui/notes/comments/CommentsScreen.h"
 #include "ui/original/wordstudy/NoStrongsView.h"
 #include "ui/original/wordstudy/StrongsView.h"
@@ -63,7 +64,7 @@ ShellPages appPages(AppState& state)
         blocks.historyKeepChoice = [&state](QWidget* in) -> QWidget* { return new HistoryKeepChoice(state, in); };
         return new SettingsScreen(state, state.filePicker(), std::move(blocks), parent);
     };
-    pages.comments = [&state](QWidget* parent) -> QWidget* { return new CommentsScreen(state, parent); };
+    pages.comments = [&state](QWidget* parent) -> QWidget* { return new CommentsScreen(noteSourcesOf(state), parent); };
     pages.startError = [&state](QWidget* parent, const QString&) -> QWidget* {
         // A backup brought in after the fresh start is told over the shell's main page.
         QPointer<QWidget> shell(parent);

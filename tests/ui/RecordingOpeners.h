@@ -45,6 +45,11 @@ public:
         m_calls << QStringLiteral("feedback %1").arg(pageKey);
     }
     void openHelp(QWidget*, const QString& topic) override { m_calls << QStringLiteral("help %1").arg(topic); }
+    void removeCommentSheet(QWidget*, const Comment&, const QString& poolKey, const QString&,
+                            std::function<void(bool)>) override
+    {
+        m_calls << QStringLiteral("remove comment %1").arg(poolKey);
+    }
 
 private:
     QStringList m_calls;

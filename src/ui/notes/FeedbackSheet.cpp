@@ -13,6 +13,7 @@
 #include "state/notes/Notes.h"
 #include "state/reading/Reading.h"
 #include "ui/notes/CappedTextEdit.h"
+#include "ui/notes/NoteSources.h"
 #include "ui/notes/NotesIcons.h"
 #include "ui/notes/publish/WaitingMessage.h"
 #include "ui/shell/Messenger.h"
@@ -187,7 +188,7 @@ void FeedbackSheetBody::send()
                 return;
             if (self->m_close)
                 self->m_close();
-            sayQueuedFate(host, *state, fate, u"app.note_sent"_s, u"app.note_waits_until_sent"_s);
+            sayQueuedFate(host, noteSourcesOf(*state), fate, u"app.note_sent"_s, u"app.note_waits_until_sent"_s);
         });
     if (!sending) {
         m_sending = false;

@@ -51,7 +51,7 @@ void sendNoteNow(QWidget* context, AppState& state, qint64 noteId, bool quiet, s
     // The messenger is taken before anything waits: the screen may be gone by the answer.
     QPointer<Messenger> host = Messenger::of(context);
     AppState* s = &state;
-    ensurePostingTerms(context, state, [host, s, noteId, quiet, done = std::move(done)](bool agreed) {
+    ensurePostingTerms(context, state.notes(), state, [host, s, noteId, quiet, done = std::move(done)](bool agreed) {
         if (!agreed) {
             finish(done);
             return;

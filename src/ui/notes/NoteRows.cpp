@@ -20,6 +20,7 @@
 #include "state/AppState.h"
 #include "state/notes/Notes.h"
 #include "ui/notes/CappedTextEdit.h"
+#include "ui/notes/NoteSources.h"
 #include "ui/notes/NoteState.h"
 #include "ui/notes/NotesIcons.h"
 #include "ui/notes/publish/PostingTerms.h"
@@ -118,13 +119,14 @@ void sendEditWithTerms(QWidget* context, AppState& state, const QString& poolKey
                        const QString& text, const QString& lang, std::function<void(std::optional<Answer>)> done)
 {
     AppState* s = &state;
-    ensurePostingTerms(context, state, [s, poolKey, comment, text, lang, done = std::move(done)](bool agreed) {
-        if (!agreed) {
-            done(std::nullopt);
-            return;
-        }
-        s->notes().editEntry(poolKey, comment, text, lang, [done](Answer answer) { done(std::move(answer)); });
-    });
+    ensurePostingTerms(
+        context, state.notes(), state, [s, poolKey, comment, text, lang, done = std::move(done)](bool agreed) {
+            if (!agreed) {
+                done(std::nullopt);
+                return;
+            }
+            s->notes().editEntry(poolKey, comment, text, lang, [done](Answer answer) { done(std::move(answer)); });
+        });
 }
 
 QLabel* plainLine(const QString& text, QWidget* parent, bool small, bool muted)
@@ -206,8 +208,9 @@ QCheckBox* noteTick(AppState& state, const OutboxNote& note, const QString& key,
     tick->setChecked(note.status.ticked());
     tick->setAccessibleName(state.t(u"app.pub_tick"_s));
     tick->setToolTip(state.t(u"app.pub_tick"_s));
-    QObject::connect(tick, &QCheckBox::toggled, tick,
-                     [&state, note](bool on) { guarded(u"tick note"_s, [&] { setNoteTicked(state, note, on); }); });
+    QObject::connect(tick, &QCheckBox::toggled, tick, [&state, note](bool on) {
+        guarded(u"tick note"_s, [&] { setNoteTicked(state.notes(), note, on); });
+    });
     return tick;
 }
 
@@ -220,8 +223,8 @@ QLabel* noteStateIconLabel(const OutboxNote& note, const QColor& colour, int siz
 
 QLabel* noteStateLabel(AppState& state, const OutboxNote& note, QWidget* parent)
 {
-    QString stateLine = noteStateLine(state, note);
-    if (const std::optional<QString> under = sentUnderLine(state, note))
+    QString stateLine = noteStateLine(noteSourcesOf(state), note);
+    if (const std::optional<QString> under = sentUnderLine(state.notes(), state, note))
         stateLine += u'\n' + *under;
     return plainLine(stateLine, parent, true, true);
 }

@@ -5,9 +5,11 @@
 
 #include "community/AuthorId.h"
 #include "community/CommunityProtocol.h"
+#include "data/user/MirrorFields.h"
 #include "data/user/UserRecords.h"
-#include "state/AppState.h"
+#include "state/StateServices.h"
 #include "state/notes/Notes.h"
+#include "ui/notes/NoteSources.h"
 #include "ui/shell/LocalTime.h"
 
 using namespace Qt::StringLiterals;
@@ -105,9 +107,9 @@ NoteGlyph noteStateIcon(const NoteStatus& status)
     return NoteGlyph::Phone;
 }
 
-TextLookup textsOf(const AppState& state)
+TextLookup textsOf(const StateServices& texts)
 {
-    const AppState* s = &state;
+    const StateServices* s = &texts;
     return [s](const QString& key, const TextArgs& args) {
         QMap<QString, QString> values;
         for (auto it = args.begin(); it != args.end(); ++it)
@@ -116,13 +118,13 @@ TextLookup textsOf(const AppState& state)
     };
 }
 
-NoteWords noteWordsOf(AppState& state)
+NoteWords noteWordsOf(const NoteSources& sources)
 {
     NoteWords words;
-    words.t = textsOf(state);
-    words.termsAgreed = state.notes().termsAgreed();
-    words.timesInUtc = state.timesInUtc();
-    words.now = state.now();
+    words.t = textsOf(sources.texts);
+    words.termsAgreed = sources.notes.termsAgreed();
+    words.timesInUtc = sources.fields.timesInUtc;
+    words.now = sources.now();
     return words;
 }
 
@@ -154,17 +156,17 @@ QString noteStateLine(const NoteWords& words, const OutboxNote& note)
     return text(words.t, u"app.pub_state_draft"_s);
 }
 
-QString noteStateLine(AppState& state, const OutboxNote& note)
+QString noteStateLine(const NoteSources& sources, const OutboxNote& note)
 {
-    return noteStateLine(noteWordsOf(state), note);
+    return noteStateLine(noteWordsOf(sources), note);
 }
 
-std::optional<QString> sentUnderLine(AppState& state, const OutboxNote& note)
+std::optional<QString> sentUnderLine(const Notes& notes, const StateServices& texts, const OutboxNote& note)
 {
-    const std::optional<AuthorId> signer = state.notes().signerOfNote(note);
+    const std::optional<AuthorId> signer = notes.signerOfNote(note);
     if (!signer)
         return std::nullopt;
-    return state.t(u"app.sig_sent_under"_s, QMap<QString, QString>{{u"label"_s, idLabel(state, *signer)}});
+    return texts.t(u"app.sig_sent_under"_s, QMap<QString, QString>{{u"label"_s, idLabel(texts, *signer)}});
 }
 
 QString idLabel(const TextLookup& t, const AuthorId& id)
@@ -174,18 +176,18 @@ QString idLabel(const TextLookup& t, const AuthorId& id)
     return id.label;
 }
 
-QString idLabel(const AppState& state, const AuthorId& id)
+QString idLabel(const StateServices& texts, const AuthorId& id)
 {
-    return idLabel(textsOf(state), id);
+    return idLabel(textsOf(texts), id);
 }
 
-void setNoteTicked(AppState& state, const OutboxNote& note, bool ticked)
+void setNoteTicked(Notes& notes, const OutboxNote& note, bool ticked)
 {
     if (!note.status.tickable())
         return;
     NoteChange change;
     change.status = ticked ? NoteStatus(NoteStatus::Ready) : NoteStatus(NoteStatus::Draft);
-    state.notes().updateNote(note.id, change);
+    notes.updateNote(note.id, change);
 }
 
 QString sectionLabel(const TextLookup& t, const QString& name)

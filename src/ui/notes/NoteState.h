@@ -2,7 +2,7 @@
 // The words every screen uses for the state of the user's own notes: the predicates over a
 // publish status, the one-line state of a note and its icon, the line naming the signature ID a
 // note went under, ticking a note, section labels, and the joining of a text with a reason the
-// site gave. Everything but setNoteTicked is pure; the AppState overloads only gather inputs.
+// site gave. Everything but setNoteTicked is pure; the overloads over the notes only gather inputs.
 
 #include <optional>
 
@@ -14,8 +14,10 @@
 
 namespace qf {
 
-class AppState;
+class Notes;
+class StateServices;
 struct AuthorId;
+struct NoteSources;
 struct OutboxNote;
 
 // Kept on this device only: "draft" and "ready".
@@ -44,24 +46,24 @@ struct NoteWords
     bool timesInUtc = false;
     QDateTime now;
 };
-NoteWords noteWordsOf(AppState& state);
+NoteWords noteWordsOf(const NoteSources& sources);
 
 // The one-line state of a note. A "sent" note more than 24 hours old reads as overdue; exactly
 // 24 hours is not yet overdue.
 QString noteStateLine(const NoteWords& words, const OutboxNote& note);
-QString noteStateLine(AppState& state, const OutboxNote& note);
+QString noteStateLine(const NoteSources& sources, const OutboxNote& note);
 
 // "Sent under …" for a sent, published or removed note whose signature ID is on this device
 // (deleted ones included); nothing otherwise or before the community engine exists.
-std::optional<QString> sentUnderLine(AppState& state, const OutboxNote& note);
+std::optional<QString> sentUnderLine(const Notes& notes, const StateServices& texts, const OutboxNote& note);
 
 // The name of a signature ID as shown everywhere: "{label} (deleted)" for a deleted one.
 QString idLabel(const TextLookup& t, const AuthorId& id);
-QString idLabel(const AppState& state, const AuthorId& id);
+QString idLabel(const StateServices& texts, const AuthorId& id);
 
 // For a tickable status: stores "ready" (ticked) or "draft" through the notes facet, which
 // notifies. Nothing for any other status. Throws what the store throws.
-void setNoteTicked(AppState& state, const OutboxNote& note, bool ticked);
+void setNoteTicked(Notes& notes, const OutboxNote& note, bool ticked);
 
 // The label of a comment section: its key's text, else the name with "_" shown as spaces.
 QString sectionLabel(const TextLookup& t, const QString& name);
@@ -79,7 +81,7 @@ QString reasonAlone(const TextLookup& t, const QString& reason);
 // script); empty stays empty.
 QString sentenceAlone(const QString& text);
 
-// The text lookup of the state, for the functions above.
-TextLookup textsOf(const AppState& state);
+// The text lookup of the texts, for the functions above.
+TextLookup textsOf(const StateServices& texts);
 
 } // namespace qf

@@ -18,6 +18,7 @@ namespace qf {
 
 enum class PickerLevel;
 struct BookPickerOptions;
+struct Comment;
 struct HistoryEntry;
 struct OlPage;
 class VerseAudio;
@@ -58,6 +59,9 @@ public:
     virtual void openFeedback(QWidget* context, const QString& pageKey, std::function<void()> closed) = 0;
     // The help page of a topic.
     virtual void openHelp(QWidget* context, const QString& topic) = 0;
+    // The sheet of ways to remove another reader's comment; `done` gets whether something was done.
+    virtual void removeCommentSheet(QWidget* context, const Comment& comment, const QString& poolKey,
+                                    const QString& lang, std::function<void(bool)> done) = 0;
 };
 
 } // namespace qf

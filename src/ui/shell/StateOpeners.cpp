@@ -6,6 +6,7 @@
 #include "ui/history/jump/HistoryNav.h"
 #include "ui/info/HelpIcon.h"
 #include "ui/notes/FeedbackSheet.h"
+#include "ui/notes/comments/ReportComment.h"
 #include "ui/original/OlOpeners.h"
 #include "ui/original/wordstudy/NoStrongsView.h"
 #include "ui/original/wordstudy/StrongsView.h"
@@ -70,6 +71,12 @@ void StateOpeners::openFeedback(QWidget* context, const QString& pageKey, std::f
 void StateOpeners::openHelp(QWidget* context, const QString& topic)
 {
     qf::openHelp(context, m_state, topic);
+}
+
+void StateOpeners::removeCommentSheet(QWidget* context, const Comment& comment, const QString& poolKey,
+                                      const QString& lang, std::function<void(bool)> done)
+{
+    qf::removeCommentSheet(context, m_state, comment, poolKey, lang, std::move(done));
 }
 
 } // namespace qf

@@ -28,6 +28,8 @@ public:
     void showKjvInfo(QWidget* context, VerseAudio& audio) override;
     void openFeedback(QWidget* context, const QString& pageKey, std::function<void()> closed) override;
     void openHelp(QWidget* context, const QString& topic) override;
+    void removeCommentSheet(QWidget* context, const Comment& comment, const QString& poolKey, const QString& lang,
+                            std::function<void(bool)> done) override;
 
 private:
     AppState& m_state;

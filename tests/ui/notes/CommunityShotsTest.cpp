@@ -13,6 +13,7 @@
 #include "state/notes/Notes.h"
 #include "state/settings/Settings.h"
 #include "support/NotesAccess.h"
+#include "ui/notes/NoteSources.h"
 #include "ui/notes/comments/CommentsScreen.h"
 #include "ui/notes/publish/SignatureIdsScreen.h"
 #include "ui/shell/Theme.h"
@@ -88,7 +89,7 @@ TEST_F(CommunityShots, CommentsMessagesAndSignatureIds)
             mount(size.width(), size.height());
             scope->setPalette(paletteFor(dark ? ThemeMode::Dark : ThemeMode::Light));
             page->setAutoFillBackground(true);
-            auto* comments = place(new CommentsScreen(*state, context));
+            auto* comments = place(new CommentsScreen(noteSourcesOf(*state), context));
             snap(u"comments-"_s + tag);
             click(u"comments-chip-messages"_s);
             ASSERT_TRUE(waitUntil([&] { return shown(u"msg-m1"_s); }));

@@ -10,6 +10,7 @@
 #include "state/notes/Notes.h"
 #include "state/settings/Settings.h"
 #include "support/NotesAccess.h"
+#include "ui/notes/NoteSources.h"
 #include "ui/notes/NoteState.h"
 #include "ui/shell/Messenger.h"
 #include "ui/shell/notices/DeletedUndo.h"
@@ -78,7 +79,7 @@ TEST_F(NoteActions, ARefusedAutoPublishShowsTheThreeCounts)
     ASSERT_TRUE(waitUntil([&] { return done; }, 15000));
     EXPECT_EQ(said(), u"Sent 0. Refused 1. Not delivered 0."_s);
     EXPECT_EQ(statusOf(id), u"refused"_s);
-    EXPECT_EQ(noteStateLine(*state, *state->user()->note(id)), u"Refused: 400 not here"_s);
+    EXPECT_EQ(noteStateLine(noteSourcesOf(*state), *state->user()->note(id)), u"Refused: 400 not here"_s);
 
     // Without automatic publishing a save sends nothing.
     state->notes().setAutoPublishNotes(false);

@@ -19,6 +19,7 @@
 #include "ui/notes/comments/CommentText.h"
 #include "ui/notes/comments/ReportComment.h"
 #include "ui/shell/Messenger.h"
+#include "ui/shell/StateOpeners.h"
 #include "ui/shell/Theme.h"
 #include "ui/shell/sheets/TextBoxDialog.h"
 #include "ui/verse/RefPreview.h"
@@ -122,7 +123,7 @@ CommentCard::CommentCard(AppState& state, const QString& lang, const Pool& pool,
     author->setWordWrap(false);
     add(author);
     if (flagged)
-        add(reportFlag(footer, state, comment, poolKey, lang, [] {}));
+        add(reportFlag(footer, state, StateOpeners::of(state), comment, poolKey, lang, [] {}));
     if (mine) {
         QPushButton* yours = makeChip(state.t(u"app.yours"_s), false, false, footer);
         yours->setObjectName(u"comment-yours-"_s + comment.hash);

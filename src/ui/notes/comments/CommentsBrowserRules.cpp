@@ -8,7 +8,6 @@
 #include "community/CommunityProtocol.h"
 #include "data/scripture/LangDb.h"
 #include "data/scripture/RefLabels.h"
-#include "state/AppState.h"
 #include "state/reading/Reading.h"
 #include "ui/notes/comments/ReportComment.h"
 #include "ui/shell/LocalTime.h"
@@ -47,10 +46,9 @@ std::optional<QString> held(const PlaceNames& names, int book, const QString& ch
 
 } // namespace
 
-PlaceNames placeNamesOf(AppState& state)
+PlaceNames placeNamesOf(Reading& reading)
 {
     PlaceNames names;
-    Reading& reading = state.reading();
     names.bookOfSlug = [&reading](const QString& slug) { return reading.bookOfSlug(slug); };
     names.bookName = [&reading](int book) {
         LangDb* db = reading.lang();

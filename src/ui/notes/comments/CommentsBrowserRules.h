@@ -17,7 +17,7 @@
 
 namespace qf {
 
-class AppState;
+class Reading;
 
 struct PlaceNames
 {
@@ -28,8 +28,8 @@ struct PlaceNames
     std::function<std::optional<QString>(const Ref& kjv)> heldLabel;
 };
 
-// The names of the state's primary edition.
-PlaceNames placeNamesOf(AppState& state);
+// The names of the primary edition being read.
+PlaceNames placeNamesOf(Reading& reading);
 
 // The reader's name of a site page path (slug, slug/chapter or slug/chapter/verse): the verse's
 // own label when the primary edition holds it, else the book's name and the numbers as given; a

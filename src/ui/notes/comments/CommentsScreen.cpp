@@ -17,20 +17,22 @@
 #include "community/CommunityStore.h"
 #include "community/Hiding.h"
 #include "community/MessageBox.h"
+#include "data/user/MirrorFields.h"
 #include "data/user/SettingsTable.h"
-#include "state/AppState.h"
+#include "state/StateServices.h"
 #include "state/notes/Notes.h"
 #include "state/reading/Reading.h"
 #include "state/settings/Settings.h"
 #include "state/view/ViewState.h"
+#include "ui/notes/NoteSources.h"
 #include "ui/notes/NoteState.h"
 #include "ui/notes/comments/CommentsList.h"
 #include "ui/notes/comments/ReportComment.h"
 #include "ui/notes/publish/DraftsList.h"
 #include "ui/notes/publish/MessagesView.h"
+#include "ui/shell/Openers.h"
 #include "ui/shell/Theme.h"
 #include "ui/shell/text/TextDirection.h"
-#include "ui/verse/RefPreview.h"
 #include "ui/verse/VerseRefs.h"
 #include "ui/widgets/controls/ThinScrollBars.h"
 
@@ -40,15 +42,15 @@ namespace qf {
 
 namespace {
 
-QStringList preferredLangs(const AppState& state)
+QStringList preferredLangs(const NoteSources& sources)
 {
-    return CommunityStore::preferredLanguages(state.primary(), state.parallel());
+    return CommunityStore::preferredLanguages(sources.fields.primary, sources.fields.parallel);
 }
 
 } // namespace
 
-CommentsScreen::CommentsScreen(AppState& state, QWidget* parent)
-    : QWidget(parent), m_state(state), m_names(placeNamesOf(state))
+CommentsScreen::CommentsScreen(const NoteSources& sources, QWidget* parent)
+    : QWidget(parent), m_sources(sources), m_names(placeNamesOf(sources.reading))
 {
     setObjectName(u"comments-page"_s);
     const ThemeColors& colors = colorsOf(this);
@@ -111,18 +113,22 @@ CommentsScreen::CommentsScreen(AppState& state, QWidget* parent)
         [guard](QWidget* host, const PooledComment& entry) -> QToolButton* {
             if (!guard)
                 return nullptr;
-            return reportFlag(host, guard->m_state, entry.comment, entry.poolKey, guard->m_state.primary(), [guard] {
-                if (guard) {
-                    guard->m_shown.reset();
-                    guard->rebuild();
-                }
-            });
+            return reportFlag(host, guard->m_sources.texts, guard->m_sources.openers, entry.comment, entry.poolKey,
+                              guard->m_sources.fields.primary, [guard] {
+                                  if (guard) {
+                                      guard->m_shown.reset();
+                                      guard->rebuild();
+                                  }
+                              });
         },
         [guard](const PooledComment& entry) -> QString {
             if (!guard)
                 return {};
             const std::optional<Ref> verse = poolVerse(guard->m_names.bookOfSlug, entry.poolKey);
-            return verse ? refHoverText(guard->m_state, guard->m_state.primary(), *verse, verse->verse) : QString();
+            if (!verse)
+                return QString();
+            LangDb* db = noteEdition(guard->m_sources, guard->m_sources.fields.primary);
+            return db ? refHoverTextOf(*db, *verse, verse->verse) : QString();
         },
         m_listStack);
     m_listStack->addWidget(m_list);
@@ -134,11 +140,11 @@ CommentsScreen::CommentsScreen(AppState& state, QWidget* parent)
     m_draftsScroll->setObjectName(u"drafts-scroll"_s);
     m_draftsScroll->setFrameShape(QFrame::NoFrame);
     m_draftsScroll->setWidgetResizable(true);
-    m_draftsList = new DraftsList(state, m_draftsScroll);
+    m_draftsList = new DraftsList(sources, m_draftsScroll);
     m_draftsScroll->setWidget(m_draftsList);
     m_listStack->addWidget(m_draftsScroll);
 
-    m_none = new QLabel(state.t(u"app.comments_none"_s), m_listStack);
+    m_none = new QLabel(sources.texts.t(u"app.comments_none"_s), m_listStack);
     m_none->setObjectName(u"comments-none"_s);
     m_none->setTextFormat(Qt::PlainText);
     m_none->setWordWrap(true);
@@ -159,11 +165,11 @@ CommentsScreen::CommentsScreen(AppState& state, QWidget* parent)
         m_shown.reset();
         queueRebuild();
     };
-    connect(&m_state.notes(), &Notes::commentsChanged, this, reread);
-    connect(&m_state.notes(), &Notes::signatureIdsChanged, this, reread);
-    connect(&m_state.notes(), &Notes::notesChanged, this, &CommentsScreen::queueRebuild);
-    connect(&m_state.notes(), &Notes::messagesChanged, this, &CommentsScreen::queueRebuild);
-    connect(&m_state.settings(), &Settings::settingChanged, this, [this](Setting key) {
+    connect(&m_sources.notes, &Notes::commentsChanged, this, reread);
+    connect(&m_sources.notes, &Notes::signatureIdsChanged, this, reread);
+    connect(&m_sources.notes, &Notes::notesChanged, this, &CommentsScreen::queueRebuild);
+    connect(&m_sources.notes, &Notes::messagesChanged, this, &CommentsScreen::queueRebuild);
+    connect(&m_sources.settings, &Settings::settingChanged, this, [this](Setting key) {
         if (key == Setting::TimeUtc)
             m_days.clear();
         queueRebuild();
@@ -242,7 +248,7 @@ bool CommentsScreen::eventFilter(QObject* watched, QEvent* event)
 
 CommentsView CommentsScreen::view() const
 {
-    return CommentsView{m_state.view().commentFilters(), m_messages};
+    return CommentsView{m_sources.view.commentFilters(), m_messages};
 }
 
 void CommentsScreen::choose(const CommentsView& next)
@@ -254,11 +260,11 @@ void CommentsScreen::choose(const CommentsView& next)
         m_messagesView = nullptr;
     }
     if (messagesTurnedOn) {
-        m_messagesView = new MessagesView(m_state, m_messagesHost);
+        m_messagesView = new MessagesView(m_sources, m_messagesHost);
         m_messagesHost->layout()->addWidget(m_messagesView);
     }
-    if (next.filters != m_state.view().commentFilters())
-        m_state.view().setCommentFilters(next.filters);
+    if (next.filters != m_sources.view.commentFilters())
+        m_sources.view.setCommentFilters(next.filters);
     rebuild();
 }
 
@@ -277,15 +283,15 @@ const QList<PooledComment>& CommentsScreen::shown()
 {
     if (!m_shown) {
         m_shown = QList<PooledComment>();
-        m_shownFor = preferredLangs(m_state);
+        m_shownFor = preferredLangs(m_sources);
         try {
-            m_shown = m_state.notes().shownComments(m_shownFor);
+            m_shown = m_sources.notes.shownComments(m_shownFor);
         } catch (const std::exception&) {
             // An unreadable cache shows as none; the next change reads it again.
             m_shown = QList<PooledComment>();
         }
         m_shownCodes = languageCodes(*m_shown);
-        m_names = placeNamesOf(m_state);
+        m_names = placeNamesOf(m_sources.reading);
     }
     return *m_shown;
 }
@@ -294,7 +300,7 @@ QString CommentsScreen::dayOf(const QString& at)
 {
     auto it = m_days.constFind(at);
     if (it == m_days.constEnd())
-        it = m_days.insert(at, commentDay(at, m_state.timesInUtc()));
+        it = m_days.insert(at, commentDay(at, m_sources.fields.timesInUtc));
     return *it;
 }
 
@@ -302,7 +308,7 @@ void CommentsScreen::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     // The reading languages rank the copies of a pool; they change only on other pages.
-    if (m_shown && m_shownFor != preferredLangs(m_state)) {
+    if (m_shown && m_shownFor != preferredLangs(m_sources)) {
         m_shown.reset();
         rebuild();
     }
@@ -310,7 +316,7 @@ void CommentsScreen::showEvent(QShowEvent* event)
 
 bool CommentsScreen::isMine(const PooledComment& entry) const
 {
-    return m_state.notes().isMine(entry.comment, entry.poolKey);
+    return m_sources.notes.isMine(entry.comment, entry.poolKey);
 }
 
 CommentLook CommentsScreen::lookOf(const PooledComment& entry) const
@@ -319,17 +325,17 @@ CommentLook CommentsScreen::lookOf(const PooledComment& entry) const
     const Comment& c = entry.comment;
     look.place = poolPlaceLabel(m_names, entry.poolKey);
     look.verse = poolVerse(m_names.bookOfSlug, entry.poolKey);
-    look.clock = commentClock(c.at, m_state.timesInUtc());
+    look.clock = commentClock(c.at, m_sources.fields.timesInUtc);
     look.text = commentText(c);
     look.direction = dirOf(look.text);
     look.own = isMine(entry);
     look.author = c.author.isEmpty() ? u"anon"_s : c.author;
     if (look.own) {
-        if (const std::optional<AuthorId> id = m_state.notes().signerOfEntry(c, entry.poolKey))
-            look.idName = idLabel(m_state, *id);
+        if (const std::optional<AuthorId> id = m_sources.notes.signerOfEntry(c, entry.poolKey))
+            look.idName = idLabel(m_sources.texts, *id);
     } else {
         look.tag = personTagOf(c);
-        look.tagChosen = !look.tag.isEmpty() && m_state.view().commentFilters().who == look.tag;
+        look.tagChosen = !look.tag.isEmpty() && m_sources.view.commentFilters().who == look.tag;
     }
     look.lang = c.lang.toUpper();
     return look;
@@ -347,17 +353,17 @@ void CommentsScreen::refreshChips(const QStringList& codes)
     const CommentsView now = view();
     int unread = 0;
     try {
-        unread = m_state.notes().unreadMessages();
+        unread = m_sources.notes.unreadMessages();
     } catch (const std::exception&) {
         unread = 0;
     }
-    m_all->setText(m_state.t(u"app.comments_all"_s));
-    QString messages = m_state.t(u"app.msgs_tab"_s);
+    m_all->setText(m_sources.texts.t(u"app.comments_all"_s));
+    QString messages = m_sources.texts.t(u"app.msgs_tab"_s);
     if (unread > 0)
         messages += u" ("_s + QString::number(unread) + u")"_s;
     m_messagesChip->setText(messages);
-    m_mine->setText(m_state.t(u"app.comments_mine"_s));
-    m_drafts->setText(m_state.t(u"app.comments_drafts"_s));
+    m_mine->setText(m_sources.texts.t(u"app.comments_mine"_s));
+    m_drafts->setText(m_sources.texts.t(u"app.comments_drafts"_s));
     m_all->setChecked(chipSelected(CommentChip::All, now));
     m_messagesChip->setChecked(chipSelected(CommentChip::Messages, now));
     m_mine->setChecked(chipSelected(CommentChip::Mine, now));
@@ -400,15 +406,15 @@ void CommentsScreen::refreshBody()
         return;
     }
     m_body->setCurrentWidget(m_listPage);
-    const CommentFilters filters = m_state.view().commentFilters();
+    const CommentFilters filters = m_sources.view.commentFilters();
     if (filters.drafts) {
         QList<OutboxNote> notes;
         try {
-            notes = m_state.notes().ownNotes();
+            notes = m_sources.notes.ownNotes();
         } catch (const std::exception&) {
             notes.clear();
         }
-        m_count->setText(m_state.t(u"app.comments_drafts_count"_s, TextParams{{u"n"_s, notes.size()}}));
+        m_count->setText(m_sources.texts.t(u"app.comments_drafts_count"_s, TextParams{{u"n"_s, notes.size()}}));
         m_draftsList->setNotes(std::move(notes));
         m_listStack->setCurrentWidget(m_draftsScroll);
         return;
@@ -416,7 +422,7 @@ void CommentsScreen::refreshBody()
     QList<PooledComment> kept =
         filterComments(shown(), filters, [this](const PooledComment& entry) { return isMine(entry); });
     sortComments(kept);
-    m_count->setText(m_state.t(u"app.comments_count"_s, TextParams{{u"n"_s, kept.size()}}));
+    m_count->setText(m_sources.texts.t(u"app.comments_count"_s, TextParams{{u"n"_s, kept.size()}}));
     if (kept.isEmpty()) {
         m_model->setEntries({}, {}, {}, {});
         m_listStack->setCurrentWidget(m_none);
@@ -437,7 +443,7 @@ void CommentsScreen::refreshBody()
     } else {
         m_model->setEntries(
             std::move(kept), [this](const PooledComment& entry) { return dayOf(entry.comment.at); },
-            m_state.t(u"app.undated"_s), look);
+            m_sources.texts.t(u"app.undated"_s), look);
         m_list->verticalScrollBar()->setValue(0);
     }
     if (same)
@@ -454,11 +460,11 @@ void CommentsScreen::openRow(int row)
     if (!target)
         return;
     if (target->preview) {
-        showRefPreview(this, m_state, target->ref, m_state.primary());
+        m_sources.openers.showRefPreview(this, target->ref, m_sources.fields.primary, std::nullopt);
         return;
     }
-    m_state.reading().openKjv(target->ref);
-    m_state.view().setTab(Tab::Reader);
+    m_sources.reading.openKjv(target->ref);
+    m_sources.view.setTab(Tab::Reader);
 }
 
 void CommentsScreen::askFlag(int row)
@@ -467,12 +473,13 @@ void CommentsScreen::askFlag(int row)
     if (!entry || m_model->lookAt(row).own)
         return;
     QPointer<CommentsScreen> guard(this);
-    removeCommentSheet(this, m_state, entry->comment, entry->poolKey, m_state.primary(), [guard](bool done) {
-        if (guard && done) {
-            guard->m_shown.reset();
-            guard->rebuild();
-        }
-    });
+    m_sources.openers.removeCommentSheet(this, entry->comment, entry->poolKey, m_sources.fields.primary,
+                                         [guard](bool done) {
+                                             if (guard && done) {
+                                                 guard->m_shown.reset();
+                                                 guard->rebuild();
+                                             }
+                                         });
 }
 
 } // namespace qf

@@ -14,6 +14,7 @@
 #include <QWidget>
 
 #include "community/CommunityStore.h"
+#include "ui/notes/NoteSources.h"
 #include "ui/notes/comments/CommentsBrowserRules.h"
 #include "ui/notes/comments/CommentsModel.h"
 
@@ -25,7 +26,6 @@ class QStackedWidget;
 
 namespace qf {
 
-class AppState;
 class CommentsList;
 class DraftsList;
 class MessagesView;
@@ -35,7 +35,7 @@ class CommentsScreen : public QWidget
     Q_OBJECT
 
 public:
-    explicit CommentsScreen(AppState& state, QWidget* parent = nullptr);
+    explicit CommentsScreen(const NoteSources& sources, QWidget* parent = nullptr);
 
     // Reads the cache, the notes and the unread count again and shows them in place.
     void rebuild();
@@ -67,7 +67,7 @@ private:
     void askFlag(int row);
     void queueRebuild();
 
-    AppState& m_state;
+    NoteSources m_sources;
     bool m_messages = false;
     std::optional<QList<PooledComment>> m_shown;
     QStringList m_shownFor; // the languages m_shown was ranked by

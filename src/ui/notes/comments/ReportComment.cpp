@@ -15,9 +15,11 @@
 #include "state/AppState.h"
 #include "state/notes/Notes.h"
 #include "ui/notes/CappedTextEdit.h"
+#include "ui/notes/NoteSources.h"
 #include "ui/notes/NotesIcons.h"
 #include "ui/notes/publish/WaitingMessage.h"
 #include "ui/shell/Messenger.h"
+#include "ui/shell/Openers.h"
 #include "ui/shell/Theme.h"
 #include "ui/shell/sheets/LowerSheet.h"
 #include "ui/shell/sheets/TextBoxDialog.h"
@@ -68,8 +70,8 @@ QString personTagOf(const Comment& comment)
     return !comment.who.isEmpty() ? comment.who : comment.keyFp;
 }
 
-QToolButton* reportFlag(QWidget* parent, AppState& state, const Comment& comment, const QString& poolKey,
-                        const QString& lang, std::function<void()> onDone)
+QToolButton* reportFlag(QWidget* parent, const StateServices& texts, Openers& openers, const Comment& comment,
+                        const QString& poolKey, const QString& lang, std::function<void()> onDone)
 {
     auto* flag = new QToolButton(parent);
     flag->setObjectName(u"remove-"_s + comment.hash);
@@ -78,12 +80,12 @@ QToolButton* reportFlag(QWidget* parent, AppState& state, const Comment& comment
     flag->setIcon(notesIcon(NotesIcon::Close, colorsOf(parent).error, 20));
     flag->setIconSize(QSize(20, 20));
     flag->setMinimumSize(48, 48);
-    const QString label = state.t(u"app.remove"_s);
+    const QString label = texts.t(u"app.remove"_s);
     flag->setToolTip(label);
     flag->setAccessibleName(label);
-    AppState* s = &state;
-    QObject::connect(flag, &QToolButton::clicked, flag, [flag, s, comment, poolKey, lang, onDone] {
-        removeCommentSheet(flag, *s, comment, poolKey, lang, [onDone](bool done) {
+    Openers* o = &openers;
+    QObject::connect(flag, &QToolButton::clicked, flag, [flag, o, comment, poolKey, lang, onDone] {
+        o->removeCommentSheet(flag, comment, poolKey, lang, [onDone](bool done) {
             if (done && onDone)
                 onDone();
         });
@@ -95,18 +97,19 @@ void removeCommentSheet(QWidget* context, AppState& state, const Comment& commen
                         const QString& lang, std::function<void(bool)> done)
 {
     QPointer<QWidget> guard(context);
-    AppState* s = &state;
+    const NoteSources sources = noteSourcesOf(state);
+    const StateServices* s = &state;
     // The choice made in the sheet, acted on once the sheet is gone; a sheet that goes without one
     // was dismissed.
     auto choice = std::make_shared<QString>();
-    auto act = [guard, s, comment, poolKey, lang, choice, done] {
+    auto act = [guard, sources, s, comment, poolKey, lang, choice, done] {
         if (!guard || choice->isEmpty()) {
             answer(done, false);
             return;
         }
         if (*choice == u"here"_s) {
             bool hidden = false;
-            guarded(u"remove comment here"_s, [&] { hidden = s->notes().hideCommentHere(comment); });
+            guarded(u"remove comment here"_s, [&] { hidden = sources.notes.hideCommentHere(comment); });
             if (!hidden) {
                 answer(done, false);
                 return;
@@ -114,9 +117,9 @@ void removeCommentSheet(QWidget* context, AppState& state, const Comment& commen
             say(Messenger::of(guard), s->t(u"app.removed_here"_s));
             answer(done, true);
         } else if (*choice == u"person"_s) {
-            removePersonHere(guard, *s, comment, poolKey, lang, done);
+            removePersonHere(guard, sources, comment, poolKey, lang, done);
         } else {
-            reportCommentDialog(guard, *s, comment, poolKey, lang, done);
+            reportCommentDialog(guard, sources, comment, poolKey, lang, done);
         }
     };
     showLowerSheet(
@@ -151,7 +154,7 @@ void removeCommentSheet(QWidget* context, AppState& state, const Comment& commen
         false, false);
 }
 
-void removePersonHere(QWidget* context, AppState& state, const Comment& comment, const QString& poolKey,
+void removePersonHere(QWidget* context, const NoteSources& sources, const Comment& comment, const QString& poolKey,
                       const QString& lang, std::function<void(bool)> done)
 {
     if (personTagOf(comment).isEmpty()) {
@@ -159,48 +162,49 @@ void removePersonHere(QWidget* context, AppState& state, const Comment& comment,
         return;
     }
     QPointer<QWidget> guard(context);
-    AppState* s = &state;
-    const bool asked = state.notes().blockPerson(comment, poolKey, lang, [guard, s, done](QueuedFate fate) {
+    const bool asked = sources.notes.blockPerson(comment, poolKey, lang, [guard, sources, done](QueuedFate fate) {
         if (guard)
-            sayQueuedFate(Messenger::of(guard), *s, fate, u"app.removed_person_here"_s, u"app.note_waits_until_sent"_s);
+            sayQueuedFate(Messenger::of(guard), sources, fate, u"app.removed_person_here"_s,
+                          u"app.note_waits_until_sent"_s);
         answer(done, true);
     });
     if (!asked)
         answer(done, false);
 }
 
-void reportCommentDialog(QWidget* context, AppState& state, const Comment& comment, const QString& poolKey,
+void reportCommentDialog(QWidget* context, const NoteSources& sources, const Comment& comment, const QString& poolKey,
                          const QString& lang, std::function<void(bool)> done)
 {
+    const StateServices& texts = sources.texts;
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    auto* explain = new QLabel(state.t(u"app.remove_ask_explain"_s), content);
+    auto* explain = new QLabel(texts.t(u"app.remove_ask_explain"_s), content);
     explain->setTextFormat(Qt::PlainText);
     explain->setWordWrap(true);
     column->addWidget(explain);
     column->addSpacing(10);
-    auto* fieldLabel = new QLabel(state.t(u"app.remove_ask_reason"_s), content);
+    auto* fieldLabel = new QLabel(texts.t(u"app.remove_ask_reason"_s), content);
     fieldLabel->setTextFormat(Qt::PlainText);
     column->addWidget(fieldLabel);
     auto* field = new CappedTextEdit(kReasonCap, 1, 3, content);
     field->setObjectName(u"remove-ask-reason"_s);
-    field->setPlaceholderText(state.t(u"app.remove_ask_reason"_s));
-    field->setAccessibleName(state.t(u"app.remove_ask_reason"_s));
+    field->setPlaceholderText(texts.t(u"app.remove_ask_reason"_s));
+    field->setAccessibleName(texts.t(u"app.remove_ask_reason"_s));
     field->counter()->setObjectName(u"remove-ask-reason-counter"_s);
     fieldLabel->setBuddy(field);
     column->addWidget(field);
     column->addWidget(field->counter());
 
-    auto* cancel = new QPushButton(state.t(u"app.cancel"_s));
+    auto* cancel = new QPushButton(texts.t(u"app.cancel"_s));
     cancel->setObjectName(u"remove-ask-cancel"_s);
     cancel->setAutoDefault(false);
-    auto* send = new QPushButton(state.t(u"app.remove_ask_send"_s));
+    auto* send = new QPushButton(texts.t(u"app.remove_ask_send"_s));
     send->setObjectName(u"remove-ask-send"_s);
     send->setAutoDefault(false);
     send->setEnabled(false);
-    auto* dialog = new TextBoxDialog(state.t(u"app.remove_ask"_s), content, {cancel, send}, context);
+    auto* dialog = new TextBoxDialog(texts.t(u"app.remove_ask"_s), content, {cancel, send}, context);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     QObject::connect(field, &QPlainTextEdit::textChanged, send,
                      [field, send] { send->setEnabled(!field->text().trimmed().isEmpty()); });
@@ -212,22 +216,23 @@ void reportCommentDialog(QWidget* context, AppState& state, const Comment& comme
     });
 
     QPointer<QWidget> guard(context);
-    AppState* s = &state;
-    QObject::connect(dialog, &QDialog::finished, dialog, [guard, s, field, comment, poolKey, lang, done](int result) {
-        const QString reason = field->text();
-        if (result != QDialog::Accepted || reason.trimmed().isEmpty()) {
-            answer(done, false);
-            return;
-        }
-        const bool asked = s->notes().reportComment(comment, poolKey, lang, reason, [guard, s, done](QueuedFate fate) {
-            if (guard)
-                sayQueuedFate(Messenger::of(guard), *s, fate, u"app.remove_ask_sent"_s,
-                              u"app.report_waits_until_sent"_s);
-            answer(done, true);
+    QObject::connect(
+        dialog, &QDialog::finished, dialog, [guard, sources, field, comment, poolKey, lang, done](int result) {
+            const QString reason = field->text();
+            if (result != QDialog::Accepted || reason.trimmed().isEmpty()) {
+                answer(done, false);
+                return;
+            }
+            const bool asked =
+                sources.notes.reportComment(comment, poolKey, lang, reason, [guard, sources, done](QueuedFate fate) {
+                    if (guard)
+                        sayQueuedFate(Messenger::of(guard), sources, fate, u"app.remove_ask_sent"_s,
+                                      u"app.report_waits_until_sent"_s);
+                    answer(done, true);
+                });
+            if (!asked)
+                answer(done, false);
         });
-        if (!asked)
-            answer(done, false);
-    });
     dialog->open();
     field->setFocus();
 }

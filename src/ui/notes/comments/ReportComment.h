@@ -15,11 +15,15 @@ class QWidget;
 namespace qf {
 
 class AppState;
+class Openers;
+class StateServices;
 struct Comment;
+struct NoteSources;
 
 // The flag (key "remove-" + entry hash); `onDone` runs after the user removed or reported it.
-QToolButton* reportFlag(QWidget* parent, AppState& state, const Comment& comment, const QString& poolKey,
-                        const QString& lang, std::function<void()> onDone);
+// The flag opens the sheet through `openers`.
+QToolButton* reportFlag(QWidget* parent, const StateServices& texts, Openers& openers, const Comment& comment,
+                        const QString& poolKey, const QString& lang, std::function<void()> onDone);
 
 // The sheet; `done` gets true when something was done, false when it was dismissed.
 void removeCommentSheet(QWidget* context, AppState& state, const Comment& comment, const QString& poolKey,
@@ -27,12 +31,12 @@ void removeCommentSheet(QWidget* context, AppState& state, const Comment& commen
 
 // Hides everything by the comment's person here and tells the site; false (nothing done) for a
 // comment with neither person mark nor signer fingerprint.
-void removePersonHere(QWidget* context, AppState& state, const Comment& comment, const QString& poolKey,
+void removePersonHere(QWidget* context, const NoteSources& sources, const Comment& comment, const QString& poolKey,
                       const QString& lang, std::function<void(bool)> done);
 
 // Asks for the reason (dialog with field "remove-ask-reason", at most 500 characters), then hides
 // the comment and queues the report; false when cancelled or dismissed.
-void reportCommentDialog(QWidget* context, AppState& state, const Comment& comment, const QString& poolKey,
+void reportCommentDialog(QWidget* context, const NoteSources& sources, const Comment& comment, const QString& poolKey,
                          const QString& lang, std::function<void(bool)> done);
 
 // The comment's person mark: its "who", else its signer fingerprint; empty when it has neither.

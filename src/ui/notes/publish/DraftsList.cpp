@@ -10,11 +10,13 @@
 
 #include "data/scripture/LangDb.h"
 #include "data/scripture/RefLabels.h"
-#include "state/AppState.h"
+#include "data/user/MirrorFields.h"
+#include "state/StateServices.h"
 #include "state/packs/DatabaseKeeper.h"
 #include "state/reading/Reading.h"
 #include "ui/notes/CommunityIcons.h"
 #include "ui/notes/CutLabel.h"
+#include "ui/notes/NoteSources.h"
 #include "ui/notes/NoteState.h"
 #include "ui/shell/LocalTime.h"
 #include "ui/shell/Theme.h"
@@ -81,8 +83,8 @@ Ref draftPlace(const OutboxNote& note)
     return note.kjv;
 }
 
-DraftsList::DraftsList(AppState& state, QWidget* parent)
-    : QWidget(parent), m_state(state), m_rows(new QVBoxLayout(this))
+DraftsList::DraftsList(const NoteSources& sources, QWidget* parent)
+    : QWidget(parent), m_sources(sources), m_rows(new QVBoxLayout(this))
 {
     setObjectName(u"drafts-list"_s);
     m_rows->setContentsMargins(0, 0, 0, spacing::wide);
@@ -91,7 +93,7 @@ DraftsList::DraftsList(AppState& state, QWidget* parent)
 
 QString DraftsList::placeLabel(const OutboxNote& note)
 {
-    Reading& reading = m_state.reading();
+    Reading& reading = m_sources.reading;
     LangDb* edition = reading.edition(note.lang);
     if (!edition)
         edition = reading.lang();
@@ -123,9 +125,9 @@ void DraftsList::setNotes(QList<OutboxNote> notes)
     const ThemeColors& colors = colorsOf(this);
     std::optional<QString> before;
     for (const OutboxNote& note : std::as_const(m_notes)) {
-        const QString day = localDay(shownTime(note.time, m_state.timesInUtc()));
+        const QString day = localDay(shownTime(note.time, m_sources.fields.timesInUtc));
         if (!before || *before != day) {
-            auto* heading = plain(day.isEmpty() ? m_state.t(u"app.undated"_s) : day, this);
+            auto* heading = plain(day.isEmpty() ? m_sources.texts.t(u"app.undated"_s) : day, this);
             heading->setObjectName(u"drafts-day-"_s + day);
             QFont big = heading->font();
             big.setPointSizeF(big.pointSizeF() * 1.15);
@@ -150,10 +152,10 @@ QWidget* DraftsList::row(const OutboxNote& note, QWidget* parent)
 {
     const ThemeColors& colors = colorsOf(parent);
     const QString id = QString::number(note.id);
-    AppState& state = m_state;
+    Reading& reading = m_sources.reading;
     const Ref place = draftPlace(note);
     const QString lang = note.lang;
-    auto* row = new DraftRow([&state, place, lang] { state.reading().openKjv(place, std::nullopt, lang); }, parent);
+    auto* row = new DraftRow([&reading, place, lang] { reading.openKjv(place, std::nullopt, lang); }, parent);
     row->setObjectName(u"draft-"_s + id);
     row->setStyleSheet(u"QFrame#%1:hover, QFrame#%1:focus { background: %2; }"_s.arg(
         row->objectName(), colors.surfaceContainerHighest.name(QColor::HexArgb)));
@@ -174,7 +176,7 @@ QWidget* DraftsList::row(const OutboxNote& note, QWidget* parent)
     icon->setPixmap(communityIcon(CommunityIcon::EditNote, colors.onSurfaceVariant, 16).pixmap(16, 16));
     top->addWidget(icon);
     top->addSpacing(spacing::tiny);
-    auto* status = new CutLabel(noteStateLine(m_state, note), 1, row);
+    auto* status = new CutLabel(noteStateLine(m_sources, note), 1, row);
     status->setObjectName(u"draft-state-"_s + id);
     QFont small = status->font();
     small.setPointSizeF(small.pointSizeF() * 0.85);

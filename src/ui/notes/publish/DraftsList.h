@@ -9,12 +9,11 @@
 #include <QWidget>
 
 #include "data/user/UserRecords.h"
+#include "ui/notes/NoteSources.h"
 
 class QVBoxLayout;
 
 namespace qf {
-
-class AppState;
 
 // The place a note opens: chapter 1 verse 1 of a book, verse 1 of a chapter, the note's verse.
 Ref draftPlace(const OutboxNote& note);
@@ -24,7 +23,7 @@ class DraftsList : public QWidget
     Q_OBJECT
 
 public:
-    explicit DraftsList(AppState& state, QWidget* parent = nullptr);
+    explicit DraftsList(const NoteSources& sources, QWidget* parent = nullptr);
 
     // Shows the notes (sorted here); the rows stay when the notes are the same.
     void setNotes(QList<OutboxNote> notes);
@@ -34,7 +33,7 @@ private:
     QWidget* row(const OutboxNote& note, QWidget* parent);
     QString placeLabel(const OutboxNote& note);
 
-    AppState& m_state;
+    NoteSources m_sources;
     QVBoxLayout* m_rows;
     QList<OutboxNote> m_notes;
     bool m_drawn = false;

@@ -8,11 +8,13 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "data/user/MirrorFields.h"
 #include "data/user/SettingsTable.h"
-#include "state/AppState.h"
+#include "state/StateServices.h"
 #include "state/notes/Notes.h"
 #include "state/settings/Settings.h"
 #include "ui/notes/CutLabel.h"
+#include "ui/notes/NoteSources.h"
 #include "ui/notes/comments/CommentsBrowserRules.h"
 #include "ui/shell/LocalTime.h"
 #include "ui/shell/Theme.h"
@@ -45,13 +47,13 @@ QString dayOf(const QString& at, bool inUtc)
 
 } // namespace
 
-MessagesView::MessagesView(AppState& state, QWidget* parent) : QWidget(parent), m_state(state)
+MessagesView::MessagesView(const NoteSources& sources, QWidget* parent) : QWidget(parent), m_sources(sources)
 {
     setObjectName(u"msgs-view"_s);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    m_none = wrappedPlainLabel(state.t(u"app.msgs_none"_s), this);
+    m_none = wrappedPlainLabel(sources.texts.t(u"app.msgs_none"_s), this);
     m_none->setObjectName(u"msgs-none"_s);
     m_none->setAlignment(Qt::AlignCenter);
     column->addWidget(m_none, 1);
@@ -78,12 +80,12 @@ MessagesView::MessagesView(AppState& state, QWidget* parent) : QWidget(parent), 
     inner->addWidget(m_cardsBox);
     inner->addStretch(1);
 
-    connect(&m_state.notes(), &Notes::messagesChanged, this, &MessagesView::refresh);
-    connect(&m_state.notes(), &Notes::notesChanged, this, [this] {
+    connect(&m_sources.notes, &Notes::messagesChanged, this, &MessagesView::refresh);
+    connect(&m_sources.notes, &Notes::notesChanged, this, [this] {
         m_drawn = false;
         refresh();
     });
-    connect(&m_state.settings(), &Settings::settingChanged, this, [this](Setting key) {
+    connect(&m_sources.settings, &Settings::settingChanged, this, [this](Setting key) {
         if (key == Setting::TimeUtc) {
             m_drawn = false;
             refresh();
@@ -104,9 +106,9 @@ void MessagesView::showEvent(QShowEvent* event)
 
 void MessagesView::open()
 {
-    Notes& notes = m_state.notes();
+    Notes& notes = m_sources.notes;
     notes.markMessagesSeen();
-    if (m_state.offline())
+    if (m_sources.fields.offline)
         return;
     m_busy = true;
     refresh();
@@ -114,7 +116,7 @@ void MessagesView::open()
     notes.fetchMessages([guard](bool) {
         if (!guard)
             return;
-        guard->m_state.notes().markMessagesSeen();
+        guard->m_sources.notes.markMessagesSeen();
         guard->m_busy = false;
         guard->refresh();
     });
@@ -122,7 +124,7 @@ void MessagesView::open()
 
 void MessagesView::refresh()
 {
-    const QList<NoteMessage> messages = m_state.notes().noteMessages();
+    const QList<NoteMessage> messages = m_sources.notes.noteMessages();
     const bool none = messages.isEmpty() && !m_busy;
     m_none->setVisible(none);
     m_scroll->setVisible(!none);
@@ -152,9 +154,9 @@ QWidget* MessagesView::card(const NoteMessage& message, QWidget* parent)
 
     QStringList titleParts;
     if (message.kind == u"request"_s)
-        titleParts << m_state.t(u"app.msg_request"_s);
+        titleParts << m_sources.texts.t(u"app.msg_request"_s);
     if (!message.page.isEmpty())
-        titleParts << placeOf(placeNamesOf(m_state), message.page);
+        titleParts << placeOf(placeNamesOf(m_sources.reading), message.page);
     auto* top = new QHBoxLayout;
     top->setSpacing(spacing::small);
     auto* title = new CutLabel(titleParts.join(u" \u00b7 "_s), 1, card);
@@ -163,7 +165,7 @@ QWidget* MessagesView::card(const NoteMessage& message, QWidget* parent)
     bold.setBold(true);
     title->setFont(bold);
     top->addWidget(title, 1);
-    auto* day = wrappedPlainLabel(dayOf(message.at, m_state.timesInUtc()), card);
+    auto* day = wrappedPlainLabel(dayOf(message.at, m_sources.fields.timesInUtc), card);
     day->setObjectName(u"msg-day-"_s + message.id);
     day->setWordWrap(false);
     QFont small = day->font();
@@ -175,7 +177,7 @@ QWidget* MessagesView::card(const NoteMessage& message, QWidget* parent)
 
     QString subject = message.about;
     if (subject.isEmpty() && !message.nid.isEmpty()) {
-        for (const OutboxNote& note : m_state.notes().ownNotes()) {
+        for (const OutboxNote& note : m_sources.notes.ownNotes()) {
             if (note.nid == message.nid) {
                 subject = note.text.size() > kNoteCut ? note.text.left(kNoteCut) + u"\u2026"_s : note.text;
                 break;
@@ -191,7 +193,7 @@ QWidget* MessagesView::card(const NoteMessage& message, QWidget* parent)
         column->addWidget(about);
     }
     column->addSpacing(spacing::tiny);
-    auto* decision = wrappedPlainLabel(m_state.t(u"app.msg_"_s + message.decision), card);
+    auto* decision = wrappedPlainLabel(m_sources.texts.t(u"app.msg_"_s + message.decision), card);
     decision->setObjectName(u"msg-decision-"_s + message.id);
     colour(decision, colors.primary);
     column->addWidget(decision);

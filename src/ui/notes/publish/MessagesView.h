@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include "community/MessageBox.h"
+#include "ui/notes/NoteSources.h"
 
 class QLabel;
 class QProgressBar;
@@ -16,14 +17,12 @@ class QVBoxLayout;
 
 namespace qf {
 
-class AppState;
-
 class MessagesView : public QWidget
 {
     Q_OBJECT
 
 public:
-    explicit MessagesView(AppState& state, QWidget* parent = nullptr);
+    explicit MessagesView(const NoteSources& sources, QWidget* parent = nullptr);
 
     // Shows the stored messages; keeps the cards when the messages are the same.
     void refresh();
@@ -36,7 +35,7 @@ private:
     void open();
     QWidget* card(const NoteMessage& message, QWidget* parent);
 
-    AppState& m_state;
+    NoteSources m_sources;
     bool m_opened = false;
     bool m_busy = false;
     QLabel* m_none;

@@ -400,7 +400,7 @@ void PublishScreen::check()
 void PublishScreen::publish()
 {
     QPointer<PublishScreen> self(this);
-    ensurePostingTerms(this, m_state, [self](bool agreed) {
+    ensurePostingTerms(this, m_state.notes(), m_state, [self](bool agreed) {
         if (!agreed || !self)
             return;
         self->setResult({});

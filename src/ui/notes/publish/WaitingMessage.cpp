@@ -3,9 +3,11 @@
 #include <QPointer>
 
 #include "community/SendQueue.h"
-#include "state/AppState.h"
+#include "data/user/MirrorFields.h"
+#include "state/StateServices.h"
 #include "state/notes/Notes.h"
 #include "state/texts/OfflineTexts.h"
+#include "ui/notes/NoteSources.h"
 #include "ui/notes/NoteState.h"
 #include "ui/shell/Messenger.h"
 
@@ -24,15 +26,15 @@ QString withReason(const TextLookup& t, const QString& reason, const QString& te
     return first.isEmpty() ? text : first + u' ' + text;
 }
 
-void sendAgain(QPointer<Messenger> host, AppState& state, const Json& item)
+void sendAgain(QPointer<Messenger> host, const NoteSources& sources, const Json& item)
 {
-    if (state.offline()) {
+    if (sources.fields.offline) {
         if (host)
-            host->say(offlineText(state, u"app.offline_blocked"_s), kBriefMs);
+            host->say(offlineText(sources.texts, u"app.offline_blocked"_s), kBriefMs);
         return;
     }
-    AppState* s = &state;
-    state.notes().sendAgain(item, [host, s](QueuedFate fate) {
+    const StateServices* s = &sources.texts;
+    sources.notes.sendAgain(item, [host, s](QueuedFate fate) {
         if (!host)
             return;
         const TextLookup t = textsOf(*s);
@@ -47,24 +49,24 @@ void sendAgain(QPointer<Messenger> host, AppState& state, const Json& item)
 
 } // namespace
 
-void showWaitingSnack(Messenger* host, AppState& state, const QString& key, const QString& reason)
+void showWaitingSnack(Messenger* host, const NoteSources& sources, const QString& key, const QString& reason)
 {
     if (!host)
         return;
-    const std::optional<Json> item = state.notes().lastQueued();
+    const StateServices& texts = sources.texts;
+    const std::optional<Json> item = sources.notes.lastQueued();
     MessengerNote note;
-    note.text = withReason(textsOf(state), reason, state.t(key));
+    note.text = withReason(textsOf(texts), reason, texts.t(key));
     note.ms = kWaitingMs;
     note.key = u"waiting-message"_s;
     if (item) {
-        note.actionLabel = state.t(u"app.comm_send_now"_s);
+        note.actionLabel = texts.t(u"app.comm_send_now"_s);
         note.actionKey = u"waiting-send-now"_s;
         note.persists = true;
-        note.closeLabel = state.t(u"label.close"_s);
+        note.closeLabel = texts.t(u"label.close"_s);
         QPointer<Messenger> guard(host);
-        AppState* s = &state;
         const Json queued = *item;
-        note.action = [guard, s, queued] { sendAgain(guard, *s, queued); };
+        note.action = [guard, sources, queued] { sendAgain(guard, sources, queued); };
     }
     host->post(std::move(note));
 }
@@ -76,17 +78,17 @@ QString notAcceptedLine(const TextLookup& t, const QString& reason)
     return why.isEmpty() ? line : line + u' ' + why;
 }
 
-void sayQueuedFate(Messenger* host, AppState& state, const QueuedFate& fate, const QString& sentKey,
+void sayQueuedFate(Messenger* host, const NoteSources& sources, const QueuedFate& fate, const QString& sentKey,
                    const QString& waitKey)
 {
     if (!host)
         return;
     if (fate.notAccepted)
-        host->say(notAcceptedLine(textsOf(state), fate.reason), kBriefMs);
+        host->say(notAcceptedLine(textsOf(sources.texts), fate.reason), kBriefMs);
     else if (!fate.waiting)
-        host->say(state.t(sentKey), kBriefMs);
+        host->say(sources.texts.t(sentKey), kBriefMs);
     else
-        showWaitingSnack(host, state, waitKey, fate.reason);
+        showWaitingSnack(host, sources, waitKey, fate.reason);
 }
 
 } // namespace qf

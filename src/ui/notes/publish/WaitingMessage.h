@@ -9,8 +9,8 @@
 
 namespace qf {
 
-class AppState;
 class Messenger;
+struct NoteSources;
 struct QueuedFate;
 
 // How long the waiting message shows before it may go.
@@ -20,14 +20,14 @@ inline constexpr int kWaitingMs = 8000;
 // what showed. With an item queued in this run the message carries "Send now" (key
 // "waiting-send-now") and persists until closed or used; without one it goes after 8 seconds.
 // Nothing without a host.
-void showWaitingSnack(Messenger* host, AppState& state, const QString& key, const QString& reason = {});
+void showWaitingSnack(Messenger* host, const NoteSources& sources, const QString& key, const QString& reason = {});
 
 // "Not sent: the website did not accept it.", then the site's reason as a sentence of its own.
 QString notAcceptedLine(const TextLookup& t, const QString& reason);
 
 // The message after an item was queued and sent: not accepted, the text of `sentKey`, or the
 // waiting message with `waitKey`. Nothing without a host.
-void sayQueuedFate(Messenger* host, AppState& state, const QueuedFate& fate, const QString& sentKey,
+void sayQueuedFate(Messenger* host, const NoteSources& sources, const QueuedFate& fate, const QString& sentKey,
                    const QString& waitKey);
 
 } // namespace qf

@@ -19,6 +19,7 @@
 #include "state/settings/Settings.h"
 #include "state/view/ViewState.h"
 #include "support/NotesAccess.h"
+#include "ui/notes/NoteSources.h"
 #include "ui/notes/NotesFixture.h"
 #include "ui/notes/comments/CommentRowDelegate.h"
 #include "ui/notes/comments/CommentsList.h"
@@ -107,7 +108,7 @@ protected:
     {
         if (!scope)
             mount();
-        screen = new CommentsScreen(*state, context);
+        screen = new CommentsScreen(noteSourcesOf(*state), context);
         if (!context->layout())
             new QVBoxLayout(context);
         context->layout()->addWidget(screen);
@@ -411,7 +412,7 @@ protected:
     {
         if (!scope)
             mount();
-        view = new MessagesView(*state, context);
+        view = new MessagesView(noteSourcesOf(*state), context);
         if (!context->layout())
             new QVBoxLayout(context);
         context->layout()->addWidget(view);

@@ -13,8 +13,10 @@
 #include "state/settings/Settings.h"
 #include "support/NotesAccess.h"
 #include "ui/notes/CappedTextEdit.h"
+#include "ui/notes/NoteSources.h"
 #include "ui/notes/NotesFixture.h"
 #include "ui/shell/Messenger.h"
+#include "ui/shell/StateOpeners.h"
 
 using namespace qf;
 using namespace qf::test;
@@ -84,7 +86,8 @@ TEST_F(Reporting, ThePersonRowShowsOnlyForACommentWithAPersonTag)
         EXPECT_FALSE(*result);
     }
     bool personDone = true;
-    removePersonHere(context, *state, commentBy({}), kPool, u"en"_s, [&](bool done) { personDone = done; });
+    removePersonHere(context, noteSourcesOf(*state), commentBy({}), kPool, u"en"_s,
+                     [&](bool done) { personDone = done; });
     EXPECT_FALSE(personDone);
     EXPECT_EQ(server.totalRequests(), 0);
 }
@@ -94,7 +97,8 @@ TEST_F(Reporting, DraggingTheSheetAwayDoesNothing)
     mount();
     const Comment comment = commentBy(u"ab12cd34"_s);
     bool flagged = false;
-    QToolButton* flag = reportFlag(context, *state, comment, kPool, u"en"_s, [&] { flagged = true; });
+    QToolButton* flag =
+        reportFlag(context, *state, StateOpeners::of(*state), comment, kPool, u"en"_s, [&] { flagged = true; });
     flag->show();
     EXPECT_EQ(flag->objectName(), u"remove-0123456789abcdef"_s);
     EXPECT_GE(flag->minimumSize().width(), 48);

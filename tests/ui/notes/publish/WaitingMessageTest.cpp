@@ -7,6 +7,7 @@
 #include "state/notes/Notes.h"
 #include "state/settings/Settings.h"
 #include "support/NotesAccess.h"
+#include "ui/notes/NoteSources.h"
 #include "ui/notes/NotesFixture.h"
 #include "ui/shell/Messenger.h"
 
@@ -63,7 +64,7 @@ TEST_F(WaitingMessage, ItStaysWithSendNowOnlyWhileSomethingWaitsAndSendNowSaysHo
         SCOPED_TRACE(c.name);
         if (c.queue)
             queueOne();
-        showWaitingSnack(messenger, *state, u"app.note_waits_until_sent"_s);
+        showWaitingSnack(messenger, noteSourcesOf(*state), u"app.note_waits_until_sent"_s);
         EXPECT_EQ(said(), waits);
         EXPECT_EQ(messenger->shownMs(), kWaitingMs);
         EXPECT_EQ(shown(u"waiting-send-now"_s), c.queue);
@@ -90,7 +91,7 @@ TEST_F(WaitingMessage, TheCloseButtonEndsAMessageThatStays)
 {
     mount();
     queueOne();
-    showWaitingSnack(messenger, *state, u"app.report_waits_until_sent"_s);
+    showWaitingSnack(messenger, noteSourcesOf(*state), u"app.report_waits_until_sent"_s);
     click(u"messenger-close"_s);
     EXPECT_TRUE(said().isEmpty());
     EXPECT_EQ(test::NotesAccess::community(state->notes())->queue().waitingCount(), 1);

@@ -1,0 +1,24 @@
+#include "state/AppState.h"
+#include "ui/notes/NoteSources.h"
+#include "ui/shell/StateOpeners.h"
+
+namespace qf {
+
+NoteSources noteSourcesOf(AppState& state)
+{
+    AppState* s = &state;
+    return NoteSources{
+        .notes = state.notes(),
+        .settings = state.settings(),
+        .reading = state.reading(),
+        .view = state.view(),
+        .databases = state.databases(),
+        .texts = state,
+        .fields = state.fields(),
+        .openers = StateOpeners::of(state),
+        .now = [s] { return s->now(); },
+        .userStoreOpen = [s] { return s->userStoreOpen(); },
+    };
+}
+
+} // namespace qf
