@@ -49,9 +49,16 @@ ShellPages appPages(AppState& state)
     pages.historyStep = [](QWidget* context, AppState& at, int step) { return historyStep(context, at, step); };
     pages.library = [&state](QWidget* parent) -> QWidget* {
         auto* page = new LibraryScreen(state, state.datasetDownloads(), parent);
-        page->placeReadingParts(new ReadingRunLine(state, state.readingDownloads()),
-                                new ReadingAudioSection(state, state.readingDownloads(), state.datasetDownloads(),
-                                                        state.readingAudioStore()));
+        page->placeReadingParts(
+            new ReadingRunLine(state, state.databases(), state.reading(), state.fields(), state.readingDownloads()),
+            new ReadingAudioSection({.texts = state,
+                                     .fields = state.fields(),
+                                     .databases = state.databases(),
+                                     .reading = state.reading(),
+                                     .packs = state.packs(),
+                                     .downloads = state.readingDownloads(),
+                                     .packDownloads = state.datasetDownloads(),
+                                     .store = state.readingAudioStore()}));
         return page;
     };
     pages.firstRun = [&state](QWidget* parent) -> QWidget* {

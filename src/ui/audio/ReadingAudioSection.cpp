@@ -14,6 +14,7 @@
 #include "data/audio/reading/ReadingDownloads.h"
 #include "data/audio/reading/RecordingBooks.h"
 #include "data/scripture/LangDb.h"
+#include "data/user/MirrorFields.h"
 #include "platform/ErrorReport.h"
 #include "platform/StoreRefused.h"
 #include "platform/diagnostics/ProblemRecord.h"
@@ -63,30 +64,36 @@ qint64 sizeOf(const QList<qint64>& sizes)
 
 } // namespace
 
-bool downloadReadingBooks(AppState& state, ReadingDownloads& downloads, ReadingAudioStore& store, Messenger* messenger,
-                          const QStringList& items)
+bool downloadReadingBooks(const StateServices& texts, const MirrorFields& fields, ReadingDownloads& downloads,
+                          ReadingAudioStore& store, Messenger* messenger, const QStringList& items)
 {
-    if (state.offline()) {
-        say(messenger, offlineText(state, u"app.offline_blocked"_s));
+    if (fields.offline) {
+        say(messenger, offlineText(texts, u"app.offline_blocked"_s));
         return false;
     }
     if (downloads.site().isEmpty()) {
-        say(messenger, state.t(u"app.no_audio_site"_s));
+        say(messenger, texts.t(u"app.no_audio_site"_s));
         return false;
     }
     auto failed = std::make_shared<bool>(false);
     QPointer<Messenger> teller(messenger);
     downloads.download(
         items, store, [] { return quietClient(); },
-        [&state, teller, failed](const QString& item, const Error& error) {
+        [&texts, teller, failed](const QString& item, const Error& error) {
             *failed = true;
             if (error.kind == ErrorKind::Io)
                 reportError(ReportKind::Data, error.toString(), u"library verse reading "_s + item + u" not kept"_s);
             else if (error.kind != ErrorKind::Offline)
                 reportError(failureKind(error.kind), error.toString(), u"library verse reading "_s + item);
-            say(teller, downloadFailureText(state, error, error.kind == ErrorKind::DamagedDownload));
+            say(teller, downloadFailureText(texts, error, error.kind == ErrorKind::DamagedDownload));
         });
     return !*failed;
+}
+
+bool downloadReadingBooks(AppState& state, ReadingDownloads& downloads, ReadingAudioStore& store, Messenger* messenger,
+                          const QStringList& items)
+{
+    return downloadReadingBooks(state, state.fields(), downloads, store, messenger, items);
 }
 
 QString downloadFailureText(const StateServices& state, const Error& error, bool damaged)
@@ -113,7 +120,8 @@ QString storeRefusedText(const StateServices& state, const StoreRefused& refused
     return state.t(u"app.store_no_room"_s, QMap<QString, QString>{{u"mb"_s, readingSize(refused.bytes())}});
 }
 
-QString readingBookName(AppState& state, const QString& item)
+QString readingBookName(const DatabaseKeeper& databases, const Reading& reading, const QString& primary,
+                        const QString& item)
 {
     if (!item.contains(u'/'))
         return item;
@@ -122,9 +130,9 @@ QString readingBookName(AppState& state, const QString& item)
     for (const ReadingBook& book : readingBooks(set)) {
         if (book.code != code)
             continue;
-        LangDb* edition = state.databases().lang(state.primary());
+        LangDb* edition = databases.lang(primary);
         if (!edition)
-            edition = state.reading().lang();
+            edition = reading.lang();
         const QString name = edition ? edition->names().value(book.book) : QString();
         return name.isEmpty() ? code.toUpper() : name;
     }
@@ -163,15 +171,15 @@ struct ReadingAudioSection::Group
     std::vector<Book> bookRows;
 };
 
-ReadingAudioSection::ReadingAudioSection(AppState& state, ReadingDownloads& downloads, DatasetDownloads& packDownloads,
-                                         ReadingAudioStore& store, QWidget* parent)
-    : QWidget(parent), m_state(state), m_downloads(downloads), m_packDownloads(packDownloads), m_store(store),
-      m_column(new QVBoxLayout(this))
+ReadingAudioSection::ReadingAudioSection(const ReadingAudioSources& sources, QWidget* parent)
+    : QWidget(parent), m_texts(sources.texts), m_fields(sources.fields), m_databases(sources.databases),
+      m_reading(sources.reading), m_downloads(sources.downloads), m_packDownloads(sources.packDownloads),
+      m_store(sources.store), m_column(new QVBoxLayout(this))
 {
     setObjectName(u"reading-audio"_s);
     m_column->setContentsMargins(0, 0, 0, 0);
     m_column->setSpacing(spacing::tiny);
-    auto* title = new QLabel(state.t(u"app.reading_audio"_s), this);
+    auto* title = new QLabel(m_texts.t(u"app.reading_audio"_s), this);
     title->setObjectName(u"reading-audio-title"_s);
     title->setTextFormat(Qt::PlainText);
     title->setWordWrap(true);
@@ -181,7 +189,7 @@ ReadingAudioSection::ReadingAudioSection(AppState& state, ReadingDownloads& down
     followParentFont(title, 1.15);
     title->setContentsMargins(spacing::page, spacing::page, spacing::page, 0);
     m_column->addWidget(title);
-    QLabel* note = smallText(state.t(u"app.reading_audio_note"_s), u"reading-audio-note"_s, this,
+    QLabel* note = smallText(m_texts.t(u"app.reading_audio_note"_s), u"reading-audio-note"_s, this,
                              colorsOf(parent ? parent : this).onSurfaceVariant);
     note->setContentsMargins(spacing::page, 0, spacing::page, spacing::small);
     m_column->addWidget(note);
@@ -192,8 +200,8 @@ ReadingAudioSection::ReadingAudioSection(AppState& state, ReadingDownloads& down
     connect(&m_downloads, &ReadingDownloads::changed, this, &ReadingAudioSection::refresh);
     connect(&m_packDownloads, &DatasetDownloads::changed, this, &ReadingAudioSection::refresh);
     // The book names are the primary edition's.
-    connect(&m_state.reading(), &Reading::languagesChanged, this, &ReadingAudioSection::refresh);
-    connect(&m_state.packs(), &Packs::packsChanged, this, &ReadingAudioSection::refresh);
+    connect(&m_reading, &Reading::languagesChanged, this, &ReadingAudioSection::refresh);
+    connect(&sources.packs, &Packs::packsChanged, this, &ReadingAudioSection::refresh);
     refresh();
 }
 
@@ -233,16 +241,16 @@ void ReadingAudioSection::addGroup(const QString& set, const QString& titleKey)
     group->pick = new QCheckBox(leading);
     group->pick->setObjectName(u"reading-pick-group-"_s + set);
     group->pick->setTristate(true);
-    group->pick->setAccessibleName(m_state.t(titleKey));
+    group->pick->setAccessibleName(m_texts.t(titleKey));
     group->here = iconLabel(AudioIcon::CheckCircle, colours.primary, leading);
     group->here->setObjectName(u"reading-group-here-"_s + set);
     lead->addWidget(group->pick);
     lead->addWidget(group->here);
-    auto* title = new QLabel(m_state.t(titleKey));
+    auto* title = new QLabel(m_texts.t(titleKey));
     title->setTextFormat(Qt::PlainText);
     group->subtitle = new QLabel;
     group->subtitle->setTextFormat(Qt::PlainText);
-    group->expander = compactButton(QIcon(), m_state.t(titleKey), u"reading-expand-"_s + set, nullptr);
+    group->expander = compactButton(QIcon(), m_texts.t(titleKey), u"reading-expand-"_s + set, nullptr);
     group->expander->setCheckable(true);
     auto* tile = new RoomyTile(leading, title, group->subtitle, {group->expander}, false, group->box);
     column->addWidget(tile);
@@ -312,13 +320,13 @@ void ReadingAudioSection::expand(Group& group)
         row.progress->setMaximumHeight(6);
         underColumn->addWidget(row.line);
         underColumn->addWidget(row.progress);
-        row.cancel = new QPushButton(m_state.t(u"app.cancel"_s));
+        row.cancel = new QPushButton(m_texts.t(u"app.cancel"_s));
         row.cancel->setObjectName(u"reading-stop-"_s + row.item);
         row.cancel->setFlat(true);
         pressOnEnter(row.cancel);
-        row.remove = compactButton(audioIcon(AudioIcon::Bin, colours.onSurfaceVariant), m_state.t(u"app.remove"_s),
+        row.remove = compactButton(audioIcon(AudioIcon::Bin, colours.onSurfaceVariant), m_texts.t(u"app.remove"_s),
                                    u"reading-remove-"_s + row.item, nullptr);
-        row.download = new QPushButton(m_state.t(u"app.download"_s));
+        row.download = new QPushButton(m_texts.t(u"app.download"_s));
         row.download->setObjectName(u"reading-download-"_s + row.item);
         pressOnEnter(row.download);
         row.tile = new RoomyTile(leading, row.name, under, {row.cancel, row.remove, row.download}, true, group.rows);
@@ -328,8 +336,9 @@ void ReadingAudioSection::expand(Group& group)
         connect(row.pick, &QCheckBox::toggled, this, [this, item](bool on) { m_downloads.pick(item, on); });
         connect(row.cancel, &QPushButton::clicked, this, [this] { m_downloads.stop(); });
         connect(row.remove, &QToolButton::clicked, this, [this, item] { askRemove(item); });
-        connect(row.download, &QPushButton::clicked, this,
-                [this, item] { downloadReadingBooks(m_state, m_downloads, m_store, Messenger::of(this), {item}); });
+        connect(row.download, &QPushButton::clicked, this, [this, item] {
+            downloadReadingBooks(m_texts, m_fields, m_downloads, m_store, Messenger::of(this), {item});
+        });
         group.bookRows.push_back(row);
     }
 }
@@ -368,9 +377,9 @@ void ReadingAudioSection::refreshGroup(Group& group, bool busy)
     group.pick->setEnabled(missing > 0 && !busy);
     QString subtitle = readingSize(group.size);
     if (allHere)
-        subtitle += u" · "_s + m_state.t(u"app.installed"_s);
+        subtitle += u" · "_s + m_texts.t(u"app.installed"_s);
     else if (here > 0)
-        subtitle += u" · "_s + m_state.t(u"app.reading_books_here"_s, TextParams{{u"n"_s, QString::number(here)}});
+        subtitle += u" · "_s + m_texts.t(u"app.reading_books_here"_s, TextParams{{u"n"_s, QString::number(here)}});
     group.subtitle->setText(subtitle);
     group.expander->setIcon(wordStudyIcon(
         group.expander->isChecked() ? WordStudyIcon::ChevronUp : WordStudyIcon::ChevronDown, colorsOf(this).onSurface));
@@ -384,7 +393,7 @@ void ReadingAudioSection::refreshBook(Book& book, bool busy)
     const ReadingBookState* state = found == m_downloads.states().end() ? nullptr : &found->second;
     const bool complete = state && state->complete();
     const bool running = m_downloads.current() == book.item;
-    LangDb* edition = m_state.reading().lang();
+    LangDb* edition = m_reading.lang();
     const QString name = edition ? edition->names().value(book.number) : QString();
     book.name->setText(name.isEmpty() ? book.code.toUpper() : name);
     book.here->setVisible(complete);
@@ -405,9 +414,9 @@ void ReadingAudioSection::refreshBook(Book& book, bool busy)
     } else {
         QString line = readingSize(book.size);
         if (complete)
-            line += u" · "_s + m_state.t(u"app.installed"_s);
+            line += u" · "_s + m_texts.t(u"app.installed"_s);
         else if (state && state->have >= 1)
-            line += u" · "_s + m_state.t(u"app.reading_have"_s, TextParams{{u"have"_s, QString::number(state->have)},
+            line += u" · "_s + m_texts.t(u"app.reading_have"_s, TextParams{{u"have"_s, QString::number(state->have)},
                                                                            {u"n"_s, QString::number(state->chapters)}});
         book.line->setText(line);
     }
@@ -423,17 +432,19 @@ void ReadingAudioSection::askRemove(const QString& item)
     auto* dialog = new QDialog(this);
     dialog->setObjectName(u"reading-remove-dialog"_s);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setWindowTitle(m_state.t(u"app.remove"_s));
+    dialog->setWindowTitle(m_texts.t(u"app.remove"_s));
     auto* column = new QVBoxLayout(dialog);
     auto* question =
-        new QLabel(m_state.t(u"app.remove_q"_s, TextParams{{u"name"_s, readingBookName(m_state, item)}}), dialog);
+        new QLabel(m_texts.t(u"app.remove_q"_s,
+                             TextParams{{u"name"_s, readingBookName(m_databases, m_reading, m_fields.primary, item)}}),
+                   dialog);
     question->setTextFormat(Qt::PlainText);
     question->setWordWrap(true);
     column->addWidget(question);
     auto* buttons = new QDialogButtonBox(dialog);
-    QPushButton* no = buttons->addButton(m_state.t(u"app.cancel"_s), QDialogButtonBox::RejectRole);
+    QPushButton* no = buttons->addButton(m_texts.t(u"app.cancel"_s), QDialogButtonBox::RejectRole);
     no->setObjectName(u"reading-remove-no"_s);
-    QPushButton* yes = buttons->addButton(m_state.t(u"app.remove"_s), QDialogButtonBox::AcceptRole);
+    QPushButton* yes = buttons->addButton(m_texts.t(u"app.remove"_s), QDialogButtonBox::AcceptRole);
     yes->setObjectName(u"reading-remove-yes"_s);
     yes->setDefault(true);
     column->addWidget(buttons);

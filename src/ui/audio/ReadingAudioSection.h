@@ -21,15 +21,22 @@ class QVBoxLayout;
 namespace qf {
 
 class AppState;
+class DatabaseKeeper;
 class DatasetDownloads;
 class Messenger;
+class Packs;
+class Reading;
 class ReadingAudioStore;
 class ReadingDownloads;
 class StateServices;
 class StoreRefused;
+struct MirrorFields;
 
 // Runs the books through the downloads; false when Offline is on, no audio site is set (both said
 // by the messenger, which may be null) or a book failed. A model busy with another run answers true.
+bool downloadReadingBooks(const StateServices& texts, const MirrorFields& fields, ReadingDownloads& downloads,
+                          ReadingAudioStore& store, Messenger* messenger, const QStringList& items);
+// For callers not yet given the parts.
 bool downloadReadingBooks(AppState& state, ReadingDownloads& downloads, ReadingAudioStore& store, Messenger* messenger,
                           const QStringList& items);
 // What a failed download says.
@@ -39,16 +46,29 @@ QString storeRefusedText(const StateServices& state, const Error& error);
 QString storeRefusedText(const StateServices& state, const StoreRefused& refused);
 // The book's name for an item ("el/mat"): the primary edition's, else the first open one's, else
 // the code in capitals.
-QString readingBookName(AppState& state, const QString& item);
+QString readingBookName(const DatabaseKeeper& databases, const Reading& reading, const QString& primary,
+                        const QString& item);
+
+// What the section shows and changes.
+struct ReadingAudioSources
+{
+    const StateServices& texts;
+    const MirrorFields& fields;
+    const DatabaseKeeper& databases;
+    Reading& reading;
+    Packs& packs;
+    ReadingDownloads& downloads;
+    // The website packs' downloads, which hold the readings' back while they run.
+    DatasetDownloads& packDownloads;
+    ReadingAudioStore& store;
+};
 
 class ReadingAudioSection : public QWidget
 {
     Q_OBJECT
 
 public:
-    // `packDownloads`: the website packs' downloads, which hold the readings' back while they run.
-    ReadingAudioSection(AppState& state, ReadingDownloads& downloads, DatasetDownloads& packDownloads,
-                        ReadingAudioStore& store, QWidget* parent = nullptr);
+    explicit ReadingAudioSection(const ReadingAudioSources& sources, QWidget* parent = nullptr);
     ~ReadingAudioSection() override;
 
     // Shows the models' state in place; the rows keep their focus.
@@ -67,7 +87,10 @@ private:
     void refreshBook(Book& book, bool busy);
     void askRemove(const QString& item);
 
-    AppState& m_state;
+    const StateServices& m_texts;
+    const MirrorFields& m_fields;
+    const DatabaseKeeper& m_databases;
+    Reading& m_reading;
     ReadingDownloads& m_downloads;
     DatasetDownloads& m_packDownloads;
     ReadingAudioStore& m_store;

@@ -11,11 +11,16 @@ using namespace Qt::StringLiterals;
 
 namespace qf {
 
-std::optional<VersePlan> planForUnit(AppState& state, const Unit& unit, const QList<OrigWord>& rows)
+std::optional<VersePlan> planForUnit(const DatabaseKeeper& databases, const Unit& unit, const QList<OrigWord>& rows)
 {
-    CoreData* link = state.databases().core();
+    CoreData* link = databases.core();
     CoreDb* core = link ? link->reader() : nullptr;
     return core ? planForUnitOf(*core, unit, rows) : std::nullopt;
+}
+
+std::optional<VersePlan> planForUnit(AppState& state, const Unit& unit, const QList<OrigWord>& rows)
+{
+    return planForUnit(state.databases(), unit, rows);
 }
 
 std::optional<VersePlan> planForUnitOf(const CoreDb& core, const Unit& unit, const QList<OrigWord>& rows)

@@ -13,8 +13,8 @@ using namespace Qt::StringLiterals;
 
 namespace qf {
 
-QString showPlayButton(QPushButton* play, AppState& state, const VerseAudioState& published, const QString& key,
-                       const QColor& ink)
+QString showPlayButton(QPushButton* play, const StateServices& texts, const VerseAudioState& published,
+                       const QString& key, const QColor& ink)
 {
     const bool mine = published.key == key;
     const bool active = mine && published.active();
@@ -22,23 +22,27 @@ QString showPlayButton(QPushButton* play, AppState& state, const VerseAudioState
                             : active                  ? AudioIcon::Stop
                                                       : AudioIcon::Play,
                             ink));
-    const QString word = active ? state.t(u"js.audio_stop"_s) : listenWord(state);
+    const QString word = active ? texts.t(u"js.audio_stop"_s) : listenWord(texts);
     play->setText(word);
     play->setAccessibleName(word);
-    play->setToolTip(state.t(active ? u"js.audio_stop"_s : u"js.audio_play_verse"_s));
+    play->setToolTip(texts.t(active ? u"js.audio_stop"_s : u"js.audio_play_verse"_s));
     return word;
 }
 
-void pressPlay(AppState& state, VerseAudio& audio, const VersePlan& plan)
+void pressPlay(ReadingAudioStore& store, VerseAudio& audio, const VersePlan& plan)
 {
     const auto published = audio.state();
     const bool active = published->activeFor(plan.key());
-    ReadingAudioStore& store = state.readingAudioStore();
     if (!active && unreachable(audio, store, plan.set, plan.bookCode, plan.chapter)) {
         audio.showNoSite(plan.key());
         return;
     }
     audio.playVerse(plan, &store);
+}
+
+void pressPlay(AppState& state, VerseAudio& audio, const VersePlan& plan)
+{
+    pressPlay(state.readingAudioStore(), audio, plan);
 }
 
 void leaveVerse(VerseAudio& audio, const QString& key)

@@ -99,8 +99,16 @@ protected:
         scope = std::make_unique<AppScope>(*state);
         auto* page = new QWidget;
         auto* column = new QVBoxLayout(page);
-        line = new ReadingRunLine(*state, *downloads, page);
-        section = new ReadingAudioSection(*state, *downloads, state->datasetDownloads(), *store, page);
+        line = new ReadingRunLine(*state, state->databases(), state->reading(), state->fields(), *downloads, page);
+        section = new ReadingAudioSection({.texts = *state,
+                                           .fields = state->fields(),
+                                           .databases = state->databases(),
+                                           .reading = state->reading(),
+                                           .packs = state->packs(),
+                                           .downloads = *downloads,
+                                           .packDownloads = state->datasetDownloads(),
+                                           .store = *store},
+                                          page);
         column->addWidget(line);
         column->addWidget(section);
         column->addStretch(1);
@@ -264,9 +272,9 @@ TEST_F(ReadingAudioSectionTest, FailureTextsNameWhatWentWrong)
         SCOPED_TRACE(c.name);
         EXPECT_EQ(downloadFailureText(*state, c.error, c.damaged), c.expected);
     }
-    EXPECT_EQ(readingBookName(*state, u"el/tit"_s), u"Titus"_s);
-    EXPECT_EQ(readingBookName(*state, u"el/zzz"_s), u"ZZZ"_s);
-    EXPECT_EQ(readingBookName(*state, u"plain"_s), u"plain"_s);
+    EXPECT_EQ(readingBookName(state->databases(), state->reading(), state->primary(), u"el/tit"_s), u"Titus"_s);
+    EXPECT_EQ(readingBookName(state->databases(), state->reading(), state->primary(), u"el/zzz"_s), u"ZZZ"_s);
+    EXPECT_EQ(readingBookName(state->databases(), state->reading(), state->primary(), u"plain"_s), u"plain"_s);
 }
 
 } // namespace

@@ -8,6 +8,9 @@
 namespace qf {
 
 class AppState;
+class DatabaseKeeper;
+class ReadingAudioStore;
+class StateServices;
 class VerseAudio;
 
 class KjvInfoPanel : public QWidget
@@ -15,6 +18,9 @@ class KjvInfoPanel : public QWidget
     Q_OBJECT
 
 public:
+    KjvInfoPanel(const StateServices& texts, const DatabaseKeeper& databases, ReadingAudioStore& store,
+                 VerseAudio& audio, const QStringList& notes, QWidget* parent = nullptr);
+    // For callers not yet given the parts.
     KjvInfoPanel(AppState& state, VerseAudio& audio, const QStringList& notes, QWidget* parent = nullptr);
 };
 

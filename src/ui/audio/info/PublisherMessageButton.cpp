@@ -22,8 +22,9 @@ const QString kMessageKey = u"message:kjv"_s;
 
 } // namespace
 
-PublisherMessageButton::PublisherMessageButton(AppState& state, VerseAudio& audio, const QString& set, QWidget* parent)
-    : QWidget(parent), m_state(state), m_audio(audio),
+PublisherMessageButton::PublisherMessageButton(const StateServices& texts, ReadingAudioStore& store, VerseAudio& audio,
+                                               const QString& set, QWidget* parent)
+    : QWidget(parent), m_texts(texts), m_store(store), m_audio(audio),
       m_button(compactButton(QIcon(), QString(), u"publisher-message-"_s + set, this)),
       m_message(smallText(QString(), u"publisher-message-line-"_s + set, this))
 {
@@ -39,6 +40,11 @@ PublisherMessageButton::PublisherMessageButton(AppState& state, VerseAudio& audi
     follow();
 }
 
+PublisherMessageButton::PublisherMessageButton(AppState& state, VerseAudio& audio, const QString& set, QWidget* parent)
+    : PublisherMessageButton(state, state.readingAudioStore(), audio, set, parent)
+{
+}
+
 void PublisherMessageButton::follow()
 {
     const auto published = m_audio.state();
@@ -49,20 +55,20 @@ void PublisherMessageButton::follow()
                                 : active                   ? AudioIcon::Stop
                                                            : AudioIcon::PlayCircle,
                                 colour, 20));
-    const QString label = m_state.t(active ? u"js.audio_stop"_s : u"js.audio_play_message"_s);
+    const QString label = m_texts.t(active ? u"js.audio_stop"_s : u"js.audio_play_message"_s);
     m_button->setText(label);
     m_button->setToolTip(label);
     m_button->setAccessibleName(label);
-    showAudioMessage(m_message, m_state, *published, kMessageKey);
+    showAudioMessage(m_message, m_texts, *published, kMessageKey);
 }
 
 void PublisherMessageButton::press()
 {
-    if (m_audio.site().isEmpty() && !m_state.readingAudioStore().messageBytes(u"kjv"_s)) {
+    if (m_audio.site().isEmpty() && !m_store.messageBytes(u"kjv"_s)) {
         m_audio.showNoSite(kMessageKey);
         return;
     }
-    m_audio.playMessage(&m_state.readingAudioStore());
+    m_audio.playMessage(&m_store);
 }
 
 } // namespace qf

@@ -11,6 +11,8 @@ class QToolButton;
 namespace qf {
 
 class AppState;
+class ReadingAudioStore;
+class StateServices;
 class VerseAudio;
 
 class PublisherMessageButton : public QWidget
@@ -18,13 +20,17 @@ class PublisherMessageButton : public QWidget
     Q_OBJECT
 
 public:
+    PublisherMessageButton(const StateServices& texts, ReadingAudioStore& store, VerseAudio& audio, const QString& set,
+                           QWidget* parent = nullptr);
+    // For callers not yet given the parts.
     PublisherMessageButton(AppState& state, VerseAudio& audio, const QString& set, QWidget* parent = nullptr);
 
 private:
     void follow();
     void press();
 
-    AppState& m_state;
+    const StateServices& m_texts;
+    ReadingAudioStore& m_store;
     VerseAudio& m_audio;
     QToolButton* m_button;
     QLabel* m_message;

@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "data/audio/playback/VerseAudio.h"
+#include "data/audio/reading/IoReadingAudioStore.h"
 #include "data/scripture/LangDb.h"
 #include "state/AppState.h"
 #include "state/packs/DatabaseKeeper.h"
@@ -17,6 +18,7 @@
 #include "ui/audio/info/KjvInfoPanel.h"
 #include "ui/audio/listen/ListenWord.h"
 #include "ui/audio/listen/ReaderListen.h"
+#include "ui/shell/Openers.h"
 #include "ui/shell/Theme.h"
 #include "ui/shell/sheets/LowerSheet.h"
 
@@ -55,7 +57,8 @@ ListenBar::ListenBar(ReaderListen& listen, QWidget* parent)
     connect(m_play, &QToolButton::clicked, this, [this] { m_listen.listen(); });
     connect(m_stop, &QToolButton::clicked, this, [this] { m_listen.stop(); });
     connect(m_follow, &QToolButton::clicked, this, [this] { m_listen.follow(); });
-    connect(m_info, &QToolButton::clicked, this, [this] { showKjvInfo(this, m_listen.state(), m_listen.audio()); });
+    connect(m_info, &QToolButton::clicked, this,
+            [this] { m_listen.sources().openers.showKjvInfo(this, m_listen.audio()); });
     hide();
 }
 
@@ -65,7 +68,8 @@ void ListenBar::refresh()
         hide();
         return;
     }
-    AppState& state = m_listen.state();
+    const ReaderListenSources& sources = m_listen.sources();
+    const StateServices& texts = sources.texts;
     const auto published = m_listen.audio().state();
     // The theme is read from around the bar: its own fill, set below, would keep the first one.
     const ThemeColors& colours = colorsOf(parentWidget() ? parentWidget() : this);
@@ -77,11 +81,11 @@ void ListenBar::refresh()
     m_painting = false;
 
     const QString own = m_listen.key();
-    showAudioMessage(m_message, state, *published, own);
+    showAudioMessage(m_message, texts, *published, own);
 
     const bool active = m_listen.playingNow();
     QString where;
-    if (LangDb* english = state.databases().lang(u"en"_s))
+    if (LangDb* english = sources.databases.lang(u"en"_s))
         where = english->names().value(m_listen.book());
     if (where.isEmpty())
         where = own.section(u'/', 1, 1);
@@ -101,17 +105,17 @@ void ListenBar::refresh()
     };
     m_pause->setVisible(active);
     m_pause->setIcon(audioIcon(published->loading ? AudioIcon::Ring : AudioIcon::Pause, colours.primary));
-    setTip(m_pause, state.t(u"app.audio_pause"_s));
+    setTip(m_pause, texts.t(u"app.audio_pause"_s));
     m_play->setVisible(!active);
     m_play->setIcon(audioIcon(AudioIcon::Play, colours.primary));
-    setTip(m_play, listenWord(state));
+    setTip(m_play, listenWord(texts));
     m_stop->setIcon(audioIcon(AudioIcon::Stop, colours.primary));
-    setTip(m_stop, state.t(u"js.audio_stop"_s));
+    setTip(m_stop, texts.t(u"js.audio_stop"_s));
     m_follow->setVisible(active && !m_listen.following());
     m_follow->setIcon(audioIcon(AudioIcon::MyLocation, colours.primary));
-    setTip(m_follow, state.t(u"app.ol_follow"_s));
+    setTip(m_follow, texts.t(u"app.ol_follow"_s));
     m_info->setIcon(audioIcon(AudioIcon::Info, colours.primary));
-    setTip(m_info, state.t(u"js.audio_credit"_s));
+    setTip(m_info, texts.t(u"js.audio_credit"_s));
     show();
 }
 
@@ -135,7 +139,7 @@ void showKjvInfo(QWidget* context, AppState& state, VerseAudio& audio)
             auto* holder = new QWidget;
             auto* column = new QVBoxLayout(holder);
             column->setContentsMargins(spacing::page, 0, spacing::page, spacing::page);
-            column->addWidget(new KjvInfoPanel(state, audio, {}, holder));
+            column->addWidget(new KjvInfoPanel(state, state.databases(), state.readingAudioStore(), audio, {}, holder));
             column->addStretch(1);
             scroll->setWidget(holder);
             return scroll;

@@ -18,7 +18,7 @@ class ListenBar : public QFrame
     Q_OBJECT
 
 public:
-    ListenBar(ReaderListen& listen, QWidget* parent = nullptr);
+    explicit ListenBar(ReaderListen& listen, QWidget* parent = nullptr);
 
     // Shows what the listener says now; hidden when it shows no bar.
     void refresh();

@@ -8,6 +8,7 @@
 #include "data/audio/reading/IoReadingAudioStore.h"
 #include "data/records/BookCodes.h"
 #include "data/scripture/LangDb.h"
+#include "data/user/MirrorFields.h"
 #include "platform/net/NetGate.h"
 #include "state/AppState.h"
 #include "state/history/History.h"
@@ -18,6 +19,7 @@
 #include "ui/audio/info/AudioMessage.h"
 #include "ui/audio/listen/ListenBar.h"
 #include "ui/reader/PositionedList.h"
+#include "ui/shell/StateOpeners.h"
 
 using namespace Qt::StringLiterals;
 
@@ -32,11 +34,23 @@ constexpr double kItemAlignment = 0.25;
 
 } // namespace
 
-ReaderListen::ReaderListen(AppState& state, VerseAudio& audio, PositionedList* list, Hooks hooks, QObject* parent)
-    : QObject(parent), m_state(state), m_audio(audio), m_list(list), m_hooks(std::move(hooks))
+ReaderListen::ReaderListen(ReaderListenSources sources, VerseAudio& audio, PositionedList* list, Hooks hooks,
+                           QObject* parent)
+    : QObject(parent), m_sources(std::move(sources)), m_audio(audio), m_list(list), m_hooks(std::move(hooks))
 {
     m_follow.beforeScroll = m_hooks.beforeScroll;
     connect(&m_audio, &VerseAudio::stateChanged, this, &ReaderListen::onAudio);
+}
+
+ReaderListen::ReaderListen(AppState& state, VerseAudio& audio, PositionedList* list, Hooks hooks, QObject* parent)
+    : ReaderListen(ReaderListenSources{.texts = state,
+                                       .fields = state.fields(),
+                                       .databases = state.databases(),
+                                       .store = state.readingAudioStore(),
+                                       .openers = StateOpeners::of(state),
+                                       .spot = [&state] { return readerSpotOf(state); }},
+                   audio, list, std::move(hooks), parent)
+{
 }
 
 ReaderListen::~ReaderListen()
@@ -52,15 +66,20 @@ ReaderListen::~ReaderListen()
     }
 }
 
-bool ReaderListen::offered(const AppState& state)
+bool ReaderListen::offered(const DatabaseKeeper& databases, const MirrorFields& fields)
 {
-    return KjvSwitch::on() && state.databases().lang(u"en"_s) &&
-           (state.primary() == u"en"_s || state.parallel().contains(u"en"_s));
+    return KjvSwitch::on() && databases.lang(u"en"_s) &&
+           (fields.primary == u"en"_s || fields.parallel.contains(u"en"_s));
 }
 
-std::optional<std::pair<int, int>> ReaderListen::nextKjvChapter(AppState& state, int book, int chapter)
+bool ReaderListen::offered(const AppState& state)
 {
-    LangDb* english = state.databases().lang(u"en"_s);
+    return offered(state.databases(), state.fields());
+}
+
+std::optional<std::pair<int, int>> ReaderListen::nextKjvChapter(const DatabaseKeeper& databases, int book, int chapter)
+{
+    LangDb* english = databases.lang(u"en"_s);
     if (!english)
         return std::nullopt;
     const QList<int> chapters = english->chapters(book);
@@ -104,7 +123,7 @@ bool ReaderListen::barShown() const
 void ReaderListen::listen(std::optional<Ref> from)
 {
     const bool resume = !from && m_keptVerse;
-    const Ref place = from ? *from : resume ? Ref{m_book, m_chapter, *m_keptVerse} : readerKjv(readerSpotOf(m_state));
+    const Ref place = from ? *from : resume ? Ref{m_book, m_chapter, *m_keptVerse} : readerKjv(m_sources.spot());
     const std::optional<QString> code = verseAudioBookCode(place.book);
     if (!code)
         return;
@@ -123,7 +142,7 @@ void ReaderListen::listen(std::optional<Ref> from)
     const auto published = m_audio.state();
     if (published->activeFor(now))
         m_audio.stop();
-    if (unreachable(m_audio, m_state.readingAudioStore(), u"kjv"_s, m_bookCode, m_chapter)) {
+    if (unreachable(m_audio, m_sources.store, u"kjv"_s, m_bookCode, m_chapter)) {
         m_audio.showNoSite(now);
         redraw();
         return;
@@ -155,16 +174,16 @@ void ReaderListen::play(int verse, std::optional<double> time, bool withAnnounce
         if (self)
             self->preloadNext(b, c);
     };
-    m_audio.playChapter(request, &m_state.readingAudioStore());
+    m_audio.playChapter(request, &m_sources.store);
 }
 
 void ReaderListen::continueAfter(int book, int chapter, std::function<void(bool)> answer)
 {
-    if (book != m_book || chapter != m_chapter || !offered(m_state)) {
+    if (book != m_book || chapter != m_chapter || !offered(m_sources.databases, m_sources.fields)) {
         answer(false);
         return;
     }
-    const std::optional<std::pair<int, int>> next = nextKjvChapter(m_state, book, chapter);
+    const std::optional<std::pair<int, int>> next = nextKjvChapter(m_sources.databases, book, chapter);
     const std::optional<QString> code = next ? verseAudioBookCode(next->first) : std::nullopt;
     if (!next || !code) {
         answer(false);
@@ -173,7 +192,7 @@ void ReaderListen::continueAfter(int book, int chapter, std::function<void(bool)
     if (NetGate::instance().offline()) {
         std::optional<QString> text;
         try {
-            text = m_state.readingAudioStore().timingText(u"kjv"_s, *code, next->second);
+            text = m_sources.store.timingText(u"kjv"_s, *code, next->second);
         } catch (...) {
             // An unreadable stored timing counts as not on this device.
             text.reset();
@@ -204,10 +223,10 @@ void ReaderListen::preloadNext(int book, int chapter)
 {
     if (NetGate::instance().offline())
         return;
-    const std::optional<std::pair<int, int>> next = nextKjvChapter(m_state, book, chapter);
+    const std::optional<std::pair<int, int>> next = nextKjvChapter(m_sources.databases, book, chapter);
     const std::optional<QString> code = next ? verseAudioBookCode(next->first) : std::nullopt;
     if (next && code)
-        m_audio.timing(u"kjv"_s, *code, next->second, &m_state.readingAudioStore(), [](AudioResult<TimingPtr>) {});
+        m_audio.timing(u"kjv"_s, *code, next->second, &m_sources.store, [](AudioResult<TimingPtr>) {});
 }
 
 void ReaderListen::pause()

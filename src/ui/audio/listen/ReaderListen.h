@@ -25,9 +25,26 @@ class QWidget;
 namespace qf {
 
 class AppState;
+class DatabaseKeeper;
 class ListenBar;
+class Openers;
 class PositionedList;
+class ReadingAudioStore;
+class StateServices;
 class VerseAudio;
+struct MirrorFields;
+struct ReaderSpot;
+
+// What the listener reads and opens.
+struct ReaderListenSources
+{
+    const StateServices& texts;
+    const MirrorFields& fields;
+    const DatabaseKeeper& databases;
+    ReadingAudioStore& store;
+    Openers& openers;
+    std::function<ReaderSpot()> spot; // where the reader is now
+};
 
 class ReaderListen : public QObject
 {
@@ -43,14 +60,19 @@ public:
         std::function<void()> beforeScroll;            // counts a follow step as a move by hand
     };
 
+    ReaderListen(ReaderListenSources sources, VerseAudio& audio, PositionedList* list, Hooks hooks,
+                 QObject* parent = nullptr);
+    // For callers not yet given the parts.
     ReaderListen(AppState& state, VerseAudio& audio, PositionedList* list, Hooks hooks, QObject* parent = nullptr);
     // Stops the own chapter, clears its message and lets the screen sleep.
     ~ReaderListen() override;
 
     // King James readings are on and "en" is open as the primary or a parallel language.
+    static bool offered(const DatabaseKeeper& databases, const MirrorFields& fields);
+    // For callers not yet given the parts.
     static bool offered(const AppState& state);
     // The chapter after this one in the English edition (skipping books it lacks); nothing at the end.
-    static std::optional<std::pair<int, int>> nextKjvChapter(AppState& state, int book, int chapter);
+    static std::optional<std::pair<int, int>> nextKjvChapter(const DatabaseKeeper& databases, int book, int chapter);
 
     // From `from`, else the pause point, else where the reader is.
     void listen(std::optional<Ref> from = std::nullopt);
@@ -86,7 +108,7 @@ public:
     // The minimum height of the lit box when it is measured (1.55 × the Bible text size).
     double lineHeight = 28.0;
 
-    AppState& state() const { return m_state; }
+    const ReaderListenSources& sources() const { return m_sources; }
     VerseAudio& audio() const { return m_audio; }
 
 private:
@@ -98,7 +120,7 @@ private:
     bool mine() const;
     void redraw();
 
-    AppState& m_state;
+    ReaderListenSources m_sources;
     VerseAudio& m_audio;
     PositionedList* m_list;
     Hooks m_hooks;

@@ -7,7 +7,8 @@
 #include <QVBoxLayout>
 
 #include "data/audio/reading/ReadingDownloads.h"
-#include "state/AppState.h"
+#include "data/user/MirrorFields.h"
+#include "state/StateServices.h"
 #include "ui/audio/AudioButtons.h"
 #include "ui/audio/ReadingAudioSection.h"
 #include "ui/shell/Theme.h"
@@ -16,8 +17,10 @@ using namespace Qt::StringLiterals;
 
 namespace qf {
 
-ReadingRunLine::ReadingRunLine(AppState& state, ReadingDownloads& downloads, QWidget* parent)
-    : QWidget(parent), m_state(state), m_downloads(downloads), m_text(new QLabel(this)), m_stop(new QPushButton(this)),
+ReadingRunLine::ReadingRunLine(const StateServices& texts, const DatabaseKeeper& databases, const Reading& reading,
+                               const MirrorFields& fields, ReadingDownloads& downloads, QWidget* parent)
+    : QWidget(parent), m_texts(texts), m_databases(databases), m_reading(reading), m_fields(fields),
+      m_downloads(downloads), m_text(new QLabel(this)), m_stop(new QPushButton(this)),
       m_progress(new QProgressBar(this))
 {
     setObjectName(u"reading-run-line"_s);
@@ -47,18 +50,18 @@ void ReadingRunLine::refresh()
         hide();
         return;
     }
-    const QString name = readingBookName(m_state, *m_downloads.current());
+    const QString name = readingBookName(m_databases, m_reading, m_fields.primary, *m_downloads.current());
     QString text = m_downloads.chapter() >= 1 && m_downloads.chapters() >= 1
-                       ? m_state.t(u"app.reading_downloading_chapter"_s,
+                       ? m_texts.t(u"app.reading_downloading_chapter"_s,
                                    TextParams{{u"name"_s, name},
                                               {u"c"_s, QString::number(m_downloads.chapter())},
                                               {u"n"_s, QString::number(m_downloads.chapters())}})
-                       : m_state.t(u"app.reading_downloading"_s, TextParams{{u"name"_s, name}});
+                       : m_texts.t(u"app.reading_downloading"_s, TextParams{{u"name"_s, name}});
     if (!m_downloads.queue().isEmpty())
-        text += u"  ·  "_s + m_state.t(u"app.reading_more_after"_s,
+        text += u"  ·  "_s + m_texts.t(u"app.reading_more_after"_s,
                                        TextParams{{u"n"_s, QString::number(m_downloads.queue().size())}});
     m_text->setText(text);
-    m_stop->setText(m_state.t(u"js.audio_stop"_s));
+    m_stop->setText(m_texts.t(u"js.audio_stop"_s));
     const qint64 total = m_downloads.total();
     m_progress->setRange(0, total > 0 ? 1000 : 0);
     m_progress->setValue(total > 0 ? int(1000 * m_downloads.done() / total) : 0);

@@ -10,20 +10,28 @@ class QPushButton;
 
 namespace qf {
 
-class AppState;
+class DatabaseKeeper;
+class Reading;
 class ReadingDownloads;
+class StateServices;
+struct MirrorFields;
 
 class ReadingRunLine : public QWidget
 {
     Q_OBJECT
 
 public:
-    ReadingRunLine(AppState& state, ReadingDownloads& downloads, QWidget* parent = nullptr);
+    // The book names are those of the primary edition (`fields`), else of the one `reading` holds.
+    ReadingRunLine(const StateServices& texts, const DatabaseKeeper& databases, const Reading& reading,
+                   const MirrorFields& fields, ReadingDownloads& downloads, QWidget* parent = nullptr);
 
     void refresh();
 
 private:
-    AppState& m_state;
+    const StateServices& m_texts;
+    const DatabaseKeeper& m_databases;
+    const Reading& m_reading;
+    const MirrorFields& m_fields;
     ReadingDownloads& m_downloads;
     QLabel* m_text;
     QPushButton* m_stop;
