@@ -12,6 +12,7 @@
 #include "state/AppState.h"
 #include "support/StartedStack.h"
 #include "ui/tags/TagsScreen.h"
+#include "ui/tags/TagsScreenOpener.h"
 
 using namespace Qt::StringLiterals;
 
@@ -57,7 +58,7 @@ void tagsTabFirstPaint(benchmark::State& run)
         run.PauseTiming();
         rig.settle();
         run.ResumeTiming();
-        auto* tab = new qf::TagsScreen(*rig.state);
+        auto* tab = new qf::TagsScreen(qf::tagsScreenSources(*rig.state));
         rig.stack->push(tab);
         tab->rebuild();
         rig.paint();
@@ -73,7 +74,7 @@ void openTagOfAThousand(benchmark::State& run)
         return;
     }
     const qint64 tag = fillTags(*rig.state->user(), 1, 1000).first();
-    auto* tab = new qf::TagsScreen(*rig.state);
+    auto* tab = new qf::TagsScreen(qf::tagsScreenSources(*rig.state));
     rig.stack->push(tab);
     tab->rebuild();
     rig.paint();
@@ -98,7 +99,7 @@ void dropInTheOwnOrder(benchmark::State& run)
     qf::UserStore& user = *rig.state->user();
     const qint64 tag = fillTags(user, 1, 1000).first();
     user.setTagSort(tag, u"custom"_s);
-    auto* tab = new qf::TagsScreen(*rig.state);
+    auto* tab = new qf::TagsScreen(qf::tagsScreenSources(*rig.state));
     rig.stack->push(tab);
     tab->rebuild();
     tab->toggleTag(tag);

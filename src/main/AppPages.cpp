@@ -24,6 +24,7 @@
 #include "ui/settings/SettingsScreen.h"
 #include "ui/shell/start/StartErrorPage.h"
 #include "ui/tags/TagsScreen.h"
+#include "ui/tags/TagsScreenOpener.h"
 #include "ui/topics/TopicsScreen.h"
 
 using namespace Qt::StringLiterals;
@@ -43,7 +44,7 @@ ShellPages appPages(AppState& state)
         search->rebuild();
         return search;
     };
-    pages.tags = [&state](QWidget* parent) -> QWidget* { return new TagsScreen(state, parent); };
+    pages.tags = [&state](QWidget* parent) -> QWidget* { return new TagsScreen(tagsScreenSources(state), parent); };
     pages.topics = [&state](QWidget* parent) -> QWidget* { return new TopicsScreen(state, parent); };
     pages.history = [&state](QWidget* parent) -> QWidget* { return new HistoryScreen(state, parent); };
     pages.historyStep = [](QWidget* context, AppState& at, int step) { return historyStep(context, at, step); };

@@ -3,10 +3,7 @@
 #include "data/quote/QuoteDepths.h"
 #include "data/scripture/LangDb.h"
 #include "platform/Guarded.h"
-#include "state/AppState.h"
-#include "state/reading/QuoteInput.h"
 #include "state/reading/Reading.h"
-#include "ui/history/HistoryTexts.h"
 #include "ui/verse/VerseRefs.h"
 
 using namespace Qt::StringLiterals;
@@ -32,12 +29,12 @@ QString entryKey(const TaggedVerse& entry)
     return key + u'-' + place(b);
 }
 
-HistoryEntry tagVerseAsEntry(AppState& state, const TaggedVerse& entry)
+HistoryEntry tagVerseAsEntry(const Reading& reading, const QString& primary, const TaggedVerse& entry)
 {
     HistoryEntry line;
     line.id = 0;
     line.time = entry.time;
-    const QString lang = entry.lang.isEmpty() ? state.primary() : entry.lang;
+    const QString lang = entry.lang.isEmpty() ? primary : entry.lang;
     if (entry.kind == u"strongs"_s) {
         line.kind = HistoryKind::Strongs;
         line.extra = entry.key;
@@ -51,11 +48,11 @@ HistoryEntry tagVerseAsEntry(AppState& state, const TaggedVerse& entry)
         return line;
     }
     line.kind = HistoryKind::Read;
-    line.lang = state.primary();
+    line.lang = primary;
     line.kjv = entry.from;
     line.native = entry.from;
     guarded(u"tag entry place"_s, [&] {
-        if (LangDb* edition = state.reading().lang())
+        if (LangDb* edition = reading.lang())
             if (const std::optional<Unit> unit = edition->holder(entry.from))
                 line.native = unit->ref;
     });
@@ -65,16 +62,17 @@ HistoryEntry tagVerseAsEntry(AppState& state, const TaggedVerse& entry)
     return line;
 }
 
-QString tagTextLine(AppState& state, const HistoryEntry& entry, const QString& note, QuoteDepths& depths)
+QString tagTextLine(const Reading& reading, const TagEntryTexts& texts, const HistoryEntry& entry, const QString& note,
+                    QuoteDepths& depths)
 {
-    const QString line = historyVerseLine(state, entry);
+    const QString line = texts.verseLine(entry);
     QString text;
     if (entry.kjv) {
         guarded(u"tag copy"_s, [&] {
-            if (LangDb* edition = state.reading().lang()) {
+            if (LangDb* edition = reading.lang()) {
                 const QList<Unit> units =
                     spanUnits(*edition, *entry.kjv, entry.kjvTo.value_or(*entry.kjv), std::nullopt);
-                text = formatVerses(state, *edition, units, &depths).text;
+                text = texts.quote(*edition, units, depths);
             }
         });
     }

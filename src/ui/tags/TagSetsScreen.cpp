@@ -23,8 +23,8 @@
 #include "platform/ErrorReport.h"
 #include "platform/Guarded.h"
 #include "platform/host/Clipboard.h"
-#include "state/AppState.h"
 #include "state/Lifecycle.h"
+#include "state/StateServices.h"
 #include "state/bookmarks/Tags.h"
 #include "state/reading/Reading.h"
 #include "ui/shell/Messenger.h"
@@ -43,29 +43,20 @@ constexpr int kNameLimit = 60;
 
 } // namespace
 
-void pushTagSetsPage(QWidget* context, AppState& state, TagSetFiles files)
-{
-    PageStack* stack = PageStack::of(context);
-    if (!stack)
-        return;
-    auto* page = new TagSetsScreen(state, std::move(files));
-    stack->push(page);
-}
-
-TagSetsScreen::TagSetsScreen(AppState& state, TagSetFiles files, QWidget* parent)
-    : QWidget(parent), m_state(state), m_files(std::move(files)), m_body(new QVBoxLayout(this))
+TagSetsScreen::TagSetsScreen(TagSetsSources sources, TagSetFiles files, QWidget* parent)
+    : QWidget(parent), m_sources(std::move(sources)), m_files(std::move(files)), m_body(new QVBoxLayout(this))
 {
     setObjectName(u"tagsets-page"_s);
     m_body->setContentsMargins(0, 0, 0, 0);
     m_body->setSpacing(0);
-    auto* bar = new PageBar(state, state.t(u"app.tagset_title"_s), this);
+    auto* bar = new PageBar(m_sources.texts, m_sources.texts.t(u"app.tagset_title"_s), this);
     m_body->addWidget(bar);
     const auto follow = [this] {
         if (isVisible())
             rebuild();
     };
-    connect(&m_state.tags(), &Tags::tagsChanged, this, follow);
-    connect(&m_state.reading(), &Reading::languagesChanged, this, follow);
+    connect(&m_sources.tags, &Tags::tagsChanged, this, follow);
+    connect(&m_sources.reading, &Reading::languagesChanged, this, follow);
     rebuild();
 }
 
@@ -76,7 +67,7 @@ QString TagSetsScreen::exportName(const QDateTime& now)
 
 void TagSetsScreen::rebuild()
 {
-    Tags& facet = m_state.tags();
+    Tags& facet = m_sources.tags;
     if (!facet.open())
         return;
     QList<UserTag> tags;
@@ -101,7 +92,7 @@ void TagSetsScreen::rebuild()
     m_content = scroll;
     m_body->addWidget(scroll, 1);
 
-    auto* choose = wrappedPlainLabel(m_state.t(u"app.tagset_choose"_s), inner);
+    auto* choose = wrappedPlainLabel(m_sources.texts.t(u"app.tagset_choose"_s), inner);
     QFont title = choose->font();
     title.setPointSizeF(title.pointSizeF() * 1.15);
     title.setWeight(QFont::Medium);
@@ -111,7 +102,7 @@ void TagSetsScreen::rebuild()
     bool allChosen = !tags.isEmpty();
     for (const UserTag& tag : std::as_const(tags))
         allChosen = allChosen && m_chosen.contains(tag.name);
-    auto* all = new QCheckBox(m_state.t(u"app.all"_s), inner);
+    auto* all = new QCheckBox(m_sources.texts.t(u"app.all"_s), inner);
     all->setObjectName(u"tagset-all"_s);
     all->setChecked(allChosen);
     connect(all, &QCheckBox::clicked, this, [this, tags](bool on) {
@@ -138,14 +129,14 @@ void TagSetsScreen::rebuild()
     }
 
     column->addSpacing(8);
-    column->addWidget(wrappedPlainLabel(m_state.t(u"app.tagset_by"_s), inner));
+    column->addWidget(wrappedPlainLabel(m_sources.texts.t(u"app.tagset_by"_s), inner));
     auto* by = new QLineEdit(m_by, inner);
     by->setObjectName(u"tagset-by"_s);
     by->setMaxLength(kNameLimit);
     connect(by, &QLineEdit::textEdited, this, [this](const QString& text) { m_by = text; });
     column->addWidget(by);
 
-    auto* exportButton = new QPushButton(m_state.t(u"app.tagset_export"_s), inner);
+    auto* exportButton = new QPushButton(m_sources.texts.t(u"app.tagset_export"_s), inner);
     exportButton->setObjectName(u"tagset-export"_s);
     exportButton->setDefault(true);
     exportButton->setEnabled(!m_chosen.isEmpty());
@@ -154,11 +145,11 @@ void TagSetsScreen::rebuild()
 
     column->addSpacing(32);
     auto* row = new QHBoxLayout;
-    auto* importButton = new QPushButton(m_state.t(u"app.tagset_import"_s), inner);
+    auto* importButton = new QPushButton(m_sources.texts.t(u"app.tagset_import"_s), inner);
     importButton->setObjectName(u"tagset-import"_s);
     connect(importButton, &QPushButton::clicked, this, [this] { importFile(); });
     row->addWidget(importButton);
-    auto* paste = new QPushButton(m_state.t(u"app.tagset_paste"_s), inner);
+    auto* paste = new QPushButton(m_sources.texts.t(u"app.tagset_paste"_s), inner);
     paste->setObjectName(u"tagset-paste"_s);
     connect(paste, &QPushButton::clicked, this, [this] { importClipboard(); });
     row->addWidget(paste);
@@ -179,7 +170,7 @@ void TagSetsScreen::rebuild()
         lines->addWidget(name);
         if (!set.by.isEmpty())
             lines->addWidget(
-                wrappedPlainLabel(m_state.t(u"app.tagset_from"_s, TextParams{{u"name"_s, set.by}}), block));
+                wrappedPlainLabel(m_sources.texts.t(u"app.tagset_from"_s, TextParams{{u"name"_s, set.by}}), block));
         QStringList sent;
         for (const auto& [id, sentName] : set.tags)
             sent << sentName;
@@ -192,14 +183,14 @@ void TagSetsScreen::rebuild()
         auto* buttons = new QHBoxLayout;
         buttons->setSpacing(8);
         auto add = [&](const QString& key, const QString& textKey, std::function<void()> run) {
-            auto* button = new QPushButton(m_state.t(textKey), block);
+            auto* button = new QPushButton(m_sources.texts.t(textKey), block);
             button->setObjectName(key + QString::number(i));
             button->setFlat(true);
             connect(button, &QPushButton::clicked, this, std::move(run));
             buttons->addWidget(button);
         };
-        add(u"tagset-keep-"_s, u"app.tagset_keep"_s, [this, i] { act([this, i] { m_state.tags().keepSet(i); }); });
-        add(u"tagset-merge-"_s, u"app.tagset_merge"_s, [this, i] { act([this, i] { m_state.tags().mergeSet(i); }); });
+        add(u"tagset-keep-"_s, u"app.tagset_keep"_s, [this, i] { act([this, i] { m_sources.tags.keepSet(i); }); });
+        add(u"tagset-merge-"_s, u"app.tagset_merge"_s, [this, i] { act([this, i] { m_sources.tags.mergeSet(i); }); });
         add(u"tagset-remove-"_s, u"app.tagset_remove"_s, [this, i] { askRemove(i); });
         buttons->addStretch(1);
         lines->addLayout(buttons);
@@ -210,32 +201,32 @@ void TagSetsScreen::rebuild()
 
 void TagSetsScreen::exportChosen()
 {
-    if (!m_state.tags().open() || m_chosen.isEmpty())
+    if (!m_sources.tags.open() || m_chosen.isEmpty())
         return;
-    m_state.lifecycle().saveUserData(true);
+    m_sources.lifecycle.saveUserData(true);
     QString text;
     try {
-        text = m_state.tags().exportSet(m_by, m_chosen).value_or(QString());
+        text = m_sources.tags.exportSet(m_by, m_chosen).value_or(QString());
     } catch (const std::exception& error) {
         reportException(error, u"tag set export"_s);
-        say(m_state.t(u"app.copy_failed"_s));
+        say(m_sources.texts.t(u"app.copy_failed"_s));
         return;
     }
     QPointer<TagSetsScreen> self(this);
     auto fallBack = [self, text] {
         if (!self)
             return;
-        self->say(self->m_state.t(copyPlain(text) ? u"app.copied"_s : u"app.copy_failed"_s));
+        self->say(self->m_sources.texts.t(copyPlain(text) ? u"app.copied"_s : u"app.copy_failed"_s));
     };
     if (!m_files.save) {
         fallBack();
         return;
     }
-    m_files.save(exportName(m_state.now()), text.toUtf8(), this, [self, fallBack](TagSetFiles::Saved saved) {
+    m_files.save(exportName(m_sources.now()), text.toUtf8(), this, [self, fallBack](TagSetFiles::Saved saved) {
         if (!self || saved == TagSetFiles::Saved::Cancelled)
             return;
         if (saved == TagSetFiles::Saved::Written)
-            self->say(self->m_state.t(u"app.saved_file"_s));
+            self->say(self->m_sources.texts.t(u"app.saved_file"_s));
         else
             fallBack();
     });
@@ -246,20 +237,20 @@ void TagSetsScreen::importFile()
     QPointer<TagSetsScreen> self(this);
     if (!m_files.open) {
         // Without a file dialog a file cannot be read; the clipboard stays its own action.
-        say(m_state.t(u"app.import_failed"_s));
+        say(m_sources.texts.t(u"app.import_failed"_s));
         return;
     }
     m_files.open(kTagSetMaxBytes, this, [self](TagSetFiles::Opened opened) {
         if (!self)
             return;
         if (opened.failed) {
-            self->say(self->m_state.t(u"app.import_failed"_s));
+            self->say(self->m_sources.texts.t(u"app.import_failed"_s));
             return;
         }
         if (!opened.name)
             return;
         if (!importableName(*opened.name) || opened.bytes.size() > kTagSetMaxBytes) {
-            self->say(self->m_state.t(u"app.import_failed"_s));
+            self->say(self->m_sources.texts.t(u"app.import_failed"_s));
             return;
         }
         self->askImport(QString::fromUtf8(opened.bytes));
@@ -271,7 +262,7 @@ void TagSetsScreen::importClipboard()
     const QString text = QGuiApplication::clipboard()->text();
     if (text.isEmpty())
         return;
-    askImport(text, m_state.t(u"app.tagset_pasted"_s));
+    askImport(text, m_sources.texts.t(u"app.tagset_pasted"_s));
 }
 
 void TagSetsScreen::askImport(const QString& text, const QString& from)
@@ -279,7 +270,7 @@ void TagSetsScreen::askImport(const QString& text, const QString& from)
     const QString sender = TagSetFile::tagSetBy(text);
     auto* dialog = new QDialog(this);
     dialog->setObjectName(u"tagset-import-dialog"_s);
-    dialog->setWindowTitle(m_state.t(u"app.tagset_import"_s));
+    dialog->setWindowTitle(m_sources.texts.t(u"app.tagset_import"_s));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     auto* column = new QVBoxLayout(dialog);
     if (!from.isEmpty()) {
@@ -288,20 +279,21 @@ void TagSetsScreen::askImport(const QString& text, const QString& from)
         column->addWidget(where);
     }
     if (!sender.isEmpty()) {
-        auto* line = wrappedPlainLabel(m_state.t(u"app.tagset_from"_s, TextParams{{u"name"_s, sender}}), dialog);
+        auto* line =
+            wrappedPlainLabel(m_sources.texts.t(u"app.tagset_from"_s, TextParams{{u"name"_s, sender}}), dialog);
         line->setObjectName(u"tagset-from"_s);
         column->addWidget(line);
     }
-    column->addWidget(wrappedPlainLabel(m_state.t(u"app.tagset_set_name"_s), dialog));
+    column->addWidget(wrappedPlainLabel(m_sources.texts.t(u"app.tagset_set_name"_s), dialog));
     auto* name = new QLineEdit(sender, dialog);
     name->setObjectName(u"tagset-name"_s);
     name->setMaxLength(kNameLimit);
     column->addWidget(name);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    auto* cancel = new QPushButton(m_state.t(u"app.cancel"_s), dialog);
+    auto* cancel = new QPushButton(m_sources.texts.t(u"app.cancel"_s), dialog);
     cancel->setObjectName(u"tagset-import-cancel"_s);
-    auto* ok = new QPushButton(m_state.t(u"app.tagset_import"_s), dialog);
+    auto* ok = new QPushButton(m_sources.texts.t(u"app.tagset_import"_s), dialog);
     ok->setObjectName(u"tagset-import-ok"_s);
     ok->setDefault(true);
     buttons->addWidget(cancel);
@@ -312,13 +304,13 @@ void TagSetsScreen::askImport(const QString& text, const QString& from)
     connect(ok, &QPushButton::clicked, dialog, [self, dialog, name, text] {
         const QString setName = name->text();
         dialog->accept();
-        if (!self || !self->m_state.tags().open())
+        if (!self || !self->m_sources.tags.open())
             return;
         try {
-            self->m_state.tags().importSet(text, setName);
+            self->m_sources.tags.importSet(text, setName);
         } catch (const std::exception&) {
             // Not a tag-set or backup file of this program: nothing was written.
-            self->say(self->m_state.t(u"app.import_failed"_s));
+            self->say(self->m_sources.texts.t(u"app.import_failed"_s));
             return;
         }
         self->rebuild();
@@ -328,7 +320,7 @@ void TagSetsScreen::askImport(const QString& text, const QString& from)
 
 void TagSetsScreen::act(const std::function<void()>& step)
 {
-    if (!m_state.tags().open())
+    if (!m_sources.tags.open())
         return;
     guarded(u"tag set"_s, step);
     rebuild();
@@ -336,20 +328,20 @@ void TagSetsScreen::act(const std::function<void()>& step)
 
 void TagSetsScreen::askRemove(qsizetype index)
 {
-    auto* box = new QMessageBox(QMessageBox::Question, m_state.t(u"app.tagset_remove_ask"_s),
-                                m_state.t(u"app.tagset_remove_ask"_s), QMessageBox::NoButton, this);
+    auto* box = new QMessageBox(QMessageBox::Question, m_sources.texts.t(u"app.tagset_remove_ask"_s),
+                                m_sources.texts.t(u"app.tagset_remove_ask"_s), QMessageBox::NoButton, this);
     box->setObjectName(u"tagset-remove-confirm"_s);
     box->setTextFormat(Qt::PlainText);
     box->setAttribute(Qt::WA_DeleteOnClose);
-    QPushButton* cancel = box->addButton(m_state.t(u"app.cancel"_s), QMessageBox::RejectRole);
+    QPushButton* cancel = box->addButton(m_sources.texts.t(u"app.cancel"_s), QMessageBox::RejectRole);
     cancel->setObjectName(u"tagset-remove-cancel"_s);
-    QPushButton* yes = box->addButton(m_state.t(u"app.tagset_remove"_s), QMessageBox::AcceptRole);
+    QPushButton* yes = box->addButton(m_sources.texts.t(u"app.tagset_remove"_s), QMessageBox::AcceptRole);
     yes->setObjectName(u"tagset-remove-yes"_s);
     box->setDefaultButton(cancel);
     QPointer<TagSetsScreen> self(this);
     connect(yes, &QPushButton::clicked, this, [self, index] {
         if (self)
-            self->act([self, index] { self->m_state.tags().removeSet(index); });
+            self->act([self, index] { self->m_sources.tags.removeSet(index); });
     });
     box->open();
 }

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QSet>
 #include <QString>
 #include <QWidget>
@@ -17,6 +18,20 @@ class QVBoxLayout;
 namespace qf {
 
 class AppState;
+class Lifecycle;
+class Reading;
+class StateServices;
+class Tags;
+
+// What the page reads and changes.
+struct TagSetsSources
+{
+    Tags& tags;
+    Reading& reading; // the book names are the primary edition's
+    const StateServices& texts;
+    Lifecycle& lifecycle; // saves the user data before an export
+    std::function<QDateTime()> now;
+};
 
 // How the page reaches files; an empty function means this copy cannot show that dialog.
 struct TagSetFiles
@@ -46,13 +61,15 @@ inline constexpr qint64 kTagSetMaxBytes = 8 * 1024 * 1024;
 // Pushes the page onto the page stack above `context`; `files` empty where this copy has no file
 // dialogs (the export then goes to the clipboard).
 void pushTagSetsPage(QWidget* context, AppState& state, TagSetFiles files = {});
+// The page's parts, taken out of the program's state.
+TagSetsSources tagSetsSources(AppState& state);
 
 class TagSetsScreen : public QWidget
 {
     Q_OBJECT
 
 public:
-    TagSetsScreen(AppState& state, TagSetFiles files, QWidget* parent = nullptr);
+    TagSetsScreen(TagSetsSources sources, TagSetFiles files, QWidget* parent = nullptr);
 
     void rebuild();
 
@@ -70,7 +87,7 @@ private:
     void askRemove(qsizetype index);
     void say(const QString& message);
 
-    AppState& m_state;
+    TagSetsSources m_sources;
     TagSetFiles m_files;
     QSet<QString> m_chosen;
     QString m_by;

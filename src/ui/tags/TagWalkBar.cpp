@@ -71,19 +71,19 @@ QColor walkColour(const TagWalk& walk)
 
 } // namespace
 
-void startWalkSaying(QWidget* context, AppState& state, qint64 tagId)
+void startWalkSaying(QWidget* context, Bookmarks& bookmarks, ViewState& view, const StateServices& texts, qint64 tagId)
 {
     Messenger* messenger = context ? Messenger::of(context) : nullptr;
     std::optional<TagWalk> walk;
-    guarded(u"tag walk"_s, [&] { walk = state.bookmarks().startWalk(tagId); });
-    state.view().setTab(Tab::Reader);
+    guarded(u"tag walk"_s, [&] { walk = bookmarks.startWalk(tagId); });
+    view.setTab(Tab::Reader);
     if (!walk && messenger)
-        messenger->say(state.t(u"app.walk_none"_s));
+        messenger->say(texts.t(u"app.walk_none"_s));
 }
 
-QString walkRef(AppState& state, const TaggedVerse& entry)
+QString walkRef(const Reading& reading, const TaggedVerse& entry)
 {
-    LangDb* edition = state.reading().lang();
+    LangDb* edition = reading.lang();
     if (!edition)
         return {};
     auto placeOf = [edition](const Ref& kjv) {
@@ -102,10 +102,15 @@ QString walkRef(AppState& state, const TaggedVerse& entry)
     return first + u'-' + QString::number(b.verse);
 }
 
-TagWalkBar::TagWalkBar(AppState& state, QWidget* parent)
-    : QWidget(parent), m_state(state), m_said(new QLabel(this)), m_noteScroll(new QScrollArea(this)),
-      m_note(new QLabel), m_back(new QToolButton(this)), m_forward(new QToolButton(this)),
-      m_stop(new QToolButton(this)), m_ref(new QLabel(this)), m_dot(new Dot(this)), m_count(new QLabel(this))
+TagWalkBar::TagWalkBar(AppState& state, QWidget* parent) : TagWalkBar(state.bookmarks(), state.reading(), state, parent)
+{
+}
+
+TagWalkBar::TagWalkBar(Bookmarks& bookmarks, const Reading& reading, const StateServices& texts, QWidget* parent)
+    : QWidget(parent), m_bookmarks(bookmarks), m_reading(reading), m_texts(texts), m_said(new QLabel(this)),
+      m_noteScroll(new QScrollArea(this)), m_note(new QLabel), m_back(new QToolButton(this)),
+      m_forward(new QToolButton(this)), m_stop(new QToolButton(this)), m_ref(new QLabel(this)), m_dot(new Dot(this)),
+      m_count(new QLabel(this))
 {
     setObjectName(u"walk-bar"_s);
     setAutoFillBackground(true);
@@ -153,10 +158,10 @@ TagWalkBar::TagWalkBar(AppState& state, QWidget* parent)
     }
     m_stop->setIconSize(QSize(24, 24));
     connect(m_back, &QToolButton::clicked, this,
-            [this] { guarded(u"tag walk back"_s, [this] { m_state.bookmarks().walkStep(-1); }); });
+            [this] { guarded(u"tag walk back"_s, [this] { m_bookmarks.walkStep(-1); }); });
     connect(m_forward, &QToolButton::clicked, this,
-            [this] { guarded(u"tag walk forward"_s, [this] { m_state.bookmarks().walkStep(1); }); });
-    connect(m_stop, &QToolButton::clicked, this, [this] { m_state.bookmarks().stopWalk(); });
+            [this] { guarded(u"tag walk forward"_s, [this] { m_bookmarks.walkStep(1); }); });
+    connect(m_stop, &QToolButton::clicked, this, [this] { m_bookmarks.stopWalk(); });
 
     auto* centre = new QVBoxLayout;
     centre->setSpacing(2);
@@ -195,7 +200,7 @@ TagWalkBar::TagWalkBar(AppState& state, QWidget* parent)
 
 void TagWalkBar::refresh()
 {
-    const std::optional<TagWalk>& walk = m_state.bookmarks().walk();
+    const std::optional<TagWalk>& walk = m_bookmarks.walk();
     setVisible(walk.has_value());
     if (!walk)
         return;
@@ -211,9 +216,9 @@ void TagWalkBar::refresh()
 
     QStringList said;
     if (walk->fresh && walk->nonVerse > 0)
-        said << m_state.t(u"app.walk_left_out"_s, TextParams{{u"n"_s, walk->nonVerse}});
+        said << m_texts.t(u"app.walk_left_out"_s, TextParams{{u"n"_s, walk->nonVerse}});
     if (walk->skipped > 0)
-        said << m_state.t(u"app.walk_skipped"_s, TextParams{{u"n"_s, walk->skipped}});
+        said << m_texts.t(u"app.walk_skipped"_s, TextParams{{u"n"_s, walk->skipped}});
     m_said->setText(said.join(u' '));
     m_said->setVisible(!said.isEmpty());
     QPalette outline = m_said->palette();
@@ -241,19 +246,19 @@ void TagWalkBar::refresh()
                             u"QToolButton:disabled { background: %3; }"_s.arg(colours.secondaryContainer.name(),
                                                                               QString::number(kStepButton / 2),
                                                                               colours.surfaceContainerHighest.name()));
-    m_back->setToolTip(m_state.t(u"app.walk_back"_s));
-    m_forward->setToolTip(m_state.t(u"app.walk_forward"_s));
-    m_stop->setToolTip(m_state.t(u"app.walk_stop"_s));
+    m_back->setToolTip(m_texts.t(u"app.walk_back"_s));
+    m_forward->setToolTip(m_texts.t(u"app.walk_forward"_s));
+    m_stop->setToolTip(m_texts.t(u"app.walk_stop"_s));
     m_back->setEnabled(walk->pos > 0);
     m_forward->setEnabled(walk->pos < walk->rows.size() - 1);
 
-    guarded(u"tag walk place"_s, [&] { m_refText = walkRef(m_state, entry); });
+    guarded(u"tag walk place"_s, [&] { m_refText = walkRef(m_reading, entry); });
     fitRef();
     static_cast<Dot*>(m_dot)->colour = walkColour(*walk);
     m_dot->update();
-    const QString title = walk->builtin ? m_state.t(u"app.favorites"_s) : walk->name;
+    const QString title = walk->builtin ? m_texts.t(u"app.favorites"_s) : walk->name;
     const QString count =
-        m_state.t(u"app.walk_of"_s, TextParams{{u"n"_s, walk->pos + 1}, {u"total"_s, int(walk->rows.size())}}) +
+        m_texts.t(u"app.walk_of"_s, TextParams{{u"n"_s, walk->pos + 1}, {u"total"_s, int(walk->rows.size())}}) +
         u"  ·  "_s + title;
     m_countText = count;
     m_count->setToolTip(count);

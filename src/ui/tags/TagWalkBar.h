@@ -14,19 +14,25 @@ class QToolButton;
 namespace qf {
 
 class AppState;
+class Bookmarks;
+class Reading;
+class StateServices;
+class ViewState;
 
 // Starts a walk through the tag and shows the reader; says "app.walk_none" in the nearest
 // messenger when the tag has no verse the primary edition has.
-void startWalkSaying(QWidget* context, AppState& state, qint64 tagId);
+void startWalkSaying(QWidget* context, Bookmarks& bookmarks, ViewState& view, const StateServices& texts, qint64 tagId);
 // The place of a verse entry in the primary edition's numbering: "John 3:16", "John 3:16-18",
 // "John 3:16 - 4:2", "Ruth 4:22 - 1 Samuel 1:1".
-QString walkRef(AppState& state, const TaggedVerse& entry);
+QString walkRef(const Reading& reading, const TaggedVerse& entry);
 
 class TagWalkBar : public QWidget
 {
     Q_OBJECT
 
 public:
+    TagWalkBar(Bookmarks& bookmarks, const Reading& reading, const StateServices& texts, QWidget* parent = nullptr);
+    // For callers not yet given the parts.
     explicit TagWalkBar(AppState& state, QWidget* parent = nullptr);
 
     // Shows the walk as it stands now; hidden while none runs.
@@ -39,7 +45,9 @@ protected:
 private:
     void fitRef();
 
-    AppState& m_state;
+    Bookmarks& m_bookmarks;
+    const Reading& m_reading;
+    const StateServices& m_texts;
     QLabel* m_said;
     QScrollArea* m_noteScroll;
     QLabel* m_note;

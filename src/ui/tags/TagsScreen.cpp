@@ -19,29 +19,27 @@
 #include "data/quote/QuoteDepths.h"
 #include "data/scripture/LangDb.h"
 #include "data/scripture/RefLabels.h"
+#include "data/user/MirrorFields.h"
 #include "platform/Guarded.h"
-#include "state/AppState.h"
+#include "state/StateServices.h"
 #include "state/bookmarks/Tags.h"
 #include "state/packs/Packs.h"
 #include "state/reading/LocationCode.h"
 #include "state/reading/QuoteInput.h"
 #include "state/reading/Reading.h"
 #include "ui/history/HistoryTexts.h"
-#include "ui/history/jump/HistoryNav.h"
 #include "ui/history/rows/HistoryPlainRow.h"
 #include "ui/history/rows/HistoryRow.h"
-#include "ui/info/HelpIcon.h"
-#include "ui/notes/FeedbackButton.h"
 #include "ui/original/wordstudy/HeaderButtons.h"
 #include "ui/reader/toolbar/ReaderIcons.h"
 #include "ui/shell/CopyLinks.h"
 #include "ui/shell/Messenger.h"
+#include "ui/shell/Openers.h"
 #include "ui/shell/ShellIcons.h"
 #include "ui/shell/Theme.h"
 #include "ui/tags/TagEntries.h"
 #include "ui/tags/TagWalkBar.h"
 #include "ui/topics/RefRun.h"
-#include "ui/verse/RefPreview.h"
 #include "ui/verse/VerseRefs.h"
 #include "ui/verse/VerseSections.h"
 #include "ui/widgets/controls/ClearedLayout.h"
@@ -158,8 +156,8 @@ std::optional<qint64>& OpenTagRequest::pending()
     return request;
 }
 
-TagsScreen::TagsScreen(AppState& state, QWidget* parent)
-    : QWidget(parent), m_state(state), m_column(new QVBoxLayout(this)), m_empty(new QLabel(this)),
+TagsScreen::TagsScreen(TagsScreenSources sources, QWidget* parent)
+    : QWidget(parent), m_sources(std::move(sources)), m_column(new QVBoxLayout(this)), m_empty(new QLabel(this)),
       m_scroll(new QScrollArea(this)), m_rowsHolder(new QWidget), m_list(new QVBoxLayout(m_rowsHolder))
 {
     setObjectName(u"tags-screen"_s);
@@ -196,10 +194,10 @@ TagsScreen::TagsScreen(AppState& state, QWidget* parent)
         else
             m_dirty = true;
     };
-    connect(&m_state.tags(), &Tags::tagsChanged, this, follow);
+    connect(&m_sources.tags, &Tags::tagsChanged, this, follow);
     // The texts and the verses shown are the primary language's.
-    connect(&m_state.reading(), &Reading::languagesChanged, this, follow);
-    connect(&m_state.packs(), &Packs::packsChanged, this, follow);
+    connect(&m_sources.reading, &Reading::languagesChanged, this, follow);
+    connect(&m_sources.packs, &Packs::packsChanged, this, follow);
     rebuild();
 }
 
@@ -228,7 +226,7 @@ void TagsScreen::read()
     m_tags.clear();
     m_rows.clear();
     m_choosable.clear();
-    Tags& tags = m_state.tags();
+    Tags& tags = m_sources.tags;
     if (!tags.open())
         return;
     if (std::optional<qint64>& request = OpenTagRequest::pending(); request) {
@@ -280,7 +278,7 @@ void TagsScreen::rebuild()
         bool any = false;
         for (const UserTag& tag : std::as_const(m_tags))
             any = any || tag.count > 0;
-        m_empty->setText(m_state.t(u"app.no_tags_yet"_s));
+        m_empty->setText(m_sources.texts.t(u"app.no_tags_yet"_s));
         m_empty->setVisible(!any);
         m_empty->parentWidget()->setVisible(!any);
         layRows();
@@ -311,7 +309,7 @@ void TagsScreen::layHeader()
                 QMap<QString, QString> values;
                 for (auto it = args.cbegin(); it != args.cend(); ++it)
                     values.insert(it.key(), it.value());
-                return m_state.t(key, values);
+                return m_sources.texts.t(key, values);
             },
             actions, this);
         m_selectBar->bind<QString>(
@@ -325,18 +323,18 @@ void TagsScreen::layHeader()
     m_header = new QWidget(this);
     auto* row = new QHBoxLayout(m_header);
     row->setContentsMargins(16, 6, 8, 6);
-    auto* title = plainLabel(m_state.t(u"app.tags"_s), m_header);
+    auto* title = plainLabel(m_sources.texts.t(u"app.tags"_s), m_header);
     QFont font = title->font();
     font.setPointSizeF(font.pointSizeF() * 1.3);
     font.setWeight(QFont::Medium);
     title->setFont(font);
     row->addWidget(title, 1);
-    row->addWidget(noteIcon(m_header, m_state, u"screen:tags"_s));
-    if (QToolButton* help = helpIcon(m_header, m_state, u"tags"_s))
-        row->addWidget(help);
+    for (const auto& make : {m_sources.feedbackButton, m_sources.helpButton})
+        if (QWidget* button = make ? make(m_header) : nullptr)
+            row->addWidget(button);
     QToolButton* select =
         smallButton(m_header, drawn(m_selection.active() ? colours.primary : colours.onSurfaceVariant, u"checklist"_s),
-                    u"tags-select"_s, m_state.t(u"app.select"_s));
+                    u"tags-select"_s, m_sources.texts.t(u"app.select"_s));
     select->setCheckable(true);
     select->setChecked(m_selection.active());
     bool any = false;
@@ -395,12 +393,14 @@ QWidget* TagsScreen::makeRow(const Row& row)
         auto* holder = new QWidget(m_rowsHolder);
         auto* layout = new QHBoxLayout(holder);
         layout->setContentsMargins(12, 0, 12, 0);
-        auto* walk = new QPushButton(drawn(colorsOf(this).primary, u"play"_s), m_state.t(u"app.walk_start"_s), holder);
+        auto* walk =
+            new QPushButton(drawn(colorsOf(this).primary, u"play"_s), m_sources.texts.t(u"app.walk_start"_s), holder);
         walk->setObjectName(u"tag-walk-"_s + QString::number(row.tag.id));
         walk->setFlat(true);
         walk->setCursor(Qt::PointingHandCursor);
         const qint64 id = row.tag.id;
-        connect(walk, &QPushButton::clicked, this, [this, id] { startWalkSaying(this, m_state, id); });
+        connect(walk, &QPushButton::clicked, this,
+                [this, id] { startWalkSaying(this, m_sources.bookmarks, m_sources.view, m_sources.texts, id); });
         layout->addWidget(walk);
         layout->addStretch(1);
         return holder;
@@ -432,7 +432,7 @@ QWidget* TagsScreen::tagRow(const Row& row)
     } else {
         layout->addWidget(new Dot(QColor::fromRgba(QRgb(quint32(tag.color))), holder));
     }
-    auto* title = plainLabel(tag.builtin ? m_state.t(u"app.favorites"_s) : tag.name, holder);
+    auto* title = plainLabel(tag.builtin ? m_sources.texts.t(u"app.favorites"_s) : tag.name, holder);
     QFont font = title->font();
     font.setPointSizeF(font.pointSizeF() * 1.1);
     title->setFont(font);
@@ -440,30 +440,30 @@ QWidget* TagsScreen::tagRow(const Row& row)
     const bool open = isOpen(id);
     if (open) {
         QToolButton* sort = smallButton(holder, drawn(colours.onSurfaceVariant, u"sort"_s),
-                                        u"tag-sort-"_s + QString::number(id), m_state.t(u"app.sort_order"_s));
+                                        u"tag-sort-"_s + QString::number(id), m_sources.texts.t(u"app.sort_order"_s));
         sort->setPopupMode(QToolButton::InstantPopup);
         hideMenuArrow(sort);
         auto* menu = new QMenu(sort);
         bool descending = false;
-        guarded(u"tag order"_s, [&] { descending = m_state.tags().sortDescending(id); });
+        guarded(u"tag order"_s, [&] { descending = m_sources.tags.sortDescending(id); });
         for (const auto& [mode, key] :
              {std::pair{u"added"_s, u"app.sort_added"_s}, std::pair{u"bcv"_s, u"app.sort_bcv"_s},
               std::pair{u"custom"_s, u"app.sort_custom"_s}}) {
-            QAction* action = menu->addAction(m_state.t(key));
+            QAction* action = menu->addAction(m_sources.texts.t(key));
             action->setObjectName(u"tag-sort-"_s + QString::number(id) + u'-' + mode);
             action->setCheckable(true);
             action->setChecked(tag.sort == mode);
             connect(action, &QAction::triggered, this,
-                    [this, id, m = mode] { guarded(u"tag order"_s, [&] { m_state.tags().setSort(id, m); }); });
+                    [this, id, m = mode] { guarded(u"tag order"_s, [&] { m_sources.tags.setSort(id, m); }); });
         }
         menu->addSeparator();
-        QAction* reverse = menu->addAction(m_state.t(u"app.sort_reverse"_s));
+        QAction* reverse = menu->addAction(m_sources.texts.t(u"app.sort_reverse"_s));
         reverse->setObjectName(u"tag-sort-"_s + QString::number(id) + u"-desc"_s);
         reverse->setCheckable(true);
         reverse->setChecked(descending);
         reverse->setEnabled(tag.sort != u"custom"_s);
         connect(reverse, &QAction::triggered, this, [this, id, descending] {
-            guarded(u"tag order"_s, [&] { m_state.tags().setSortDescending(id, !descending); });
+            guarded(u"tag order"_s, [&] { m_sources.tags.setSortDescending(id, !descending); });
         });
         sort->setMenu(menu);
         layout->addWidget(sort);
@@ -473,13 +473,13 @@ QWidget* TagsScreen::tagRow(const Row& row)
     layout->addWidget(count);
     if (!tag.builtin) {
         QToolButton* more = smallButton(holder, drawn(colours.onSurfaceVariant, u"dots"_s),
-                                        u"tag-menu-"_s + QString::number(id), m_state.t(u"app.more"_s));
+                                        u"tag-menu-"_s + QString::number(id), m_sources.texts.t(u"app.more"_s));
         more->setPopupMode(QToolButton::InstantPopup);
         hideMenuArrow(more);
         auto* menu = new QMenu(more);
-        QAction* rename = menu->addAction(m_state.t(u"app.rename"_s));
+        QAction* rename = menu->addAction(m_sources.texts.t(u"app.rename"_s));
         rename->setObjectName(u"tag-rename"_s);
-        QAction* remove = menu->addAction(m_state.t(u"app.delete"_s));
+        QAction* remove = menu->addAction(m_sources.texts.t(u"app.delete"_s));
         remove->setObjectName(u"tag-delete"_s);
         connect(rename, &QAction::triggered, this, [this, tag] { askRename(tag); });
         connect(remove, &QAction::triggered, this, [this, tag] { askDelete(tag); });
@@ -524,12 +524,12 @@ QWidget* TagsScreen::entryRow(const Row& row)
     ends->setContentsMargins(0, 0, 0, 0);
     ends->setSpacing(0);
     HistoryRow shown;
-    shown.entry = tagVerseAsEntry(m_state, row.entry);
+    shown.entry = entryOf(row.entry);
     shown.selected = chosen;
     shown.trailing = HistoryTrailing::Nothing;
     shown.note = row.entry.note.trimmed().isEmpty() ? QString() : row.entry.note;
     HistoryRowContent content;
-    guarded(u"tag entry row"_s, [&] { content = shown.content(m_state, m_state.now()); });
+    guarded(u"tag entry row"_s, [&] { content = m_sources.entryTexts.row(shown, m_sources.now()); });
     auto* plain = new HistoryPlainRow(std::move(content), controls, line);
     plain->setObjectName(u"tag-title-"_s + k);
     layout->addWidget(plain);
@@ -544,7 +544,7 @@ QWidget* TagsScreen::entryRow(const Row& row)
     const bool hasNote = !row.entry.note.isEmpty();
     QToolButton* noteButton =
         smallButton(controls, drawn(colours.onSurfaceVariant, hasNote ? u"note-filled"_s : u"note"_s),
-                    u"tag-note-"_s + k, m_state.t(u"app.tag_note"_s));
+                    u"tag-note-"_s + k, m_sources.texts.t(u"app.tag_note"_s));
     noteButton->setMinimumSize(36, 36);
     connect(noteButton, &QToolButton::clicked, this, [this, copy] { askNote(copy); });
     ends->addWidget(noteButton);
@@ -554,7 +554,7 @@ QWidget* TagsScreen::entryRow(const Row& row)
         place->setText(QString::number(row.place));
         place->setMinimumSize(36, 36);
         place->setAutoRaise(true);
-        place->setToolTip(m_state.t(u"app.sort_move_to"_s));
+        place->setToolTip(m_sources.texts.t(u"app.sort_move_to"_s));
         connect(place, &QToolButton::clicked, this, [this, copy] { askPlace(copy); });
         ends->addWidget(place);
         auto* handle = new QLabel(controls);
@@ -562,7 +562,7 @@ QWidget* TagsScreen::entryRow(const Row& row)
         handle->setPixmap(drawn(colours.onSurfaceVariant, u"drag"_s).pixmap(20, 20));
         handle->setMinimumSize(36, 36);
         handle->setAlignment(Qt::AlignCenter);
-        handle->setToolTip(m_state.t(u"app.sort_move_to"_s));
+        handle->setToolTip(m_sources.texts.t(u"app.sort_move_to"_s));
         handle->setCursor(Qt::SizeVerCursor);
         handle->setProperty("dragKey", row.key);
         handle->installEventFilter(this);
@@ -581,7 +581,7 @@ QWidget* TagsScreen::newTagRow()
     auto* plus = new QLabel(row);
     plus->setPixmap(drawn(colorsOf(this).primary, u"plus"_s).pixmap(20, 20));
     layout->addWidget(plus);
-    layout->addWidget(plainLabel(m_state.t(u"app.new_tag"_s), row), 1);
+    layout->addWidget(plainLabel(m_sources.texts.t(u"app.new_tag"_s), row), 1);
     return row;
 }
 
@@ -594,11 +594,11 @@ void TagsScreen::tapEntry(const Row& row)
     }
     guarded(u"tag entry"_s, [&] {
         if (row.entry.kind == u"verse"_s) {
-            showRefPreview(this, m_state, row.entry.from, m_state.primary(),
-                           row.entry.isRange() ? std::optional<Ref>(row.entry.to) : std::nullopt);
+            m_sources.openers.showRefPreview(this, row.entry.from, m_sources.fields.primary,
+                                             row.entry.isRange() ? std::optional<Ref>(row.entry.to) : std::nullopt);
             return;
         }
-        openHistoryEntry(this, m_state, tagVerseAsEntry(m_state, row.entry));
+        m_sources.openers.openHistoryEntry(this, entryOf(row.entry));
     });
 }
 
@@ -607,12 +607,12 @@ void TagsScreen::askNote(const Row& row)
     const qint64 entryId = row.entry.id;
     QPointer<TagsScreen> self(this);
     askText(
-        this, m_state.t(u"app.tag_note"_s), m_state.t(u"app.tag_note_hint"_s), m_state.t(u"app.save"_s),
-        m_state.t(u"app.cancel"_s),
+        this, m_sources.texts.t(u"app.tag_note"_s), m_sources.texts.t(u"app.tag_note_hint"_s),
+        m_sources.texts.t(u"app.save"_s), m_sources.texts.t(u"app.cancel"_s),
         [self, entryId](std::optional<QString> answer) {
             if (!self || !answer)
                 return;
-            guarded(u"tag note"_s, [&] { self->m_state.tags().setEntryNote(entryId, answer->trimmed()); });
+            guarded(u"tag note"_s, [&] { self->m_sources.tags.setEntryNote(entryId, answer->trimmed()); });
         },
         false, row.entry.note);
 }
@@ -628,8 +628,8 @@ void TagsScreen::askPlace(const Row& row)
     const qint64 entryId = row.entry.id;
     QPointer<TagsScreen> self(this);
     askText(
-        this, m_state.t(u"app.sort_move_to"_s), u"1 … "_s + QString::number(row.tag.count), m_state.t(u"app.save"_s),
-        m_state.t(u"app.cancel"_s),
+        this, m_sources.texts.t(u"app.sort_move_to"_s), u"1 … "_s + QString::number(row.tag.count),
+        m_sources.texts.t(u"app.save"_s), m_sources.texts.t(u"app.cancel"_s),
         [self, tagId, entryId](std::optional<QString> answer) {
             if (!self || !answer)
                 return;
@@ -637,7 +637,7 @@ void TagsScreen::askPlace(const Row& row)
             const int place = answer->trimmed().toInt(&ok);
             if (!ok)
                 return;
-            guarded(u"tag move"_s, [&] { self->m_state.tags().moveEntry(tagId, entryId, place); });
+            guarded(u"tag move"_s, [&] { self->m_sources.tags.moveEntry(tagId, entryId, place); });
         },
         true, QString::number(shownPlace));
 }
@@ -724,7 +724,7 @@ void TagsScreen::storeOwnOrder(qint64 tagId, const QList<qint64>& ids, int from,
     bool stored = false;
     m_movingInPlace = true;
     guarded(u"tag move"_s, [&] {
-        m_state.tags().setOwnOrder(tagId, movedIds(ids, from, to));
+        m_sources.tags.setOwnOrder(tagId, movedIds(ids, from, to));
         stored = true;
     });
     m_movingInPlace = false;
@@ -774,12 +774,12 @@ void TagsScreen::askRename(const UserTag& tag)
     const qint64 id = tag.id;
     QPointer<TagsScreen> self(this);
     askText(
-        this, m_state.t(u"app.rename"_s), m_state.t(u"app.tag_name"_s), m_state.t(u"app.save"_s),
-        m_state.t(u"app.cancel"_s),
+        this, m_sources.texts.t(u"app.rename"_s), m_sources.texts.t(u"app.tag_name"_s),
+        m_sources.texts.t(u"app.save"_s), m_sources.texts.t(u"app.cancel"_s),
         [self, id](std::optional<QString> answer) {
             if (!self || !answer || answer->trimmed().isEmpty())
                 return;
-            guarded(u"tag rename"_s, [&] { self->m_state.tags().renameTag(id, *answer); });
+            guarded(u"tag rename"_s, [&] { self->m_sources.tags.renameTag(id, *answer); });
         },
         false, tag.name);
 }
@@ -787,15 +787,15 @@ void TagsScreen::askRename(const UserTag& tag)
 void TagsScreen::askDelete(const UserTag& tag)
 {
     // A removal is confirmed: the tag goes with every entry and note on it.
-    auto* box =
-        new QMessageBox(QMessageBox::Question, m_state.t(u"app.delete"_s),
-                        m_state.t(u"app.remove_q"_s, TextParams{{u"name"_s, tag.name}}), QMessageBox::NoButton, this);
+    auto* box = new QMessageBox(QMessageBox::Question, m_sources.texts.t(u"app.delete"_s),
+                                m_sources.texts.t(u"app.remove_q"_s, TextParams{{u"name"_s, tag.name}}),
+                                QMessageBox::NoButton, this);
     box->setObjectName(u"tag-delete-confirm"_s);
     box->setTextFormat(Qt::PlainText);
     box->setAttribute(Qt::WA_DeleteOnClose);
-    QPushButton* cancel = box->addButton(m_state.t(u"app.cancel"_s), QMessageBox::RejectRole);
+    QPushButton* cancel = box->addButton(m_sources.texts.t(u"app.cancel"_s), QMessageBox::RejectRole);
     cancel->setObjectName(u"tag-delete-cancel"_s);
-    QPushButton* yes = box->addButton(m_state.t(u"app.remove"_s), QMessageBox::AcceptRole);
+    QPushButton* yes = box->addButton(m_sources.texts.t(u"app.remove"_s), QMessageBox::AcceptRole);
     yes->setObjectName(u"tag-delete-yes"_s);
     box->setDefaultButton(cancel);
     const qint64 id = tag.id;
@@ -820,7 +820,7 @@ void TagsScreen::askDelete(const UserTag& tag)
         // The tags' notice rebuilds the tab; a refused delete still shows the choice as it now is.
         bool deleted = false;
         guarded(u"tag delete"_s, [&] {
-            self->m_state.tags().deleteTag(id);
+            self->m_sources.tags.deleteTag(id);
             deleted = true;
         });
         if (self && !deleted)
@@ -833,18 +833,19 @@ void TagsScreen::askNewTag()
 {
     const int existing = int(m_tags.size());
     QPointer<TagsScreen> self(this);
-    askText(this, m_state.t(u"app.new_tag"_s), m_state.t(u"app.tag_name"_s), m_state.t(u"app.add"_s),
-            m_state.t(u"app.cancel"_s), [self, existing](std::optional<QString> answer) {
+    askText(this, m_sources.texts.t(u"app.new_tag"_s), m_sources.texts.t(u"app.tag_name"_s),
+            m_sources.texts.t(u"app.add"_s), m_sources.texts.t(u"app.cancel"_s),
+            [self, existing](std::optional<QString> answer) {
                 if (!self || !answer || answer->trimmed().isEmpty())
                     return;
-                guarded(u"new tag"_s, [&] { self->m_state.tags().createTag(*answer, newTagColor(existing)); });
+                guarded(u"new tag"_s, [&] { self->m_sources.tags.createTag(*answer, newTagColor(existing)); });
             });
 }
 
 QList<TagsScreen::Row> TagsScreen::allLines()
 {
     QList<Row> lines;
-    Tags& tags = m_state.tags();
+    Tags& tags = m_sources.tags;
     guarded(u"tags copy"_s, [&] {
         for (const UserTag& tag : tags.tags()) {
             if (tag.count == 0)
@@ -868,7 +869,7 @@ QString TagsScreen::copyOf(const std::function<QString(const Row&)>& lineOf, con
         QMap<QString, QString> values;
         for (auto it = args.cbegin(); it != args.cend(); ++it)
             values.insert(it.key(), it.value());
-        return m_state.t(key, values);
+        return m_sources.texts.t(key, values);
     };
     const Say say = [this](const QString& message) {
         if (Messenger* messenger = Messenger::of(this))
@@ -880,14 +881,12 @@ QString TagsScreen::copyOf(const std::function<QString(const Row&)>& lineOf, con
 
 QString TagsScreen::chosenLinks()
 {
-    return copyOf([this](const Row& row) { return historyLink(m_state, tagVerseAsEntry(m_state, row.entry)); },
-                  u"\n"_s);
+    return copyOf([this](const Row& row) { return m_sources.entryTexts.link(entryOf(row.entry)); }, u"\n"_s);
 }
 
 QString TagsScreen::chosenRefs()
 {
-    return copyOf([this](const Row& row) { return historyVerseLine(m_state, tagVerseAsEntry(m_state, row.entry)); },
-                  u"\n"_s);
+    return copyOf([this](const Row& row) { return m_sources.entryTexts.verseLine(entryOf(row.entry)); }, u"\n"_s);
 }
 
 QString TagsScreen::chosenText()
@@ -895,9 +894,14 @@ QString TagsScreen::chosenText()
     QuoteDepths depths;
     return copyOf(
         [this, &depths](const Row& row) {
-            return tagTextLine(m_state, tagVerseAsEntry(m_state, row.entry), row.entry.note, depths);
+            return tagTextLine(m_sources.reading, m_sources.entryTexts, entryOf(row.entry), row.entry.note, depths);
         },
         u"\n\n"_s);
+}
+
+HistoryEntry TagsScreen::entryOf(const TaggedVerse& entry) const
+{
+    return tagVerseAsEntry(m_sources.reading, m_sources.fields.primary, entry);
 }
 
 void TagsScreen::keyPressEvent(QKeyEvent* event)

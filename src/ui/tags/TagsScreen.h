@@ -4,8 +4,10 @@
 // entries in the own order; notes on entries; choosing entries and copying them; and the walk
 // through a tag's verses. Rows past the first screenfuls are made as the list scrolls.
 
+#include <functional>
 #include <optional>
 
+#include <QDateTime>
 #include <QHash>
 #include <QList>
 #include <QSet>
@@ -13,6 +15,7 @@
 #include <QWidget>
 
 #include "data/user/UserRecords.h"
+#include "ui/tags/TagEntries.h"
 #include "ui/widgets/lists/ListSelection.h"
 
 class QLabel;
@@ -22,8 +25,33 @@ class QVBoxLayout;
 
 namespace qf {
 
-class AppState;
+class Bookmarks;
+class Openers;
+class Packs;
+class Reading;
 class SelectBar;
+class StateServices;
+class Tags;
+class ViewState;
+struct MirrorFields;
+
+// What the tags tab shows, changes and opens.
+struct TagsScreenSources
+{
+    Tags& tags;
+    Bookmarks& bookmarks; // walks through a tag
+    ViewState& view;      // a walk shows the reader
+    Reading& reading;     // the primary edition
+    Packs& packs;
+    const StateServices& texts;
+    const MirrorFields& fields;
+    Openers& openers;
+    std::function<QDateTime()> now;
+    TagEntryTexts entryTexts;
+    // The title bar's feedback and help buttons; either may make none.
+    std::function<QWidget*(QWidget* parent)> feedbackButton;
+    std::function<QWidget*(QWidget* parent)> helpButton;
+};
 
 // Asks the tags tab to open a tag the next time it builds (process-wide; only the tab reads it).
 struct OpenTagRequest
@@ -36,7 +64,7 @@ class TagsScreen : public QWidget
     Q_OBJECT
 
 public:
-    explicit TagsScreen(AppState& state, QWidget* parent = nullptr);
+    explicit TagsScreen(TagsScreenSources sources, QWidget* parent = nullptr);
 
     void rebuild();
 
@@ -100,8 +128,9 @@ private:
     // Every entry of every tag, in tag order, as copying walks them.
     QList<Row> allLines();
     QString copyOf(const std::function<QString(const Row&)>& lineOf, const QString& separator);
+    HistoryEntry entryOf(const TaggedVerse& entry) const;
 
-    AppState& m_state;
+    TagsScreenSources m_sources;
     QSet<qint64> m_openTags;
     ListSelection<QString> m_selection;
     QList<UserTag> m_tags;

@@ -37,7 +37,8 @@ protected:
     TagSetsScreen* show(TagSetFiles files = {})
     {
         m_page = mount<TagSetsScreen>(
-            [&](QWidget* parent) { return new TagSetsScreen(*m_state, std::move(files), parent); }, {800, 700});
+            [&](QWidget* parent) { return new TagSetsScreen(tagSetsSources(*m_state), std::move(files), parent); },
+            {800, 700});
         m_messenger = new Messenger(m_window.get());
         return m_page;
     }

@@ -26,7 +26,11 @@ protected:
         ShellFixture::SetUp();
         installBible();
         started();
-        m_bar = mount<TagWalkBar>([this](QWidget* parent) { return new TagWalkBar(*m_state, parent); }, {800, 600});
+        m_bar = mount<TagWalkBar>(
+            [this](QWidget* parent) {
+                return new TagWalkBar(m_state->bookmarks(), m_state->reading(), *m_state, parent);
+            },
+            {800, 600});
     }
 
     UserStore& user() { return *m_state->user(); }
@@ -51,7 +55,7 @@ TEST_F(TagWalkBarTest, VersesTheEditionLacksArePassedOverAndSaid)
 {
     // Exodus 2:1 and Psalm 3:1 are not in the edition.
     const qint64 tag = tagWith({{1, 1, 1}, {2, 2, 1}, {19, 3, 1}, {43, 3, 16}, {43, 4, 1}});
-    startWalkSaying(m_bar, *m_state, tag);
+    startWalkSaying(m_bar, m_state->bookmarks(), m_state->view(), *m_state, tag);
     m_bar->refresh();
     EXPECT_EQ(m_state->view().tab(), Tab::Reader);
     EXPECT_EQ(text(u"walk-ref"_s), u"Genesis 1:1"_s);
@@ -84,7 +88,7 @@ TEST_F(TagWalkBarTest, OtherKindsAreLeftOutAndSaidUntilTheFirstStep)
     user().setFavorite(u"topic"_s, u"Love"_s, u"en"_s, u"Love"_s, true);
     for (const Ref& verse : {Ref{1, 1, 1}, Ref{19, 23, 1}, Ref{43, 3, 16}})
         user().setTagged(star, verse, true);
-    startWalkSaying(m_bar, *m_state, star);
+    startWalkSaying(m_bar, m_state->bookmarks(), m_state->view(), *m_state, star);
     m_bar->refresh();
     EXPECT_TRUE(text(u"walk-count"_s).startsWith(u"1 of 3  ·  Favorites"_s)) << text(u"walk-count"_s).toStdString();
     EXPECT_EQ(text(u"walk-said"_s), u"Words and topics in this tag (2) are left out: only verses are gone through."_s);
@@ -97,7 +101,7 @@ TEST_F(TagWalkBarTest, AStepThatFindsNothingStillTellsTheBar)
 {
     // The first verse is missing: the walk starts at the second, and back finds nothing.
     const qint64 tag = tagWith({{2, 2, 1}, {1, 1, 1}, {43, 3, 16}});
-    startWalkSaying(m_bar, *m_state, tag);
+    startWalkSaying(m_bar, m_state->bookmarks(), m_state->view(), *m_state, tag);
     m_bar->refresh();
     ASSERT_TRUE(m_state->bookmarks().walk());
     EXPECT_EQ(m_state->bookmarks().walk()->pos, 1);
@@ -116,7 +120,7 @@ TEST_F(TagWalkBarTest, ATagWithoutAVerseOfTheEditionSaysSoAndWalksNothing)
     Q_UNUSED(messenger)
     const qint64 tag = tagWith({{2, 2, 1}});
     m_state->view().setTab(Tab::Tags);
-    startWalkSaying(m_bar, *m_state, tag);
+    startWalkSaying(m_bar, m_state->bookmarks(), m_state->view(), *m_state, tag);
     EXPECT_FALSE(m_state->bookmarks().walk());
     EXPECT_EQ(m_state->view().tab(), Tab::Reader);
 }
@@ -125,13 +129,13 @@ TEST_F(TagWalkBarTest, TheCountLineKeepsTheWholeTagNameWhereThereIsRoom)
 {
     // As the reader makes it: once the walk runs, under the text, and laid out only as it shows.
     const qint64 tag = tagWith({{43, 3, 16}}, u"Promises to keep"_s);
-    startWalkSaying(m_bar, *m_state, tag);
+    startWalkSaying(m_bar, m_state->bookmarks(), m_state->view(), *m_state, tag);
     m_bar = nullptr;
     mount<QWidget>([this](QWidget* parent) {
         auto* page = new QWidget(parent);
         auto* column = new QVBoxLayout(page);
         column->addWidget(new QWidget(page), 1);
-        column->addWidget(m_bar = new TagWalkBar(*m_state, page));
+        column->addWidget(m_bar = new TagWalkBar(m_state->bookmarks(), m_state->reading(), *m_state, page));
         return page;
     });
     QCoreApplication::processEvents();
@@ -160,7 +164,7 @@ TEST_F(TagWalkBarTest, PlaceLabelsOfVersesAndRanges)
         entry.kind = u"verse"_s;
         entry.from = c.from;
         entry.to = c.to;
-        EXPECT_EQ(walkRef(*m_state, entry), c.expected);
+        EXPECT_EQ(walkRef(m_state->reading(), entry), c.expected);
     }
 }
 

@@ -22,6 +22,7 @@
 #include "ui/shell/ShellFixture.h"
 #include "ui/shell/Theme.h"
 #include "ui/tags/TagEntries.h"
+#include "ui/tags/TagsScreenOpener.h"
 
 using namespace Qt::StringLiterals;
 
@@ -93,7 +94,8 @@ protected:
 
     TagsScreen* show(QSize size = {800, 700})
     {
-        m_screen = mount<TagsScreen>([this](QWidget* parent) { return new TagsScreen(*m_state, parent); }, size);
+        m_screen = mount<TagsScreen>(
+            [this](QWidget* parent) { return new TagsScreen(tagsScreenSources(*m_state), parent); }, size);
         drain();
         return m_screen;
     }

@@ -28,6 +28,7 @@
 #include "ui/shell/PageStack.h"
 #include "ui/shell/Theme.h"
 #include "ui/tags/TagsScreen.h"
+#include "ui/tags/TagsScreenOpener.h"
 #include "ui/verse/VersePageScreen.h"
 
 using namespace Qt::StringLiterals;
@@ -65,7 +66,7 @@ protected:
             reader->rebuild();
             return reader;
         };
-        pages.tags = [this](QWidget* parent) -> QWidget* { return new TagsScreen(*state, parent); };
+        pages.tags = [this](QWidget* parent) -> QWidget* { return new TagsScreen(tagsScreenSources(*state), parent); };
         scope = std::make_unique<AppScope>(*state);
         scope->resize(1280, 800);
         auto* shell = new HomeShell(*state, pages, scope.get());
