@@ -9,8 +9,10 @@ namespace qf {
 
 using namespace Qt::StringLiterals;
 
-QuoteLang quoteLangOf(const AppState& state, LangDb& db, const QList<Unit>& units, QuoteDepths* depths,
-                      std::optional<int> firstWord, std::optional<int> lastWord)
+namespace {
+
+QuoteLang quoteLangFrom(const Settings& settings, CharForms forms, LangDb& db, const QList<Unit>& units,
+                        QuoteDepths* depths, std::optional<int> firstWord, std::optional<int> lastWord)
 {
     QuoteLang lang;
     lang.lang = db.lang();
@@ -24,22 +26,36 @@ QuoteLang quoteLangOf(const AppState& state, LangDb& db, const QList<Unit>& unit
     lang.firstWord = firstWord;
     lang.lastWord = lastWord;
     if (db.hasCharForms()) {
-        const QString form = charFormsText(state.charForms());
+        const QString form = charFormsText(forms);
         lang.forms = [edition, form](const QString& text) { return edition->forms(text, form); };
     }
     if (depths)
         lang.depthBefore = [edition, depths](const Unit& unit) { return depths->before(*edition, unit); };
     else
         lang.depthBefore = [edition](const Unit& unit) { return quoteDepthBefore(*edition, unit); };
-    lang.redLetters = state.settings().redFor(db.lang());
+    lang.redLetters = settings.redFor(db.lang());
     return lang;
+}
+
+} // namespace
+
+QuoteLang quoteLangOf(const AppState& state, LangDb& db, const QList<Unit>& units, QuoteDepths* depths,
+                      std::optional<int> firstWord, std::optional<int> lastWord)
+{
+    return quoteLangFrom(state.settings(), state.charForms(), db, units, depths, firstWord, lastWord);
 }
 
 FormattedQuote formatVerses(const AppState& state, LangDb& db, const QList<Unit>& units, QuoteDepths* depths)
 {
+    return formatVerses(state.settings(), state.charForms(), db, units, depths);
+}
+
+FormattedQuote formatVerses(const Settings& settings, CharForms forms, LangDb& db, const QList<Unit>& units,
+                            QuoteDepths* depths)
+{
     if (units.isEmpty())
         return {};
-    return formatQuote(state.settings(), {quoteLangOf(state, db, units, depths)});
+    return formatQuote(settings, {quoteLangFrom(settings, forms, db, units, depths, std::nullopt, std::nullopt)});
 }
 
 } // namespace qf

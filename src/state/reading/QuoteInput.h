@@ -16,6 +16,8 @@ namespace qf {
 class AppState;
 class LangDb;
 class QuoteDepths;
+class Settings;
+enum class CharForms;
 
 // `db` and `depths` must outlive the result. Without `depths` each unit's depth is read from its
 // book's start.
@@ -24,5 +26,8 @@ QuoteLang quoteLangOf(const AppState& state, LangDb& db, const QList<Unit>& unit
 
 // The units quoted under the saved copy format; no units give an empty quote.
 FormattedQuote formatVerses(const AppState& state, LangDb& db, const QList<Unit>& units, QuoteDepths* depths = nullptr);
+// The same from the stored settings and the chosen character forms.
+FormattedQuote formatVerses(const Settings& settings, CharForms forms, LangDb& db, const QList<Unit>& units,
+                            QuoteDepths* depths = nullptr);
 
 } // namespace qf

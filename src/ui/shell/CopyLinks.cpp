@@ -14,7 +14,7 @@ using namespace Qt::StringLiterals;
 
 namespace qf {
 
-void copyAndSay(QWidget* context, const AppState& state, const QString& text, const QString& message,
+void copyAndSay(QWidget* context, const StateServices& texts, const QString& text, const QString& message,
                 const Copier& copier)
 {
     QPointer<QWidget> alive(context);
@@ -22,12 +22,12 @@ void copyAndSay(QWidget* context, const AppState& state, const QString& text, co
     if (!alive)
         return;
     if (Messenger* messenger = Messenger::of(alive))
-        messenger->say(copied ? message : state.t(u"app.copy_failed"_s));
+        messenger->say(copied ? message : texts.t(u"app.copy_failed"_s));
 }
 
-void copyLink(QWidget* context, const AppState& state, const QString& link, const Copier& copier)
+void copyLink(QWidget* context, const StateServices& texts, const QString& link, const Copier& copier)
 {
-    copyAndSay(context, state, link, state.t(u"app.location_copied"_s, QMap<QString, QString>{{u"code"_s, link}}),
+    copyAndSay(context, texts, link, texts.t(u"app.location_copied"_s, QMap<QString, QString>{{u"code"_s, link}}),
                copier);
 }
 
@@ -36,15 +36,15 @@ void copyLocation(QWidget* context, const AppState& state)
     copyLink(context, state, state.reading().locationLink());
 }
 
-QToolButton* linkIcon(QWidget* parent, const AppState& state, std::function<QString()> makeLink)
+QToolButton* linkIcon(QWidget* parent, const StateServices& texts, std::function<QString()> makeLink)
 {
     auto* button = new QToolButton(parent);
     button->setAutoRaise(true);
     button->setIcon(shellIcon(ShellIcon::Link, colorsOf(parent).onSurfaceVariant, 20));
     button->setIconSize(QSize(20, 20));
-    button->setToolTip(state.t(u"app.copy_location"_s));
+    button->setToolTip(texts.t(u"app.copy_location"_s));
     button->setCursor(Qt::PointingHandCursor);
-    const AppState* source = &state;
+    const StateServices* source = &texts;
     QObject::connect(button, &QToolButton::clicked, button,
                      [button, source, makeLink = std::move(makeLink)] { copyLink(button, *source, makeLink()); });
     return button;
