@@ -16,6 +16,7 @@
 #include "support/StartedApp.h"
 #include "support/StartedStack.h"
 #include "ui/history/HistoryScreen.h"
+#include "ui/history/HistoryStateParts.h"
 #include "ui/history/find/HistoryFind.h"
 #include "ui/history/find/HistoryPager.h"
 #include "ui/history/jump/HistoryJumpList.h"
@@ -97,7 +98,7 @@ HistoryRowContent readRow(AppState& app)
     row.entry.kjv = Ref{43, 3, 16};
     row.entry.time = app.now();
     row.words = true;
-    return row.content(app, app.now());
+    return row.content(historyLookups(app), app.now());
 }
 
 void PlanRowWarm(benchmark::State& state)
@@ -167,7 +168,7 @@ void HistoryTabFirstPaint(benchmark::State& run)
         run.PauseTiming();
         rig->settle();
         run.ResumeTiming();
-        auto* screen = new HistoryScreen(*rig->state);
+        auto* screen = new HistoryScreen(historyScreenSources(*rig->state));
         rig->stack->push(screen);
         screen->rebuild();
         rig->paint();
@@ -183,7 +184,7 @@ void HistoryFilterKeystroke(benchmark::State& run)
         return;
     }
     rig->settle();
-    auto* screen = new HistoryScreen(*rig->state);
+    auto* screen = new HistoryScreen(historyScreenSources(*rig->state));
     rig->stack->push(screen);
     screen->rebuild();
     rig->paint();
@@ -209,8 +210,7 @@ void HistorySliceScanCold(benchmark::State& run)
     AppState& app = *rig->state;
     for (auto _ : run) {
         run.PauseTiming();
-        auto find = std::make_unique<HistoryFind>(
-            app, LangWordsSource([&app](const QString& lang) { return app.databases().lang(lang); }));
+        std::unique_ptr<HistoryFind> find = HistoryFind::over(historyLookups(app));
         HistoryPager pager(app.history(),
                            HistoryPager::Query{false, std::nullopt, std::nullopt,
                                                [&](const QList<HistoryEntry>& batch) { find->prepare(batch); },
@@ -240,7 +240,7 @@ void JumpListOpenCursorFarBack(benchmark::State& run)
         run.PauseTiming();
         rig->settle();
         run.ResumeTiming();
-        auto* list = new HistoryJumpList(*rig->state, [] {});
+        auto* list = new HistoryJumpList(historyJumpSources(*rig->state), [] {});
         rig->stack->push(list);
         QCoreApplication::processEvents();
         rig->paint();

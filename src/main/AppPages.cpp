@@ -10,6 +10,7 @@
 #include "ui/audio/listen/ReadingRunLine.h"
 #include "ui/firstrun/FirstRunPages.h"
 #include "ui/history/HistoryScreen.h"
+#include "ui/history/HistoryStateParts.h"
 #include "ui/history/choices/HeatCountActions.h"
 #include "ui/history/choices/HistoryKeepChoice.h"
 #include "ui/history/choices/TimeShownChoice.h"
@@ -46,7 +47,9 @@ ShellPages appPages(AppState& state)
     };
     pages.tags = [&state](QWidget* parent) -> QWidget* { return new TagsScreen(tagsScreenSources(state), parent); };
     pages.topics = [&state](QWidget* parent) -> QWidget* { return new TopicsScreen(state, parent); };
-    pages.history = [&state](QWidget* parent) -> QWidget* { return new HistoryScreen(state, parent); };
+    pages.history = [&state](QWidget* parent) -> QWidget* {
+        return new HistoryScreen(historyScreenSources(state), parent);
+    };
     pages.historyStep = [](QWidget* context, AppState& at, int step) { return historyStep(context, at, step); };
     pages.library = [&state](QWidget* parent) -> QWidget* {
         auto* page = new LibraryScreen(state, state.datasetDownloads(), parent);
@@ -67,9 +70,16 @@ ShellPages appPages(AppState& state)
     };
     pages.settings = [&state](QWidget* parent) -> QWidget* {
         SettingsScreen::Slots blocks;
-        blocks.heatCountActions = [&state](QWidget* in) -> QWidget* { return new HeatCountActions(state, in); };
-        blocks.timeShownChoice = [&state](QWidget* in) -> QWidget* { return new TimeShownChoice(state, in); };
-        blocks.historyKeepChoice = [&state](QWidget* in) -> QWidget* { return new HistoryKeepChoice(state, in); };
+        blocks.heatCountActions = [&state](QWidget* in) -> QWidget* {
+            return new HeatCountActions(
+                state.history(), state.reading(), state, [&state] { return state.now(); }, in);
+        };
+        blocks.timeShownChoice = [&state](QWidget* in) -> QWidget* {
+            return new TimeShownChoice(state.settings(), state, state.fields(), in);
+        };
+        blocks.historyKeepChoice = [&state](QWidget* in) -> QWidget* {
+            return new HistoryKeepChoice(state.history(), state.settings(), state.reading(), state, state.fields(), in);
+        };
         return new SettingsScreen(state, state.filePicker(), std::move(blocks), parent);
     };
     pages.comments = [&state](QWidget* parent) -> QWidget* { return new CommentsScreen(noteSourcesOf(state), parent); };

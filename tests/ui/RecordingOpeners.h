@@ -39,6 +39,14 @@ public:
         m_calls << QStringLiteral("original %1 %2").arg(lang, kjv.toString());
     }
     void openHistoryEntry(QWidget*, const HistoryEntry&) override { m_calls << QStringLiteral("history entry"); }
+    void openTrailEntry(QWidget*, const HistoryEntry&) override { m_calls << QStringLiteral("trail entry"); }
+    void previewHistoryEntry(const HistoryEntry&) override { m_calls << QStringLiteral("history preview"); }
+    void showHistorySheet(QWidget*) override { m_calls << QStringLiteral("history sheet"); }
+    bool historyStep(QWidget*, int step) override
+    {
+        m_calls << QStringLiteral("history step %1").arg(step);
+        return false;
+    }
     void showKjvInfo(QWidget*, VerseAudio&) override { m_calls << QStringLiteral("kjv info"); }
     void openFeedback(QWidget*, const QString& pageKey, std::function<void()>) override
     {

@@ -13,9 +13,10 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include "data/user/MirrorFields.h"
 #include "platform/ErrorReport.h"
 #include "platform/Guarded.h"
-#include "state/AppState.h"
+#include "state/StateServices.h"
 #include "state/history/History.h"
 #include "state/packs/Packs.h"
 #include "state/reading/Reading.h"
@@ -25,14 +26,13 @@
 #include "ui/history/find/HistoryDaysDialog.h"
 #include "ui/history/find/HistoryFind.h"
 #include "ui/history/find/HistoryPager.h"
-#include "ui/history/jump/HistoryNav.h"
 #include "ui/history/rows/HistoryIcons.h"
 #include "ui/history/rows/HistoryRowModel.h"
 #include "ui/history/rows/HistoryRowView.h"
 #include "ui/history/words/HistoryWords.h"
-#include "ui/reader/bookmarks/BookmarksList.h"
 #include "ui/shell/LocalTime.h"
 #include "ui/shell/Messenger.h"
+#include "ui/shell/Openers.h"
 #include "ui/shell/ShellIcons.h"
 #include "ui/shell/Theme.h"
 #include "ui/shell/sheets/FindBox.h"
@@ -80,7 +80,8 @@ QToolButton* tool(QWidget* parent, const QString& key, const QString& tip, bool 
 
 } // namespace
 
-HistoryScreen::HistoryScreen(AppState& state, QWidget* parent) : QWidget(parent), m_state(state)
+HistoryScreen::HistoryScreen(HistoryScreenSources sources, QWidget* parent)
+    : QWidget(parent), m_sources(std::move(sources)), m_lookups(m_sources.lookups), m_history(m_sources.history)
 {
     setObjectName(u"history-screen"_s);
     const ThemeColors& colors = colorsOf(this);
@@ -90,8 +91,8 @@ HistoryScreen::HistoryScreen(AppState& state, QWidget* parent) : QWidget(parent)
 
     m_tabs = new QTabBar(this);
     m_tabs->setObjectName(u"history-tabs"_s);
-    m_tabs->addTab(state.t(u"app.history"_s));
-    m_tabs->addTab(state.t(u"app.bookmarks"_s));
+    m_tabs->addTab(m_lookups.texts.t(u"app.history"_s));
+    m_tabs->addTab(m_lookups.texts.t(u"app.bookmarks"_s));
     m_tabs->setExpanding(true);
     m_tabs->setDrawBase(true);
     column->addWidget(m_tabs);
@@ -113,7 +114,7 @@ HistoryScreen::HistoryScreen(AppState& state, QWidget* parent) : QWidget(parent)
             QMap<QString, QString> values;
             for (auto it = args.cbegin(); it != args.cend(); ++it)
                 values.insert(it.key(), it.value());
-            return m_state.t(key, values);
+            return m_lookups.texts.t(key, values);
         },
         actions, m_historyPage);
     m_selectBar->bind<qint64>(
@@ -129,8 +130,8 @@ HistoryScreen::HistoryScreen(AppState& state, QWidget* parent) : QWidget(parent)
     bar->setContentsMargins(8, 6, 4, 4);
     bar->setSpacing(2);
     m_filter = new FindBox(
-        state.t(u"app.filter"_s), shellIcon(ShellIcon::Filter, colors.onSurfaceVariant, 20), u"history-filter-clear"_s,
-        state.t(u"app.clear"_s),
+        m_lookups.texts.t(u"app.filter"_s), shellIcon(ShellIcon::Filter, colors.onSurfaceVariant, 20),
+        u"history-filter-clear"_s, m_lookups.texts.t(u"app.clear"_s),
         [this](const QString& text) {
             m_filterText = text;
             rebuild();
@@ -139,10 +140,10 @@ HistoryScreen::HistoryScreen(AppState& state, QWidget* parent) : QWidget(parent)
     m_filter->setObjectName(u"history-filter"_s);
     m_filter->installEventFilter(this);
     bar->addWidget(m_filter, 1);
-    m_days = tool(m_historyPage, u"history-days"_s, state.t(u"app.history_pick_days"_s), true);
-    m_words = tool(m_historyPage, u"history-words-switch"_s, state.t(u"app.history_words"_s), true);
-    m_select = tool(m_historyPage, u"history-select"_s, state.t(u"app.select"_s), true);
-    m_clear = tool(m_historyPage, QString(), state.t(u"app.clear_history"_s), false);
+    m_days = tool(m_historyPage, u"history-days"_s, m_lookups.texts.t(u"app.history_pick_days"_s), true);
+    m_words = tool(m_historyPage, u"history-words-switch"_s, m_lookups.texts.t(u"app.history_words"_s), true);
+    m_select = tool(m_historyPage, u"history-select"_s, m_lookups.texts.t(u"app.select"_s), true);
+    m_clear = tool(m_historyPage, QString(), m_lookups.texts.t(u"app.clear_history"_s), false);
     for (QToolButton* button : {m_days, m_words, m_select, m_clear})
         bar->addWidget(button);
     page->addLayout(bar);
@@ -151,9 +152,9 @@ HistoryScreen::HistoryScreen(AppState& state, QWidget* parent) : QWidget(parent)
     auto* chips = new QHBoxLayout(m_chips);
     chips->setContentsMargins(12, 0, 12, 6);
     chips->setSpacing(8);
-    m_trailChip = new QPushButton(state.t(u"app.trail_show"_s), m_chips);
+    m_trailChip = new QPushButton(m_lookups.texts.t(u"app.trail_show"_s), m_chips);
     m_trailChip->setObjectName(u"history-trail-switch"_s);
-    m_trailChip->setToolTip(state.t(u"app.trail_show_tip"_s));
+    m_trailChip->setToolTip(m_lookups.texts.t(u"app.trail_show_tip"_s));
     m_trailChip->setCheckable(true);
     m_trailChip->setCursor(Qt::PointingHandCursor);
     setChipLook(m_trailChip);
@@ -169,14 +170,14 @@ HistoryScreen::HistoryScreen(AppState& state, QWidget* parent) : QWidget(parent)
     dayRow->addWidget(m_daysLabel);
     m_dropDays = new QToolButton(m_daysChip);
     m_dropDays->setAutoRaise(true);
-    m_dropDays->setToolTip(state.t(u"app.clear"_s));
+    m_dropDays->setToolTip(m_lookups.texts.t(u"app.clear"_s));
     m_dropDays->setCursor(Qt::PointingHandCursor);
     dayRow->addWidget(m_dropDays);
     chips->addWidget(m_daysChip);
     chips->addStretch(1);
     page->addWidget(m_chips);
 
-    m_list = new HistoryRowView(state, m_historyPage);
+    m_list = new HistoryRowView(m_lookups, m_historyPage);
     m_list->setObjectName(u"history-list"_s);
     m_list->setRemovable(true);
     m_list->installEventFilter(this);
@@ -204,8 +205,9 @@ HistoryScreen::HistoryScreen(AppState& state, QWidget* parent) : QWidget(parent)
         m_days->setChecked(m_range.has_value());
         pickDays();
     });
-    connect(m_words, &QToolButton::clicked, this,
-            [this] { guarded(kPlace, [this] { setHistoryWordsOn(m_state, !historyWordsOn(m_state)); }); });
+    connect(m_words, &QToolButton::clicked, this, [this] {
+        guarded(kPlace, [this] { setHistoryWordsOn(m_lookups.settings, !historyWordsOn(m_lookups.settings)); });
+    });
     connect(m_select, &QToolButton::clicked, this, [this] {
         if (m_selection.active())
             m_selection.leave();
@@ -215,7 +217,7 @@ HistoryScreen::HistoryScreen(AppState& state, QWidget* parent) : QWidget(parent)
     });
     connect(m_clear, &QToolButton::clicked, this, &HistoryScreen::askClear);
     connect(m_trailChip, &QPushButton::clicked, this,
-            [this](bool on) { guarded(kPlace, [this, on] { setHistoryTrailOn(m_state, on); }); });
+            [this](bool on) { guarded(kPlace, [this, on] { setHistoryTrailOn(m_lookups.settings, on); }); });
     connect(m_dropDays, &QToolButton::clicked, this, [this] { setRange(std::nullopt); });
     connect(m_list, &HistoryRowView::tapped, this, &HistoryScreen::tap);
     connect(m_list, &HistoryRowView::longPressed, this, [this](const QModelIndex& index) {
@@ -231,7 +233,7 @@ HistoryScreen::HistoryScreen(AppState& state, QWidget* parent) : QWidget(parent)
     });
     connect(m_list->verticalScrollBar(), &QScrollBar::valueChanged, this, &HistoryScreen::nearEnd);
     connect(m_list->verticalScrollBar(), &QScrollBar::rangeChanged, this, &HistoryScreen::nearEnd);
-    History& history = state.history();
+    History& history = m_history;
     connect(&history, &History::linesChanged, this, [this] {
         // A line removed here is dropped from the pager in place.
         if (!m_removing)
@@ -241,9 +243,9 @@ HistoryScreen::HistoryScreen(AppState& state, QWidget* parent) : QWidget(parent)
     for (auto signal : {&History::positionChanged, &History::keepChanged})
         connect(&history, signal, this, &HistoryScreen::rebuild);
     // The choices shown and the times; the lines' texts are the primary language's.
-    connect(&state.settings(), &Settings::settingChanged, this, &HistoryScreen::rebuild);
-    connect(&state.reading(), &Reading::languagesChanged, this, &HistoryScreen::rebuild);
-    connect(&state.packs(), &Packs::packsChanged, this, &HistoryScreen::rebuild);
+    connect(&m_lookups.settings, &Settings::settingChanged, this, &HistoryScreen::rebuild);
+    connect(&m_lookups.reading, &Reading::languagesChanged, this, &HistoryScreen::rebuild);
+    connect(&m_sources.packs, &Packs::packsChanged, this, &HistoryScreen::rebuild);
     m_lastPaint.start();
     rebuild();
 }
@@ -264,26 +266,26 @@ QString HistoryScreen::pagerKey(const Shown& shown) const
                        first,
                        last,
                        shown.trailOn ? u"true"_s : u"false"_s,
-                       m_state.primaryLanguage(),
-                       m_state.timesInUtc() ? u"utc"_s : u"local"_s}
+                       m_lookups.fields.primary,
+                       m_lookups.fields.timesInUtc ? u"utc"_s : u"local"_s}
         .join(u'|');
 }
 
 QString HistoryScreen::rowsKey(bool words) const
 {
-    const bool utc = m_state.timesInUtc();
-    return QStringList{words ? u"words"_s : QString(), utc ? u"utc"_s : QString(), m_state.primaryLanguage(),
-                       localDay(shownTime(m_state.now(), utc)), query()}
+    const bool utc = m_lookups.fields.timesInUtc;
+    return QStringList{words ? u"words"_s : QString(), utc ? u"utc"_s : QString(), m_lookups.fields.primary,
+                       localDay(shownTime(m_lookups.now(), utc)), query()}
         .join(u'|');
 }
 
 HistoryScreen::Shown HistoryScreen::readShown()
 {
     Shown shown;
-    shown.words = historyWordsOn(m_state);
-    shown.trailExists = m_state.history().trailCount() > 0;
-    shown.empty = m_state.history().historyEmpty();
-    shown.trailOn = shown.trailExists && historyTrailOn(m_state);
+    shown.words = historyWordsOn(m_lookups.settings);
+    shown.trailExists = m_history.trailCount() > 0;
+    shown.empty = m_history.historyEmpty();
+    shown.trailOn = shown.trailExists && historyTrailOn(m_lookups.settings);
     return shown;
 }
 
@@ -293,11 +295,11 @@ void HistoryScreen::rebuild()
         return;
     m_rebuilding = true;
     guarded(kPlace, [this] {
-        m_state.history().flushPlace();
-        m_state.history().cutHistoryOnce();
+        m_history.flushPlace();
+        m_history.cutHistoryOnce();
         m_shown = readShown();
         const QString key = pagerKey(m_shown);
-        const bool ready = m_state.userStoreOpen();
+        const bool ready = m_sources.userStoreOpen();
         const QString look = rowsKey(m_shown.words);
         if (look != m_rowsKey) {
             m_rowsKey = look;
@@ -321,7 +323,7 @@ void HistoryScreen::rebuild()
 void HistoryScreen::makePager(const Shown& shown, const QString& key)
 {
     const int carried = m_pager && key == m_pagerKey ? int(m_pager->items().size()) : 0;
-    const bool utc = m_state.timesInUtc();
+    const bool utc = m_lookups.fields.timesInUtc;
     const QString q = query();
     HistoryPager::Query pagerQuery;
     pagerQuery.trail = shown.trailOn;
@@ -330,12 +332,13 @@ void HistoryScreen::makePager(const Shown& shown, const QString& key)
         pagerQuery.toMs = historyDayStartMs(m_range->last.addDays(1), utc) - 1;
     }
     if (!q.isEmpty())
-        pagerQuery.prepare = [this](const QList<HistoryEntry>& batch) { HistoryFind::of(m_state).prepare(batch); };
+        pagerQuery.prepare = [this](const QList<HistoryEntry>& batch) { m_sources.find.prepare(batch); };
     if (!q.isEmpty() || m_range)
         pagerQuery.keep = [this, q, range = m_range, utc](const HistoryEntry& entry) {
-            return historyInDays(entry.time, range, utc) && historyFilterMatch(m_state, entry, q);
+            return historyInDays(entry.time, range, utc) &&
+                   historyFilterMatch(m_sources.find, utc, m_lookups.now(), entry, q);
         };
-    m_pager = std::make_unique<HistoryPager>(m_state.history(), std::move(pagerQuery));
+    m_pager = std::make_unique<HistoryPager>(m_history, std::move(pagerQuery));
     m_pagerKey = key;
     m_linesMoved = false;
     m_model->setItems({});
@@ -353,14 +356,14 @@ void HistoryScreen::flatten()
     const QList<HistoryEntry>& entries = m_pager->items();
     if (m_flatCount >= entries.size())
         return;
-    const QDateTime now = m_state.now();
+    const QDateTime now = m_lookups.now();
     const QString q = query();
     const bool words = m_shown.words;
     const bool active = m_selection.active();
     QList<HistoryListItem> items;
     for (qsizetype i = m_flatCount; i < entries.size(); ++i) {
         const HistoryEntry& entry = entries.at(i);
-        const QString day = historyDay(m_state, entry.time, now);
+        const QString day = historyDay(m_lookups.texts, m_lookups.fields.timesInUtc, entry.time, now);
         if (day != m_lastDay) {
             items.append({day, {}, {}});
             m_lastDay = day;
@@ -369,11 +372,11 @@ void HistoryScreen::flatten()
         row.entry = entry;
         row.words = words;
         if (!q.isEmpty())
-            row.snippet = HistoryFind::of(m_state).snippet(entry, q).value_or(QString());
+            row.snippet = m_sources.find.snippet(entry, q).value_or(QString());
         row.selected = active && (m_selection.contains(entry.id) || m_selection.anchor() == entry.id);
         row.trailing =
             active ? (row.selected ? HistoryTrailing::Ticked : HistoryTrailing::Tick) : HistoryTrailing::Link;
-        items.append({{}, row.content(m_state, now), QString::number(entry.id)});
+        items.append({{}, row.content(m_lookups, now), QString::number(entry.id)});
     }
     m_flatCount = entries.size();
     m_model->appendItems(items);
@@ -450,11 +453,12 @@ void HistoryScreen::paintState(const Shown& shown)
     const QString q = query();
     if (noEntries && finished) {
         if (shown.empty || (q.isEmpty() && !m_range))
-            m_empty->setText(m_state.t(u"app.no_history_yet"_s));
+            m_empty->setText(m_lookups.texts.t(u"app.no_history_yet"_s));
         else if (!q.isEmpty())
-            m_empty->setText(m_state.t(u"app.history_no_match"_s, TextParams{{u"q"_s, m_filterText.trimmed()}}));
+            m_empty->setText(
+                m_lookups.texts.t(u"app.history_no_match"_s, TextParams{{u"q"_s, m_filterText.trimmed()}}));
         else
-            m_empty->setText(m_state.t(u"app.history_no_days"_s));
+            m_empty->setText(m_lookups.texts.t(u"app.history_no_days"_s));
     }
     m_empty->setVisible(noEntries && finished);
     m_list->setVisible(!(noEntries && finished));
@@ -462,12 +466,12 @@ void HistoryScreen::paintState(const Shown& shown)
     if (finished) {
         m_footer->clear();
     } else if (!q.isEmpty() && m_pager->lastSeen()) {
-        const bool utc = m_state.timesInUtc();
+        const bool utc = m_lookups.fields.timesInUtc;
         const QString date =
-            historyRowDate(shownTime(*m_pager->lastSeen(), utc), shownTime(m_state.now(), utc), deviceDateLocale());
-        m_footer->setText(m_state.t(u"app.history_looking_back"_s, TextParams{{u"date"_s, date}}));
+            historyRowDate(shownTime(*m_pager->lastSeen(), utc), shownTime(m_lookups.now(), utc), deviceDateLocale());
+        m_footer->setText(m_lookups.texts.t(u"app.history_looking_back"_s, TextParams{{u"date"_s, date}}));
     } else {
-        m_footer->setText(m_state.t(u"app.history_reading_on"_s));
+        m_footer->setText(m_lookups.texts.t(u"app.history_reading_on"_s));
     }
 
     m_days->setEnabled(!shown.empty);
@@ -479,7 +483,7 @@ void HistoryScreen::paintState(const Shown& shown)
     m_trailChip->setChecked(shown.trailOn);
     m_daysChip->setVisible(m_range.has_value());
     if (m_range)
-        m_daysLabel->setText(historyDaysLabel(m_state, *m_range));
+        m_daysLabel->setText(historyDaysLabel(m_lookups.texts, m_lookups.now(), m_lookups.fields.timesInUtc, *m_range));
     m_chips->setVisible(shown.trailExists || m_range.has_value());
     m_tabs->setVisible(!typingOnShortScreen(this));
     m_select->setChecked(m_selection.active());
@@ -544,11 +548,11 @@ void HistoryScreen::tap(const QModelIndex& index)
     const HistoryEntry entry = *found;
     guarded(kPlace, [&] {
         if (entry.kind == HistoryKind::Trail) {
-            openTrailEntry(m_state, entry);
+            m_sources.openers.openTrailEntry(this, entry);
             return;
         }
-        openHistoryEntry(this, m_state, entry);
-        m_state.history().histMoved(entry);
+        m_sources.openers.openHistoryEntry(this, entry);
+        m_history.histMoved(entry);
     });
 }
 
@@ -561,22 +565,22 @@ void HistoryScreen::menu(const QModelIndex& index, const QPoint& at)
     auto* menu = new QMenu(this);
     menu->setObjectName(u"history-row-menu"_s);
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    menu->addAction(m_state.t(u"app.select"_s), this, [this, id] {
+    menu->addAction(m_lookups.texts.t(u"app.select"_s), this, [this, id] {
         m_selection.markStart(id);
         refreshSelection();
     });
-    QAction* remove = menu->addAction(m_state.t(u"app.delete"_s), this, [this, id] { removeEntry(id); });
+    QAction* remove = menu->addAction(m_lookups.texts.t(u"app.delete"_s), this, [this, id] { removeEntry(id); });
     remove->setEnabled(!m_selection.active());
     menu->popup(at);
 }
 
 void HistoryScreen::removeEntry(qint64 id)
 {
-    if (!m_state.userStoreOpen() || !m_pager)
+    if (!m_sources.userStoreOpen() || !m_pager)
         return;
     bool removed = false;
     guarded(kPlace, [&] {
-        m_state.history().removeLine(id);
+        m_history.removeLine(id);
         removed = true;
     });
     if (!removed)
@@ -607,7 +611,7 @@ void HistoryScreen::removeEntry(qint64 id)
     m_shown = readShown();
     paintState(m_shown);
     const QScopedValueRollback<bool> removing(m_removing, true);
-    m_state.history().announceLineMoves();
+    m_history.announceLineMoves();
 }
 
 void HistoryScreen::copyChosen(int what)
@@ -619,13 +623,13 @@ void HistoryScreen::copyChosen(int what)
     QString separator = u"\n"_s;
     switch (what) {
     case Links:
-        lineOf = [this](const HistoryEntry& entry) { return historyLink(m_state, entry); };
+        lineOf = [this](const HistoryEntry& entry) { return historyLink(m_lookups, entry); };
         break;
     case References:
-        lineOf = [this](const HistoryEntry& entry) { return historyVerseLine(m_state, entry); };
+        lineOf = [this](const HistoryEntry& entry) { return historyVerseLine(m_lookups, entry); };
         break;
     default:
-        lineOf = [this](const HistoryEntry& entry) { return historyCopyText(m_state, entry); };
+        lineOf = [this](const HistoryEntry& entry) { return historyCopyText(m_lookups, entry); };
         separator = u"\n\n"_s;
         break;
     }
@@ -633,7 +637,7 @@ void HistoryScreen::copyChosen(int what)
         QMap<QString, QString> values;
         for (auto it = args.cbegin(); it != args.cend(); ++it)
             values.insert(it.key(), it.value());
-        return m_state.t(key, values);
+        return m_lookups.texts.t(key, values);
     };
     QPointer<HistoryScreen> self(this);
     const Say say = [self](const QString& text) {
@@ -659,14 +663,15 @@ void HistoryScreen::pickDays()
 {
     if (m_daysDialog)
         return;
-    const bool utc = m_state.timesInUtc();
-    const QDate today = shownTime(m_state.now(), utc).date();
+    const bool utc = m_lookups.fields.timesInUtc;
+    const QDate today = shownTime(m_lookups.now(), utc).date();
     QDate oldest = today;
     guarded(kPlace, [&] {
-        if (const std::optional<QDateTime> time = m_state.history().oldestTime())
+        if (const std::optional<QDateTime> time = m_history.oldestTime())
             oldest = shownTime(*time, utc).date();
     });
-    m_daysDialog = new HistoryDaysDialog(m_state, oldest, today, m_range, this);
+    m_daysDialog =
+        new HistoryDaysDialog(m_lookups.texts, m_lookups.fields, m_lookups.now, oldest, today, m_range, this);
     m_daysDialog->setAttribute(Qt::WA_DeleteOnClose);
     connect(m_daysDialog, &QDialog::accepted, this, [this] {
         if (m_daysDialog)
@@ -677,21 +682,21 @@ void HistoryScreen::pickDays()
 
 void HistoryScreen::askClear()
 {
-    auto* box = new QMessageBox(QMessageBox::Question, m_state.t(u"app.clear_history"_s),
-                                m_state.t(u"app.clear_history_q"_s), QMessageBox::NoButton, this);
+    auto* box = new QMessageBox(QMessageBox::Question, m_lookups.texts.t(u"app.clear_history"_s),
+                                m_lookups.texts.t(u"app.clear_history_q"_s), QMessageBox::NoButton, this);
     box->setObjectName(u"history-clear-dialog"_s);
     box->setTextFormat(Qt::PlainText);
     box->setAttribute(Qt::WA_DeleteOnClose);
-    box->addButton(m_state.t(u"app.cancel"_s), QMessageBox::RejectRole);
-    QPushButton* yes = box->addButton(m_state.t(u"app.delete"_s), QMessageBox::AcceptRole);
+    box->addButton(m_lookups.texts.t(u"app.cancel"_s), QMessageBox::RejectRole);
+    QPushButton* yes = box->addButton(m_lookups.texts.t(u"app.delete"_s), QMessageBox::AcceptRole);
     yes->setObjectName(u"history-clear-yes"_s);
     box->setDefaultButton(yes);
     connect(box, &QMessageBox::accepted, this, [this] {
         guarded(kPlace, [this] {
-            m_state.history().clearHistory();
-            m_state.history().forgetBackSteps(true);
+            m_history.clearHistory();
+            m_history.forgetBackSteps(true);
         });
-        m_state.history().announceLineMoves();
+        m_history.announceLineMoves();
         rebuild();
     });
     box->open();
@@ -700,9 +705,8 @@ void HistoryScreen::askClear()
 void HistoryScreen::showTab(int index)
 {
     if (index == 1 && !m_bookmarks) {
-        m_bookmarks = new BookmarksList(m_state, false, m_pages);
+        m_bookmarks = m_sources.bookmarks(m_pages);
         m_pages->addWidget(m_bookmarks);
-        m_bookmarks->rebuild();
     }
     if (index == 1 && m_bookmarks)
         m_pages->setCurrentWidget(m_bookmarks);

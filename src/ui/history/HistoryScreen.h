@@ -8,6 +8,7 @@
 // its menu) without a question. Refreshes in place on every change of the state while shown; a
 // hidden tab reads nothing.
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -19,6 +20,7 @@
 #include <QWidget>
 
 #include "data/user/UserRecords.h"
+#include "ui/history/HistoryLookups.h"
 #include "ui/history/find/HistoryFilter.h"
 #include "ui/widgets/lists/ListSelection.h"
 
@@ -30,21 +32,37 @@ class QToolButton;
 
 namespace qf {
 
-class AppState;
-class BookmarksList;
 class FindBox;
+class History;
 class HistoryDaysDialog;
+class HistoryFind;
 class HistoryPager;
 class HistoryRowModel;
 class HistoryRowView;
+class Openers;
+class Packs;
 class SelectBar;
+
+// What the history tab reads and asks.
+struct HistoryScreenSources
+{
+    HistoryLookups lookups;
+    History& history;
+    Packs& packs;
+    HistoryFind& find;
+    Openers& openers;
+    // Whether the user store is open (the lines can be read).
+    std::function<bool()> userStoreOpen;
+    // Makes the Bookmarks tab's page, the first time that tab shows.
+    std::function<QWidget*(QWidget* parent)> bookmarks;
+};
 
 class HistoryScreen : public QWidget
 {
     Q_OBJECT
 
 public:
-    explicit HistoryScreen(AppState& state, QWidget* parent = nullptr);
+    explicit HistoryScreen(HistoryScreenSources sources, QWidget* parent = nullptr);
     ~HistoryScreen() override;
 
     // Brings the page up to date with the state; makes a new pager when the query or the history
@@ -108,11 +126,13 @@ private:
     const HistoryEntry* entryOf(const QModelIndex& index) const;
     QList<qint64> loadedIds() const;
 
-    AppState& m_state;
+    HistoryScreenSources m_sources;
+    const HistoryLookups& m_lookups;
+    History& m_history;
     QTabBar* m_tabs;
     QStackedWidget* m_pages;
     QWidget* m_historyPage;
-    BookmarksList* m_bookmarks = nullptr;
+    QWidget* m_bookmarks = nullptr;
     SelectBar* m_selectBar;
     FindBox* m_filter;
     QToolButton* m_days;

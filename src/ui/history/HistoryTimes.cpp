@@ -6,7 +6,7 @@
 #include <QList>
 #include <QRegularExpression>
 
-#include "state/AppState.h"
+#include "state/StateServices.h"
 #include "ui/shell/LocalTime.h"
 
 using namespace Qt::StringLiterals;
@@ -61,15 +61,15 @@ bool dropWithSeparator(QList<PatternPiece>& pieces, qsizetype index)
 
 } // namespace
 
-QString historyDay(const AppState& state, const QDateTime& time, const QDateTime& now)
+QString historyDay(const StateServices& texts, bool inUtc, const QDateTime& time, const QDateTime& now)
 {
-    const bool utc = state.timesInUtc();
+    const bool utc = inUtc;
     const QDate day = shownTime(time, utc).date();
     const qint64 days = day.daysTo(shownTime(now, utc).date());
     if (days == 0)
-        return state.t(u"app.today"_s);
+        return texts.t(u"app.today"_s);
     if (days == 1)
-        return state.t(u"app.yesterday"_s);
+        return texts.t(u"app.yesterday"_s);
     return localDay(shownTime(time, utc));
 }
 
@@ -92,13 +92,13 @@ bool systemUses24Hours()
     return !twelveHour(QLocale::system().timeFormat(QLocale::ShortFormat));
 }
 
-QString trailMinutes(const AppState& state, qint64 seconds)
+QString trailMinutes(const StateServices& texts, qint64 seconds)
 {
     if (seconds < 60)
-        return state.t(u"app.trail_under_minute"_s);
+        return texts.t(u"app.trail_under_minute"_s);
     // Halves away from zero, as 90 s gives 2 min.
     const qint64 minutes = (seconds + 30) / 60;
-    return state.t(u"app.trail_minutes"_s, TextParams{{u"n"_s, minutes}});
+    return texts.t(u"app.trail_minutes"_s, TextParams{{u"n"_s, minutes}});
 }
 
 QString monthDayPattern(const QLocale& locale, bool withYear)

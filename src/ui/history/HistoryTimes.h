@@ -8,11 +8,11 @@
 
 namespace qf {
 
-class AppState;
+class StateServices;
 
 // "app.today", "app.yesterday", else "2024-03-07", counting calendar days from `time` to `now`
-// as both read in the shown zone (UTC or local, by the reader's choice).
-QString historyDay(const AppState& state, const QDateTime& time, const QDateTime& now);
+// as both read in the shown zone (UTC with `inUtc`, else local).
+QString historyDay(const StateServices& texts, bool inUtc, const QDateTime& time, const QDateTime& now);
 // The clock of a time already in the shown zone: in a 12-hour form the full hours 0 and 12 give
 // the midnight and noon words; else the locale's short time ("3:05 PM"), or "15:05" with `use24`.
 QString historyClock(const QLocale& locale, const QDateTime& time, const QString& midnight, const QString& noon,
@@ -22,7 +22,7 @@ bool systemUses24Hours();
 
 // "app.trail_minutes" with the minutes rounded, halves up (90 s: 2); under 60 s
 // "app.trail_under_minute".
-QString trailMinutes(const AppState& state, qint64 seconds);
+QString trailMinutes(const StateServices& texts, qint64 seconds);
 // The short numeric date of a row ("3/7", "07/03"), with the year ("3/7/2024") only when `time` lies
 // in another year than `now`. Both already in the shown zone. The month-and-day pattern comes from
 // the locale's short date format (the tag, else its language alone), else month "/" day.

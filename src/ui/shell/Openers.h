@@ -47,6 +47,14 @@ public:
     virtual void openOriginalReading(QWidget* context, const Ref& kjv, const QString& lang) = 0;
     // A history line opened where it was read.
     virtual void openHistoryEntry(QWidget* context, const HistoryEntry& entry) = 0;
+    // A reading-trail span opened in the reader at its first verse, as an ordinary open.
+    virtual void openTrailEntry(QWidget* context, const HistoryEntry& entry) = 0;
+    // A read line, or a word line with a word, shown in the reader with nothing over it.
+    virtual void previewHistoryEntry(const HistoryEntry& entry) = 0;
+    // The history jump list in a lower sheet.
+    virtual void showHistorySheet(QWidget* context) = 0;
+    // One step back (step < 0) or forward through the history; false when there is none that way.
+    virtual bool historyStep(QWidget* context, int step) = 0;
 
     // --- Listening ---
 

@@ -4,6 +4,7 @@
 #include "state/StateAttachments.h"
 #include "ui/audio/listen/ListenBar.h"
 #include "ui/history/jump/HistoryNav.h"
+#include "ui/history/jump/HistorySheet.h"
 #include "ui/info/HelpIcon.h"
 #include "ui/notes/FeedbackSheet.h"
 #include "ui/notes/comments/ReportComment.h"
@@ -56,6 +57,26 @@ void StateOpeners::openOriginalReading(QWidget* context, const Ref& kjv, const Q
 void StateOpeners::openHistoryEntry(QWidget* context, const HistoryEntry& entry)
 {
     qf::openHistoryEntry(context, m_state, entry);
+}
+
+void StateOpeners::openTrailEntry(QWidget*, const HistoryEntry& entry)
+{
+    qf::openTrailEntry(m_state, entry);
+}
+
+void StateOpeners::previewHistoryEntry(const HistoryEntry& entry)
+{
+    qf::previewHistoryEntry(m_state, entry);
+}
+
+void StateOpeners::showHistorySheet(QWidget* context)
+{
+    qf::showHistorySheet(context, m_state);
+}
+
+bool StateOpeners::historyStep(QWidget* context, int step)
+{
+    return qf::historyStep(context, m_state, step);
 }
 
 void StateOpeners::showKjvInfo(QWidget* context, VerseAudio& audio)

@@ -25,6 +25,10 @@ public:
     void showBookPicker(QWidget* context, PickerLevel level, const BookPickerOptions& options) override;
     void openOriginalReading(QWidget* context, const Ref& kjv, const QString& lang) override;
     void openHistoryEntry(QWidget* context, const HistoryEntry& entry) override;
+    void openTrailEntry(QWidget* context, const HistoryEntry& entry) override;
+    void previewHistoryEntry(const HistoryEntry& entry) override;
+    void showHistorySheet(QWidget* context) override;
+    bool historyStep(QWidget* context, int step) override;
     void showKjvInfo(QWidget* context, VerseAudio& audio) override;
     void openFeedback(QWidget* context, const QString& pageKey, std::function<void()> closed) override;
     void openHelp(QWidget* context, const QString& topic) override;

@@ -11,6 +11,9 @@
 #include "support/CoreFixtures.h"
 #include "support/FakePlatform.h"
 #include "support/LangFixtures.h"
+#include "ui/history/choices/HeatCountActions.h"
+#include "ui/history/choices/HistoryKeepChoice.h"
+#include "ui/history/choices/TimeShownChoice.h"
 
 using namespace Qt::StringLiterals;
 
@@ -89,6 +92,24 @@ AppState& HistoryFixture::start(const QList<std::pair<QString, QString>>& settin
     EXPECT_TRUE(QTest::qWaitFor([&done] { return done; }, 10000));
     EXPECT_FALSE(m_state->startError()) << m_state->startError().value_or(QString()).toStdString();
     return *m_state;
+}
+
+HeatCountActions* HistoryFixture::heatCountActions(QWidget* parent)
+{
+    AppState& state = *m_state;
+    return new HeatCountActions(
+        state.history(), state.reading(), state, [&state] { return state.now(); }, parent);
+}
+
+TimeShownChoice* HistoryFixture::timeShownChoice(QWidget* parent)
+{
+    return new TimeShownChoice(m_state->settings(), *m_state, m_state->fields(), parent);
+}
+
+HistoryKeepChoice* HistoryFixture::historyKeepChoice(QWidget* parent)
+{
+    AppState& state = *m_state;
+    return new HistoryKeepChoice(state.history(), state.settings(), state.reading(), state, state.fields(), parent);
 }
 
 HistoryEntry HistoryFixture::read(qint64 id, const QString& lang, const Ref& native, const Ref& kjv,

@@ -17,6 +17,14 @@
 #include "state/AppState.h"
 #include "support/TempDir.h"
 
+class QWidget;
+
+namespace qf {
+class HeatCountActions;
+class HistoryKeepChoice;
+class TimeShownChoice;
+} // namespace qf
+
 namespace qf::test {
 
 class HistoryFixture : public ::testing::Test
@@ -36,6 +44,11 @@ protected:
                               const QString& scope = {});
     static HistoryEntry word(qint64 id, const QString& lang, const std::optional<Ref>& native, const QString& extra);
     static HistoryEntry span(qint64 row, const QString& lang, const Ref& from, const Ref& to, qint64 secs);
+
+    // The history widgets built from the started state's parts, as the program builds them.
+    HeatCountActions* heatCountActions(QWidget* parent);
+    TimeShownChoice* timeShownChoice(QWidget* parent);
+    HistoryKeepChoice* historyKeepChoice(QWidget* parent);
 
     QDateTime now = QDateTime::fromString(QStringLiteral("2026-07-15T16:00:00Z"), Qt::ISODate);
     TempDir m_dir;

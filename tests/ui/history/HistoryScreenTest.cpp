@@ -27,9 +27,11 @@
 #include "state/history/History.h"
 #include "state/settings/Settings.h"
 #include "ui/IconInk.h"
+#include "ui/history/HistoryStateParts.h"
 #include "ui/history/HistoryTexts.h"
 #include "ui/history/HistoryTimes.h"
 #include "ui/history/find/HistoryDaysDialog.h"
+#include "ui/history/find/HistoryFind.h"
 #include "ui/history/find/HistoryPager.h"
 #include "ui/history/rows/HistoryRowModel.h"
 #include "ui/history/rows/HistoryRowView.h"
@@ -92,7 +94,7 @@ protected:
         window = std::make_unique<QWidget>();
         window->setPalette(paletteFor(dark ? ThemeMode::Dark : ThemeMode::Light));
         window->resize(size);
-        auto* screen = new HistoryScreen(*m_state, window.get());
+        auto* screen = new HistoryScreen(historyScreenSources(*m_state), window.get());
         screen->resize(size);
         window->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
@@ -250,7 +252,10 @@ TEST_F(HistoryScreenTest, DateFormsFindTheirDaysAndLettersNeverDo)
         {&march14, u"mar"_s, false},       {&march14, u"14"_s, false},       {&march14, u"john 3:16"_s, true},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(historyFilterMatch(*m_state, *c.entry, c.query, u"en-US"_s), c.found) << c.query.toStdString();
+        EXPECT_EQ(historyFilterMatch(HistoryFind::of(*m_state), m_state->timesInUtc(), m_state->now(), *c.entry,
+                                     c.query, u"en-US"_s),
+                  c.found)
+            << c.query.toStdString();
 }
 
 TEST_F(HistoryScreenTest, ADayRangeEndingOnTheLongAutumnDayKeepsItsLastHour)
@@ -384,7 +389,7 @@ TEST_F(HistoryScreenTest, ChosenRowsAreCopiedInListOrder)
     for (const qint64 id : {ids.at(0), ids.at(1), ids.at(3)})
         for (const HistoryEntry& entry : screen->pager()->items())
             if (entry.id == id)
-                texts.append(historyCopyText(*m_state, entry));
+                texts.append(historyCopyText(historyLookups(*m_state), entry));
     EXPECT_EQ(QApplication::clipboard()->text(), texts.join(u"\n\n"_s));
 
     // Esc leaves select mode first, then clears the filter.

@@ -12,6 +12,7 @@
 #include "data/user/SettingsTable.h"
 #include "state/reading/LocationCode.h"
 #include "state/settings/Settings.h"
+#include "ui/history/HistoryStateParts.h"
 #include "ui/history/HistoryTimes.h"
 
 using namespace Qt::StringLiterals;
@@ -85,12 +86,13 @@ TEST_F(HistoryTexts, TitlesOfEveryKind)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(historyTitle(state, c.entry), c.title);
+        EXPECT_EQ(historyTitle(historyLookups(state), c.entry), c.title);
     }
 
     // The original numbering is named; without the core the number alone stays.
-    EXPECT_TRUE(historyTitle(state, other(20, HistoryKind::Original, u"en"_s, u"43.3.16"_s)).startsWith(u"John 3:16"_s))
-        << historyTitle(state, other(20, HistoryKind::Original, u"en"_s, u"43.3.16"_s)).toStdString();
+    EXPECT_TRUE(historyTitle(historyLookups(state), other(20, HistoryKind::Original, u"en"_s, u"43.3.16"_s))
+                    .startsWith(u"John 3:16"_s))
+        << historyTitle(historyLookups(state), other(20, HistoryKind::Original, u"en"_s, u"43.3.16"_s)).toStdString();
 }
 
 TEST_F(HistoryTexts, VerseLinesFollowTheReadingLanguage)
@@ -118,7 +120,7 @@ TEST_F(HistoryTexts, VerseLinesFollowTheReadingLanguage)
 TEST_F(HistoryTexts, CopyTextsQuoteVersesAndNameNumbers)
 {
     AppState& state = start();
-    const QString verse = historyCopyText(state, read(1, u"en"_s, {43, 3, 16}, {43, 3, 16}, u"v"_s));
+    const QString verse = historyCopyText(historyLookups(state), read(1, u"en"_s, {43, 3, 16}, {43, 3, 16}, u"v"_s));
     // Both units of the verse, numbered as one verse.
     EXPECT_TRUE(verse.contains(u"For God so loved the world, that he gave his only Son"_s)) << verse.toStdString();
     EXPECT_TRUE(verse.contains(u"John 3:16 (TEV)"_s)) << verse.toStdString();
@@ -127,15 +129,16 @@ TEST_F(HistoryTexts, CopyTextsQuoteVersesAndNameNumbers)
     // A span across chapters copies every unit of it.
     HistoryEntry wide = span(1, u"en"_s, {43, 1, 1}, {43, 3, 17}, 0);
     wide.kind = HistoryKind::Read;
-    const QString all = historyCopyText(state, wide);
+    const QString all = historyCopyText(historyLookups(state), wide);
     for (const QString& piece :
          {u"In the beginning was the Word"_s, u"They wanted wine"_s, u"his only Son"_s, u"For God sent not his Son"_s})
         EXPECT_TRUE(all.contains(piece)) << piece.toStdString() << "\n" << all.toStdString();
 
-    EXPECT_EQ(historyCopyText(state, word(2, u"en"_s, Ref{43, 3, 16}, u"G25|4|loved"_s)),
+    EXPECT_EQ(historyCopyText(historyLookups(state), word(2, u"en"_s, Ref{43, 3, 16}, u"G25|4|loved"_s)),
               u"John 3:16  ·  loved\nFor God so loved the world, that he gave his only Son\n"
               u"G25 ἀγαπάω agapaō: to love (in a social or moral sense)"_s);
-    EXPECT_EQ(historyCopyText(state, other(3, HistoryKind::Topic, u"en"_s, u"Nave|Faith"_s)), u"Faith"_s);
+    EXPECT_EQ(historyCopyText(historyLookups(state), other(3, HistoryKind::Topic, u"en"_s, u"Nave|Faith"_s)),
+              u"Faith"_s);
 }
 
 TEST_F(HistoryTexts, LinksReopenPlacesAndSearches)
@@ -215,7 +218,7 @@ TEST_F(HistoryTexts, DayHeadingsCountCalendarDaysInTheShownZone)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         state.settings().setSwitch(Setting::TimeUtc, c.utc);
-        EXPECT_EQ(historyDay(state, at(c.time), at(c.now)), c.day);
+        EXPECT_EQ(historyDay(state, state.timesInUtc(), at(c.time), at(c.now)), c.day);
     }
 }
 
@@ -230,14 +233,15 @@ TEST_F(HistoryTexts, NoTextFunctionThrowsForDamagedLines)
     for (const HistoryEntry& entry : damaged) {
         SCOPED_TRACE(entry.id);
         EXPECT_NO_THROW({
-            historyTitle(state, entry);
+            historyTitle(historyLookups(state), entry);
             historyVerseLine(state, entry);
-            historyCopyText(state, entry);
+            historyCopyText(historyLookups(state), entry);
             historyLink(state, entry);
         });
     }
-    EXPECT_EQ(historyTitle(state, other(3, HistoryKind::Original, u"en"_s, u"1.2"_s)), u"1.2"_s);
-    EXPECT_EQ(historyTitle(state, span(5, u"en"_s, {200, 1, 1}, {201, 1, 1}, 0)), u"200 1:1 to 201 1:1"_s);
+    EXPECT_EQ(historyTitle(historyLookups(state), other(3, HistoryKind::Original, u"en"_s, u"1.2"_s)), u"1.2"_s);
+    EXPECT_EQ(historyTitle(historyLookups(state), span(5, u"en"_s, {200, 1, 1}, {201, 1, 1}, 0)),
+              u"200 1:1 to 201 1:1"_s);
 }
 
 TEST_F(HistoryTexts, FullBookNamesFallBackToTheCoreAndTheNumber)

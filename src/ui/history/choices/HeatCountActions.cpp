@@ -8,7 +8,7 @@
 #include <QVBoxLayout>
 
 #include "platform/ErrorReport.h"
-#include "state/AppState.h"
+#include "state/StateServices.h"
 #include "state/history/History.h"
 #include "state/reading/Reading.h"
 #include "ui/history/rows/HistoryIcons.h"
@@ -27,7 +27,9 @@ constexpr qint64 kShownBackSeconds = 2'592'000;
 
 } // namespace
 
-HeatCountActions::HeatCountActions(AppState& state, QWidget* parent) : QWidget(parent), m_state(state)
+HeatCountActions::HeatCountActions(History& history, Reading& reading, const StateServices& texts,
+                                   std::function<QDateTime()> now, QWidget* parent)
+    : QWidget(parent), m_history(history), m_texts(texts), m_now(std::move(now))
 {
     setObjectName(u"heat-count-actions"_s);
     auto* column = new QVBoxLayout(this);
@@ -37,7 +39,7 @@ HeatCountActions::HeatCountActions(AppState& state, QWidget* parent) : QWidget(p
         u"settings-heat-fresh"_s, false,
         [this] {
             try {
-                m_state.history().startHeatFresh();
+                m_history.startHeatFresh();
             } catch (const std::exception& error) {
                 reportException(error, kPlace);
                 return;
@@ -45,30 +47,30 @@ HeatCountActions::HeatCountActions(AppState& state, QWidget* parent) : QWidget(p
             say(u"app.heat_fresh_done"_s);
         },
         this);
-    m_fresh->setTexts(state.t(u"app.heat_fresh"_s), state.t(u"app.heat_fresh_sub"_s));
+    m_fresh->setTexts(m_texts.t(u"app.heat_fresh"_s), m_texts.t(u"app.heat_fresh_sub"_s));
     m_fresh->setEndMark(historyToolIcon(HistoryTool::Restart, colorsOf(this).onSurfaceVariant));
     column->addWidget(m_fresh);
     m_from = new SettingsLinkRow(
         u"settings-heat-from"_s, false, [this] { pickDay(); }, this);
-    m_from->setTexts(state.t(u"app.heat_from"_s));
+    m_from->setTexts(m_texts.t(u"app.heat_from"_s));
     m_from->setEndMark(historyToolIcon(HistoryTool::Calendar, colorsOf(this).onSurfaceVariant));
     column->addWidget(m_from);
-    connect(&state.reading(), &Reading::languagesChanged, this, [this] {
-        m_fresh->setTexts(m_state.t(u"app.heat_fresh"_s), m_state.t(u"app.heat_fresh_sub"_s));
-        m_from->setTexts(m_state.t(u"app.heat_from"_s));
+    connect(&reading, &Reading::languagesChanged, this, [this] {
+        m_fresh->setTexts(m_texts.t(u"app.heat_fresh"_s), m_texts.t(u"app.heat_fresh_sub"_s));
+        m_from->setTexts(m_texts.t(u"app.heat_from"_s));
     });
 }
 
 void HeatCountActions::say(const QString& key)
 {
     if (Messenger* messenger = Messenger::of(this))
-        messenger->say(m_state.t(key));
+        messenger->say(m_texts.t(key));
 }
 
 void HeatCountActions::countFrom(const QDate& day)
 {
     try {
-        m_state.history().recountHeatFrom(QDateTime(day, QTime(0, 0)).toMSecsSinceEpoch());
+        m_history.recountHeatFrom(QDateTime(day, QTime(0, 0)).toMSecsSinceEpoch());
     } catch (const std::exception& error) {
         reportException(error, kPlace);
         return;
@@ -78,10 +80,10 @@ void HeatCountActions::countFrom(const QDate& day)
 
 void HeatCountActions::pickDay()
 {
-    const QDateTime now = m_state.now().toLocalTime();
+    const QDateTime now = m_now().toLocalTime();
     auto* dialog = new QDialog(this);
     dialog->setObjectName(u"settings-heat-from-dialog"_s);
-    dialog->setWindowTitle(m_state.t(u"app.heat_from"_s));
+    dialog->setWindowTitle(m_texts.t(u"app.heat_from"_s));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     auto* column = new QVBoxLayout(dialog);
     auto* calendar = new QCalendarWidget(dialog);
@@ -91,7 +93,7 @@ void HeatCountActions::pickDay()
     calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     column->addWidget(calendar);
     auto* buttons = new QDialogButtonBox(dialog);
-    buttons->addButton(m_state.t(u"app.cancel"_s), QDialogButtonBox::RejectRole);
+    buttons->addButton(m_texts.t(u"app.cancel"_s), QDialogButtonBox::RejectRole);
     // The toolkit's own word for taking the picked day.
     QPushButton* take = buttons->addButton(QDialogButtonBox::Ok);
     take->setObjectName(u"settings-heat-from-take"_s);

@@ -2,20 +2,26 @@
 // The two actions on the visit counts that colour the verse pickers: start them fresh from now (the
 // history stays), or count the history again from a picked day.
 
+#include <functional>
+
 #include <QDate>
+#include <QDateTime>
 #include <QWidget>
 
 namespace qf {
 
-class AppState;
+class History;
+class Reading;
 class SettingsLinkRow;
+class StateServices;
 
 class HeatCountActions : public QWidget
 {
     Q_OBJECT
 
 public:
-    explicit HeatCountActions(AppState& state, QWidget* parent = nullptr);
+    HeatCountActions(History& history, Reading& reading, const StateServices& texts, std::function<QDateTime()> now,
+                     QWidget* parent = nullptr);
 
     // Counts again from the start of the day in the device's zone.
     void countFrom(const QDate& day);
@@ -25,7 +31,9 @@ public:
 private:
     void say(const QString& key);
 
-    AppState& m_state;
+    History& m_history;
+    const StateServices& m_texts;
+    std::function<QDateTime()> m_now;
     SettingsLinkRow* m_fresh;
     SettingsLinkRow* m_from;
 };

@@ -10,8 +10,9 @@
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 
+#include "data/user/MirrorFields.h"
 #include "platform/ErrorReport.h"
-#include "state/AppState.h"
+#include "state/StateServices.h"
 #include "state/history/History.h"
 #include "state/reading/Reading.h"
 #include "state/settings/Settings.h"
@@ -50,7 +51,9 @@ private:
 
 } // namespace
 
-HistoryKeepChoice::HistoryKeepChoice(AppState& state, QWidget* parent) : QWidget(parent), m_state(state)
+HistoryKeepChoice::HistoryKeepChoice(History& history, Settings& settings, Reading& reading, const StateServices& texts,
+                                     const MirrorFields& fields, QWidget* parent)
+    : QWidget(parent), m_history(history), m_texts(texts), m_fields(fields)
 {
     setObjectName(u"hist-keep"_s);
     auto* column = new QVBoxLayout(this);
@@ -77,10 +80,10 @@ HistoryKeepChoice::HistoryKeepChoice(AppState& state, QWidget* parent) : QWidget
     const HistoryKeep keep = readStored();
     m_daysBox->setText(QString::number(keep.days));
     m_linesBox->setText(QString::number(keep.lines));
-    connect(&state.history(), &History::keepChanged, this, &HistoryKeepChoice::refresh);
+    connect(&history, &History::keepChanged, this, &HistoryKeepChoice::refresh);
     // A backup brought in may carry another choice; the texts are the primary language's.
-    connect(&state.settings(), &Settings::settingChanged, this, &HistoryKeepChoice::refresh);
-    connect(&state.reading(), &Reading::languagesChanged, this, &HistoryKeepChoice::refresh);
+    connect(&settings, &Settings::settingChanged, this, &HistoryKeepChoice::refresh);
+    connect(&reading, &Reading::languagesChanged, this, &HistoryKeepChoice::refresh);
     refresh();
 }
 
@@ -89,12 +92,12 @@ QLineEdit* HistoryKeepChoice::numberBox(HistoryKeepMode mode)
     auto* box = new QLineEdit(this);
     box->setObjectName(u"hist-keep-"_s + historyKeepModeText(mode) + u"-box"_s);
     box->setAccessibleName(
-        m_state.t(mode == HistoryKeepMode::Days ? u"app.hist_keep_days_box"_s : u"app.hist_keep_lines_box"_s));
+        m_texts.t(mode == HistoryKeepMode::Days ? u"app.hist_keep_days_box"_s : u"app.hist_keep_lines_box"_s));
     box->setValidator(new QRegularExpressionValidator(QRegularExpression(u"[0-9]{0,7}"_s), box));
     box->setMaxLength(7);
     box->setAlignment(Qt::AlignCenter);
     box->setInputMethodHints(Qt::ImhDigitsOnly);
-    const int width = std::clamp(int(kBoxWidth * m_state.textScale()), kBoxWidth, kBoxWidest);
+    const int width = std::clamp(int(kBoxWidth * m_fields.textScale), kBoxWidth, kBoxWidest);
     box->setFixedWidth(width);
     connect(box, &QLineEdit::textEdited, this, [this, mode] {
         if (m_editing != mode) {
@@ -118,7 +121,7 @@ QWidget* HistoryKeepChoice::modeRow(HistoryKeepMode mode, QRadioButton*& radio, 
     line->setSpacing(0);
     radio = new QRadioButton(row);
     radio->setObjectName(u"hist-keep-"_s + historyKeepModeText(mode));
-    radio->setAccessibleName(m_state.t(box ? unitKey : u"app.hist_keep_forever"_s));
+    radio->setAccessibleName(m_texts.t(box ? unitKey : u"app.hist_keep_forever"_s));
     connect(radio, &QRadioButton::clicked, this, [this, mode] { apply(readStored().copyWith(std::nullopt, mode)); });
     line->addWidget(radio);
     line->addSpacing(4);
@@ -127,7 +130,7 @@ QWidget* HistoryKeepChoice::modeRow(HistoryKeepMode mode, QRadioButton*& radio, 
         line->addWidget(box);
         line->addSpacing(8);
     }
-    auto* label = new QLabel(m_state.t(unitKey), row);
+    auto* label = new QLabel(m_texts.t(unitKey), row);
     label->setTextFormat(Qt::PlainText);
     line->addWidget(label);
     line->addStretch(1);
@@ -136,14 +139,14 @@ QWidget* HistoryKeepChoice::modeRow(HistoryKeepMode mode, QRadioButton*& radio, 
 
 HistoryKeep HistoryKeepChoice::readStored() const
 {
-    return m_state.history().historyKeep();
+    return m_history.historyKeep();
 }
 
 void HistoryKeepChoice::refresh()
 {
     const HistoryKeep keep = readStored();
-    m_on->setTexts(m_state.t(u"app.hist_keep"_s),
-                   m_state.t(keep.on ? u"app.hist_keep_hint"_s : u"app.hist_keep_off_hint"_s));
+    m_on->setTexts(m_texts.t(u"app.hist_keep"_s),
+                   m_texts.t(keep.on ? u"app.hist_keep_hint"_s : u"app.hist_keep_off_hint"_s));
     m_on->setOn(keep.on);
     m_modes->setVisible(keep.on);
     const HistoryKeepMode shown = m_editing.value_or(keep.mode);
@@ -165,7 +168,7 @@ void HistoryKeepChoice::commit(HistoryKeepMode mode)
     if (!count) {
         putBack();
         if (Messenger* messenger = Messenger::of(this))
-            messenger->say(m_state.t(u"app.hist_keep_range"_s));
+            messenger->say(m_texts.t(u"app.hist_keep_range"_s));
         return;
     }
     const HistoryKeep keep = readStored();
@@ -180,7 +183,7 @@ void HistoryKeepChoice::apply(const HistoryKeep& choice)
     m_busy = true;
     int removes = 0;
     try {
-        removes = m_state.history().historyCutCount(choice);
+        removes = m_history.historyCutCount(choice);
     } catch (const std::exception& error) {
         m_busy = false;
         putBack();
@@ -196,15 +199,15 @@ void HistoryKeepChoice::apply(const HistoryKeep& choice)
         stored(choice);
         return;
     }
-    auto* box = new QMessageBox(QMessageBox::Question, m_state.t(u"app.hist_keep"_s),
-                                m_state.t(u"app.hist_keep_cut_ask"_s, TextParams{{u"n"_s, removes}}),
+    auto* box = new QMessageBox(QMessageBox::Question, m_texts.t(u"app.hist_keep"_s),
+                                m_texts.t(u"app.hist_keep_cut_ask"_s, TextParams{{u"n"_s, removes}}),
                                 QMessageBox::NoButton, this);
     box->setObjectName(u"hist-keep-cut"_s);
     box->setTextFormat(Qt::PlainText);
     box->setAttribute(Qt::WA_DeleteOnClose);
-    QPushButton* no = box->addButton(m_state.t(u"app.cancel"_s), QMessageBox::RejectRole);
+    QPushButton* no = box->addButton(m_texts.t(u"app.cancel"_s), QMessageBox::RejectRole);
     no->setObjectName(u"hist-keep-cut-no"_s);
-    QPushButton* yes = box->addButton(m_state.t(u"app.remove"_s), QMessageBox::AcceptRole);
+    QPushButton* yes = box->addButton(m_texts.t(u"app.remove"_s), QMessageBox::AcceptRole);
     yes->setObjectName(u"hist-keep-cut-yes"_s);
     box->setDefaultButton(no);
     QPointer<HistoryKeepChoice> self(this);
@@ -224,7 +227,7 @@ void HistoryKeepChoice::apply(const HistoryKeep& choice)
 void HistoryKeepChoice::stored(const HistoryKeep& keep)
 {
     try {
-        m_state.history().setHistoryKeep(keep);
+        m_history.setHistoryKeep(keep);
     } catch (const std::exception& error) {
         reportException(error, u"history keeping"_s);
     } catch (...) {

@@ -18,15 +18,20 @@ class QRadioButton;
 
 namespace qf {
 
-class AppState;
+class History;
+class Reading;
+class Settings;
 class SettingsSwitch;
+class StateServices;
+struct MirrorFields;
 
 class HistoryKeepChoice : public QWidget
 {
     Q_OBJECT
 
 public:
-    explicit HistoryKeepChoice(AppState& state, QWidget* parent = nullptr);
+    HistoryKeepChoice(History& history, Settings& settings, Reading& reading, const StateServices& texts,
+                      const MirrorFields& fields, QWidget* parent = nullptr);
 
     // Shows the stored choice; boxes being typed in keep their text.
     void refresh();
@@ -46,7 +51,9 @@ private:
     void stored(const HistoryKeep& keep);
     HistoryKeep readStored() const;
 
-    AppState& m_state;
+    History& m_history;
+    const StateServices& m_texts;
+    const MirrorFields& m_fields;
     SettingsSwitch* m_on;
     QWidget* m_modes;
     QRadioButton* m_forever = nullptr;

@@ -6,20 +6,24 @@
 
 namespace qf {
 
-class AppState;
 class FitSegments;
+class Settings;
+class StateServices;
+struct MirrorFields;
 
 class TimeShownChoice : public QWidget
 {
     Q_OBJECT
 
 public:
-    explicit TimeShownChoice(AppState& state, QWidget* parent = nullptr);
+    TimeShownChoice(Settings& settings, const StateServices& texts, const MirrorFields& fields,
+                    QWidget* parent = nullptr);
 
     FitSegments* choice() const { return m_choice; }
 
 private:
-    AppState& m_state;
+    Settings& m_settings;
+    const MirrorFields& m_fields;
     FitSegments* m_choice;
 };
 

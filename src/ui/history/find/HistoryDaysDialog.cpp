@@ -6,7 +6,8 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "state/AppState.h"
+#include "data/user/MirrorFields.h"
+#include "state/StateServices.h"
 
 using namespace Qt::StringLiterals;
 
@@ -30,16 +31,17 @@ QCalendarWidget* calendar(QWidget* parent, const QString& key, QDate oldest, QDa
 
 } // namespace
 
-HistoryDaysDialog::HistoryDaysDialog(const AppState& state, QDate oldest, QDate today,
+HistoryDaysDialog::HistoryDaysDialog(const StateServices& texts, const MirrorFields& fields,
+                                     std::function<QDateTime()> now, QDate oldest, QDate today,
                                      const std::optional<HistoryDays>& range, QWidget* parent)
-    : QDialog(parent), m_state(state)
+    : QDialog(parent), m_texts(texts), m_fields(fields), m_now(std::move(now))
 {
     setObjectName(u"history-days-dialog"_s);
-    setWindowTitle(state.t(u"app.history_pick_days"_s));
+    setWindowTitle(texts.t(u"app.history_pick_days"_s));
     if (oldest > today)
         oldest = today;
     auto* column = new QVBoxLayout(this);
-    auto* help = new QLabel(state.t(u"app.history_pick_days"_s), this);
+    auto* help = new QLabel(texts.t(u"app.history_pick_days"_s), this);
     QFont big = help->font();
     big.setPointSizeF(big.pointSizeF() * 1.2);
     help->setFont(big);
@@ -59,8 +61,8 @@ HistoryDaysDialog::HistoryDaysDialog(const AppState& state, QDate oldest, QDate 
     column->addWidget(m_shown);
 
     auto* buttons = new QDialogButtonBox(this);
-    buttons->addButton(state.t(u"app.cancel"_s), QDialogButtonBox::RejectRole);
-    QPushButton* take = buttons->addButton(state.t(u"app.history_pick_days"_s), QDialogButtonBox::AcceptRole);
+    buttons->addButton(texts.t(u"app.cancel"_s), QDialogButtonBox::RejectRole);
+    QPushButton* take = buttons->addButton(texts.t(u"app.history_pick_days"_s), QDialogButtonBox::AcceptRole);
     take->setObjectName(u"history-days-take"_s);
     take->setDefault(true);
     column->addWidget(buttons);
@@ -88,7 +90,7 @@ void HistoryDaysDialog::follow(bool fromMoved)
         else
             m_from->setSelectedDate(m_to->selectedDate());
     }
-    m_shown->setText(historyDaysLabel(m_state, range()));
+    m_shown->setText(historyDaysLabel(m_texts, m_now(), m_fields.timesInUtc, range()));
 }
 
 } // namespace qf

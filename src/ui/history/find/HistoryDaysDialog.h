@@ -3,7 +3,10 @@
 // the oldest history day and today, with the chosen range written under them. Arrows move the day,
 // Enter takes the range; a first day after the last moves the other calendar along.
 
+#include <functional>
+
 #include <QDate>
+#include <QDateTime>
 #include <QDialog>
 
 #include "ui/history/find/HistoryFilter.h"
@@ -13,7 +16,8 @@ class QLabel;
 
 namespace qf {
 
-class AppState;
+class StateServices;
+struct MirrorFields;
 
 class HistoryDaysDialog : public QDialog
 {
@@ -21,8 +25,9 @@ class HistoryDaysDialog : public QDialog
 
 public:
     // `range` is preselected (clamped to the bounds); none preselects today.
-    HistoryDaysDialog(const AppState& state, QDate oldest, QDate today, const std::optional<HistoryDays>& range,
-                      QWidget* parent = nullptr);
+    // The chosen range reads in the shown zone counted from `now`.
+    HistoryDaysDialog(const StateServices& texts, const MirrorFields& fields, std::function<QDateTime()> now,
+                      QDate oldest, QDate today, const std::optional<HistoryDays>& range, QWidget* parent = nullptr);
 
     HistoryDays range() const;
     QCalendarWidget* from() const { return m_from; }
@@ -31,7 +36,9 @@ public:
 private:
     void follow(bool fromMoved);
 
-    const AppState& m_state;
+    const StateServices& m_texts;
+    const MirrorFields& m_fields;
+    std::function<QDateTime()> m_now;
     QCalendarWidget* m_from;
     QCalendarWidget* m_to;
     QLabel* m_shown;

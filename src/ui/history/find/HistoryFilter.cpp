@@ -5,7 +5,7 @@
 
 #include "data/user/SettingsTable.h"
 #include "data/user/UserRecords.h"
-#include "state/AppState.h"
+#include "state/StateServices.h"
 #include "state/settings/Settings.h"
 #include "ui/history/HistoryTimes.h"
 #include "ui/history/find/HistoryFind.h"
@@ -15,14 +15,14 @@ using namespace Qt::StringLiterals;
 
 namespace qf {
 
-bool historyTrailOn(const AppState& state)
+bool historyTrailOn(const Settings& settings)
 {
-    return state.settings().setting(Setting::HistoryTrail) != u"off"_s;
+    return settings.setting(Setting::HistoryTrail) != u"off"_s;
 }
 
-void setHistoryTrailOn(AppState& state, bool on)
+void setHistoryTrailOn(Settings& settings, bool on)
 {
-    state.settings().change(Setting::HistoryTrail, on ? u"on"_s : u"off"_s);
+    settings.change(Setting::HistoryTrail, on ? u"on"_s : u"off"_s);
 }
 
 bool historyDateLike(const QString& query)
@@ -31,17 +31,18 @@ bool historyDateLike(const QString& query)
     return dateLike.match(query).hasMatch();
 }
 
-bool historyFilterMatch(AppState& state, const HistoryEntry& entry, const QString& query, const QString& localeTag)
+bool historyFilterMatch(HistoryFind& find, bool inUtc, const QDateTime& clock, const HistoryEntry& entry,
+                        const QString& query, const QString& localeTag)
 {
     if (query.isEmpty())
         return true;
-    if (HistoryFind::of(state).matches(entry, query))
+    if (find.matches(entry, query))
         return true;
     if (!historyDateLike(query))
         return false;
-    const bool utc = state.timesInUtc();
+    const bool utc = inUtc;
     const QDateTime time = shownTime(entry.time, utc);
-    const QDateTime now = shownTime(state.now(), utc);
+    const QDateTime now = shownTime(clock, utc);
     const QString locale = localeTag.isEmpty() ? deviceDateLocale() : localeTag;
     const QDateTime yearBefore(QDate(time.date().year() - 1, 1, 1), QTime(12, 0), time.timeZone());
     const QStringList candidates{historyRowDate(time, now, locale), historyRowDate(time, yearBefore, locale),
@@ -67,9 +68,9 @@ qint64 historyDayStartMs(const QDate& date, bool inUtc)
     return midnight.isValid() ? midnight.toMSecsSinceEpoch() : QDateTime(date, QTime(1, 0)).toMSecsSinceEpoch();
 }
 
-QString historyDaysLabel(const AppState& state, const HistoryDays& range)
+QString historyDaysLabel(const StateServices& texts, const QDateTime& clock, bool inUtc, const HistoryDays& range)
 {
-    const QDateTime now = shownTime(state.now(), state.timesInUtc());
+    const QDateTime now = shownTime(clock, inUtc);
     const QString locale = deviceDateLocale();
     const auto dateOf = [&](const QDate& day) {
         return historyRowDate(QDateTime(day, QTime(12, 0), now.timeZone()), now, locale);
@@ -78,7 +79,7 @@ QString historyDaysLabel(const AppState& state, const HistoryDays& range)
     const QString to = dateOf(range.last);
     if (from == to)
         return from;
-    return state.t(u"app.history_days"_s, TextParams{{u"from"_s, from}, {u"to"_s, to}});
+    return texts.t(u"app.history_days"_s, TextParams{{u"from"_s, from}, {u"to"_s, to}});
 }
 
 } // namespace qf

@@ -11,7 +11,9 @@
 
 namespace qf {
 
-class AppState;
+class HistoryFind;
+class Settings;
+class StateServices;
 struct HistoryEntry;
 
 // A chosen run of calendar days, both ends included.
@@ -24,22 +26,22 @@ struct HistoryDays
 };
 
 // On unless the setting "history_trail" is "off"; the setter stores "on" or "off" and notifies.
-bool historyTrailOn(const AppState& state);
-void setHistoryTrailOn(AppState& state, bool on);
+bool historyTrailOn(const Settings& settings);
+void setHistoryTrailOn(Settings& settings, bool on);
 
 // Whether the entry matches a query already trimmed and in lower case: empty matches everything;
 // then the entry's texts and verse words; then, for a query of digits and date separators only,
 // the entry's date as the list shows it, with its year, or in ISO form.
-// Dates are written in the locale `localeTag` (the device's when empty).
-bool historyFilterMatch(AppState& state, const HistoryEntry& entry, const QString& query,
-                        const QString& localeTag = {});
+// Dates are written in the locale `localeTag` (the device's when empty), in UTC with `inUtc`.
+bool historyFilterMatch(HistoryFind& find, bool inUtc, const QDateTime& now, const HistoryEntry& entry,
+                        const QString& query, const QString& localeTag = {});
 // Digits, then ".", "/" or "-", then only digits and those separators.
 bool historyDateLike(const QString& query);
 // True without a range, or when the calendar day of the time as shown lies within it.
 bool historyInDays(const QDateTime& time, const std::optional<HistoryDays>& range, bool inUtc);
 // Milliseconds since the epoch of the midnight that starts the date: in UTC, or local.
 qint64 historyDayStartMs(const QDate& date, bool inUtc);
-// The day chip: one date, or "app.history_days" with both.
-QString historyDaysLabel(const AppState& state, const HistoryDays& range);
+// The day chip: one date, or "app.history_days" with both; `now` in any zone.
+QString historyDaysLabel(const StateServices& texts, const QDateTime& now, bool inUtc, const HistoryDays& range);
 
 } // namespace qf

@@ -5,9 +5,8 @@
 #include "data/scripture/CoreDb.h"
 #include "data/scripture/LangDb.h"
 #include "data/scripture/RefLabels.h"
+#include "data/user/MirrorFields.h"
 #include "data/user/UserRecords.h"
-#include "state/AppState.h"
-#include "state/StateAttachments.h"
 #include "state/packs/DatabaseKeeper.h"
 #include "state/search/NoteMatch.h"
 #include "ui/history/HistoryTexts.h"
@@ -32,9 +31,9 @@ QString truth(bool value)
     return value ? u"true"_s : u"false"_s;
 }
 
-CoreDb* openCore(const AppState& state)
+CoreDb* openCore(DatabaseKeeper& databases)
 {
-    CoreData* core = state.databases().core();
+    CoreData* core = databases.core();
     return core ? core->reader() : nullptr;
 }
 
@@ -48,20 +47,22 @@ int historySnippetStart(const QString& raw, int position)
     return space + 1;
 }
 
-HistoryFind::HistoryFind(AppState& state, LangWordsSource source) : m_state(state), m_source(std::move(source)) {}
-
-HistoryFind& HistoryFind::of(AppState& state)
+HistoryFind::HistoryFind(HistoryLookups lookups, LangWordsSource source)
+    : m_lookups(std::move(lookups)), m_source(std::move(source))
 {
-    return state.attachments().get<HistoryFind>([&state] {
-        return std::make_unique<HistoryFind>(
-            state, LangWordsSource([&state](const QString& lang) { return state.databases().lang(lang); }));
-    });
+}
+
+std::unique_ptr<HistoryFind> HistoryFind::over(const HistoryLookups& lookups)
+{
+    DatabaseKeeper& databases = lookups.databases;
+    return std::make_unique<HistoryFind>(
+        lookups, LangWordsSource([&databases](const QString& lang) { return databases.lang(lang); }));
 }
 
 QString HistoryFind::fold(const QString& lang, const QString& text) const
 {
     QString folded = noteFold(text);
-    if (LangDb* db = m_state.databases().lang(lang)) {
+    if (LangDb* db = m_lookups.databases.lang(lang)) {
         try {
             const CharFoldMap& map = db->charFold();
             if (!map.isEmpty())
@@ -79,19 +80,19 @@ QString HistoryFind::rowKey(const HistoryEntry& entry) const
                        QString::number(entry.time.toMSecsSinceEpoch()),
                        entry.extra,
                        entry.scope,
-                       m_state.primaryLanguage(),
-                       truth(openCore(m_state) != nullptr),
-                       truth(m_state.databases().lang(entry.lang) != nullptr)}
+                       m_lookups.fields.primary,
+                       truth(openCore(m_lookups.databases) != nullptr),
+                       truth(m_lookups.databases.lang(entry.lang) != nullptr)}
         .join(QLatin1Char('|'));
 }
 
 std::optional<WordsAsk> HistoryFind::askOf(const HistoryEntry& entry) const
 {
     if (entry.kind == HistoryKind::Read)
-        return historyWordsAsk(m_state, entry);
+        return historyWordsAsk(m_lookups.databases, entry);
     if (entry.kind == HistoryKind::Strongs) {
         const HistoryStrongsParts parts = historyStrongsParts(entry);
-        if (parts.place && m_state.databases().lang(entry.lang))
+        if (parts.place && m_lookups.databases.lang(entry.lang))
             return WordsAsk{entry.lang, *parts.place, false};
     }
     return std::nullopt;
@@ -130,15 +131,15 @@ QString HistoryFind::textOf(const HistoryEntry& entry)
     if (ask && !m_verseWords.contains(ask->key()))
         prepare({entry});
 
-    QStringList parts{historyTitle(m_state, entry)};
+    QStringList parts{historyTitle(m_lookups, entry)};
     try {
-        parts.append(historyVerseLine(m_state, entry));
+        parts.append(historyVerseLine(m_lookups, entry));
     } catch (...) {
         // Left out.
     }
     switch (entry.kind) {
     case HistoryKind::Read:
-        if (LangDb* db = m_state.databases().lang(entry.lang); db && entry.native) {
+        if (LangDb* db = m_lookups.databases.lang(entry.lang); db && entry.native) {
             try {
                 parts.append(db->labels().refLabel(*entry.native));
             } catch (...) {
@@ -152,14 +153,14 @@ QString HistoryFind::textOf(const HistoryEntry& entry)
         for (const QString& id : strongs.ids) {
             parts.append(id);
             try {
-                if (CoreDb* core = openCore(m_state))
+                if (CoreDb* core = openCore(m_lookups.databases))
                     if (const std::optional<StrongsEntry> known = core->strongs(id))
                         parts << known->lemma << known->translit;
             } catch (...) {
                 // Left out.
             }
             try {
-                parts.append(historyGloss(m_state, id));
+                parts.append(historyGloss(m_lookups, id));
             } catch (...) {
                 // Left out.
             }
@@ -193,7 +194,7 @@ bool HistoryFind::matches(const HistoryEntry& entry, const QString& query)
 
 QList<HistoryFind::TrailVerse> HistoryFind::trailVerses(const HistoryEntry& entry)
 {
-    LangDb* db = m_state.databases().lang(entry.lang);
+    LangDb* db = m_lookups.databases.lang(entry.lang);
     const QString key =
         QStringList{QString::number(entry.id), QString::number(entry.time.toMSecsSinceEpoch()), truth(db != nullptr)}
             .join(QLatin1Char('|'));

@@ -5,12 +5,14 @@
 // statements. One per application state; interface thread only. Failures while reading words,
 // trail verses, verse lines or glosses are swallowed: the text is built from what remains.
 
+#include <memory>
 #include <optional>
 
 #include <QHash>
 #include <QList>
 #include <QString>
 
+#include "ui/history/HistoryLookups.h"
 #include "ui/history/words/LangWordsSource.h"
 #include "ui/history/words/WordsAsk.h"
 
@@ -34,9 +36,11 @@ public:
         QString raw;
     };
 
-    HistoryFind(AppState& state, LangWordsSource source);
+    HistoryFind(HistoryLookups lookups, LangWordsSource source);
 
-    // The state's instance, made on first use (whole verses).
+    // The instance reading whole verses of the open editions.
+    static std::unique_ptr<HistoryFind> over(const HistoryLookups& lookups);
+    // The state's instance, made on first use.
     static HistoryFind& of(AppState& state);
 
     // True for an empty query, or when the entry's text holds the query folded for its language.
@@ -69,7 +73,7 @@ private:
         QString raw;
     };
 
-    AppState& m_state;
+    HistoryLookups m_lookups;
     LangWordsSource m_source;
     QHash<QString, std::optional<Words>> m_verseWords;
     QHash<QString, QString> m_texts;

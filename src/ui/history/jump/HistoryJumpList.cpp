@@ -8,8 +8,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "data/user/MirrorFields.h"
 #include "platform/ErrorReport.h"
-#include "state/AppState.h"
+#include "state/StateServices.h"
 #include "state/history/History.h"
 #include "state/packs/Packs.h"
 #include "state/reading/Reading.h"
@@ -27,6 +28,7 @@
 #include "ui/reader/toolbar/ReaderIcons.h"
 #include "ui/shell/LocalTime.h"
 #include "ui/shell/Messenger.h"
+#include "ui/shell/Openers.h"
 #include "ui/shell/Theme.h"
 
 using namespace Qt::StringLiterals;
@@ -67,8 +69,9 @@ std::optional<HistoryEntry> historyCurrent(const std::optional<qint64>& cursor, 
     return lines.first();
 }
 
-HistoryJumpList::HistoryJumpList(AppState& state, std::function<void()> close, QWidget* parent)
-    : QWidget(parent), m_state(state), m_close(std::move(close))
+HistoryJumpList::HistoryJumpList(HistoryJumpSources sources, std::function<void()> close, QWidget* parent)
+    : QWidget(parent), m_sources(std::move(sources)), m_lookups(m_sources.lookups), m_history(m_sources.history),
+      m_close(std::move(close))
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -76,11 +79,11 @@ HistoryJumpList::HistoryJumpList(AppState& state, std::function<void()> close, Q
 
     auto* header = new QHBoxLayout;
     header->setContentsMargins(8, 0, 8, 4);
-    m_back = arrow(this, u"history-sheet-back"_s, state.t(u"app.back"_s));
-    m_forward = arrow(this, u"history-sheet-forward"_s, state.t(u"app.forward"_s));
+    m_back = arrow(this, u"history-sheet-back"_s, m_lookups.texts.t(u"app.back"_s));
+    m_forward = arrow(this, u"history-sheet-forward"_s, m_lookups.texts.t(u"app.forward"_s));
     auto* middle = new QVBoxLayout;
     middle->setSpacing(0);
-    auto* title = new QLabel(state.t(u"app.history"_s), this);
+    auto* title = new QLabel(m_lookups.texts.t(u"app.history"_s), this);
     title->setAlignment(Qt::AlignCenter);
     QFont titleFont = title->font();
     titleFont.setWeight(QFont::Medium);
@@ -109,12 +112,12 @@ HistoryJumpList::HistoryJumpList(AppState& state, std::function<void()> close, Q
     divider->setPalette(line);
     layout->addWidget(divider);
 
-    m_empty = new QLabel(state.t(u"app.no_history_yet"_s), this);
+    m_empty = new QLabel(m_lookups.texts.t(u"app.no_history_yet"_s), this);
     m_empty->setAlignment(Qt::AlignCenter);
     m_empty->setWordWrap(true);
     layout->addWidget(m_empty);
 
-    m_list = new HistoryRowView(state, this);
+    m_list = new HistoryRowView(m_lookups, this);
     m_list->setObjectName(u"history-jump-list"_s);
     m_list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_list->setMeasuringOnlyShown(true);
@@ -128,15 +131,15 @@ HistoryJumpList::HistoryJumpList(AppState& state, std::function<void()> close, Q
     connect(m_forward, &QToolButton::clicked, this, [this] { step(1); });
     connect(m_list, &HistoryRowView::tapped, this, &HistoryJumpList::tap);
     connect(m_list->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { loadNearEnd(); });
-    History& history = state.history();
+    History& history = m_history;
     connect(&history, &History::linesChanged, this, [this] {
         m_linesMoved = true;
         rebuild();
     });
     connect(&history, &History::positionChanged, this, &HistoryJumpList::rebuild);
-    connect(&state.reading(), &Reading::languagesChanged, this, &HistoryJumpList::rebuild);
-    connect(&state.packs(), &Packs::packsChanged, this, &HistoryJumpList::rebuild);
-    connect(&state.settings(), &Settings::settingChanged, this, [this](Setting key) {
+    connect(&m_lookups.reading, &Reading::languagesChanged, this, &HistoryJumpList::rebuild);
+    connect(&m_sources.packs, &Packs::packsChanged, this, &HistoryJumpList::rebuild);
+    connect(&m_lookups.settings, &Settings::settingChanged, this, [this](Setting key) {
         if (key == Setting::TimeUtc || key == Setting::HistoryWords)
             rebuild();
     });
@@ -152,7 +155,7 @@ int HistoryJumpList::loaded() const
 
 void HistoryJumpList::ensurePager()
 {
-    History& history = m_state.history();
+    History& history = m_history;
     if (m_pager && !m_linesMoved)
         return;
     const int before = m_pager ? int(m_pager->items().size()) : 0;
@@ -176,7 +179,7 @@ void HistoryJumpList::rebuild()
         return;
     m_rebuilding = true;
     try {
-        m_state.history().flushPlace();
+        m_history.flushPlace();
         ensurePager();
     } catch (const std::exception& error) {
         reportException(error, kPlace);
@@ -184,14 +187,14 @@ void HistoryJumpList::rebuild()
         reportUnknownException(kPlace);
     }
     const QList<HistoryEntry> lines = m_pager ? m_pager->items() : QList<HistoryEntry>();
-    const std::optional<HistoryEntry> current = historyCurrent(m_state.history().historyPos(), lines);
+    const std::optional<HistoryEntry> current = historyCurrent(m_history.historyPos(), lines);
     m_currentId = current ? std::optional<qint64>(current->id) : std::nullopt;
 
     std::optional<HistoryEntry> back;
     std::optional<HistoryEntry> forward;
     try {
-        back = m_state.history().histTarget(-1);
-        forward = m_state.history().histTarget(1);
+        back = m_history.histTarget(-1);
+        forward = m_history.histTarget(1);
     } catch (const std::exception& error) {
         reportException(error, kPlace);
     } catch (...) {
@@ -202,18 +205,18 @@ void HistoryJumpList::rebuild()
     m_forward->setEnabled(bool(forward));
     m_back->setIcon(readerIcon(ReaderIcon::Back, back ? colors.onSurface : colors.outlineVariant));
     m_forward->setIcon(readerIcon(ReaderIcon::Forward, forward ? colors.onSurface : colors.outlineVariant));
-    m_current->setText(current ? historyTitle(m_state, *current) : QString());
+    m_current->setText(current ? historyTitle(m_lookups, *current) : QString());
     m_current->setVisible(bool(current));
 
     // Each row is made when the list first shows it: a long list lays out and opens without
     // making the thousands of rows above the current one.
-    const bool words = historyWordsOn(m_state);
+    const bool words = historyWordsOn(m_lookups.settings);
     if (words != m_words) {
         m_words = words;
         m_list->rowDelegate().forgetMeasured();
     }
-    const QDateTime now = m_state.now();
-    const bool utc = m_state.timesInUtc();
+    const QDateTime now = m_lookups.now();
+    const bool utc = m_lookups.fields.timesInUtc;
     QList<HistoryListItem> items;
     QList<qsizetype> lineOf;
     items.reserve(lines.size() + 8);
@@ -226,7 +229,7 @@ void HistoryJumpList::rebuild()
         const HistoryEntry& line = lines[i];
         const qint64 ms = line.time.toMSecsSinceEpoch();
         if (ms < dayFrom || ms >= dayTo) {
-            const QString lineDay = historyDay(m_state, line.time, now);
+            const QString lineDay = historyDay(m_lookups.texts, utc, line.time, now);
             const QDate date = shownTime(line.time, utc).date();
             const Qt::TimeSpec spec = utc ? Qt::UTC : Qt::LocalTime;
             dayFrom = QDateTime(date, QTime(0, 0), spec).toMSecsSinceEpoch();
@@ -254,7 +257,7 @@ void HistoryJumpList::rebuild()
         row.words = words;
         HistoryRowContent content;
         try {
-            content = row.content(m_state, now);
+            content = row.content(m_lookups, now);
         } catch (const std::exception& error) {
             reportException(error, kPlace);
         } catch (...) {
@@ -327,7 +330,7 @@ void HistoryJumpList::tap(const QModelIndex& index)
             return;
         }
         try {
-            previewHistoryEntry(m_state, line);
+            m_sources.openers.previewHistoryEntry(line);
         } catch (const std::exception& error) {
             reportException(error, kPlace);
         } catch (...) {
@@ -341,7 +344,7 @@ void HistoryJumpList::step(int direction)
 {
     std::optional<HistoryEntry> target;
     try {
-        target = m_state.history().histTarget(direction);
+        target = m_history.histTarget(direction);
     } catch (const std::exception& error) {
         reportException(error, kPlace);
     } catch (...) {
@@ -355,7 +358,7 @@ void HistoryJumpList::step(int direction)
     }
     m_scrolled = false;
     try {
-        previewHistoryEntry(m_state, *target);
+        m_sources.openers.previewHistoryEntry(*target);
     } catch (const std::exception& error) {
         reportException(error, kPlace);
     } catch (...) {
@@ -373,26 +376,27 @@ void HistoryJumpList::openPlaceless(const HistoryEntry& entry)
         return;
     m_busy = true;
     bool opened = true;
-    if (historyLangWaiting(m_state, entry))
-        opened = m_state.packs().ensureOpen(entry.lang);
+    if (historyLangWaiting(m_lookups.databases, entry))
+        opened = m_sources.packs.ensureOpen(entry.lang);
     m_busy = false;
     if (!opened) {
         if (messenger)
-            messenger->say(m_state.t(u"app.history_lang_unopened"_s,
-                                     TextParams{{u"name"_s, m_state.labels().langLabel(entry.lang)}}));
+            messenger->say(m_lookups.texts.t(u"app.history_lang_unopened"_s,
+                                             TextParams{{u"name"_s, m_sources.labels.langLabel(entry.lang)}}));
         return;
     }
     // The sheet goes first; the line opens over the screen under it.
     QWidget* context = host;
     QPointer<QWidget> guard(context);
     const std::function<void()> close = m_close;
-    AppState& state = m_state;
+    Openers& openers = m_sources.openers;
+    History& history = m_history;
     close();
     if (!guard)
         return;
     try {
-        openHistoryEntry(context, state, entry);
-        state.history().histMoved(entry);
+        openers.openHistoryEntry(context, entry);
+        history.histMoved(entry);
     } catch (const std::exception& error) {
         reportException(error, kPlace);
     } catch (...) {

@@ -13,16 +13,30 @@
 #include <QWidget>
 
 #include "data/user/UserRecords.h"
+#include "ui/history/HistoryLookups.h"
 
 class QLabel;
 class QToolButton;
 
 namespace qf {
 
-class AppState;
+class EditionLabels;
+class History;
 class HistoryPager;
 class HistoryRowModel;
 class HistoryRowView;
+class Openers;
+class Packs;
+
+// What the jump list reads and asks.
+struct HistoryJumpSources
+{
+    HistoryLookups lookups;
+    History& history;
+    Packs& packs;
+    EditionLabels& labels;
+    Openers& openers;
+};
 
 // The loaded line where the cursor stands; the newest loaded line when there is no cursor or its
 // line is not loaded; none when nothing is loaded.
@@ -34,7 +48,7 @@ class HistoryJumpList : public QWidget
 
 public:
     // `close` closes the sheet the list is in.
-    HistoryJumpList(AppState& state, std::function<void()> close, QWidget* parent = nullptr);
+    HistoryJumpList(HistoryJumpSources sources, std::function<void()> close, QWidget* parent = nullptr);
     ~HistoryJumpList() override;
 
     // Brings the list up to date with the state, keeping the scroll position.
@@ -51,7 +65,9 @@ private:
     void scrollToCurrent();
     void ensurePager();
 
-    AppState& m_state;
+    HistoryJumpSources m_sources;
+    const HistoryLookups& m_lookups;
+    History& m_history;
     std::function<void()> m_close;
     QToolButton* m_back;
     QToolButton* m_forward;

@@ -17,8 +17,10 @@
 #include "ui/original/reading/OriginalReadingScreen.h"
 #include "ui/reader/NeighbourScreens.h"
 #include "ui/reader/toolbar/ReaderIcons.h"
+#include "ui/shell/Openers.h"
 #include "ui/shell/PageStack.h"
 #include "ui/shell/ShellIcons.h"
+#include "ui/shell/StateOpeners.h"
 #include "ui/shell/Theme.h"
 #include "ui/shell/WindowRules.h"
 #include "ui/shell/sheets/LowerSheet.h"
@@ -95,15 +97,14 @@ QString topicNameOf(const QString& extra)
     return bar < 0 ? extra : extra.mid(bar + 1);
 }
 
-bool historyLangWaiting(const AppState& state, const HistoryEntry& entry)
+bool historyLangWaiting(const DatabaseKeeper& keeper, const HistoryEntry& entry)
 {
-    const DatabaseKeeper& keeper = state.databases();
     return !keeper.lang(entry.lang) && keeper.closedLangs().contains(entry.lang);
 }
 
 QString historyEntryLang(AppState& state, const HistoryEntry& entry)
 {
-    if (historyLangWaiting(state, entry))
+    if (historyLangWaiting(state.databases(), entry))
         state.packs().ensureOpen(entry.lang);
     return state.databases().lang(entry.lang) ? entry.lang : state.primary();
 }
@@ -201,7 +202,13 @@ void openHistoryJumpList(QWidget* context, AppState& state)
 }
 
 HistoryArrows::HistoryArrows(AppState& state, ArrowOptions options, QWidget* parent)
-    : QWidget(parent), m_state(state), m_options(options)
+    : HistoryArrows(state.history(), state, StateOpeners::of(state), options, parent)
+{
+}
+
+HistoryArrows::HistoryArrows(History& history, const StateServices& texts, Openers& openers, ArrowOptions options,
+                             QWidget* parent)
+    : QWidget(parent), m_history(history), m_texts(texts), m_openers(openers), m_options(options)
 {
     setObjectName(u"history-arrows"_s);
     auto* row = new QHBoxLayout(this);
@@ -264,24 +271,24 @@ void HistoryArrows::remake()
         button->setIconSize(QSize(24, 24));
         button->setFixedSize(size);
         button->setCursor(Qt::PointingHandCursor);
-        button->setToolTip(m_state.t(tipKey));
+        button->setToolTip(m_texts.t(tipKey));
         button->setAccessibleName(button->toolTip());
         row->addWidget(button);
     };
     m_back = new HoldButton(this);
     style(m_back, u"history-back"_s, u"app.back"_s);
     connect(m_back, &QToolButton::clicked, this,
-            [this] { guarded(u"history back"_s, [this] { historyStep(this, m_state, -1); }); });
-    connect(m_back, &HoldButton::held, this, [this] { openHistoryJumpList(this, m_state); });
+            [this] { guarded(u"history back"_s, [this] { m_openers.historyStep(this, -1); }); });
+    connect(m_back, &HoldButton::held, this, [this] { m_openers.showHistorySheet(this); });
     if (!narrow) {
         m_list = new QToolButton(this);
         style(m_list, u"history-button"_s, u"app.history"_s);
-        connect(m_list, &QToolButton::clicked, this, [this] { openHistoryJumpList(this, m_state); });
+        connect(m_list, &QToolButton::clicked, this, [this] { m_openers.showHistorySheet(this); });
     }
     m_forward = new QToolButton(this);
     style(m_forward, u"history-forward"_s, u"app.forward"_s);
     connect(m_forward, &QToolButton::clicked, this,
-            [this] { guarded(u"history forward"_s, [this] { historyStep(this, m_state, 1); }); });
+            [this] { guarded(u"history forward"_s, [this] { m_openers.historyStep(this, 1); }); });
     if (before) {
         QWidget* previous = before;
         for (QToolButton* button : buttons()) {
@@ -327,8 +334,8 @@ void HistoryArrows::refresh()
     bool back = false;
     bool forward = false;
     guarded(u"history arrows"_s, [&] {
-        back = m_state.history().histTarget(-1).has_value();
-        forward = m_state.history().histTarget(1).has_value();
+        back = m_history.histTarget(-1).has_value();
+        forward = m_history.histTarget(1).has_value();
     });
     const ThemeColors& colours = colorsOf(parentWidget() ? parentWidget() : this);
     QColor dim = colours.onSurface;

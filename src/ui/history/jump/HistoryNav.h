@@ -20,7 +20,11 @@ class QToolButton;
 namespace qf {
 
 class AppState;
+class DatabaseKeeper;
+class History;
 class HoldButton;
+class Openers;
+class StateServices;
 
 // The pieces of a "strongs" line's extra: ids joined by ";", then optionally "|", the word's index
 // and "|" with the word as printed (which may itself hold "|").
@@ -38,7 +42,7 @@ StrongsLine strongsLineOf(const QString& extra);
 QString topicNameOf(const QString& extra);
 
 // True when the line's language is installed but not open yet.
-bool historyLangWaiting(const AppState& state, const HistoryEntry& entry);
+bool historyLangWaiting(const DatabaseKeeper& databases, const HistoryEntry& entry);
 // The language to replay in: the line's when it is (or could be made) open, else the primary.
 // Opens an installed language on the way.
 QString historyEntryLang(AppState& state, const HistoryEntry& entry);
@@ -76,6 +80,10 @@ class HistoryArrows : public QWidget
     Q_OBJECT
 
 public:
+    // Steps and opens the jump list through `openers`.
+    HistoryArrows(History& history, const StateServices& texts, Openers& openers, ArrowOptions options,
+                  QWidget* parent = nullptr);
+    // For callers not yet given the parts.
     HistoryArrows(AppState& state, ArrowOptions options, QWidget* parent = nullptr);
 
     // Reads the targets again and redraws; remakes the row when the width rule changes.
@@ -91,7 +99,9 @@ private:
     bool arrowsOnlyNow() const;
     void followWindow();
 
-    AppState& m_state;
+    History& m_history;
+    const StateServices& m_texts;
+    Openers& m_openers;
     ArrowOptions m_options;
     HoldButton* m_back = nullptr;
     QToolButton* m_list = nullptr;

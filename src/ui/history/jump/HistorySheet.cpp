@@ -11,6 +11,7 @@
 
 #include "state/AppState.h"
 #include "state/history/History.h"
+#include "ui/history/HistoryStateParts.h"
 #include "ui/history/jump/HistoryJumpList.h"
 #include "ui/shell/OverlayHost.h"
 #include "ui/shell/Theme.h"
@@ -150,7 +151,7 @@ void showHistorySheet(QWidget* context, AppState& state)
         return;
     state.history().cutHistoryOnce();
     new HistorySheet(host, [&state](QWidget* panel, std::function<void()> close) {
-        return new HistoryJumpList(state, std::move(close), panel);
+        return new HistoryJumpList(historyJumpSources(state), std::move(close), panel);
     });
 }
 

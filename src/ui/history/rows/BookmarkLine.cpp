@@ -3,7 +3,6 @@
 #include <QStringList>
 
 #include "data/scripture/LangDb.h"
-#include "state/AppState.h"
 #include "state/packs/DatabaseKeeper.h"
 #include "state/reading/LocationCode.h"
 #include "ui/history/HistoryTimes.h"
@@ -13,14 +12,14 @@ using namespace Qt::StringLiterals;
 
 namespace qf {
 
-QString bookmarkLine(AppState& state, qint64 usedMs, const QString& code,
-                     const std::function<QString(const QDateTime&)>& clock, const QDateTime& now)
+QString bookmarkLine(const StateServices& texts, bool inUtc, DatabaseKeeper& databases, qint64 usedMs,
+                     const QString& code, const std::function<QString(const QDateTime&)>& clock, const QDateTime& now)
 {
     const QDateTime used = QDateTime::fromMSecsSinceEpoch(usedMs);
-    QString line = historyDay(state, used, now) + u' ' + clock(shownTime(used, state.timesInUtc()));
+    QString line = historyDay(texts, inUtc, used, now) + u' ' + clock(shownTime(used, inUtc));
     QStringList labels;
     for (const QString& lang : LocationCode::linkLanguages(code)) {
-        LangDb* edition = state.databases().lang(lang);
+        LangDb* edition = databases.lang(lang);
         labels.append(edition ? edition->version() : lang.toUpper());
     }
     if (!labels.isEmpty())

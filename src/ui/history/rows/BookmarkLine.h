@@ -10,10 +10,15 @@
 namespace qf {
 
 class AppState;
+class DatabaseKeeper;
+class StateServices;
 
 // "Today 3:05 PM", then "  ·  " and the version labels of the languages the code names joined by
 // " · " (an open edition's label, else the code in capitals) when it names any. `clock` gives the
 // clock text of a time in the shown zone.
+QString bookmarkLine(const StateServices& texts, bool inUtc, DatabaseKeeper& databases, qint64 usedMs,
+                     const QString& code, const std::function<QString(const QDateTime&)>& clock, const QDateTime& now);
+// For callers not yet given the parts.
 QString bookmarkLine(AppState& state, qint64 usedMs, const QString& code,
                      const std::function<QString(const QDateTime&)>& clock, const QDateTime& now);
 

@@ -12,14 +12,17 @@
 
 #include "data/scripture/LangDb.h"
 #include "data/scripture/RefLabels.h"
-#include "state/AppState.h"
+#include "data/user/MirrorFields.h"
+#include "state/StateServices.h"
 #include "state/packs/DatabaseKeeper.h"
+#include "state/packs/PackFonts.h"
+#include "state/reading/Reading.h"
+#include "ui/history/HistoryLookups.h"
 #include "ui/history/HistoryTexts.h"
 #include "ui/history/HistoryTimes.h"
 #include "ui/history/words/HistoryGloss.h"
 #include "ui/history/words/HistoryWords.h"
 #include "ui/shell/LocalTime.h"
-#include "ui/verse/VerseRefs.h"
 
 using namespace Qt::StringLiterals;
 
@@ -79,7 +82,7 @@ QString link(qint64 id)
 }
 } // namespace historyKey
 
-HistoryRowContent HistoryRow::content(AppState& state, const QDateTime& now) const
+HistoryRowContent HistoryRow::content(const HistoryLookups& lookups, const QDateTime& now) const
 {
     HistoryRowContent row;
     row.id = entry.id;
@@ -88,60 +91,62 @@ HistoryRowContent HistoryRow::content(AppState& state, const QDateTime& now) con
     row.selected = selected;
     row.trailing = trailing;
     row.snippet = snippet;
-    row.link = historyLink(state, entry);
-    row.titleStyle = langTextStyle(state, entry.lang);
-    LangDb* edition = editionFor(state, entry.lang);
+    row.link = historyLink(lookups, entry);
+    row.titleStyle = langTextStyle(lookups.fields.primary, lookups.fonts.fontLangs(), entry.lang);
+    LangDb* edition = lookups.databases.lang(entry.lang);
+    if (!edition)
+        edition = lookups.reading.lang();
     row.editionLang = edition ? edition->lang() : entry.lang;
 
-    const bool utc = state.timesInUtc();
+    const bool utc = lookups.fields.timesInUtc;
     const QDateTime shown = shownTime(entry.time, utc);
-    row.clock = historyClock(QLocale(), shown, state.t(u"app.time_midnight"_s), state.t(u"app.time_noon"_s),
-                             systemUses24Hours());
+    row.clock = historyClock(QLocale(), shown, lookups.texts.t(u"app.time_midnight"_s),
+                             lookups.texts.t(u"app.time_noon"_s), systemUses24Hours());
     row.date = historyRowDate(shown, shownTime(now, utc), deviceDateLocale());
 
     if (note) {
         row.plain = true;
         row.note = *note;
-        row.title = historyTitle(state, entry);
+        row.title = historyTitle(lookups, entry);
         return row;
     }
 
-    LangDb* own = state.databases().lang(entry.lang);
+    LangDb* own = lookups.databases.lang(entry.lang);
     if (entry.kind == HistoryKind::Strongs) {
         const HistoryStrongsParts parts = historyStrongsParts(entry);
         QStringList names;
         for (const QString& id : parts.ids)
-            names.append(historyNumberName(state, id, !parts.place));
+            names.append(historyNumberName(lookups, id, !parts.place));
         if (parts.place) {
-            row.title = edition ? edition->labels().refLabel(*parts.place) : historyTitle(state, entry);
+            row.title = edition ? edition->labels().refLabel(*parts.place) : historyTitle(lookups, entry);
             row.langLine = names.join(u", "_s);
         } else {
             row.title = names.isEmpty() ? entry.extra : names.join(u", "_s);
         }
         row.word = parts.word;
         for (const QString& id : parts.ids)
-            if (const QString gloss = historyGloss(state, id); !gloss.isEmpty())
+            if (const QString gloss = historyGloss(lookups, id); !gloss.isEmpty())
                 row.glosses.append(gloss);
     } else {
-        row.title = historyTitle(state, entry);
+        row.title = historyTitle(lookups, entry);
         const QString version = own ? own->version() : entry.lang;
         if (entry.kind == HistoryKind::Read)
             row.langLine = version;
         else if (entry.kind == HistoryKind::Trail)
-            row.langLine = version + u" · "_s + trailMinutes(state, entry.secs);
+            row.langLine = version + u" · "_s + trailMinutes(lookups.texts, entry.secs);
     }
     if (current) {
-        QStringList pieces{row.langLine, state.t(u"app.history_here"_s)};
+        QStringList pieces{row.langLine, lookups.texts.t(u"app.history_here"_s)};
         pieces.removeAll(QString());
         row.langLine = pieces.join(u" · "_s);
     }
 
     if (words)
-        row.words = historyWordsAsk(state, entry);
+        row.words = historyWordsAsk(lookups.databases, entry);
     if (row.words) {
-        LangDb* wordsDb = state.databases().lang(row.words->lang);
+        LangDb* wordsDb = lookups.databases.lang(row.words->lang);
         row.rightRtl = wordsDb && wordsDb->rtl();
-        row.rightStyle = langTextStyle(state, row.words->lang);
+        row.rightStyle = langTextStyle(lookups.fields.primary, lookups.fonts.fontLangs(), row.words->lang);
     }
     return row;
 }

@@ -3,7 +3,7 @@
 // title, a short language line, optionally a right-hand column (a search snippet, the first words of
 // the verse or a word study's glosses), and a narrow end column with the link button, the date and
 // the clock. Its plain form (given a note) is a dense row with the note under the title. A row is a
-// value: the list prepares it once from the state (content()), plans it at its width
+// value: the list prepares it once from what it reads (content()), plans it at its width
 // (HistoryRowPlan.h) and paints it in HistoryRowDelegate.
 
 #include <optional>
@@ -21,6 +21,7 @@ class QFont;
 namespace qf {
 
 class AppState;
+struct HistoryLookups;
 class LangDb;
 
 // What stands at the row's end.
@@ -88,6 +89,8 @@ struct HistoryRow
     QString snippet;             // a matched piece of text from the history search
 
     // The content in the state as it is now; `now` is the time the dates count from.
+    HistoryRowContent content(const HistoryLookups& lookups, const QDateTime& now) const;
+    // For callers not yet given the parts.
     HistoryRowContent content(AppState& state, const QDateTime& now) const;
 
     // The width of the title column beside a right-hand column: wide enough for "150:176" and for

@@ -9,7 +9,8 @@
 #include <QTextLayout>
 #include <QTimeZone>
 
-#include "state/AppState.h"
+#include "data/user/MirrorFields.h"
+#include "state/StateServices.h"
 #include "state/packs/DatabaseKeeper.h"
 #include "state/reading/Reading.h"
 #include "ui/history/HistoryTimes.h"
@@ -35,14 +36,14 @@ constexpr int kHeadingSide = 16;
 constexpr int kHeadingTop = 14;
 constexpr int kHeadingBottom = 4;
 
-HistoryDateSamples samplesOf(const AppState& state)
+HistoryDateSamples samplesOf(const HistoryLookups& lookups)
 {
-    const bool utc = state.timesInUtc();
-    const QDateTime now = shownTime(state.now(), utc);
+    const bool utc = lookups.fields.timesInUtc;
+    const QDateTime now = shownTime(lookups.now(), utc);
     const QDate lastYear(now.date().year() - 1, 12, 28);
     const bool use24 = systemUses24Hours();
-    const QString midnight = state.t(u"app.time_midnight"_s);
-    const QString noon = state.t(u"app.time_noon"_s);
+    const QString midnight = lookups.texts.t(u"app.time_midnight"_s);
+    const QString noon = lookups.texts.t(u"app.time_noon"_s);
     auto clock = [&](int hour, int minute) {
         return historyClock(QLocale(), QDateTime(now.date(), QTime(hour, minute), now.timeZone()), midnight, noon,
                             use24);
@@ -85,8 +86,8 @@ void drawHistoryLines(QPainter* painter, const QStringList& lines, const QRectF&
     }
 }
 
-HistoryRowDelegate::HistoryRowDelegate(AppState& state, QAbstractItemView& view)
-    : QStyledItemDelegate(&view), m_state(state), m_view(view), m_samples(samplesOf(state))
+HistoryRowDelegate::HistoryRowDelegate(HistoryLookups lookups, QAbstractItemView& view)
+    : QStyledItemDelegate(&view), m_lookups(std::move(lookups)), m_view(view), m_samples(samplesOf(m_lookups))
 {
 }
 
@@ -96,7 +97,7 @@ void HistoryRowDelegate::forget()
     m_exact.clear();
     m_oneLine = {-1, 0};
     m_sampleWidths.clear();
-    m_samples = samplesOf(m_state);
+    m_samples = samplesOf(m_lookups);
 }
 
 HistoryRowFonts HistoryRowDelegate::fontsFor(const HistoryRowContent& row) const
@@ -112,9 +113,9 @@ HistoryRowFonts HistoryRowDelegate::fontsFor(const HistoryRowContent& row) const
 HistoryRowPlan HistoryRowDelegate::planFor(const HistoryRowContent& row, int width) const
 {
     const HistoryRowFonts fonts = fontsFor(row);
-    LangDb* db = m_state.databases().lang(row.editionLang);
+    LangDb* db = m_lookups.databases.lang(row.editionLang);
     if (!db)
-        db = m_state.reading().lang();
+        db = m_lookups.reading.lang();
     // The samples are the same for every row: measured once per date font.
     const QString fontKey = fonts.date.key();
     auto samples = m_sampleWidths.constFind(fontKey);
@@ -315,7 +316,7 @@ void HistoryRowDelegate::paintRightColumn(QPainter* painter, const HistoryRowCon
     }
     if (row.words) {
         const HistoryWordsLine line{*row.words, plan.rightLines};
-        const HistoryWordsLine::Look look = line.look(HistoryWords::of(m_state), true);
+        const HistoryWordsLine::Look look = line.look(m_lookups.words, true);
         if (look.shows == HistoryWordsLine::Shows::Words)
             drawHistoryLines(painter, wrapText(look.words.text, font, plan.right.width(), plan.rightLines).lines,
                              plan.right, font, look.words.rtl);

@@ -12,13 +12,13 @@
 #include <QPersistentModelIndex>
 #include <QStyledItemDelegate>
 
+#include "ui/history/HistoryLookups.h"
 #include "ui/history/rows/HistoryRowPlan.h"
 
 class QAbstractItemView;
 
 namespace qf {
 
-class AppState;
 struct HistoryRowContent;
 
 // Lines of a row's text, one under the other from the rectangle's top; right-to-left lines keep
@@ -30,8 +30,8 @@ class HistoryRowDelegate : public QStyledItemDelegate
     Q_OBJECT
 
 public:
-    // Dates count from the state's clock now; the delegate belongs to the view.
-    HistoryRowDelegate(AppState& state, QAbstractItemView& view);
+    // Dates count from the lookups' clock now; the delegate belongs to the view.
+    HistoryRowDelegate(HistoryLookups lookups, QAbstractItemView& view);
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
@@ -68,7 +68,7 @@ private:
     void paintRightColumn(QPainter* painter, const HistoryRowContent& row, const HistoryRowPlan& plan,
                           const HistoryRowFonts& fonts, const QColor& color) const;
 
-    AppState& m_state;
+    HistoryLookups m_lookups;
     QAbstractItemView& m_view;
     HistoryDateSamples m_samples;
     mutable QHash<QString, int> m_heights;

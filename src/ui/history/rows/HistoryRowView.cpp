@@ -24,9 +24,9 @@ constexpr int kSwipeStart = 12;
 
 } // namespace
 
-HistoryRowView::HistoryRowView(AppState& state, QWidget* parent) : QListView(parent)
+HistoryRowView::HistoryRowView(const HistoryLookups& lookups, QWidget* parent) : QListView(parent)
 {
-    m_delegate = new HistoryRowDelegate(state, *this);
+    m_delegate = new HistoryRowDelegate(lookups, *this);
     setItemDelegate(m_delegate);
     setUniformItemSizes(false);
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
@@ -37,7 +37,7 @@ HistoryRowView::HistoryRowView(AppState& state, QWidget* parent) : QListView(par
     setMouseTracking(true);
     viewport()->setAttribute(Qt::WA_Hover);
 
-    m_link = linkIcon(viewport(), state, [this] {
+    m_link = linkIcon(viewport(), lookups.texts, [this] {
         const QVariant value = m_linkRow.data(historyRole::content);
         return value.canConvert<HistoryRowContent>() ? value.value<HistoryRowContent>().link : QString();
     });
@@ -60,7 +60,7 @@ HistoryRowView::HistoryRowView(AppState& state, QWidget* parent) : QListView(par
         measureShown();
         followPointer();
     });
-    connect(&HistoryWords::of(state), &HistoryWords::answered, viewport(), [this] { viewport()->update(); });
+    connect(&lookups.words, &HistoryWords::answered, viewport(), [this] { viewport()->update(); });
 }
 
 void HistoryRowView::placeLink(const QModelIndex& index)

@@ -15,7 +15,7 @@ class QToolButton;
 
 namespace qf {
 
-class AppState;
+struct HistoryLookups;
 class HistoryRowDelegate;
 
 class HistoryRowView : public QListView
@@ -23,7 +23,7 @@ class HistoryRowView : public QListView
     Q_OBJECT
 
 public:
-    explicit HistoryRowView(AppState& state, QWidget* parent = nullptr);
+    explicit HistoryRowView(const HistoryLookups& lookups, QWidget* parent = nullptr);
 
     HistoryRowDelegate& rowDelegate() const { return *m_delegate; }
     // The real link button (hidden while no row is hovered or focused).

@@ -5,10 +5,9 @@
 #include "data/scripture/CoreDb.h"
 #include "data/scripture/EditionLexicon.h"
 #include "data/scripture/LangDb.h"
-#include "state/AppState.h"
-#include "state/StateAttachments.h"
 #include "state/packs/DatabaseKeeper.h"
 #include "state/reading/Reading.h"
+#include "ui/history/HistoryLookups.h"
 
 using namespace Qt::StringLiterals;
 
@@ -18,13 +17,13 @@ namespace {
 
 constexpr std::size_t kCached = 300;
 
-CoreDb* openCore(const AppState& state)
+CoreDb* openCore(DatabaseKeeper& databases)
 {
-    CoreData* core = state.databases().core();
+    CoreData* core = databases.core();
     return core ? core->reader() : nullptr;
 }
 
-QString rawGloss(AppState& state, LangDb* lang, const QString& id)
+QString rawGloss(DatabaseKeeper& databases, LangDb* lang, const QString& id)
 {
     QString text;
     try {
@@ -34,7 +33,7 @@ QString rawGloss(AppState& state, LangDb* lang, const QString& id)
                 text = lang->lexicon().gloss(id).value_or(QString());
         }
         if (text.isEmpty())
-            if (CoreDb* core = openCore(state))
+            if (CoreDb* core = openCore(databases))
                 if (std::optional<StrongsEntry> entry = core->strongs(id))
                     text = entry->definition;
     } catch (...) {
@@ -45,21 +44,16 @@ QString rawGloss(AppState& state, LangDb* lang, const QString& id)
 
 } // namespace
 
-HistoryGlosses& HistoryGlosses::of(AppState& state)
+QString historyGloss(const HistoryLookups& lookups, const QString& strongsId)
 {
-    return state.attachments().get<HistoryGlosses>([] { return std::make_unique<HistoryGlosses>(); });
-}
-
-QString historyGloss(AppState& state, const QString& strongsId)
-{
-    LangDb* lang = state.reading().lang();
+    LangDb* lang = lookups.reading.lang();
     const QString key = (lang ? lang->lang() : QString()) + u'|' + strongsId;
-    HistoryGlosses& glosses = HistoryGlosses::of(state);
+    HistoryGlosses& glosses = lookups.glosses;
     if (const QString* known = glosses.cache.use(key))
         return *known;
     static const QRegularExpression space(u"\\s+"_s);
-    const QString gloss = rawGloss(state, lang, strongsId).replace(space, u" "_s).trimmed();
-    if (!gloss.isEmpty() || openCore(state)) {
+    const QString gloss = rawGloss(lookups.databases, lang, strongsId).replace(space, u" "_s).trimmed();
+    if (!gloss.isEmpty() || openCore(lookups.databases)) {
         glosses.cache.put(key, gloss);
         glosses.cache.trim(kCached);
     }

@@ -10,6 +10,7 @@
 namespace qf {
 
 class AppState;
+struct HistoryLookups;
 
 class HistoryGlosses
 {
@@ -22,6 +23,6 @@ public:
 
 // The gloss; empty when no source has one or a lookup fails. An empty gloss is remembered only
 // while the core is open (it may still open and know the number).
-QString historyGloss(AppState& state, const QString& strongsId);
+QString historyGloss(const HistoryLookups& lookups, const QString& strongsId);
 
 } // namespace qf

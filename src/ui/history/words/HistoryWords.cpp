@@ -4,8 +4,6 @@
 
 #include "data/user/SettingsTable.h"
 #include "data/user/UserRecords.h"
-#include "state/AppState.h"
-#include "state/StateAttachments.h"
 #include "state/packs/DatabaseKeeper.h"
 #include "state/settings/Settings.h"
 
@@ -19,19 +17,18 @@ constexpr int kGroup = 60;
 constexpr std::size_t kCached = 300;
 constexpr int kFirstWordsChars = 400;
 
-LangWordsSource::Editions openEditions(const AppState& state)
+LangWordsSource::Editions openEditions(DatabaseKeeper& databases)
 {
-    return [&state](const QString& lang) { return state.databases().lang(lang); };
+    return [&databases](const QString& lang) { return databases.lang(lang); };
 }
 
 } // namespace
 
 HistoryWords::HistoryWords(LangWordsSource source, QObject* parent) : QObject(parent), m_source(std::move(source)) {}
 
-HistoryWords& HistoryWords::of(AppState& state)
+std::unique_ptr<HistoryWords> HistoryWords::over(DatabaseKeeper& databases)
 {
-    return state.attachments().get<HistoryWords>(
-        [&state] { return std::make_unique<HistoryWords>(LangWordsSource(openEditions(state), kFirstWordsChars)); });
+    return std::make_unique<HistoryWords>(LangWordsSource(openEditions(databases), kFirstWordsChars));
 }
 
 void HistoryWords::want(const WordsAsk& ask)
@@ -68,31 +65,31 @@ HistoryWords::Known HistoryWords::peek(const WordsAsk& ask)
     return {};
 }
 
-bool historyWordsOn(const AppState& state)
+bool historyWordsOn(const Settings& settings)
 {
-    return state.settings().setting(Setting::HistoryWords) != u"off"_s;
+    return settings.setting(Setting::HistoryWords) != u"off"_s;
 }
 
-void setHistoryWordsOn(AppState& state, bool on)
+void setHistoryWordsOn(Settings& settings, bool on)
 {
-    state.settings().change(Setting::HistoryWords, on ? u"on"_s : u"off"_s);
+    settings.change(Setting::HistoryWords, on ? u"on"_s : u"off"_s);
 }
 
-std::optional<WordsAsk> historyWordsAsk(const AppState& state, const HistoryEntry& entry)
+std::optional<WordsAsk> historyWordsAsk(DatabaseKeeper& databases, const HistoryEntry& entry)
 {
     if (entry.kind != HistoryKind::Read && entry.kind != HistoryKind::Trail)
         return std::nullopt;
     if (!entry.native)
         return std::nullopt;
     const bool chapterStart = entry.kind == HistoryKind::Read && !(entry.extra == u"v"_s && entry.native->verse > 0);
-    if (!state.databases().lang(entry.lang))
+    if (!databases.lang(entry.lang))
         return std::nullopt;
     return WordsAsk{entry.lang, *entry.native, chapterStart};
 }
 
-std::optional<VerseWords> wholeVerse(const AppState& state, const WordsAsk& ask)
+std::optional<VerseWords> wholeVerse(DatabaseKeeper& databases, const WordsAsk& ask)
 {
-    const LangWordsSource source(openEditions(state));
+    const LangWordsSource source(openEditions(databases));
     const QHash<QString, VerseWords> found = source.lookup({ask});
     auto words = found.constFind(ask.key());
     if (words == found.constEnd())

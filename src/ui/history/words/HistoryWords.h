@@ -5,6 +5,7 @@
 // application state; its cache keeps the 300 answers used last. Also the words switch and the
 // request of a line.
 
+#include <memory>
 #include <optional>
 
 #include <QList>
@@ -18,6 +19,8 @@
 namespace qf {
 
 class AppState;
+class DatabaseKeeper;
+class Settings;
 struct HistoryEntry;
 
 class HistoryWords : public QObject
@@ -27,7 +30,9 @@ class HistoryWords : public QObject
 public:
     explicit HistoryWords(LangWordsSource source, QObject* parent = nullptr);
 
-    // The state's instance, made on first use (texts capped at 400 characters).
+    // The instance over the open editions (texts capped at 400 characters).
+    static std::unique_ptr<HistoryWords> over(DatabaseKeeper& databases);
+    // The state's instance, made on first use.
     static HistoryWords& of(AppState& state);
 
     // Asks for the words unless they are known or asked already; the answer comes after this turn
@@ -59,16 +64,16 @@ private:
 };
 
 // On unless the setting "history_words" is "off".
-bool historyWordsOn(const AppState& state);
+bool historyWordsOn(const Settings& settings);
 // Stores "on" or "off" and notifies.
-void setHistoryWordsOn(AppState& state, bool on);
+void setHistoryWordsOn(Settings& settings, bool on);
 
 // The request for a read line's or trail span's verse (a read line without the verse mark "v", or
 // at verse 0, asks for its chapter's first verse); none for other kinds, lines without an edition
 // place, or languages that are not open.
-std::optional<WordsAsk> historyWordsAsk(const AppState& state, const HistoryEntry& entry);
+std::optional<WordsAsk> historyWordsAsk(DatabaseKeeper& databases, const HistoryEntry& entry);
 
 // The whole verse, uncapped and not cached; none when the edition has no words there.
-std::optional<VerseWords> wholeVerse(const AppState& state, const WordsAsk& ask);
+std::optional<VerseWords> wholeVerse(DatabaseKeeper& databases, const WordsAsk& ask);
 
 } // namespace qf

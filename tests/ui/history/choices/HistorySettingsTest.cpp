@@ -3,6 +3,7 @@
 // day picker of the recount, and the time zone choice moving a line to another day's heading.
 
 #include <ctime>
+#include <type_traits>
 
 #include <QCalendarWidget>
 #include <QDir>
@@ -22,6 +23,7 @@
 #include "state/history/History.h"
 #include "ui/history/HistoryFixture.h"
 #include "ui/history/HistoryScreen.h"
+#include "ui/history/HistoryStateParts.h"
 #include "ui/history/choices/HeatCountActions.h"
 #include "ui/history/choices/HistoryKeepChoice.h"
 #include "ui/history/choices/TimeShownChoice.h"
@@ -54,7 +56,13 @@ protected:
     {
         window = std::make_unique<QWidget>();
         window->resize(600, 600);
-        auto* block = new Block(*m_state, window.get());
+        Block* block = nullptr;
+        if constexpr (std::is_same_v<Block, HeatCountActions>)
+            block = heatCountActions(window.get());
+        else if constexpr (std::is_same_v<Block, TimeShownChoice>)
+            block = timeShownChoice(window.get());
+        else
+            block = historyKeepChoice(window.get());
         block->resize(600, 400);
         messenger = new Messenger(window.get());
         window->show();
@@ -163,7 +171,7 @@ TEST_F(HistorySettingsTest, ShowingTimesInUtcMovesALineJustAfterLocalMidnightToT
     const qint64 ts = QDateTime::fromString(u"2026-07-14T22:30:00Z"_s, Qt::ISODate).toMSecsSinceEpoch();
     m_state->user()->db().run(u"INSERT INTO history(ts, kind, lang, extra) VALUES (?, 'search', 'en', 'loved')"_s, ts);
     auto* choice = open<TimeShownChoice>();
-    auto* screen = new HistoryScreen(*m_state, window.get());
+    auto* screen = new HistoryScreen(historyScreenSources(*m_state), window.get());
     screen->resize(600, 400);
     screen->show();
     QCoreApplication::processEvents();
@@ -220,7 +228,7 @@ TEST_F(HistorySettingsTest, TheKeepBlockShownWideAndNarrowLightAndDark)
             window->setAutoFillBackground(true);
             window->resize(width, 800);
             auto* column = new QVBoxLayout(window.get());
-            column->addWidget(new HistoryKeepChoice(*m_state, window.get()));
+            column->addWidget(historyKeepChoice(window.get()));
             column->addStretch(1);
             window->show();
             ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));

@@ -263,7 +263,7 @@ TEST_F(HistoryNavTest, ALineInALanguageNotInstalledReplaysInThePrimary)
     HistoryEntry line;
     line.kind = HistoryKind::Read;
     line.lang = u"xx"_s;
-    EXPECT_FALSE(historyLangWaiting(*m_state, line));
+    EXPECT_FALSE(historyLangWaiting(m_state->databases(), line));
     EXPECT_EQ(historyEntryLang(*m_state, line), u"en"_s);
     line.kjv = Ref{43, 3, 16};
     openHistoryEntry(m_page, *m_state, line);

@@ -18,6 +18,7 @@
 
 #include "state/packs/DatabaseKeeper.h"
 #include "ui/history/HistoryFixture.h"
+#include "ui/history/HistoryStateParts.h"
 #include "ui/history/rows/HistoryRowDelegate.h"
 #include "ui/history/rows/HistoryRowModel.h"
 #include "ui/history/rows/HistoryRowPlan.h"
@@ -74,7 +75,7 @@ protected:
         HistoryRow row = rowOf(entry);
         row.words = words;
         row.current = current;
-        return row.content(*m_state, now);
+        return row.content(historyLookups(*m_state), now);
     }
 
     HistoryRowFonts fonts;
@@ -171,7 +172,7 @@ TEST_F(HistoryRowTest, LanguageLinesAndKeysCarryTheLine)
               (QStringList{u"history-title-7"_s, u"history-snippet-7"_s, u"history-date-7"_s, u"history-time-7"_s}));
     HistoryRow plain = rowOf(read(8, u"en"_s, {43, 3, 16}, {43, 3, 16}, u"v"_s));
     plain.note = u"A note"_s;
-    const HistoryRowContent tagged = plain.content(*m_state, now);
+    const HistoryRowContent tagged = plain.content(historyLookups(*m_state), now);
     EXPECT_TRUE(tagged.plain);
     EXPECT_EQ(tagged.title, u"John 3:16"_s);
     EXPECT_EQ(historyRowKeys(tagged), (QStringList{u"history-title-8"_s, u"history-link-8"_s}));
@@ -200,7 +201,7 @@ protected:
         window->setPalette(paletteFor(dark ? ThemeMode::Dark : ThemeMode::Light));
         window->setAutoFillBackground(true);
         window->resize(size);
-        auto* view = new HistoryRowView(*m_state, window.get());
+        auto* view = new HistoryRowView(historyLookups(*m_state), window.get());
         view->setGeometry(QRect(QPoint(), size));
         model = new HistoryRowModel(view);
         QList<HistoryRowContent> rows;
@@ -209,7 +210,7 @@ protected:
             row.words = true;
             row.current = current;
             row.snippet = snippet;
-            rows.append(row.content(*m_state, now));
+            rows.append(row.content(historyLookups(*m_state), now));
         };
         HistoryEntry yesterday = read(1, u"en"_s, {43, 3, 16}, {43, 3, 16}, u"v"_s);
         yesterday.time = now.addDays(-1);
@@ -226,7 +227,7 @@ protected:
         add(older);
         HistoryRow tagged = rowOf(read(10, u"en"_s, {19, 23, 1}, {19, 23, 1}, u"v"_s));
         tagged.note = u"Read this one at the bedside, slowly, and then again the next morning."_s;
-        rows.append(tagged.content(*m_state, now));
+        rows.append(tagged.content(historyLookups(*m_state), now));
         model->setRows(rows);
         view->setModel(model);
         window->show();
@@ -335,7 +336,7 @@ TEST_F(HistoryRowWindow, ALongListMeasuresAndMakesOnlyTheRowsNearTheView)
     start();
     window = std::make_unique<QWidget>();
     window->resize(480, 400);
-    auto* view = new HistoryRowView(*m_state, window.get());
+    auto* view = new HistoryRowView(historyLookups(*m_state), window.get());
     view->setGeometry(window->rect());
     view->setMeasuringOnlyShown(true);
     model = new HistoryRowModel(view);

@@ -16,6 +16,7 @@
 #include "support/LangFixtures.h"
 #include "ui/CarriedStart.h"
 #include "ui/history/HistoryFixture.h"
+#include "ui/history/HistoryStateParts.h"
 #include "ui/history/rows/HistoryRow.h"
 #include "ui/history/words/HistoryGloss.h"
 #include "ui/history/words/HistoryWordsLine.h"
@@ -47,7 +48,7 @@ TEST_F(HistoryWordsTest, LinesAskForTheirVerseOrTheChapterStart)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::optional<WordsAsk> ask = historyWordsAsk(state, c.entry);
+        const std::optional<WordsAsk> ask = historyWordsAsk(state.databases(), c.entry);
         EXPECT_EQ(ask ? std::optional<QString>(ask->key()) : std::nullopt, c.key);
     }
 }
@@ -121,34 +122,37 @@ TEST_F(HistoryWordsTest, GlossesOfAnEnglishAndOfASpanishPrimary)
 {
     {
         AppState& state = start();
-        EXPECT_EQ(historyGloss(state, u"G25"_s), u"to love (in a social or moral sense)"_s);
-        EXPECT_EQ(historyGloss(state, u"G9999"_s), QString());
+        EXPECT_EQ(historyGloss(historyLookups(state), u"G25"_s), u"to love (in a social or moral sense)"_s);
+        EXPECT_EQ(historyGloss(historyLookups(state), u"G9999"_s), QString());
     }
     m_state.reset();
     AppState& state = start({{u"primary"_s, u"es"_s}});
     ASSERT_EQ(state.primary(), u"es"_s);
-    EXPECT_EQ(historyGloss(state, u"G25"_s), u"amar, querer"_s) << "the edition's lexicon, white space made single";
-    EXPECT_EQ(historyGloss(state, u"G26"_s), u"amor"_s) << "the edition's gloss when the lexicon is empty";
-    EXPECT_EQ(historyGloss(state, u"G25"_s), u"amar, querer"_s) << "a second time from the cache";
-    EXPECT_TRUE(historyGloss(state, u"H430"_s).startsWith(u"gods in the ordinary sense"_s)) << "the core's";
+    EXPECT_EQ(historyGloss(historyLookups(state), u"G25"_s), u"amar, querer"_s)
+        << "the edition's lexicon, white space made single";
+    EXPECT_EQ(historyGloss(historyLookups(state), u"G26"_s), u"amor"_s)
+        << "the edition's gloss when the lexicon is empty";
+    EXPECT_EQ(historyGloss(historyLookups(state), u"G25"_s), u"amar, querer"_s) << "a second time from the cache";
+    EXPECT_TRUE(historyGloss(historyLookups(state), u"H430"_s).startsWith(u"gods in the ordinary sense"_s))
+        << "the core's";
 }
 
 TEST_F(HistoryWordsTest, TheSwitchTurnsTheRowsWordsOff)
 {
     AppState& state = start();
-    EXPECT_TRUE(historyWordsOn(state));
+    EXPECT_TRUE(historyWordsOn(state.settings()));
     const HistoryEntry line = read(1, u"en"_s, {43, 3, 16}, {43, 3, 16});
     auto shown = [&] {
         HistoryRow row;
         row.entry = line;
-        row.words = historyWordsOn(state);
-        return bool(row.content(state, now).words);
+        row.words = historyWordsOn(state.settings());
+        return bool(row.content(historyLookups(state), now).words);
     };
     EXPECT_TRUE(shown());
-    setHistoryWordsOn(state, false);
-    EXPECT_FALSE(historyWordsOn(state));
+    setHistoryWordsOn(state.settings(), false);
+    EXPECT_FALSE(historyWordsOn(state.settings()));
     EXPECT_FALSE(shown());
-    setHistoryWordsOn(state, true);
+    setHistoryWordsOn(state.settings(), true);
     EXPECT_EQ(state.settings().setting(u"history_words"_s), u"on"_s);
 }
 
@@ -166,7 +170,7 @@ TEST(HistoryWordsCarried, AChapterVisitShowsTheFirstVerseOfTheKingJamesText)
     visit.lang = u"en"_s;
     visit.native = Ref{43, 3, 16};
     visit.kjv = Ref{43, 3, 16};
-    const std::optional<WordsAsk> ask = historyWordsAsk(state, visit);
+    const std::optional<WordsAsk> ask = historyWordsAsk(state.databases(), visit);
     ASSERT_TRUE(ask);
     HistoryWords& words = HistoryWords::of(state);
     words.want(*ask);
