@@ -134,41 +134,51 @@ void VerseItemRow::chooseWord(VerseSetup& setup, const QString& lang) const
 
 VerseItemRow::WordShown VerseItemRow::showWord()
 {
-    return restyle([this](VerseSetup& setup, const Part& part, const VerseText& text, int index) {
-        const bool plainWord = setup.canPlainWord;
-        chooseWord(setup, part.lang);
-        // A verse none of whose words the old or the new word lights keeps its text: the taps
-        // changed only when a word came or went.
-        return setup.canPlainWord != plainWord || !text.sameLights(index, setup);
-    });
+    return restyle(
+        [this](VerseSetup& setup, const Part& part, const VerseText& text, int index) {
+            const bool plainWord = setup.canPlainWord;
+            chooseWord(setup, part.lang);
+            // A verse none of whose words the old or the new word lights keeps its text: the taps
+            // changed only when a word came or went.
+            return setup.canPlainWord != plainWord || !text.sameLights(index, setup);
+        },
+        true);
 }
 
 VerseItemRow::WordShown VerseItemRow::showVerse()
 {
-    return restyle([this](VerseSetup& setup, const Part& part, const VerseText&, int) {
-        const bool current = part.primary && m_look.current && *m_look.current == setup.unit.ref;
-        const bool changed = current != setup.current;
-        setup.current = current;
-        return changed;
-    });
+    return restyle(
+        [this](VerseSetup& setup, const Part& part, const VerseText&, int) {
+            const bool current = part.primary && m_look.current && *m_look.current == setup.unit.ref;
+            const bool changed = current != setup.current;
+            setup.current = current;
+            return changed;
+        },
+        false);
 }
 
 VerseItemRow::WordShown VerseItemRow::restyle(
-    const std::function<bool(VerseSetup& setup, const Part& part, const VerseText& text, int index)>& change)
+    const std::function<bool(VerseSetup& setup, const Part& part, const VerseText& text, int index)>& change,
+    bool lightsOnly)
 {
     WordShown shown = WordShown::Same;
     for (Part& part : m_parts) {
         for (Block& block : part.blocks) {
             QList<VerseSetup> verses;
-            bool changed = false;
+            QList<int> changed;
             for (int i = 0; i < block.text->verseCount(); ++i) {
                 VerseSetup setup = block.text->verse(i);
-                changed = change(setup, part, *block.text, i) || changed;
+                if (change(setup, part, *block.text, i))
+                    changed.append(i);
                 verses.append(std::move(setup));
             }
-            if (!changed)
+            if (changed.isEmpty())
                 continue;
-            if (m_prose)
+            // New lights are drawn over the text as it was laid out.
+            std::unique_ptr<VerseText> relit = lightsOnly ? block.text->relit(verses, changed) : nullptr;
+            if (relit)
+                block.text = std::move(relit);
+            else if (m_prose)
                 block.text = std::make_unique<ParagraphText>(m_look, verses, block.lines, m_look.rtl.value(part.lang));
             else
                 block.text = std::make_unique<VerseText>(m_look, verses.first());

@@ -74,9 +74,11 @@ private:
     VerseSetup setupOf(const QString& lang, const Unit& unit, bool primary, bool withLeading) const;
     // Sets what the look's selected word lights in a verse of `lang`.
     void chooseWord(VerseSetup& setup, const QString& lang) const;
-    // Remakes the verse texts whose set-up `change` alters (true when it did), laid out as before.
+    // Remakes the verse texts whose set-up `change` alters (true when it did), laid out as before;
+    // `lightsOnly`: the change alters only the words' lights, which the texts take in place.
     WordShown
-    restyle(const std::function<bool(VerseSetup& setup, const Part& part, const VerseText& text, int index)>& change);
+    restyle(const std::function<bool(VerseSetup& setup, const Part& part, const VerseText& text, int index)>& change,
+            bool lightsOnly);
     // The block under a point and the point in its coordinates.
     const Block* blockAt(const QPoint& local, QPointF* inside) const;
 

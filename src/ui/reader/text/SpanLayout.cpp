@@ -134,7 +134,7 @@ private:
 
 SpanLayout::SpanLayout(const ReaderLook& look, bool rtl) : m_look(look), m_rtl(rtl) {}
 
-QTextCharFormat SpanLayout::formatOf(const VerseTextSpan& span) const
+QTextCharFormat SpanLayout::formatOf(const VerseTextSpan& span, bool lights) const
 {
     QTextCharFormat format;
     if (span.size != 1) {
@@ -179,7 +179,7 @@ QTextCharFormat SpanLayout::formatOf(const VerseTextSpan& span) const
     }
     if (span.lit)
         format.setBackground(m_look.litFill);
-    else {
+    else if (lights) {
         switch (span.highlight) {
         case WordHighlight::Picked:
         case WordHighlight::Chosen:
@@ -200,22 +200,42 @@ QTextCharFormat SpanLayout::formatOf(const VerseTextSpan& span) const
 
 namespace {
 
-// Two spans that formatOf() gives the same format.
-bool sameLook(const VerseTextSpan& a, const VerseTextSpan& b)
+// Two spans that formatOf() gives the same format (with the words' lights or without them).
+bool sameLook(const VerseTextSpan& a, const VerseTextSpan& b, bool lights)
 {
     return a.role == b.role && a.size == b.size && a.italic == b.italic && a.bold == b.bold && a.red == b.red &&
-           a.muted == b.muted && a.lit == b.lit && a.highlight == b.highlight && a.color == b.color &&
+           a.muted == b.muted && a.lit == b.lit && (!lights || a.highlight == b.highlight) && a.color == b.color &&
            a.background == b.background;
 }
 
 // Whether a plain joiner after a span of that look is lit as that span is: always for an unlit
 // span, and for a lit word only when the joiner carries the same highlight.
-bool sharesLight(const VerseTextSpan& before, const VerseTextSpan& joiner)
+bool sharesLight(const VerseTextSpan& before, const VerseTextSpan& joiner, bool lights)
 {
     if (before.lit || before.background)
         return false;
-    return before.highlight == WordHighlight::None || before.highlight == joiner.highlight;
+    return !lights || before.highlight == WordHighlight::None || before.highlight == joiner.highlight;
 }
+
+// Whether formatOf() gives a span a word's light as its background.
+bool hasLight(const VerseTextSpan& span)
+{
+    return !span.lit && !span.background && span.highlight != WordHighlight::None;
+}
+
+// A position as the text layout takes it, in its fixed point of 1/64 pixel.
+double fixedPoint(double value)
+{
+    return qRound(value * 64) / 64.0;
+}
+
+// A character a line may end with, unseen.
+bool trailingSpace(QChar c)
+{
+    return c.isSpace() && c != QChar(0x00A0) && c != QChar(0x202F);
+}
+
+bool lightsInLayout = false;
 
 } // namespace
 
@@ -232,39 +252,93 @@ void SpanLayout::append(QList<VerseTextSpan> spans, int verse)
             m_text[m_text.size() - 2] = QChar(0x202F);
             m_text[m_text.size() - 1] = QChar(0x00A0);
         }
-        Piece piece{start, int(span.text.size()), verse, std::move(span)};
-        const VerseTextSpan& look = piece.span;
-        // A plain joiner takes the look of the word before it, so that runs of one look stay one
-        // range: every range is shaped on its own, which is what laying out costs. Only a light
-        // it shares goes with it (inside a picked range or a lit run); a word's own ends with it.
-        const bool plainJoiner = look.role == SpanRole::Joiner && !look.lit;
-        const bool adjoins = !m_formats.isEmpty() && m_formats.last().start + m_formats.last().length == piece.start;
-        if (plainJoiner && m_styled >= 0 && !sharesLight(m_pieces.at(m_styled).span, look)) {
-            QTextCharFormat unlit = m_formats.last().format;
-            unlit.clearBackground();
-            m_formats.append({piece.start, piece.length, unlit});
-            // The next word is made afresh: the last format is no longer its look.
-            m_styled = -1;
-            m_pieces.append(std::move(piece));
-            continue;
-        }
-        // Most words look like the one before them: their format is the last one, made once.
-        const bool asLast =
-            !m_formats.isEmpty() && (plainJoiner || (m_styled >= 0 && sameLook(m_pieces.at(m_styled).span, look)));
-        if (asLast && adjoins) {
-            m_formats.last().length += piece.length;
-        } else {
-            const QTextCharFormat format = asLast ? m_formats.last().format : formatOf(look);
-            if (adjoins && m_formats.last().format == format)
-                m_formats.last().length += piece.length;
-            else
-                m_formats.append({piece.start, piece.length, format});
-            if (!asLast)
-                m_styled = int(m_pieces.size());
-        }
-        m_pieces.append(std::move(piece));
+        m_pieces.append({start, int(span.text.size()), verse, std::move(span)});
+        addFormat(m_looks, int(m_pieces.size()) - 1, true);
+        addFormat(m_shapes, int(m_pieces.size()) - 1, false);
     }
     m_dirty = true;
+}
+
+void SpanLayout::addFormat(Formats& formats, int index, bool lights) const
+{
+    const Piece& piece = m_pieces.at(index);
+    const VerseTextSpan& look = piece.span;
+    QList<QTextLayout::FormatRange>& ranges = formats.ranges;
+    formats.backgrounds = formats.backgrounds || look.lit || look.background;
+    // A plain joiner takes the look of the word before it, so that runs of one look stay one
+    // range: every range is shaped on its own, which is what laying out costs. Only a light it
+    // shares goes with it (inside a picked range or a lit run); a word's own ends with it.
+    const bool plainJoiner = look.role == SpanRole::Joiner && !look.lit;
+    const bool adjoins = !ranges.isEmpty() && ranges.last().start + ranges.last().length == piece.start;
+    if (plainJoiner && formats.styled >= 0 && !sharesLight(m_pieces.at(formats.styled).span, look, lights)) {
+        QTextCharFormat unlit = ranges.last().format;
+        unlit.clearBackground();
+        ranges.append({piece.start, piece.length, unlit});
+        formats.lights.append(false);
+        // The next word is made afresh: the last format is no longer its look.
+        formats.styled = -1;
+        return;
+    }
+    // Most words look like the one before them: their format is the last one, made once.
+    const bool asLast =
+        !ranges.isEmpty() &&
+        (plainJoiner || (formats.styled >= 0 && sameLook(m_pieces.at(formats.styled).span, look, lights)));
+    if (asLast && adjoins) {
+        ranges.last().length += piece.length;
+        return;
+    }
+    const QTextCharFormat format = asLast ? ranges.last().format : formatOf(look, lights);
+    if (adjoins && ranges.last().format == format) {
+        ranges.last().length += piece.length;
+    } else {
+        ranges.append({piece.start, piece.length, format});
+        formats.lights.append(asLast ? formats.lights.last() : lights && hasLight(look));
+    }
+    if (!asLast)
+        formats.styled = index;
+}
+
+bool SpanLayout::relight(int verse, const QList<VerseTextSpan>& spans)
+{
+    QList<int> pieces;
+    for (int i = 0; i < m_pieces.size(); ++i)
+        if (m_pieces.at(i).styled && m_pieces.at(i).verse == verse)
+            pieces.append(i);
+    qsizetype next = 0;
+    for (const VerseTextSpan& span : spans) {
+        if (span.text.isEmpty())
+            continue;
+        if (next == pieces.size() || m_pieces.at(pieces.at(next)).span.text != span.text)
+            return false;
+        ++next;
+    }
+    if (next != pieces.size())
+        return false;
+    next = 0;
+    bool reshaped = false;
+    for (const VerseTextSpan& span : spans) {
+        if (span.text.isEmpty())
+            continue;
+        VerseTextSpan& was = m_pieces[pieces.at(next++)].span;
+        reshaped = reshaped || !sameLook(was, span, false) || was.underline != span.underline ||
+                   was.favourite != span.favourite;
+        was = span;
+    }
+    m_looks = {};
+    if (reshaped)
+        m_shapes = {};
+    for (int i = 0; i < m_pieces.size(); ++i) {
+        if (!m_pieces.at(i).styled)
+            continue;
+        addFormat(m_looks, i, true);
+        if (reshaped)
+            addFormat(m_shapes, i, false);
+    }
+    // Laid out with the lights, or with another look, the text is laid out again; else the
+    // layout stays, which is the same as one made for these lights.
+    if (reshaped || lightsLaidOut())
+        m_dirty = true;
+    return true;
 }
 
 void SpanLayout::appendText(const QString& text, int verse)
@@ -274,7 +348,7 @@ void SpanLayout::appendText(const QString& text, int verse)
     VerseTextSpan span;
     span.role = SpanRole::Joiner;
     span.text = text;
-    m_pieces.append({int(m_text.size()), int(text.size()), verse, span});
+    m_pieces.append({int(m_text.size()), int(text.size()), verse, span, false});
     m_text += QString(text).replace(u'\n', QChar(0x2028));
     m_dirty = true;
 }
@@ -286,6 +360,7 @@ void SpanLayout::fill(int start, int end, const QColor& colour)
     QTextCharFormat format;
     format.setBackground(colour);
     m_fills.append({start, end - start, format});
+    m_dirty = true;
 }
 
 namespace {
@@ -361,19 +436,33 @@ void SpanLayout::setCopiedUnderlines(bool on)
     DotStrips::enabled = on;
 }
 
+void SpanLayout::setLightsInLayout(bool on)
+{
+    lightsInLayout = on;
+}
+
+bool SpanLayout::lightsLaidOut() const
+{
+    // Drawn over the text, a light would go under a background laid out with it where the two
+    // meet (the word read aloud, a bookmark's number), and a right-to-left line mixing
+    // directions runs in pieces the lights would have to follow.
+    return lightsInLayout || m_rtl || !m_fills.isEmpty() || m_shapes.backgrounds;
+}
+
 QByteArray SpanLayout::cacheKey() const
 {
     // Everything the formats and the underlines are made of: the look, then each piece; written as
     // raw values, as this runs for every verse that is laid out.
     const QString& look = m_look.shapeKey.isEmpty() ? m_look.lookKey() : m_look.shapeKey;
     QByteArray key;
-    KeyWriter out(key, KeyWriter::sizeOf(look) + 1 + KeyWriter::sizeOf(m_text) + qsizetype(sizeof(int)) +
+    KeyWriter out(key, KeyWriter::sizeOf(look) + 2 + KeyWriter::sizeOf(m_text) + qsizetype(sizeof(int)) +
                            m_pieces.size() * kPieceKeySize);
     out.put(look);
     out.put(char(m_rtl ? 'r' : 'l'));
     out.put(m_text);
     out.put(int(m_pieces.size()));
     // A piece's look decides its format (a plain joiner takes the one before it, which is keyed).
+    out.put(char(m_withLights ? 1 : 0));
     for (const Piece& piece : m_pieces) {
         const VerseTextSpan& span = piece.span;
         out.put(piece.start);
@@ -403,7 +492,7 @@ std::shared_ptr<const SpanLayout::Laid> SpanLayout::layOut(int width) const
     option.setAlignment(Qt::AlignAbsolute | (m_rtl ? Qt::AlignRight : Qt::AlignLeft));
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     layout.setTextOption(option);
-    layout.setFormats(m_formats);
+    layout.setFormats(m_withLights ? m_looks.ranges : m_shapes.ranges);
     // Keep the shaped glyphs: a shared layout is drawn many times, and dropping them at endLayout
     // would shape the text again at every paint.
     layout.setCacheEnabled(true);
@@ -454,6 +543,7 @@ int SpanLayout::layout(int width)
     if (width == m_width && !m_dirty && m_laid)
         return m_laid->height;
     if (m_dirty) {
+        m_withLights = lightsLaidOut();
         m_key = cacheKey();
         m_dirty = false;
     }
@@ -484,12 +574,14 @@ void SpanLayout::paint(QPainter& painter, const QPointF& topLeft) const
     if (!m_laid)
         return;
     if (m_fills.isEmpty()) {
+        if (!m_withLights)
+            paintLights(painter, topLeft);
         m_laid->layout.draw(&painter, topLeft);
     } else {
         // The verse's fill is drawn as a selection, over the words' own backgrounds: the words'
         // highlights go on top again, or a word chosen in the current verse would not show.
         QList<QTextLayout::FormatRange> layers = m_fills;
-        for (const QTextLayout::FormatRange& range : m_formats)
+        for (const QTextLayout::FormatRange& range : m_looks.ranges)
             if (range.format.hasProperty(QTextFormat::BackgroundBrush))
                 layers.append(range);
         m_laid->layout.draw(&painter, topLeft, layers);
@@ -510,6 +602,37 @@ void SpanLayout::paint(QPainter& painter, const QPointF& topLeft) const
         painter.fillRect(rect, dotBrush(colour));
     }
     painter.setBrushOrigin(origin);
+}
+
+void SpanLayout::paintLights(QPainter& painter, const QPointF& topLeft) const
+{
+    const QTextLayout& layout = m_laid->layout;
+    const QPointF origin(fixedPoint(topLeft.x()), fixedPoint(topLeft.y()));
+    // Line by line, each range as the layout fills the background of a run of text: from the
+    // run's first pixel to its last, the line's height.
+    for (int l = 0; l < layout.lineCount(); ++l) {
+        const QTextLine line = layout.lineAt(l);
+        const int lineStart = line.textStart();
+        int lineEnd = lineStart + line.textLength();
+        // The spaces a line breaks after are not filled.
+        while (lineEnd > lineStart && trailingSpace(m_text.at(lineEnd - 1)))
+            --lineEnd;
+        const double top = origin.y() + line.y();
+        const double height = line.ascent() + line.descent();
+        for (int r = 0; r < m_looks.ranges.size(); ++r) {
+            if (!m_looks.lights.at(r))
+                continue;
+            const QTextLayout::FormatRange& range = m_looks.ranges.at(r);
+            const int from = std::max(range.start, lineStart);
+            const int to = std::min(range.start + range.length, lineEnd);
+            if (from >= to)
+                continue;
+            const double a = line.cursorToX(from);
+            const double b = line.cursorToX(to);
+            const QRect box = QRectF(origin.x() + std::min(a, b), top, std::abs(b - a), height).toAlignedRect();
+            painter.fillRect(box, range.format.background());
+        }
+    }
 }
 
 int SpanLayout::offsetAt(const QPointF& point) const

@@ -30,11 +30,16 @@ public:
         int length = 0;
         int verse = 0; // which verse of a paragraph the piece belongs to
         VerseTextSpan span;
+        bool styled = true; // false for plain text between spans, which takes no format
     };
 
     SpanLayout(const ReaderLook& look, bool rtl);
 
     void append(QList<VerseTextSpan> spans, int verse);
+    // Gives the spans appended for `verse` the looks of `spans` (the same spans, lit anew): only
+    // what the words' lights draw changes, the laid-out text stays. False when they are not the
+    // same spans.
+    bool relight(int verse, const QList<VerseTextSpan>& spans);
     // Plain text between spans (separators, line breaks) that belongs to `verse`.
     void appendText(const QString& text, int verse);
     // A background across [start, end) of the text (the chosen or current verse).
@@ -49,6 +54,9 @@ public:
     // For tests: draw the dotted underlines through their tiled brush instead of copying ready-made
     // strips of dots, which must give the same pixels.
     static void setCopiedUnderlines(bool on);
+    // For tests: lay the words' lights out with the text, as backgrounds of its formats, instead of
+    // drawing them over the text laid out without them, which must give the same pixels.
+    static void setLightsInLayout(bool on);
     int height() const { return m_laid ? m_laid->height : 0; }
     void paint(QPainter& painter, const QPointF& topLeft) const;
 
@@ -66,19 +74,35 @@ public:
     const QList<std::pair<QLineF, bool>>& underlines() const;
     // The laid-out text (shared with equal layouts); null before layout().
     const QTextLayout* textLayout() const { return m_laid ? &m_laid->layout : nullptr; }
-    // The formats given to the layout, for checks of the look.
-    const QList<QTextLayout::FormatRange>& formats() const { return m_formats; }
+    // The formats of the text with the words' lights, for checks of the look.
+    const QList<QTextLayout::FormatRange>& formats() const { return m_looks.ranges; }
 
 private:
-    QTextCharFormat formatOf(const VerseTextSpan& span) const;
+    // The formats of the pieces, one range for each run of one look.
+    struct Formats
+    {
+        QList<QTextLayout::FormatRange> ranges;
+        QList<bool> lights;       // per range: its background is a word's light
+        int styled = -1;          // the piece whose look made the last range
+        bool backgrounds = false; // a piece has a background of its own (read aloud, a number's)
+    };
+    // `lights`: with the words' lights (picked, chosen, of the chosen numbers or family).
+    QTextCharFormat formatOf(const VerseTextSpan& span, bool lights) const;
+    void addFormat(Formats& formats, int index, bool lights) const;
+    // Whether the words' lights are laid out with the text: under a verse's fill they are drawn
+    // as the text layout draws a selection, the fill beneath them.
+    bool lightsLaidOut() const;
+    // Fills the words' lights of a text laid out without them, as the text layout fills a
+    // background of its formats.
+    void paintLights(QPainter& painter, const QPointF& topLeft) const;
 
     const ReaderLook& m_look;
     bool m_rtl = false;
     QString m_text;
     QList<Piece> m_pieces;
-    QList<QTextLayout::FormatRange> m_formats;
+    Formats m_looks;  // with the lights
+    Formats m_shapes; // without them: what the text is laid out with
     QList<QTextLayout::FormatRange> m_fills;
-    int m_styled = -1; // the piece whose look made the last format
     // One text laid out at one width; shared by every layout of the same spans, look and width.
     struct Laid
     {
@@ -93,6 +117,7 @@ private:
     QByteArray m_key; // of the spans and the look, without the width
     int m_width = -1;
     bool m_dirty = true;
+    bool m_withLights = false; // the last layout has the lights in its formats
 };
 
 } // namespace qf

@@ -46,6 +46,19 @@ void VerseText::build(const ReaderLook& look, const QSet<Ref>& lines)
     }
 }
 
+std::unique_ptr<VerseText> VerseText::relit(const QList<VerseSetup>& verses, const QList<int>& changed) const
+{
+    std::unique_ptr<VerseText> copy(new VerseText(*this));
+    for (int index : changed) {
+        VerseSpanList spans = verseSpans(verses.at(index), m_words.at(index), m_supWords.at(index));
+        spans.superscription.append(std::move(spans.body));
+        if (!copy->m_layout.relight(index, spans.superscription))
+            return nullptr;
+        copy->m_verses[index] = verses.at(index);
+    }
+    return copy;
+}
+
 bool VerseText::sameLights(int index, const VerseSetup& other) const
 {
     const VerseSetup& drawn = m_verses.at(index);

@@ -31,6 +31,10 @@ public:
     const SpanLayout::Piece* hit(const QPointF& point) const { return m_layout.pieceAt(point); }
     const VerseSetup& verse(int index) const { return m_verses.at(index); }
     int verseCount() const { return int(m_verses.size()); }
+    // The verse lit anew: a copy with the set-ups `verses` takes for the verses `changed`, which
+    // differ from their own only in the words' lights, sharing the laid-out text; null when they
+    // differ in more.
+    std::unique_ptr<VerseText> relit(const QList<VerseSetup>& verses, const QList<int>& changed) const;
     // Whether `other` lights the words of verse `index` as the verse is drawn now.
     bool sameLights(int index, const VerseSetup& other) const;
     // The parsed words of a verse (the superscription's when `index` counts from the offset).
@@ -47,6 +51,7 @@ protected:
     VerseText(const ReaderLook& look, QList<VerseSetup> verses, const QSet<Ref>& lines, bool rtl);
 
 private:
+    VerseText(const VerseText&) = default;
     void build(const ReaderLook& look, const QSet<Ref>& lines);
 
     QList<VerseSetup> m_verses;

@@ -1,6 +1,6 @@
 // Laid-out verse texts are shared between equal spans, looks and widths, and never between texts
 // that differ in anything they are drawn with; the lights of words cover the words, not the spaces
-// after them.
+// after them, and drawn over the text laid out without them they look as laid out with it.
 
 #include "ui/reader/text/SpanLayout.h"
 
@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "ui/reader/ReaderLook.h"
+#include "ui/reader/text/VerseText.h"
 
 using namespace Qt::StringLiterals;
 
@@ -235,6 +236,147 @@ TEST(SpanLayout, CopiedUnderlinesMatchTheTiledBrushPixelForPixel)
                              << format << " " << shift.x() << "," << shift.y() << " " << at.x() << "," << at.y());
                 EXPECT_TRUE(drawn(format, shift, at, true) == drawn(format, shift, at, false));
             }
+}
+
+// Words: In(0) the beginning God(3) created the heaven,(6) and the earth(9) loved loveth earth.(12)
+// followed (13) by a supplied stretch, a word of Christ and a last word with its stop.
+const QString kVerse = u"In the beginning{H7225} God{H430} created{H1254} the heaven{H8064}, and the{H853} "
+                       u"earth{H776} loved{G25} loveth{G25} earth{H776}. [And it was]{H1961} so{H3651} "
+                       u"Verily{G281} unto{G3004} you{G5213} loved{G25}."_s;
+
+ReaderLook lightsLook()
+{
+    ReaderLook look = lookWith(Qt::red);
+    look.text = Qt::black;
+    look.accent = QColor(0x1E, 0x50, 0xC8);
+    look.chosenFill = QColor(0xFF, 0xE0, 0x82);
+    look.strongsFill = QColor(0xB2, 0xEB, 0xF2);
+    look.familyFill = QColor(0x66, 0xBB, 0x6A);
+    look.litFill = Qt::magenta;
+    look.currentFill = QColor(0xE0, 0xE0, 0xE0);
+    look.gold = QColor(0xF9, 0xA8, 0x25);
+    return look;
+}
+
+VerseSetup lightsSetup()
+{
+    VerseSetup setup;
+    setup.unit.ref = Ref{1, 1, 1};
+    setup.unit.text = kVerse;
+    setup.unit.red = u"16,18"_s;
+    setup.lang = u"en"_s;
+    setup.fold = [](const QString& word) { return word.toLower(); };
+    return setup;
+}
+
+QImage drawn(const VerseText& verse, QPointF at)
+{
+    QImage image(420, 260, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    verse.paint(painter, at);
+    return image;
+}
+
+const struct
+{
+    const char* name;
+    std::function<void(VerseSetup&)> set;
+} kLights[] = {
+    {"a chosen word and its numbers",
+     [](VerseSetup& s) {
+         s.chosenWord = 10;
+         s.chosenIds = {u"G25"_s};
+     }},
+    {"a word family, lit see-through", [](VerseSetup& s) { s.chosenFold = u"loves"_s; }},
+    {"a picked range over lines and a supplied stretch",
+     [](VerseSetup& s) {
+         s.pickRange = std::pair{4, 15};
+     }},
+    {"a chosen phrase",
+     [](VerseSetup& s) {
+         s.phraseSpans = true;
+         s.chosenWord = 2;
+         s.chosenIds = {u"H776"_s};
+     }},
+    {"a lit word of Christ next to the word read aloud",
+     [](VerseSetup& s) {
+         s.chosenIds = {u"G3004"_s};
+         s.light = KjvLight{18, 0, 3, false};
+     }},
+    {"a verse read aloud whole",
+     [](VerseSetup& s) {
+         s.chosenIds = {u"G25"_s};
+         s.light = KjvLight{-1, 0, 0, true};
+     }},
+    {"the current verse",
+     [](VerseSetup& s) {
+         s.current = true;
+         s.chosenWord = 3;
+         s.chosenFold = u"earth"_s;
+     }},
+};
+
+// The lights drawn over the shared text give the pixels of the text laid out with its lights,
+// wherever the text wraps and whatever fraction of a pixel it starts at.
+TEST(SpanLayout, LightsDrawnOverTheTextLookAsLaidOutWithThem)
+{
+    const ReaderLook look = lightsLook();
+    for (const auto& c : kLights) {
+        for (const bool rtl : {false, true}) {
+            VerseSetup setup = lightsSetup();
+            c.set(setup);
+            setup.rtl = rtl;
+            for (const int width : {400, 170}) {
+                SpanLayout::clearCache();
+                VerseText over(look, setup);
+                over.layout(width);
+                SpanLayout::setLightsInLayout(true);
+                VerseText laidOut(look, setup);
+                laidOut.layout(width);
+                SpanLayout::setLightsInLayout(false);
+                for (const QPointF at : {QPointF(0, 0), QPointF(3.3, 1.7), QPointF(10.5, 2.5)}) {
+                    SCOPED_TRACE(testing::Message() << c.name << (rtl ? " rtl " : " ") << width << " " << at.x());
+                    EXPECT_TRUE(drawn(over, at) == drawn(laidOut, at));
+                }
+            }
+        }
+    }
+}
+
+// A verse lit anew keeps its laid-out text (but under the fill of the current verse or beside the
+// word read aloud) and draws as a verse made with the new lights; one that changed in more than
+// its lights is not lit anew.
+TEST(SpanLayout, AVerseLitAnewKeepsItsTextAndDrawsAsOneMadeLit)
+{
+    SpanLayout::clearCache();
+    const ReaderLook look = lightsLook();
+    for (const auto& c : kLights) {
+        SCOPED_TRACE(c.name);
+        VerseSetup setup = lightsSetup();
+        c.set(setup);
+        VerseSetup unlit = setup;
+        unlit.chosenWord.reset();
+        unlit.chosenIds.clear();
+        unlit.chosenFold.reset();
+        unlit.pickRange.reset();
+        VerseText before(look, unlit);
+        before.layout(170);
+        const std::unique_ptr<VerseText> relit = before.relit({setup}, {0});
+        ASSERT_NE(relit, nullptr);
+        EXPECT_EQ(relit->layout(170), before.height());
+        if (!setup.current && setup.light.token < 0 && !setup.light.whole) {
+            EXPECT_EQ(relit->spans().textLayout(), before.spans().textLayout());
+        }
+        EXPECT_EQ(relit->verse(0).chosenWord, setup.chosenWord);
+        VerseText made(look, setup);
+        made.layout(170);
+        EXPECT_TRUE(drawn(*relit, {0, 0}) == drawn(made, {0, 0}));
+    }
+    VerseText before(look, lightsSetup());
+    VerseSetup other = lightsSetup();
+    other.markColors = {Qt::red};
+    EXPECT_EQ(before.relit({other}, {0}), nullptr);
 }
 
 } // namespace
