@@ -6,6 +6,7 @@
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QToolTip>
@@ -424,12 +425,14 @@ const PositionedList::Laid* PositionedList::laidAt(const QPoint& point) const
     return nullptr;
 }
 
-void PositionedList::paintEvent(QPaintEvent* /*event*/)
+void PositionedList::paintEvent(QPaintEvent* event)
 {
     QPainter painter(viewport());
     const int height = viewHeight();
+    // Only the rows the repaint reaches: a lit word repaints the rows it lights, not the view.
+    const QRegion& asked = event->region();
     for (const Laid& item : m_laid) {
-        if (item.top >= height || item.top + item.height <= 0)
+        if (item.top >= height || item.top + item.height <= 0 || !asked.intersects(rowRect(item)))
             continue;
         if (ListRow* live = rowAt(item.index)) {
             painter.save();
