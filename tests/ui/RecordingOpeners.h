@@ -4,6 +4,7 @@
 
 #include <QStringList>
 
+#include "data/user/UserRecords.h"
 #include "ui/shell/Openers.h"
 
 namespace qf::test {
@@ -57,6 +58,11 @@ public:
                             std::function<void(bool)>) override
     {
         m_calls << QStringLiteral("remove comment %1").arg(poolKey);
+    }
+    void openPublishScreen(QWidget*) override { m_calls << QStringLiteral("publish"); }
+    void shareNote(QWidget*, const OutboxNote& note) override
+    {
+        m_calls << QStringLiteral("share note %1").arg(note.id);
     }
 
 private:

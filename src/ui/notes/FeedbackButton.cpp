@@ -5,11 +5,14 @@
 
 #include <QFontMetricsF>
 
+#include "data/user/MirrorFields.h"
 #include "data/user/SettingsTable.h"
 #include "state/AppState.h"
+#include "state/StateServices.h"
 #include "state/settings/Settings.h"
-#include "ui/notes/FeedbackSheet.h"
 #include "ui/notes/NotesIcons.h"
+#include "ui/shell/Openers.h"
+#include "ui/shell/StateOpeners.h"
 #include "ui/shell/Theme.h"
 
 using namespace Qt::StringLiterals;
@@ -24,8 +27,9 @@ constexpr int kButton = 48;
 
 } // namespace
 
-FeedbackButton::FeedbackButton(AppState& state, const QString& pageKey, QWidget* parent)
-    : QToolButton(parent), m_state(state), m_pageKey(pageKey)
+FeedbackButton::FeedbackButton(const StateServices& texts, const MirrorFields& fields, Settings& settings,
+                               Openers& openers, const QString& pageKey, QWidget* parent)
+    : QToolButton(parent), m_fields(fields), m_openers(openers), m_pageKey(pageKey)
 {
     setObjectName(u"note-"_s + pageKey);
     setAutoRaise(true);
@@ -33,24 +37,35 @@ FeedbackButton::FeedbackButton(AppState& state, const QString& pageKey, QWidget*
     setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     setIcon(notesIcon(NotesIcon::Review, colorsOf(parent).primary, 18));
     setIconSize(QSize(18, 18));
-    const QString label = state.t(u"app.feedback_short"_s);
+    const QString label = texts.t(u"app.feedback_short"_s);
     setText(fontMetrics().elidedText(label, Qt::ElideRight, int(kLabelMost)));
-    const QString whole = state.t(u"app.send_feedback_page"_s);
+    const QString whole = texts.t(u"app.send_feedback_page"_s);
     setToolTip(whole);
     setAccessibleName(whole);
     setMinimumSize(kButton, kButton);
     setContentsMargins(spacing::small, 0, spacing::small, 0);
-    connect(this, &QToolButton::clicked, this, [this] { openFeedback(this, m_state, m_pageKey); });
-    connect(&state.settings(), &Settings::settingChanged, this, [this](Setting key) {
+    connect(this, &QToolButton::clicked, this, [this] { m_openers.openFeedback(this, m_pageKey, {}); });
+    connect(&settings, &Settings::settingChanged, this, [this](Setting key) {
         if (key == Setting::FeedbackMode)
             follow();
     });
     follow();
 }
 
+FeedbackButton::FeedbackButton(AppState& state, const QString& pageKey, QWidget* parent)
+    : FeedbackButton(state, state.fields(), state.settings(), StateOpeners::of(state), pageKey, parent)
+{
+}
+
 void FeedbackButton::follow()
 {
-    setVisible(m_state.feedbackMode());
+    setVisible(m_fields.feedbackMode);
+}
+
+FeedbackButton* noteIcon(QWidget* parent, const StateServices& texts, const MirrorFields& fields, Settings& settings,
+                         Openers& openers, const QString& pageKey)
+{
+    return new FeedbackButton(texts, fields, settings, openers, pageKey, parent);
 }
 
 FeedbackButton* noteIcon(QWidget* parent, AppState& state, const QString& pageKey)
@@ -58,11 +73,16 @@ FeedbackButton* noteIcon(QWidget* parent, AppState& state, const QString& pageKe
     return new FeedbackButton(state, pageKey, parent);
 }
 
+int noteIconExtra(const QWidget* context, const StateServices& texts, const MirrorFields& fields)
+{
+    if (!fields.feedbackMode)
+        return 0;
+    return feedbackButtonExtra(texts.t(u"app.feedback_short"_s), context ? context->font() : QFont());
+}
+
 int noteIconExtra(const QWidget* context, const AppState& state)
 {
-    if (!state.feedbackMode())
-        return 0;
-    return feedbackButtonExtra(state.t(u"app.feedback_short"_s), context ? context->font() : QFont());
+    return noteIconExtra(context, state, state.fields());
 }
 
 int feedbackButtonExtra(const QString& label, const QFont& font)

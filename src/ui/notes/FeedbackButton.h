@@ -11,6 +11,10 @@ class QFont;
 namespace qf {
 
 class AppState;
+class Openers;
+class Settings;
+class StateServices;
+struct MirrorFields;
 
 class FeedbackButton : public QToolButton
 {
@@ -18,6 +22,9 @@ class FeedbackButton : public QToolButton
 
 public:
     // Key "note-" + page key; pressing it opens the feedback sheet about that page.
+    FeedbackButton(const StateServices& texts, const MirrorFields& fields, Settings& settings, Openers& openers,
+                   const QString& pageKey, QWidget* parent);
+    // For callers not yet given the parts.
     FeedbackButton(AppState& state, const QString& pageKey, QWidget* parent);
 
     const QString& pageKey() const { return m_pageKey; }
@@ -25,14 +32,20 @@ public:
 private:
     void follow();
 
-    AppState& m_state;
+    const MirrorFields& m_fields;
+    Openers& m_openers;
     QString m_pageKey;
 };
 
 // The Feedback button for a page (never null; hidden outside feedback mode).
+FeedbackButton* noteIcon(QWidget* parent, const StateServices& texts, const MirrorFields& fields, Settings& settings,
+                         Openers& openers, const QString& pageKey);
+// For callers not yet given the parts.
 FeedbackButton* noteIcon(QWidget* parent, AppState& state, const QString& pageKey);
 
 // How much wider than a 48-wide icon button the Feedback button is: 0 outside feedback mode.
+int noteIconExtra(const QWidget* context, const StateServices& texts, const MirrorFields& fields);
+// For callers not yet given the parts.
 int noteIconExtra(const QWidget* context, const AppState& state);
 // The same for a label in a font: its one-line width capped at 120, plus 42 for icon, gap and
 // sides, less 48; never below 0 (so at most 114).

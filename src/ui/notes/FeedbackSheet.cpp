@@ -9,7 +9,8 @@
 
 #include "community/SendQueue.h"
 #include "data/scripture/LangDb.h"
-#include "state/AppState.h"
+#include "data/user/MirrorFields.h"
+#include "state/StateServices.h"
 #include "state/notes/Notes.h"
 #include "state/reading/Reading.h"
 #include "ui/notes/CappedTextEdit.h"
@@ -34,15 +35,14 @@ QString after(const QString& key, const QString& prefix)
 
 } // namespace
 
-QString pageLabel(const AppState& state, const QString& pageKey)
+QString pageLabel(const StateServices& texts, const Reading& reading, const QString& pageKey)
 {
     for (const QString& prefix : {u"strongs:"_s, u"topic:"_s, u"search:"_s}) {
         if (pageKey.startsWith(prefix))
             return after(pageKey, prefix);
     }
     if (pageKey.startsWith(u"screen:"_s))
-        return state.t(u"app."_s + after(pageKey, u"screen:"_s));
-    const Reading& reading = state.reading();
+        return texts.t(u"app."_s + after(pageKey, u"screen:"_s));
     const int book = reading.book();
     QString name;
     if (LangDb* db = reading.lang())
@@ -56,11 +56,11 @@ void openFeedback(QWidget* context, AppState& state, const QString& pageKey, std
 {
     QPointer<Messenger> host = Messenger::of(context);
     auto whenClosed = std::make_shared<std::function<void()>>(std::move(closed));
-    AppState* s = &state;
+    const NoteSources sources = noteSourcesOf(state);
     showLowerSheet(
         context, state,
-        [s, pageKey, host, whenClosed](QWidget* parent, std::function<void()> close) -> QWidget* {
-            auto* body = new FeedbackSheetBody(*s, pageKey, host, std::move(close), parent);
+        [sources, pageKey, host, whenClosed](QWidget* parent, std::function<void()> close) -> QWidget* {
+            auto* body = new FeedbackSheetBody(sources, pageKey, host, std::move(close), parent);
             QObject::connect(body, &QObject::destroyed, [whenClosed] {
                 if (*whenClosed)
                     std::exchange(*whenClosed, nullptr)();
@@ -70,9 +70,9 @@ void openFeedback(QWidget* context, AppState& state, const QString& pageKey, std
         false, false);
 }
 
-FeedbackSheetBody::FeedbackSheetBody(AppState& state, QString pageKey, Messenger* host, std::function<void()> close,
-                                     QWidget* parent)
-    : QWidget(parent), m_state(state), m_pageKey(std::move(pageKey)), m_host(host), m_close(std::move(close)),
+FeedbackSheetBody::FeedbackSheetBody(const NoteSources& sources, QString pageKey, Messenger* host,
+                                     std::function<void()> close, QWidget* parent)
+    : QWidget(parent), m_sources(sources), m_pageKey(std::move(pageKey)), m_host(host), m_close(std::move(close)),
       m_kind(QString::fromLatin1(kFeedbackKinds[0])), m_text(new CappedTextEdit(kFeedbackCap, 3, 8, this)),
       m_send(new QPushButton(this))
 {
@@ -82,7 +82,7 @@ FeedbackSheetBody::FeedbackSheetBody(AppState& state, QString pageKey, Messenger
     column->setContentsMargins(spacing::page, 0, spacing::page, spacing::page);
     column->setSpacing(0);
 
-    auto* title = new QLabel(state.t(u"app.send_feedback_page"_s), this);
+    auto* title = new QLabel(sources.texts.t(u"app.send_feedback_page"_s), this);
     title->setTextFormat(Qt::PlainText);
     title->setWordWrap(true);
     QFont big = title->font();
@@ -92,7 +92,9 @@ FeedbackSheetBody::FeedbackSheetBody(AppState& state, QString pageKey, Messenger
     column->addSpacing(4);
 
     auto* about = new QLabel(
-        state.t(u"app.send_note_about"_s, QMap<QString, QString>{{u"page"_s, pageLabel(state, m_pageKey)}}), this);
+        sources.texts.t(u"app.send_note_about"_s,
+                        QMap<QString, QString>{{u"page"_s, pageLabel(sources.texts, sources.reading, m_pageKey)}}),
+        this);
     about->setObjectName(u"note-about"_s);
     about->setTextFormat(Qt::PlainText);
     about->setWordWrap(true);
@@ -108,7 +110,7 @@ FeedbackSheetBody::FeedbackSheetBody(AppState& state, QString pageKey, Messenger
     QWidget* chips = makeChipRow(6, this);
     for (const char* kindName : kFeedbackKinds) {
         const QString kind = QString::fromLatin1(kindName);
-        QPushButton* chip = makeChip(state.t(u"app.note_kind_"_s + kind), true, kind == m_kind, chips);
+        QPushButton* chip = makeChip(sources.texts.t(u"app.note_kind_"_s + kind), true, kind == m_kind, chips);
         chip->setObjectName(u"note-kind-"_s + kind);
         chips->layout()->addWidget(chip);
         connect(chip, &QPushButton::clicked, this, [this, kind] { choose(kind); });
@@ -118,7 +120,7 @@ FeedbackSheetBody::FeedbackSheetBody(AppState& state, QString pageKey, Messenger
     column->addSpacing(10);
 
     m_text->setObjectName(u"note-text"_s);
-    m_text->setPlaceholderText(state.t(u"app.send_note_hint"_s));
+    m_text->setPlaceholderText(sources.texts.t(u"app.send_note_hint"_s));
     m_text->counter()->setObjectName(u"note-text-counter"_s);
     connect(m_text, &CappedTextEdit::submitted, this, &FeedbackSheetBody::send);
     column->addWidget(m_text);
@@ -128,7 +130,7 @@ FeedbackSheetBody::FeedbackSheetBody(AppState& state, QString pageKey, Messenger
     auto* actions = new QHBoxLayout;
     actions->setSpacing(8);
     actions->addStretch(1);
-    auto* cancel = new QPushButton(state.t(u"app.cancel"_s), this);
+    auto* cancel = new QPushButton(sources.texts.t(u"app.cancel"_s), this);
     cancel->setObjectName(u"note-cancel"_s);
     cancel->setFlat(true);
     cancel->setCursor(Qt::PointingHandCursor);
@@ -138,7 +140,7 @@ FeedbackSheetBody::FeedbackSheetBody(AppState& state, QString pageKey, Messenger
     });
     actions->addWidget(cancel);
     m_send->setObjectName(u"note-send"_s);
-    m_send->setText(state.t(u"app.send"_s));
+    m_send->setText(sources.texts.t(u"app.send"_s));
     m_send->setIcon(notesIcon(NotesIcon::Send, colors.onPrimary, 18));
     m_send->setIconSize(QSize(18, 18));
     m_send->setCursor(Qt::PointingHandCursor);
@@ -180,15 +182,15 @@ void FeedbackSheetBody::send()
     m_send->setEnabled(false);
     QPointer<FeedbackSheetBody> self(this);
     QPointer<Messenger> host = m_host;
-    AppState* state = &m_state;
-    const bool sending =
-        m_state.notes().sendFeedback(m_kind, m_state.primary(), m_pageKey, text, [self, host, state](QueuedFate fate) {
+    const NoteSources sources = m_sources;
+    const bool sending = m_sources.notes.sendFeedback(
+        m_kind, m_sources.fields.primary, m_pageKey, text, [self, host, sources](QueuedFate fate) {
             // Closed while sending: the note is queued all the same, and nothing is said.
             if (!self)
                 return;
             if (self->m_close)
                 self->m_close();
-            sayQueuedFate(host, noteSourcesOf(*state), fate, u"app.note_sent"_s, u"app.note_waits_until_sent"_s);
+            sayQueuedFate(host, sources, fate, u"app.note_sent"_s, u"app.note_waits_until_sent"_s);
         });
     if (!sending) {
         m_sending = false;

@@ -9,6 +9,8 @@
 #include <QString>
 #include <QWidget>
 
+#include "ui/notes/NoteSources.h"
+
 class QPushButton;
 
 namespace qf {
@@ -16,6 +18,8 @@ namespace qf {
 class AppState;
 class CappedTextEdit;
 class Messenger;
+class Reading;
+class StateServices;
 
 // The feedback kinds in their order; the sheet starts with the first.
 inline constexpr const char* kFeedbackKinds[] = {"wrong", "page_idea", "app_idea"};
@@ -24,7 +28,7 @@ inline constexpr int kFeedbackCap = 2000;
 // The reader-facing name of a page key: the rest of "strongs:", "topic:" and "search:" keys, the
 // text of "app." + rest for "screen:" keys, and for any other key (a location code) the reading
 // place's book in the primary edition (its number when unnamed) and chapter.
-QString pageLabel(const AppState& state, const QString& pageKey);
+QString pageLabel(const StateServices& texts, const Reading& reading, const QString& pageKey);
 
 // Opens the sheet about the page; `closed` runs once when it closes (sent, cancelled or dismissed).
 void openFeedback(QWidget* context, AppState& state, const QString& pageKey, std::function<void()> closed = {});
@@ -36,7 +40,8 @@ class FeedbackSheetBody : public QWidget
 
 public:
     // `host` is the opening screen's messenger (may be null); `close` closes the sheet.
-    FeedbackSheetBody(AppState& state, QString pageKey, Messenger* host, std::function<void()> close, QWidget* parent);
+    FeedbackSheetBody(const NoteSources& sources, QString pageKey, Messenger* host, std::function<void()> close,
+                      QWidget* parent);
 
     const QString& kind() const { return m_kind; }
     bool sending() const { return m_sending; }
@@ -45,7 +50,7 @@ private:
     void choose(const QString& kind);
     void send();
 
-    AppState& m_state;
+    NoteSources m_sources;
     QString m_pageKey;
     QPointer<Messenger> m_host;
     std::function<void()> m_close;

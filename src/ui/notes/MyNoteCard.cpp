@@ -10,15 +10,18 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "data/user/MirrorFields.h"
 #include "platform/Guarded.h"
-#include "state/AppState.h"
+#include "state/StateServices.h"
 #include "state/notes/Notes.h"
 #include "ui/notes/NoteActions.h"
 #include "ui/notes/NotePlaces.h"
 #include "ui/notes/NoteRows.h"
+#include "ui/notes/NoteSources.h"
 #include "ui/notes/NoteState.h"
 #include "ui/notes/NotesIcons.h"
 #include "ui/shell/Messenger.h"
+#include "ui/shell/Openers.h"
 #include "ui/shell/Theme.h"
 #include "ui/shell/notices/DeletedUndo.h"
 
@@ -32,8 +35,8 @@ constexpr int kBriefMs = 4000;
 
 } // namespace
 
-MyNoteCard::MyNoteCard(AppState& state, const OutboxNote& note, QWidget* panel, QWidget* parent)
-    : QFrame(parent), m_state(state), m_note(note), m_panel(panel)
+MyNoteCard::MyNoteCard(const NoteSources& sources, const OutboxNote& note, QWidget* panel, QWidget* parent)
+    : QFrame(parent), m_sources(sources), m_note(note), m_panel(panel)
 {
     const QString id = QString::number(note.id);
     setObjectName(u"my-note-"_s + id);
@@ -44,7 +47,7 @@ MyNoteCard::MyNoteCard(AppState& state, const OutboxNote& note, QWidget* panel, 
     row->setContentsMargins(spacing::small, spacing::small, spacing::tiny, spacing::small);
     row->setSpacing(spacing::small);
     if (note.status.tickable()) {
-        m_tick = noteTick(state, note, u"note-tick-"_s + id, this);
+        m_tick = noteTick(sources.notes, sources.texts, note, u"note-tick-"_s + id, this);
         row->addWidget(m_tick, 0, Qt::AlignTop);
     } else {
         QLabel* icon = noteStateIconLabel(note, colors.onSurfaceVariant, 20, this);
@@ -56,25 +59,25 @@ MyNoteCard::MyNoteCard(AppState& state, const OutboxNote& note, QWidget* panel, 
     QLabel* text = plainLine(note.text, this);
     text->setObjectName(u"my-note-text-"_s + id);
     column->addWidget(text);
-    QLabel* line = noteStateLabel(state, note, this);
+    QLabel* line = noteStateLabel(sources, note, this);
     line->setObjectName(u"my-note-state-"_s + id);
     column->addWidget(line);
     auto* actions = new QHBoxLayout;
     actions->setSpacing(spacing::tiny);
     if (noteUndoable(note.status)) {
-        QPushButton* send = flatButton(state.t(u"app.comm_send_now"_s), u"note-send-now-"_s + id, this);
+        QPushButton* send = flatButton(sources.texts.t(u"app.comm_send_now"_s), u"note-send-now-"_s + id, this);
         send->setIcon(notesIcon(NotesIcon::Send, colors.primary, 18));
-        send->setEnabled(!state.offline());
+        send->setEnabled(!sources.fields.offline);
         connect(send, &QPushButton::clicked, this, [this, send] {
             send->setEnabled(false);
-            sendNoteNow(m_panel ? m_panel.data() : this, m_state, m_note.id);
+            sendNoteNow(m_panel ? m_panel.data() : this, m_sources.notes, m_sources.texts, m_note.id);
         });
         actions->addWidget(send);
     }
-    QPushButton* share = flatButton(state.t(u"app.share"_s), u"note-share-"_s + id, this);
+    QPushButton* share = flatButton(sources.texts.t(u"app.share"_s), u"note-share-"_s + id, this);
     share->setIcon(notesIcon(NotesIcon::Share, colors.primary, 18));
     connect(share, &QPushButton::clicked, this,
-            [this] { shareNote(m_panel ? m_panel.data() : this, m_state, m_note); });
+            [this] { m_sources.openers.shareNote(m_panel ? m_panel.data() : this, m_note); });
     actions->addWidget(share);
     actions->addStretch(1);
     column->addLayout(actions);
@@ -84,8 +87,8 @@ MyNoteCard::MyNoteCard(AppState& state, const OutboxNote& note, QWidget* panel, 
     remove->setAutoRaise(true);
     remove->setCursor(Qt::PointingHandCursor);
     remove->setIcon(notesIcon(NotesIcon::Delete, colors.onSurfaceVariant, 20));
-    remove->setToolTip(state.t(u"app.delete"_s));
-    remove->setAccessibleName(state.t(u"app.delete"_s));
+    remove->setToolTip(sources.texts.t(u"app.delete"_s));
+    remove->setAccessibleName(sources.texts.t(u"app.delete"_s));
     connect(remove, &QToolButton::clicked, this, &MyNoteCard::deleteNote);
     row->addWidget(remove, 0, Qt::AlignTop);
     if (noteOnDeviceOnly(note.status))
@@ -97,16 +100,16 @@ void MyNoteCard::deleteNote()
     // Looked up before the delete: the card goes with the refresh it causes.
     Messenger* host = Messenger::of(m_panel ? m_panel.data() : this);
     const OutboxNote note = m_note;
-    AppState* state = &m_state;
+    const NoteSources sources = m_sources;
     bool deleted = false;
     guarded(u"delete note"_s, [&] {
-        m_state.notes().deleteNote(note.id);
+        m_sources.notes.deleteNote(note.id);
         deleted = true;
     });
     if (!deleted || !noteUndoable(note.status))
         return;
-    showDeletedUndo(host, state->t(u"app.note_deleted"_s), state->t(u"app.undo"_s),
-                    [state, note] { state->notes().restoreNote(note); });
+    showDeletedUndo(host, sources.texts.t(u"app.note_deleted"_s), sources.texts.t(u"app.undo"_s),
+                    [sources, note] { sources.notes.restoreNote(note); });
 }
 
 void MyNoteCard::edit()
@@ -114,10 +117,10 @@ void MyNoteCard::edit()
     if (!noteOnDeviceOnly(m_note.status))
         return;
     QPointer<QWidget> panel = m_panel;
-    AppState* state = &m_state;
+    const NoteSources sources = m_sources;
     const OutboxNote note = m_note;
-    askLongText(this, state->t(u"js.ci_edit"_s), state->t(u"app.save"_s), state->t(u"js.ci_cancel"_s), note.text,
-                [panel, state, note](std::optional<QString> typed) {
+    askLongText(this, sources.texts.t(u"js.ci_edit"_s), sources.texts.t(u"app.save"_s),
+                sources.texts.t(u"js.ci_cancel"_s), note.text, [panel, sources, note](std::optional<QString> typed) {
                     if (!typed || !panel)
                         return;
                     const QString text = typed->trimmed();
@@ -125,21 +128,21 @@ void MyNoteCard::edit()
                         return;
                     if (codePoints(text) < 2) {
                         if (Messenger* host = Messenger::of(panel))
-                            host->say(state->t(u"app.note_too_short"_s), kBriefMs);
+                            host->say(sources.texts.t(u"app.note_too_short"_s), kBriefMs);
                         return;
                     }
                     bool written = false;
                     guarded(u"edit note"_s, [&] {
-                        const std::optional<OutboxNote> now = state->notes().ownNote(note.id);
+                        const std::optional<OutboxNote> now = sources.notes.ownNote(note.id);
                         if (!now || !noteOnDeviceOnly(now->status))
                             return;
                         NoteChange change;
                         change.text = text;
-                        state->notes().updateNote(note.id, change);
+                        sources.notes.updateNote(note.id, change);
                         written = true;
                     });
                     if (written)
-                        afterNoteSaved(panel, *state, note.id);
+                        afterNoteSaved(panel, sources.notes, sources.texts, note.id);
                 });
 }
 

@@ -8,12 +8,11 @@
 #include <QPointer>
 
 #include "data/user/UserRecords.h"
+#include "ui/notes/NoteSources.h"
 
 class QCheckBox;
 
 namespace qf {
-
-class AppState;
 
 class MyNoteCard : public QFrame
 {
@@ -21,7 +20,7 @@ class MyNoteCard : public QFrame
 
 public:
     // `panel` is where the card's messages go and whose presence later steps check.
-    MyNoteCard(AppState& state, const OutboxNote& note, QWidget* panel, QWidget* parent);
+    MyNoteCard(const NoteSources& sources, const OutboxNote& note, QWidget* panel, QWidget* parent);
 
     const OutboxNote& note() const { return m_note; }
     // Deletes the note at once; an undoable one gets the undo message.
@@ -37,7 +36,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    AppState& m_state;
+    NoteSources m_sources;
     OutboxNote m_note;
     QPointer<QWidget> m_panel;
     QCheckBox* m_tick = nullptr;

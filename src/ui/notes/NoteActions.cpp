@@ -36,27 +36,29 @@ void finish(const std::function<void()>& done)
 
 } // namespace
 
-QString publishDoneLine(const AppState& state, const PublishReport& report)
+QString publishDoneLine(const StateServices& texts, const PublishReport& report)
 {
-    QString line = state.t(u"app.pub_done"_s, QMap<QString, QString>{{u"sent"_s, QString::number(report.sent)},
+    QString line = texts.t(u"app.pub_done"_s, QMap<QString, QString>{{u"sent"_s, QString::number(report.sent)},
                                                                      {u"refused"_s, QString::number(report.refused)},
                                                                      {u"failed"_s, QString::number(report.failed)}});
     if (report.stopKey)
-        line += u' ' + state.t(*report.stopKey);
+        line += u' ' + texts.t(*report.stopKey);
     return line;
 }
 
-void sendNoteNow(QWidget* context, AppState& state, qint64 noteId, bool quiet, std::function<void()> done)
+void sendNoteNow(QWidget* context, Notes& notes, const StateServices& texts, qint64 noteId, bool quiet,
+                 std::function<void()> done)
 {
     // The messenger is taken before anything waits: the screen may be gone by the answer.
     QPointer<Messenger> host = Messenger::of(context);
-    AppState* s = &state;
-    ensurePostingTerms(context, state.notes(), state, [host, s, noteId, quiet, done = std::move(done)](bool agreed) {
+    Notes* n = &notes;
+    const StateServices* s = &texts;
+    ensurePostingTerms(context, notes, texts, [host, n, s, noteId, quiet, done = std::move(done)](bool agreed) {
         if (!agreed) {
             finish(done);
             return;
         }
-        s->notes().sendNotesNow({noteId}, [host, s, quiet, done](Result<std::optional<PublishReport>> result) {
+        n->sendNotesNow({noteId}, [host, s, quiet, done](Result<std::optional<PublishReport>> result) {
             QString line;
             if (!result) {
                 line = reasonAlone(textsOf(*s), result.error().key);
@@ -72,13 +74,14 @@ void sendNoteNow(QWidget* context, AppState& state, qint64 noteId, bool quiet, s
     });
 }
 
-void afterNoteSaved(QWidget* context, AppState& state, qint64 noteId, std::function<void()> done)
+void afterNoteSaved(QWidget* context, Notes& notes, const StateServices& texts, qint64 noteId,
+                    std::function<void()> done)
 {
-    if (!state.notes().autoPublishNotes()) {
+    if (!notes.autoPublishNotes()) {
         finish(done);
         return;
     }
-    sendNoteNow(context, state, noteId, true, std::move(done));
+    sendNoteNow(context, notes, texts, noteId, true, std::move(done));
 }
 
 std::pair<QString, QString> noteVerseQuote(const AppState& state, const OutboxNote& note)

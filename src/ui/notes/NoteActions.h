@@ -13,19 +13,23 @@ class QWidget;
 namespace qf {
 
 class AppState;
+class Notes;
+class StateServices;
 struct OutboxNote;
 struct PublishReport;
 
 // Marks the note ready and publishes it, after the posting terms (declined: nothing, silently).
 // Says "app.offline_notes_wait" while Offline, else the report's counts ("app.pub_done") and
 // reason; with `quiet` a report in which something was sent says nothing. `done` runs at the end.
-void sendNoteNow(QWidget* context, AppState& state, qint64 noteId, bool quiet = false, std::function<void()> done = {});
+void sendNoteNow(QWidget* context, Notes& notes, const StateServices& texts, qint64 noteId, bool quiet = false,
+                 std::function<void()> done = {});
 // sendNoteNow(quiet) when automatic publishing is on; otherwise `done` at once.
-void afterNoteSaved(QWidget* context, AppState& state, qint64 noteId, std::function<void()> done = {});
+void afterNoteSaved(QWidget* context, Notes& notes, const StateServices& texts, qint64 noteId,
+                    std::function<void()> done = {});
 
 // The publish outcome line: "Sent {sent}. Refused {refused}. Not delivered {failed}." and the
 // reason the run stopped, when it stopped early.
-QString publishDoneLine(const AppState& state, const PublishReport& report);
+QString publishDoneLine(const StateServices& texts, const PublishReport& report);
 
 // The quote of a verse note's verse (plain text, reference line), in the note's edition when
 // open, else the primary one; both empty for chapter and book notes or with no edition open.
@@ -33,7 +37,7 @@ std::pair<QString, QString> noteVerseQuote(const AppState& state, const OutboxNo
 // The trimmed note, then two line breaks and the trimmed quote when there is one.
 QString noteShareText(const QString& noteText, const QString& quote);
 // Asks whether to share the verse too (dialog "app.share") when there is one, then shares; on
-// this desktop sharing copies the text and says so.
+// this desktop sharing copies the text and says so. Screens reach it through their openers.
 void shareNote(QWidget* context, AppState& state, const OutboxNote& note);
 
 } // namespace qf

@@ -17,7 +17,7 @@
 #include "community/PageParser.h"
 #include "data/user/UserRecords.h"
 #include "platform/Guarded.h"
-#include "state/AppState.h"
+#include "state/StateServices.h"
 #include "state/notes/Notes.h"
 #include "ui/notes/CappedTextEdit.h"
 #include "ui/notes/NoteSources.h"
@@ -115,18 +115,18 @@ void askLongText(QWidget* context, const QString& title, const QString& saveLabe
     field->moveCursor(QTextCursor::End);
 }
 
-void sendEditWithTerms(QWidget* context, AppState& state, const QString& poolKey, const Comment& comment,
-                       const QString& text, const QString& lang, std::function<void(std::optional<Answer>)> done)
+void sendEditWithTerms(QWidget* context, Notes& notes, const StateServices& texts, const QString& poolKey,
+                       const Comment& comment, const QString& text, const QString& lang,
+                       std::function<void(std::optional<Answer>)> done)
 {
-    AppState* s = &state;
-    ensurePostingTerms(
-        context, state.notes(), state, [s, poolKey, comment, text, lang, done = std::move(done)](bool agreed) {
-            if (!agreed) {
-                done(std::nullopt);
-                return;
-            }
-            s->notes().editEntry(poolKey, comment, text, lang, [done](Answer answer) { done(std::move(answer)); });
-        });
+    Notes* n = &notes;
+    ensurePostingTerms(context, notes, texts, [n, poolKey, comment, text, lang, done = std::move(done)](bool agreed) {
+        if (!agreed) {
+            done(std::nullopt);
+            return;
+        }
+        n->editEntry(poolKey, comment, text, lang, [done](Answer answer) { done(std::move(answer)); });
+    });
 }
 
 QLabel* plainLine(const QString& text, QWidget* parent, bool small, bool muted)
@@ -201,16 +201,16 @@ void afterPaletteChange(QWidget* widget, const QEvent* event, std::function<void
         QTimer::singleShot(0, widget, std::move(again));
 }
 
-QCheckBox* noteTick(AppState& state, const OutboxNote& note, const QString& key, QWidget* parent)
+QCheckBox* noteTick(Notes& notes, const StateServices& texts, const OutboxNote& note, const QString& key,
+                    QWidget* parent)
 {
     auto* tick = new QCheckBox(parent);
     tick->setObjectName(key);
     tick->setChecked(note.status.ticked());
-    tick->setAccessibleName(state.t(u"app.pub_tick"_s));
-    tick->setToolTip(state.t(u"app.pub_tick"_s));
-    QObject::connect(tick, &QCheckBox::toggled, tick, [&state, note](bool on) {
-        guarded(u"tick note"_s, [&] { setNoteTicked(state.notes(), note, on); });
-    });
+    tick->setAccessibleName(texts.t(u"app.pub_tick"_s));
+    tick->setToolTip(texts.t(u"app.pub_tick"_s));
+    QObject::connect(tick, &QCheckBox::toggled, tick,
+                     [&notes, note](bool on) { guarded(u"tick note"_s, [&] { setNoteTicked(notes, note, on); }); });
     return tick;
 }
 
@@ -221,10 +221,10 @@ QLabel* noteStateIconLabel(const OutboxNote& note, const QColor& colour, int siz
     return icon;
 }
 
-QLabel* noteStateLabel(AppState& state, const OutboxNote& note, QWidget* parent)
+QLabel* noteStateLabel(const NoteSources& sources, const OutboxNote& note, QWidget* parent)
 {
-    QString stateLine = noteStateLine(noteSourcesOf(state), note);
-    if (const std::optional<QString> under = sentUnderLine(state.notes(), state, note))
+    QString stateLine = noteStateLine(sources, note);
+    if (const std::optional<QString> under = sentUnderLine(sources.notes, sources.texts, note))
         stateLine += u'\n' + *under;
     return plainLine(stateLine, parent, true, true);
 }

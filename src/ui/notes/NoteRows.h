@@ -20,9 +20,11 @@ class QWidget;
 
 namespace qf {
 
-class AppState;
+class Notes;
+class StateServices;
 struct Answer;
 struct Comment;
+struct NoteSources;
 struct OutboxNote;
 
 // "HE", "AR", "RU" or "EL" when that script's letters outnumber every other letter (ties in that
@@ -38,8 +40,9 @@ void askLongText(QWidget* context, const QString& title, const QString& saveLabe
                  const QString& initial, std::function<void(std::optional<QString>)> done);
 
 // Nothing when the posting terms are declined; otherwise the answer of the signed edit.
-void sendEditWithTerms(QWidget* context, AppState& state, const QString& poolKey, const Comment& comment,
-                       const QString& text, const QString& lang, std::function<void(std::optional<Answer>)> done);
+void sendEditWithTerms(QWidget* context, Notes& notes, const StateServices& texts, const QString& poolKey,
+                       const Comment& comment, const QString& text, const QString& lang,
+                       std::function<void(std::optional<Answer>)> done);
 
 // A word-wrapped plain-text line in the direction of its first strong character; `small` in the
 // small size, `muted` in the theme's outline colour.
@@ -62,10 +65,11 @@ void afterPaletteChange(QWidget* widget, const QEvent* event, std::function<void
 
 // The tick of an own note that may be ticked: ticking it stores the note ready, unticking it a
 // draft, through the notes facet.
-QCheckBox* noteTick(AppState& state, const OutboxNote& note, const QString& key, QWidget* parent);
+QCheckBox* noteTick(Notes& notes, const StateServices& texts, const OutboxNote& note, const QString& key,
+                    QWidget* parent);
 // The icon of an own note's state, `size` pixels square.
 QLabel* noteStateIconLabel(const OutboxNote& note, const QColor& colour, int size, QWidget* parent);
 // The state line of an own note, "Sent under …" under it when there is one; small and muted.
-QLabel* noteStateLabel(AppState& state, const OutboxNote& note, QWidget* parent);
+QLabel* noteStateLabel(const NoteSources& sources, const OutboxNote& note, QWidget* parent);
 
 } // namespace qf

@@ -15,6 +15,7 @@ class DatabaseKeeper;
 class LangDb;
 class Notes;
 class Openers;
+class PackFonts;
 class Reading;
 class Settings;
 class StateServices;
@@ -28,6 +29,7 @@ struct NoteSources
     Reading& reading;
     ViewState& view;
     DatabaseKeeper& databases;
+    const PackFonts& fonts;
     const StateServices& texts;
     const MirrorFields& fields;
     Openers& openers;

@@ -1,4 +1,5 @@
 #include "state/AppState.h"
+#include "state/packs/PackFonts.h"
 #include "ui/notes/NoteSources.h"
 #include "ui/shell/StateOpeners.h"
 
@@ -13,6 +14,7 @@ NoteSources noteSourcesOf(AppState& state)
         .reading = state.reading(),
         .view = state.view(),
         .databases = state.databases(),
+        .fonts = state.fonts(),
         .texts = state,
         .fields = state.fields(),
         .openers = StateOpeners::of(state),

@@ -14,8 +14,9 @@
 #include <QVBoxLayout>
 
 #include "data/scripture/LangDb.h"
+#include "data/user/MirrorFields.h"
 #include "platform/Guarded.h"
-#include "state/AppState.h"
+#include "state/StateServices.h"
 #include "state/notes/Notes.h"
 #include "state/notes/ShownComments.h"
 #include "state/packs/DatabaseKeeper.h"
@@ -27,6 +28,7 @@
 #include "ui/notes/NoteActions.h"
 #include "ui/notes/NotePlaces.h"
 #include "ui/notes/NoteRows.h"
+#include "ui/notes/NoteSources.h"
 #include "ui/notes/NoteState.h"
 #include "ui/notes/NotesIcons.h"
 #include "ui/notes/comments/CommentCard.h"
@@ -92,8 +94,8 @@ struct NotesPanel::Shown
     QString signature;
 };
 
-NotesPanel::NotesPanel(AppState& state, NotesPanelArgs args, OpenPublish openPublish, QWidget* parent)
-    : QWidget(parent), m_state(state), m_args(std::move(args)), m_openPublish(std::move(openPublish)),
+NotesPanel::NotesPanel(const NoteSources& sources, NotesPanelArgs args, OpenPublish openPublish, QWidget* parent)
+    : QWidget(parent), m_sources(sources), m_args(std::move(args)), m_openPublish(std::move(openPublish)),
       m_draftKey(noteDraftKey(m_args.lang, m_args.level, m_args.place)), m_others(new QLabel(this)),
       m_refresh(new QToolButton(this)), m_busy(new BusyCircle(this)), m_comments(new QWidget(this)),
       m_commentsColumn(new QVBoxLayout(m_comments)), m_editor(new CappedTextEdit(kEditorCap, 3, 8, this)),
@@ -113,8 +115,8 @@ NotesPanel::NotesPanel(AppState& state, NotesPanelArgs args, OpenPublish openPub
     m_refresh->setObjectName(u"notes-refresh"_s);
     m_refresh->setAutoRaise(true);
     m_refresh->setCursor(Qt::PointingHandCursor);
-    m_refresh->setToolTip(state.t(u"app.refresh_comments"_s));
-    m_refresh->setAccessibleName(state.t(u"app.refresh_comments"_s));
+    m_refresh->setToolTip(sources.texts.t(u"app.refresh_comments"_s));
+    m_refresh->setAccessibleName(sources.texts.t(u"app.refresh_comments"_s));
     connect(m_refresh, &QToolButton::clicked, this, &NotesPanel::refresh);
     top->addWidget(m_refresh);
     m_busy->setObjectName(u"notes-refresh-busy"_s);
@@ -128,11 +130,12 @@ NotesPanel::NotesPanel(AppState& state, NotesPanelArgs args, OpenPublish openPub
     column->addSpacing(spacing::small);
 
     m_editor->setObjectName(u"note-editor"_s);
-    m_editor->setPlaceholderText(state.t(m_args.level == u"verse"_s ? u"app.note_hint"_s : u"app.note_hint_place"_s));
+    m_editor->setPlaceholderText(
+        sources.texts.t(m_args.level == u"verse"_s ? u"app.note_hint"_s : u"app.note_hint_place"_s));
     m_editor->counter()->hide();
     m_editor->setTabChangesFocus(true);
     connect(m_editor, &CappedTextEdit::submitted, this, &NotesPanel::save);
-    if (const std::optional<QString> draft = state.notes().noteDraft(m_draftKey))
+    if (const std::optional<QString> draft = sources.notes.noteDraft(m_draftKey))
         m_editor->setPlainText(*draft);
     column->addWidget(m_editor);
 
@@ -158,7 +161,7 @@ NotesPanel::NotesPanel(AppState& state, NotesPanelArgs args, OpenPublish openPub
     m_section->setObjectName(u"note-section"_s);
     plainChoice(m_section);
     const QList<Section> sections = sectionsFor(m_args.level);
-    const TextLookup t = textsOf(state);
+    const TextLookup t = textsOf(sources.texts);
     for (const Section& section : sections)
         m_section->addItem(sectionLabel(t, section.name), section.name);
     m_section->setCurrentIndex(std::max(0, m_section->findData(sectionInEffect())));
@@ -167,7 +170,7 @@ NotesPanel::NotesPanel(AppState& state, NotesPanelArgs args, OpenPublish openPub
             [this](int index) { m_chosenSection = m_section->itemData(index).toString(); });
     saveRow->addWidget(m_section, 1);
     m_save->setObjectName(u"note-save"_s);
-    m_save->setText(state.t(u"app.save"_s));
+    m_save->setText(sources.texts.t(u"app.save"_s));
     m_save->setAutoDefault(false);
     connect(m_save, &QPushButton::clicked, this, &NotesPanel::save);
     saveRow->addWidget(m_save);
@@ -184,15 +187,15 @@ NotesPanel::NotesPanel(AppState& state, NotesPanelArgs args, OpenPublish openPub
     setTabOrder(m_target, m_section);
     setTabOrder(m_section, m_save);
     // Only what the lists show; an unchanged gather redraws nothing.
-    connect(&state.notes(), &Notes::notesChanged, this, &NotesPanel::refreshLists);
-    connect(&state.notes(), &Notes::commentsChanged, this, &NotesPanel::refreshLists);
-    connect(&state.notes(), &Notes::signatureIdsChanged, this, &NotesPanel::refreshLists);
-    connect(&state.settings(), &Settings::settingChanged, this, &NotesPanel::refreshLists);
+    connect(&sources.notes, &Notes::notesChanged, this, &NotesPanel::refreshLists);
+    connect(&sources.notes, &Notes::commentsChanged, this, &NotesPanel::refreshLists);
+    connect(&sources.notes, &Notes::signatureIdsChanged, this, &NotesPanel::refreshLists);
+    connect(&sources.settings, &Settings::settingChanged, this, &NotesPanel::refreshLists);
     refreshLists();
     QPointer<NotesPanel> self(this);
     QTimer::singleShot(0, this, [self] {
         if (self && self->isVisible())
-            self->m_state.notes().pullNotesOnFirstOpen(self->m_args.lang);
+            self->m_sources.notes.pullNotesOnFirstOpen(self->m_args.lang);
     });
 }
 
@@ -217,16 +220,21 @@ void NotesPanel::changeEvent(QEvent* event)
     });
 }
 
+NotesPanel::NotesPanel(AppState& state, NotesPanelArgs args, OpenPublish openPublish, QWidget* parent)
+    : NotesPanel(noteSourcesOf(state), std::move(args), std::move(openPublish), parent)
+{
+}
+
 NotesPanel::~NotesPanel()
 {
-    m_state.notes().keepNoteDraft(m_draftKey, m_editor->text());
+    m_sources.notes.keepNoteDraft(m_draftKey, m_editor->text());
 }
 
 QString NotesPanel::editionLang() const
 {
-    if (m_state.databases().lang(m_args.lang))
+    if (m_sources.databases.lang(m_args.lang))
         return m_args.lang;
-    if (LangDb* primary = m_state.reading().lang())
+    if (LangDb* primary = m_sources.reading.lang())
         return primary->lang();
     return m_args.lang;
 }
@@ -265,10 +273,10 @@ NotesPanel::Shown NotesPanel::gather() const
         for (const Pool& pool : m_args.pools)
             if (pool.section == section.name)
                 asked.append(pool);
-    const ShownComments cached = m_state.notes().commentsIn(lang, asked);
+    const ShownComments cached = m_sources.notes.commentsIn(lang, asked);
     const QSet<QString>& shownHashes = cached.cachedHashes;
     shown.showOthers = cached.showOthers;
-    const TextLookup t = textsOf(m_state);
+    const TextLookup t = textsOf(m_sources.texts);
     for (const Section& section : sectionsFor(m_args.level)) {
         Shown::SectionRows rows;
         rows.title = sectionLabel(t, section.name);
@@ -302,9 +310,9 @@ NotesPanel::Shown NotesPanel::gather() const
         sig += u"n"_s + QString::number(note.id) + note.status.text() + note.text + note.server + note.keyFp +
                (note.sentAt ? note.sentAt->toString(Qt::ISODateWithMs) : QString());
     }
-    sig += u"|o"_s + QString::number(int(shown.showOthers)) + QString::number(int(m_state.offline())) +
-           QString::number(int(m_state.timesInUtc())) + QString::number(int(m_refreshing)) +
-           QString::number(int(m_state.notes().termsAgreed())) + colorsOf(this).surface.name();
+    sig += u"|o"_s + QString::number(int(shown.showOthers)) + QString::number(int(m_sources.fields.offline)) +
+           QString::number(int(m_sources.fields.timesInUtc)) + QString::number(int(m_refreshing)) +
+           QString::number(int(m_sources.notes.termsAgreed())) + colorsOf(this).surface.name();
     return shown;
 }
 
@@ -328,9 +336,9 @@ void NotesPanel::refreshLists()
 void NotesPanel::fillLists(const Shown& shown)
 {
     if (shown.showOthers)
-        m_others->setText(shown.anyComment ? QString() : m_state.t(u"misc.no_content"_s));
+        m_others->setText(shown.anyComment ? QString() : m_sources.texts.t(u"misc.no_content"_s));
     else
-        m_others->setText(m_state.t(u"app.others_off"_s));
+        m_others->setText(m_sources.texts.t(u"app.others_off"_s));
     const bool control = shown.showOthers || shown.ownSent;
     m_refresh->setVisible(control && !m_refreshing);
     m_busy->setVisible(control && m_refreshing);
@@ -350,7 +358,7 @@ void NotesPanel::fillLists(const Shown& shown)
             for (const Comment& comment : pool.comments) {
                 const Pool where = pool.pool;
                 rows.append([this, lang, where, comment] {
-                    m_commentsColumn->addWidget(new CommentCard(m_state, lang, where, comment, this, m_comments));
+                    m_commentsColumn->addWidget(new CommentCard(m_sources, lang, where, comment, this, m_comments));
                 });
             }
         }
@@ -360,11 +368,12 @@ void NotesPanel::fillLists(const Shown& shown)
         rows.append([this] {
             auto* header = new QHBoxLayout;
             auto* titles = new QVBoxLayout;
-            titles->addWidget(makeHeading(m_state.t(u"app.my_notes"_s), m_mine));
-            titles->addWidget(mutedLine(m_state.t(u"app.note_send_choice"_s), m_mine));
+            titles->addWidget(makeHeading(m_sources.texts.t(u"app.my_notes"_s), m_mine));
+            titles->addWidget(mutedLine(m_sources.texts.t(u"app.note_send_choice"_s), m_mine));
             header->addLayout(titles, 1);
             if (m_openPublish) {
-                QPushButton* publish = flatButton(m_state.t(u"app.publish_title"_s), u"notes-publish"_s, m_mine);
+                QPushButton* publish =
+                    flatButton(m_sources.texts.t(u"app.publish_title"_s), u"notes-publish"_s, m_mine);
                 publish->setIcon(noteGlyphIcon(NoteGlyph::Outbox, colorsOf(this).primary, 18));
                 connect(publish, &QPushButton::clicked, this, [this] { m_openPublish(this); });
                 header->addWidget(publish, 0, Qt::AlignBottom);
@@ -374,7 +383,7 @@ void NotesPanel::fillLists(const Shown& shown)
         });
         for (const OutboxNote& note : shown.mine) {
             rows.append([this, note] {
-                auto* card = new MyNoteCard(m_state, note, this, m_mine);
+                auto* card = new MyNoteCard(m_sources, note, this, m_mine);
                 m_mineColumn->addWidget(card);
                 if (m_lastInTabs)
                     setTabOrder(m_lastInTabs, card);
@@ -432,23 +441,23 @@ void NotesPanel::save()
     if (text.isEmpty())
         return;
     if (codePoints(text) < 2) {
-        say(m_state.t(u"app.note_too_short"_s));
+        say(m_sources.texts.t(u"app.note_too_short"_s));
         return;
     }
-    if (!m_state.userStoreOpen())
+    if (!m_sources.userStoreOpen())
         return;
     qint64 id = 0;
     bool stored = false;
     guarded(u"save note"_s, [&] {
-        id = m_state.notes().addNote(targetInEffect(), editionLang(), text, sectionInEffect(), m_args.level);
+        id = m_sources.notes.addNote(targetInEffect(), editionLang(), text, sectionInEffect(), m_args.level);
         stored = true;
     });
     if (!stored)
         return;
     m_editor->clear();
-    m_state.notes().keepNoteDraft(m_draftKey, QString());
+    m_sources.notes.keepNoteDraft(m_draftKey, QString());
     QPointer<NotesPanel> self(this);
-    afterNoteSaved(this, m_state, id, [self] {
+    afterNoteSaved(this, m_sources.notes, m_sources.texts, id, [self] {
         if (self)
             self->refreshLists();
     });
@@ -461,22 +470,22 @@ void NotesPanel::refresh()
     m_refreshing = true;
     m_refresh->hide();
     m_busy->show();
-    const bool mine = !m_state.notes().showOthersNotes();
+    const bool mine = !m_sources.notes.showOthersNotes();
     QStringList books;
     for (const Pool& pool : m_args.pools) {
         const QString slug = pool.bookSlug();
         if (!books.contains(slug))
             books.append(slug);
     }
-    const QStringList langs = mine ? QStringList() : m_state.databases().readableLangs();
+    const QStringList langs = mine ? QStringList() : m_sources.databases.readableLangs();
     QPointer<NotesPanel> self(this);
-    m_state.notes().refreshPlace(editionLang(), *m_args.page, books, langs, mine, [self](bool reached) {
+    m_sources.notes.refreshPlace(editionLang(), *m_args.page, books, langs, mine, [self](bool reached) {
         if (!self)
             return;
         self->m_refreshing = false;
         self->m_shownSignature.clear();
         self->refreshLists();
-        self->say(self->m_state.t(reached ? u"app.pub_checked"_s : u"app.pub_check_failed"_s));
+        self->say(self->m_sources.texts.t(reached ? u"app.pub_checked"_s : u"app.pub_check_failed"_s));
     });
 }
 

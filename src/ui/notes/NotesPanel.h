@@ -18,6 +18,7 @@
 #include "community/CommunityProtocol.h"
 #include "data/records/Records.h"
 #include "data/user/UserRecords.h"
+#include "ui/notes/NoteSources.h"
 
 class QComboBox;
 class QLabel;
@@ -54,6 +55,8 @@ public:
     // Opens the publish screen; not set means the button is not shown.
     using OpenPublish = std::function<void(QWidget* context)>;
 
+    NotesPanel(const NoteSources& sources, NotesPanelArgs args, OpenPublish openPublish, QWidget* parent);
+    // For callers not yet given the parts.
     NotesPanel(AppState& state, NotesPanelArgs args, OpenPublish openPublish, QWidget* parent);
     ~NotesPanel() override;
 
@@ -83,7 +86,7 @@ private:
     void takeFocusBack();
     void say(const QString& text);
 
-    AppState& m_state;
+    NoteSources m_sources;
     NotesPanelArgs m_args;
     OpenPublish m_openPublish;
     QString m_draftKey;

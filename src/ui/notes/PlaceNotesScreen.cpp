@@ -10,22 +10,24 @@
 #include "data/records/TaggedText.h"
 #include "data/scripture/LangDb.h"
 #include "data/scripture/RefLabels.h"
+#include "data/user/MirrorFields.h"
 #include "platform/Guarded.h"
-#include "state/AppState.h"
+#include "state/StateServices.h"
 #include "state/notes/Notes.h"
 #include "state/packs/DatabaseKeeper.h"
+#include "state/packs/PackFonts.h"
 #include "state/reading/Reading.h"
 #include "ui/notes/NotePlaces.h"
 #include "ui/notes/NoteRows.h"
+#include "ui/notes/NoteSources.h"
 #include "ui/notes/NoteState.h"
 #include "ui/notes/NotesIcons.h"
 #include "ui/notes/NotesPanel.h"
-#include "ui/notes/publish/PublishScreen.h"
+#include "ui/shell/Openers.h"
 #include "ui/shell/PageBar.h"
 #include "ui/shell/PageStack.h"
 #include "ui/shell/Theme.h"
 #include "ui/shell/text/LangFonts.h"
-#include "ui/verse/VersePageScreen.h"
 #include "ui/widgets/fit/ReadingWidth.h"
 
 using namespace Qt::StringLiterals;
@@ -59,24 +61,27 @@ void openPlaceNotes(QWidget* context, AppState& state)
     PageStack* stack = PageStack::of(context);
     if (!stack)
         return;
-    stack->push(new PlaceNotesScreen(state, state.primary(), state.reading().book(), state.reading().chapter()));
+    const NoteSources sources = noteSourcesOf(state);
+    stack->push(
+        new PlaceNotesScreen(sources, sources.fields.primary, sources.reading.book(), sources.reading.chapter()));
 }
 
-PlaceNotesScreen::PlaceNotesScreen(AppState& state, const QString& lang, int book, int chapter, QWidget* parent)
+PlaceNotesScreen::PlaceNotesScreen(const NoteSources& sources, const QString& lang, int book, int chapter,
+                                   QWidget* parent)
     : QWidget(parent), m_tabs(new QTabWidget(this))
 {
     setObjectName(u"place-notes"_s);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(new PageBar(state, state.t(u"app.notes"_s), this));
+    column->addWidget(new PageBar(sources.texts, sources.texts.t(u"app.notes"_s), this));
     column->addWidget(m_tabs, 1);
     m_tabs->setObjectName(u"place-notes-tabs"_s);
 
-    LangDb* db = state.databases().lang(lang);
+    LangDb* db = sources.databases.lang(lang);
     if (!db)
-        db = state.reading().lang();
+        db = sources.reading.lang();
     const QString edition = db ? db->lang() : lang;
-    const std::optional<QString> slug = state.reading().slugOf(book);
+    const std::optional<QString> slug = sources.reading.slugOf(book);
     const bool known = slug && !slug->isEmpty();
     const QString bookName = db ? db->names().value(book) : QString();
     QList<Unit> units;
@@ -86,9 +91,9 @@ PlaceNotesScreen::PlaceNotesScreen(AppState& state, const QString& lang, int boo
     for (const Unit& unit : units)
         unitsKjv.append(unit.kjv);
     const QList<int> kjvChapters = kjvChaptersOf(unitsKjv, chapter);
-    const TextLookup t = textsOf(state);
-    AppState* s = &state;
-    auto openPublish = [s](QWidget* context) { openPublishScreen(context, *s); };
+    const TextLookup t = textsOf(sources.texts);
+    const NoteSources s = sources;
+    auto openPublish = [s](QWidget* context) { s.openers.openPublishScreen(context); };
 
     NotesPanelArgs chapterArgs;
     chapterArgs.lang = edition;
@@ -103,10 +108,10 @@ PlaceNotesScreen::PlaceNotesScreen(AppState& state, const QString& lang, int boo
     chapterArgs.notes = [s, book, kjvChapters] {
         QList<OutboxNote> notes;
         for (const int kjvChapter : kjvChapters)
-            notes += s->notes().ownNotesAt(u"chapter"_s, book, kjvChapter);
+            notes += s.notes.ownNotesAt(u"chapter"_s, book, kjvChapter);
         return notes;
     };
-    m_tabs->addTab(scrolled(new NotesPanel(state, std::move(chapterArgs), openPublish, nullptr), m_tabs),
+    m_tabs->addTab(scrolled(new NotesPanel(sources, std::move(chapterArgs), openPublish, nullptr), m_tabs),
                    bookName + u' ' + QString::number(chapter));
 
     NotesPanelArgs bookArgs;
@@ -117,8 +122,8 @@ PlaceNotesScreen::PlaceNotesScreen(AppState& state, const QString& lang, int boo
         bookArgs.page = placePagePath(edition, *slug);
     }
     bookArgs.place = Ref{book, 0, 0};
-    bookArgs.notes = [s, book] { return s->notes().ownNotesAt(u"book"_s, book, 0); };
-    m_tabs->addTab(scrolled(new NotesPanel(state, std::move(bookArgs), openPublish, nullptr), m_tabs), bookName);
+    bookArgs.notes = [s, book] { return s.notes.ownNotesAt(u"book"_s, book, 0); };
+    m_tabs->addTab(scrolled(new NotesPanel(sources, std::move(bookArgs), openPublish, nullptr), m_tabs), bookName);
 
     // The chapter's verses that have comments.
     auto* verses = new QWidget;
@@ -133,7 +138,7 @@ PlaceNotesScreen::PlaceNotesScreen(AppState& state, const QString& lang, int boo
                 QList<Ref> pooled;
                 for (const PlaceText& place : db->pool(unit))
                     pooled.append(place.first);
-                count = state.notes().commentCount(unit, edition, pooled.isEmpty() ? unit.kjv : pooled);
+                count = sources.notes.commentCount(unit, edition, pooled.isEmpty() ? unit.kjv : pooled);
             });
             if (count <= 0)
                 continue;
@@ -158,7 +163,8 @@ PlaceNotesScreen::PlaceNotesScreen(AppState& state, const QString& lang, int boo
             if (plain.size() > kVerseLineCut)
                 plain = plain.left(kVerseLineCut).trimmed() + u"…"_s;
             QLabel* text = plainLine(plain, row, true);
-            if (const std::optional<LangTextStyle> style = langTextStyle(state, edition)) {
+            if (const std::optional<LangTextStyle> style =
+                    langTextStyle(sources.fields.primary, sources.fonts.fontLangs(), edition)) {
                 QFont font = text->font();
                 font.setFamilies(style->families);
                 text->setFont(font);
@@ -177,18 +183,18 @@ PlaceNotesScreen::PlaceNotesScreen(AppState& state, const QString& lang, int boo
             const Unit shown = unit;
             const QString code = edition;
             connect(row, &QPushButton::clicked, this,
-                    [this, app = &state, code, shown] { openVersePage(this, *app, code, shown); });
+                    [this, openers = &sources.openers, code, shown] { openers->openVersePage(this, code, shown); });
             list->addWidget(row);
         }
     }
     if (kept == 0) {
-        auto* none = new QLabel(state.t(u"app.no_verse_comments"_s), verses);
+        auto* none = new QLabel(sources.texts.t(u"app.no_verse_comments"_s), verses);
         none->setObjectName(u"place-notes-no-verses"_s);
         none->setTextFormat(Qt::PlainText);
         none->setAlignment(Qt::AlignCenter);
         list->addWidget(none);
     }
-    m_tabs->addTab(scrolled(verses, m_tabs), state.t(u"app.verses_with_comments"_s));
+    m_tabs->addTab(scrolled(verses, m_tabs), sources.texts.t(u"app.verses_with_comments"_s));
 }
 
 } // namespace qf

@@ -10,6 +10,7 @@ class QTabWidget;
 namespace qf {
 
 class AppState;
+struct NoteSources;
 
 class PlaceNotesScreen : public QWidget
 {
@@ -17,7 +18,7 @@ class PlaceNotesScreen : public QWidget
 
 public:
     // `book` and `chapter` in the edition's own numbering.
-    PlaceNotesScreen(AppState& state, const QString& lang, int book, int chapter, QWidget* parent = nullptr);
+    PlaceNotesScreen(const NoteSources& sources, const QString& lang, int book, int chapter, QWidget* parent = nullptr);
 
     QTabWidget* tabs() const { return m_tabs; }
 

@@ -20,6 +20,7 @@ enum class PickerLevel;
 struct BookPickerOptions;
 struct Comment;
 struct HistoryEntry;
+struct OutboxNote;
 struct OlPage;
 class VerseAudio;
 
@@ -70,6 +71,10 @@ public:
     // The sheet of ways to remove another reader's comment; `done` gets whether something was done.
     virtual void removeCommentSheet(QWidget* context, const Comment& comment, const QString& poolKey,
                                     const QString& lang, std::function<void(bool)> done) = 0;
+    // The page for publishing the user's notes.
+    virtual void openPublishScreen(QWidget* context) = 0;
+    // Shares one of the user's notes, asking first whether its verse goes with it.
+    virtual void shareNote(QWidget* context, const OutboxNote& note) = 0;
 };
 
 } // namespace qf

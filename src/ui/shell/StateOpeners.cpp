@@ -7,7 +7,9 @@
 #include "ui/history/jump/HistorySheet.h"
 #include "ui/info/HelpIcon.h"
 #include "ui/notes/FeedbackSheet.h"
+#include "ui/notes/NoteActions.h"
 #include "ui/notes/comments/ReportComment.h"
+#include "ui/notes/publish/PublishScreen.h"
 #include "ui/original/OlOpeners.h"
 #include "ui/original/wordstudy/NoStrongsView.h"
 #include "ui/original/wordstudy/StrongsView.h"
@@ -98,6 +100,16 @@ void StateOpeners::removeCommentSheet(QWidget* context, const Comment& comment, 
                                       const QString& lang, std::function<void(bool)> done)
 {
     qf::removeCommentSheet(context, m_state, comment, poolKey, lang, std::move(done));
+}
+
+void StateOpeners::openPublishScreen(QWidget* context)
+{
+    qf::openPublishScreen(context, m_state);
+}
+
+void StateOpeners::shareNote(QWidget* context, const OutboxNote& note)
+{
+    qf::shareNote(context, m_state, note);
 }
 
 } // namespace qf

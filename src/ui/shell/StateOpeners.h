@@ -34,6 +34,8 @@ public:
     void openHelp(QWidget* context, const QString& topic) override;
     void removeCommentSheet(QWidget* context, const Comment& comment, const QString& poolKey, const QString& lang,
                             std::function<void(bool)> done) override;
+    void openPublishScreen(QWidget* context) override;
+    void shareNote(QWidget* context, const OutboxNote& note) override;
 
 private:
     AppState& m_state;

@@ -99,7 +99,7 @@ TEST_F(CommunityShots, CommentsMessagesAndSignatureIds)
             snap(u"drafts-"_s + tag);
             click(u"comments-chip-drafts"_s);
             delete comments;
-            auto* ids = place(new SignatureIdsScreen(*state, {}, context));
+            auto* ids = place(new SignatureIdsScreen(noteSourcesOf(*state), {}, context));
             ids->rebuild();
             snap(u"sig-ids-"_s + tag);
             delete ids;

@@ -112,7 +112,7 @@ TEST_F(Feedback, PagesAreNamedByTheirKeys)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key.toStdString());
-        EXPECT_EQ(pageLabel(*state, c.key), c.label);
+        EXPECT_EQ(pageLabel(*state, state->reading(), c.key), c.label);
     }
 }
 

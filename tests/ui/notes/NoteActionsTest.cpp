@@ -38,7 +38,7 @@ TEST_F(NoteActions, DecliningTheTermsLeavesTheNoteADraftAndSendsNothing)
     mount();
     const qint64 id = verseNote();
     bool done = false;
-    sendNoteNow(context, *state, id, false, [&] { done = true; });
+    sendNoteNow(context, state->notes(), *state, id, false, [&] { done = true; });
     ASSERT_TRUE(waitUntil([&] { return shown(u"posting-terms"_s); }));
     EXPECT_EQ(statusOf(id), u"draft"_s);
     click(u"posting-terms-cancel"_s);
@@ -56,7 +56,7 @@ TEST_F(NoteActions, AutoPublishWhileOfflineLeavesTheNoteReadyAndSaysSo)
     state->settings().setSwitch(Setting::OfflineMode, true);
     const qint64 id = verseNote();
     bool done = false;
-    afterNoteSaved(context, *state, id, [&] { done = true; });
+    afterNoteSaved(context, state->notes(), *state, id, [&] { done = true; });
     ASSERT_TRUE(waitUntil([&] { return shown(u"posting-terms"_s); }));
     click(u"posting-terms-agree"_s);
     ASSERT_TRUE(waitUntil([&] { return done; }));
@@ -75,7 +75,7 @@ TEST_F(NoteActions, ARefusedAutoPublishShowsTheThreeCounts)
     state->notes().setAutoPublishNotes(true);
     const qint64 id = verseNote();
     bool done = false;
-    afterNoteSaved(context, *state, id, [&] { done = true; });
+    afterNoteSaved(context, state->notes(), *state, id, [&] { done = true; });
     ASSERT_TRUE(waitUntil([&] { return done; }, 15000));
     EXPECT_EQ(said(), u"Sent 0. Refused 1. Not delivered 0."_s);
     EXPECT_EQ(statusOf(id), u"refused"_s);
@@ -85,7 +85,7 @@ TEST_F(NoteActions, ARefusedAutoPublishShowsTheThreeCounts)
     state->notes().setAutoPublishNotes(false);
     const int posts = server.totalRequests();
     done = false;
-    afterNoteSaved(context, *state, verseNote(u"another"_s), [&] { done = true; });
+    afterNoteSaved(context, state->notes(), *state, verseNote(u"another"_s), [&] { done = true; });
     EXPECT_TRUE(done);
     EXPECT_EQ(server.totalRequests(), posts);
 }

@@ -18,6 +18,7 @@
 #include "state/settings/Settings.h"
 #include "support/NotesAccess.h"
 #include "ui/notes/MyNoteCard.h"
+#include "ui/notes/NoteSources.h"
 #include "ui/notes/comments/CommentCard.h"
 #include "ui/notes/comments/CommentText.h"
 #include "ui/shell/Messenger.h"
@@ -108,7 +109,7 @@ TEST_F(NoteRows, AnOwnCardOffersWhatItsStatusAllows)
         SCOPED_TRACE(c.status);
         const OutboxNote note = noteIn(QString::fromLatin1(c.status));
         const QString id = QString::number(note.id);
-        auto* own = card(new MyNoteCard(*state, note, holder, holder));
+        auto* own = card(new MyNoteCard(noteSourcesOf(*state), note, holder, holder));
         auto* tick = own->findChild<QCheckBox*>(u"note-tick-"_s + id);
         EXPECT_EQ(tick != nullptr, c.tick);
         EXPECT_EQ(own->findChild<QLabel*>(u"note-state-icon-"_s + id) != nullptr, !c.tick);
@@ -132,7 +133,7 @@ TEST_F(NoteRows, AnOwnCardOffersWhatItsStatusAllows)
 TEST_F(NoteRows, TickingAndEditingFollowTheStatus)
 {
     const OutboxNote failed = noteIn(u"failed"_s);
-    auto* own = card(new MyNoteCard(*state, failed, holder, holder));
+    auto* own = card(new MyNoteCard(noteSourcesOf(*state), failed, holder, holder));
     own->findChild<QCheckBox*>(u"note-tick-"_s + QString::number(failed.id))->click();
     EXPECT_EQ(state->user()->note(failed.id)->status.text(), u"draft"_s);
     // A failed note has left the device once: tapping it does nothing.
@@ -140,7 +141,7 @@ TEST_F(NoteRows, TickingAndEditingFollowTheStatus)
     EXPECT_FALSE(shown(u"long-text"_s));
 
     const OutboxNote draft = noteIn(u"draft"_s);
-    auto* editable = card(new MyNoteCard(*state, draft, holder, holder));
+    auto* editable = card(new MyNoteCard(noteSourcesOf(*state), draft, holder, holder));
     editable->setFocus();
     QTest::keyClick(editable, Qt::Key_Space);
     EXPECT_EQ(state->user()->note(draft.id)->status.text(), u"ready"_s);
@@ -164,7 +165,7 @@ TEST_F(NoteRows, TickingAndEditingFollowTheStatus)
 
     // Send now cannot be pressed while Offline is on.
     state->settings().setSwitch(Setting::OfflineMode, true);
-    auto* offline = card(new MyNoteCard(*state, *state->user()->note(draft.id), holder, holder));
+    auto* offline = card(new MyNoteCard(noteSourcesOf(*state), *state->user()->note(draft.id), holder, holder));
     EXPECT_FALSE(offline->findChild<QPushButton*>(u"note-send-now-"_s + QString::number(draft.id))->isEnabled());
 }
 
@@ -173,7 +174,7 @@ TEST_F(NoteRows, ACommentShowsItsTextAsTextAndLinksOnlyKnownBooks)
     const Comment markup =
         comment(u"1111111111111111"_s, {textPart(u"<b>bold</b> see "_s), CommentPart{u"John 3:17"_s, u"john"_s, 3, 17},
                                         textPart(u" and "_s), CommentPart{u"Zed 1:1"_s, u"zed"_s, 1, 1}});
-    auto* shown = card(new CommentCard(*state, u"en"_s, kPool, markup, holder, holder));
+    auto* shown = card(new CommentCard(noteSourcesOf(*state), u"en"_s, kPool, markup, holder, holder));
     auto* body = shown->findChild<CommentText*>(u"comment-text-1111111111111111"_s);
     ASSERT_NE(body, nullptr);
     EXPECT_EQ(body->toPlainText(), u"<b>bold</b> see John 3:17 and Zed 1:1"_s);
@@ -194,7 +195,7 @@ TEST_F(NoteRows, ACommentShowsItsTextAsTextAndLinksOnlyKnownBooks)
     Comment translated = comment(u"2222222222222222"_s, {textPart(u"Peace"_s)});
     translated.lang = u"es"_s;
     translated.chip = QString(301, u'x');
-    auto* chipped = card(new CommentCard(*state, u"en"_s, kPool, translated, holder, holder));
+    auto* chipped = card(new CommentCard(noteSourcesOf(*state), u"en"_s, kPool, translated, holder, holder));
     auto* chip = chipped->findChild<QPushButton*>(u"comment-chip-2222222222222222"_s);
     ASSERT_NE(chip, nullptr);
     EXPECT_EQ(chip->text(), u"(ES)"_s);
@@ -209,7 +210,7 @@ TEST_F(NoteRows, AnOwnEntryIsEditedAndDeletedOnTheSiteAndWaitsForIt)
     server.route(u"/_c"_s, 200, R"({"ok":true})");
     const AuthorId me = newId();
     const Comment mine = comment(u"3333333333333333"_s, {textPart(u"Old words"_s)}, me.fingerprint);
-    auto* own = card(new CommentCard(*state, u"en"_s, kPool, mine, holder, holder));
+    auto* own = card(new CommentCard(noteSourcesOf(*state), u"en"_s, kPool, mine, holder, holder));
     EXPECT_NE(own->findChild<QWidget*>(u"comment-yours-3333333333333333"_s), nullptr);
     EXPECT_EQ(own->findChild<QWidget*>(u"remove-3333333333333333"_s), nullptr);
 
@@ -239,7 +240,7 @@ TEST_F(NoteRows, AnOwnEntryIsEditedAndDeletedOnTheSiteAndWaitsForIt)
     click(u"long-text-save"_s);
     ASSERT_TRUE(waitUntil([&] { return test::NotesAccess::store(state->notes())->opFor(mine.hash).has_value(); }));
     EXPECT_EQ(test::NotesAccess::store(state->notes())->opFor(mine.hash)->op, u"edit"_s);
-    auto* waiting = card(new CommentCard(*state, u"en"_s, kPool, mine, holder, holder));
+    auto* waiting = card(new CommentCard(noteSourcesOf(*state), u"en"_s, kPool, mine, holder, holder));
     EXPECT_EQ(waiting->findChild<QLabel*>(u"comment-pending-3333333333333333"_s)->text(),
               state->t(u"app.comment_changing"_s));
     EXPECT_EQ(waiting->findChild<QWidget*>(u"comment-edit-3333333333333333"_s), nullptr);

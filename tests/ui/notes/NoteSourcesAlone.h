@@ -17,6 +17,7 @@
 #include "platform/sql/SqlDatabase.h"
 #include "state/notes/Notes.h"
 #include "state/packs/DatabaseKeeper.h"
+#include "state/packs/PackFonts.h"
 #include "state/reading/Reading.h"
 #include "state/search/SearchHandOver.h"
 #include "state/settings/Settings.h"
@@ -53,6 +54,7 @@ public:
             .reading = *reading,
             .view = *view,
             .databases = keeper,
+            .fonts = fonts,
             .texts = texts,
             .fields = fields,
             .openers = openers,
@@ -65,6 +67,7 @@ public:
     QString datasets = madeDatasets(dir.path(QStringLiteral("root/datasets")));
     FakePlatform platform{dir.path(QStringLiteral("root"))};
     DatabaseKeeper keeper{platform, DatabaseKeeper::Hooks{}};
+    PackFonts fonts;
     MirrorFields fields;
     UserStore user{SqlDatabase::openMemory(), [] {}};
     std::map<Setting, QString> stored;

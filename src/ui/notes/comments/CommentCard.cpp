@@ -9,20 +9,21 @@
 #include <QVBoxLayout>
 
 #include "community/CommunityStore.h"
+#include "data/user/MirrorFields.h"
 #include "platform/Guarded.h"
-#include "state/AppState.h"
+#include "state/StateServices.h"
 #include "state/notes/Notes.h"
 #include "state/reading/Reading.h"
 #include "ui/notes/ChoiceDialog.h"
 #include "ui/notes/NoteRows.h"
+#include "ui/notes/NoteSources.h"
 #include "ui/notes/NoteState.h"
 #include "ui/notes/comments/CommentText.h"
 #include "ui/notes/comments/ReportComment.h"
 #include "ui/shell/Messenger.h"
-#include "ui/shell/StateOpeners.h"
+#include "ui/shell/Openers.h"
 #include "ui/shell/Theme.h"
 #include "ui/shell/sheets/TextBoxDialog.h"
-#include "ui/verse/RefPreview.h"
 #include "ui/verse/VerseChips.h"
 #include "ui/verse/VerseRefs.h"
 
@@ -44,24 +45,24 @@ void say(QWidget* panel, const QString& text)
 }
 
 // What a refused or failed site change says, when it says anything.
-std::optional<QString> answerLine(AppState& state, const Answer& answer)
+std::optional<QString> answerLine(const NoteSources& sources, const Answer& answer)
 {
     if (answer.offline)
-        return state.t(u"app.pub_check_failed"_s);
+        return sources.texts.t(u"app.pub_check_failed"_s);
     if (answer.message == kNothingChanged)
         return std::nullopt;
-    return reasonAlone(textsOf(state), answer.message);
+    return reasonAlone(textsOf(sources.texts), answer.message);
 }
 
 } // namespace
 
-CommentCard::CommentCard(AppState& state, const QString& lang, const Pool& pool, const Comment& comment, QWidget* panel,
-                         QWidget* parent)
-    : QFrame(parent), m_state(state), m_lang(lang), m_pool(pool), m_comment(comment), m_panel(panel)
+CommentCard::CommentCard(const NoteSources& sources, const QString& lang, const Pool& pool, const Comment& comment,
+                         QWidget* panel, QWidget* parent)
+    : QFrame(parent), m_sources(sources), m_lang(lang), m_pool(pool), m_comment(comment), m_panel(panel)
 {
     setObjectName(u"comment-"_s + comment.hash);
     const ThemeColors& colors = colorsOf(parent);
-    const Notes& notes = state.notes();
+    const Notes& notes = sources.notes;
     const QString poolKey = pool.key();
     const bool mine = notes.isMine(comment, poolKey);
     const std::optional<AuthorId> signer = mine ? notes.signerOfEntry(comment, poolKey) : std::nullopt;
@@ -78,7 +79,7 @@ CommentCard::CommentCard(AppState& state, const QString& lang, const Pool& pool,
     for (const CommentPart& part : comment.parts) {
         std::optional<int> book;
         if (part.book && part.chapter && part.verse)
-            book = state.reading().bookOfSlug(*part.book);
+            book = sources.reading.bookOfSlug(*part.book);
         if (!book) {
             pieces.append({part.text, false});
             continue;
@@ -86,20 +87,23 @@ CommentCard::CommentCard(AppState& state, const QString& lang, const Pool& pool,
         pieces.append({part.text, true});
         links.append(Ref{*book, *part.chapter, *part.verse});
     }
-    AppState* s = &state;
+    const NoteSources s = sources;
     auto* body = new CommentText(
         pieces, colors.primary,
         [s, lang, links](int index) {
             QString tip;
             if (index >= 0 && index < links.size())
-                guarded(u"comment link hover"_s, [&] { tip = refHoverText(*s, lang, links.at(index), 0); });
+                guarded(u"comment link hover"_s, [&] {
+                    if (LangDb* db = noteEdition(s, lang))
+                        tip = refHoverTextOf(*db, links.at(index), 0);
+                });
             return tip;
         },
         this);
     body->setObjectName(u"comment-text-"_s + comment.hash);
     connect(body, &CommentText::linkActivated, this, [this, links](int index) {
         if (index >= 0 && index < links.size())
-            showRefPreview(this, m_state, links.at(index), m_lang);
+            m_sources.openers.showRefPreview(this, links.at(index), m_lang, std::nullopt);
     });
     column->addWidget(body);
 
@@ -118,14 +122,14 @@ CommentCard::CommentCard(AppState& state, const QString& lang, const Pool& pool,
         footer->layout()->addWidget(cell);
     };
     QLabel* author =
-        plainLine(u"— "_s + (comment.author.isEmpty() ? state.t(u"app.anon"_s) : comment.author), footer, true);
+        plainLine(u"— "_s + (comment.author.isEmpty() ? sources.texts.t(u"app.anon"_s) : comment.author), footer, true);
     author->setObjectName(u"comment-author-"_s + comment.hash);
     author->setWordWrap(false);
     add(author);
     if (flagged)
-        add(reportFlag(footer, state, StateOpeners::of(state), comment, poolKey, lang, [] {}));
+        add(reportFlag(footer, sources.texts, sources.openers, comment, poolKey, lang, [] {}));
     if (mine) {
-        QPushButton* yours = makeChip(state.t(u"app.yours"_s), false, false, footer);
+        QPushButton* yours = makeChip(sources.texts.t(u"app.yours"_s), false, false, footer);
         yours->setObjectName(u"comment-yours-"_s + comment.hash);
         yours->setFocusPolicy(Qt::NoFocus);
         yours->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -133,7 +137,8 @@ CommentCard::CommentCard(AppState& state, const QString& lang, const Pool& pool,
     }
     if (signer) {
         QLabel* under =
-            plainLine(state.t(u"app.sig_sent_under"_s, QMap<QString, QString>{{u"label"_s, idLabel(state, *signer)}}),
+            plainLine(sources.texts.t(u"app.sig_sent_under"_s,
+                                      QMap<QString, QString>{{u"label"_s, idLabel(sources.texts, *signer)}}),
                       footer, true, true);
         under->setWordWrap(false);
         add(under);
@@ -149,9 +154,9 @@ CommentCard::CommentCard(AppState& state, const QString& lang, const Pool& pool,
     column->addWidget(footer);
 
     if (pending) {
-        QLabel* waiting =
-            plainLine(state.t(pending->op == u"delete"_s ? u"app.comment_removing"_s : u"app.comment_changing"_s), this,
-                      true, true);
+        QLabel* waiting = plainLine(
+            sources.texts.t(pending->op == u"delete"_s ? u"app.comment_removing"_s : u"app.comment_changing"_s), this,
+            true, true);
         waiting->setObjectName(u"comment-pending-"_s + comment.hash);
         QFont italic = waiting->font();
         italic.setItalic(true);
@@ -164,10 +169,11 @@ CommentCard::CommentCard(AppState& state, const QString& lang, const Pool& pool,
         auto* own = new QHBoxLayout;
         own->setSpacing(spacing::tiny);
         own->addStretch(1);
-        QPushButton* editButton = flatButton(state.t(u"js.ci_edit"_s), u"comment-edit-"_s + comment.hash, this);
+        QPushButton* editButton = flatButton(sources.texts.t(u"js.ci_edit"_s), u"comment-edit-"_s + comment.hash, this);
         connect(editButton, &QPushButton::clicked, this, &CommentCard::edit);
         own->addWidget(editButton);
-        QPushButton* deleteButton = flatButton(state.t(u"js.ci_del"_s), u"comment-delete-"_s + comment.hash, this);
+        QPushButton* deleteButton =
+            flatButton(sources.texts.t(u"js.ci_del"_s), u"comment-delete-"_s + comment.hash, this);
         connect(deleteButton, &QPushButton::clicked, this, &CommentCard::remove);
         own->addWidget(deleteButton);
         column->addLayout(own);
@@ -191,21 +197,22 @@ void CommentCard::edit()
         for (const CommentPart& part : m_comment.parts)
             initial += part.text;
     QPointer<QWidget> panel = m_panel;
-    AppState* state = &m_state;
+    const NoteSources sources = m_sources;
     const QString poolKey = m_pool.key();
     const Comment comment = m_comment;
     const QString lang = m_lang;
-    askLongText(this, state->t(u"js.ci_edit"_s), state->t(u"app.save"_s), state->t(u"js.ci_cancel"_s), initial,
-                [panel, state, poolKey, comment, lang](std::optional<QString> typed) {
+    askLongText(this, sources.texts.t(u"js.ci_edit"_s), sources.texts.t(u"app.save"_s),
+                sources.texts.t(u"js.ci_cancel"_s), initial,
+                [panel, sources, poolKey, comment, lang](std::optional<QString> typed) {
                     if (!typed || !panel)
                         return;
-                    sendEditWithTerms(panel, *state, poolKey, comment, *typed, lang,
-                                      [panel, state](std::optional<Answer> answer) {
+                    sendEditWithTerms(panel, sources.notes, sources.texts, poolKey, comment, *typed, lang,
+                                      [panel, sources](std::optional<Answer> answer) {
                                           if (!answer || !panel)
                                               return;
                                           if (answer->outcome == Outcome::Accepted)
                                               return; // the facet notified: the card shows the change waiting
-                                          if (const std::optional<QString> line = answerLine(*state, *answer))
+                                          if (const std::optional<QString> line = answerLine(sources, *answer))
                                               say(panel, *line);
                                       });
                 });
@@ -214,24 +221,24 @@ void CommentCard::edit()
 void CommentCard::remove()
 {
     QPointer<QWidget> panel = m_panel;
-    AppState* state = &m_state;
+    const NoteSources sources = m_sources;
     const QString poolKey = m_pool.key();
     const Comment comment = m_comment;
     const QString lang = m_lang;
     ChoiceSpec spec;
     spec.key = u"comment-delete-confirm"_s;
-    spec.content = state->t(u"js.ci_confirm"_s);
-    spec.noLabel = state->t(u"js.ci_cancel"_s);
+    spec.content = sources.texts.t(u"js.ci_confirm"_s);
+    spec.noLabel = sources.texts.t(u"js.ci_cancel"_s);
     spec.noKey = u"comment-delete-no"_s;
-    spec.yesLabel = state->t(u"js.ci_del"_s);
+    spec.yesLabel = sources.texts.t(u"js.ci_del"_s);
     spec.yesKey = u"comment-delete-yes"_s;
-    askChoice(this, spec, [panel, state, poolKey, comment, lang](std::optional<bool> yes) {
+    askChoice(this, spec, [panel, sources, poolKey, comment, lang](std::optional<bool> yes) {
         if (!yes.value_or(false) || !panel)
             return;
-        state->notes().deleteEntry(poolKey, comment, lang, [panel, state](Answer answer) {
+        sources.notes.deleteEntry(poolKey, comment, lang, [panel, sources](Answer answer) {
             if (!panel || answer.outcome == Outcome::Accepted)
                 return;
-            if (const std::optional<QString> line = answerLine(*state, answer))
+            if (const std::optional<QString> line = answerLine(sources, answer))
                 say(panel, *line);
         });
     });
@@ -244,9 +251,9 @@ void CommentCard::showOriginal()
     text->setTextFormat(Qt::PlainText);
     text->setWordWrap(true);
     text->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    auto* close = new QPushButton(m_state.t(u"app.close"_s));
+    auto* close = new QPushButton(m_sources.texts.t(u"app.close"_s));
     close->setObjectName(u"comment-original-close"_s);
-    auto* dialog = new TextBoxDialog(m_state.t(u"app.show_original"_s), text, {close}, this);
+    auto* dialog = new TextBoxDialog(m_sources.texts.t(u"app.show_original"_s), text, {close}, this);
     dialog->setObjectName(u"comment-original"_s);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     connect(close, &QPushButton::clicked, dialog, &QDialog::accept);

@@ -10,10 +10,9 @@
 
 #include "community/CommunityProtocol.h"
 #include "community/PageParser.h"
+#include "ui/notes/NoteSources.h"
 
 namespace qf {
-
-class AppState;
 
 class CommentCard : public QFrame
 {
@@ -22,8 +21,8 @@ class CommentCard : public QFrame
 public:
     // A comment of `pool`, read in `lang` (the edition's language). `panel` is where messages go
     // and whose presence later steps check.
-    CommentCard(AppState& state, const QString& lang, const Pool& pool, const Comment& comment, QWidget* panel,
-                QWidget* parent);
+    CommentCard(const NoteSources& sources, const QString& lang, const Pool& pool, const Comment& comment,
+                QWidget* panel, QWidget* parent);
 
     // The site edit of an own entry: the long-text dialog, the posting terms, the signed edit.
     void edit();
@@ -36,7 +35,7 @@ protected:
 private:
     void showOriginal();
 
-    AppState& m_state;
+    NoteSources m_sources;
     QString m_lang;
     Pool m_pool;
     Comment m_comment;

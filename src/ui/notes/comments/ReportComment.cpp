@@ -12,7 +12,7 @@
 #include "community/PageParser.h"
 #include "community/SendQueue.h"
 #include "platform/Guarded.h"
-#include "state/AppState.h"
+#include "state/StateServices.h"
 #include "state/notes/Notes.h"
 #include "ui/notes/CappedTextEdit.h"
 #include "ui/notes/NoteSources.h"
@@ -98,7 +98,7 @@ void removeCommentSheet(QWidget* context, AppState& state, const Comment& commen
 {
     QPointer<QWidget> guard(context);
     const NoteSources sources = noteSourcesOf(state);
-    const StateServices* s = &state;
+    const StateServices* s = &sources.texts;
     // The choice made in the sheet, acted on once the sheet is gone; a sheet that goes without one
     // was dismissed.
     auto choice = std::make_shared<QString>();

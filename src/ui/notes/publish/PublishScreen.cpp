@@ -18,9 +18,10 @@
 #include "community/CommunityStore.h"
 #include "data/scripture/LangDb.h"
 #include "data/scripture/RefLabels.h"
+#include "data/user/MirrorFields.h"
 #include "data/user/SettingsTable.h"
 #include "platform/Guarded.h"
-#include "state/AppState.h"
+#include "state/StateServices.h"
 #include "state/notes/Notes.h"
 #include "state/packs/DatabaseKeeper.h"
 #include "state/reading/Reading.h"
@@ -65,11 +66,11 @@ protected:
 constexpr int kNameCap = 40;
 // Where a note stands, in its edition (else the primary one); empty with no
 // edition open.
-QString placeLabel(AppState& state, const OutboxNote& note)
+QString placeLabel(const NoteSources& sources, const OutboxNote& note)
 {
-    LangDb* db = state.databases().lang(note.lang);
+    LangDb* db = sources.databases.lang(note.lang);
     if (!db)
-        db = state.reading().lang();
+        db = sources.reading.lang();
     if (!db)
         return {};
     const QString book = db->names().value(note.kjv.book);
@@ -93,17 +94,17 @@ void openPublishScreen(QWidget* context, AppState& state)
     PageStack* stack = PageStack::of(context);
     if (!stack)
         return;
-    stack->push(new PublishScreen(state));
+    stack->push(new PublishScreen(noteSourcesOf(state)));
 }
 
-PublishScreen::PublishScreen(AppState& state, QWidget* parent)
-    : QWidget(parent), m_state(state), m_intro(nullptr), m_body(nullptr), m_cloud(nullptr)
+PublishScreen::PublishScreen(const NoteSources& sources, QWidget* parent)
+    : QWidget(parent), m_sources(sources), m_intro(nullptr), m_body(nullptr), m_cloud(nullptr)
 {
     setObjectName(u"publish-page"_s);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
-    outer->addWidget(new PageBar(state, state.t(u"app.publish_title"_s), this));
+    outer->addWidget(new PageBar(sources.texts, sources.texts.t(u"app.publish_title"_s), this));
     auto* scroll = new QScrollArea(this);
     scroll->setObjectName(u"publish-scroll"_s);
     scroll->setWidgetResizable(true);
@@ -127,16 +128,16 @@ PublishScreen::PublishScreen(AppState& state, QWidget* parent)
     m_name = new QLineEdit(m_body);
     m_name->setObjectName(u"publish-name"_s);
     m_name->setMaxLength(kNameCap);
-    m_name->setAccessibleName(state.t(u"js.ci_name"_s));
-    m_name->setText(state.notes().author());
-    m_muted.append(plainLine(state.t(u"js.ci_name"_s), m_body, true, true));
+    m_name->setAccessibleName(sources.texts.t(u"js.ci_name"_s));
+    m_name->setText(sources.notes.author());
+    m_muted.append(plainLine(sources.texts.t(u"js.ci_name"_s), m_body, true, true));
     body->addWidget(m_muted.back());
     body->addWidget(m_name);
 
     m_signRow = new QWidget(m_body);
     auto* signRow = new QHBoxLayout(m_signRow);
     signRow->setContentsMargins(0, 0, 0, 0);
-    signRow->addWidget(plainLine(state.t(u"app.sig_sign_with"_s), m_signRow));
+    signRow->addWidget(plainLine(sources.texts.t(u"app.sig_sign_with"_s), m_signRow));
     m_signWith = new QComboBox(m_signRow);
     wheelOnlyWhenFocused(m_signWith);
     m_signWith->setObjectName(u"publish-sign-with"_s);
@@ -157,7 +158,7 @@ PublishScreen::PublishScreen(AppState& state, QWidget* parent)
     m_cards->setSpacing(spacing::small);
     body->addLayout(m_cards);
 
-    m_muted.append(plainLine(state.t(u"js.ci_legal"_s), m_body, true, true));
+    m_muted.append(plainLine(sources.texts.t(u"js.ci_legal"_s), m_body, true, true));
     body->addWidget(m_muted.back());
     m_goesTo = plainLine(QString(), m_body, true, true);
     m_muted.append(m_goesTo);
@@ -170,10 +171,11 @@ PublishScreen::PublishScreen(AppState& state, QWidget* parent)
     offline->setContentsMargins(0, 0, 0, 0);
     m_cloud = new QLabel(m_offline);
     offline->addWidget(m_cloud, 0, Qt::AlignTop);
-    offline->addWidget(plainLine(offlineText(state, u"app.offline_notes_wait"_s), m_offline), 1);
-    QPushButton* turnOff = flatButton(offlineText(state, u"app.offline_turn_off"_s), u"offline-turn-off"_s, m_offline);
+    offline->addWidget(plainLine(offlineText(sources.texts, u"app.offline_notes_wait"_s), m_offline), 1);
+    QPushButton* turnOff =
+        flatButton(offlineText(sources.texts, u"app.offline_turn_off"_s), u"offline-turn-off"_s, m_offline);
     connect(turnOff, &QPushButton::clicked, this,
-            [this] { guarded(u"offline off"_s, [&] { m_state.settings().setSwitch(Setting::OfflineMode, false); }); });
+            [this] { guarded(u"offline off"_s, [&] { m_sources.settings.setSwitch(Setting::OfflineMode, false); }); });
     offline->addWidget(turnOff, 0, Qt::AlignVCenter);
     body->addWidget(m_offline);
 
@@ -184,7 +186,7 @@ PublishScreen::PublishScreen(AppState& state, QWidget* parent)
     m_publish->setAutoDefault(false);
     connect(m_publish, &QPushButton::clicked, this, &PublishScreen::publish);
     actions->addWidget(m_publish);
-    m_check = new QPushButton(state.t(u"app.pub_check"_s), m_body);
+    m_check = new QPushButton(sources.texts.t(u"app.pub_check"_s), m_body);
     m_check->setObjectName(u"publish-check"_s);
     m_check->setAutoDefault(false);
     m_check->setCursor(Qt::PointingHandCursor);
@@ -205,9 +207,9 @@ PublishScreen::PublishScreen(AppState& state, QWidget* parent)
     scroll->setWidget(new ReadingWidth(content));
     restyle();
     // The notes, the IDs and the switches it shows; an unchanged look redraws nothing.
-    connect(&state.notes(), &Notes::notesChanged, this, &PublishScreen::refresh);
-    connect(&state.notes(), &Notes::signatureIdsChanged, this, &PublishScreen::refresh);
-    connect(&state.settings(), &Settings::settingChanged, this, &PublishScreen::refresh);
+    connect(&sources.notes, &Notes::notesChanged, this, &PublishScreen::refresh);
+    connect(&sources.notes, &Notes::signatureIdsChanged, this, &PublishScreen::refresh);
+    connect(&sources.settings, &Settings::settingChanged, this, &PublishScreen::refresh);
     refresh();
 }
 
@@ -240,20 +242,20 @@ void PublishScreen::changeEvent(QEvent* event)
 
 std::optional<qint64> PublishScreen::signerInEffect() const
 {
-    return m_state.notes().signerInEffect(m_chosenId);
+    return m_sources.notes.signerInEffect(m_chosenId);
 }
 
 void PublishScreen::refresh()
 {
     guarded(u"publish screen"_s, [&] {
-        const QList<OutboxNote> notes = m_state.notes().ownNotes();
-        const QList<AuthorId> ids = m_state.notes().signatureIds();
+        const QList<OutboxNote> notes = m_sources.notes.ownNotes();
+        const QList<AuthorId> ids = m_sources.notes.signatureIds();
         const std::optional<qint64> signer = signerInEffect();
-        const QList<std::pair<AuthorId, int>> kept = m_state.notes().notesKeepingTheirId(signer);
+        const QList<std::pair<AuthorId, int>> kept = m_sources.notes.notesKeepingTheirId(signer);
         int ticked = 0;
-        QString shown = QString::number(int(m_busy)) + QString::number(int(m_state.offline())) +
-                        QString::number(int(m_state.timesInUtc())) +
-                        QString::number(int(m_state.notes().termsAgreed())) + u'|' + m_state.notes().site() + u'|' +
+        QString shown = QString::number(int(m_busy)) + QString::number(int(m_sources.fields.offline)) +
+                        QString::number(int(m_sources.fields.timesInUtc)) +
+                        QString::number(int(m_sources.notes.termsAgreed())) + u'|' + m_sources.notes.site() + u'|' +
                         QString::number(signer.value_or(0)) + colorsOf(this).surface.name();
         for (const AuthorId& id : ids)
             shown += u"i"_s + QString::number(id.id) + id.label;
@@ -269,22 +271,22 @@ void PublishScreen::refresh()
             return;
         m_shown = shown;
 
-        m_intro->setText(m_state.t(notes.isEmpty() ? u"app.pub_none"_s : u"app.publish_intro"_s));
+        m_intro->setText(m_sources.texts.t(notes.isEmpty() ? u"app.pub_none"_s : u"app.publish_intro"_s));
         m_body->setVisible(!notes.isEmpty());
 
         m_signWith->clear();
         for (const AuthorId& id : ids)
-            m_signWith->addItem(idLabel(m_state, id), id.id);
+            m_signWith->addItem(idLabel(m_sources.texts, id), id.id);
         m_signWith->setCurrentIndex(std::max(0, m_signWith->findData(signer.value_or(0))));
         m_signWith->setEnabled(!m_busy);
         m_signRow->setVisible(ids.size() >= 2);
 
         clearRows(m_kept);
         for (const auto& [id, count] : kept) {
-            QLabel* line =
-                plainLine(m_state.t(u"app.sig_kept_id"_s,
-                                    QMap<QString, QString>{{u"label"_s, id.label}, {u"n"_s, QString::number(count)}}),
-                          m_body, true, true);
+            QLabel* line = plainLine(
+                m_sources.texts.t(u"app.sig_kept_id"_s,
+                                  QMap<QString, QString>{{u"label"_s, id.label}, {u"n"_s, QString::number(count)}}),
+                m_body, true, true);
             line->setObjectName(u"publish-kept-"_s + QString::number(id.id));
             m_kept->addWidget(line);
         }
@@ -293,7 +295,7 @@ void PublishScreen::refresh()
         QWidget* focused = focusWidget();
         const QString focusKey = focused && m_body->isAncestorOf(focused) ? focused->objectName() : QString();
         clearRows(m_cards);
-        const TextLookup t = textsOf(m_state);
+        const TextLookup t = textsOf(m_sources.texts);
         const ThemeColors& colors = colorsOf(this);
         for (const OutboxNote& note : notes) {
             const QString id = QString::number(note.id);
@@ -302,7 +304,7 @@ void PublishScreen::refresh()
             auto* row = new QHBoxLayout(card);
             row->setContentsMargins(spacing::small, spacing::small, spacing::small, spacing::small);
             if (note.status.tickable()) {
-                QCheckBox* tick = noteTick(m_state, note, u"publish-tick-"_s + id, card);
+                QCheckBox* tick = noteTick(m_sources.notes, m_sources.texts, note, u"publish-tick-"_s + id, card);
                 tick->setEnabled(!m_busy);
                 row->addWidget(tick, 0, Qt::AlignTop);
             } else {
@@ -314,7 +316,7 @@ void PublishScreen::refresh()
             text->setObjectName(u"publish-note-text-"_s + id);
             column->addWidget(text);
             auto* where = new QHBoxLayout;
-            QLabel* place = plainLine(placeLabel(m_state, note), card, true);
+            QLabel* place = plainLine(placeLabel(m_sources, note), card, true);
             place->setObjectName(u"publish-note-place-"_s + id);
             where->addWidget(place, 1);
             const QList<Section> sections = sectionsFor(note.level);
@@ -327,20 +329,20 @@ void PublishScreen::refresh()
                 section->setMinimumContentsLength(8);
                 section->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
                 for (const Section& s : sections)
-                    section->addItem(m_state.t(s.labelKey), s.name);
+                    section->addItem(m_sources.texts.t(s.labelKey), s.name);
                 section->setCurrentIndex(std::max(0, section->findData(note.anchor)));
                 section->setEnabled(!m_busy);
                 connect(section, &QComboBox::activated, this, [this, section, note](int index) {
                     NoteChange change;
                     change.anchor = section->itemData(index).toString();
-                    guarded(u"note section"_s, [&] { m_state.notes().updateNote(note.id, change); });
+                    guarded(u"note section"_s, [&] { m_sources.notes.updateNote(note.id, change); });
                 });
                 where->addWidget(section, 2);
             } else {
                 where->addWidget(plainLine(sectionLabel(t, note.anchor), card, true), 2);
             }
             column->addLayout(where);
-            QLabel* line = noteStateLabel(m_state, note, card);
+            QLabel* line = noteStateLabel(m_sources, note, card);
             line->setObjectName(u"publish-note-state-"_s + id);
             column->addWidget(line);
             row->addLayout(column, 1);
@@ -355,14 +357,15 @@ void PublishScreen::refresh()
             }
 
         // Without a site the line says so instead of naming nothing.
-        const QString site = m_state.notes().site();
+        const QString site = m_sources.notes.site();
         m_goesTo->setText(site.trimmed().isEmpty()
-                              ? m_state.t(u"app.no_community_site"_s)
-                              : m_state.t(u"app.pub_to"_s, QMap<QString, QString>{{u"site"_s, hostOf(site)}}));
-        m_offline->setVisible(m_state.offline());
-        m_publish->setText(m_state.t(u"app.publish_n"_s, QMap<QString, QString>{{u"n"_s, QString::number(ticked)}}));
-        m_publish->setEnabled(!m_busy && ticked > 0 && !m_state.offline());
-        m_check->setEnabled(!m_busy && !m_state.offline());
+                              ? m_sources.texts.t(u"app.no_community_site"_s)
+                              : m_sources.texts.t(u"app.pub_to"_s, QMap<QString, QString>{{u"site"_s, hostOf(site)}}));
+        m_offline->setVisible(m_sources.fields.offline);
+        m_publish->setText(
+            m_sources.texts.t(u"app.publish_n"_s, QMap<QString, QString>{{u"n"_s, QString::number(ticked)}}));
+        m_publish->setEnabled(!m_busy && ticked > 0 && !m_sources.fields.offline);
+        m_check->setEnabled(!m_busy && !m_sources.fields.offline);
         m_circle->setVisible(m_busy);
     });
 }
@@ -382,44 +385,45 @@ void PublishScreen::setResult(const QString& text)
 
 void PublishScreen::check()
 {
-    if (!m_state.notes().showOthersNotes()) {
-        setResult(m_state.t(u"app.others_off"_s));
+    if (!m_sources.notes.showOthersNotes()) {
+        setResult(m_sources.texts.t(u"app.others_off"_s));
         return;
     }
     setResult({});
     setBusy(true);
     QPointer<PublishScreen> self(this);
-    m_state.notes().refreshComments([self](std::optional<PullReport> report) {
+    m_sources.notes.refreshComments([self](std::optional<PullReport> report) {
         if (!self)
             return;
         self->setBusy(false);
-        self->setResult(self->m_state.t(!report || report->error ? u"app.pub_check_failed"_s : u"app.pub_checked"_s));
+        self->setResult(
+            self->m_sources.texts.t(!report || report->error ? u"app.pub_check_failed"_s : u"app.pub_checked"_s));
     });
 }
 
 void PublishScreen::publish()
 {
     QPointer<PublishScreen> self(this);
-    ensurePostingTerms(this, m_state.notes(), m_state, [self](bool agreed) {
+    ensurePostingTerms(this, m_sources.notes, m_sources.texts, [self](bool agreed) {
         if (!agreed || !self)
             return;
         self->setResult({});
         self->setBusy(true);
-        AppState& state = self->m_state;
-        guarded(u"author name"_s, [&] { state.notes().setAuthor(self->m_name->text()); });
+        Notes& notes = self->m_sources.notes;
+        guarded(u"author name"_s, [&] { notes.setAuthor(self->m_name->text()); });
         // Only a choice the user made is passed on: the engine signs with its
         // default otherwise.
         std::optional<qint64> signWith;
         if (self->m_chosenId && self->signerInEffect() == self->m_chosenId)
             signWith = self->m_chosenId;
-        state.notes().publishTicked(std::nullopt, signWith, [self](Result<PublishReport> report) {
+        notes.publishTicked(std::nullopt, signWith, [self](Result<PublishReport> report) {
             if (!self)
                 return;
             self->setBusy(false);
             if (report.isOk())
-                self->setResult(publishDoneLine(self->m_state, report.value()));
+                self->setResult(publishDoneLine(self->m_sources.texts, report.value()));
             else
-                self->setResult(reasonAlone(textsOf(self->m_state), report.error().key));
+                self->setResult(reasonAlone(textsOf(self->m_sources.texts), report.error().key));
         });
     });
 }

@@ -12,6 +12,8 @@
 #include <QString>
 #include <QWidget>
 
+#include "ui/notes/NoteSources.h"
+
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -28,7 +30,7 @@ class PublishScreen : public QWidget
     Q_OBJECT
 
 public:
-    explicit PublishScreen(AppState& state, QWidget* parent = nullptr);
+    explicit PublishScreen(const NoteSources& sources, QWidget* parent = nullptr);
 
     // Brings the page in line with the notes and settings; nothing is redrawn
     // when nothing it shows changed, and the name field is never touched.
@@ -47,7 +49,7 @@ private:
     void setBusy(bool busy);
     void setResult(const QString& text);
 
-    AppState& m_state;
+    NoteSources m_sources;
     bool m_busy = false;
     std::optional<qint64> m_chosenId;
     QString m_shown;

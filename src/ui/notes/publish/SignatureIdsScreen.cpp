@@ -20,9 +20,10 @@
 #include "community/AuthorId.h"
 #include "community/DeviceKey.h"
 #include "community/TypedId.h"
+#include "data/user/MirrorFields.h"
 #include "data/user/SettingsTable.h"
 #include "platform/host/Clipboard.h"
-#include "state/AppState.h"
+#include "state/StateServices.h"
 #include "state/notes/Notes.h"
 #include "state/settings/Settings.h"
 #include "ui/notes/ChoiceDialog.h"
@@ -158,7 +159,7 @@ public:
         QPointer<SignatureIdsScreen> guard(&page);
         connect(m_makeDefault, &QPushButton::clicked, this, [guard, id] {
             if (guard)
-                guard->m_state.notes().setDefaultSignatureId(id);
+                guard->m_sources.notes.setDefaultSignatureId(id);
         });
         connect(m_rename, &QPushButton::clicked, this, [guard, id] {
             if (guard)
@@ -174,20 +175,20 @@ public:
         });
     }
 
-    void fill(AppState& state, const AuthorId& id)
+    void fill(const NoteSources& sources, const AuthorId& id)
     {
-        m_label->setText(idLabel(state, id));
-        m_chip->setText(state.t(u"app.sig_default"_s));
+        m_label->setText(idLabel(sources.texts, id));
+        m_chip->setText(sources.texts.t(u"app.sig_default"_s));
         m_chip->setVisible(id.isDefault);
-        const QString day = localDay(shownTime(id.created, state.timesInUtc()));
+        const QString day = localDay(shownTime(id.created, sources.fields.timesInUtc));
         m_line->setText(
-            state.t(u"app.sig_made_on"_s, TextParams{{u"day"_s, day}}) + u"  \u00b7  "_s +
-            state.t(u"app.sig_notes_n"_s, TextParams{{u"n"_s, state.notes().notesSentUnder(id.fingerprint)}}));
-        m_makeDefault->setText(state.t(u"app.sig_make_default"_s));
+            sources.texts.t(u"app.sig_made_on"_s, TextParams{{u"day"_s, day}}) + u"  \u00b7  "_s +
+            sources.texts.t(u"app.sig_notes_n"_s, TextParams{{u"n"_s, sources.notes.notesSentUnder(id.fingerprint)}}));
+        m_makeDefault->setText(sources.texts.t(u"app.sig_make_default"_s));
         m_makeDefault->setVisible(!id.isDefault);
-        m_rename->setText(state.t(u"app.rename"_s));
-        m_copyOut->setText(state.t(u"app.sig_copy_out"_s));
-        m_delete->setText(state.t(u"app.sig_delete"_s));
+        m_rename->setText(sources.texts.t(u"app.rename"_s));
+        m_copyOut->setText(sources.texts.t(u"app.sig_copy_out"_s));
+        m_delete->setText(sources.texts.t(u"app.sig_delete"_s));
     }
 
 private:
@@ -205,13 +206,13 @@ void pushSignatureIdsPage(QWidget* context, AppState& state, SignatureIdsOptions
     PageStack* stack = PageStack::of(context);
     if (!stack)
         return;
-    auto* page = new SignatureIdsScreen(state, std::move(options));
+    auto* page = new SignatureIdsScreen(noteSourcesOf(state), std::move(options));
     stack->push(page);
     page->rebuild();
 }
 
-SignatureIdsScreen::SignatureIdsScreen(AppState& state, SignatureIdsOptions options, QWidget* parent)
-    : QWidget(parent), m_state(state), m_options(std::move(options)), m_clearTimer(new QTimer(this))
+SignatureIdsScreen::SignatureIdsScreen(const NoteSources& sources, SignatureIdsOptions options, QWidget* parent)
+    : QWidget(parent), m_sources(sources), m_options(std::move(options)), m_clearTimer(new QTimer(this))
 {
     setObjectName(u"sig-ids-page"_s);
     if (!m_options.putSecret)
@@ -223,13 +224,13 @@ SignatureIdsScreen::SignatureIdsScreen(AppState& state, SignatureIdsOptions opti
     m_clearTimer->setSingleShot(true);
     connect(m_clearTimer, &QTimer::timeout, this, [this] {
         if (clearClipboard())
-            say(m_state.t(u"app.sig_clipboard_cleared"_s));
+            say(m_sources.texts.t(u"app.sig_clipboard_cleared"_s));
     });
 
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
-    outer->addWidget(new PageBar(state, state.t(u"app.sig_ids"_s), this));
+    outer->addWidget(new PageBar(sources.texts, sources.texts.t(u"app.sig_ids"_s), this));
     auto* scroll = new QScrollArea(this);
     scroll->setObjectName(u"sig-ids-list"_s);
     scroll->setWidgetResizable(true);
@@ -241,11 +242,11 @@ SignatureIdsScreen::SignatureIdsScreen(AppState& state, SignatureIdsOptions opti
     column->setContentsMargins(spacing::page, spacing::page, spacing::page, spacing::wide);
     column->setSpacing(0);
 
-    auto* about = wrappedPlainLabel(state.t(u"app.sig_ids_about"_s), body);
+    auto* about = wrappedPlainLabel(sources.texts.t(u"app.sig_ids_about"_s), body);
     about->setObjectName(u"sig-ids-about"_s);
     column->addWidget(about);
     column->addSpacing(spacing::medium);
-    m_none = wrappedPlainLabel(state.t(u"app.sig_none"_s), body);
+    m_none = wrappedPlainLabel(sources.texts.t(u"app.sig_none"_s), body);
     m_none->setObjectName(u"sig-none"_s);
     mute(m_none);
     column->addWidget(m_none);
@@ -257,8 +258,8 @@ SignatureIdsScreen::SignatureIdsScreen(AppState& state, SignatureIdsOptions opti
     column->addSpacing(spacing::medium);
 
     const ThemeColors& colors = colorsOf(this);
-    auto* makeNew =
-        new QPushButton(communityIcon(CommunityIcon::Add, colors.onPrimary, 20), state.t(u"app.sig_new"_s), body);
+    auto* makeNew = new QPushButton(communityIcon(CommunityIcon::Add, colors.onPrimary, 20),
+                                    sources.texts.t(u"app.sig_new"_s), body);
     makeNew->setObjectName(u"sig-new"_s);
     makeNew->setCursor(Qt::PointingHandCursor);
     makeNew->setStyleSheet(u"QPushButton { background: %1; color: %2; border: none; border-radius: 18px;"
@@ -267,13 +268,13 @@ SignatureIdsScreen::SignatureIdsScreen(AppState& state, SignatureIdsOptions opti
                                colors.outline.name(QColor::HexArgb)));
     column->addWidget(makeNew, 0, Qt::AlignLeft);
     column->addSpacing(spacing::tiny);
-    auto* hint = wrappedPlainLabel(state.t(u"app.sig_new_hint"_s), body);
+    auto* hint = wrappedPlainLabel(sources.texts.t(u"app.sig_new_hint"_s), body);
     hint->setObjectName(u"sig-new-hint"_s);
     mute(hint);
     column->addWidget(hint);
     column->addSpacing(spacing::medium);
-    auto* bring =
-        new QPushButton(communityIcon(CommunityIcon::SignIn, colors.primary, 20), state.t(u"app.sig_bring_in"_s), body);
+    auto* bring = new QPushButton(communityIcon(CommunityIcon::SignIn, colors.primary, 20),
+                                  sources.texts.t(u"app.sig_bring_in"_s), body);
     bring->setObjectName(u"sig-bring-in"_s);
     bring->setCursor(Qt::PointingHandCursor);
     bring->setStyleSheet(
@@ -284,14 +285,14 @@ SignatureIdsScreen::SignatureIdsScreen(AppState& state, SignatureIdsOptions opti
 
     connect(makeNew, &QPushButton::clicked, this, &SignatureIdsScreen::makeNew);
     connect(bring, &QPushButton::clicked, this, &SignatureIdsScreen::bringIn);
-    connect(&m_state.notes(), &Notes::signatureIdsChanged, this, &SignatureIdsScreen::rebuild);
-    connect(&m_state.settings(), &Settings::settingChanged, this, [this](Setting key) {
+    connect(&m_sources.notes, &Notes::signatureIdsChanged, this, &SignatureIdsScreen::rebuild);
+    connect(&m_sources.settings, &Settings::settingChanged, this, [this](Setting key) {
         if (key == Setting::TimeUtc)
             rebuild();
     });
     // The keys are read once the vault opens; until then the cards show without them.
     QPointer<SignatureIdsScreen> guard(this);
-    m_state.notes().unlockKeys([guard](const Status& status) {
+    m_sources.notes.unlockKeys([guard](const Status& status) {
         if (guard && status.isOk())
             guard->rebuild();
     });
@@ -305,7 +306,7 @@ SignatureIdsScreen::~SignatureIdsScreen()
 
 void SignatureIdsScreen::rebuild()
 {
-    const QList<AuthorId> ids = m_state.notes().signatureIds();
+    const QList<AuthorId> ids = m_sources.notes.signatureIds();
     m_none->setVisible(ids.isEmpty());
     m_cardsBox->setVisible(!ids.isEmpty());
     QMap<qint64, Card*> kept;
@@ -318,7 +319,7 @@ void SignatureIdsScreen::rebuild()
             m_cards->removeWidget(card);
             m_cards->insertWidget(at, card);
         }
-        card->fill(m_state, id);
+        card->fill(m_sources, id);
         card->setVisible(true);
         kept.insert(id.id, card);
         ++at;
@@ -332,7 +333,7 @@ void SignatureIdsScreen::rebuild()
 
 std::optional<AuthorId> SignatureIdsScreen::idOf(qint64 id)
 {
-    const QList<AuthorId> ids = m_state.notes().signatureIds();
+    const QList<AuthorId> ids = m_sources.notes.signatureIds();
     auto found = std::find_if(ids.begin(), ids.end(), [id](const AuthorId& each) { return each.id == id; });
     if (found == ids.end())
         return std::nullopt;
@@ -348,11 +349,11 @@ void SignatureIdsScreen::say(const QString& text)
 void SignatureIdsScreen::withKeys(const QString& failedKey, std::function<void()> then)
 {
     QPointer<SignatureIdsScreen> guard(this);
-    m_state.notes().unlockKeys([guard, failedKey, then = std::move(then)](const Status& status) {
+    m_sources.notes.unlockKeys([guard, failedKey, then = std::move(then)](const Status& status) {
         if (!guard)
             return;
         if (!status.isOk()) {
-            guard->say(guard->m_state.t(failedKey));
+            guard->say(guard->m_sources.texts.t(failedKey));
             return;
         }
         then();
@@ -363,10 +364,10 @@ void SignatureIdsScreen::makeNew()
 {
     withKeys(u"app.sig_save_failed"_s, [this] {
         try {
-            m_state.notes().newSignatureId();
+            m_sources.notes.newSignatureId();
         } catch (const std::exception&) {
             // Nothing was stored; the reason (a keyring or disk failure) is not the reader's to fix here.
-            say(m_state.t(u"app.sig_save_failed"_s));
+            say(m_sources.texts.t(u"app.sig_save_failed"_s));
         }
     });
 }
@@ -378,12 +379,12 @@ void SignatureIdsScreen::rename(qint64 id)
         return;
     QPointer<SignatureIdsScreen> guard(this);
     askText(
-        this, m_state.t(u"app.rename"_s), m_state.t(u"app.sig_label"_s), m_state.t(u"app.save"_s),
-        m_state.t(u"app.cancel"_s),
+        this, m_sources.texts.t(u"app.rename"_s), m_sources.texts.t(u"app.sig_label"_s),
+        m_sources.texts.t(u"app.save"_s), m_sources.texts.t(u"app.cancel"_s),
         [guard, id](std::optional<QString> text) {
             if (!guard || !text || text->trimmed().isEmpty())
                 return;
-            guard->m_state.notes().renameSignatureId(id, *text);
+            guard->m_sources.notes.renameSignatureId(id, *text);
         },
         false, current->label);
 }
@@ -392,10 +393,10 @@ void SignatureIdsScreen::copyOut(qint64 id)
 {
     ChoiceSpec spec;
     spec.key = u"sig-copy-warn"_s;
-    spec.content = m_state.t(u"app.sig_copy_warn"_s);
-    spec.noLabel = m_state.t(u"app.cancel"_s);
+    spec.content = m_sources.texts.t(u"app.sig_copy_warn"_s);
+    spec.noLabel = m_sources.texts.t(u"app.cancel"_s);
     spec.noKey = u"sig-copy-cancel"_s;
-    spec.yesLabel = m_state.t(u"app.copy"_s);
+    spec.yesLabel = m_sources.texts.t(u"app.copy"_s);
     spec.yesKey = u"sig-copy-do"_s;
     QPointer<SignatureIdsScreen> guard(this);
     askChoice(this, spec, [guard, id](std::optional<bool> yes) {
@@ -416,11 +417,11 @@ void SignatureIdsScreen::copyOut(qint64 id)
 void SignatureIdsScreen::putOnClipboard(const QString& typed)
 {
     if (!m_options.putSecret(typed)) {
-        say(m_state.t(u"app.copy_failed"_s));
+        say(m_sources.texts.t(u"app.copy_failed"_s));
         return;
     }
     m_copied = typed;
-    say(m_state.t(u"app.sig_copied"_s));
+    say(m_sources.texts.t(u"app.sig_copied"_s));
     m_clearTimer->start(m_options.clearMs);
 }
 
@@ -442,22 +443,22 @@ void SignatureIdsScreen::askDelete(qint64 id)
     const std::optional<AuthorId> chosen = idOf(id);
     if (!chosen)
         return;
-    const int n = m_state.notes().notesSentUnder(chosen->fingerprint);
+    const int n = m_sources.notes.notesSentUnder(chosen->fingerprint);
     ChoiceSpec spec;
     spec.key = u"sig-delete-q"_s;
-    spec.content = m_state.t(u"app.sig_delete_q"_s, TextParams{{u"label"_s, chosen->label}, {u"n"_s, n}});
-    spec.noLabel = m_state.t(u"app.cancel"_s);
+    spec.content = m_sources.texts.t(u"app.sig_delete_q"_s, TextParams{{u"label"_s, chosen->label}, {u"n"_s, n}});
+    spec.noLabel = m_sources.texts.t(u"app.cancel"_s);
     spec.noKey = u"sig-delete-cancel"_s;
-    spec.yesLabel = m_state.t(u"app.sig_delete"_s);
+    spec.yesLabel = m_sources.texts.t(u"app.sig_delete"_s);
     spec.yesKey = u"sig-delete-do"_s;
     QPointer<SignatureIdsScreen> guard(this);
     askChoice(this, spec, [guard, id](std::optional<bool> yes) {
         if (!guard || !yes || !*yes)
             return;
-        AppState& state = guard->m_state;
-        state.notes().deleteSignatureId(id);
+        Notes& notes = guard->m_sources.notes;
+        notes.deleteSignatureId(id);
         // The vacuum waits a little so that the page has redrawn first; it runs even when the page is gone.
-        QTimer::singleShot(guard->m_options.vacuumMs, &state, [&state] { (void)state.notes().vacuumKeysIfDue(); });
+        QTimer::singleShot(guard->m_options.vacuumMs, &notes, [&notes] { (void)notes.vacuumKeysIfDue(); });
     });
 }
 
@@ -465,13 +466,13 @@ void SignatureIdsScreen::bringIn()
 {
     auto* field = new SecretField;
     field->setObjectName(u"sig-bring-in-field"_s);
-    field->setPlaceholderText(m_state.t(u"app.sig_bring_in_hint"_s));
-    auto* cancel = new QPushButton(m_state.t(u"app.cancel"_s));
+    field->setPlaceholderText(m_sources.texts.t(u"app.sig_bring_in_hint"_s));
+    auto* cancel = new QPushButton(m_sources.texts.t(u"app.cancel"_s));
     cancel->setObjectName(u"sig-bring-in-cancel"_s);
-    auto* take = new QPushButton(m_state.t(u"app.sig_bring_in_do"_s));
+    auto* take = new QPushButton(m_sources.texts.t(u"app.sig_bring_in_do"_s));
     take->setObjectName(u"sig-bring-in-do"_s);
     take->setDefault(true);
-    auto* dialog = new TextBoxDialog(m_state.t(u"app.sig_bring_in"_s), field, {cancel, take}, this);
+    auto* dialog = new TextBoxDialog(m_sources.texts.t(u"app.sig_bring_in"_s), field, {cancel, take}, this);
     dialog->setObjectName(u"sig-bring-in-dialog"_s);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     auto answer = std::make_shared<std::optional<QString>>();
@@ -504,24 +505,24 @@ void SignatureIdsScreen::readTyped(const QString& text)
     try {
         hex = idFromTypedText(text);
     } catch (const BadTypedId& bad) {
-        say(m_state.t(bad.key()));
+        say(m_sources.texts.t(bad.key()));
         return;
     }
     withKeys(u"app.sig_save_failed"_s, [this, hex] {
         std::optional<std::pair<AuthorId, bool>> brought;
         try {
-            brought = m_state.notes().bringInSignatureId(hex);
+            brought = m_sources.notes.bringInSignatureId(hex);
         } catch (const std::exception&) {
             // Nothing was stored; what failed is not shown, since it might quote the key.
-            say(m_state.t(u"app.sig_save_failed"_s));
+            say(m_sources.texts.t(u"app.sig_save_failed"_s));
             return;
         }
         if (!brought)
             return;
         const AuthorId& id = brought->first;
-        const TextParams params{{u"label"_s, idLabel(m_state, id)},
-                                {u"n"_s, m_state.notes().notesSentUnder(id.fingerprint)}};
-        say(m_state.t(brought->second ? u"app.sig_in_ok"_s : u"app.sig_in_have"_s, params));
+        const TextParams params{{u"label"_s, idLabel(m_sources.texts, id)},
+                                {u"n"_s, m_sources.notes.notesSentUnder(id.fingerprint)}};
+        say(m_sources.texts.t(brought->second ? u"app.sig_in_ok"_s : u"app.sig_in_have"_s, params));
     });
 }
 

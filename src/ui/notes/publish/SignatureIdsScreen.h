@@ -12,6 +12,8 @@
 #include <QString>
 #include <QWidget>
 
+#include "ui/notes/NoteSources.h"
+
 class QLabel;
 class QPushButton;
 class QTimer;
@@ -42,7 +44,7 @@ class SignatureIdsScreen : public QWidget
     Q_OBJECT
 
 public:
-    SignatureIdsScreen(AppState& state, SignatureIdsOptions options = {}, QWidget* parent = nullptr);
+    SignatureIdsScreen(const NoteSources& sources, SignatureIdsOptions options = {}, QWidget* parent = nullptr);
     // Clears the clipboard once more, without a message, when it still holds the ID copied out.
     ~SignatureIdsScreen() override;
 
@@ -65,7 +67,7 @@ private:
     void withKeys(const QString& failedKey, std::function<void()> then);
     void say(const QString& text);
 
-    AppState& m_state;
+    NoteSources m_sources;
     SignatureIdsOptions m_options;
     QLabel* m_none;
     QWidget* m_cardsBox;

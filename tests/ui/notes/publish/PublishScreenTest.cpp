@@ -15,6 +15,7 @@
 #include "state/notes/Notes.h"
 #include "state/settings/Settings.h"
 #include "support/NotesAccess.h"
+#include "ui/notes/NoteSources.h"
 #include "ui/notes/NotesFixture.h"
 #include "ui/shell/PageStack.h"
 
@@ -36,7 +37,7 @@ protected:
     }
     void open()
     {
-        screen = new PublishScreen(*state, context);
+        screen = new PublishScreen(noteSourcesOf(*state), context);
         context->setLayout(new QVBoxLayout);
         context->layout()->addWidget(screen);
         screen->show();

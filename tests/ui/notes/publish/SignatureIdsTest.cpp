@@ -13,6 +13,7 @@
 #include "platform/net/RequestList.h"
 #include "state/notes/Notes.h"
 #include "support/NotesAccess.h"
+#include "ui/notes/NoteSources.h"
 #include "ui/notes/NotesFixture.h"
 #include "ui/notes/publish/SignatureIdsScreen.h"
 #include "ui/shell/LocalTime.h"
@@ -51,7 +52,7 @@ protected:
             };
             options.readClipboard = [this] { return std::optional<QString>(clip->text); };
         }
-        screen = new SignatureIdsScreen(*state, std::move(options), context);
+        screen = new SignatureIdsScreen(noteSourcesOf(*state), std::move(options), context);
         if (!context->layout())
             new QVBoxLayout(context);
         context->layout()->addWidget(screen);
