@@ -106,6 +106,51 @@ QLabel* textLabel(const QString& text, QWidget* parent)
     return label;
 }
 
+// A heading that folds: a Tab stop that Enter or Space folds as a tap does, ringed while it has
+// the focus.
+class FoldRow : public TapRow
+{
+public:
+    FoldRow(std::function<void()> fold, QWidget* parent) : TapRow(fold, parent), m_fold(std::move(fold))
+    {
+        setFocusPolicy(Qt::StrongFocus);
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        const int key = event->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) {
+            m_fold();
+            return;
+        }
+        TapRow::keyPressEvent(event);
+    }
+    void focusInEvent(QFocusEvent* event) override
+    {
+        TapRow::focusInEvent(event);
+        update();
+    }
+    void focusOutEvent(QFocusEvent* event) override
+    {
+        TapRow::focusOutEvent(event);
+        update();
+    }
+    void paintEvent(QPaintEvent* event) override
+    {
+        TapRow::paintEvent(event);
+        if (!hasFocus())
+            return;
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(palette().color(QPalette::WindowText), 2));
+        painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 3, 3);
+    }
+
+private:
+    std::function<void()> m_fold;
+};
+
 void paint(QWidget* widget, const QColor& colour)
 {
     QPalette palette = widget->palette();
@@ -418,9 +463,12 @@ void TopicPageScreen::layRows()
     m_laying = false;
     m_rowsHolder->adjustSize();
     m_scroll->verticalScrollBar()->setValue(scrolled);
+    // A row made just now is shown by the next turn of the event loop: only one hidden by hand is
+    // passed over.
     if (!focusedKey.isEmpty())
         for (QWidget* w : m_rowsHolder->findChildren<QWidget*>(focusedKey))
-            if (!w->isHidden() && w->focusPolicy() != Qt::NoFocus) {
+            if ((!w->isHidden() || !w->testAttribute(Qt::WA_WState_ExplicitShowHide)) &&
+                w->focusPolicy() != Qt::NoFocus) {
                 w->setFocus(Qt::OtherFocusReason);
                 break;
             }
@@ -525,7 +573,7 @@ QWidget* TopicPageScreen::headingRow(const TopicNode& node)
 
     const int id = node.id;
     QWidget* row = expandable
-                       ? new TapRow([this, id] { change([this, id] { m_outline->toggleHeading(id); }); }, m_rowsHolder)
+                       ? new FoldRow([this, id] { change([this, id] { m_outline->toggleHeading(id); }); }, m_rowsHolder)
                        : new QWidget(m_rowsHolder);
     auto* layout = new QHBoxLayout(row);
     layout->setSpacing(4);

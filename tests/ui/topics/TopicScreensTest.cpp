@@ -311,6 +311,31 @@ TEST_F(TopicScreens, FromTheKeyboardAHeadingsVersesAreReachedAndShowTheirTextInl
     EXPECT_EQ(QApplication::focusWidget()->objectName(), u"topic-ref-"_s + key) << "the focus stays on it";
 }
 
+TEST_F(TopicScreens, TabStopsOnAFoldingHeadingAndEnterFoldsItInPlace)
+{
+    TopicsScreen* list = mountList();
+    scope->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(scope.get()));
+    TopicPageScreen* faith = openFaith(list);
+    ASSERT_NE(faith, nullptr);
+    const int general = faith->outline()->roots().first()->children.first()->id;
+    const QString heading = u"topic-heading-"_s + QString::number(general);
+    ASSERT_FALSE(faith->outline()->isOpen(general));
+    // Tab from the bar's last button reaches the heading before its own buttons.
+    find(u"topic-link"_s)->setFocus();
+    for (int i = 0; i < 10 && QApplication::focusWidget()->objectName() != heading; ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget()->objectName(), heading);
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Space}) {
+        const bool wasOpen = faith->outline()->isOpen(general);
+        QTest::keyClick(QApplication::focusWidget(), key);
+        drain();
+        EXPECT_NE(faith->outline()->isOpen(general), wasOpen) << key;
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
+        EXPECT_EQ(QApplication::focusWidget()->objectName(), heading) << "the focus stays on it";
+    }
+}
+
 TEST_F(TopicScreens, ThreeChosenVersesAreCopied)
 {
     TopicsScreen* list = mountList();
