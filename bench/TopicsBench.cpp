@@ -21,6 +21,7 @@
 #include "ui/shell/PageStack.h"
 #include "ui/topics/TopicPageScreen.h"
 #include "ui/topics/TopicsScreen.h"
+#include "ui/topics/TopicsScreenOpener.h"
 
 using namespace Qt::StringLiterals;
 
@@ -46,7 +47,7 @@ void topicsListFirstPaint(benchmark::State& run)
         run.PauseTiming();
         rig.settle();
         run.ResumeTiming();
-        auto* list = new qf::TopicsScreen(*rig.state);
+        auto* list = new qf::TopicsScreen(qf::topicsScreenSources(*rig.state));
         rig.stack->push(list);
         list->rebuild();
         rig.paint();
@@ -61,7 +62,7 @@ void topicsFilterKeystroke(benchmark::State& run)
         run.SkipWithError("the carried packs were not built");
         return;
     }
-    auto* list = new qf::TopicsScreen(*rig.state);
+    auto* list = new qf::TopicsScreen(qf::topicsScreenSources(*rig.state));
     rig.stack->push(list);
     list->rebuild();
     rig.paint();

@@ -27,6 +27,7 @@
 #include "ui/tags/TagsScreen.h"
 #include "ui/tags/TagsScreenOpener.h"
 #include "ui/topics/TopicsScreen.h"
+#include "ui/topics/TopicsScreenOpener.h"
 
 using namespace Qt::StringLiterals;
 
@@ -46,7 +47,9 @@ ShellPages appPages(AppState& state)
         return search;
     };
     pages.tags = [&state](QWidget* parent) -> QWidget* { return new TagsScreen(tagsScreenSources(state), parent); };
-    pages.topics = [&state](QWidget* parent) -> QWidget* { return new TopicsScreen(state, parent); };
+    pages.topics = [&state](QWidget* parent) -> QWidget* {
+        return new TopicsScreen(topicsScreenSources(state), parent);
+    };
     pages.history = [&state](QWidget* parent) -> QWidget* {
         return new HistoryScreen(historyScreenSources(state), parent);
     };

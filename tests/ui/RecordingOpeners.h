@@ -48,6 +48,10 @@ public:
         m_calls << QStringLiteral("history step %1").arg(step);
         return false;
     }
+    void openTopicPage(QWidget*, const QString& name, const QString& lang, bool) override
+    {
+        m_calls << QStringLiteral("topic %1 %2").arg(lang, name);
+    }
     void showKjvInfo(QWidget*, VerseAudio&) override { m_calls << QStringLiteral("kjv info"); }
     void openFeedback(QWidget*, const QString& pageKey, std::function<void()>) override
     {

@@ -56,6 +56,9 @@ public:
     virtual void showHistorySheet(QWidget* context) = 0;
     // One step back (step < 0) or forward through the history; false when there is none that way.
     virtual bool historyStep(QWidget* context, int step) = 0;
+    // The page of a topic (named as the core stores it) showing the edition `lang`; `gated` holds it
+    // behind the core gate until the core is open.
+    virtual void openTopicPage(QWidget* context, const QString& name, const QString& lang, bool gated) = 0;
 
     // --- Listening ---
 

@@ -14,6 +14,7 @@
 #include "ui/original/wordstudy/NoStrongsView.h"
 #include "ui/original/wordstudy/StrongsView.h"
 #include "ui/pickers/BookPicker.h"
+#include "ui/topics/TopicPageOpener.h"
 #include "ui/verse/RefPreview.h"
 #include "ui/verse/VersePageScreen.h"
 
@@ -79,6 +80,11 @@ void StateOpeners::showHistorySheet(QWidget* context)
 bool StateOpeners::historyStep(QWidget* context, int step)
 {
     return qf::historyStep(context, m_state, step);
+}
+
+void StateOpeners::openTopicPage(QWidget* context, const QString& name, const QString& lang, bool gated)
+{
+    pushTopicPage(m_state, context, name, lang, gated);
 }
 
 void StateOpeners::showKjvInfo(QWidget* context, VerseAudio& audio)

@@ -29,6 +29,7 @@ public:
     void previewHistoryEntry(const HistoryEntry& entry) override;
     void showHistorySheet(QWidget* context) override;
     bool historyStep(QWidget* context, int step) override;
+    void openTopicPage(QWidget* context, const QString& name, const QString& lang, bool gated) override;
     void showKjvInfo(QWidget* context, VerseAudio& audio) override;
     void openFeedback(QWidget* context, const QString& pageKey, std::function<void()> closed) override;
     void openHelp(QWidget* context, const QString& topic) override;

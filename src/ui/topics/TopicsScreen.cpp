@@ -12,19 +12,20 @@
 #include "data/scripture/CoreDb.h"
 #include "data/scripture/LangDb.h"
 #include "data/scripture/RefLabels.h"
+#include "data/user/MirrorFields.h"
 #include "platform/Guarded.h"
-#include "state/AppState.h"
+#include "state/StateServices.h"
 #include "state/history/History.h"
 #include "state/packs/CoreLink.h"
 #include "state/packs/DatabaseKeeper.h"
 #include "state/packs/Packs.h"
 #include "state/reading/Reading.h"
 #include "ui/history/jump/HistoryNav.h"
+#include "ui/shell/Openers.h"
 #include "ui/shell/ShellIcons.h"
 #include "ui/shell/Theme.h"
 #include "ui/shell/sheets/FindBox.h"
 #include "ui/shell/sheets/Typing.h"
-#include "ui/topics/TopicPageOpener.h"
 #include "ui/topics/TopicsModel.h"
 #include "ui/verse/VerseChips.h"
 #include "ui/widgets/fit/WrapLine.h"
@@ -85,20 +86,21 @@ public:
 
 } // namespace
 
-QString topicSourceName(const AppState& state, const QString& source)
+QString topicSourceName(const StateServices& texts, const QString& source)
 {
     const QString key = source == u"Thompson"_s ? u"xref.src_thompson"_s
                         : source == u"Torrey"_s ? u"xref.src_torrey"_s
                                                 : u"xref.src_nave"_s;
-    QString name = state.t(key);
+    QString name = texts.t(key);
     name.remove(u':');
     name.remove(QChar(0xFF1A));
     return name.trimmed();
 }
 
-TopicsScreen::TopicsScreen(AppState& state, QWidget* parent)
-    : QWidget(parent), m_state(state), m_chips(new QWidget(this)), m_count(new QLabel(this)), m_list(nullptr),
-      m_model(new TopicsModel(this))
+TopicsScreen::TopicsScreen(const TopicsScreenSources& sources, QWidget* parent)
+    : QWidget(parent), m_reading(sources.reading), m_history(sources.history), m_databases(sources.databases),
+      m_texts(sources.texts), m_fields(sources.fields), m_openers(sources.openers), m_chips(new QWidget(this)),
+      m_count(new QLabel(this)), m_list(nullptr), m_model(new TopicsModel(this))
 {
     setObjectName(u"topics-screen"_s);
     auto* column = new QVBoxLayout(this);
@@ -109,11 +111,11 @@ TopicsScreen::TopicsScreen(AppState& state, QWidget* parent)
     top->setContentsMargins(4, 4, 8, 4);
     ArrowOptions arrowOptions;
     arrowOptions.compact = true;
-    m_arrows = historyArrows(this, state, arrowOptions);
+    m_arrows = new HistoryArrows(m_history, m_texts, m_openers, arrowOptions, this);
     top->addWidget(m_arrows);
     m_filter = new FindBox(
-        state.t(u"breadcrumb.topics"_s), shellIcon(ShellIcon::Filter, colorsOf(this).onSurfaceVariant, 20),
-        u"topics-filter-clear"_s, state.t(u"app.clear"_s),
+        m_texts.t(u"breadcrumb.topics"_s), shellIcon(ShellIcon::Filter, colorsOf(this).onSurfaceVariant, 20),
+        u"topics-filter-clear"_s, m_texts.t(u"app.clear"_s),
         [this](const QString& text) {
             m_query = text;
             refilter();
@@ -160,46 +162,46 @@ TopicsScreen::TopicsScreen(AppState& state, QWidget* parent)
     connect(m_list, &QListView::activated, this, [this](const QModelIndex& index) { openRow(index.row()); });
     column->addWidget(m_list, 1);
     // The list and its texts are the primary language's, from the core.
-    connect(&m_state.reading(), &Reading::languagesChanged, this, &TopicsScreen::rebuild);
-    connect(&m_state.packs(), &Packs::packsChanged, this, &TopicsScreen::rebuild);
+    connect(&m_reading, &Reading::languagesChanged, this, &TopicsScreen::rebuild);
+    connect(&sources.packs, &Packs::packsChanged, this, &TopicsScreen::rebuild);
     rebuild();
 }
 
 void TopicsScreen::readSource()
 {
     TopicListSource source;
-    const QString primary = m_state.primary();
+    const QString primary = m_fields.primary;
     guarded(u"topics list"_s, [&] {
-        if (CoreData* core = m_state.databases().core())
+        if (CoreData* core = m_databases.core())
             if (CoreDb* reader = core->reader())
                 source.topics = reader->allTopics();
         if (primary != u"en"_s)
-            if (LangDb* db = m_state.databases().lang(primary))
+            if (LangDb* db = m_databases.lang(primary))
                 source.labels = db->labels().topicLabels();
     });
     source.sortByShown = primary != u"en"_s;
-    const AppState* state = &m_state;
-    source.sourceName = [state](const QString& name) { return topicSourceName(*state, name); };
+    const StateServices* texts = &m_texts;
+    source.sourceName = [texts](const QString& name) { return topicSourceName(*texts, name); };
     m_readLang = primary;
     m_model->setSource(std::move(source));
 }
 
 void TopicsScreen::rebuild()
 {
-    if (m_readLang != m_state.primary() || m_model->rows().isEmpty())
+    if (m_readLang != m_fields.primary || m_model->rows().isEmpty())
         readSource();
     m_arrows->refresh();
-    m_filter->setPlaceholderText(m_state.t(u"breadcrumb.topics"_s));
+    m_filter->setPlaceholderText(m_texts.t(u"breadcrumb.topics"_s));
     for (qsizetype i = 0; i < kSources.size(); ++i) {
         QPushButton* chip = m_chipButtons[i];
-        chip->setText(kSources[i].isEmpty() ? m_state.t(u"app.all"_s) : topicSourceName(m_state, kSources[i]));
+        chip->setText(kSources[i].isEmpty() ? m_texts.t(u"app.all"_s) : topicSourceName(m_texts, kSources[i]));
         chip->setChecked(kSources[i] == m_source);
     }
     const bool short_ = typingOnShortScreen(this);
     m_chips->setVisible(!short_);
     m_count->setVisible(!short_);
     const QString n = QString::number(m_model->rowCount());
-    const QString line = m_state.t(u"app.topics.index_count"_s);
+    const QString line = m_texts.t(u"app.topics.index_count"_s);
     m_count->setText(line.contains(u"{n}"_s) ? QString(line).replace(u"{n}"_s, n) : n);
     QPalette palette = m_count->palette();
     palette.setColor(QPalette::WindowText, colorsOf(this).outline);
@@ -231,10 +233,10 @@ void TopicsScreen::openRow(int row)
     if (row < 0 || row >= m_model->rows().size())
         return;
     const TopicListRow picked = m_model->rows()[row];
-    LangDb* primary = m_state.databases().lang(m_state.primary());
-    const QString lang = primary ? primary->lang() : m_state.primary();
-    guarded(u"topics history"_s, [&] { m_state.history().recordTopic(lang, picked.topic.source, picked.topic.topic); });
-    pushTopicPage(m_state, this, picked.topic.topic, lang, false);
+    LangDb* primary = m_databases.lang(m_fields.primary);
+    const QString lang = primary ? primary->lang() : m_fields.primary;
+    guarded(u"topics history"_s, [&] { m_history.recordTopic(lang, picked.topic.source, picked.topic.topic); });
+    m_openers.openTopicPage(this, picked.topic.topic, lang, false);
 }
 
 bool TopicsScreen::eventFilter(QObject* watched, QEvent* event)

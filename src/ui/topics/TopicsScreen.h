@@ -12,21 +12,39 @@ class QPushButton;
 
 namespace qf {
 
-class AppState;
+class DatabaseKeeper;
 class FindBox;
+class History;
 class HistoryArrows;
+class Openers;
+class Packs;
+class Reading;
+class StateServices;
 class TopicsModel;
+struct MirrorFields;
 
 // The shown name of an index: "xref.src_thompson", "xref.src_torrey", else "xref.src_nave", without
 // colons (also full-width ones), trimmed.
-QString topicSourceName(const AppState& state, const QString& source);
+QString topicSourceName(const StateServices& texts, const QString& source);
+
+// What the topics tab reads, records and opens.
+struct TopicsScreenSources
+{
+    Reading& reading; // the list is the primary language's
+    Packs& packs;
+    History& history; // records the topics opened; the arrows step through it
+    const DatabaseKeeper& databases;
+    const StateServices& texts;
+    const MirrorFields& fields;
+    Openers& openers;
+};
 
 class TopicsScreen : public QWidget
 {
     Q_OBJECT
 
 public:
-    explicit TopicsScreen(AppState& state, QWidget* parent = nullptr);
+    explicit TopicsScreen(const TopicsScreenSources& sources, QWidget* parent = nullptr);
 
     void rebuild();
     QListView* list() const { return m_list; }
@@ -44,7 +62,12 @@ private:
     void refilter();
     void readSource();
 
-    AppState& m_state;
+    Reading& m_reading;
+    History& m_history;
+    const DatabaseKeeper& m_databases;
+    const StateServices& m_texts;
+    const MirrorFields& m_fields;
+    Openers& m_openers;
     HistoryArrows* m_arrows;
     FindBox* m_filter;
     QWidget* m_chips;

@@ -29,6 +29,7 @@
 #include "ui/topics/TopicPageScreen.h"
 #include "ui/topics/TopicsModel.h"
 #include "ui/topics/TopicsScreen.h"
+#include "ui/topics/TopicsScreenOpener.h"
 #include "ui/verse/VersePageScreen.h"
 
 using namespace Qt::StringLiterals;
@@ -43,7 +44,7 @@ protected:
     {
         scope = std::make_unique<AppScope>(*state);
         scope->resize(width, height);
-        auto* list = new TopicsScreen(*state);
+        auto* list = new TopicsScreen(topicsScreenSources(*state));
         stack = new PageStack(list);
         scope->setChild(stack);
         list->rebuild();
@@ -235,7 +236,7 @@ TEST_F(TopicScreens, TabReachesTheListAfterTheChipsAndEnterOpensTheTopic)
     scope = std::make_unique<AppScope>(*state);
     scope->resize(1280, 800);
     (new QPushButton(u"before"_s, scope.get()))->setObjectName(u"before"_s);
-    auto* list = new TopicsScreen(*state);
+    auto* list = new TopicsScreen(topicsScreenSources(*state));
     stack = new PageStack(list);
     scope->setChild(stack);
     list->rebuild();

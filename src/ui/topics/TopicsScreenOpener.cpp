@@ -1,0 +1,21 @@
+#include "ui/topics/TopicsScreenOpener.h"
+
+#include "state/AppState.h"
+#include "ui/shell/StateOpeners.h"
+
+namespace qf {
+
+TopicsScreenSources topicsScreenSources(AppState& state)
+{
+    return TopicsScreenSources{
+        .reading = state.reading(),
+        .packs = state.packs(),
+        .history = state.history(),
+        .databases = state.databases(),
+        .texts = state,
+        .fields = state.fields(),
+        .openers = StateOpeners::of(state),
+    };
+}
+
+} // namespace qf

@@ -1,0 +1,12 @@
+#pragma once
+// The topics tab's parts, taken out of the program's state.
+
+#include "ui/topics/TopicsScreen.h"
+
+namespace qf {
+
+class AppState;
+
+TopicsScreenSources topicsScreenSources(AppState& state);
+
+} // namespace qf
