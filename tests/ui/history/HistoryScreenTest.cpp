@@ -421,5 +421,40 @@ TEST_F(HistoryScreenTest, ShownWideAndNarrowLightAndDark)
         }
 }
 
+// A narrow tab whose list gains a scroll bar while the link button shows: the button never stays
+// where the wider rows had their link column, neither over a row made again nor over one hovered.
+TEST_F(HistoryScreenTest, TheLinkButtonKeepsToTheLinkColumnWhenTheScrollBarAppears)
+{
+    start();
+    addLines(3, now.toMSecsSinceEpoch() - 60'000);
+    HistoryScreen* screen = open({480, 800});
+    settle(screen);
+    HistoryRowView* list = screen->list();
+    QToolButton* link = list->linkButton();
+    list->setFocus();
+    list->setCurrentIndex(screen->model()->index(1));
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(link->isVisible());
+    ASSERT_FALSE(list->verticalScrollBar()->isVisible());
+    const auto fromEnd = [&] { return list->viewport()->width() - link->geometry().x(); };
+    const int column = fromEnd();
+
+    for (int i = 0; i < 40; ++i)
+        m_state->user()->addOther(HistoryKind::Search, u"en"_s, u"query %1"_s.arg(i), u"all"_s);
+    m_state->history().announceLineMoves();
+    settle(screen);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(list->verticalScrollBar()->isVisible());
+    if (link->isVisible()) {
+        EXPECT_TRUE(list->linkRow().isValid()) << "a shown button belongs to a row";
+        EXPECT_EQ(fromEnd(), column);
+    }
+
+    QTest::mouseMove(list->viewport(), list->visualRect(screen->model()->index(2)).center());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return link->isVisible(); }, 1000));
+    EXPECT_EQ(list->linkRow().row(), 2);
+    EXPECT_EQ(fromEnd(), column);
+}
+
 } // namespace
 } // namespace qf::test

@@ -225,6 +225,15 @@ void HistoryRowView::doItemsLayout()
 {
     QListView::doItemsLayout();
     measureShown();
+    relink();
+}
+
+void HistoryRowView::relink()
+{
+    if (m_linkRow.isValid())
+        placeLink(m_linkRow);
+    else if (m_link && m_link->isVisible())
+        followPointer();
 }
 
 void HistoryRowView::measureShown()
@@ -273,8 +282,7 @@ void HistoryRowView::resizeEvent(QResizeEvent* event)
         m_delegate->forget();
     QListView::resizeEvent(event);
     measureShown();
-    if (m_linkRow.isValid())
-        placeLink(m_linkRow);
+    relink();
 }
 
 } // namespace qf

@@ -61,6 +61,9 @@ protected:
 private:
     void placeLink(const QModelIndex& index);
     void followPointer();
+    // The button again over its row as laid out now; a row gone gives it to the row under the
+    // pointer or the focused one, or hides it.
+    void relink();
 
     HistoryRowDelegate* m_delegate = nullptr;
     QToolButton* m_link = nullptr;
