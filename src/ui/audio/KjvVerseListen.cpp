@@ -9,7 +9,7 @@
 
 #include "data/audio/playback/VerseAudio.h"
 #include "data/audio/reading/IoReadingAudioStore.h"
-#include "state/AppState.h"
+#include "state/StateServices.h"
 #include "ui/audio/AudioButtons.h"
 #include "ui/audio/AudioIcons.h"
 #include "ui/audio/KjvListening.h"
@@ -23,11 +23,12 @@ using namespace Qt::StringLiterals;
 
 namespace qf {
 
-KjvVerseListen::KjvVerseListen(AppState& state, VerseAudio& audio, VersePlan plan, QWidget* parent)
-    : QWidget(parent), m_state(state), m_audio(audio), m_plan(std::move(plan)),
-      m_unavailable(smallText(state.t(u"js.audio_unavailable"_s), u"kjv-audio-unavailable"_s, this)),
+KjvVerseListen::KjvVerseListen(const StateServices& texts, const DatabaseKeeper& databases, IoReadingAudioStore& store,
+                               VerseAudio& audio, VersePlan plan, QWidget* parent)
+    : QWidget(parent), m_texts(texts), m_databases(databases), m_store(store), m_audio(audio), m_plan(std::move(plan)),
+      m_unavailable(smallText(texts.t(u"js.audio_unavailable"_s), u"kjv-audio-unavailable"_s, this)),
       m_buttons(new QWidget(this)), m_play(outlinedButton(u"kjv-audio-play"_s, m_buttons)),
-      m_info(compactButton(QIcon(), state.t(u"js.audio_credit"_s), u"kjv-audio-info"_s, m_buttons)),
+      m_info(compactButton(QIcon(), texts.t(u"js.audio_credit"_s), u"kjv-audio-info"_s, m_buttons)),
       m_message(smallText(QString(), u"kjv-audio-message"_s, this)), m_box(new QFrame(this))
 {
     setObjectName(u"kjv-verse-listen"_s);
@@ -87,15 +88,15 @@ void KjvVerseListen::follow()
     }
     const auto published = m_audio.state();
     const ThemeColors& colours = colorsOf(this);
-    showPlayButton(m_play, m_state, *published, m_plan.key(), colours.primary);
+    showPlayButton(m_play, m_texts, *published, m_plan.key(), colours.primary);
     m_info->setIcon(audioIcon(m_showNotes ? AudioIcon::InfoFilled : AudioIcon::Info, colours.primary, 20));
-    showAudioMessage(m_message, m_state, *published, m_plan.key());
+    showAudioMessage(m_message, m_texts, *published, m_plan.key());
     m_box->setVisible(m_showNotes);
     const QStringList notes = m_notes.value_or(QStringList{});
     if (m_showNotes && (!m_panel || m_panelNotes != notes)) {
         if (m_panel)
             m_panel->deleteLater();
-        m_panel = new KjvInfoPanel(m_state, m_audio, notes, m_box);
+        m_panel = new KjvInfoPanel(m_texts, m_databases, m_store, m_audio, notes, m_box);
         m_panelNotes = notes;
         m_box->layout()->addWidget(m_panel);
     } else if (!m_showNotes && m_panel) {
@@ -106,7 +107,7 @@ void KjvVerseListen::follow()
 
 void KjvVerseListen::press()
 {
-    pressPlay(m_state, m_audio, m_plan);
+    pressPlay(m_store, m_audio, m_plan);
 }
 
 void KjvVerseListen::toggleNotes()
@@ -117,18 +118,17 @@ void KjvVerseListen::toggleNotes()
         QPointer<KjvVerseListen> self(this);
         const VersePlan plan = m_plan;
         m_notes = QStringList{}; // the credits show at once; the remarks join them
-        m_audio.timing(plan.set, plan.bookCode, plan.chapter, &m_state.readingAudioStore(),
-                       [self, asked, plan](AudioResult<TimingPtr> result) {
-                           if (!self || self->m_asked != asked)
-                               return;
-                           QStringList keys;
-                           if (result && result.value() && !plan.parts.isEmpty())
-                               if (const std::optional<TimedVerse> verse =
-                                       result.value()->verse(plan.parts.first().verse))
-                                   keys = kjvVerseNoteKeys(*verse);
-                           self->m_notes = keys;
-                           self->follow();
-                       });
+        m_audio.timing(
+            plan.set, plan.bookCode, plan.chapter, &m_store, [self, asked, plan](AudioResult<TimingPtr> result) {
+                if (!self || self->m_asked != asked)
+                    return;
+                QStringList keys;
+                if (result && result.value() && !plan.parts.isEmpty())
+                    if (const std::optional<TimedVerse> verse = result.value()->verse(plan.parts.first().verse))
+                        keys = kjvVerseNoteKeys(*verse);
+                self->m_notes = keys;
+                self->follow();
+            });
     }
     follow();
 }

@@ -17,8 +17,10 @@ class QToolButton;
 
 namespace qf {
 
-class AppState;
+class DatabaseKeeper;
+class IoReadingAudioStore;
 class KjvInfoPanel;
+class StateServices;
 class VerseAudio;
 
 class KjvVerseListen : public QWidget
@@ -26,7 +28,10 @@ class KjvVerseListen : public QWidget
     Q_OBJECT
 
 public:
-    KjvVerseListen(AppState& state, VerseAudio& audio, VersePlan plan, QWidget* parent = nullptr);
+    // `databases` for the English edition's note in the credits; `store`: the recorded chapters on
+    // the device, played from first and read for the remarks.
+    KjvVerseListen(const StateServices& texts, const DatabaseKeeper& databases, IoReadingAudioStore& store,
+                   VerseAudio& audio, VersePlan plan, QWidget* parent = nullptr);
     // Stops the verse when it still sounds and clears its message.
     ~KjvVerseListen() override;
 
@@ -39,7 +44,9 @@ private:
     void toggleNotes();
     void leave();
 
-    AppState& m_state;
+    const StateServices& m_texts;
+    const DatabaseKeeper& m_databases;
+    IoReadingAudioStore& m_store;
     VerseAudio& m_audio;
     VersePlan m_plan;
     bool m_showNotes = false;

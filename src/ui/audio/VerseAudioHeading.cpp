@@ -9,7 +9,7 @@
 #include "data/audio/playback/VerseAudio.h"
 #include "data/audio/reading/IoReadingAudioStore.h"
 #include "platform/net/SiteAddresses.h"
-#include "state/AppState.h"
+#include "state/StateServices.h"
 #include "ui/audio/AudioButtons.h"
 #include "ui/audio/AudioIcons.h"
 #include "ui/audio/VersePlanPlay.h"
@@ -22,11 +22,12 @@ using namespace Qt::StringLiterals;
 
 namespace qf {
 
-VerseAudioHeading::VerseAudioHeading(AppState& state, VerseAudio& audio, QWidget* parent)
-    : QWidget(parent), m_state(state), m_audio(audio), m_title(new QLabel(this)),
-      m_unavailable(smallText(state.t(u"js.audio_unavailable"_s), u"verse-audio-unavailable"_s, this)),
+VerseAudioHeading::VerseAudioHeading(const StateServices& texts, IoReadingAudioStore& store, VerseAudio& audio,
+                                     QWidget* parent)
+    : QWidget(parent), m_texts(texts), m_store(store), m_audio(audio), m_title(new QLabel(this)),
+      m_unavailable(smallText(texts.t(u"js.audio_unavailable"_s), u"verse-audio-unavailable"_s, this)),
       m_play(outlinedButton(u"verse-audio-play"_s, this)),
-      m_info(compactButton(QIcon(), state.t(u"js.audio_credit"_s), u"verse-audio-info"_s, this)),
+      m_info(compactButton(QIcon(), texts.t(u"js.audio_credit"_s), u"verse-audio-info"_s, this)),
       m_message(smallText(QString(), u"verse-audio-message"_s, this)), m_box(new QFrame(this))
 {
     setObjectName(u"verse-audio-heading"_s);
@@ -101,16 +102,16 @@ void VerseAudioHeading::follow()
     const auto published = m_audio.state();
     const QString key = m_plan->key();
     const ThemeColors& colours = colorsOf(this);
-    m_play->setProperty("word", showPlayButton(m_play, m_state, *published, key, colours.primary));
+    m_play->setProperty("word", showPlayButton(m_play, m_texts, *published, key, colours.primary));
     m_info->setIcon(audioIcon(m_notesOpen ? AudioIcon::InfoFilled : AudioIcon::Info, colours.primary, 20));
-    showAudioMessage(m_message, m_state, *published, key);
+    showAudioMessage(m_message, m_texts, *published, key);
     m_box->setVisible(m_notesOpen);
     if (m_notesOpen && !m_panel) {
         AudioInfoPanel::Setup setup;
         setup.set = m_plan->set;
         setup.place = AudioInfoPlace::Verse;
         setup.contact = builtInContactAddress();
-        m_panel = new AudioInfoPanel(m_state, setup, m_box);
+        m_panel = new AudioInfoPanel(m_texts, setup, m_box);
         m_box->layout()->addWidget(m_panel);
     }
     if (m_panel)
@@ -121,7 +122,7 @@ void VerseAudioHeading::press()
 {
     if (!m_plan || m_plan->missing)
         return;
-    pressPlay(m_state, m_audio, *m_plan);
+    pressPlay(m_store, m_audio, *m_plan);
 }
 
 void VerseAudioHeading::toggleNotes()
@@ -132,7 +133,7 @@ void VerseAudioHeading::toggleNotes()
     if (m_notesOpen && !m_notes) {
         const int asked = ++m_notesAsked;
         QPointer<VerseAudioHeading> self(this);
-        m_audio.noteKeys(*m_plan, &m_state.readingAudioStore(), [self, asked](QStringList keys) {
+        m_audio.noteKeys(*m_plan, &m_store, [self, asked](QStringList keys) {
             if (!self || self->m_notesAsked != asked)
                 return;
             self->m_notes = std::move(keys);

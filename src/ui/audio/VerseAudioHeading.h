@@ -19,8 +19,9 @@ class QToolButton;
 
 namespace qf {
 
-class AppState;
 class AudioInfoPanel;
+class IoReadingAudioStore;
+class StateServices;
 class VerseAudio;
 
 class VerseAudioHeading : public QWidget
@@ -28,7 +29,9 @@ class VerseAudioHeading : public QWidget
     Q_OBJECT
 
 public:
-    VerseAudioHeading(AppState& state, VerseAudio& audio, QWidget* parent = nullptr);
+    // `store`: the recorded chapters on the device, played from first and read for the notes.
+    VerseAudioHeading(const StateServices& texts, IoReadingAudioStore& store, VerseAudio& audio,
+                      QWidget* parent = nullptr);
     // Stops this verse when it still sounds and clears its message.
     ~VerseAudioHeading() override;
 
@@ -43,7 +46,8 @@ private:
     void toggleNotes();
     void leave();
 
-    AppState& m_state;
+    const StateServices& m_texts;
+    IoReadingAudioStore& m_store;
     VerseAudio& m_audio;
     std::optional<VersePlan> m_plan;
     bool m_notesOpen = false;

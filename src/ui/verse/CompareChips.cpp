@@ -8,7 +8,6 @@
 #include "data/records/TaggedText.h"
 #include "data/scripture/LangDb.h"
 #include "data/scripture/RefLabels.h"
-#include "state/AppState.h"
 #include "state/packs/DatabaseKeeper.h"
 #include "state/texts/EditionLabels.h"
 #include "ui/shell/Theme.h"
@@ -19,9 +18,10 @@ using namespace Qt::StringLiterals;
 
 namespace qf {
 
-CompareChips::CompareChips(AppState& state, std::function<void(const QString& lang, const Ref& kjv)> onOpen,
-                           QWidget* parent)
-    : QWidget(parent), m_state(state), m_onOpen(std::move(onOpen)), m_column(new QVBoxLayout(this))
+CompareChips::CompareChips(DatabaseKeeper& databases, EditionLabels& labels,
+                           std::function<void(const QString& lang, const Ref& kjv)> onOpen, QWidget* parent)
+    : QWidget(parent), m_databases(databases), m_labels(labels), m_onOpen(std::move(onOpen)),
+      m_column(new QVBoxLayout(this))
 {
     setObjectName(u"compare"_s);
     m_column->setContentsMargins(spacing::page, spacing::page, spacing::page, spacing::page);
@@ -38,7 +38,7 @@ void CompareChips::show(const Unit& unit, const QStringList& langs)
 void CompareChips::build()
 {
     clearLayout(m_column);
-    const DatabaseKeeper& keeper = m_state.databases();
+    const DatabaseKeeper& keeper = m_databases;
     const QStringList closed = keeper.closedLangs();
     QStringList waiting;
     QList<std::pair<QString, QList<Unit>>> withText;
@@ -76,11 +76,11 @@ void CompareChips::build()
         row->layout()->addWidget(chip);
     }
     for (const QString& code : waiting) {
-        QPushButton* chip = makeChip(m_state.labels().langVersion(code), true, false, row);
+        QPushButton* chip = makeChip(m_labels.langVersion(code), true, false, row);
         chip->setObjectName(u"compare-chip-"_s + code);
         connect(chip, &QPushButton::clicked, this, [this, code] {
             QPointer<CompareChips> self(this);
-            m_state.databases().ensureOpen(code);
+            m_databases.ensureOpen(code);
             if (!self)
                 return;
             m_chosen.insert(code);

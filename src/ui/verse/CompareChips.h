@@ -14,7 +14,8 @@ class QVBoxLayout;
 
 namespace qf {
 
-class AppState;
+class DatabaseKeeper;
+class EditionLabels;
 
 class CompareChips : public QWidget
 {
@@ -22,8 +23,8 @@ class CompareChips : public QWidget
 
 public:
     // `onOpen` closes the page and opens the reader in that language at the King James verse.
-    CompareChips(AppState& state, std::function<void(const QString& lang, const Ref& kjv)> onOpen,
-                 QWidget* parent = nullptr);
+    CompareChips(DatabaseKeeper& databases, EditionLabels& labels,
+                 std::function<void(const QString& lang, const Ref& kjv)> onOpen, QWidget* parent = nullptr);
 
     // Shows `unit` with these languages (sorted), keeping the chosen ones.
     void show(const Unit& unit, const QStringList& langs);
@@ -32,7 +33,8 @@ public:
 private:
     void build();
 
-    AppState& m_state;
+    DatabaseKeeper& m_databases;
+    EditionLabels& m_labels;
     std::function<void(const QString&, const Ref&)> m_onOpen;
     Unit m_unit;
     QStringList m_langs;

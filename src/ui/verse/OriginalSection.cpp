@@ -8,7 +8,7 @@
 #include "data/audio/playback/VerseAudio.h"
 #include "data/scripture/CoreDb.h"
 #include "data/scripture/LangDb.h"
-#include "state/AppState.h"
+#include "state/StateServices.h"
 #include "state/packs/CoreLink.h"
 #include "state/packs/DatabaseKeeper.h"
 #include "ui/audio/VerseAudioPlans.h"
@@ -87,10 +87,11 @@ QColor verseLitColor(const QWidget* widget)
     return colorsOf(widget).readAloud;
 }
 
-QWidget* originalSection(QWidget* parent, AppState& state, LangDb& db, const Unit& unit, const QSet<QString>& favorites,
+QWidget* originalSection(QWidget* parent, const StateServices& texts, const DatabaseKeeper& databases, LangDb& db,
+                         const Unit& unit, const QSet<QString>& favorites,
                          std::function<void(const QStringList& ids, const OrigWord& row)> onWords, VerseAudio* audio)
 {
-    CoreDb* core = state.databases().core() ? state.databases().core()->reader() : nullptr;
+    CoreDb* core = databases.core() ? databases.core()->reader() : nullptr;
     const QList<OrigWord> rows = core ? originalRowsOf(*core, db, unit) : QList<OrigWord>{};
     if (rows.isEmpty()) {
         auto* none = new QWidget(parent);
@@ -129,10 +130,10 @@ QWidget* originalSection(QWidget* parent, AppState& state, LangDb& db, const Uni
         big.setPointSizeF(big.pointSizeF() * 1.5);
         text->setFont(big);
         row->addWidget(text, 1);
-        QToolButton* copy = makeCopyButton(state.t(u"app.copy_original"_s), line);
+        QToolButton* copy = makeCopyButton(texts.t(u"app.copy_original"_s), line);
         copy->setObjectName(u"orig-running-copy"_s);
         QObject::connect(copy, &QToolButton::clicked, line,
-                         [line, &state, running] { copyBlock(line, state, running); });
+                         [line, &texts, running] { copyBlock(line, texts, running); });
         row->addWidget(copy, 0, Qt::AlignTop);
         column->addWidget(line);
     }
@@ -145,7 +146,7 @@ QWidget* originalSection(QWidget* parent, AppState& state, LangDb& db, const Uni
             auto* line = new QWidget(list);
             auto* inner = new QVBoxLayout(line);
             inner->setContentsMargins(spacing::page, spacing::small, spacing::page, spacing::small);
-            QLabel* title = makeSmallTitle(state.t(u"section.superscription"_s), line);
+            QLabel* title = makeSmallTitle(texts.t(u"section.superscription"_s), line);
             inner->addWidget(title);
             QLabel* text = plainLabel(word.text, line);
             text->setLayoutDirection(Qt::RightToLeft);
@@ -171,11 +172,11 @@ QWidget* originalSection(QWidget* parent, AppState& state, LangDb& db, const Uni
         big.setPointSizeF(big.pointSizeF() * 1.25);
         original->setFont(big);
         row->addWidget(original);
-        auto* texts = new QVBoxLayout;
-        texts->setSpacing(2);
+        auto* wording = new QVBoxLayout;
+        wording->setSpacing(2);
         const QString rendering = originalRowRendering(db, unit.ref, word);
         QLabel* title = plainLabel(english ? word.gloss : (rendering.isEmpty() ? u"—"_s : rendering), line);
-        texts->addWidget(title);
+        wording->addWidget(title);
         QStringList parts{word.translit};
         if (!english)
             parts.append(word.gloss);
@@ -185,8 +186,8 @@ QWidget* originalSection(QWidget* parent, AppState& state, LangDb& db, const Uni
         QPalette palette = subtitle->palette();
         palette.setColor(QPalette::WindowText, colours.onSurfaceVariant);
         subtitle->setPalette(palette);
-        texts->addWidget(subtitle);
-        row->addLayout(texts, 1);
+        wording->addWidget(subtitle);
+        row->addLayout(wording, 1);
         if (!ids.isEmpty())
             row->addWidget(strongsIdsText(ids, favorites, line));
         column->addWidget(line);

@@ -27,14 +27,14 @@ constexpr int kBodyWidth = 480;
 
 } // namespace
 
-QString refPreviewTitle(AppState& state, LangDb& db, const Ref& ref, const std::optional<Ref>& last)
+QString refPreviewTitle(const StateServices& texts, LangDb& db, const Ref& ref, const std::optional<Ref>& last)
 {
     QString label;
     if (!last) {
         label = db.labels().kjvRangeLabel(ref, 0);
     } else {
-        label = db.labels().spanLabel(ref, *last, [&state](const QString& from, const QString& to) {
-            return state.t(u"app.range_across"_s, TextParams{{u"from"_s, from}, {u"to"_s, to}});
+        label = db.labels().spanLabel(ref, *last, [&texts](const QString& from, const QString& to) {
+            return texts.t(u"app.range_across"_s, TextParams{{u"from"_s, from}, {u"to"_s, to}});
         });
     }
     return label + u"  ("_s + db.versionOf(ref.book) + u')';

@@ -13,9 +13,10 @@ namespace qf {
 
 class AppState;
 class LangDb;
+class StateServices;
 
 // "label  (version)": the reference alone, or the span with "app.range_across" across books.
-QString refPreviewTitle(AppState& state, LangDb& db, const Ref& ref, const std::optional<Ref>& last);
+QString refPreviewTitle(const StateServices& texts, LangDb& db, const Ref& ref, const std::optional<Ref>& last);
 
 // Opens the dialog (key "ref-preview") over the window of `context` and returns at once. The
 // edition is `lang` when open, else the primary one.

@@ -17,9 +17,10 @@
 #include "state/AppState.h"
 #include "state/packs/Packs.h"
 #include "state/reading/Reading.h"
+#include "ui/shell/Openers.h"
 #include "ui/shell/PageBar.h"
+#include "ui/shell/StateOpeners.h"
 #include "ui/shell/Theme.h"
-#include "ui/verse/RefPreview.h"
 #include "ui/verse/VerseRefs.h"
 
 using namespace Qt::StringLiterals;
@@ -182,11 +183,11 @@ private:
 
 } // namespace
 
-VerseListScreen::VerseListScreen(AppState& state, QString title, QString lang, Loader load,
+VerseListScreen::VerseListScreen(const VerseListSources& sources, QString title, QString lang, Loader load,
                                  std::optional<QString> strongs, std::optional<int> anchorBook, QWidget* parent)
-    : QWidget(parent), m_state(state), m_title(std::move(title)), m_lang(std::move(lang)), m_load(std::move(load)),
-      m_strongs(std::move(strongs)), m_anchorBook(anchorBook), m_bar(new PageBar(state, {}, this)),
-      m_list(new QListView(this))
+    : QWidget(parent), m_databases(sources.databases), m_reading(sources.reading), m_openers(sources.openers),
+      m_title(std::move(title)), m_lang(std::move(lang)), m_load(std::move(load)), m_strongs(std::move(strongs)),
+      m_anchorBook(anchorBook), m_bar(new PageBar(sources.texts, {}, this)), m_list(new QListView(this))
 {
     setObjectName(u"verse-list-page"_s);
     auto* column = new QVBoxLayout(this);
@@ -217,21 +218,32 @@ VerseListScreen::VerseListScreen(AppState& state, QString title, QString lang, L
         const Unit& unit = m_units.at(index.row());
         // A unit that covers no King James verse has nothing to preview.
         if (!unit.kjv.isEmpty())
-            showRefPreview(this, m_state, unit.kjv.first(), m_lang);
+            m_openers.showRefPreview(this, unit.kjv.first(), m_lang, std::nullopt);
     });
     // The rows come from the open editions and the core.
     const auto again = [this] {
         if (m_built)
             rebuild();
     };
-    connect(&m_state.packs(), &Packs::packsChanged, this, again);
-    connect(&m_state.reading(), &Reading::languagesChanged, this, again);
+    connect(&sources.packs, &Packs::packsChanged, this, again);
+    connect(&sources.reading, &Reading::languagesChanged, this, again);
+}
+
+VerseListScreen::VerseListScreen(AppState& state, QString title, QString lang, Loader load,
+                                 std::optional<QString> strongs, std::optional<int> anchorBook, QWidget* parent)
+    : VerseListScreen(VerseListSources{.texts = state,
+                                       .databases = state.databases(),
+                                       .reading = state.reading(),
+                                       .packs = state.packs(),
+                                       .openers = StateOpeners::of(state)},
+                      std::move(title), std::move(lang), std::move(load), std::move(strongs), anchorBook, parent)
+{
 }
 
 void VerseListScreen::rebuild()
 {
     m_built = true;
-    LangDb* db = editionFor(m_state, m_lang);
+    LangDb* db = editionFor(m_databases, m_reading, m_lang);
     m_units = m_load ? m_load() : QList<Unit>{};
     m_bar->setTitle(m_title + u"  ("_s + QString::number(m_units.size()) + u')');
     QList<Row> rows;

@@ -16,7 +16,24 @@ class QListView;
 namespace qf {
 
 class AppState;
+class DatabaseKeeper;
+class Openers;
 class PageBar;
+class Packs;
+class Reading;
+class StateServices;
+
+// What the list reads: its edition, the texts of its bar, and the preview a row opens.
+struct VerseListSources
+{
+    const StateServices& texts;
+    const DatabaseKeeper& databases;
+    // Also for its languagesChanged: the rows come from the open editions.
+    const Reading& reading;
+    // Only its packsChanged.
+    const Packs& packs;
+    Openers& openers;
+};
 
 class VerseListScreen : public QWidget
 {
@@ -27,6 +44,10 @@ public:
 
     // `load` is called on every rebuild; `strongs` marks its words; `anchorBook` is where it opens.
     // Shows nothing before the first rebuild(); loads again when the open packs change.
+    VerseListScreen(const VerseListSources& sources, QString title, QString lang, Loader load,
+                    std::optional<QString> strongs = std::nullopt, std::optional<int> anchorBook = std::nullopt,
+                    QWidget* parent = nullptr);
+    // For callers not yet given the parts.
     VerseListScreen(AppState& state, QString title, QString lang, Loader load,
                     std::optional<QString> strongs = std::nullopt, std::optional<int> anchorBook = std::nullopt,
                     QWidget* parent = nullptr);
@@ -47,7 +68,9 @@ public:
 private:
     void scrollToAnchor(int row);
 
-    AppState& m_state;
+    const DatabaseKeeper& m_databases;
+    const Reading& m_reading;
+    Openers& m_openers;
     QString m_title;
     QString m_lang;
     Loader m_load;

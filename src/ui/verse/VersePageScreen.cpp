@@ -12,41 +12,39 @@
 #include <QVBoxLayout>
 
 #include "data/audio/playback/VerseAudio.h"
+#include "data/audio/reading/IoReadingAudioStore.h"
 #include "data/quote/CopyFormat.h"
 #include "data/scripture/CoreDb.h"
 #include "data/scripture/EditionLexicon.h"
 #include "data/scripture/LangDb.h"
 #include "data/scripture/RefLabels.h"
+#include "data/user/MirrorFields.h"
 #include "platform/Guarded.h"
 #include "platform/host/Clipboard.h"
-#include "state/AppState.h"
 #include "state/StartSequence.h"
+#include "state/StateServices.h"
 #include "state/bookmarks/Bookmarks.h"
 #include "state/bookmarks/Tags.h"
 #include "state/history/History.h"
-#include "state/notes/Notes.h"
 #include "state/packs/CoreLink.h"
 #include "state/packs/DatabaseKeeper.h"
 #include "state/packs/PackFonts.h"
 #include "state/packs/Packs.h"
 #include "state/reading/Reading.h"
 #include "state/settings/Settings.h"
+#include "state/texts/EditionLabels.h"
 #include "ui/audio/KjvListening.h"
 #include "ui/audio/KjvLitVerse.h"
 #include "ui/audio/KjvVerseListen.h"
 #include "ui/audio/VerseAudioHeading.h"
 #include "ui/audio/VerseAudioPlans.h"
-#include "ui/notes/NotesTab.h"
-#include "ui/original/OlOpeners.h"
-#include "ui/original/wordstudy/NoStrongsView.h"
-#include "ui/original/wordstudy/StrongsView.h"
 #include "ui/pickers/BookPicker.h"
 #include "ui/pickers/PlaceTrail.h"
-#include "ui/reader/marks/FavoriteStar.h"
 #include "ui/reader/text/StrongsLabel.h"
 #include "ui/reader/text/VerseSpans.h"
 #include "ui/reader/toolbar/ReaderIcons.h"
 #include "ui/shell/Messenger.h"
+#include "ui/shell/Openers.h"
 #include "ui/shell/PageBar.h"
 #include "ui/shell/PageStack.h"
 #include "ui/shell/Theme.h"
@@ -95,17 +93,17 @@ QToolButton* barButton(const QIcon& icon, const QString& tooltip, const QString&
     return button;
 }
 
-ReaderLook lookFor(QWidget* widget, AppState& state, LangDb& db, double fontSize)
+ReaderLook lookFor(QWidget* widget, const VersePageSources& sources, LangDb& db, double fontSize)
 {
     const ThemeColors& colours = colorsOf(widget);
     ReaderLook look;
     look.fontSize = fontSize;
     look.bible = widget->font();
-    look.bible.setFamilies(state.fonts().fontsFor(db.lang()) + widget->font().families());
+    look.bible.setFamilies(sources.fonts.fontsFor(db.lang()) + widget->font().families());
     look.bible.setPixelSize(std::max(1, int(std::lround(fontSize))));
     look.label = widget->font();
     look.primary = db.lang();
-    look.tagMarks = state.tagMarks();
+    look.tagMarks = sources.fields.tagMarks;
     look.text = colours.onSurface;
     look.muted = colours.onSurfaceVariant;
     look.outline = colours.outline;
@@ -118,7 +116,8 @@ ReaderLook lookFor(QWidget* widget, AppState& state, LangDb& db, double fontSize
     look.litFill = colours.readAloud;
     look.gold = colours.gold;
     look.editionMark = colours.editionMark;
-    look.t = [&state](const QString& key) { return state.t(key); };
+    const StateServices* texts = &sources.texts;
+    look.t = [texts](const QString& key) { return texts->t(key); };
     return look;
 }
 
@@ -129,9 +128,10 @@ bool VersePageScreen::trailBeside(const QSize& window)
     return window.width() >= 600 && window.height() < 500;
 }
 
-VersePageScreen::VersePageScreen(AppState& state, QString lang, Unit unit, QWidget* parent, VerseAudio* audio)
-    : QWidget(parent), m_state(state), m_lang(std::move(lang)), m_unit(std::move(unit)),
-      m_bar(new PageBar(state, {}, this)), m_barRow(new QWidget(m_bar)), m_strip(new QWidget(this)),
+VersePageScreen::VersePageScreen(const VersePageSources& sources, Openers& openers, QString lang, Unit unit,
+                                 QWidget* parent, VerseAudio* audio)
+    : QWidget(parent), m_sources(sources), m_openers(openers), m_lang(std::move(lang)), m_unit(std::move(unit)),
+      m_bar(new PageBar(sources.texts, {}, this)), m_barRow(new QWidget(m_bar)), m_strip(new QWidget(this)),
       m_scroll(new QScrollArea(this)), m_audio(audio ? *audio : VerseAudio::instance())
 {
     setObjectName(u"verse-page"_s);
@@ -160,20 +160,20 @@ VersePageScreen::VersePageScreen(AppState& state, QString lang, Unit unit, QWidg
 
 void VersePageScreen::followSignals()
 {
-    // What the page shows: the packs and the core, the other languages, the look settings, the
-    // marks and the notes. Its own steps and a word tap elsewhere are none of these.
+    // What the page shows: the packs and the core, the other languages, the look settings and the
+    // marks. Its own steps and a word tap elsewhere are none of these; the notes follow their own
+    // changes.
     const auto again = [this] {
         if (m_built)
             rebuild();
     };
-    connect(&m_state.packs(), &Packs::packsChanged, this, again);
-    connect(&m_state.start(), &StartSequence::startChanged, this, again);
-    connect(&m_state.reading(), &Reading::languagesChanged, this, again);
-    connect(&m_state.tags(), &Tags::tagsChanged, this, again);
-    connect(&m_state.bookmarks(), &Bookmarks::bookmarksChanged, this, again);
-    connect(&m_state.notes(), &Notes::notesChanged, this, again);
-    connect(&m_state.notes(), &Notes::commentsChanged, this, again);
-    connect(&m_state.settings(), &Settings::settingChanged, this, [again](Setting key) {
+    connect(&m_sources.packs, &Packs::packsChanged, this, again);
+    if (m_sources.start)
+        connect(m_sources.start, &StartSequence::startChanged, this, again);
+    connect(&m_sources.reading, &Reading::languagesChanged, this, again);
+    connect(&m_sources.tags, &Tags::tagsChanged, this, again);
+    connect(&m_sources.bookmarks, &Bookmarks::bookmarksChanged, this, again);
+    connect(&m_sources.settings, &Settings::settingChanged, this, [again](Setting key) {
         static constexpr Setting shown[] = {Setting::Theme,      Setting::TextScale,   Setting::TagMarks,
                                             Setting::RedLetters, Setting::CharForms,   Setting::OlTranslit,
                                             Setting::OlGloss,    Setting::OlHighlight, Setting::FavoritesInStar,
@@ -185,20 +185,29 @@ void VersePageScreen::followSignals()
 
 VersePageScreen::~VersePageScreen()
 {
-    // The kept controls stop what they play while the state they read still stands.
+    // The kept controls stop what they play while the parts they read still stand.
     delete m_kjvListen;
     delete m_audioHeading;
 }
 
+LangDb* VersePageScreen::edition() const
+{
+    return editionFor(m_sources.databases, m_sources.reading, m_lang);
+}
+
 void VersePageScreen::rebuild()
 {
-    AppState& state = m_state;
     m_built = true;
-    LangDb* db = editionFor(state, m_lang);
-    const bool coreOpen = state.databases().core() && state.databases().core()->reader();
+    LangDb* db = edition();
+    const bool coreOpen = m_sources.databases.core() && m_sources.databases.core()->reader();
     if (!db || !coreOpen) {
         if (!m_waiting) {
-            m_waiting = new CoreWaiting(state, true, this);
+            m_waiting = new CoreWaiting(CoreWaitingSources{.texts = m_sources.texts,
+                                                           .databases = m_sources.databases,
+                                                           .packs = m_sources.packs,
+                                                           .reading = m_sources.reading,
+                                                           .start = m_sources.start},
+                                        true, this);
             layout()->addWidget(m_waiting);
         }
         m_bar->hide();
@@ -214,8 +223,8 @@ void VersePageScreen::rebuild()
         m_scroll->show();
     }
     guarded(u"verse page"_s, [&] {
-        buildBar(state, *db);
-        buildBody(state, *db);
+        buildBar(*db);
+        buildBody(*db);
     });
 }
 
@@ -223,14 +232,14 @@ void VersePageScreen::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     if (m_built && trailBeside(window()->size()) != m_beside && !m_waiting) {
-        AppState& state = m_state;
-        if (LangDb* db = editionFor(state, m_lang))
-            guarded(u"verse page bar"_s, [&] { buildBar(state, *db); });
+        if (LangDb* db = edition())
+            guarded(u"verse page bar"_s, [&] { buildBar(*db); });
     }
 }
 
-void VersePageScreen::buildBar(AppState& state, LangDb& db)
+void VersePageScreen::buildBar(LangDb& db)
 {
+    const StateServices& texts = m_sources.texts;
     clearLayout(m_barRow->layout());
     clearLayout(m_strip->layout());
     const bool typing = typingOnShortScreen(this);
@@ -252,21 +261,23 @@ void VersePageScreen::buildBar(AppState& state, LangDb& db)
     version->setFont(small);
     if (m_beside) {
         row->addWidget(version, 1);
-        row->addWidget(buildTrail(state, db, m_barRow), 4);
+        row->addWidget(buildTrail(db, m_barRow), 4);
     } else {
         row->addWidget(version, 1);
-        m_strip->layout()->addWidget(buildTrail(state, db, m_strip));
+        m_strip->layout()->addWidget(buildTrail(db, m_strip));
     }
 
-    const qint64 starId = state.tags().starId();
-    const VerseSheetMarks marks = state.tags().verseMarks(db, m_unit);
-    const bool starred = state.tags().open() && marks.tagIds.contains(starId);
+    Tags& tags = m_sources.tags;
+    const qint64 starId = tags.starId();
+    const VerseSheetMarks marks = tags.verseMarks(db, m_unit);
+    const bool starred = tags.open() && marks.tagIds.contains(starId);
     QToolButton* star = barButton(starred ? readerIcon(ReaderIcon::StarFilled, colours.gold)
                                           : readerIcon(ReaderIcon::Star, colours.onSurface),
-                                  state.t(u"app.star"_s), u"verse-star"_s, m_barRow);
-    connect(star, &QToolButton::clicked, this, [this, &state, starId, starred] {
-        if (LangDb* edition = editionFor(state, m_lang))
-            guarded(u"verse star"_s, [&] { toggleVerseMark(this, state, *edition, m_unit, starId, !starred); });
+                                  texts.t(u"app.star"_s), u"verse-star"_s, m_barRow);
+    connect(star, &QToolButton::clicked, this, [this, starId, starred] {
+        if (LangDb* shown = edition())
+            guarded(u"verse star"_s,
+                    [&] { toggleVerseMark(this, m_sources.tags, m_sources.texts, *shown, m_unit, starId, !starred); });
         rebuild();
     });
     row->addWidget(star);
@@ -279,31 +290,33 @@ void VersePageScreen::buildBar(AppState& state, LangDb& db)
         badge->setPalette(outline);
         row->addWidget(badge);
     }
-    QToolButton* copy = barButton(copyIcon(colours.onSurface, 24), state.t(u"app.copy"_s), u"verse-copy"_s, m_barRow);
-    connect(copy, &QToolButton::clicked, this, [this, &state] {
-        if (LangDb* edition = editionFor(state, m_lang))
-            guarded(u"verse copy"_s, [&] { copyVerse(state, *edition); });
+    QToolButton* copy = barButton(copyIcon(colours.onSurface, 24), texts.t(u"app.copy"_s), u"verse-copy"_s, m_barRow);
+    connect(copy, &QToolButton::clicked, this, [this] {
+        if (LangDb* shown = edition())
+            guarded(u"verse copy"_s, [&] { copyVerse(*shown); });
     });
     row->addWidget(copy);
-    QToolButton* previous = barButton(readerIcon(ReaderIcon::Back, colours.onSurface), state.t(u"app.prev_verse"_s),
+    QToolButton* previous = barButton(readerIcon(ReaderIcon::Back, colours.onSurface), texts.t(u"app.prev_verse"_s),
                                       u"verse-prev"_s, m_barRow);
     previous->setEnabled(db.unitBySeq(m_unit.seq - 1).has_value());
     connect(previous, &QToolButton::clicked, this, [this] { step(-1); });
     row->addWidget(previous);
-    QToolButton* next = barButton(readerIcon(ReaderIcon::Forward, colours.onSurface), state.t(u"app.next_verse"_s),
+    QToolButton* next = barButton(readerIcon(ReaderIcon::Forward, colours.onSurface), texts.t(u"app.next_verse"_s),
                                   u"verse-next"_s, m_barRow);
     next->setEnabled(db.unitBySeq(m_unit.seq + 1).has_value());
     connect(next, &QToolButton::clicked, this, [this] { step(1); });
     row->addWidget(next);
 }
 
-QWidget* VersePageScreen::buildTrail(AppState& state, LangDb& db, QWidget* parent)
+QWidget* VersePageScreen::buildTrail(LangDb& db, QWidget* parent)
 {
+    const StateServices& texts = m_sources.texts;
+    const double scale = m_sources.fields.textScale;
     QFont font = this->font();
-    font.setPixelSize(std::max(1, int(std::lround(kTrailFontSize * state.textScale()))));
+    font.setPixelSize(std::max(1, int(std::lround(kTrailFontSize * scale))));
     font.setWeight(QFont::Medium);
     TrailMeasure measure;
-    measure.scale = state.textScale();
+    measure.scale = scale;
     const double room = m_beside ? std::max(0.0, width() * 0.6) : std::max(0.0, width() - 2.0 * spacing::page);
     const double numbers = PlaceTrail::numbersExtentFor(measure, font);
     const double bookBox = std::max(0.0, std::min(PlaceTrail::bookBoxFor(measure, font), room - numbers));
@@ -311,8 +324,8 @@ QWidget* VersePageScreen::buildTrail(AppState& state, LangDb& db, QWidget* paren
     const QString name = db.names().value(book);
     const TrailFit fit =
         PlaceTrail::fitBook(measure, name, db.altNames().value(book), db.abbrevs().value(book, name), font, bookBox);
-    const auto pickAt = [this, &state](PickerLevel level) {
-        return [this, &state, level] {
+    const auto pickAt = [this](PickerLevel level) {
+        return [this, level] {
             BookPickerOptions options;
             options.langCode = m_lang;
             options.place = m_unit.ref;
@@ -321,16 +334,16 @@ QWidget* VersePageScreen::buildTrail(AppState& state, LangDb& db, QWidget* paren
                 if (self)
                     self->pick(b, c, v);
             };
-            showBookPicker(this, state, level, options);
+            m_openers.showBookPicker(this, level, options);
         };
     };
-    TrailPiece bookPiece{fit.label, pickAt(PickerLevel::Book), u"verse-trail-book"_s, state.t(u"app.pick_book"_s)};
+    TrailPiece bookPiece{fit.label, pickAt(PickerLevel::Book), u"verse-trail-book"_s, texts.t(u"app.pick_book"_s)};
     bookPiece.isBook = true;
     bookPiece.fontScale = fit.scale;
     TrailPiece chapterPiece{QString::number(m_unit.ref.chapter), pickAt(PickerLevel::Chapter), u"verse-trail-chapter"_s,
-                            state.t(u"app.pick_chapter"_s)};
+                            texts.t(u"app.pick_chapter"_s)};
     TrailPiece versePiece{QString::number(m_unit.ref.verse), pickAt(PickerLevel::Verse), u"verse-trail-verse"_s,
-                          state.t(u"app.pick_verse"_s)};
+                          texts.t(u"app.pick_verse"_s)};
     versePiece.colonBefore = true;
     PlaceTrail::Look look;
     look.font = font;
@@ -342,8 +355,10 @@ QWidget* VersePageScreen::buildTrail(AppState& state, LangDb& db, QWidget* paren
     return trail;
 }
 
-void VersePageScreen::buildBody(AppState& state, LangDb& db)
+void VersePageScreen::buildBody(LangDb& db)
 {
+    const VersePageSources& sources = m_sources;
+    const StateServices& texts = sources.texts;
     const int scrolled = m_scroll->verticalScrollBar()->value();
     const bool sameUnit = m_body && m_body->property("seq").toLongLong() == m_unit.seq;
     if (m_compare)
@@ -381,25 +396,25 @@ void VersePageScreen::buildBody(AppState& state, LangDb& db)
     column->setContentsMargins(spacing::page, spacing::small, spacing::page, spacing::wide);
     column->setSpacing(spacing::small);
 
-    const CoreDb& core = *state.databases().core()->reader();
+    const CoreDb& core = *sources.databases.core()->reader();
     const Book bookRecord = core.bookById().value(m_unit.ref.book);
     const bool oldTestament = bookRecord.testament == u"OT"_s;
-    const QSet<QString> favorites = favoriteStrongs(state);
-    const double fontSize = bibleFontSize(this, state.textScale());
-    const bool red = state.settings().redFor(m_lang);
+    const QSet<QString> favorites = sources.tags.favoriteKeys();
+    const double fontSize = bibleFontSize(this, sources.fields.textScale);
+    const bool red = sources.settings.redFor(m_lang);
     std::function<QString(const QString&)> forms;
     if (db.hasCharForms()) {
         LangDb* edition = &db;
-        const QString choice = charFormsText(state.charForms());
+        const QString choice = charFormsText(sources.fields.charForms);
         forms = [edition, choice](const QString& text) { return edition->forms(text, choice); };
     }
     const QString lang = m_lang;
     const Unit unit = m_unit;
-    const auto openStudy = [this, &state, lang, unit](const QStringList& numbers, const QString& word) {
-        showWordStudySheet(this, state, numbers, lang, word, unit.ref);
+    const auto openStudy = [this, lang, unit](const QStringList& numbers, const QString& word) {
+        m_openers.showWordStudySheet(this, numbers, lang, word, unit.ref, false, true, std::nullopt);
     };
-    const auto studyNumber = [&state, lang, openStudy](const QString& number) {
-        guarded(u"verse history"_s, [&] { state.history().recordStrongs(lang, number); });
+    const auto studyNumber = [history = &sources.history, lang, openStudy](const QString& number) {
+        guarded(u"verse history"_s, [&] { history->recordStrongs(lang, number); });
         openStudy({number}, number);
     };
 
@@ -410,23 +425,23 @@ void VersePageScreen::buildBody(AppState& state, LangDb& db)
         setup.lang = m_lang;
         setup.rtl = db.rtl();
         setup.wordJoin = db.wordJoin();
-        setup.tagMarks = state.tagMarks();
+        setup.tagMarks = sources.fields.tagMarks;
         setup.favorites = favorites;
         setup.redLetters = red;
         setup.forms = forms;
         setup.canPlainWord = true;
-        setup.editionMarks = editionMarkItems(m_unit, [&state](const QString& key) { return state.t(key); });
+        setup.editionMarks = editionMarkItems(m_unit, [&texts](const QString& key) { return texts.t(key); });
         if (m_unit.absent())
-            setup.absentLine = state.t(u"edlabel.absent_line"_s, TextParams{{u"ref"_s, absentRef(db, m_unit)}});
+            setup.absentLine = texts.t(u"edlabel.absent_line"_s, TextParams{{u"ref"_s, absentRef(db, m_unit)}});
         LangDb* edition = &db;
         auto* verse = new LoneVerse(
-            lookFor(this, state, db, fontSize), setup,
-            [this, &state, edition, lang, unit](int index, const Word& word, bool tagged) {
+            lookFor(this, sources, db, fontSize), setup,
+            [this, edition, lang, unit](int index, const Word& word, bool tagged) {
                 if (tagged)
-                    showWordStudySheet(this, state, word.tags, lang, tappedWordText(*edition, unit, index, word),
-                                       unit.ref);
+                    m_openers.showWordStudySheet(this, word.tags, lang, tappedWordText(*edition, unit, index, word),
+                                                 unit.ref, false, true, std::nullopt);
                 else
-                    showNoStrongsSheet(this, state, lang, unit, word.text);
+                    m_openers.showNoStrongsSheet(this, lang, unit, word.text);
             },
             m_body);
         column->addWidget(verse);
@@ -434,7 +449,7 @@ void VersePageScreen::buildBody(AppState& state, LangDb& db)
         new KjvLitVerse(m_audio, kjvPlan, m_unit, verse);
         if (kjvPlan) {
             if (!m_kjvListen)
-                m_kjvListen = new KjvVerseListen(state, m_audio, *kjvPlan);
+                m_kjvListen = new KjvVerseListen(texts, sources.databases, sources.readingAudio, m_audio, *kjvPlan);
             else
                 m_kjvListen->setPlan(*kjvPlan);
             m_kjvListen->setParent(m_body);
@@ -454,12 +469,12 @@ void VersePageScreen::buildBody(AppState& state, LangDb& db)
     }
 
     const QList<std::pair<QString, QString>> sections = {
-        {u"original"_s, state.t(oldTestament ? u"subsection.original_hebrew"_s : u"subsection.original_greek"_s)},
-        {u"strongs"_s, state.t(u"subsection.strongs_refs"_s)},
-        {u"xref"_s, state.t(u"subsection.cross_refs"_s)},
-        {u"topics"_s, state.t(u"breadcrumb.topics"_s)},
-        {u"notes"_s, state.t(u"section.discussion_insights"_s)},
-        {u"tags"_s, state.t(u"app.tags"_s)},
+        {u"original"_s, texts.t(oldTestament ? u"subsection.original_hebrew"_s : u"subsection.original_greek"_s)},
+        {u"strongs"_s, texts.t(u"subsection.strongs_refs"_s)},
+        {u"xref"_s, texts.t(u"subsection.cross_refs"_s)},
+        {u"topics"_s, texts.t(u"breadcrumb.topics"_s)},
+        {u"notes"_s, texts.t(u"section.discussion_insights"_s)},
+        {u"tags"_s, texts.t(u"app.tags"_s)},
     };
     const auto titleOf = [&sections](const QString& id) {
         for (const auto& [key, title] : sections)
@@ -490,13 +505,13 @@ void VersePageScreen::buildBody(AppState& state, LangDb& db)
         auto* line = new QWidget(m_body);
         auto* row = new QHBoxLayout(line);
         row->setContentsMargins(0, 0, 0, 0);
-        ReaderLook look = lookFor(this, state, db, fontSize * 0.95);
+        ReaderLook look = lookFor(this, sources, db, fontSize * 0.95);
         auto* strongs = new StrongsVerse(look, m_unit, db, forms, red, studyNumber, line);
         row->addWidget(strongs, 1);
-        QToolButton* copy = makeCopyButton(state.t(u"app.copy_with_numbers"_s), line);
+        QToolButton* copy = makeCopyButton(texts.t(u"app.copy_with_numbers"_s), line);
         copy->setObjectName(u"verse-strongs-copy"_s);
         const QString plain = StrongsVerse::plain(m_unit, db, forms);
-        connect(copy, &QToolButton::clicked, this, [this, &state, plain] { copyBlock(this, state, plain); });
+        connect(copy, &QToolButton::clicked, this, [this, plain] { copyBlock(this, m_sources.texts, plain); });
         row->addWidget(copy, 0, Qt::AlignTop);
         column->addWidget(line);
     }
@@ -504,9 +519,10 @@ void VersePageScreen::buildBody(AppState& state, LangDb& db)
     // Original words.
     {
         if (!m_audioHeading)
-            m_audioHeading = new VerseAudioHeading(state, m_audio);
-        const QList<OrigWord> rows = originalRowsOf(*state.databases().core()->reader(), db, m_unit);
-        m_audioHeading->setPlan(titleOf(u"original"_s), planForUnit(state, m_unit, rows));
+            m_audioHeading = new VerseAudioHeading(texts, sources.readingAudio, m_audio);
+        CoreDb& reader = *sources.databases.core()->reader();
+        const QList<OrigWord> rows = originalRowsOf(reader, db, m_unit);
+        m_audioHeading->setPlan(titleOf(u"original"_s), planForUnitOf(reader, m_unit, rows));
         m_audioHeading->setParent(m_body);
         QLabel* title = m_audioHeading->title();
         title->setObjectName(u"verse-heading-original"_s);
@@ -524,7 +540,7 @@ void VersePageScreen::buildBody(AppState& state, LangDb& db)
         m_audioHeading->show();
     }
     if (!m_unit.kjv.isEmpty()) {
-        auto* open = new QPushButton(state.t(u"app.ol_read_chapter"_s), m_body);
+        auto* open = new QPushButton(texts.t(u"app.ol_read_chapter"_s), m_body);
         open->setObjectName(u"verse-ol-open"_s);
         open->setFlat(true);
         // A text button: in the primary colour, so that it does not read as a line of the page.
@@ -533,11 +549,11 @@ void VersePageScreen::buildBody(AppState& state, LangDb& db)
         link.setColor(QPalette::ButtonText, colorsOf(this).primary);
         open->setPalette(link);
         connect(open, &QPushButton::clicked, this,
-                [this, kjv = m_unit.kjv.first()] { openOriginalReading(this, m_state, kjv, m_lang); });
+                [this, kjv = m_unit.kjv.first()] { m_openers.openOriginalReading(this, kjv, m_lang); });
         column->addWidget(open, 0, Qt::AlignLeft);
     }
     column->addWidget(originalSection(
-        m_body, state, db, m_unit, favorites,
+        m_body, texts, sources.databases, db, m_unit, favorites,
         [openStudy](const QStringList& ids, const OrigWord& row) { openStudy(ids, row.text); }, &m_audio));
 
     // Strong's rows.
@@ -545,10 +561,10 @@ void VersePageScreen::buildBody(AppState& state, LangDb& db)
     {
         const QStringList numbers = StrongsVerse::numbersOf(m_unit);
         if (numbers.isEmpty())
-            column->addWidget(plainLabel(state.t(u"misc.no_content"_s), m_body));
-        LangDb* primary = state.reading().lang();
-        const bool english = state.primary() == u"en"_s;
-        CoreDb* reader = state.databases().core()->reader();
+            column->addWidget(plainLabel(texts.t(u"misc.no_content"_s), m_body));
+        LangDb* primary = sources.reading.lang();
+        const bool english = sources.fields.primary == u"en"_s;
+        CoreDb* reader = sources.databases.core()->reader();
         auto* list = new QWidget(m_body);
         list->setObjectName(u"strongs-list"_s);
         auto* rows = new QVBoxLayout(list);
@@ -564,13 +580,13 @@ void VersePageScreen::buildBody(AppState& state, LangDb& db)
             StrongsLabel* id = strongsIdsText({number}, favorites, line);
             id->setMinimumWidth(64);
             row->addWidget(id, 0, Qt::AlignTop);
-            auto* texts = new QVBoxLayout;
-            texts->setSpacing(2);
+            auto* wording = new QVBoxLayout;
+            wording->setSpacing(2);
             const QString title = entry ? entry->lemma + u"  "_s + entry->translit : number;
             QLabel* titleLabel = plainLabel(title, line);
             titleLabel->setObjectName(u"strongs-title"_s);
             titleLabel->setTextInteractionFlags(Qt::NoTextInteraction);
-            texts->addWidget(titleLabel);
+            wording->addWidget(titleLabel);
             QString subtitle;
             if (!english && primary)
                 subtitle = primary->lexicon().gloss(number).value_or(QString());
@@ -582,33 +598,41 @@ void VersePageScreen::buildBody(AppState& state, LangDb& db)
                 QPalette muted = sub->palette();
                 muted.setColor(QPalette::WindowText, colorsOf(this).onSurfaceVariant);
                 sub->setPalette(muted);
-                texts->addWidget(sub);
+                wording->addWidget(sub);
             }
-            row->addLayout(texts, 1);
+            row->addLayout(wording, 1);
             rows->addWidget(line);
         }
         column->addWidget(list);
     }
 
+    const VerseSectionSources sectionSources{.texts = texts,
+                                             .fields = sources.fields,
+                                             .databases = sources.databases,
+                                             .reading = sources.reading,
+                                             .history = sources.history,
+                                             .openers = m_openers};
     heading(u"xref"_s, titleOf(u"xref"_s));
-    column->addWidget(xrefSection(m_body, state, db, m_unit));
+    column->addWidget(xrefSection(m_body, sectionSources, db, m_unit));
     heading(u"topics"_s, titleOf(u"topics"_s));
-    column->addWidget(topicsSection(m_body, state, db, m_unit));
+    column->addWidget(topicsSection(m_body, sectionSources, db, m_unit));
 
-    QStringList others = state.databases().readableLangs();
+    QStringList others = sources.databases.readableLangs();
     others.removeAll(m_lang);
     std::sort(others.begin(), others.end());
     if (!others.isEmpty()) {
-        heading(u"compare"_s, state.t(u"app.compare"_s));
+        heading(u"compare"_s, texts.t(u"app.compare"_s));
         if (!m_compare) {
             QPointer<VersePageScreen> self(this);
-            m_compare = new CompareChips(state, [self, &state](const QString& code, const Ref& kjv) {
-                if (!self)
-                    return;
-                if (PageStack* stack = PageStack::of(self))
-                    stack->popToFirst();
-                state.reading().openKjv(kjv, std::nullopt, code);
-            });
+            Reading* reading = &sources.reading;
+            m_compare = new CompareChips(sources.databases, sources.labels,
+                                         [self, reading](const QString& code, const Ref& kjv) {
+                                             if (!self)
+                                                 return;
+                                             if (PageStack* stack = PageStack::of(self))
+                                                 stack->popToFirst();
+                                             reading->openKjv(kjv, std::nullopt, code);
+                                         });
         }
         m_compare->setParent(m_body);
         m_compare->show(m_unit, others);
@@ -617,22 +641,27 @@ void VersePageScreen::buildBody(AppState& state, LangDb& db)
     }
 
     heading(u"notes"_s, titleOf(u"notes"_s));
-    if (!m_notes)
-        m_notes = new NotesTab(state, m_lang, m_unit, nullptr);
-    m_notes->setParent(m_body);
-    column->addWidget(m_notes);
-    m_notes->show();
+    if (!m_notes && sources.notesTab)
+        m_notes = sources.notesTab(m_lang, m_unit);
+    if (m_notes) {
+        m_notes->setParent(m_body);
+        column->addWidget(m_notes);
+        m_notes->show();
+    }
     heading(u"tags"_s, titleOf(u"tags"_s));
     {
-        const VerseSheetMarks marks = state.tags().verseMarks(db, m_unit);
+        const VerseSheetMarks marks = sources.tags.verseMarks(db, m_unit);
         QPointer<VersePageScreen> self(this);
         column->addWidget(tagsSection(
-            m_body, state, marks.tagIds,
-            [self, &state](qint64 tagId, bool on) {
+            m_body, sources.tags, texts, marks.tagIds,
+            [self](qint64 tagId, bool on) {
                 if (!self)
                     return;
-                if (LangDb* edition = editionFor(state, self->m_lang))
-                    guarded(u"verse tag"_s, [&] { toggleVerseMark(self, state, *edition, self->m_unit, tagId, on); });
+                if (LangDb* shown = self->edition())
+                    guarded(u"verse tag"_s, [&] {
+                        toggleVerseMark(self, self->m_sources.tags, self->m_sources.texts, *shown, self->m_unit, tagId,
+                                        on);
+                    });
                 self->rebuild();
             },
             marks.spanLabels));
@@ -648,12 +677,11 @@ void VersePageScreen::buildBody(AppState& state, LangDb& db)
 
 void VersePageScreen::show(LangDb& db, const Unit& unit)
 {
-    AppState& state = m_state;
     std::optional<Ref> place;
-    if (m_lang == state.primary()) {
+    if (m_lang == m_sources.fields.primary) {
         place = unit.ref;
     } else if (!unit.kjv.isEmpty()) {
-        if (LangDb* primary = state.reading().lang())
+        if (LangDb* primary = m_sources.reading.lang())
             if (const auto held = primary->holder(unit.kjv.first()))
                 place = held->ref;
     }
@@ -661,7 +689,7 @@ void VersePageScreen::show(LangDb& db, const Unit& unit)
     Q_UNUSED(db);
     if (place) {
         guarded(u"verse page step"_s, [&] {
-            Reading& reading = state.reading();
+            Reading& reading = m_sources.reading;
             if (place->book == reading.book() && place->chapter == reading.chapter())
                 reading.selectVerse(place->verse);
             else
@@ -674,8 +702,7 @@ void VersePageScreen::show(LangDb& db, const Unit& unit)
 
 void VersePageScreen::step(int delta)
 {
-    AppState& state = m_state;
-    LangDb* db = editionFor(state, m_lang);
+    LangDb* db = edition();
     if (!db)
         return;
     if (const auto unit = db->unitBySeq(m_unit.seq + delta))
@@ -684,8 +711,7 @@ void VersePageScreen::step(int delta)
 
 void VersePageScreen::pick(int book, int chapter, int verse)
 {
-    AppState& state = m_state;
-    LangDb* db = editionFor(state, m_lang);
+    LangDb* db = edition();
     if (!db)
         return;
     if (const auto unit = db->unitAt(Ref{book, chapter, verse}))
@@ -702,8 +728,9 @@ void VersePageScreen::jump(const QString& id)
     m_scroll->verticalScrollBar()->setValue(top);
 }
 
-void VersePageScreen::copyVerse(AppState& state, LangDb& db)
+void VersePageScreen::copyVerse(LangDb& db)
 {
+    const StateServices& texts = m_sources.texts;
     QuoteLang quote;
     quote.lang = db.lang();
     LangDb* edition = &db;
@@ -712,30 +739,20 @@ void VersePageScreen::copyVerse(AppState& state, LangDb& db)
     quote.rtl = db.rtl();
     quote.wordJoin = db.wordJoin();
     quote.units = {m_unit};
-    quote.redLetters = state.settings().redFor(db.lang());
+    quote.redLetters = m_sources.settings.redFor(db.lang());
     if (db.hasCharForms()) {
-        const QString choice = charFormsText(state.charForms());
+        const QString choice = charFormsText(m_sources.fields.charForms);
         quote.forms = [edition, choice](const QString& text) { return edition->forms(text, choice); };
     }
-    const FormattedQuote formatted = formatQuote(state.settings(), {quote});
+    const FormattedQuote formatted = formatQuote(m_sources.settings, {quote});
     const CopyOutcome outcome = copyVerses(formatted.text, formatted.html.value_or(QString()));
     Messenger* messenger = Messenger::of(this);
     if (!messenger)
         return;
     if (outcome == CopyOutcome::Failed)
-        messenger->say(state.t(u"app.copy_failed"_s), 3000);
+        messenger->say(texts.t(u"app.copy_failed"_s), 3000);
     else
-        messenger->say(state.t(u"app.verses_copied"_s, TextParams{{u"ref"_s, formatted.ref}}), 3000);
-}
-
-void openVersePage(QWidget* context, AppState& state, const QString& lang, const Unit& unit)
-{
-    PageStack* stack = PageStack::of(context);
-    if (!stack)
-        return;
-    auto* page = new VersePageScreen(state, lang, unit);
-    stack->push(page);
-    page->rebuild();
+        messenger->say(texts.t(u"app.verses_copied"_s, TextParams{{u"ref"_s, formatted.ref}}), 3000);
 }
 
 } // namespace qf

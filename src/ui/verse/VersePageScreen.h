@@ -4,6 +4,8 @@
 // heading and the tags. Steps to the previous and next unit, picks any place through its trail,
 // and keeps the reader below on the unit shown.
 
+#include <functional>
+
 #include <QHash>
 #include <QPointer>
 #include <QWidget>
@@ -18,25 +20,71 @@ class QVBoxLayout;
 namespace qf {
 
 class AppState;
+class Bookmarks;
 class CompareChips;
+class DatabaseKeeper;
+class EditionLabels;
+class History;
+class IoReadingAudioStore;
 class KjvVerseListen;
+class LangDb;
+class Openers;
+class PackFonts;
+class Packs;
+class PageBar;
+class Reading;
+class Settings;
+class StartSequence;
+class StateServices;
+class Tags;
 class VerseAudio;
 class VerseAudioHeading;
-class NotesTab;
-class LangDb;
-class PageBar;
+struct MirrorFields;
+
+// What the verse page reads and changes, built by the caller.
+struct VersePageSources
+{
+    const StateServices& texts;
+    // The primary language, the text scale, the tag marks and the character forms.
+    const MirrorFields& fields;
+    // The edition and the core; the other languages, opened from their chips.
+    DatabaseKeeper& databases;
+    EditionLabels& labels;
+    PackFonts& fonts;
+    // The reader below, kept on the unit shown; the primary edition.
+    Reading& reading;
+    // A Strong's number or a topic opened from the page.
+    History& history;
+    // The star, the tag chips and the favourite numbers.
+    Tags& tags;
+    // Red letters and the copy format.
+    const Settings& settings;
+    // Only their change signals: the page is built again when they move.
+    const Packs& packs;
+    const Bookmarks& bookmarks;
+    // Null without the program's start around the page (nothing of the start to follow).
+    const StartSequence* start;
+    // Handed on to the verse's players, which play from it and read their remarks in it.
+    IoReadingAudioStore& readingAudio;
+    // Makes the notes of a unit; the page keeps them through its rebuilds of the same unit.
+    std::function<QWidget*(const QString& lang, const Unit& unit)> notesTab;
+};
 
 class VersePageScreen : public QWidget
 {
     Q_OBJECT
 
 public:
-    // Follows the state's change signals of what it shows; shows nothing before the first
-    // rebuild(). `audio`: the verse player (the process's one when null).
+    // Follows the change signals of what it shows; shows nothing before the first rebuild().
+    // `openers` opens the word study, the pickers, the original reading. `audio`: the verse player
+    // (the process's one when null).
+    VersePageScreen(const VersePageSources& sources, Openers& openers, QString lang, Unit unit,
+                    QWidget* parent = nullptr, VerseAudio* audio = nullptr);
+    // For callers not yet given the parts.
     VersePageScreen(AppState& state, QString lang, Unit unit, QWidget* parent = nullptr, VerseAudio* audio = nullptr);
     ~VersePageScreen() override;
 
-    // Builds the page anew from the state, keeping the note being typed and the scroll position.
+    // Builds the page anew, keeping the note being typed and the scroll position.
     void rebuild();
 
     const Unit& shown() const { return m_unit; }
@@ -54,14 +102,16 @@ protected:
 
 private:
     void show(LangDb& db, const Unit& unit);
-    void buildBar(AppState& state, LangDb& db);
-    QWidget* buildTrail(AppState& state, LangDb& db, QWidget* parent);
-    void buildBody(AppState& state, LangDb& db);
-    void copyVerse(AppState& state, LangDb& db);
+    void buildBar(LangDb& db);
+    QWidget* buildTrail(LangDb& db, QWidget* parent);
+    void buildBody(LangDb& db);
+    void copyVerse(LangDb& db);
+    LangDb* edition() const;
 
     void followSignals();
 
-    AppState& m_state;
+    VersePageSources m_sources;
+    Openers& m_openers;
     QString m_lang;
     Unit m_unit;
     bool m_built = false;
@@ -78,11 +128,12 @@ private:
     QPointer<KjvVerseListen> m_kjvListen;
     QPointer<VerseAudioHeading> m_audioHeading;
     // Kept through rebuilds of the body, so the note being typed survives them.
-    QPointer<NotesTab> m_notes;
+    QPointer<QWidget> m_notes;
     QHash<QString, QPointer<QWidget>> m_headings;
 };
 
 // Pushes the page of `unit` of the edition `lang` on the page stack of `context`; returns at once.
+// The page is built from the parts of the state.
 void openVersePage(QWidget* context, AppState& state, const QString& lang, const Unit& unit);
 
 } // namespace qf

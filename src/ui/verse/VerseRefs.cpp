@@ -30,11 +30,16 @@ std::optional<Unit> firstCovering(LangDb& db, const Ref& kjv)
 
 } // namespace
 
+LangDb* editionFor(const DatabaseKeeper& databases, const Reading& reading, const QString& lang)
+{
+    if (LangDb* open = databases.lang(lang))
+        return open;
+    return reading.lang();
+}
+
 LangDb* editionFor(AppState& state, const QString& lang)
 {
-    if (LangDb* open = state.databases().lang(lang))
-        return open;
-    return state.reading().lang();
+    return editionFor(state.databases(), state.reading(), lang);
 }
 
 QString unitPlainText(LangDb& db, const Unit& unit)

@@ -12,9 +12,12 @@
 namespace qf {
 
 class AppState;
+class DatabaseKeeper;
 class LangDb;
+class Reading;
 
 // The open edition of `lang`, else the primary edition; null while no edition is open.
+LangDb* editionFor(const DatabaseKeeper& databases, const Reading& reading, const QString& lang);
 LangDb* editionFor(AppState& state, const QString& lang);
 
 // The unit's words as plain text joined by the edition's word joiner ("word_join", a space when

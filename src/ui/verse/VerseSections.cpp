@@ -13,20 +13,20 @@
 #include "data/scripture/CoreDb.h"
 #include "data/scripture/LangDb.h"
 #include "data/scripture/RefLabels.h"
+#include "data/user/MirrorFields.h"
 #include "state/AppState.h"
 #include "state/bookmarks/Tags.h"
 #include "state/history/History.h"
 #include "state/packs/CoreLink.h"
 #include "state/packs/DatabaseKeeper.h"
 #include "state/reading/Reading.h"
-#include "state/view/ViewState.h"
 #include "ui/reader/NeighbourScreens.h"
 #include "ui/reader/toolbar/ReaderIcons.h"
 #include "ui/shell/CopyLinks.h"
+#include "ui/shell/Openers.h"
 #include "ui/shell/PageStack.h"
 #include "ui/shell/Theme.h"
 #include "ui/shell/sheets/TextBoxDialog.h"
-#include "ui/topics/TopicPageOpener.h"
 #include "ui/verse/RefChips.h"
 #include "ui/verse/VerseChips.h"
 #include "ui/verse/VerseRefs.h"
@@ -75,16 +75,19 @@ RefChip chipOf(LangDb& db, const XRef& xref)
     return RefChip{kjv, db.labels().kjvRangeLabel(kjv, xref.tve), xref.tve};
 }
 
-RefChipHost chipHost(QWidget* parent, AppState& state, const QString& lang)
+RefChipHost chipHost(QWidget* parent, const VerseSectionSources& sources, const QString& lang)
 {
     RefChipHost host;
-    host.edition = [&state, lang] { return editionFor(state, lang); };
-    host.open = [parent, &state, lang](const Ref& kjv) {
+    const DatabaseKeeper* databases = &sources.databases;
+    Reading* reading = &sources.reading;
+    const StateServices* texts = &sources.texts;
+    host.edition = [databases, reading, lang] { return editionFor(*databases, *reading, lang); };
+    host.open = [parent, reading, lang](const Ref& kjv) {
         if (PageStack* stack = PageStack::of(parent))
             stack->popToFirst();
-        state.reading().openKjv(kjv, std::nullopt, lang);
+        reading->openKjv(kjv, std::nullopt, lang);
     };
-    host.t = [&state](const QString& key) { return state.t(key); };
+    host.t = [texts](const QString& key) { return texts->t(key); };
     return host;
 }
 
@@ -125,9 +128,9 @@ void askText(QWidget* context, const QString& title, const QString& hint, const 
     field->setFocus();
 }
 
-void copyBlock(QWidget* context, const AppState& state, const QString& text)
+void copyBlock(QWidget* context, const StateServices& texts, const QString& text)
 {
-    copyAndSay(context, state, text, state.t(u"app.copied"_s));
+    copyAndSay(context, texts, text, texts.t(u"app.copied"_s));
 }
 
 qint64 newTagColor(int existing)
@@ -138,7 +141,12 @@ qint64 newTagColor(int existing)
 QWidget* tagsSection(QWidget* parent, AppState& state, const QSet<qint64>& chosen,
                      std::function<void(qint64 tagId, bool on)> toggle, const QMap<qint64, QString>& spanLabel)
 {
-    Tags& facet = state.tags();
+    return tagsSection(parent, state.tags(), state, chosen, std::move(toggle), spanLabel);
+}
+
+QWidget* tagsSection(QWidget* parent, Tags& facet, const StateServices& texts, const QSet<qint64>& chosen,
+                     std::function<void(qint64 tagId, bool on)> toggle, const QMap<qint64, QString>& spanLabel)
+{
     if (!facet.open())
         return emptySection(parent);
     QVBoxLayout* column = nullptr;
@@ -155,7 +163,7 @@ QWidget* tagsSection(QWidget* parent, AppState& state, const QSet<qint64>& chose
     const ThemeColors& colours = colorsOf(parent);
     for (const UserTag& tag : tags) {
         const bool star = tag.id == starId;
-        QString label = star ? state.t(u"app.star"_s) : tag.name;
+        QString label = star ? texts.t(u"app.star"_s) : tag.name;
         if (spanLabel.contains(tag.id))
             label += u"  "_s + spanLabel.value(tag.id);
         const bool on = chosen.contains(tag.id);
@@ -167,14 +175,16 @@ QWidget* tagsSection(QWidget* parent, AppState& state, const QSet<qint64>& chose
         QObject::connect(chip, &QPushButton::clicked, box, [toggle, id = tag.id, on] { toggle(id, !on); });
         row->layout()->addWidget(chip);
     }
-    QPushButton* add = makeChip(state.t(u"app.new_tag"_s), false, false, row);
+    QPushButton* add = makeChip(texts.t(u"app.new_tag"_s), false, false, row);
     add->setObjectName(u"tag-new"_s);
     add->setText(u"+  "_s + add->text());
     row->layout()->addWidget(add);
-    QObject::connect(add, &QPushButton::clicked, box, [box, &state, toggle] {
-        askText(box, state.t(u"app.new_tag"_s), state.t(u"app.tag_name"_s), state.t(u"app.add"_s),
-                state.t(u"app.cancel"_s), [&state, toggle](std::optional<QString> answer) {
-                    Tags& owner = state.tags();
+    Tags* owning = &facet;
+    const StateServices* words = &texts;
+    QObject::connect(add, &QPushButton::clicked, box, [box, owning, words, toggle] {
+        askText(box, words->t(u"app.new_tag"_s), words->t(u"app.tag_name"_s), words->t(u"app.add"_s),
+                words->t(u"app.cancel"_s), [owning, toggle](std::optional<QString> answer) {
+                    Tags& owner = *owning;
                     if (!answer || answer->trimmed().isEmpty() || !owner.open())
                         return;
                     const int existing = int(owner.tags().size());
@@ -185,9 +195,9 @@ QWidget* tagsSection(QWidget* parent, AppState& state, const QSet<qint64>& chose
     return box;
 }
 
-QWidget* topicsSection(QWidget* parent, AppState& state, LangDb& db, const Unit& unit)
+QWidget* topicsSection(QWidget* parent, const VerseSectionSources& sources, LangDb& db, const Unit& unit)
 {
-    CoreDb* core = state.databases().core() ? state.databases().core()->reader() : nullptr;
+    CoreDb* core = sources.databases.core() ? sources.databases.core()->reader() : nullptr;
     if (!core)
         return emptySection(parent);
     QMap<QString, QStringList> bySource;
@@ -202,16 +212,16 @@ QWidget* topicsSection(QWidget* parent, AppState& state, LangDb& db, const Unit&
         return emptySection(parent);
     QVBoxLayout* column = nullptr;
     QWidget* box = sectionBox(parent, &column);
-    LangDb* primary = state.reading().lang();
-    const bool english = state.primary() == u"en"_s;
-    const std::pair<const char16_t*, const char16_t*> sources[] = {
+    LangDb* primary = sources.reading.lang();
+    const bool english = sources.fields.primary == u"en"_s;
+    const std::pair<const char16_t*, const char16_t*> indexes[] = {
         {u"Thompson", u"xref.src_thompson"}, {u"Torrey", u"xref.src_torrey"}, {u"Nave", u"xref.src_nave"}};
     const QString lang = db.lang();
-    for (const auto& [source, key] : sources) {
+    for (const auto& [source, key] : indexes) {
         const QStringList topics = bySource.value(QString::fromUtf16(source));
         if (topics.isEmpty())
             continue;
-        column->addWidget(makeSmallTitle(state.t(QString::fromUtf16(key)).remove(u':'), box));
+        column->addWidget(makeSmallTitle(sources.texts.t(QString::fromUtf16(key)).remove(u':'), box));
         QWidget* row = makeChipRow(6, box);
         for (const QString& topic : topics) {
             QString label = topic;
@@ -221,9 +231,10 @@ QWidget* topicsSection(QWidget* parent, AppState& state, LangDb& db, const Unit&
             QPushButton* chip = makeChip(label, false, false, row);
             chip->setObjectName(u"topic-chip-"_s + QString::fromUtf16(source) + u'|' + topic);
             QObject::connect(chip, &QPushButton::clicked, box,
-                             [box, &state, lang, source = QString::fromUtf16(source), topic] {
-                                 state.history().recordTopic(lang, source, topic);
-                                 pushTopicPage(state, box, topic, lang, false);
+                             [box, history = &sources.history, openers = &sources.openers, lang,
+                              source = QString::fromUtf16(source), topic] {
+                                 history->recordTopic(lang, source, topic);
+                                 openers->openTopicPage(box, topic, lang, false);
                              });
             row->layout()->addWidget(chip);
         }
@@ -232,9 +243,9 @@ QWidget* topicsSection(QWidget* parent, AppState& state, LangDb& db, const Unit&
     return box;
 }
 
-QWidget* xrefSection(QWidget* parent, AppState& state, LangDb& db, const Unit& unit)
+QWidget* xrefSection(QWidget* parent, const VerseSectionSources& sources, LangDb& db, const Unit& unit)
 {
-    CoreDb* core = state.databases().core() ? state.databases().core()->reader() : nullptr;
+    CoreDb* core = sources.databases.core() ? sources.databases.core()->reader() : nullptr;
     if (!core)
         return emptySection(parent);
     struct Group
@@ -282,18 +293,18 @@ QWidget* xrefSection(QWidget* parent, AppState& state, LangDb& db, const Unit& u
             }
             column->addWidget(line);
         }
-        auto* chips = new InlineRefChips(chipHost(box, state, db.lang()), group.chips, box);
+        auto* chips = new InlineRefChips(chipHost(box, sources, db.lang()), group.chips, box);
         chips->setObjectName(u"xref-"_s + group.keyword);
         column->addWidget(chips);
     }
     if (!reciprocal.isEmpty()) {
         column->addWidget(
-            makeSmallTitle(state.t(u"xref.reciprocal"_s, TextParams{{u"n"_s, int(reciprocal.size())}}), box));
-        auto* chips = new InlineRefChips(chipHost(box, state, db.lang()), reciprocal, box);
+            makeSmallTitle(sources.texts.t(u"xref.reciprocal"_s, TextParams{{u"n"_s, int(reciprocal.size())}}), box));
+        auto* chips = new InlineRefChips(chipHost(box, sources, db.lang()), reciprocal, box);
         chips->setObjectName(u"xref-reciprocal"_s);
         column->addWidget(chips);
     }
-    auto* source = new QLabel(state.t(u"xrefs.source"_s), box);
+    auto* source = new QLabel(sources.texts.t(u"xrefs.source"_s), box);
     source->setTextFormat(Qt::PlainText);
     source->setWordWrap(true);
     QFont small = source->font();

@@ -13,21 +13,27 @@ using namespace Qt::StringLiterals;
 
 namespace qf {
 
-void toggleVerseMark(QWidget* context, AppState& state, LangDb& db, const Unit& unit, qint64 tagId, bool on)
+void toggleVerseMark(QWidget* context, Tags& tags, const StateServices& texts, LangDb& db, const Unit& unit,
+                     qint64 tagId, bool on)
 {
-    const VerseMarkChange change = state.tags().setVerseMark(db, unit, tagId, on);
+    const VerseMarkChange change = tags.setVerseMark(db, unit, tagId, on);
     if (change.removed.isEmpty())
         return;
-    AppState* app = &state;
+    Tags* owner = &tags;
     showDeletedUndo(Messenger::of(context),
-                    state.t(u"app.range_removed"_s, TextParams{{u"range"_s, change.removed.join(u", "_s)}}),
-                    state.t(u"app.undo"_s), [app, deleted = change.deleted] {
+                    texts.t(u"app.range_removed"_s, TextParams{{u"range"_s, change.removed.join(u", "_s)}}),
+                    texts.t(u"app.undo"_s), [owner, deleted = change.deleted] {
                         try {
-                            app->tags().restoreEntries(deleted);
+                            owner->restoreEntries(deleted);
                         } catch (const std::exception& error) {
                             reportException(error, u"verse tags undo"_s);
                         }
                     });
+}
+
+void toggleVerseMark(QWidget* context, AppState& state, LangDb& db, const Unit& unit, qint64 tagId, bool on)
+{
+    toggleVerseMark(context, state.tags(), state, db, unit, tagId, on);
 }
 
 } // namespace qf

@@ -18,6 +18,7 @@
 #include "state/AppState.h"
 #include "state/bookmarks/Tags.h"
 #include "state/packs/DatabaseKeeper.h"
+#include "state/packs/Packs.h"
 #include "state/reading/Reading.h"
 #include "support/TempDir.h"
 #include "ui/CarriedStart.h"
@@ -26,6 +27,7 @@
 #include "ui/shell/AppScope.h"
 #include "ui/shell/PageBar.h"
 #include "ui/shell/PageStack.h"
+#include "ui/shell/StateOpeners.h"
 #include "ui/verse/RefPreview.h"
 #include "ui/verse/StrongsVerse.h"
 #include "ui/verse/VerseListScreen.h"
@@ -41,6 +43,15 @@ namespace {
 class VersePage : public ::testing::Test
 {
 protected:
+    VerseListSources listSources() const
+    {
+        return VerseListSources{.texts = *m_state,
+                                .databases = m_state->databases(),
+                                .reading = m_state->reading(),
+                                .packs = m_state->packs(),
+                                .openers = StateOpeners::of(*m_state)};
+    }
+
     void SetUp() override
     {
         NetGate::instance().resetForTests();
@@ -275,7 +286,7 @@ TEST_F(VersePage, VerseListCountsItsRowsAndARowPreviewsItsVerse)
     mount();
     LangDb* english = m_state->databases().lang(u"en"_s);
     auto* list = new VerseListScreen(
-        *m_state, u"Love"_s, u"en"_s,
+        listSources(), u"Love"_s, u"en"_s,
         [english] {
             QList<Unit> units;
             for (int verse = 1; verse <= 12; ++verse)
@@ -317,7 +328,7 @@ TEST_F(VersePage, VerseListRowsTakeTheHeightOfTheirTextWrappedToTheListsWidth)
     Unit lengthy;
     lengthy.ref = Ref{1, 1, 2};
     lengthy.text = u"and the earth was without form "_s.repeated(12);
-    auto* page = new VerseListScreen(*m_state, u"H430"_s, u"en"_s, [brief, lengthy] {
+    auto* page = new VerseListScreen(listSources(), u"H430"_s, u"en"_s, [brief, lengthy] {
         return QList<Unit>{brief, lengthy};
     });
     m_stack->push(page);
@@ -339,7 +350,7 @@ TEST_F(VersePage, AVerseListLongerThanItsWindowKeepsItsRowsInsideTheWidth)
     // Its rows were first measured before the scroll bar took its share of the width.
     mount();
     LangDb* english = m_state->databases().lang(u"en"_s);
-    auto* page = new VerseListScreen(*m_state, u"John"_s, u"en"_s,
+    auto* page = new VerseListScreen(listSources(), u"John"_s, u"en"_s,
                                      [english] { return english->chapter(43, 3) + english->chapter(43, 4); });
     m_stack->push(page);
     page->rebuild();
@@ -355,7 +366,7 @@ TEST_F(VersePage, AVerseListOpensAtItsBookEvenWhenThatRowIsMeasuredLater)
     mount();
     LangDb* english = m_state->databases().lang(u"en"_s);
     auto* list = new VerseListScreen(
-        *m_state, u"John"_s, u"en"_s,
+        listSources(), u"John"_s, u"en"_s,
         [english] {
             QList<Unit> units;
             for (int chapter = 1; chapter <= 12; ++chapter)

@@ -1,13 +1,12 @@
-// The verse page over a state that never started: no start sequence and no program around it,
-// the carried English edition and the core opened by the pack keeper alone, and the marks in a
-// temporary user store the tags facet is given.
+// The verse page built from its parts alone, with no state and no program around it: the carried
+// English edition and the core opened by the pack keeper, the facets from their constructors, the
+// marks in a temporary user store, and openers that record what the page asks to open.
 
 #include <memory>
 
 #include <QAbstractButton>
 #include <QCoreApplication>
-#include <QDir>
-#include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QTest>
 
@@ -16,13 +15,11 @@
 #include "data/scripture/LangDb.h"
 #include "data/user/UserStore.h"
 #include "platform/net/NetGate.h"
-#include "platform/sql/SqlDatabase.h"
-#include "state/AppState.h"
 #include "state/bookmarks/Tags.h"
-#include "state/packs/DatabaseKeeper.h"
 #include "state/reading/Reading.h"
-#include "support/FakePlatform.h"
-#include "support/TempDir.h"
+#include "ui/reader/text/VerseText.h"
+#include "ui/verse/LoneVerse.h"
+#include "ui/verse/VersePageParts.h"
 #include "ui/verse/VersePageScreen.h"
 
 using namespace qf;
@@ -38,19 +35,8 @@ protected:
     {
         NetGate::instance().resetForTests();
 #ifdef QF_PACKS_WORK
-        const QString root = m_dir.path(u"root"_s);
-        QDir().mkpath(root + u"/datasets"_s);
-        for (const QString& name : {u"core.sqlite"_s, u"lang_en.sqlite"_s})
-            ASSERT_TRUE(QFile::copy(QStringLiteral(QF_PACKS_WORK) + u'/' + name, root + u"/datasets/"_s + name));
-        AppState::Options options;
-        options.fontRegistrar = [](const QByteArray&) { return true; };
-        m_state = std::make_unique<AppState>(std::make_unique<FakePlatform>(root), m_dir.path(u"assets"_s),
-                                             std::move(options));
-        m_state->databases().openFirst(u"en"_s, {}, false);
-        ASSERT_NE(m_state->databases().lang(u"en"_s), nullptr);
-        ASSERT_NE(m_state->databases().core(), nullptr);
-        m_store = std::make_unique<UserStore>(SqlDatabase::openMemory(), []{});
-        m_state->tags().attach(*m_store);
+        m_parts = std::make_unique<VersePageParts>(QStringLiteral(QF_PACKS_WORK));
+        ASSERT_TRUE(m_parts->ok());
 #else
         GTEST_SKIP() << "the carried packs were not built";
 #endif
@@ -59,13 +45,14 @@ protected:
     void TearDown() override
     {
         m_page.reset();
-        m_state.reset();
+        m_parts.reset();
     }
 
     VersePageScreen& open(const Ref& place)
     {
-        LangDb* english = m_state->databases().lang(u"en"_s);
-        m_page = std::make_unique<VersePageScreen>(*m_state, u"en"_s, *english->unitAt(place));
+        LangDb* english = m_parts->keeper.lang(u"en"_s);
+        m_page =
+            std::make_unique<VersePageScreen>(m_parts->sources(), m_parts->openers, u"en"_s, *english->unitAt(place));
         m_page->resize(1280, 800);
         m_page->QWidget::show();
         m_page->rebuild();
@@ -95,42 +82,88 @@ protected:
         drain();
     }
 
-    TempDir m_dir;
-    std::unique_ptr<UserStore> m_store;
-    std::unique_ptr<AppState> m_state;
+    UserStore& store()
+    {
+        return *m_parts->store;
+    }
+
+    std::unique_ptr<VersePageParts> m_parts;
     std::unique_ptr<VersePageScreen> m_page;
 };
 
 TEST_F(VersePageUnstarted, ShowsTheVerseAndWritesItsMarksToTheGivenStore)
 {
     open(Ref{43, 3, 16});
-    // Nothing of the program ran: the state has no user store of its own.
-    EXPECT_FALSE(m_state->ready());
-    EXPECT_EQ(m_state->user(), nullptr);
     ASSERT_NE(find(u"verse-text"_s), nullptr);
     EXPECT_EQ(find<QLabel>(u"verse-version"_s)->text(), u"KJV"_s);
     ASSERT_NE(find(u"strongs-row-G25"_s), nullptr);
 
     // The star and the tag chips read and write the store the tags facet was given.
-    const qint64 star = m_store->starId();
+    const qint64 star = store().starId();
     ASSERT_NE(find(u"tag-chip-"_s + QString::number(star)), nullptr);
     click(u"verse-star"_s);
-    ASSERT_EQ(m_store->marksCovering(Ref{43, 3, 16}).size(), 1);
-    EXPECT_EQ(m_store->marksCovering(Ref{43, 3, 16}).first().tagId, star);
+    ASSERT_EQ(store().marksCovering(Ref{43, 3, 16}).size(), 1);
+    EXPECT_EQ(store().marksCovering(Ref{43, 3, 16}).first().tagId, star);
     EXPECT_TRUE(find<QAbstractButton>(u"tag-chip-"_s + QString::number(star))->isChecked());
 
     // A tag made through the facet elsewhere shows as a chip; a tap puts it on the verse.
-    const qint64 prayer = m_state->tags().createTag(u"Prayer"_s, 0xFF1E88E5).value_or(-1);
+    const qint64 prayer = m_parts->tags->createTag(u"Prayer"_s, 0xFF1E88E5).value_or(-1);
     drain();
     click(u"tag-chip-"_s + QString::number(prayer));
-    EXPECT_EQ(m_store->marksCovering(Ref{43, 3, 16}).size(), 2);
+    EXPECT_EQ(store().marksCovering(Ref{43, 3, 16}).size(), 2);
     EXPECT_TRUE(find<QAbstractButton>(u"tag-chip-"_s + QString::number(prayer))->isChecked());
 
     // Stepping moves the page (and the place of the reading facet) to the next verse, unmarked.
     click(u"verse-next"_s);
     EXPECT_EQ(m_page->shown().ref, (Ref{43, 3, 17}));
-    EXPECT_EQ(m_state->reading().verse(), 17);
+    EXPECT_EQ(m_parts->reading->verse(), 17);
     EXPECT_FALSE(find<QAbstractButton>(u"tag-chip-"_s + QString::number(prayer))->isChecked());
+}
+
+TEST_F(VersePageUnstarted, ATaggedWordOpensItsStudyThroughTheOpeners)
+{
+    open(Ref{43, 3, 16});
+    auto* verse = find<LoneVerse>(u"verse-text"_s);
+    ASSERT_NE(verse, nullptr);
+    const Word* tagged = nullptr;
+    int index = 0;
+    for (; const Word* word = verse->text().word(0, index); ++index)
+        if (!word->tags.isEmpty()) {
+            tagged = word;
+            break;
+        }
+    ASSERT_NE(tagged, nullptr);
+    const QStringList numbers = tagged->tags;
+    QTest::mouseClick(verse, Qt::LeftButton, {}, verse->text().wordRect(index).center().toPoint());
+    drain();
+    ASSERT_EQ(m_parts->openers.calls().size(), 1);
+    EXPECT_TRUE(m_parts->openers.calls().first().startsWith(u"study "_s + numbers.join(u',') + u' '))
+        << m_parts->openers.calls().first().toStdString();
+}
+
+TEST_F(VersePageUnstarted, StarringWritesThroughTheTagsAndThePageShowsItStarred)
+{
+    open(Ref{43, 3, 16});
+    const qint64 star = store().starId();
+    const auto starLook = [this] { return find<QAbstractButton>(u"verse-star"_s)->icon().pixmap(24).toImage(); };
+    const QImage unstarred = starLook();
+    EXPECT_FALSE(find<QAbstractButton>(u"tag-chip-"_s + QString::number(star))->isChecked());
+
+    // Written through the facet, not the page: the page hears it from tagsChanged.
+    int told = 0;
+    QObject::connect(m_parts->tags.get(), &Tags::tagsChanged, m_page.get(), [&told] { ++told; });
+    m_parts->tags->setVerseMark(*m_parts->keeper.lang(u"en"_s), m_page->shown(), star, true);
+    drain();
+    EXPECT_EQ(told, 1);
+    ASSERT_EQ(store().marksCovering(Ref{43, 3, 16}).size(), 1);
+    EXPECT_TRUE(find<QAbstractButton>(u"tag-chip-"_s + QString::number(star))->isChecked());
+    EXPECT_NE(starLook(), unstarred);
+
+    // The page's own star takes it off again through the same facet.
+    click(u"verse-star"_s);
+    EXPECT_EQ(told, 2);
+    EXPECT_TRUE(store().marksCovering(Ref{43, 3, 16}).isEmpty());
+    EXPECT_EQ(starLook(), unstarred);
 }
 
 } // namespace

@@ -15,21 +15,26 @@ using namespace Qt::StringLiterals;
 
 namespace qf {
 
-bool coreGone(const AppState& state)
+bool coreGone(const DatabaseKeeper& databases)
 {
-    if (state.databases().core() || state.databases().coreDeferred())
+    if (databases.core() || databases.coreDeferred())
         return false;
-    return !state.databases().datasetsClosed();
+    return !databases.datasetsClosed();
 }
 
-CoreWaiting::CoreWaiting(const AppState& state, bool withBar, QWidget* parent)
-    : QWidget(parent), m_state(state), m_line(new QLabel(this))
+bool coreGone(const AppState& state)
+{
+    return coreGone(state.databases());
+}
+
+CoreWaiting::CoreWaiting(const CoreWaitingSources& sources, bool withBar, QWidget* parent)
+    : QWidget(parent), m_texts(sources.texts), m_databases(sources.databases), m_line(new QLabel(this))
 {
     setObjectName(u"core-waiting-page"_s);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     if (withBar) {
-        m_bar = new PageBar(state, QString(), this);
+        m_bar = new PageBar(m_texts, QString(), this);
         layout->addWidget(m_bar);
     }
     m_line->setTextFormat(Qt::PlainText);
@@ -38,18 +43,28 @@ CoreWaiting::CoreWaiting(const AppState& state, bool withBar, QWidget* parent)
     m_line->setContentsMargins(spacing::wide, spacing::wide, spacing::wide, spacing::wide);
     layout->addWidget(m_line, 1);
     // Whether the core is gone, and the line's language.
-    connect(&state.packs(), &Packs::packsChanged, this, &CoreWaiting::follow);
-    connect(&state.start(), &StartSequence::startChanged, this, &CoreWaiting::follow);
-    connect(&state.reading(), &Reading::languagesChanged, this, &CoreWaiting::follow);
+    connect(&sources.packs, &Packs::packsChanged, this, &CoreWaiting::follow);
+    if (sources.start)
+        connect(sources.start, &StartSequence::startChanged, this, &CoreWaiting::follow);
+    connect(&sources.reading, &Reading::languagesChanged, this, &CoreWaiting::follow);
     follow();
+}
+
+CoreWaiting::CoreWaiting(const AppState& state, bool withBar, QWidget* parent)
+    : CoreWaiting(CoreWaitingSources{.texts = state,
+                                     .databases = state.databases(),
+                                     .packs = state.packs(),
+                                     .reading = state.reading(),
+                                     .start = &state.start()},
+                  withBar, parent)
+{
 }
 
 void CoreWaiting::follow()
 {
-    const AppState& state = m_state;
-    const bool gone = coreGone(state);
+    const bool gone = coreGone(m_databases);
     m_line->setObjectName(gone ? u"core-unavailable"_s : u"core-waiting"_s);
-    m_line->setText(state.t(gone ? u"app.core_unavailable"_s : u"app.start_opening"_s));
+    m_line->setText(m_texts.t(gone ? u"app.core_unavailable"_s : u"app.start_opening"_s));
 }
 
 } // namespace qf

@@ -10,9 +10,27 @@ class QLabel;
 namespace qf {
 
 class AppState;
+class DatabaseKeeper;
 class PageBar;
+class Packs;
+class Reading;
+class StartSequence;
+class StateServices;
+
+// What the waiting line reads and follows.
+struct CoreWaitingSources
+{
+    const StateServices& texts;
+    const DatabaseKeeper& databases;
+    // Only their change signals: whether the core is gone, and the line's language.
+    const Packs& packs;
+    const Reading& reading;
+    // Null without the program's start around it (nothing of the start to follow).
+    const StartSequence* start = nullptr;
+};
 
 // The core is neither open nor put off while some language is open.
+bool coreGone(const DatabaseKeeper& databases);
 bool coreGone(const AppState& state);
 
 class CoreWaiting : public QWidget
@@ -21,12 +39,15 @@ class CoreWaiting : public QWidget
 
 public:
     // With `withBar`, a full page with a plain top bar; else the centred line alone.
+    CoreWaiting(const CoreWaitingSources& sources, bool withBar, QWidget* parent = nullptr);
+    // For callers not yet given the parts.
     CoreWaiting(const AppState& state, bool withBar, QWidget* parent = nullptr);
 
 private:
     void follow();
 
-    const AppState& m_state;
+    const StateServices& m_texts;
+    const DatabaseKeeper& m_databases;
     PageBar* m_bar = nullptr;
     QLabel* m_line;
 };

@@ -1,0 +1,52 @@
+// The verse page over the state: the parts the page is built from, taken out of the state.
+
+#include "state/AppState.h"
+#include "ui/notes/NotesTab.h"
+#include "ui/shell/PageStack.h"
+#include "ui/shell/StateOpeners.h"
+#include "ui/verse/VersePageScreen.h"
+
+namespace qf {
+
+namespace {
+
+VersePageSources sourcesOf(AppState& state)
+{
+    AppState* app = &state;
+    return VersePageSources{
+        .texts = state,
+        .fields = state.fields(),
+        .databases = state.databases(),
+        .labels = state.labels(),
+        .fonts = state.fonts(),
+        .reading = state.reading(),
+        .history = state.history(),
+        .tags = state.tags(),
+        .settings = state.settings(),
+        .packs = state.packs(),
+        .bookmarks = state.bookmarks(),
+        .start = &state.start(),
+        .readingAudio = state.readingAudioStore(),
+        .notesTab = [app](const QString& shownLang,
+                          const Unit& shownUnit) { return new NotesTab(*app, shownLang, shownUnit, nullptr); },
+    };
+}
+
+} // namespace
+
+VersePageScreen::VersePageScreen(AppState& state, QString lang, Unit unit, QWidget* parent, VerseAudio* audio)
+    : VersePageScreen(sourcesOf(state), StateOpeners::of(state), std::move(lang), std::move(unit), parent, audio)
+{
+}
+
+void openVersePage(QWidget* context, AppState& state, const QString& lang, const Unit& unit)
+{
+    PageStack* stack = PageStack::of(context);
+    if (!stack)
+        return;
+    auto* page = new VersePageScreen(sourcesOf(state), StateOpeners::of(state), lang, unit);
+    stack->push(page);
+    page->rebuild();
+}
+
+} // namespace qf
