@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QTextCursor>
 #include <QVBoxLayout>
 
 #include "community/SendQueue.h"
@@ -123,6 +124,10 @@ FeedbackSheetBody::FeedbackSheetBody(const NoteSources& sources, QString pageKey
     m_text->setPlaceholderText(sources.texts.t(u"app.send_note_hint"_s));
     m_text->counter()->setObjectName(u"note-text-counter"_s);
     connect(m_text, &CappedTextEdit::submitted, this, &FeedbackSheetBody::send);
+    if (const std::optional<QString> draft = sources.notes.noteDraft(draftKey())) {
+        m_text->setPlainText(*draft);
+        m_text->moveCursor(QTextCursor::End);
+    }
     column->addWidget(m_text);
     column->addWidget(m_text->counter());
     column->addSpacing(8);
@@ -135,6 +140,8 @@ FeedbackSheetBody::FeedbackSheetBody(const NoteSources& sources, QString pageKey
     cancel->setFlat(true);
     cancel->setCursor(Qt::PointingHandCursor);
     connect(cancel, &QPushButton::clicked, this, [this] {
+        m_keepText = false;
+        m_sources.notes.keepNoteDraft(draftKey(), QString());
         if (m_close)
             m_close();
     });
@@ -166,6 +173,17 @@ FeedbackSheetBody::FeedbackSheetBody(const NoteSources& sources, QString pageKey
     m_text->setFocus();
 }
 
+FeedbackSheetBody::~FeedbackSheetBody()
+{
+    if (m_keepText)
+        m_sources.notes.keepNoteDraft(draftKey(), m_text->text());
+}
+
+QString FeedbackSheetBody::draftKey() const
+{
+    return u"feedback|"_s + m_pageKey;
+}
+
 void FeedbackSheetBody::choose(const QString& kind)
 {
     m_kind = kind;
@@ -183,6 +201,9 @@ void FeedbackSheetBody::send()
     QPointer<FeedbackSheetBody> self(this);
     QPointer<Messenger> host = m_host;
     const NoteSources sources = m_sources;
+    // Handed over, the text is the queue's: it is no longer kept here.
+    m_keepText = false;
+    m_sources.notes.keepNoteDraft(draftKey(), QString());
     const bool sending = m_sources.notes.sendFeedback(
         m_kind, m_sources.fields.primary, m_pageKey, text, [self, host, sources](QueuedFate fate) {
             // Closed while sending: the note is queued all the same, and nothing is said.
@@ -194,6 +215,7 @@ void FeedbackSheetBody::send()
         });
     if (!sending) {
         m_sending = false;
+        m_keepText = true;
         m_send->setEnabled(true);
     }
 }

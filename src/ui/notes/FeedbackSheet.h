@@ -1,7 +1,9 @@
 #pragma once
 // The sheet for a short note to the makers about the page in front of the reader: what kind of
 // note, the text, and Send. The note is queued and sent by the community engine with the page,
-// the reading language and the build stamp; what cannot go at once waits on the device.
+// the reading language and the build stamp; what cannot go at once waits on the device. Text typed
+// and neither sent nor cancelled (the sheet closed by Esc or dismissed) is kept for the run and
+// comes back in the next sheet about the same page.
 
 #include <functional>
 
@@ -42,6 +44,7 @@ public:
     // `host` is the opening screen's messenger (may be null); `close` closes the sheet.
     FeedbackSheetBody(const NoteSources& sources, QString pageKey, Messenger* host, std::function<void()> close,
                       QWidget* parent);
+    ~FeedbackSheetBody() override;
 
     const QString& kind() const { return m_kind; }
     bool sending() const { return m_sending; }
@@ -49,6 +52,7 @@ public:
 private:
     void choose(const QString& kind);
     void send();
+    QString draftKey() const;
 
     NoteSources m_sources;
     QString m_pageKey;
@@ -56,6 +60,7 @@ private:
     std::function<void()> m_close;
     QString m_kind;
     bool m_sending = false;
+    bool m_keepText = true; // false once the text was cancelled or handed over to be sent
     QList<QPushButton*> m_chips;
     CappedTextEdit* m_text;
     QPushButton* m_send;

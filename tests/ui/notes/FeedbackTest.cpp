@@ -128,6 +128,38 @@ TEST_F(Feedback, ACtrlEnterSendThatTheSiteTurnsDownSaysSoInOneSentence)
     EXPECT_EQ(test::NotesAccess::community(state->notes())->queue().waitingCount(), 0);
 }
 
+TEST_F(Feedback, TextLeftByEscComesBackAndCancelOrASendDropsIt)
+{
+    server.route(u"/_fb"_s, 200, R"({"ok":true})");
+    mount();
+    openAbout(u"topic:Love"_s);
+    QTest::keyClicks(text(), u"half a thought"_s);
+    QTest::keyClick(text(), Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return !shown(u"note-text"_s); }));
+    EXPECT_EQ(server.totalRequests(), 0);
+
+    // Another page's sheet starts empty; the page's own sheet has the text back.
+    openAbout(u"topic:Hope"_s);
+    EXPECT_EQ(text()->text(), QString());
+    click(u"note-cancel"_s);
+    ASSERT_TRUE(waitUntil([&] { return !shown(u"note-text"_s); }));
+    openAbout(u"topic:Love"_s);
+    EXPECT_EQ(text()->text(), u"half a thought"_s);
+
+    // Cancel throws it away.
+    click(u"note-cancel"_s);
+    ASSERT_TRUE(waitUntil([&] { return !shown(u"note-text"_s); }));
+    openAbout(u"topic:Love"_s);
+    EXPECT_EQ(text()->text(), QString());
+
+    // So does a send.
+    QTest::keyClicks(text(), u"a whole thought"_s);
+    click(u"note-send"_s);
+    ASSERT_TRUE(waitUntil([&] { return said() == u"Sent. Thank you."_s; }));
+    openAbout(u"topic:Love"_s);
+    EXPECT_EQ(text()->text(), QString());
+}
+
 class FeedbackWithoutSite : public Feedback
 {
 protected:
