@@ -113,7 +113,8 @@ class FoldRow : public TapRow
 public:
     FoldRow(std::function<void()> fold, QWidget* parent) : TapRow(fold, parent), m_fold(std::move(fold))
     {
-        setFocusPolicy(Qt::StrongFocus);
+        // Reached by Tab only: a click folds without leaving a ring behind.
+        setFocusPolicy(Qt::TabFocus);
     }
 
 protected:
