@@ -58,11 +58,22 @@ void openAndPaint(benchmark::State& run, QSize size)
     Started& s = started();
     s.scope->resize(size);
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    qf::AppState& state = *s.state;
+    const qf::BookPickerSources sources{.reading = state.reading(),
+                                        .history = state.history(),
+                                        .tags = state.tags(),
+                                        .notes = state.notes(),
+                                        .packs = state.packs(),
+                                        .settings = state.settings(),
+                                        .view = state.view(),
+                                        .databases = state.databases(),
+                                        .texts = state,
+                                        .fields = state.fields()};
     for (auto _ : run) {
         qf::BookPicker::Start start;
         start.book = 43;
         start.chapter = 3;
-        qf::BookPicker picker(*s.state, start, s.scope.get());
+        qf::BookPicker picker(sources, start, s.scope.get());
         picker.setAttribute(Qt::WA_DontShowOnScreen);
         picker.resize(size);
         picker.show();

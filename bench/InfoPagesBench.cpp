@@ -106,7 +106,7 @@ struct LibraryRig : qf::bench::StartedStack
     }
     void open()
     {
-        library = new qf::LibraryScreen(*state, state->datasetDownloads());
+        library = new qf::LibraryScreen(qf::libraryScreenSources(*state), state->datasetDownloads());
         stack->push(library);
         QCoreApplication::processEvents();
     }

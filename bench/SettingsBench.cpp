@@ -15,6 +15,7 @@
 #include "support/FakeFilePicker.h"
 #include "support/LangFixtures.h"
 #include "support/StartedApp.h"
+#include "ui/settings/SettingsNeighbours.h"
 #include "ui/settings/SettingsScreen.h"
 #include "ui/shell/sheets/FindBox.h"
 
@@ -52,7 +53,7 @@ void BM_OpenSettings(benchmark::State& run)
         host.setAttribute(Qt::WA_DontShowOnScreen);
         auto* layout = new QVBoxLayout(&host);
         layout->setContentsMargins(0, 0, 0, 0);
-        auto* screen = new qf::SettingsScreen(*s.state, s.picker, {}, &host);
+        auto* screen = new qf::SettingsScreen(qf::settingsScreenSources(*s.state, s.picker), {}, &host);
         layout->addWidget(screen);
         host.resize(size);
         host.show();
@@ -73,7 +74,7 @@ void BM_SettingsKeystroke(benchmark::State& run)
     host.setAttribute(Qt::WA_DontShowOnScreen);
     auto* layout = new QVBoxLayout(&host);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto* screen = new qf::SettingsScreen(*s.state, s.picker, {}, &host);
+    auto* screen = new qf::SettingsScreen(qf::settingsScreenSources(*s.state, s.picker), {}, &host);
     layout->addWidget(screen);
     host.resize(1280, 800);
     host.show();

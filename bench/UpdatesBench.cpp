@@ -159,7 +159,8 @@ void gatherTheCredits(benchmark::State& run)
         return;
     }
     for (auto _ : run) {
-        const QList<qf::PackCredits> packs = qf::gatherPackCredits(*rig.state);
+        const QList<qf::PackCredits> packs =
+            qf::gatherPackCredits(rig.state->databases(), rig.state->labels(), rig.state->platform());
         benchmark::DoNotOptimize(packs.size());
     }
 }

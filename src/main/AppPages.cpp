@@ -22,6 +22,7 @@
 #include "ui/original/wordstudy/StrongsView.h"
 #include "ui/reader/ReaderScreen.h"
 #include "ui/search/SearchScreen.h"
+#include "ui/settings/SettingsNeighbours.h"
 #include "ui/settings/SettingsScreen.h"
 #include "ui/shell/start/StartErrorPage.h"
 #include "ui/tags/TagsScreen.h"
@@ -55,7 +56,7 @@ ShellPages appPages(AppState& state)
     };
     pages.historyStep = [](QWidget* context, AppState& at, int step) { return historyStep(context, at, step); };
     pages.library = [&state](QWidget* parent) -> QWidget* {
-        auto* page = new LibraryScreen(state, state.datasetDownloads(), parent);
+        auto* page = new LibraryScreen(libraryScreenSources(state), state.datasetDownloads(), parent);
         page->placeReadingParts(
             new ReadingRunLine(state, state.databases(), state.reading(), state.fields(), state.readingDownloads()),
             new ReadingAudioSection({.texts = state,
@@ -83,7 +84,7 @@ ShellPages appPages(AppState& state)
         blocks.historyKeepChoice = [&state](QWidget* in) -> QWidget* {
             return new HistoryKeepChoice(state.history(), state.settings(), state.reading(), state, state.fields(), in);
         };
-        return new SettingsScreen(state, state.filePicker(), std::move(blocks), parent);
+        return new SettingsScreen(settingsScreenSources(state, state.filePicker()), std::move(blocks), parent);
     };
     pages.comments = [&state](QWidget* parent) -> QWidget* { return new CommentsScreen(noteSourcesOf(state), parent); };
     pages.startError = [&state](QWidget* parent, const QString&) -> QWidget* {

@@ -68,6 +68,17 @@ public:
     {
         m_calls << QStringLiteral("share note %1").arg(note.id);
     }
+    void openProblemReports(QWidget*) override { m_calls << QStringLiteral("problem reports"); }
+    void openCommunication(QWidget*) override { m_calls << QStringLiteral("communication"); }
+    void openSignatureIds(QWidget*) override { m_calls << QStringLiteral("signature ids"); }
+    void askAutoPublish(QWidget*, std::function<void(bool)>) override { m_calls << QStringLiteral("ask auto publish"); }
+    void openTagSetsPage(QWidget*, FilePicker&) override { m_calls << QStringLiteral("tag sets"); }
+    void openCreditsPage(QWidget*) override { m_calls << QStringLiteral("credits"); }
+    void openWhatsNew(QWidget*) override { m_calls << QStringLiteral("whats new"); }
+    void showBibleInfo(QWidget*, const QString& lang, const QString&) override
+    {
+        m_calls << QStringLiteral("bible info %1").arg(lang);
+    }
 
 private:
     QStringList m_calls;

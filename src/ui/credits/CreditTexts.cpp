@@ -8,7 +8,7 @@
 #include "data/scripture/LangDb.h"
 #include "platform/Errors.h"
 #include "platform/sql/SqlStatement.h"
-#include "state/AppState.h"
+#include "state/StateServices.h"
 #include "state/packs/CoreLink.h"
 #include "state/packs/DatabaseKeeper.h"
 #include "state/texts/EnglishTexts.h"
@@ -81,13 +81,14 @@ bool alreadySaid(const QString& sentence, const QStringList& a, const QList<QSet
 
 } // namespace
 
-QString creditsTitle(const AppState& state)
+QString creditsTitle(const StateServices& texts, const DatabaseKeeper& databases)
 {
     const QString key = u"app.credits_sources"_s;
-    const QString title = state.t(key);
-    if (state.primary() == u"en"_s || title != builtInEnglish(key).value_or(QString()))
+    const QString title = texts.t(key);
+    const QString primary = texts.primaryLanguage();
+    if (primary == u"en"_s || title != builtInEnglish(key).value_or(QString()))
         return title;
-    if (LangDb* own = state.databases().lang(state.primary()))
+    if (LangDb* own = databases.lang(primary))
         if (const std::optional<QString> credits = own->string(u"app.credits"_s); credits && !credits->isEmpty())
             return *credits;
     return title;
@@ -159,9 +160,9 @@ QString mergeCreditPair(const QString& a, const QString& b)
     return first + u' ' + added.join(u' ');
 }
 
-QStringList coreTopicSources(AppState& state)
+QStringList coreTopicSources(const DatabaseKeeper& databases)
 {
-    CoreData* core = state.databases().core();
+    CoreData* core = databases.core();
     CoreDb* reader = core ? core->reader() : nullptr;
     if (!reader)
         return {};

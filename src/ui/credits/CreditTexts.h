@@ -11,12 +11,13 @@
 
 namespace qf {
 
-class AppState;
+class DatabaseKeeper;
+class StateServices;
 struct PackCredits;
 
 // "app.credits_sources" when it is English or translated; otherwise the primary pack's own
 // "app.credits" when it has one, else "app.credits_sources" after all.
-QString creditsTitle(const AppState& state);
+QString creditsTitle(const StateServices& texts, const DatabaseKeeper& databases);
 
 // The first non-empty text of `key` from: the `lang` pack's strings, the built-in table of `lang`,
 // the "en" pack's strings, the built-in English table; nothing when none has one. The wiki marks of
@@ -33,7 +34,7 @@ QStringList creditSentences(const QString& text);
 
 // The heading (else the name) of every topical index of the open core, by id; none without an open
 // core or when its table cannot be read.
-QStringList coreTopicSources(AppState& state);
+QStringList coreTopicSources(const DatabaseKeeper& databases);
 
 // The rights notices at the head of the carried fonts' licence file (the part before the licence
 // text itself), trimmed; "" when the file cannot be read.

@@ -13,12 +13,12 @@
 #include <QVBoxLayout>
 
 #include "data/fonts/FontLicences.h"
-#include "state/AppState.h"
+#include "state/StateServices.h"
 #include "state/packs/DatabaseKeeper.h"
 #include "state/packs/Packs.h"
 #include "state/reading/Reading.h"
+#include "state/texts/EditionLabels.h"
 #include "ui/audio/KjvListening.h"
-#include "ui/audio/info/PublisherMessageButton.h"
 #include "ui/credits/CreditTexts.h"
 #include "ui/credits/SoftwareLicencesDialog.h"
 #include "ui/info/InfoPage.h"
@@ -104,7 +104,7 @@ QString labelOf(const PackCredits& pack)
     return label.isEmpty() ? pack.code : label;
 }
 
-QString creditText(const CreditLine& line, const AppState& state)
+QString creditText(const CreditLine& line, const StateServices& texts)
 {
     QStringList parts{line.text};
     if (line.url && !line.url->isEmpty())
@@ -115,20 +115,20 @@ QString creditText(const CreditLine& line, const AppState& state)
     if (line.licenceUrl && !line.licenceUrl->isEmpty())
         licence << *line.licenceUrl;
     if (!licence.isEmpty())
-        parts << state.t(u"app.credits_licence"_s, TextParams{{u"licence"_s, licence.join(u' ')}});
+        parts << texts.t(u"app.credits_licence"_s, TextParams{{u"licence"_s, licence.join(u' ')}});
     return parts.join(u'\n');
 }
 
 } // namespace
 
-CreditsScreen::CreditsScreen(AppState& state, VerseAudio& audio, QList<LicenceNotice> licences, QWidget* parent)
-    : QWidget(parent), m_state(state), m_audio(audio), m_licences(std::move(licences))
+CreditsScreen::CreditsScreen(CreditsScreenSources sources, QList<LicenceNotice> licences, QWidget* parent)
+    : QWidget(parent), m_sources(std::move(sources)), m_licences(std::move(licences))
 {
     setObjectName(u"credits"_s);
     auto* page = new QVBoxLayout(this);
     page->setContentsMargins(0, 0, 0, 0);
     page->setSpacing(0);
-    m_bar = new PageBar(state, creditsTitle(state), this);
+    m_bar = new PageBar(m_sources.texts, creditsTitle(m_sources.texts, m_sources.databases), this);
     page->addWidget(m_bar);
 
     m_waiting = new QWidget(this);
@@ -153,8 +153,8 @@ CreditsScreen::CreditsScreen(AppState& state, VerseAudio& audio, QList<LicenceNo
     m_scroll->hide();
     page->addWidget(m_scroll, 1);
 
-    connect(&state.reading(), &Reading::languagesChanged, this, &CreditsScreen::refresh);
-    connect(&state.packs(), &Packs::packsChanged, this, &CreditsScreen::refresh);
+    connect(&m_sources.reading, &Reading::languagesChanged, this, &CreditsScreen::refresh);
+    connect(&m_sources.packs, &Packs::packsChanged, this, &CreditsScreen::refresh);
     // The page shows first; the packs are read right after.
     m_pending = true;
     QTimer::singleShot(0, this, [this] { gather(); });
@@ -162,7 +162,7 @@ CreditsScreen::CreditsScreen(AppState& state, VerseAudio& audio, QList<LicenceNo
 
 void CreditsScreen::refresh()
 {
-    m_bar->setTitle(creditsTitle(m_state));
+    m_bar->setTitle(creditsTitle(m_sources.texts, m_sources.databases));
     if (m_pending || basis() == m_basis)
         return;
     m_pending = true;
@@ -171,15 +171,15 @@ void CreditsScreen::refresh()
 
 CreditsScreen::Basis CreditsScreen::basis() const
 {
-    const DatabaseKeeper& keeper = m_state.databases();
-    return Basis{keeper.generation(), keeper.readableLangs(), m_state.primary()};
+    const DatabaseKeeper& keeper = m_sources.databases;
+    return Basis{keeper.generation(), keeper.readableLangs(), m_sources.texts.primaryLanguage()};
 }
 
 void CreditsScreen::gather()
 {
     m_pending = false;
     m_basis = basis();
-    fill(gatherPackCredits(m_state));
+    fill(gatherPackCredits(m_sources.databases, m_sources.labels, m_sources.platform));
     m_gathered = true;
     m_waiting->hide();
     m_scroll->show();
@@ -193,13 +193,13 @@ void CreditsScreen::fill(const QList<PackCredits>& packs)
     layout->setContentsMargins(spacing::page, 0, spacing::page, spacing::wide);
     layout->setSpacing(0);
     CreditColumn column(content, layout);
-    const QString lang = m_state.primary();
+    const QString lang = m_sources.texts.primaryLanguage();
     m_headings.clear();
     const auto heading = [&](const QString& text, const QString& key) { m_headings << column.heading(text, key); };
 
     heading(t(u"app.credits_original"_s), u"credits-original"_s);
-    if (const QStringList topics = coreTopicSources(m_state); !topics.isEmpty())
-        column.line(m_state.t(u"app.credits_topics"_s, TextParams{{u"names"_s, topics.join(u"; "_s)}}),
+    if (const QStringList topics = coreTopicSources(m_sources.databases); !topics.isEmpty())
+        column.line(m_sources.texts.t(u"app.credits_topics"_s, TextParams{{u"names"_s, topics.join(u"; "_s)}}),
                     u"credits-topics"_s);
     int shown = 0;
     for (const QString& key : kOriginalKeys)
@@ -209,7 +209,7 @@ void CreditsScreen::fill(const QList<PackCredits>& packs)
     for (const PackCredits& pack : packs) {
         heading(labelOf(pack) + u": "_s + pack.edition(), u"credits-lang-"_s + pack.code);
         if (pack.error) {
-            column.line(m_state.t(u"app.credits_unreadable"_s, TextParams{{u"name"_s, labelOf(pack)}}));
+            column.line(m_sources.texts.t(u"app.credits_unreadable"_s, TextParams{{u"name"_s, labelOf(pack)}}));
             continue;
         }
         const QString note = pack.meta.value(u"edition_note"_s);
@@ -223,7 +223,8 @@ void CreditsScreen::fill(const QList<PackCredits>& packs)
         if (QString glossary = pack.strings.value(u"glossary.source"_s); !glossary.isEmpty())
             column.line(glossary.remove(u"'''"_s).remove(u"''"_s));
         for (qsizetype i = 0; i < pack.lines.size(); ++i)
-            column.line(creditText(pack.lines[i], m_state), u"credit-"_s + pack.code + u'-' + QString::number(i));
+            column.line(creditText(pack.lines[i], m_sources.texts),
+                        u"credit-"_s + pack.code + u'-' + QString::number(i));
     }
 
     heading(t(u"app.credits_audio"_s), u"credits-audio"_s);
@@ -237,17 +238,18 @@ void CreditsScreen::fill(const QList<PackCredits>& packs)
             audio << text;
     for (qsizetype i = 0; i < audio.size(); ++i)
         column.line(audio[i], u"credits-audio-"_s + QString::number(i));
-    column.line(kjvText(m_state, u"app.audio_src_voice_kjv"_s).trimmed() + u' ' +
-                    kjvText(m_state, u"app.audio_src_recording_kjv"_s).trimmed(),
+    column.line(kjvText(m_sources.texts, u"app.audio_src_voice_kjv"_s).trimmed() + u' ' +
+                    kjvText(m_sources.texts, u"app.audio_src_recording_kjv"_s).trimmed(),
                 u"credits-audio-kjv"_s);
-    column.widget(new PublisherMessageButton(m_state, m_audio, u"kjv"_s, content), 6);
+    if (m_sources.kjvMessage)
+        column.widget(m_sources.kjvMessage(content), 6);
 
     heading(t(u"app.credits_fonts"_s), u"credits-fonts"_s);
     column.line(robotoNotice());
     column.line(kNotoParagraph);
     // The notices are read once per opening of the page.
     if (!m_notices)
-        m_notices = fontNotices(m_state.assetsDir());
+        m_notices = fontNotices(m_sources.assetsDir);
     if (!m_notices->isEmpty())
         column.line(*m_notices, u"credits-font-notices"_s);
 
@@ -294,7 +296,7 @@ void CreditsScreen::openLicences()
 
 QString CreditsScreen::t(const QString& key) const
 {
-    return m_state.t(key);
+    return m_sources.texts.t(key);
 }
 
 } // namespace qf

@@ -5,6 +5,7 @@
 // again only when the installed packs or the primary language change; until the first reading
 // ends the page says it is reading them. Pack texts are shown as plain, selectable text.
 
+#include <functional>
 #include <optional>
 
 #include <QList>
@@ -22,17 +23,35 @@ class QVBoxLayout;
 
 namespace qf {
 
-class AppState;
+class DatabaseKeeper;
+class EditionLabels;
 class PageBar;
-class VerseAudio;
+class Packs;
+class Reading;
+class SqlPlatform;
+class StateServices;
+
+// What the page reads and shows.
+struct CreditsScreenSources
+{
+    const Reading& reading;
+    const Packs& packs;
+    const DatabaseKeeper& databases;
+    const EditionLabels& labels;
+    SqlPlatform& platform;
+    const StateServices& texts;
+    QString assetsDir;
+    // Makes the button that plays the King James recording's publisher message.
+    std::function<QWidget*(QWidget* parent)> kjvMessage;
+};
 
 class CreditsScreen : public QWidget
 {
     Q_OBJECT
 
 public:
-    // `state` and `audio` outlive the page; `licences` are what the software licences page lists.
-    CreditsScreen(AppState& state, VerseAudio& audio, QList<LicenceNotice> licences, QWidget* parent = nullptr);
+    // What `sources` names outlives the page; `licences` are what the software licences page lists.
+    CreditsScreen(CreditsScreenSources sources, QList<LicenceNotice> licences, QWidget* parent = nullptr);
 
     // Reads the packs again when what they depend on changed since the last reading; otherwise
     // leaves the page as it stands.
@@ -61,8 +80,7 @@ private:
     void openLicences();
     QString t(const QString& key) const;
 
-    AppState& m_state;
-    VerseAudio& m_audio;
+    CreditsScreenSources m_sources;
     QList<LicenceNotice> m_licences;
     Basis m_basis;
     std::optional<QString> m_notices;

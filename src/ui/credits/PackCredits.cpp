@@ -7,7 +7,6 @@
 #include "platform/SqlPlatform.h"
 #include "platform/sql/SqlDatabase.h"
 #include "platform/sql/SqlStatement.h"
-#include "state/AppState.h"
 #include "state/packs/DatabaseKeeper.h"
 #include "state/texts/EditionLabels.h"
 
@@ -66,11 +65,11 @@ bool isLanguageCode(const QString& code)
     return pattern.match(code).hasMatch();
 }
 
-PackCredits unreadable(const AppState& state, const QString& code, const QString& why)
+PackCredits unreadable(const EditionLabels& labels, const QString& code, const QString& why)
 {
     PackCredits credits;
     credits.code = code;
-    credits.meta.insert(u"label"_s, state.labels().langLabel(code));
+    credits.meta.insert(u"label"_s, labels.langLabel(code));
     credits.error = why.isEmpty() ? u"unreadable"_s : why;
     return credits;
 }
@@ -118,10 +117,9 @@ PackCredits readPackCredits(const QString& code, SqlDatabase& db)
     return credits;
 }
 
-QList<PackCredits> gatherPackCredits(AppState& state)
+QList<PackCredits> gatherPackCredits(const DatabaseKeeper& keeper, const EditionLabels& labels, SqlPlatform& platform)
 {
     QList<PackCredits> all;
-    DatabaseKeeper& keeper = state.databases();
     for (const QString& code : keeper.readableLangs()) {
         try {
             if (LangDb* open = keeper.lang(code)) {
@@ -129,10 +127,10 @@ QList<PackCredits> gatherPackCredits(AppState& state)
                 continue;
             }
             if (!isLanguageCode(code)) {
-                all.append(unreadable(state, code, u"not a language code"_s));
+                all.append(unreadable(labels, code, u"not a language code"_s));
                 continue;
             }
-            SqlDatabase db = state.platform().openDataset(u"lang_"_s + code + u".sqlite"_s);
+            SqlDatabase db = platform.openDataset(u"lang_"_s + code + u".sqlite"_s);
             PackCredits credits = readPackCredits(code, db);
             try {
                 db.close();
@@ -141,9 +139,9 @@ QList<PackCredits> gatherPackCredits(AppState& state)
             }
             all.append(std::move(credits));
         } catch (const QfError& error) {
-            all.append(unreadable(state, code, error.message()));
+            all.append(unreadable(labels, code, error.message()));
         } catch (const std::exception& error) {
-            all.append(unreadable(state, code, QString::fromUtf8(error.what())));
+            all.append(unreadable(labels, code, QString::fromUtf8(error.what())));
         }
     }
     return all;

@@ -12,8 +12,10 @@
 
 namespace qf {
 
-class AppState;
+class DatabaseKeeper;
+class EditionLabels;
 class SqlDatabase;
+class SqlPlatform;
 
 struct CreditLine
 {
@@ -50,6 +52,7 @@ PackCredits readPackCredits(const QString& code, SqlDatabase& db);
 // connection, the closed ones opened read-only for the reading. A pack that cannot be opened or
 // read gives an entry with the language's label, no lines and the failure as its error; a code
 // that is not a language code is not turned into a file name at all.
-QList<PackCredits> gatherPackCredits(AppState& state);
+QList<PackCredits> gatherPackCredits(const DatabaseKeeper& databases, const EditionLabels& labels,
+                                     SqlPlatform& platform);
 
 } // namespace qf

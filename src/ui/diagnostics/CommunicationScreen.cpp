@@ -12,19 +12,20 @@
 
 #include "community/Community.h"
 #include "community/SendQueue.h"
+#include "data/user/MirrorFields.h"
 #include "platform/net/RequestList.h"
 #include "state/AppState.h"
 #include "state/notes/Notes.h"
 #include "state/settings/Settings.h"
 #include "state/texts/OfflineTexts.h"
 #include "ui/diagnostics/RequestLogList.h"
-#include "ui/diagnostics/TesterReportsScreen.h"
 #include "ui/settings/SettingsLinkRow.h"
-#include "ui/settings/SettingsNeighbours.h"
 #include "ui/shell/CopyLinks.h"
 #include "ui/shell/Messenger.h"
+#include "ui/shell/Openers.h"
 #include "ui/shell/PageBar.h"
 #include "ui/shell/PageStack.h"
+#include "ui/shell/StateOpeners.h"
 #include "ui/shell/Theme.h"
 #include "ui/widgets/controls/ParentFont.h"
 #include "ui/widgets/fit/ReadingWidth.h"
@@ -61,29 +62,42 @@ QLabel* heading(QWidget* parent, const QString& text)
     return label;
 }
 
-QString sentence(const AppState& state, const RequestLine& line)
+QString sentence(const StateServices& texts, const RequestLine& line)
 {
     const RequestSentence said = requestSentenceKey(line);
-    return said.name.isEmpty() ? state.t(said.key) : state.t(said.key, TextParams{{u"name"_s, said.name}});
+    return said.name.isEmpty() ? texts.t(said.key) : texts.t(said.key, TextParams{{u"name"_s, said.name}});
 }
 
 } // namespace
 
-QString CommunicationScreen::copiedLog(const AppState& state)
+QString CommunicationScreen::copiedLog(const StateServices& texts)
 {
     QStringList entries;
     for (const RequestLine& line : RequestList::instance().lines())
-        entries << sentence(state, line) + u'\n' + requestTechLine(line);
+        entries << sentence(texts, line) + u'\n' + requestTechLine(line);
     return entries.join(u"\n\n"_s);
 }
 
-CommunicationScreen::CommunicationScreen(AppState& state, QWidget* parent) : QWidget(parent), m_state(state)
+void openCommunication(QWidget* context, AppState& state)
+{
+    if (PageStack* stack = PageStack::of(context))
+        stack->push(new CommunicationScreen(state));
+}
+
+CommunicationScreen::CommunicationScreen(AppState& state, QWidget* parent)
+    : CommunicationScreen(state.notes(), state.settings(), state.fields(), state, StateOpeners::of(state), parent)
+{
+}
+
+CommunicationScreen::CommunicationScreen(Notes& notes, const Settings& settings, const MirrorFields& fields,
+                                         const StateServices& texts, Openers& openers, QWidget* parent)
+    : QWidget(parent), m_notes(notes), m_fields(fields), m_texts(texts), m_openers(openers)
 {
     setObjectName(u"communication"_s);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
-    auto* bar = new PageBar(state, t(u"app.comm_title"_s), this);
+    auto* bar = new PageBar(texts, t(u"app.comm_title"_s), this);
     outer->addWidget(bar);
     auto* scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);
@@ -118,7 +132,7 @@ CommunicationScreen::CommunicationScreen(AppState& state, QWidget* parent) : QWi
     m_publish = new QPushButton(t(u"app.publish_title"_s), body);
     m_publish->setObjectName(u"comm-open-publish"_s);
     m_publish->setFlat(true);
-    connect(m_publish, &QPushButton::clicked, this, [this] { openPublishPage(this, m_state); });
+    connect(m_publish, &QPushButton::clicked, this, [this] { m_openers.openPublishScreen(this); });
     auto* publishRow = new QHBoxLayout;
     publishRow->addWidget(m_publish);
     publishRow->addStretch(1);
@@ -136,7 +150,7 @@ CommunicationScreen::CommunicationScreen(AppState& state, QWidget* parent) : QWi
     m_clear->setText(t(u"app.clear"_s));
     m_clear->setToolTip(t(u"app.clear"_s));
     connect(m_copy, &QToolButton::clicked, this,
-            [this] { copyAndSay(this, m_state, copiedLog(m_state), t(u"app.copied"_s)); });
+            [this] { copyAndSay(this, m_texts, copiedLog(m_texts), t(u"app.copied"_s)); });
     connect(m_clear, &QToolButton::clicked, this, [] { RequestList::instance().clear(); });
     logHead->addWidget(m_copy);
     logHead->addWidget(m_clear);
@@ -155,10 +169,8 @@ CommunicationScreen::CommunicationScreen(AppState& state, QWidget* parent) : QWi
     divider->setFrameShape(QFrame::HLine);
     list->addSpacing(spacing::page);
     list->addWidget(divider);
-    auto* reports = new SettingsLinkRow(u"comm-problem-reports"_s, true, [this] {
-        if (PageStack* stack = PageStack::of(this))
-            stack->push(new TesterReportsScreen(m_state));
-    });
+    auto* reports =
+        new SettingsLinkRow(u"comm-problem-reports"_s, true, [this] { m_openers.openProblemReports(this); });
     reports->setTexts(t(u"app.problem_reports"_s), t(u"app.problem_reports_hint"_s));
     list->addWidget(reports);
     list->addStretch(1);
@@ -166,9 +178,9 @@ CommunicationScreen::CommunicationScreen(AppState& state, QWidget* parent) : QWi
 
     connect(&RequestList::instance(), &RequestList::changed, this, [this] { refreshLog(); });
     const auto follow = [this] { refresh(); };
-    connect(&m_state.notes(), &Notes::queueChanged, this, follow);
-    connect(&m_state.notes(), &Notes::notesChanged, this, follow);
-    connect(&m_state.settings(), &Settings::settingChanged, this, [this](Setting key) {
+    connect(&m_notes, &Notes::queueChanged, this, follow);
+    connect(&m_notes, &Notes::notesChanged, this, follow);
+    connect(&settings, &Settings::settingChanged, this, [this](Setting key) {
         if (key == Setting::OfflineMode)
             refresh();
     });
@@ -178,23 +190,23 @@ CommunicationScreen::CommunicationScreen(AppState& state, QWidget* parent) : QWi
 
 QString CommunicationScreen::t(const QString& key) const
 {
-    return m_state.t(key);
+    return m_texts.t(key);
 }
 
 void CommunicationScreen::refresh()
 {
-    const int waiting = m_state.notes().queuedCount();
-    const int failed = m_state.notes().failedNoteCount();
+    const int waiting = m_notes.queuedCount();
+    const int failed = m_notes.failedNoteCount();
     m_nothing->setVisible(waiting == 0 && failed == 0);
     m_waiting->setVisible(waiting > 0);
     m_sendRow->setVisible(waiting > 0);
-    m_waiting->setText(m_state.t(u"app.comm_waiting_msgs"_s, TextParams{{u"n"_s, waiting}}));
-    m_send->setEnabled(!m_sending && !m_state.offline());
-    m_offline->setVisible(m_state.offline());
-    m_offline->setText(offlineText(m_state, u"app.offline_blocked"_s));
+    m_waiting->setText(m_texts.t(u"app.comm_waiting_msgs"_s, TextParams{{u"n"_s, waiting}}));
+    m_send->setEnabled(!m_sending && !m_fields.offline);
+    m_offline->setVisible(m_fields.offline);
+    m_offline->setText(offlineText(m_texts, u"app.offline_blocked"_s));
     m_failed->setVisible(failed > 0);
     m_publish->setVisible(failed > 0);
-    m_failed->setText(m_state.t(u"app.comm_waiting_notes"_s, TextParams{{u"n"_s, failed}}));
+    m_failed->setText(m_texts.t(u"app.comm_waiting_notes"_s, TextParams{{u"n"_s, failed}}));
 }
 
 void CommunicationScreen::refreshLog()
@@ -213,7 +225,7 @@ void CommunicationScreen::refreshLog()
         const QString cacheKey = key.key + u'\n' + key.name;
         auto found = said.constFind(cacheKey);
         if (found == said.constEnd())
-            found = said.insert(cacheKey, sentence(m_state, lines[i]));
+            found = said.insert(cacheKey, sentence(m_texts, lines[i]));
         rows.append(RequestLogRow{*found, requestTechLine(lines[i])});
     }
     m_log->setRows(std::move(rows));
@@ -221,18 +233,18 @@ void CommunicationScreen::refreshLog()
 
 void CommunicationScreen::sendNow()
 {
-    if (!m_state.notes().communityReady() || m_sending)
+    if (!m_notes.communityReady() || m_sending)
         return;
     m_sending = true;
     refresh();
     QPointer<CommunicationScreen> page(this);
-    m_state.notes().sendQueued([page](int left) {
+    m_notes.sendQueued([page](int left) {
         if (!page)
             return;
         page->m_sending = false;
         page->refresh();
         if (Messenger* messenger = Messenger::of(page))
-            messenger->say(left > 0 ? page->m_state.t(u"app.comm_waiting_msgs"_s, TextParams{{u"n"_s, left}})
+            messenger->say(left > 0 ? page->m_texts.t(u"app.comm_waiting_msgs"_s, TextParams{{u"n"_s, left}})
                                     : page->t(u"app.comm_sent"_s));
     });
 }

@@ -13,19 +13,30 @@ class QToolButton;
 namespace qf {
 
 class AppState;
+class Notes;
+class Openers;
 class RequestLogList;
+class Settings;
+class StateServices;
+struct MirrorFields;
+
+// The page over the state, pushed on the page stack of `context`.
+void openCommunication(QWidget* context, AppState& state);
 
 class CommunicationScreen : public QWidget
 {
     Q_OBJECT
 
 public:
-    // `state` outlives the page.
+    // What it is given outlives the page; `openers` open the publish page and the problem reports.
+    CommunicationScreen(Notes& notes, const Settings& settings, const MirrorFields& fields, const StateServices& texts,
+                        Openers& openers, QWidget* parent = nullptr);
+    // For callers not yet given the parts.
     explicit CommunicationScreen(AppState& state, QWidget* parent = nullptr);
 
     // The log as copied: each request's sentence and technical line, oldest first, an empty line
     // between them.
-    static QString copiedLog(const AppState& state);
+    static QString copiedLog(const StateServices& texts);
 
 private:
     void refresh();
@@ -33,7 +44,10 @@ private:
     void sendNow();
     QString t(const QString& key) const;
 
-    AppState& m_state;
+    Notes& m_notes;
+    const MirrorFields& m_fields;
+    const StateServices& m_texts;
+    Openers& m_openers;
     bool m_sending = false;
     QLabel* m_nothing;
     QLabel* m_waiting;

@@ -220,32 +220,48 @@ Json problemReport(const ReportInput& input, bool withHistory)
     return doc;
 }
 
+ReportSources reportSources(AppState& state)
+{
+    return ReportSources{.settings = state.settings(),
+                         .packs = state.packs(),
+                         .databases = state.databases(),
+                         .history = state.history(),
+                         .fields = state.fields(),
+                         .now = [&state] { return state.now(); },
+                         .storeOpen = [&state] { return state.userStoreOpen(); }};
+}
+
 Json problemReport(AppState& state, bool withHistory)
 {
+    return problemReport(reportSources(state), withHistory);
+}
+
+Json problemReport(const ReportSources& sources, bool withHistory)
+{
     ReportInput input;
-    input.made = state.now();
-    const bool storeOpen = state.userStoreOpen();
-    input.days = reportDays(state.settings().setting(Setting::ProblemReportDays));
-    input.recording = state.problemRecordOn();
-    input.keepDays = state.problemKeepDays();
+    input.made = sources.now();
+    const bool storeOpen = sources.storeOpen();
+    input.days = reportDays(sources.settings.setting(Setting::ProblemReportDays));
+    input.recording = sources.fields.problemRecordOn;
+    input.keepDays = sources.fields.problemKeepDays;
     input.build = versionLine();
     input.platform = QSysInfo::kernelType();
-    input.language = state.primary();
+    input.language = sources.fields.primary;
     try {
         if (storeOpen) {
             Json built = Json::object();
-            const QHash<QString, QString> builds = state.packs().installedBuilds();
+            const QHash<QString, QString> builds = sources.packs.installedBuilds();
             QStringList names = builds.keys();
             names.sort();
             for (const QString& name : names)
                 built[toStd(name)] = toStd(builds.value(name));
             Json open = Json::array();
-            QStringList openCodes = state.databases().openLangs();
+            QStringList openCodes = sources.databases.openLangs();
             openCodes.sort();
             for (const QString& code : openCodes)
                 open.push_back(toStd(code));
             Json waiting = Json::array();
-            for (const QString& code : state.databases().closedLangs())
+            for (const QString& code : sources.databases.closedLangs())
                 waiting.push_back(toStd(code));
             input.datasets = Json{{"built_at", built}, {"open", open}, {"waiting", waiting}};
         }
@@ -254,7 +270,7 @@ Json problemReport(AppState& state, bool withHistory)
     }
     try {
         if (storeOpen)
-            input.settings = state.settings().storedSettings();
+            input.settings = sources.settings.storedSettings();
     } catch (const std::exception&) {
         input.settings.reset();
     }
@@ -265,13 +281,13 @@ Json problemReport(AppState& state, bool withHistory)
     if (withHistory && storeOpen) {
         try {
             const std::optional<QString> from = reportSince(input.days, input.made);
-            input.history = state.history().linesSince(from ? parseIsoTime(*from) : std::nullopt);
+            input.history = sources.history.linesSince(from ? parseIsoTime(*from) : std::nullopt);
         } catch (const std::exception&) {
             input.history.reset();
         }
     }
-    input.bookSlug = [&state](int book) -> QString {
-        for (const Book& b : state.databases().cachedBooks())
+    input.bookSlug = [&databases = sources.databases](int book) -> QString {
+        for (const Book& b : databases.cachedBooks())
             if (b.id == book)
                 return b.slug;
         return {};
@@ -284,9 +300,14 @@ QString problemReportText(const ReportInput& input, bool withHistory)
     return dumpJsonText(problemReport(input, withHistory), 1);
 }
 
+QString problemReportText(const ReportSources& sources, bool withHistory)
+{
+    return dumpJsonText(problemReport(sources, withHistory), 1);
+}
+
 QString problemReportText(AppState& state, bool withHistory)
 {
-    return dumpJsonText(problemReport(state, withHistory), 1);
+    return problemReportText(reportSources(state), withHistory);
 }
 
 } // namespace qf

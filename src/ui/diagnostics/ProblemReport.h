@@ -20,6 +20,11 @@
 namespace qf {
 
 class AppState;
+class DatabaseKeeper;
+class History;
+class Packs;
+class Settings;
+struct MirrorFields;
 
 // What a report is made from, gathered from the state (or a test).
 struct ReportInput
@@ -52,9 +57,28 @@ bool inRange(const Json& time, const std::optional<QString>& from);
 Json sessionForReport(const Json& record, bool withHistory, const std::optional<QString>& from);
 
 Json problemReport(const ReportInput& input, bool withHistory);
+// What the program's own report is gathered from.
+struct ReportSources
+{
+    const Settings& settings;
+    const Packs& packs;
+    const DatabaseKeeper& databases;
+    const History& history;
+    const MirrorFields& fields;
+    std::function<QDateTime()> now;
+    // Whether the start has made the user store.
+    std::function<bool()> storeOpen;
+};
+
+Json problemReport(const ReportSources& sources, bool withHistory);
+// For callers not yet given the parts.
 Json problemReport(AppState& state, bool withHistory);
 // The document as JSON text with one space of indent.
+QString problemReportText(const ReportSources& sources, bool withHistory);
+// For callers not yet given the parts.
 QString problemReportText(AppState& state, bool withHistory);
+// The sources of the state's report.
+ReportSources reportSources(AppState& state);
 QString problemReportText(const ReportInput& input, bool withHistory);
 
 } // namespace qf

@@ -15,14 +15,17 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include "data/user/MirrorFields.h"
 #include "data/user/SettingsTable.h"
 #include "platform/diagnostics/SessionLog.h"
 #include "state/AppState.h"
+#include "state/StateServices.h"
 #include "state/settings/Settings.h"
 #include "ui/diagnostics/ProblemReport.h"
 #include "ui/settings/SettingsSwitch.h"
 #include "ui/shell/CopyLinks.h"
 #include "ui/shell/PageBar.h"
+#include "ui/shell/PageStack.h"
 #include "ui/shell/Theme.h"
 #include "ui/widgets/controls/ParentFont.h"
 #include "ui/widgets/controls/PlainLabel.h"
@@ -40,22 +43,30 @@ const char* const kSpans[] = {"1", "3", "7", "30", "all"};
 
 } // namespace
 
-QString daysLabel(const AppState& state, const QString& span)
+void openProblemReports(QWidget* context, AppState& state)
 {
-    if (span == u"all"_s)
-        return state.t(u"app.diag_range_all"_s);
-    if (span == u"1"_s)
-        return state.t(u"app.diag_range_day"_s);
-    return state.t(u"app.diag_range_days"_s, TextParams{{u"n"_s, span}});
+    if (PageStack* stack = PageStack::of(context))
+        stack->push(new TesterReportsScreen(reportSources(state), state.settings(), state));
 }
 
-TesterReportsScreen::TesterReportsScreen(AppState& state, QWidget* parent) : QWidget(parent), m_state(state)
+QString daysLabel(const StateServices& texts, const QString& span)
+{
+    if (span == u"all"_s)
+        return texts.t(u"app.diag_range_all"_s);
+    if (span == u"1"_s)
+        return texts.t(u"app.diag_range_day"_s);
+    return texts.t(u"app.diag_range_days"_s, TextParams{{u"n"_s, span}});
+}
+
+TesterReportsScreen::TesterReportsScreen(ReportSources report, Settings& settings, const StateServices& texts,
+                                         QWidget* parent)
+    : QWidget(parent), m_sources(std::move(report)), m_settings(settings), m_texts(texts)
 {
     setObjectName(u"tester-reports"_s);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
-    outer->addWidget(new PageBar(state, t(u"app.problem_reports"_s), this));
+    outer->addWidget(new PageBar(texts, t(u"app.problem_reports"_s), this));
     auto* scroll = new QScrollArea(this);
     scroll->setObjectName(u"tester-reports-list"_s);
     scroll->setWidgetResizable(true);
@@ -73,7 +84,7 @@ TesterReportsScreen::TesterReportsScreen(AppState& state, QWidget* parent) : QWi
     m_record = new SettingsSwitch(
         u"problem-record"_s,
         [this](bool on) {
-            m_state.settings().setSwitch(Setting::ProblemRecordOn, on);
+            m_settings.setSwitch(Setting::ProblemRecordOn, on);
             remake();
         },
         body);
@@ -89,10 +100,10 @@ TesterReportsScreen::TesterReportsScreen(AppState& state, QWidget* parent) : QWi
     for (const int days : kKeepChoices)
         m_keep->addItem(days == 0   ? t(u"app.problem_keep_always"_s)
                         : days == 1 ? t(u"app.problem_keep_day"_s)
-                                    : m_state.t(u"app.problem_keep_days"_s, TextParams{{u"n"_s, days}}),
+                                    : m_texts.t(u"app.problem_keep_days"_s, TextParams{{u"n"_s, days}}),
                         days);
     connect(m_keep, &QComboBox::activated, this, [this](int index) {
-        m_state.settings().setProblemKeepDays(m_keep->itemData(index).toInt());
+        m_settings.setProblemKeepDays(m_keep->itemData(index).toInt());
         remake();
     });
     keepRow->addWidget(keepLabel);
@@ -138,7 +149,7 @@ TesterReportsScreen::TesterReportsScreen(AppState& state, QWidget* parent) : QWi
     m_feedback = new SettingsSwitch(
         u"feedback-mode"_s,
         [this](bool on) {
-            m_state.settings().setSwitch(Setting::FeedbackMode, on);
+            m_settings.setSwitch(Setting::FeedbackMode, on);
             remake();
         },
         body);
@@ -163,9 +174,9 @@ TesterReportsScreen::TesterReportsScreen(AppState& state, QWidget* parent) : QWi
     m_range->setObjectName(u"diag-range"_s);
     wheelOnlyWhenFocused(m_range);
     for (const char* span : kSpans)
-        m_range->addItem(daysLabel(m_state, QString::fromLatin1(span)), QString::fromLatin1(span));
+        m_range->addItem(daysLabel(m_texts, QString::fromLatin1(span)), QString::fromLatin1(span));
     connect(m_range, &QComboBox::activated, this, [this](int index) {
-        m_state.settings().setSetting(Setting::ProblemReportDays, m_range->itemData(index).toString());
+        m_settings.setSetting(Setting::ProblemReportDays, m_range->itemData(index).toString());
         remake();
     });
     rangeRow->addWidget(rangeLabel);
@@ -213,7 +224,7 @@ TesterReportsScreen::TesterReportsScreen(AppState& state, QWidget* parent) : QWi
     list->addStretch(1);
     scroll->setWidget(new ReadingWidth(body));
 
-    connect(&m_state.settings(), &Settings::settingChanged, this, [this](Setting key) {
+    connect(&m_settings, &Settings::settingChanged, this, [this](Setting key) {
         if (key == Setting::ProblemRecordOn || key == Setting::FeedbackMode || key == Setting::ProblemKeepDays ||
             key == Setting::ProblemReportDays || key == Setting::ProblemRecord)
             refresh();
@@ -223,18 +234,18 @@ TesterReportsScreen::TesterReportsScreen(AppState& state, QWidget* parent) : QWi
 
 QString TesterReportsScreen::t(const QString& key) const
 {
-    return m_state.t(key);
+    return m_texts.t(key);
 }
 
 void TesterReportsScreen::refresh()
 {
-    m_record->setOn(m_state.problemRecordOn());
-    m_feedback->setOn(m_state.feedbackMode());
+    m_record->setOn(m_sources.fields.problemRecordOn);
+    m_feedback->setOn(m_sources.fields.feedbackMode);
     const QSignalBlocker quietKeep(m_keep);
-    m_keep->setCurrentIndex(std::max(0, m_keep->findData(m_state.problemKeepDays())));
+    m_keep->setCurrentIndex(std::max(0, m_keep->findData(m_sources.fields.problemKeepDays)));
     const QSignalBlocker quietRange(m_range);
     m_range->setCurrentIndex(
-        std::max(0, m_range->findData(reportDays(m_state.settings().setting(Setting::ProblemReportDays)))));
+        std::max(0, m_range->findData(reportDays(m_settings.setting(Setting::ProblemReportDays)))));
     const std::optional<Json>& stop = sessionLog().lastStop();
     m_lastStop->setVisible(stop.has_value());
     if (stop)
@@ -243,7 +254,7 @@ void TesterReportsScreen::refresh()
 
 void TesterReportsScreen::remake()
 {
-    m_report = problemReportText(m_state, m_withHistory);
+    m_report = problemReportText(m_sources, m_withHistory);
     // The box keeps its scroll position where it can.
     const int at = m_json->verticalScrollBar() ? m_json->verticalScrollBar()->value() : 0;
     m_json->setPlainText(m_report);
@@ -267,7 +278,7 @@ bool TesterReportsScreen::eventFilter(QObject* watched, QEvent* event)
 
 void TesterReportsScreen::copy()
 {
-    copyAndSay(this, m_state, m_report, t(u"app.copied"_s));
+    copyAndSay(this, m_texts, m_report, t(u"app.copied"_s));
 }
 
 void TesterReportsScreen::askDelete()
@@ -285,7 +296,7 @@ void TesterReportsScreen::askDelete()
     connect(box, &QMessageBox::accepted, this, [page] {
         if (!page)
             return;
-        page->m_state.settings().deleteProblemRecord();
+        page->m_settings.deleteProblemRecord();
         page->remake();
     });
     box->open();

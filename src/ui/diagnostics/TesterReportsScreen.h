@@ -6,6 +6,8 @@
 
 #include <QWidget>
 
+#include "ui/diagnostics/ProblemReport.h"
+
 class QComboBox;
 class QLabel;
 class QPlainTextEdit;
@@ -14,15 +16,19 @@ class QPushButton;
 namespace qf {
 
 class AppState;
+class Settings;
 class SettingsSwitch;
+class StateServices;
 
 class TesterReportsScreen : public QWidget
 {
     Q_OBJECT
 
 public:
-    // `state` outlives the page.
-    explicit TesterReportsScreen(AppState& state, QWidget* parent = nullptr);
+    // The report is gathered from `report`; the switches change `settings`. What they name outlives
+    // the page.
+    TesterReportsScreen(ReportSources report, Settings& settings, const StateServices& texts,
+                        QWidget* parent = nullptr);
 
     const QString& reportText() const { return m_report; }
 
@@ -36,7 +42,9 @@ private:
     void askDelete();
     QString t(const QString& key) const;
 
-    AppState& m_state;
+    ReportSources m_sources;
+    Settings& m_settings;
+    const StateServices& m_texts;
     bool m_withHistory = false;
     QString m_report;
     SettingsSwitch* m_record;
@@ -50,7 +58,10 @@ private:
     QPlainTextEdit* m_json;
 };
 
+// The problem reports page over the state, pushed on the page stack of `context`.
+void openProblemReports(QWidget* context, AppState& state);
+
 // The span's label: "Everything on this device", "The last day", "The last {n} days".
-QString daysLabel(const AppState& state, const QString& span);
+QString daysLabel(const StateServices& texts, const QString& span);
 
 } // namespace qf

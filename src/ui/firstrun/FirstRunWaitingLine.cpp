@@ -6,7 +6,7 @@
 #include <QPushButton>
 
 #include "platform/Guarded.h"
-#include "state/AppState.h"
+#include "state/StateServices.h"
 #include "state/packs/FirstRun.h"
 #include "state/packs/Packs.h"
 #include "state/texts/EditionLabels.h"
@@ -17,9 +17,10 @@ using namespace Qt::StringLiterals;
 
 namespace qf {
 
-FirstRunWaitingLine::FirstRunWaitingLine(AppState& state, QWidget* parent)
-    : QWidget(parent), m_state(state), m_icon(new QLabel(this)), m_text(new QLabel(this)),
-      m_cancel(new QPushButton(this))
+FirstRunWaitingLine::FirstRunWaitingLine(Packs& packs, const EditionLabels& labels, const StateServices& texts,
+                                         QWidget* parent)
+    : QWidget(parent), m_packs(packs), m_labels(labels), m_texts(texts), m_icon(new QLabel(this)),
+      m_text(new QLabel(this)), m_cancel(new QPushButton(this))
 {
     setObjectName(u"first-run-waiting"_s);
     m_text->setTextFormat(Qt::PlainText);
@@ -34,23 +35,23 @@ FirstRunWaitingLine::FirstRunWaitingLine(AppState& state, QWidget* parent)
     row->addWidget(m_text, 1);
     row->addWidget(m_cancel, 0, Qt::AlignVCenter);
     connect(m_cancel, &QPushButton::clicked, this,
-            [this] { guarded(u"first run cancel"_s, [this] { m_state.packs().stopFirstRunDownloads(); }); });
-    connect(&m_state.packs(), &Packs::firstRunRecordChanged, this, &FirstRunWaitingLine::refresh);
+            [this] { guarded(u"first run cancel"_s, [this] { m_packs.stopFirstRunDownloads(); }); });
+    connect(&m_packs, &Packs::firstRunRecordChanged, this, &FirstRunWaitingLine::refresh);
     refresh();
 }
 
 void FirstRunWaitingLine::refresh()
 {
-    const std::optional<QString> record = m_state.packs().firstRunRecord();
+    const std::optional<QString> record = m_packs.firstRunRecord();
     const QStringList pending = record ? FirstRun::pendingOf(*record) : QStringList();
     setVisible(!pending.isEmpty());
     if (pending.isEmpty())
         return;
     QStringList names;
     for (const QString& code : pending)
-        names.append(m_state.labels().langLabel(code));
-    m_text->setText(m_state.t(u"app.first_run_waiting"_s, QMap<QString, QString>{{u"names"_s, names.join(u", "_s)}}));
-    m_cancel->setText(m_state.t(u"app.cancel"_s));
+        names.append(m_labels.langLabel(code));
+    m_text->setText(m_texts.t(u"app.first_run_waiting"_s, QMap<QString, QString>{{u"names"_s, names.join(u", "_s)}}));
+    m_cancel->setText(m_texts.t(u"app.cancel"_s));
     const ThemeColors& colors = colorsOf(this);
     m_icon->setPixmap(infoIcon(InfoIcon::Waiting, colors.onSecondaryContainer, 20).pixmap(20, 20));
     QPalette palette = m_text->palette();

@@ -10,15 +10,18 @@ class QPushButton;
 
 namespace qf {
 
-class AppState;
+class EditionLabels;
+class Packs;
+class StateServices;
 
 class FirstRunWaitingLine : public QWidget
 {
     Q_OBJECT
 
 public:
-    // `state` gives the record, the language labels and the texts; it must outlive the line.
-    explicit FirstRunWaitingLine(AppState& state, QWidget* parent = nullptr);
+    // `packs` gives the record and drops it; all three must outlive the line.
+    FirstRunWaitingLine(Packs& packs, const EditionLabels& labels, const StateServices& texts,
+                        QWidget* parent = nullptr);
 
     void refresh();
 
@@ -26,7 +29,9 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    AppState& m_state;
+    Packs& m_packs;
+    const EditionLabels& m_labels;
+    const StateServices& m_texts;
     QLabel* m_icon;
     QLabel* m_text;
     QPushButton* m_cancel;

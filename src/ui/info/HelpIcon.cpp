@@ -1,5 +1,7 @@
 #include "ui/info/HelpIcon.h"
 
+#include <functional>
+
 #include <QToolButton>
 
 #include "data/user/SettingsTable.h"
@@ -9,29 +11,47 @@
 #include "ui/info/InfoIcons.h"
 #include "ui/info/InfoPage.h"
 #include "ui/search/SearchHelpScreen.h"
+#include "ui/shell/Openers.h"
 #include "ui/shell/Theme.h"
 
 using namespace Qt::StringLiterals;
 
 namespace qf {
 
-QToolButton* helpIcon(QWidget* parent, const AppState& state, const QString& topic)
+namespace {
+
+QToolButton* makeHelpIcon(QWidget* parent, const StateServices& texts, const MirrorFields& fields,
+                          const Settings& settings, const QString& topic, std::function<void(QWidget*)> open)
 {
     auto* button = new QToolButton(parent);
     button->setObjectName(u"help-"_s + topic);
     button->setAutoRaise(true);
     button->setIcon(infoIcon(InfoIcon::Help, colorsOf(parent).onSurfaceVariant, 20));
     button->setIconSize(QSize(20, 20));
-    button->setToolTip(state.t(u"app.help"_s));
+    button->setToolTip(texts.t(u"app.help"_s));
     button->setCursor(Qt::PointingHandCursor);
-    button->setVisible(state.helpIcons());
-    QObject::connect(&state.settings(), &Settings::settingChanged, button, [button, &state](Setting key) {
+    button->setVisible(fields.helpIcons);
+    QObject::connect(&settings, &Settings::settingChanged, button, [button, &fields](Setting key) {
         if (key == Setting::HelpIcons)
-            button->setVisible(state.helpIcons());
+            button->setVisible(fields.helpIcons);
     });
-    QObject::connect(button, &QToolButton::clicked, button,
-                     [button, &state, topic] { openHelp(button, state, topic); });
+    QObject::connect(button, &QToolButton::clicked, button, [button, open = std::move(open)] { open(button); });
     return button;
+}
+
+} // namespace
+
+QToolButton* helpIcon(QWidget* parent, const StateServices& texts, const MirrorFields& fields, const Settings& settings,
+                      Openers& openers, const QString& topic)
+{
+    return makeHelpIcon(parent, texts, fields, settings, topic,
+                        [&openers, topic](QWidget* context) { openers.openHelp(context, topic); });
+}
+
+QToolButton* helpIcon(QWidget* parent, const AppState& state, const QString& topic)
+{
+    return makeHelpIcon(parent, state, state.fields(), state.settings(), topic,
+                        [&state, topic](QWidget* context) { openHelp(context, state, topic); });
 }
 
 void openHelp(QWidget* context, const AppState& state, const QString& topic)

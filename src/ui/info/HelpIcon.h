@@ -9,11 +9,17 @@ class QWidget;
 namespace qf {
 
 class AppState;
+class Openers;
+class Settings;
 class StateServices;
+struct MirrorFields;
 
 // An icon button (key "help-" + topic, tooltip "app.help") that opens help on the topic. It is
 // hidden, taking no room, while help icons are switched off, and follows the switch at once.
-// Owned by `parent`; `state` must outlive it.
+// Owned by `parent`; what it is given must outlive it.
+QToolButton* helpIcon(QWidget* parent, const StateServices& texts, const MirrorFields& fields, const Settings& settings,
+                      Openers& openers, const QString& topic);
+// For callers not yet given the parts.
 QToolButton* helpIcon(QWidget* parent, const AppState& state, const QString& topic);
 
 // Help on the topic where `context` stands: "search" opens the search help page; any other topic

@@ -26,6 +26,7 @@
 #include "data/audio/words/IoAudioStore.h"
 #include "data/packs/Library.h"
 #include "data/scripture/LangDb.h"
+#include "data/user/MirrorFields.h"
 #include "data/user/SettingsTable.h"
 #include "platform/ErrorReport.h"
 #include "platform/Guarded.h"
@@ -55,6 +56,8 @@
 #include "ui/library/StorageSection.h"
 #include "ui/library/TickBox.h"
 #include "ui/shell/Messenger.h"
+#include "ui/shell/Openers.h"
+#include "ui/shell/StateOpeners.h"
 #include "ui/shell/Theme.h"
 #include "ui/shell/tiles/RoomyTile.h"
 #include "ui/widgets/controls/ClearedLayout.h"
@@ -170,8 +173,8 @@ QList<DatasetInfo> rememberedPacksOf(const std::optional<QString>& setting)
     return packs;
 }
 
-LibraryScreen::LibraryScreen(AppState& state, DatasetDownloads& downloads, QWidget* parent)
-    : QWidget(parent), m_state(state), m_downloads(downloads), m_column(nullptr), m_storage(nullptr),
+LibraryScreen::LibraryScreen(LibraryScreenSources sources, DatasetDownloads& downloads, QWidget* parent)
+    : QWidget(parent), m_sources(std::move(sources)), m_downloads(downloads), m_column(nullptr), m_storage(nullptr),
       m_messenger(nullptr)
 {
     setObjectName(u"library-screen"_s);
@@ -182,12 +185,21 @@ LibraryScreen::LibraryScreen(AppState& state, DatasetDownloads& downloads, QWidg
     m_column = new QVBoxLayout(content);
     m_column->setContentsMargins(0, 0, 0, spacing::start);
     m_column->setSpacing(spacing::small);
-    m_column->addWidget(new FirstRunWaitingLine(state, content));
+    m_column->addWidget(new FirstRunWaitingLine(m_sources.packs, m_sources.labels, m_sources.texts, content));
+    const StorageSources storage{.databases = m_sources.databases,
+                                 .platform = m_sources.platform,
+                                 .labels = m_sources.labels,
+                                 .readingDownloads = m_sources.readingDownloads,
+                                 .userData = m_sources.userData,
+                                 .packs = m_sources.packs,
+                                 .texts = m_sources.texts,
+                                 .audioStore = m_sources.audioStore};
     m_storage = new StorageSection(
-        state, [this] { readAudio(); }, content);
+        storage, [this] { readAudio(); }, content);
     m_storage->setListedBytes([this](const QString& set) -> std::optional<qint64> {
-        const QList<DatasetInfo> catalogue = m_state.library() ? m_state.library()->audioPacks() : QList<DatasetInfo>();
-        return listedAudioBytes(catalogue, rememberedPacksOf(m_state.settings().setting(Setting::AudioPacksSeen)), set);
+        const QList<DatasetInfo> catalogue =
+            m_sources.library() ? m_sources.library()->audioPacks() : QList<DatasetInfo>();
+        return listedAudioBytes(catalogue, rememberedPacksOf(m_sources.settings.setting(Setting::AudioPacksSeen)), set);
     });
     QScrollArea* list = infoScroll(new ReadingWidth(content), u"library-list"_s, this);
     page->addWidget(list, 1);
@@ -206,15 +218,16 @@ LibraryScreen::LibraryScreen(AppState& state, DatasetDownloads& downloads, QWidg
         if (isVisible())
             step();
     };
-    connect(&state.packs(), &Packs::packsChanged, this, follow);
-    connect(&state.reading(), &Reading::languagesChanged, this, follow);
-    connect(&state.start(), &StartSequence::startChanged, this, follow);
-    connect(&state.settings(), &Settings::settingChanged, this, [follow](Setting key) {
+    connect(&m_sources.packs, &Packs::packsChanged, this, follow);
+    connect(&m_sources.reading, &Reading::languagesChanged, this, follow);
+    if (m_sources.followStart)
+        m_sources.followStart(this, follow);
+    connect(&m_sources.settings, &Settings::settingChanged, this, [follow](Setting key) {
         if (key == Setting::OfflineMode || key == Setting::DataBase || key == Setting::KeepLangsOpen)
             follow();
     });
     connect(&m_downloads, &DatasetDownloads::changed, this, &LibraryScreen::moveBars);
-    connect(&state.readingDownloads(), &ReadingDownloads::changed, this, &LibraryScreen::redraw);
+    connect(&m_sources.readingDownloads, &ReadingDownloads::changed, this, &LibraryScreen::redraw);
 }
 
 void LibraryScreen::placeReadingParts(QWidget* runLine, QWidget* section)
@@ -231,7 +244,7 @@ void LibraryScreen::placeReadingParts(QWidget* runLine, QWidget* section)
 void LibraryScreen::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    guarded(u"library packs on disk"_s, [this] { m_state.packs().dropVanishedPacks(); });
+    guarded(u"library packs on disk"_s, [this] { m_sources.packs.dropVanishedPacks(); });
     step();
 }
 
@@ -264,7 +277,7 @@ void LibraryScreen::changeEvent(QEvent* event)
 
 bool LibraryScreen::busy() const
 {
-    return !m_downloads.name().isEmpty() || m_state.readingDownloads().current().has_value();
+    return !m_downloads.name().isEmpty() || m_sources.readingDownloads.current().has_value();
 }
 
 void LibraryScreen::step()
@@ -274,12 +287,12 @@ void LibraryScreen::step()
     m_stepping = true;
     guarded(u"library step"_s, [this] {
         if (!m_catalogue)
-            m_catalogue = m_state.chores().siteDatasets();
-        if (!m_catalogue && !m_error && !m_loading && !m_state.offline()) {
-            if (m_state.databases().hasData()) {
-                if (m_state.chores().takeDailyCheck()) {
+            m_catalogue = m_sources.chores.siteDatasets();
+        if (!m_catalogue && !m_error && !m_loading && !m_sources.fields.offline) {
+            if (m_sources.databases.hasData()) {
+                if (m_sources.chores.takeDailyCheck()) {
                     load();
-                    m_state.chores().askAppVersion();
+                    m_sources.chores.askAppVersion();
                 }
             } else {
                 load();
@@ -299,27 +312,28 @@ void LibraryScreen::step()
 void LibraryScreen::takeUnfinished()
 {
     m_resumeTaken = true;
-    const QStringList queue = m_state.packs().unfinishedDownloads();
+    const QStringList queue = m_sources.packs.unfinishedDownloads();
     if (queue.isEmpty() || busy())
         return;
     for (const QString& name : queue)
         m_ticks.insert(name);
     m_resumedCount = int(queue.size());
-    m_state.packs().clearUnfinishedDownloads();
+    m_sources.packs.clearUnfinishedDownloads();
 }
 
 void LibraryScreen::load()
 {
-    Library* library = m_state.library();
+    Library* library = m_sources.library();
     if (!library)
         return;
-    guarded(u"library packs on disk"_s, [this] { m_state.packs().dropVanishedPacks(); });
+    guarded(u"library packs on disk"_s, [this] { m_sources.packs.dropVanishedPacks(); });
     m_loading = true;
     m_error.reset();
     redraw();
     QPointer<LibraryScreen> self(this);
-    AppState* state = &m_state;
-    library->fetchManifest(this, [self, state](Result<QList<DatasetInfo>> fetched) {
+    Settings* settings = &m_sources.settings;
+    Chores* chores = &m_sources.chores;
+    library->fetchManifest(this, [self, settings, chores, library](Result<QList<DatasetInfo>> fetched) {
         if (fetched) {
             // Names that would reach the disk are checked first.
             QList<DatasetInfo> accepted;
@@ -327,26 +341,25 @@ void LibraryScreen::load()
                 if (libraryAcceptsName(entry))
                     accepted.append(entry);
             try {
-                state->settings().setSetting(Setting::AudioPacksSeen,
-                                             rememberedPacksText(state->library()->audioPacks()));
+                settings->setSetting(Setting::AudioPacksSeen, rememberedPacksText(library->audioPacks()));
             } catch (...) {
                 // Remembering is a help only.
             }
-            state->chores().setSiteDatasets(accepted);
-            state->chores().noteContact(true);
+            chores->setSiteDatasets(accepted);
+            chores->noteContact(true);
             if (self)
                 self->m_catalogue = accepted;
         } else {
             const Error& error = fetched.error();
             if (error.kind == ErrorKind::AppTooOld) {
-                state->chores().noteContact(true);
+                chores->noteContact(true);
                 if (self)
                     self->m_error = u"app.app_too_old"_s;
             } else {
                 if (self)
                     self->m_error = error.key.isEmpty() ? error.toString() : error.key;
                 if (error.kind != ErrorKind::Offline && error.kind != ErrorKind::NoSite) {
-                    state->chores().noteContact(false);
+                    chores->noteContact(false);
                     reportError(failureKind(error.kind), error.toString(), u"library manifest"_s);
                 }
             }
@@ -365,14 +378,14 @@ void LibraryScreen::showLanguages()
     connect(
         this, &LibraryScreen::loaded, this,
         [this] {
-            if (m_catalogue || !m_error || m_state.offline())
+            if (m_catalogue || !m_error || m_sources.fields.offline)
                 return;
-            const bool hasData = m_state.databases().hasData();
+            const bool hasData = m_sources.databases.hasData();
             const QString key = *m_error == u"app.app_too_old"_s ? *m_error
                                 : hasData                        ? u"app.no_list"_s
                                                                  : u"app.no_list_first"_s;
             MessengerNote note;
-            note.text = m_state.t(key);
+            note.text = m_sources.texts.t(key);
             note.key = u"show-languages-failed"_s;
             m_messenger->post(note);
         },
@@ -382,7 +395,7 @@ void LibraryScreen::showLanguages()
 
 void LibraryScreen::readAudio()
 {
-    IoAudioStore& store = m_state.audioStore();
+    IoAudioStore& store = m_sources.audioStore();
     for (const QString& set : audioSets()) {
         const bool installed = store.isInstalled(set);
         m_audioInstalled[set] = installed;
@@ -398,8 +411,8 @@ void LibraryScreen::readAudio()
 QMap<QString, QString> LibraryScreen::installed() const
 {
     QMap<QString, QString> names;
-    const DatabaseKeeper& keeper = m_state.databases();
-    const QHash<QString, QString> records = m_state.packs().installedBuilds();
+    const DatabaseKeeper& keeper = m_sources.databases;
+    const QHash<QString, QString> records = m_sources.packs.installedBuilds();
     if (keeper.core() || keeper.coreDeferred())
         names[u"core.sqlite"_s] = keeper.core() ? keeper.core()->builtAt() : records.value(u"core.sqlite"_s);
     for (const QString& code : keeper.readableLangs()) {
@@ -412,13 +425,13 @@ QMap<QString, QString> LibraryScreen::installed() const
 
 QString LibraryScreen::languageTitle(const QString& code, const std::optional<DatasetInfo>& entry) const
 {
-    const LangDb* edition = m_state.databases().lang(code);
+    const LangDb* edition = m_sources.databases.lang(code);
     std::optional<QString> own;
     if (entry && entry->label && !entry->label->trimmed().isEmpty())
         own = *entry->label;
     else if (edition && !edition->meta().value(u"label"_s).trimmed().isEmpty())
         own = edition->meta().value(u"label"_s);
-    QString title = m_state.labels().langNamesBoth(code, own);
+    QString title = m_sources.labels.langNamesBoth(code, own);
     QString extra;
     if (entry && entry->editionName && !entry->editionName->isEmpty())
         extra = *entry->editionName;
@@ -441,7 +454,7 @@ QList<LibraryScreen::Offered> LibraryScreen::offeredLanguages() const
         const bool newer = have.contains(entry.name) && !entry.builtAt.isEmpty() && entry.builtAt != have[entry.name];
         if (!have.contains(entry.name) || newer) {
             const QString code = langCode(entry.name);
-            offered.append({entry, m_state.labels().langNamesBoth(code, entry.label)});
+            offered.append({entry, m_sources.labels.langNamesBoth(code, entry.label)});
         }
     }
     std::sort(offered.begin(), offered.end(),
@@ -459,7 +472,7 @@ bool LibraryScreen::audioStale(const QString& set, const std::optional<DatasetIn
 QList<DatasetInfo> LibraryScreen::offeredAudio() const
 {
     QList<DatasetInfo> offered;
-    const QList<DatasetInfo> packs = m_state.library() ? m_state.library()->audioPacks() : QList<DatasetInfo>();
+    const QList<DatasetInfo> packs = m_sources.library() ? m_sources.library()->audioPacks() : QList<DatasetInfo>();
     for (const QString& set : audioSets()) {
         const std::optional<DatasetInfo> entry = Library::audioPackFor(packs, set);
         if (entry && libraryAcceptsName(*entry) && (!m_audioInstalled.value(set) || audioStale(set, entry)))
@@ -515,8 +528,8 @@ QString LibraryScreen::failureText(const Error& error) const
 {
     // The data site's own refusal; the shared texts would speak of the audio site.
     if (error.kind == ErrorKind::NoSite)
-        return m_state.t(u"app.no_data_site"_s);
-    return downloadFailureText(m_state, error,
+        return m_sources.texts.t(u"app.no_data_site"_s);
+    return downloadFailureText(m_sources.texts, error,
                                error.kind == ErrorKind::DamagedDownload || error.kind == ErrorKind::BadPack);
 }
 
@@ -556,7 +569,7 @@ QWidget* LibraryScreen::datasetTile(const QString& name, const QMap<QString, QSt
     } else {
         leading = installedMark(isInstalled, colors);
     }
-    auto* title = plain(core ? m_state.t(u"app.shared_data"_s) : languageTitle(code, entry), nullptr);
+    auto* title = plain(core ? m_sources.texts.t(u"app.shared_data"_s) : languageTitle(code, entry), nullptr);
 
     QWidget* second = nullptr;
     if (downloading) {
@@ -572,24 +585,24 @@ QWidget* LibraryScreen::datasetTile(const QString& name, const QMap<QString, QSt
         m_bars[name] = bar;
         lines->addWidget(bar);
         if (downloads.name() == name && !downloads.current().isEmpty() && downloads.current() != name)
-            lines->addWidget(plain(m_state.t(u"app.shared_first"_s), box, true));
+            lines->addWidget(plain(m_sources.texts.t(u"app.shared_first"_s), box, true));
         second = box;
     } else {
         QStringList parts;
         if (entry)
             parts << storageMb(packedSize(*entry));
         if (isInstalled && !have.value(name).isEmpty())
-            parts << m_state.t(u"app.installed"_s) + u' ' + Library::builtLabel(have.value(name));
+            parts << m_sources.texts.t(u"app.installed"_s) + u' ' + Library::builtLabel(have.value(name));
         if (newer)
-            parts << m_state.t(u"app.data_newer"_s,
-                               QMap<QString, QString>{{u"date"_s, Library::builtLabel(entry->builtAt)}});
+            parts << m_sources.texts.t(u"app.data_newer"_s,
+                                       QMap<QString, QString>{{u"date"_s, Library::builtLabel(entry->builtAt)}});
         second = plain(parts.join(u" · "_s), nullptr, true);
         second->setObjectName(u"line-"_s + name);
     }
 
     QList<QWidget*> actions;
     if (entry && (!isInstalled || newer) && !downloading) {
-        auto* install = new QPushButton(m_state.t(newer ? u"app.update"_s : u"app.download"_s));
+        auto* install = new QPushButton(m_sources.texts.t(newer ? u"app.update"_s : u"app.download"_s));
         install->setObjectName(u"install-"_s + name);
         install->setEnabled(!anyBusy);
         const QString shownTitle = title->text();
@@ -604,17 +617,17 @@ QWidget* LibraryScreen::datasetTile(const QString& name, const QMap<QString, QSt
         info->setObjectName(u"bible-info-"_s + code);
         info->setAutoRaise(true);
         info->setIcon(infoIcon(InfoIcon::Info, colors.onSurfaceVariant, 22));
-        info->setToolTip(m_state.t(u"app.bible_info"_s));
+        info->setToolTip(m_sources.texts.t(u"app.bible_info"_s));
         const QString shownTitle = title->text();
         connect(info, &QToolButton::clicked, this,
-                [this, code, shownTitle] { showBibleInfo(this, m_state, code, shownTitle); });
+                [this, code, shownTitle] { m_sources.openers.showBibleInfo(this, code, shownTitle); });
         actions.append(info);
-        if (!downloading && m_state.databases().readableLangs().size() >= 2) {
+        if (!downloading && m_sources.databases.readableLangs().size() >= 2) {
             auto* bin = new QToolButton;
             bin->setObjectName(u"remove-"_s + name);
             bin->setAutoRaise(true);
             bin->setIcon(infoIcon(InfoIcon::Bin, colors.onSurfaceVariant, 22));
-            bin->setToolTip(m_state.t(u"app.remove"_s));
+            bin->setToolTip(m_sources.texts.t(u"app.remove"_s));
             bin->setEnabled(!anyBusy);
             connect(bin, &QToolButton::clicked, this, [this, name, shownTitle] { removeLanguage(name, shownTitle); });
             actions.append(bin);
@@ -627,14 +640,14 @@ QWidget* LibraryScreen::datasetTile(const QString& name, const QMap<QString, QSt
 
 QWidget* LibraryScreen::audioTile(const QString& set, QWidget* parent)
 {
-    const QList<DatasetInfo> packs = m_state.library() ? m_state.library()->audioPacks() : QList<DatasetInfo>();
+    const QList<DatasetInfo> packs = m_sources.library() ? m_sources.library()->audioPacks() : QList<DatasetInfo>();
     std::optional<DatasetInfo> entry = Library::audioPackFor(packs, set);
     if (entry && !libraryAcceptsName(*entry))
         entry.reset();
     std::optional<DatasetInfo> shown = entry;
-    const bool offline = m_state.offline();
+    const bool offline = m_sources.fields.offline;
     if (!shown && offline)
-        shown = Library::audioPackFor(rememberedPacksOf(m_state.settings().setting(Setting::AudioPacksSeen)), set);
+        shown = Library::audioPackFor(rememberedPacksOf(m_sources.settings.setting(Setting::AudioPacksSeen)), set);
     const bool isInstalled = m_audioInstalled.value(set);
     const bool stale = audioStale(set, entry);
     const QString pick = audioPick(set);
@@ -642,7 +655,7 @@ QWidget* LibraryScreen::audioTile(const QString& set, QWidget* parent)
     const bool downloading = downloads.name() == pick;
     const bool anyBusy = busy();
     const ThemeColors& colors = colorsOf(this);
-    const QString label = m_state.t(audioLabelKey(set));
+    const QString label = m_sources.texts.t(audioLabelKey(set));
 
     QWidget* leading = nullptr;
     if (!((!entry && !offline) || (isInstalled && !stale) || downloading)) {
@@ -669,19 +682,19 @@ QWidget* LibraryScreen::audioTile(const QString& set, QWidget* parent)
         m_bars[pick] = bar;
         lines->addWidget(bar);
         if (downloads.current() == u"audio:unpacking"_s)
-            lines->addWidget(plain(m_state.t(u"app.audio_unpacking"_s), second, true));
+            lines->addWidget(plain(m_sources.texts.t(u"app.audio_unpacking"_s), second, true));
     } else {
         QStringList parts;
         if (shown)
             parts << storageMb(shown->bytes);
         if (isInstalled && !m_audioBuilt.value(set).isEmpty())
-            parts << m_state.t(u"app.installed"_s) + u' ' + Library::builtLabel(m_audioBuilt.value(set));
+            parts << m_sources.texts.t(u"app.installed"_s) + u' ' + Library::builtLabel(m_audioBuilt.value(set));
         if (stale)
-            parts << m_state.t(u"app.data_newer"_s,
-                               QMap<QString, QString>{{u"date"_s, Library::builtLabel(entry->builtAt)}});
+            parts << m_sources.texts.t(u"app.data_newer"_s,
+                                       QMap<QString, QString>{{u"date"_s, Library::builtLabel(entry->builtAt)}});
         lines->addWidget(plain(parts.join(u" · "_s), second, true));
         if (offline && (!isInstalled || stale)) {
-            QLabel* off = plain(offlineText(m_state, u"app.offline_blocked"_s), second, true);
+            QLabel* off = plain(offlineText(m_sources.texts, u"app.offline_blocked"_s), second, true);
             off->setObjectName(u"audio-offline-"_s + set);
             lines->addWidget(off);
         }
@@ -694,7 +707,7 @@ QWidget* LibraryScreen::audioTile(const QString& set, QWidget* parent)
     QList<QWidget*> actions;
     if (!downloading) {
         if (!isInstalled || stale) {
-            auto* install = new QPushButton(m_state.t(stale ? u"app.update"_s : u"app.download"_s));
+            auto* install = new QPushButton(m_sources.texts.t(stale ? u"app.update"_s : u"app.download"_s));
             install->setObjectName(u"audio-install-"_s + set);
             install->setEnabled(!anyBusy && !offline && entry.has_value());
             if (entry) {
@@ -708,7 +721,7 @@ QWidget* LibraryScreen::audioTile(const QString& set, QWidget* parent)
             bin->setObjectName(u"audio-remove-"_s + set);
             bin->setAutoRaise(true);
             bin->setIcon(infoIcon(InfoIcon::Bin, colors.onSurfaceVariant, 22));
-            bin->setToolTip(m_state.t(u"app.remove"_s));
+            bin->setToolTip(m_sources.texts.t(u"app.remove"_s));
             bin->setEnabled(!anyBusy);
             connect(bin, &QToolButton::clicked, this, [this, set, label] { removeAudio(set, label); });
             actions.append(bin);
@@ -721,7 +734,7 @@ QWidget* LibraryScreen::audioTile(const QString& set, QWidget* parent)
 
 QStringList LibraryScreen::pickedBooks() const
 {
-    const ReadingDownloads& books = m_state.readingDownloads();
+    const ReadingDownloads& books = m_sources.readingDownloads;
     QStringList picked;
     if (books.picks().isEmpty())
         return picked;
@@ -756,7 +769,7 @@ LibraryScreen::BarFigures LibraryScreen::barFigures() const
             ++figures.count;
             figures.bytes += pack.bytes;
         }
-    const ReadingDownloads& books = m_state.readingDownloads();
+    const ReadingDownloads& books = m_sources.readingDownloads;
     const QStringList picked = pickedBooks();
     figures.count += int(picked.size());
     for (const QString& item : picked)
@@ -772,25 +785,25 @@ QString LibraryScreen::barShape(const BarFigures& figures) const
         return {};
     auto flag = [](bool on) { return on ? u'1' : u'0'; };
     return u"bar"_s + flag(figures.languagesOffered || figures.count > 0) + flag(figures.stopped > 0) +
-           flag(m_state.offline());
+           flag(m_sources.fields.offline);
 }
 
 void LibraryScreen::fillBar(const BarFigures& figures)
 {
     const bool anyBusy = busy();
     if (auto* selected = m_barHolder->findChild<QPushButton*>(u"download-selected"_s)) {
-        selected->setText(
-            m_state.t(u"app.download_selected"_s, QMap<QString, QString>{{u"n"_s, QString::number(figures.count)},
-                                                                         {u"mb"_s, storageMb(figures.bytes)}}));
-        selected->setEnabled(figures.count > 0 && !anyBusy && !m_state.offline());
+        selected->setText(m_sources.texts.t(
+            u"app.download_selected"_s,
+            QMap<QString, QString>{{u"n"_s, QString::number(figures.count)}, {u"mb"_s, storageMb(figures.bytes)}}));
+        selected->setEnabled(figures.count > 0 && !anyBusy && !m_sources.fields.offline);
     }
     if (auto* all = m_barHolder->findChild<QPushButton*>(u"pick-all"_s)) {
-        all->setText(m_state.t(figures.selectAll ? u"app.select_all"_s : u"app.select_none"_s));
+        all->setText(m_sources.texts.t(figures.selectAll ? u"app.select_all"_s : u"app.select_none"_s));
         all->setEnabled(!anyBusy);
     }
     if (auto* stopped = m_barHolder->findChild<QLabel*>(u"download-stopped"_s))
-        stopped->setText(
-            m_state.t(u"app.download_stopped"_s, QMap<QString, QString>{{u"n"_s, QString::number(figures.stopped)}}));
+        stopped->setText(m_sources.texts.t(u"app.download_stopped"_s,
+                                           QMap<QString, QString>{{u"n"_s, QString::number(figures.stopped)}}));
 }
 
 QWidget* LibraryScreen::downloadBar(QWidget* parent, const BarFigures& figures)
@@ -828,7 +841,7 @@ QWidget* LibraryScreen::downloadBar(QWidget* parent, const BarFigures& figures)
                     m_ticks.insert(pair.entry.name);
             } else {
                 m_ticks.clear();
-                m_state.readingDownloads().clearPicks();
+                m_sources.readingDownloads.clearPicks();
             }
             redraw();
         });
@@ -836,7 +849,7 @@ QWidget* LibraryScreen::downloadBar(QWidget* parent, const BarFigures& figures)
     }
     row->addStretch(1);
     QWidget* shown = bar;
-    if (figures.stopped > 0 || m_state.offline()) {
+    if (figures.stopped > 0 || m_sources.fields.offline) {
         shown = new QWidget(parent);
         auto* lines = new QVBoxLayout(shown);
         lines->setContentsMargins(0, 0, 0, 0);
@@ -847,8 +860,8 @@ QWidget* LibraryScreen::downloadBar(QWidget* parent, const BarFigures& figures)
             line->setContentsMargins(spacing::page, 0, spacing::page, 0);
             lines->addWidget(line);
         }
-        if (m_state.offline()) {
-            QLabel* off = plain(offlineText(m_state, u"app.offline_blocked"_s), shown, true);
+        if (m_sources.fields.offline) {
+            QLabel* off = plain(offlineText(m_sources.texts, u"app.offline_blocked"_s), shown, true);
             off->setObjectName(u"download-selected-offline"_s);
             off->setContentsMargins(spacing::page, 0, spacing::page, 0);
             lines->addWidget(off);
@@ -881,11 +894,12 @@ void LibraryScreen::redraw()
     auto* list = new QVBoxLayout(m_list);
     list->setContentsMargins(0, 0, 0, 0);
     list->setSpacing(spacing::small);
-    const bool hasData = m_state.databases().hasData();
-    const bool offline = m_state.offline();
+    const bool hasData = m_sources.databases.hasData();
+    const bool offline = m_sources.fields.offline;
     const ThemeColors& colors = colorsOf(this);
 
-    auto* why = new WhyOldBiblesLink(m_state.t(u"app.why_old_bibles"_s), std::nullopt, &m_state, m_list);
+    auto* why =
+        new WhyOldBiblesLink(m_sources.texts.t(u"app.why_old_bibles"_s), std::nullopt, &m_sources.texts, m_list);
     why->setObjectName(u"library-why"_s);
     why->setContentsMargins(spacing::page, 0, spacing::page, 0);
     list->addWidget(why, 0, Qt::AlignLeading);
@@ -898,14 +912,14 @@ void LibraryScreen::redraw()
         palette.setColor(QPalette::Window, colors.secondaryContainer);
         banner->setPalette(palette);
         auto* row = new QHBoxLayout(banner);
-        QLabel* text =
-            plain(offlineText(m_state, hasData ? u"app.offline_blocked"_s : u"app.offline_first_run"_s), banner);
+        QLabel* text = plain(
+            offlineText(m_sources.texts, hasData ? u"app.offline_blocked"_s : u"app.offline_first_run"_s), banner);
         row->addWidget(text, 1);
-        auto* off = new QPushButton(offlineText(m_state, u"app.offline_turn_off"_s), banner);
+        auto* off = new QPushButton(offlineText(m_sources.texts, u"app.offline_turn_off"_s), banner);
         off->setObjectName(u"offline-turn-off"_s);
         off->setFlat(true);
         connect(off, &QPushButton::clicked, this, [this] {
-            m_state.settings().setSwitch(Setting::OfflineMode, false);
+            m_sources.settings.setSwitch(Setting::OfflineMode, false);
             m_error.reset();
             if (!m_catalogue && !m_loading)
                 load();
@@ -913,21 +927,21 @@ void LibraryScreen::redraw()
         row->addWidget(off);
         list->addWidget(banner);
     }
-    if (const std::optional<QString> failure = m_state.packs().carriedInstall().failure; !hasData && failure) {
+    if (const std::optional<QString> failure = m_sources.packs.carriedInstall().failure; !hasData && failure) {
         QLabel* failed =
-            plain(m_state.t(*failure == u"no_room"_s ? u"app.base_no_room"_s : u"app.base_damaged"_s), m_list);
+            plain(m_sources.texts.t(*failure == u"no_room"_s ? u"app.base_no_room"_s : u"app.base_damaged"_s), m_list);
         failed->setObjectName(u"base-failed"_s);
         failed->setContentsMargins(spacing::page, 0, spacing::page, 0);
         list->addWidget(failed);
     }
-    QLabel* intro = plain(m_state.t(libraryIntroKey(hasData)), m_list);
+    QLabel* intro = plain(m_sources.texts.t(libraryIntroKey(hasData)), m_list);
     intro->setObjectName(u"library-intro"_s);
     intro->setContentsMargins(spacing::page, 0, spacing::page, 0);
     list->addWidget(intro);
 
-    const QStringList readable = m_state.databases().readableLangs();
+    const QStringList readable = m_sources.databases.readableLangs();
     if (readable.size() >= 2) {
-        QLabel* label = plain(m_state.t(u"app.reading_language"_s), m_list, true);
+        QLabel* label = plain(m_sources.texts.t(u"app.reading_language"_s), m_list, true);
         label->setObjectName(u"reading-language-label"_s);
         label->setContentsMargins(spacing::page, 0, spacing::page, 0);
         list->addWidget(label);
@@ -935,12 +949,12 @@ void LibraryScreen::redraw()
         choice->setObjectName(u"reading-language"_s);
         wheelOnlyWhenFocused(choice);
         for (const QString& code : readable)
-            choice->addItem(code.toUpper() + u" · "_s + m_state.labels().langNamesBoth(code), code);
-        choice->setCurrentIndex(int(readable.indexOf(m_state.primary())));
+            choice->addItem(code.toUpper() + u" · "_s + m_sources.labels.langNamesBoth(code), code);
+        choice->setCurrentIndex(int(readable.indexOf(m_sources.fields.primary)));
         connect(choice, &QComboBox::activated, this, [this, choice](int index) {
             const QString code = choice->itemData(index).toString();
-            if (!code.isEmpty() && code != m_state.primary())
-                guarded(u"library reading language"_s, [&] { m_state.reading().choosePrimary(code); });
+            if (!code.isEmpty() && code != m_sources.fields.primary)
+                guarded(u"library reading language"_s, [&] { m_sources.reading.choosePrimary(code); });
         });
         auto* holder = new QWidget(m_list);
         auto* row = new QHBoxLayout(holder);
@@ -951,19 +965,19 @@ void LibraryScreen::redraw()
     if (m_runLine)
         list->addWidget(m_runLine);
     if (m_resumedCount > 0) {
-        QLabel* resumed = plain(
-            m_state.t(u"app.downloads_resumed"_s, QMap<QString, QString>{{u"n"_s, QString::number(m_resumedCount)}}),
-            m_list);
+        QLabel* resumed = plain(m_sources.texts.t(u"app.downloads_resumed"_s,
+                                                  QMap<QString, QString>{{u"n"_s, QString::number(m_resumedCount)}}),
+                                m_list);
         resumed->setObjectName(u"downloads-resumed"_s);
         resumed->setContentsMargins(spacing::page, 0, spacing::page, 0);
         list->addWidget(resumed);
     }
-    const bool anyCatalogue = m_catalogue || m_state.chores().siteDatasets();
+    const bool anyCatalogue = m_catalogue || m_sources.chores.siteDatasets();
     if (!anyCatalogue) {
-        auto* show = new QPushButton(m_state.t(u"app.library_show_langs"_s), m_list);
+        auto* show = new QPushButton(m_sources.texts.t(u"app.library_show_langs"_s), m_list);
         show->setObjectName(u"show-languages"_s);
         show->setIcon(infoIcon(InfoIcon::Download, colors.onSurface, 18));
-        show->setEnabled(!m_loading && !m_state.chores().checkingUpdates() && !busy());
+        show->setEnabled(!m_loading && !m_sources.chores.checkingUpdates() && !busy());
         connect(show, &QPushButton::clicked, this, &LibraryScreen::showLanguages);
         auto* holder = new QWidget(m_list);
         auto* row = new QHBoxLayout(holder);
@@ -987,7 +1001,8 @@ void LibraryScreen::redraw()
     for (const QString& name : names)
         list->addWidget(datasetTile(name, have, m_list));
 
-    const QList<DatasetInfo> audioPacks = m_state.library() ? m_state.library()->audioPacks() : QList<DatasetInfo>();
+    const QList<DatasetInfo> audioPacks =
+        m_sources.library() ? m_sources.library()->audioPacks() : QList<DatasetInfo>();
     bool anyAudioInstalled = false;
     for (const QString& set : audioSets())
         anyAudioInstalled = anyAudioInstalled || m_audioInstalled.value(set);
@@ -995,14 +1010,14 @@ void LibraryScreen::redraw()
     for (const DatasetInfo& pack : audioPacks)
         listed = listed || libraryAcceptsName(pack);
     if (listed || anyAudioInstalled || offline) {
-        QLabel* heading = infoLabel(m_state.t(u"app.audio_packs"_s), InfoStyle::TitleSmall, m_list);
+        QLabel* heading = infoLabel(m_sources.texts.t(u"app.audio_packs"_s), InfoStyle::TitleSmall, m_list);
         heading->setObjectName(u"audio-packs"_s);
         heading->setContentsMargins(spacing::page, spacing::small, spacing::page, 0);
         list->addWidget(heading);
-        QLabel* note = plain(m_state.t(u"app.audio_packs_note"_s), m_list, true);
+        QLabel* note = plain(m_sources.texts.t(u"app.audio_packs_note"_s), m_list, true);
         note->setContentsMargins(spacing::page, 0, spacing::page, 0);
         list->addWidget(note);
-        const QList<DatasetInfo> remembered = rememberedPacksOf(m_state.settings().setting(Setting::AudioPacksSeen));
+        const QList<DatasetInfo> remembered = rememberedPacksOf(m_sources.settings.setting(Setting::AudioPacksSeen));
         for (const QString& set : audioSets()) {
             std::optional<DatasetInfo> entry = Library::audioPackFor(audioPacks, set);
             const bool shownOffline =
@@ -1015,7 +1030,7 @@ void LibraryScreen::redraw()
 
     if (m_readingSection)
         list->addWidget(m_readingSection);
-    if (m_loading || (!m_catalogue && m_state.chores().checkingUpdates())) {
+    if (m_loading || (!m_catalogue && m_sources.chores.checkingUpdates())) {
         auto* spinner = new QProgressBar(m_list);
         spinner->setObjectName(u"library-loading"_s);
         spinner->setRange(0, 0);
@@ -1026,13 +1041,14 @@ void LibraryScreen::redraw()
     if (!offline) {
         std::optional<QString> message = m_error;
         if (!message && !anyCatalogue && !m_loading)
-            message = m_state.chores().updateError();
+            message = m_sources.chores.updateError();
         if (message) {
             const QString key = *message == u"app.app_too_old"_s ? *message
                                 : hasData                        ? u"app.no_list"_s
                                                                  : u"app.no_list_first"_s;
             // No data site: the Library says so instead of the general line.
-            QLabel* line = plain(*message == u"app.no_data_site"_s ? m_state.t(*message) : m_state.t(key), m_list);
+            QLabel* line =
+                plain(*message == u"app.no_data_site"_s ? m_sources.texts.t(*message) : m_sources.texts.t(key), m_list);
             line->setObjectName(u"library-message"_s);
             line->setContentsMargins(spacing::page, 0, spacing::page, 0);
             list->addWidget(line);
@@ -1040,7 +1056,7 @@ void LibraryScreen::redraw()
     }
     m_storage->setBusy(busy());
     list->addWidget(m_storage);
-    auto* check = new QPushButton(m_state.t(u"app.check_updates"_s), m_list);
+    auto* check = new QPushButton(m_sources.texts.t(u"app.check_updates"_s), m_list);
     check->setObjectName(u"check-updates"_s);
     check->setEnabled(!m_loading && !busy());
     connect(check, &QPushButton::clicked, this, &LibraryScreen::load);
@@ -1090,8 +1106,8 @@ void LibraryScreen::moveBars()
 
 void LibraryScreen::downloadSelected()
 {
-    if (m_state.offline()) {
-        say(offlineText(m_state, u"app.offline_blocked"_s));
+    if (m_sources.fields.offline) {
+        say(offlineText(m_sources.texts, u"app.offline_blocked"_s));
         return;
     }
     QList<Offered> languages;
@@ -1106,7 +1122,7 @@ void LibraryScreen::downloadSelected()
             picks.append(audioPick(*pack.set));
         }
     const QStringList books = pickedBooks();
-    m_state.packs().queueDownloads(picks);
+    m_sources.packs.queueDownloads(picks);
     QPointer<LibraryScreen> self(this);
     // The recorded books come last; their run ends when the model has no current book.
     auto booksStep = [self, books] {
@@ -1118,9 +1134,9 @@ void LibraryScreen::downloadSelected()
             self->redraw();
             Q_EMIT self->downloadsDone();
         };
-        ReadingDownloads& downloads = self->m_state.readingDownloads();
-        if (books.isEmpty() || !downloadReadingBooks(self->m_state, downloads, self->m_state.readingAudioStore(),
-                                                     self->m_messenger, books)) {
+        ReadingDownloads& downloads = self->m_sources.readingDownloads;
+        if (books.isEmpty() || !self->m_sources.downloadBooks ||
+            !self->m_sources.downloadBooks(self->m_messenger, books)) {
             finish();
             return;
         }
@@ -1153,7 +1169,7 @@ void LibraryScreen::downloadSelected()
         self->installAudio(audio[index], [self, audio, step, index](bool) {
             if (!self)
                 return;
-            self->m_state.packs().unqueueDownload(audioPick(*audio[index].set));
+            self->m_sources.packs.unqueueDownload(audioPick(*audio[index].set));
             (*step)(index + 1);
         });
     };
@@ -1173,24 +1189,22 @@ void LibraryScreen::installMany(const QList<Offered>& pairs, std::function<void(
     }
     auto failed = std::make_shared<bool>(false);
     QPointer<LibraryScreen> self(this);
-    AppState* state = &m_state;
-    const bool started = m_state.packs().installDatasets(
+    const bool started = m_sources.packs.installDatasets(
         entries, m_catalogue.value_or(QList<DatasetInfo>()),
         [self, titles](const DatasetInfo& entry) {
             if (!self)
                 return;
             self->m_ticks.remove(entry.name);
-            self->say(self->m_state.t(u"app.data_now"_s,
-                                      QMap<QString, QString>{{u"name"_s, titles.value(entry.name, entry.name)},
-                                                             {u"date"_s, Library::builtLabel(entry.builtAt)}}));
+            self->say(self->m_sources.texts.t(u"app.data_now"_s,
+                                              QMap<QString, QString>{{u"name"_s, titles.value(entry.name, entry.name)},
+                                                                     {u"date"_s, Library::builtLabel(entry.builtAt)}}));
         },
         [self, failed](const DatasetInfo&, const Error& error) {
             *failed = true;
             if (self)
                 self->say(self->failureText(error));
         },
-        [self, failed, done, state] {
-            Q_UNUSED(state);
+        [self, failed, done] {
             if (self)
                 self->redraw();
             if (done)
@@ -1210,33 +1224,34 @@ void LibraryScreen::installAudio(const DatasetInfo& entry, std::function<void(bo
         finish(false);
         return;
     }
-    if (m_state.offline()) {
-        say(offlineText(m_state, u"app.offline_blocked"_s));
+    if (m_sources.fields.offline) {
+        say(offlineText(m_sources.texts, u"app.offline_blocked"_s));
         finish(false);
         return;
     }
-    Library* library = m_state.library();
+    Library* library = m_sources.library();
     if (!library || !entry.set || !libraryAcceptsName(entry)) {
-        say(m_state.t(u"app.download_failed"_s));
+        say(m_sources.texts.t(u"app.download_failed"_s));
         finish(false);
         return;
     }
     const QString set = *entry.set;
     const QString pick = audioPick(set);
-    const QString label = m_state.t(audioLabelKey(set));
+    const QString label = m_sources.texts.t(audioLabelKey(set));
     DatasetDownloads* downloads = &m_downloads;
     downloads->begin(pick);
-    if (!m_state.audioStore().hasRoomFor(entry.bytes)) {
+    if (!m_sources.audioStore().hasRoomFor(entry.bytes)) {
         const StoreRefused refused(StoreRefusal::NoRoom, entry.bytes);
         reportError(ReportKind::Data, refused.toString(), u"library audio pack "_s + set);
         downloads->end();
-        say(storeRefusedText(m_state, refused));
+        say(storeRefusedText(m_sources.texts, refused));
         readAudio();
         finish(false);
         return;
     }
     QPointer<LibraryScreen> self(this);
-    AppState* state = &m_state;
+    const StateServices* texts = &m_sources.texts;
+    const std::function<IoAudioStore&()> audioStore = m_sources.audioStore;
     auto fail = [self, downloads, set, pick, finish](const Error& error) {
         if (error.kind != ErrorKind::Offline)
             reportError(failureKind(error.kind), error.toString(), u"library audio pack "_s + set);
@@ -1249,7 +1264,8 @@ void LibraryScreen::installAudio(const DatasetInfo& entry, std::function<void(bo
     };
     library->fetch(
         entry, [downloads, pick](double f) { downloads->moved(pick, f, 0.9 * f); }, {}, this,
-        [self, state, downloads, entry, set, pick, label, finish, fail, library](Result<QByteArray> fetched) {
+        [self, texts, audioStore, downloads, entry, set, pick, label, finish, fail,
+         library](Result<QByteArray> fetched) {
             if (!fetched) {
                 fail(fetched.error());
                 return;
@@ -1260,10 +1276,12 @@ void LibraryScreen::installAudio(const DatasetInfo& entry, std::function<void(bo
                     return;
                 }
             downloads->stepTo(u"audio:unpacking"_s);
-            state->audioStore().install(
-                set, entry.format.value_or(u"m4a"_s), *fetched, state,
+            // The download model lives as long as the program: the install ends even when the
+            // screen has gone.
+            audioStore().install(
+                set, entry.format.value_or(u"m4a"_s), *fetched, downloads,
                 [downloads, pick](double f) { downloads->moved(pick, f, 0.9 + 0.1 * f); },
-                [self, state, downloads, pick, label, finish, fail](Status installed) {
+                [self, texts, downloads, pick, label, finish, fail](Status installed) {
                     if (!installed.isOk()) {
                         fail(installed.error());
                         return;
@@ -1271,7 +1289,7 @@ void LibraryScreen::installAudio(const DatasetInfo& entry, std::function<void(bo
                     downloads->end();
                     if (self) {
                         self->m_ticks.remove(pick);
-                        self->say(state->t(u"app.audio_pack_ready"_s, QMap<QString, QString>{{u"name"_s, label}}));
+                        self->say(texts->t(u"app.audio_pack_ready"_s, QMap<QString, QString>{{u"name"_s, label}}));
                         self->readAudio();
                     }
                     finish(true);
@@ -1282,28 +1300,63 @@ void LibraryScreen::installAudio(const DatasetInfo& entry, std::function<void(bo
 void LibraryScreen::removeLanguage(const QString& name, const QString& title)
 {
     QPointer<LibraryScreen> self(this);
-    confirmRemove(this, m_state, title, u"remove-yes"_s, [self, name](bool yes) {
+    confirmRemove(this, m_sources.texts, title, u"remove-yes"_s, [self, name](bool yes) {
         if (!self || !yes)
             return;
-        self->m_state.packs().removeDataset(name, [](bool) {});
+        self->m_sources.packs.removeDataset(name, [](bool) {});
     });
 }
 
 void LibraryScreen::removeAudio(const QString& set, const QString& label)
 {
     QPointer<LibraryScreen> self(this);
-    confirmRemove(this, m_state, label, u"remove-yes"_s, [self, set](bool yes) {
+    confirmRemove(this, m_sources.texts, label, u"remove-yes"_s, [self, set](bool yes) {
         if (!self || !yes)
             return;
-        IoAudioStore& store = self->m_state.audioStore();
+        IoAudioStore& store = self->m_sources.audioStore();
         store.remove(set);
         self->readAudio();
         if (store.isInstalled(set))
-            self->say(self->m_state.t(u"app.remove_failed"_s));
+            self->say(self->m_sources.texts.t(u"app.remove_failed"_s));
     });
 }
 
+LibraryScreenSources libraryScreenSources(AppState& state)
+{
+    return LibraryScreenSources{
+        .packs = state.packs(),
+        .reading = state.reading(),
+        .settings = state.settings(),
+        .chores = state.chores(),
+        .databases = state.databases(),
+        .labels = state.labels(),
+        .platform = state.platform(),
+        .userData = state.userData(),
+        .readingDownloads = state.readingDownloads(),
+        .texts = state,
+        .fields = state.fields(),
+        .openers = StateOpeners::of(state),
+        .library = [&state] { return state.library(); },
+        .audioStore = [&state]() -> IoAudioStore& { return state.audioStore(); },
+        .downloadBooks =
+            [&state](Messenger* messenger, const QStringList& items) {
+                return downloadReadingBooks(state, state.readingDownloads(), state.readingAudioStore(), messenger,
+                                            items);
+            },
+        .followStart =
+            [&state](QObject* receiver, std::function<void()> changed) {
+                QObject::connect(&state.start(), &StartSequence::startChanged, receiver, std::move(changed));
+            },
+    };
+}
+
 void showBibleInfo(QWidget* context, AppState& state, const QString& lang, const QString& title)
+{
+    showBibleInfo(context, state.databases(), state, lang, title);
+}
+
+void showBibleInfo(QWidget* context, const DatabaseKeeper& databases, const StateServices& texts, const QString& lang,
+                   const QString& title)
 {
     auto* dialog = new QDialog(context);
     dialog->setObjectName(u"bible-info-box-"_s + lang);
@@ -1312,7 +1365,7 @@ void showBibleInfo(QWidget* context, AppState& state, const QString& lang, const
     auto* column = new QVBoxLayout(dialog);
     QLabel* heading = infoLabel(title, InfoStyle::Title, dialog);
     column->addWidget(heading);
-    const LangDb* edition = state.databases().lang(lang);
+    const LangDb* edition = databases.lang(lang);
     const QString note = edition ? edition->meta().value(u"edition_note"_s) : QString();
     if (!note.isEmpty()) {
         // Pack text: plain, never rich.
@@ -1323,10 +1376,10 @@ void showBibleInfo(QWidget* context, AppState& state, const QString& lang, const
         column->addWidget(scroll, 1);
         column->addSpacing(spacing::small);
     }
-    auto* why = new WhyOldBiblesLink(state.t(u"app.why_old_bibles"_s), std::nullopt, &state, dialog);
+    auto* why = new WhyOldBiblesLink(texts.t(u"app.why_old_bibles"_s), std::nullopt, &texts, dialog);
     why->setObjectName(u"bible-info-why"_s);
     column->addWidget(why, 0, Qt::AlignLeading);
-    auto* close = new QPushButton(state.t(u"app.close"_s), dialog);
+    auto* close = new QPushButton(texts.t(u"app.close"_s), dialog);
     close->setObjectName(u"bible-info-close"_s);
     QObject::connect(close, &QPushButton::clicked, dialog, &QDialog::accept);
     column->addWidget(close, 0, Qt::AlignRight);

@@ -4,6 +4,7 @@
 // and, while no Bible is open, the whole window. The list is rebuilt when the state notifies (the
 // focused element keeps the focus); download progress only moves the bars.
 
+#include <functional>
 #include <optional>
 
 #include <QHash>
@@ -24,9 +25,50 @@ class QVBoxLayout;
 namespace qf {
 
 class AppState;
+class Chores;
+class DatabaseKeeper;
 class DatasetDownloads;
+class EditionLabels;
+class IoAudioStore;
+class Library;
 class Messenger;
+class Openers;
+class Packs;
+class Reading;
+class ReadingDownloads;
+class Settings;
+class SqlPlatform;
+class StateServices;
 class StorageSection;
+class UserData;
+struct MirrorFields;
+
+// What the Library shows, changes and opens.
+struct LibraryScreenSources
+{
+    Packs& packs;
+    Reading& reading;
+    Settings& settings;
+    Chores& chores;
+    const DatabaseKeeper& databases;
+    const EditionLabels& labels;
+    SqlPlatform& platform;
+    const UserData& userData;
+    ReadingDownloads& readingDownloads;
+    const StateServices& texts;
+    const MirrorFields& fields;
+    Openers& openers;
+    // The pack library; null before the start made it.
+    std::function<Library*()> library;
+    // The word-audio store, made on first use.
+    std::function<IoAudioStore&()> audioStore;
+    // Runs the recorded books through the reading downloads (downloadReadingBooks); says what
+    // stops it in `messenger`.
+    std::function<bool(Messenger* messenger, const QStringList& items)> downloadBooks;
+    // Runs `changed` after each step of the start, while `receiver` lives; empty for a screen made
+    // without the start.
+    std::function<void(QObject* receiver, std::function<void()> changed)> followStart;
+};
 
 // "app.offline_ok" when Bible data is open, else "app.need_data".
 QString libraryIntroKey(bool hasData);
@@ -40,15 +82,20 @@ QList<DatasetInfo> rememberedPacksOf(const std::optional<QString>& setting);
 
 // The "About this Bible" dialog of an installed language (key "bible-info-box-" + lang): the
 // edition's note as plain text and the link to the essay; Close or Esc closes it.
+void showBibleInfo(QWidget* context, const DatabaseKeeper& databases, const StateServices& texts, const QString& lang,
+                   const QString& title);
 void showBibleInfo(QWidget* context, AppState& state, const QString& lang, const QString& title);
+// The Library's sources in the state.
+LibraryScreenSources libraryScreenSources(AppState& state);
 
 class LibraryScreen : public QWidget
 {
     Q_OBJECT
 
 public:
-    // `state` and `downloads` (the website packs' download progress) must outlive the screen.
-    LibraryScreen(AppState& state, DatasetDownloads& downloads, QWidget* parent = nullptr);
+    // What `sources` names and `downloads` (the website packs' download progress) must outlive the
+    // screen.
+    LibraryScreen(LibraryScreenSources sources, DatasetDownloads& downloads, QWidget* parent = nullptr);
 
     // The catalogue step: takes the cached catalogue, loads one when due, reads the audio packs
     // and the unfinished downloads once; then redraws.
@@ -122,7 +169,7 @@ private:
     // Makes the bar anew in its holder under the list; the holder hides while there is none.
     void remakeBar(const BarFigures& figures);
 
-    AppState& m_state;
+    LibraryScreenSources m_sources;
     DatasetDownloads& m_downloads;
     std::optional<QList<DatasetInfo>> m_catalogue;
     std::optional<QString> m_error;

@@ -21,7 +21,7 @@
 #include "platform/host/SmallServices.h"
 #include "platform/sql/DatabaseBytes.h"
 #include "platform/sql/SqlDatabase.h"
-#include "state/AppState.h"
+#include "state/StateServices.h"
 #include "state/UserData.h"
 #include "state/packs/CoreLink.h"
 #include "state/packs/DatabaseKeeper.h"
@@ -81,10 +81,10 @@ bool storageRemovable(const QString& id)
     return languagePack().match(id).hasMatch();
 }
 
-QList<StorageLine> measureStorage(AppState& state, const ListedBytes& listed)
+QList<StorageLine> measureStorage(const StorageSources& sources, const ListedBytes& listed)
 {
     QList<StorageLine> lines;
-    DatabaseKeeper& keeper = state.databases();
+    const DatabaseKeeper& keeper = sources.databases;
 
     // Data packs: the core first, then the languages by file name.
     QStringList names;
@@ -97,33 +97,33 @@ QList<StorageLine> measureStorage(AppState& state, const ListedBytes& listed)
     for (const QString& name : names) {
         std::optional<qint64> bytes;
         try {
-            bytes = state.platform().datasetBytes(name);
+            bytes = sources.platform.datasetBytes(name);
         } catch (...) {
             bytes.reset();
         }
         if (name == u"core.sqlite"_s) {
             if (!bytes && keeper.core() && keeper.core()->reader())
                 bytes = dbBytes(&keeper.core()->reader()->db());
-            lines.append({name, state.t(u"app.shared_data"_s), bytes, false});
+            lines.append({name, sources.texts.t(u"app.shared_data"_s), bytes, false});
             continue;
         }
         const QString code = name.mid(5, name.size() - 5 - 7);
         if (!bytes)
             if (LangDb* edition = keeper.lang(code))
                 bytes = dbBytes(&edition->db());
-        lines.append({name, state.labels().langNamesBoth(code), bytes, severalLanguages});
+        lines.append({name, sources.labels.langNamesBoth(code), bytes, severalLanguages});
     }
 
     // Word-audio packs.
     for (const QString& set : audioSets()) {
         try {
-            IoAudioStore& store = state.audioStore();
+            IoAudioStore& store = sources.audioStore();
             if (!store.isInstalled(set))
                 continue;
             std::optional<qint64> bytes = store.bytesOnDevice(set);
             if (!bytes && listed)
                 bytes = listed(set);
-            lines.append({u"audio:"_s + set, state.t(audioLabelKey(set)), bytes, true});
+            lines.append({u"audio:"_s + set, sources.texts.t(audioLabelKey(set)), bytes, true});
         } catch (...) {
             // This set only is left out.
         }
@@ -131,19 +131,20 @@ QList<StorageLine> measureStorage(AppState& state, const ListedBytes& listed)
 
     // Recorded readings kept for offline listening.
     qint64 reading = 0;
-    for (const auto& [item, book] : state.readingDownloads().states())
+    for (const auto& [item, book] : sources.readingDownloads.states())
         reading += book.bytes;
     if (reading > 0)
-        lines.append({u"reading"_s, state.t(u"app.reading_audio"_s), reading, false});
+        lines.append({u"reading"_s, sources.texts.t(u"app.reading_audio"_s), reading, false});
 
     // The user's own database.
-    lines.append({u"user"_s, state.t(u"app.storage_user"_s), state.userData().bytesOnDevice(), false});
+    lines.append({u"user"_s, sources.texts.t(u"app.storage_user"_s), sources.userData.bytesOnDevice(), false});
     return lines;
 }
 
-StorageSection::StorageSection(AppState& state, std::function<void()> onRemoved, QWidget* parent)
-    : QWidget(parent), m_state(state), m_onRemoved(std::move(onRemoved)), m_header(new LeadingIconLink({}, this)),
-      m_total(new QLabel(this)), m_body(new QWidget(this)), m_rows(new QVBoxLayout(m_body))
+StorageSection::StorageSection(StorageSources sources, std::function<void()> onRemoved, QWidget* parent)
+    : QWidget(parent), m_sources(std::move(sources)), m_onRemoved(std::move(onRemoved)),
+      m_header(new LeadingIconLink({}, this)), m_total(new QLabel(this)), m_body(new QWidget(this)),
+      m_rows(new QVBoxLayout(m_body))
 {
     setObjectName(u"storage-section"_s);
     m_header->setObjectName(u"storage"_s);
@@ -167,7 +168,7 @@ StorageSection::StorageSection(AppState& state, std::function<void()> onRemoved,
     m_total->hide();
     m_body->hide();
 
-    m_header->setText(m_state.t(u"app.storage"_s));
+    m_header->setText(m_sources.texts.t(u"app.storage"_s));
     m_header->setIcon(infoIcon(InfoIcon::Space, colorsOf(this).onSurfaceVariant, 24));
     connect(m_header, &QPushButton::toggled, this, &StorageSection::setOpen);
 }
@@ -208,7 +209,7 @@ void StorageSection::measure()
         if (generation != m_generation || !m_open)
             return;
         QList<StorageLine> lines;
-        guarded(u"storage measure"_s, [&] { lines = measureStorage(m_state, m_listed); });
+        guarded(u"storage measure"_s, [&] { lines = measureStorage(m_sources, m_listed); });
         if (generation == m_generation && m_open)
             show(lines);
     });
@@ -236,8 +237,8 @@ void StorageSection::show(const QList<StorageLine>& lines)
             bin->setIcon(infoIcon(InfoIcon::Bin, colors.onSurfaceVariant, 22));
             bin->setIconSize(QSize(22, 22));
             bin->setMinimumSize(40, 40);
-            bin->setToolTip(m_state.t(u"app.remove"_s));
-            bin->setAccessibleName(m_state.t(u"app.remove"_s) + u' ' + line.label);
+            bin->setToolTip(m_sources.texts.t(u"app.remove"_s));
+            bin->setAccessibleName(m_sources.texts.t(u"app.remove"_s) + u' ' + line.label);
             bin->setEnabled(!m_busy);
             bin->setCursor(Qt::PointingHandCursor);
             const StorageLine shown = line;
@@ -248,7 +249,7 @@ void StorageSection::show(const QList<StorageLine>& lines)
         row->setObjectName(u"storage-"_s + line.id);
         m_rows->addWidget(row);
     }
-    m_total->setText(m_state.t(u"app.storage_total"_s, QMap<QString, QString>{{u"mb"_s, storageMb(total)}}));
+    m_total->setText(m_sources.texts.t(u"app.storage_total"_s, QMap<QString, QString>{{u"mb"_s, storageMb(total)}}));
     m_body->setVisible(m_open);
     m_total->setVisible(m_open);
     Q_EMIT measured();
@@ -257,11 +258,11 @@ void StorageSection::show(const QList<StorageLine>& lines)
 void StorageSection::remove(const StorageLine& line)
 {
     QPointer<StorageSection> self(this);
-    const StateServices& texts = m_state;
+    const StateServices& texts = m_sources.texts;
     confirmRemove(this, texts, line.label, u"storage-remove-yes"_s, [self, line](bool yes) {
         if (!self || !yes)
             return;
-        AppState& state = self->m_state;
+        const StorageSources& sources = self->m_sources;
         // Ids become paths: only the three audio sets and language pack names get that far.
         if (line.id == u"core.sqlite"_s || !storageRemovable(line.id)) {
             reportError(ReportKind::Data, u"refused to remove "_s + line.id, u"storage remove"_s, QString());
@@ -272,7 +273,7 @@ void StorageSection::remove(const StorageLine& line)
             const QString set = line.id.mid(6);
             bool ok = false;
             guarded(u"storage remove "_s + set, [&] {
-                IoAudioStore& store = state.audioStore();
+                IoAudioStore& store = sources.audioStore();
                 store.remove(set);
                 ok = !store.isInstalled(set);
             });
@@ -281,7 +282,7 @@ void StorageSection::remove(const StorageLine& line)
             self->removed(ok);
             return;
         }
-        state.packs().removeDataset(line.id, [self](bool ok) {
+        sources.packs.removeDataset(line.id, [self](bool ok) {
             if (self)
                 self->removed(ok);
         });
@@ -292,7 +293,7 @@ void StorageSection::removed(bool ok)
 {
     if (!ok)
         if (Messenger* messenger = Messenger::of(this))
-            messenger->say(m_state.t(u"app.remove_failed"_s));
+            messenger->say(m_sources.texts.t(u"app.remove_failed"_s));
     if (m_open)
         measure();
 }

@@ -17,9 +17,30 @@ class QVBoxLayout;
 
 namespace qf {
 
-class AppState;
+class DatabaseKeeper;
+class EditionLabels;
+class IoAudioStore;
 class LeadingIconLink;
+class Packs;
+class ReadingDownloads;
+class SqlPlatform;
+class StateServices;
+class UserData;
 struct DatasetInfo;
+
+// What the section measures and removes.
+struct StorageSources
+{
+    const DatabaseKeeper& databases;
+    SqlPlatform& platform;
+    const EditionLabels& labels;
+    const ReadingDownloads& readingDownloads;
+    const UserData& userData;
+    Packs& packs;
+    const StateServices& texts;
+    // The word-audio store, made on first use.
+    std::function<IoAudioStore&()> audioStore;
+};
 
 struct StorageLine
 {
@@ -39,7 +60,7 @@ std::optional<qint64> listedAudioBytes(const QList<DatasetInfo>& catalogue, cons
                                        const QString& set);
 // Everything kept on the device, in the order the section lists it. Never fails: a size that
 // cannot be read is none.
-QList<StorageLine> measureStorage(AppState& state, const ListedBytes& listed);
+QList<StorageLine> measureStorage(const StorageSources& sources, const ListedBytes& listed);
 // Whether the section may remove the item of a line id: one of the three word-audio sets, or a
 // language pack file ("lang_" + two or three lower-case letters + ".sqlite").
 bool storageRemovable(const QString& id);
@@ -49,8 +70,9 @@ class StorageSection : public QWidget
     Q_OBJECT
 
 public:
-    // `state` must outlive the section; `onRemoved` runs after an audio pack removal (done or not).
-    StorageSection(AppState& state, std::function<void()> onRemoved, QWidget* parent = nullptr);
+    // What `sources` names must outlive the section; `onRemoved` runs after an audio pack removal
+    // (done or not).
+    StorageSection(StorageSources sources, std::function<void()> onRemoved, QWidget* parent = nullptr);
 
     // While a download runs, every remove button is disabled.
     void setBusy(bool busy);
@@ -71,7 +93,7 @@ private:
     void remove(const StorageLine& line);
     void removed(bool ok);
 
-    AppState& m_state;
+    StorageSources m_sources;
     std::function<void()> m_onRemoved;
     ListedBytes m_listed;
     bool m_busy = false;

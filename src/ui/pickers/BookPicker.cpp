@@ -17,6 +17,7 @@
 
 #include "data/scripture/BookNames.h"
 #include "data/scripture/LangDb.h"
+#include "data/user/MirrorFields.h"
 #include "platform/ErrorReport.h"
 #include "platform/Guarded.h"
 #include "state/AppState.h"
@@ -85,7 +86,17 @@ void showBookPicker(QWidget* context, AppState& state, PickerLevel level, BookPi
     start.langCode = options.langCode;
     start.onVerse = std::move(options.onVerse);
     start.caller = context;
-    auto* picker = new BookPicker(state, std::move(start), overlayHost(context));
+    const BookPickerSources sources{.reading = state.reading(),
+                                    .history = state.history(),
+                                    .tags = state.tags(),
+                                    .notes = state.notes(),
+                                    .packs = state.packs(),
+                                    .settings = state.settings(),
+                                    .view = state.view(),
+                                    .databases = state.databases(),
+                                    .texts = state,
+                                    .fields = state.fields()};
+    auto* picker = new BookPicker(sources, std::move(start), overlayHost(context));
     picker->setAttribute(Qt::WA_DeleteOnClose);
     QObject::connect(picker, &QDialog::finished, picker, [closed = std::move(options.closed)] {
         if (closed)
@@ -94,8 +105,8 @@ void showBookPicker(QWidget* context, AppState& state, PickerLevel level, BookPi
     picker->open();
 }
 
-BookPicker::BookPicker(AppState& state, Start start, QWidget* host)
-    : QDialog(host, Qt::Dialog | Qt::FramelessWindowHint), m_state(state), m_start(std::move(start)),
+BookPicker::BookPicker(const BookPickerSources& sources, Start start, QWidget* host)
+    : QDialog(host, Qt::Dialog | Qt::FramelessWindowHint), m_sources(sources), m_start(std::move(start)),
       m_over(host ? host->window() : nullptr), m_find(new QLineEdit(this))
 {
     setObjectName(u"book-picker"_s);
@@ -106,7 +117,7 @@ BookPicker::BookPicker(AppState& state, Start start, QWidget* host)
         setFont(host->font());
         setLayoutDirection(host->layoutDirection());
     }
-    setWindowTitle(state.t(u"app.pick_book"_s));
+    setWindowTitle(m_sources.texts.t(u"app.pick_book"_s));
     setModal(true);
     if (m_start.level != PickerLevel::Book)
         m_book = m_start.book;
@@ -129,7 +140,7 @@ BookPicker::BookPicker(AppState& state, Start start, QWidget* host)
         const int chapter = *m_chapter;
         m_closing = true;
         done(QDialog::Accepted);
-        guarded(u"picker open"_s, [&] { m_state.reading().open(book, chapter); });
+        guarded(u"picker open"_s, [&] { m_sources.reading.open(book, chapter); });
     };
     actions.toBooks = [this] {
         const QString from = m_book ? u"book-"_s + QString::number(*m_book) : QString();
@@ -163,7 +174,7 @@ BookPicker::BookPicker(AppState& state, Start start, QWidget* host)
         QMap<QString, QString> values;
         for (auto it = args.begin(); it != args.end(); ++it)
             values.insert(it.key(), it.value());
-        return m_state.t(key, values);
+        return m_sources.texts.t(key, values);
     };
     m_header = new PickerHeader(m_find, std::move(actions), texts, appTextFactorOf(host), this);
     m_area = new QWidget(this);
@@ -187,12 +198,12 @@ BookPicker::BookPicker(AppState& state, Start start, QWidget* host)
         if (!m_closing)
             rebuild();
     };
-    connect(&m_state.reading(), &Reading::languagesChanged, this, shownChanged);
-    connect(&m_state.packs(), &Packs::packsChanged, this, shownChanged);
-    connect(&m_state.history(), &History::linesChanged, this, shownChanged);
-    connect(&m_state.tags(), &Tags::tagsChanged, this, shownChanged);
-    connect(&m_state.notes(), &Notes::notesChanged, this, shownChanged);
-    connect(&m_state.settings(), &Settings::settingChanged, this, [shownChanged](Setting key) {
+    connect(&m_sources.reading, &Reading::languagesChanged, this, shownChanged);
+    connect(&m_sources.packs, &Packs::packsChanged, this, shownChanged);
+    connect(&m_sources.history, &History::linesChanged, this, shownChanged);
+    connect(&m_sources.tags, &Tags::tagsChanged, this, shownChanged);
+    connect(&m_sources.notes, &Notes::notesChanged, this, shownChanged);
+    connect(&m_sources.settings, &Settings::settingChanged, this, [shownChanged](Setting key) {
         if (key == Setting::Theme || key == Setting::HeatMap)
             shownChanged();
     });
@@ -209,9 +220,9 @@ PickerLevel BookPicker::level() const
 LangDb* BookPicker::edition() const
 {
     if (m_start.langCode)
-        if (LangDb* open = m_state.databases().lang(*m_start.langCode))
+        if (LangDb* open = m_sources.databases.lang(*m_start.langCode))
             return open;
-    return m_state.reading().lang();
+    return m_sources.reading.lang();
 }
 
 void BookPicker::followWindow()
@@ -338,8 +349,8 @@ void BookPicker::rebuildHeader()
     in.book = m_book.has_value();
     in.chapter = m_chapter;
     in.wholeChapter = m_book && m_chapter && !m_start.onVerse;
-    in.chapterWord = m_state.t(u"sp.chapter"_s);
-    in.verseWord = m_state.t(u"sp.verse"_s);
+    in.chapterWord = m_sources.texts.t(u"sp.chapter"_s);
+    in.verseWord = m_sources.texts.t(u"sp.verse"_s);
     if (LangDb* lang = edition(); lang && m_book) {
         in.name = lang->names().value(*m_book);
         in.shortName = lang->abbrevs().value(*m_book);
@@ -385,9 +396,9 @@ QWidget* BookPicker::bookBody(LangDb& lang)
             options.names.insert(it.key(), it.value());
         options.books = books;
         options.current = m_start.book;
-        options.otHeading = m_state.t(u"app.scope_ot"_s);
-        options.ntHeading = m_state.t(u"app.scope_nt"_s);
-        options.emptyText = m_state.t(u"app.no_results"_s);
+        options.otHeading = m_sources.texts.t(u"app.scope_ot"_s);
+        options.ntHeading = m_sources.texts.t(u"app.scope_nt"_s);
+        options.emptyText = m_sources.texts.t(u"app.no_results"_s);
         options.onPick = [this](int book) {
             closeFind();
             go([this, book] {
@@ -418,7 +429,7 @@ QWidget* BookPicker::bookGrid(LangDb& lang, const QList<int>& books)
     if (slots.isEmpty()) {
         holder->setObjectName(u"picker-find-none"_s);
         layout->setContentsMargins(16, 16, 16, 16);
-        auto* none = new QLabel(m_state.t(u"app.no_results"_s), holder);
+        auto* none = new QLabel(m_sources.texts.t(u"app.no_results"_s), holder);
         none->setTextFormat(Qt::PlainText);
         QFont big = none->font();
         big.setPointSizeF(big.pointSizeF() * 16.0 / 14.0);
@@ -429,10 +440,10 @@ QWidget* BookPicker::bookGrid(LangDb& lang, const QList<int>& books)
     }
     holder->setObjectName(u"picker-books"_s);
     layout->setContentsMargins(8, 8, 8, 8);
-    const QMap<int, int> counts = guardedOr(u"picker heat"_s, [this] { return m_state.history().heatBooks(); });
+    const QMap<int, int> counts = guardedOr(u"picker heat"_s, [this] { return m_sources.history.heatBooks(); });
     const QMap<int, QMap<qint64, int>> marks =
-        guardedOr(u"picker marks"_s, [this] { return m_state.tags().affinityBooks(); });
-    const AffinityColors colors = affinityColors(guardedOr(u"picker tags"_s, [this] { return m_state.tags().tags(); }));
+        guardedOr(u"picker marks"_s, [this] { return m_sources.tags.affinityBooks(); });
+    const AffinityColors colors = affinityColors(guardedOr(u"picker tags"_s, [this] { return m_sources.tags.tags(); }));
     const VisitRange range = visitRange(counts, all);
     const ThemeColors& theme = colorsOf(this);
     const QColor base = theme.surfaceContainerHighest.isValid() ? theme.surfaceContainerHighest : theme.surface;
@@ -455,7 +466,7 @@ QWidget* BookPicker::bookGrid(LangDb& lang, const QList<int>& books)
         look.current = book == m_start.book;
         const bool second = book > kLastOldTestament;
         QColor fill = look.current ? theme.secondaryContainer : second ? over(theme.primary, 0.1, base) : base;
-        look.fill = heated(fill, heatOpacity(m_state.heatMap(), counts.value(book), range));
+        look.fill = heated(fill, heatOpacity(m_sources.fields.heatMap, counts.value(book), range));
         if (auto found = marks.constFind(book); found != marks.constEnd())
             look.marks = *found;
         look.colors = colors;
@@ -487,8 +498,8 @@ QWidget* BookPicker::numberBody(LangDb& lang)
         for (int v = lowest; v <= highest; ++v)
             numbers.append(v);
     }
-    const History& history = m_state.history();
-    const Tags& tags = m_state.tags();
+    const History& history = m_sources.history;
+    const Tags& tags = m_sources.tags;
     const QMap<int, int> counts = guardedOr(
         u"picker heat"_s, [&] { return verses ? history.heatVerses(book, *m_chapter) : history.heatChapters(book); });
     const QMap<int, TileMarks> marks = guardedOr(u"picker marks"_s, [&] {
@@ -518,7 +529,7 @@ QWidget* BookPicker::numberBody(LangDb& lang)
         look.current =
             startBook && (verses ? (*m_chapter == m_start.chapter && m_start.verse == n) : n == m_start.chapter);
         look.fill = heated(look.current ? theme.secondaryContainer : base,
-                           heatOpacity(m_state.heatMap(), counts.value(n), range));
+                           heatOpacity(m_sources.fields.heatMap, counts.value(n), range));
         if (auto found = marks.constFind(n); found != marks.constEnd())
             look.marks = *found;
         look.colors = colors;
@@ -620,7 +631,7 @@ void BookPicker::search(Width scope)
     // The pages above the caller's first page go with the picker.
     if (PageStack* stack = PageStack::of(m_start.caller))
         stack->popToFirst();
-    m_state.view().openSearch(from, scope);
+    m_sources.view.openSearch(from, scope);
 }
 
 void BookPicker::pickVerse(int verse)
@@ -636,7 +647,7 @@ void BookPicker::pickVerse(int verse)
         onVerse(book, chapter, verse);
         return;
     }
-    guarded(u"picker open"_s, [&] { m_state.reading().open(book, chapter, verse); });
+    guarded(u"picker open"_s, [&] { m_sources.reading.open(book, chapter, verse); });
 }
 
 } // namespace qf

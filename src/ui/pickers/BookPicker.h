@@ -22,9 +22,19 @@ class QScrollArea;
 namespace qf {
 
 class AppState;
+class DatabaseKeeper;
+class History;
 class LangDb;
+class Notes;
+class Packs;
 class PickerHeader;
 class PickerTiles;
+class Reading;
+class Settings;
+class StateServices;
+class Tags;
+class ViewState;
+struct MirrorFields;
 
 enum class PickerLevel
 {
@@ -49,6 +59,21 @@ struct BookPickerOptions
 void showBookPicker(QWidget* context, AppState& state, PickerLevel level = PickerLevel::Book,
                     BookPickerOptions options = {});
 
+// What the picker shows and changes.
+struct BookPickerSources
+{
+    Reading& reading;
+    const History& history;
+    const Tags& tags;
+    const Notes& notes;
+    const Packs& packs;
+    const Settings& settings;
+    ViewState& view;
+    const DatabaseKeeper& databases;
+    const StateServices& texts;
+    const MirrorFields& fields;
+};
+
 class BookPicker : public QDialog
 {
     Q_OBJECT
@@ -65,9 +90,10 @@ public:
         QPointer<QWidget> caller; // the widget that opened it
     };
 
-    // Reads `state` and rebuilds on the changes of what it shows (the editions, the visits, the tags
-    // and notes, the theme and the heat switch); covers the window of `host`.
-    BookPicker(AppState& state, Start start, QWidget* host);
+    // Reads `sources` and rebuilds on the changes of what it shows (the editions, the visits, the
+    // tags and notes, the theme and the heat switch); covers the window of `host`. The sources must
+    // outlive it.
+    BookPicker(const BookPickerSources& sources, Start start, QWidget* host);
 
     // The level shown now.
     PickerLevel level() const;
@@ -108,7 +134,7 @@ private:
     void pickVerse(int verse);
     void followWindow();
 
-    AppState& m_state;
+    BookPickerSources m_sources;
     Start m_start;
     QWidget* m_over; // the window it covers
     std::optional<int> m_book;

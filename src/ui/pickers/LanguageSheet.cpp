@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "data/user/MirrorFields.h"
 #include "platform/Guarded.h"
 #include "state/AppState.h"
 #include "state/packs/DatabaseKeeper.h"
@@ -42,7 +43,7 @@ constexpr int kHandle = 24;
 class SheetOverlay : public QWidget
 {
 public:
-    SheetOverlay(QWidget* host, AppState& state) : QWidget(host)
+    SheetOverlay(QWidget* host, const LanguageSheetSources& sources) : QWidget(host)
     {
         setObjectName(u"language-sheet-overlay"_s);
         setAttribute(Qt::WA_DeleteOnClose);
@@ -66,7 +67,7 @@ public:
         m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         m_scroll->viewport()->setAutoFillBackground(false);
         QPointer<SheetOverlay> self(this);
-        m_sheet = new LanguageSheet(state, [self] {
+        m_sheet = new LanguageSheet(sources, [self] {
             if (self)
                 self->close();
         });
@@ -80,9 +81,9 @@ public:
         // What the sheet shows: the editions there are, the ones chosen, their names, the layout and
         // the theme.
         const auto shownChanged = [this] { m_rebuild.start(); };
-        connect(&state.reading(), &Reading::languagesChanged, this, shownChanged);
-        connect(&state.packs(), &Packs::packsChanged, this, shownChanged);
-        connect(&state.settings(), &Settings::settingChanged, this, [shownChanged](Setting key) {
+        connect(&sources.reading, &Reading::languagesChanged, this, shownChanged);
+        connect(&sources.packs, &Packs::packsChanged, this, shownChanged);
+        connect(&sources.settings, &Settings::settingChanged, this, [shownChanged](Setting key) {
             if (key == Setting::Layout || key == Setting::Theme || key == Setting::LangNames)
                 shownChanged();
         });
@@ -185,7 +186,15 @@ void showLanguageSheet(QWidget* context, AppState& state, std::function<void()> 
     state.reading().languageSheetOpened();
     SheetOverlay* overlay = nullptr;
     try {
-        overlay = new SheetOverlay(overlayHost(context), state);
+        const LanguageSheetSources sources{.reading = state.reading(),
+                                           .packs = state.packs(),
+                                           .settings = state.settings(),
+                                           .view = state.view(),
+                                           .databases = state.databases(),
+                                           .labels = state.labels(),
+                                           .texts = state,
+                                           .fields = state.fields()};
+        overlay = new SheetOverlay(overlayHost(context), sources);
     } catch (...) {
         state.reading().languageSheetClosed();
         throw;
@@ -199,8 +208,8 @@ void showLanguageSheet(QWidget* context, AppState& state, std::function<void()> 
     });
 }
 
-LanguageSheet::LanguageSheet(AppState& state, std::function<void()> close, QWidget* parent)
-    : QWidget(parent), m_state(state), m_close(std::move(close))
+LanguageSheet::LanguageSheet(const LanguageSheetSources& sources, std::function<void()> close, QWidget* parent)
+    : QWidget(parent), m_sources(sources), m_close(std::move(close))
 {
     setObjectName(u"language-sheet"_s);
     auto* layout = new QVBoxLayout(this);
@@ -210,7 +219,7 @@ LanguageSheet::LanguageSheet(AppState& state, std::function<void()> close, QWidg
 
 QWidget* LanguageSheet::heading(const QString& key, QWidget* parent) const
 {
-    auto* label = new QLabel(m_state.t(key), parent);
+    auto* label = new QLabel(m_sources.texts.t(key), parent);
     label->setTextFormat(Qt::PlainText);
     QFont font = label->font();
     font.setPointSizeF(font.pointSizeF() * 14.0 / 13.0);
@@ -236,10 +245,10 @@ void LanguageSheet::rebuild()
     column->setContentsMargins(16, 0, 16, 16);
     column->setSpacing(0);
     const ThemeColors& colors = colorsOf(this);
-    const QStringList readable = m_state.databases().readableLangs();
-    const EditionLabels& labels = m_state.labels();
-    const QString primary = m_state.primary();
-    const QStringList parallel = m_state.parallel();
+    const QStringList readable = m_sources.databases.readableLangs();
+    const EditionLabels& labels = m_sources.labels;
+    const QString primary = m_sources.fields.primary;
+    const QStringList parallel = m_sources.fields.parallel;
 
     column->addWidget(heading(u"app.reading_language"_s, m_content));
     column->addSpacing(6);
@@ -251,7 +260,7 @@ void LanguageSheet::rebuild()
         auto* chip = new LanguageChip(label, code == primary, std::nullopt, primaries);
         chip->setObjectName(u"lang-chip-"_s + code);
         connect(chip, &QAbstractButton::clicked, this,
-                [this, code] { guarded(u"language sheet"_s, [&] { m_state.reading().choosePrimary(code); }); });
+                [this, code] { guarded(u"language sheet"_s, [&] { m_sources.reading.choosePrimary(code); }); });
         primaryWrap->addWidget(chip);
     }
     column->addWidget(primaries);
@@ -271,7 +280,7 @@ void LanguageSheet::rebuild()
             new LanguageChip(label, at >= 0, at >= 0 ? std::optional<int>(int(at) + 2) : std::nullopt, parallels);
         chip->setObjectName(u"parallel-chip-"_s + code);
         connect(chip, &QAbstractButton::clicked, this,
-                [this, code] { guarded(u"language sheet"_s, [&] { m_state.reading().chooseParallel(code); }); });
+                [this, code] { guarded(u"language sheet"_s, [&] { m_sources.reading.chooseParallel(code); }); });
         parallelWrap->addWidget(chip);
     }
     column->addWidget(parallels);
@@ -280,7 +289,7 @@ void LanguageSheet::rebuild()
     column->addWidget(heading(u"app.layout"_s, m_content));
     column->addSpacing(6);
     if (parallel.isEmpty()) {
-        auto* hint = new QLabel(m_state.t(u"app.layout_hint"_s), m_content);
+        auto* hint = new QLabel(m_sources.texts.t(u"app.layout_hint"_s), m_content);
         hint->setObjectName(u"layout-hint"_s);
         hint->setTextFormat(Qt::PlainText);
         hint->setWordWrap(true);
@@ -293,29 +302,29 @@ void LanguageSheet::rebuild()
         column->addWidget(hint);
         column->addSpacing(6);
     }
-    const QList<Choice> choices{{u"auto"_s, m_state.t(u"app.layout_auto"_s)},
-                                {u"columns"_s, m_state.t(u"app.layout_columns"_s)},
-                                {u"stacked"_s, m_state.t(u"app.layout_stacked"_s)}};
+    const QList<Choice> choices{{u"auto"_s, m_sources.texts.t(u"app.layout_auto"_s)},
+                                {u"columns"_s, m_sources.texts.t(u"app.layout_columns"_s)},
+                                {u"stacked"_s, m_sources.texts.t(u"app.layout_stacked"_s)}};
     std::function<void(const QVariant&)> onLayout;
     if (!parallel.isEmpty())
         onLayout = [this](const QVariant& value) {
-            guarded(u"language sheet"_s, [&] { m_state.settings().setLayout(readLayout(value.toString())); });
+            guarded(u"language sheet"_s, [&] { m_sources.settings.setLayout(readLayout(value.toString())); });
         };
-    auto* layoutChoice = new FitSegments(choices, layoutText(m_state.layout()), std::move(onLayout), m_content);
+    auto* layoutChoice = new FitSegments(choices, layoutText(m_sources.fields.layout), std::move(onLayout), m_content);
     layoutChoice->setObjectName(u"layout-choice"_s);
     layoutChoice->setEnabled(!parallel.isEmpty());
     column->addWidget(layoutChoice);
 
     column->addSpacing(8);
-    auto* library =
-        new QPushButton(pickerIcon(PickerIcon::Download, colors.primary), m_state.t(u"app.library"_s), m_content);
+    auto* library = new QPushButton(pickerIcon(PickerIcon::Download, colors.primary),
+                                    m_sources.texts.t(u"app.library"_s), m_content);
     library->setObjectName(u"language-library"_s);
     library->setFlat(true);
     library->setCursor(Qt::PointingHandCursor);
     connect(library, &QPushButton::clicked, this, [this] {
         if (m_close)
             m_close();
-        m_state.view().openLibrary();
+        m_sources.view.openLibrary();
     });
     column->addWidget(library, 0, Qt::AlignLeading);
     layout()->addWidget(m_content);
@@ -331,7 +340,7 @@ void LanguageSheet::rebuild()
 
 QWidget* LanguageSheet::chosenChip() const
 {
-    return m_content ? m_content->findChild<QWidget*>(u"lang-chip-"_s + m_state.primary()) : nullptr;
+    return m_content ? m_content->findChild<QWidget*>(u"lang-chip-"_s + m_sources.fields.primary) : nullptr;
 }
 
 int LanguageSheet::heightForWidth(int width) const

@@ -10,6 +10,27 @@
 namespace qf {
 
 class AppState;
+class DatabaseKeeper;
+class EditionLabels;
+class Packs;
+class Reading;
+class Settings;
+class StateServices;
+class ViewState;
+struct MirrorFields;
+
+// What the sheet shows and changes.
+struct LanguageSheetSources
+{
+    Reading& reading;
+    const Packs& packs;
+    Settings& settings;
+    ViewState& view;
+    const DatabaseKeeper& databases;
+    const EditionLabels& labels;
+    const StateServices& texts;
+    const MirrorFields& fields;
+};
 
 // Opens the sheet over the window of `context` and returns at once; the state counts it as open
 // until it closes, then `closed` runs. A sheet that fails to build is counted closed again and
@@ -21,8 +42,8 @@ class LanguageSheet : public QWidget
     Q_OBJECT
 
 public:
-    // `close` closes the sheet (the library button uses it).
-    LanguageSheet(AppState& state, std::function<void()> close, QWidget* parent = nullptr);
+    // `close` closes the sheet (the library button uses it). The sources must outlive it.
+    LanguageSheet(const LanguageSheetSources& sources, std::function<void()> close, QWidget* parent = nullptr);
 
     // Builds the chips and the layout choice from the state again; a choice that had the focus keeps it.
     void rebuild();
@@ -36,7 +57,7 @@ public:
 private:
     QWidget* heading(const QString& key, QWidget* parent) const;
 
-    AppState& m_state;
+    LanguageSheetSources m_sources;
     std::function<void()> m_close;
     QWidget* m_content = nullptr;
 };

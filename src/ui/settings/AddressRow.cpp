@@ -5,7 +5,7 @@
 #include <QPainter>
 #include <QToolButton>
 
-#include "state/AppState.h"
+#include "state/StateServices.h"
 #include "ui/shell/CopyLinks.h"
 #include "ui/shell/Theme.h"
 #include "ui/widgets/controls/LineIcon.h"
@@ -15,7 +15,7 @@ using namespace Qt::StringLiterals;
 
 namespace qf {
 
-AddressRow::AddressRow(const AppState& state, const QString& textKey, const QString& copyKey, QWidget* parent)
+AddressRow::AddressRow(const StateServices& texts, const QString& textKey, const QString& copyKey, QWidget* parent)
     : QWidget(parent), m_text(new QLabel(this)), m_copy(new QToolButton(this))
 {
     m_text->setObjectName(textKey);
@@ -25,8 +25,8 @@ AddressRow::AddressRow(const AppState& state, const QString& textKey, const QStr
     followParentFont(m_text, 0.9);
     m_copy->setObjectName(copyKey);
     m_copy->setAutoRaise(true);
-    m_copy->setToolTip(state.t(u"app.copy"_s));
-    m_copy->setAccessibleName(state.t(u"app.copy"_s));
+    m_copy->setToolTip(texts.t(u"app.copy"_s));
+    m_copy->setAccessibleName(texts.t(u"app.copy"_s));
     m_copy->setIcon(lineIcon(colorsOf(this).onSurfaceVariant, 18, [](QPainter& p) {
         p.drawRoundedRect(QRectF(8, 8, 11, 13), 2, 2);
         p.drawLine(QPointF(5, 16), QPointF(5, 5));
@@ -37,7 +37,7 @@ AddressRow::AddressRow(const AppState& state, const QString& textKey, const QStr
     row->addWidget(m_text, 1);
     row->addWidget(m_copy, 0, Qt::AlignVCenter);
     connect(m_copy, &QToolButton::clicked, this,
-            [this, &state] { copyAndSay(this, state, m_address, state.t(u"app.copied"_s)); });
+            [this, &texts] { copyAndSay(this, texts, m_address, texts.t(u"app.copied"_s)); });
 }
 
 void AddressRow::setAddress(const QString& label, const QString& address)

@@ -9,14 +9,14 @@ class QToolButton;
 
 namespace qf {
 
-class AppState;
+class StateServices;
 
 class AddressRow : public QWidget
 {
     Q_OBJECT
 
 public:
-    AddressRow(const AppState& state, const QString& textKey, const QString& copyKey, QWidget* parent = nullptr);
+    AddressRow(const StateServices& texts, const QString& textKey, const QString& copyKey, QWidget* parent = nullptr);
 
     void setAddress(const QString& label, const QString& address);
     const QString& address() const { return m_address; }

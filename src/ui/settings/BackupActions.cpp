@@ -13,6 +13,7 @@
 #include "platform/ErrorReport.h"
 #include "platform/host/FilePicker.h"
 #include "state/AppState.h"
+#include "state/StateServices.h"
 #include "state/UserData.h"
 #include "ui/shell/CopyLinks.h"
 #include "ui/shell/Messenger.h"
@@ -30,38 +31,38 @@ void say(QWidget* context, const QString& text)
 }
 
 // The copied text, brought in only once the reader said yes.
-void askToBringInClipboard(QWidget* context, AppState& state)
+void askToBringInClipboard(QWidget* context, const BackupSources& sources)
 {
-    auto* box = new QMessageBox(QMessageBox::Question, state.t(u"app.import"_s), state.t(u"app.import_clipboard_q"_s),
-                                QMessageBox::NoButton, context);
+    auto* box = new QMessageBox(QMessageBox::Question, sources.texts.t(u"app.import"_s),
+                                sources.texts.t(u"app.import_clipboard_q"_s), QMessageBox::NoButton, context);
     box->setObjectName(u"settings-import-clipboard-dialog"_s);
     box->setTextFormat(Qt::PlainText);
     box->setAttribute(Qt::WA_DeleteOnClose);
-    box->addButton(state.t(u"app.cancel"_s), QMessageBox::RejectRole);
-    QPushButton* yes = box->addButton(state.t(u"app.import_clipboard"_s), QMessageBox::AcceptRole);
+    box->addButton(sources.texts.t(u"app.cancel"_s), QMessageBox::RejectRole);
+    QPushButton* yes = box->addButton(sources.texts.t(u"app.import_clipboard"_s), QMessageBox::AcceptRole);
     yes->setObjectName(u"settings-import-clipboard-yes"_s);
     QPointer<QWidget> page(context);
-    QObject::connect(box, &QMessageBox::accepted, context, [page, &state] {
+    QObject::connect(box, &QMessageBox::accepted, context, [page, sources] {
         const QClipboard* clipboard = QApplication::clipboard();
         const QString text = clipboard ? clipboard->text() : QString();
-        say(page, bringInText(state, text));
+        say(page, bringInText(sources, text));
     });
     box->open();
 }
 
-void sayUnreadable(QWidget* context, AppState& state, const QString& key)
+void sayUnreadable(QWidget* context, const BackupSources& sources, const QString& key)
 {
     Messenger* messenger = Messenger::of(context);
     if (!messenger)
         return;
     MessengerNote note;
-    note.text = state.t(key);
+    note.text = sources.texts.t(key);
     note.ms = 8000;
-    note.actionLabel = state.t(u"app.import_clipboard"_s);
+    note.actionLabel = sources.texts.t(u"app.import_clipboard"_s);
     QPointer<QWidget> page(context);
-    note.action = [page, &state] {
+    note.action = [page, sources] {
         if (page)
-            askToBringInClipboard(page, state);
+            askToBringInClipboard(page, sources);
     };
     messenger->post(std::move(note));
 }
@@ -78,27 +79,27 @@ qint64 backupFileCap()
     return BackupImport::kMaxBytes;
 }
 
-void saveBackupFile(QWidget* context, AppState& state, FilePicker& picker)
+void saveBackupFile(QWidget* context, const BackupSources& sources, FilePicker& picker)
 {
     QString text;
     try {
-        const std::optional<QString> backup = state.userData().backupText();
+        const std::optional<QString> backup = sources.userData.backupText();
         if (!backup)
             return;
         text = *backup;
     } catch (const std::exception& e) {
         reportException(e, u"settings export"_s);
-        say(context, state.t(u"app.save_failed"_s));
+        say(context, sources.texts.t(u"app.save_failed"_s));
         return;
     }
     QPointer<QWidget> page(context);
-    picker.saveFile(backupFileName(state.now()), text.toUtf8(), context,
-                    [page, &state, text](Result<std::optional<QString>> saved) {
+    picker.saveFile(backupFileName(sources.now()), text.toUtf8(), context,
+                    [page, sources, text](Result<std::optional<QString>> saved) {
                         if (!page)
                             return;
                         if (saved.isOk()) {
                             if (saved.value())
-                                say(page, state.t(u"app.saved_file"_s));
+                                say(page, sources.texts.t(u"app.saved_file"_s));
                             return;
                         }
                         // The data stays where it was; copying it is the reader's choice.
@@ -106,52 +107,73 @@ void saveBackupFile(QWidget* context, AppState& state, FilePicker& picker)
                         if (!messenger)
                             return;
                         MessengerNote note;
-                        note.text = state.t(u"app.save_failed"_s);
+                        note.text = sources.texts.t(u"app.save_failed"_s);
                         note.ms = 8000;
                         note.key = u"settings-save-failed"_s;
-                        note.actionLabel = state.t(u"app.copy"_s);
-                        note.action = [page, &state, text] {
+                        note.actionLabel = sources.texts.t(u"app.copy"_s);
+                        note.action = [page, sources, text] {
                             if (page)
-                                copyAndSay(page, state, text, state.t(u"app.copied"_s));
+                                copyAndSay(page, sources.texts, text, sources.texts.t(u"app.copied"_s));
                         };
                         messenger->post(std::move(note));
                     });
 }
 
-void bringInFile(QWidget* context, AppState& state, FilePicker& picker)
+void bringInFile(QWidget* context, const BackupSources& sources, FilePicker& picker)
 {
     QPointer<QWidget> page(context);
-    picker.openFile(
-        state.t(u"app.import"_s), backupFileCap(), context, [page, &state](Result<std::optional<PickedFile>> picked) {
-            if (!page)
-                return;
-            if (!picked.isOk()) {
-                sayUnreadable(page, state, u"app.file_unreadable"_s);
-                return;
-            }
-            if (!picked.value())
-                return;
-            const PickedFile& file = *picked.value();
-            if (file.tooLarge) {
-                say(page, state.t(u"app.file_too_large"_s, TextParams{{u"mb"_s, backupFileCap() / (1024 * 1024)}}));
-                return;
-            }
-            const QString text = importableName(file.name) ? QString::fromUtf8(file.bytes) : QString();
-            say(page, bringInText(state, text));
-        });
+    picker.openFile(sources.texts.t(u"app.import"_s), backupFileCap(), context,
+                    [page, sources](Result<std::optional<PickedFile>> picked) {
+                        if (!page)
+                            return;
+                        if (!picked.isOk()) {
+                            sayUnreadable(page, sources, u"app.file_unreadable"_s);
+                            return;
+                        }
+                        if (!picked.value())
+                            return;
+                        const PickedFile& file = *picked.value();
+                        if (file.tooLarge) {
+                            say(page, sources.texts.t(u"app.file_too_large"_s,
+                                                      TextParams{{u"mb"_s, backupFileCap() / (1024 * 1024)}}));
+                            return;
+                        }
+                        const QString text = importableName(file.name) ? QString::fromUtf8(file.bytes) : QString();
+                        say(page, bringInText(sources, text));
+                    });
+}
+
+QString bringInText(const BackupSources& sources, const QString& text)
+{
+    const BackupIntake intake = sources.userData.bringIn(text);
+    if (intake.outcome == BackupIntake::Outcome::Refused)
+        return sources.texts.t(u"app.import_failed"_s);
+    QString message = sources.texts.t(u"app.imported_n"_s, TextParams{{u"n"_s, intake.added}});
+    if (intake.oldNotes > 0)
+        message += u"\n\n"_s + sources.texts.t(u"app.import_old_notes"_s, TextParams{{u"n"_s, intake.oldNotes}});
+    if (intake.outcome == BackupIntake::Outcome::MergedThenFailed)
+        message += u"\n\n"_s + sources.texts.t(u"app.import_after_failed"_s);
+    return message;
+}
+
+BackupSources backupSources(AppState& state)
+{
+    return BackupSources{.userData = state.userData(), .texts = state, .now = [&state] { return state.now(); }};
+}
+
+void saveBackupFile(QWidget* context, AppState& state, FilePicker& picker)
+{
+    saveBackupFile(context, backupSources(state), picker);
+}
+
+void bringInFile(QWidget* context, AppState& state, FilePicker& picker)
+{
+    bringInFile(context, backupSources(state), picker);
 }
 
 QString bringInText(AppState& state, const QString& text)
 {
-    const BackupIntake intake = state.userData().bringIn(text);
-    if (intake.outcome == BackupIntake::Outcome::Refused)
-        return state.t(u"app.import_failed"_s);
-    QString message = state.t(u"app.imported_n"_s, TextParams{{u"n"_s, intake.added}});
-    if (intake.oldNotes > 0)
-        message += u"\n\n"_s + state.t(u"app.import_old_notes"_s, TextParams{{u"n"_s, intake.oldNotes}});
-    if (intake.outcome == BackupIntake::Outcome::MergedThenFailed)
-        message += u"\n\n"_s + state.t(u"app.import_after_failed"_s);
-    return message;
+    return bringInText(backupSources(state), text);
 }
 
 } // namespace qf

@@ -4,6 +4,8 @@
 // that page still exists. A failed save keeps the data where it was and offers to copy it instead;
 // a file that cannot be read is said to be so, with taking the copied text as its own, asked step.
 
+#include <functional>
+
 #include <QDateTime>
 #include <QString>
 
@@ -13,6 +15,16 @@ namespace qf {
 
 class AppState;
 class FilePicker;
+class StateServices;
+class UserData;
+
+// What saving and bringing in use.
+struct BackupSources
+{
+    UserData& userData;
+    const StateServices& texts;
+    std::function<QDateTime()> now;
+};
 
 // "quillfold-" + the UTC date of `now` as YYYY-MM-DD + ".qfbackup".
 QString backupFileName(const QDateTime& now);
@@ -21,12 +33,18 @@ QString backupFileName(const QDateTime& now);
 qint64 backupFileCap();
 
 // Saves the user database, then offers its backup under the suggested name.
-void saveBackupFile(QWidget* context, AppState& state, FilePicker& picker);
+void saveBackupFile(QWidget* context, const BackupSources& sources, FilePicker& picker);
 // Picks a file and brings it in (bringInText).
-void bringInFile(QWidget* context, AppState& state, FilePicker& picker);
+void bringInFile(QWidget* context, const BackupSources& sources, FilePicker& picker);
 // Merges a backup text into the user data and settles the rest of the program after it; gives the
 // message to show: the count brought in (with the old notes' line), the failure to read it (nothing
 // changed then), or the count with the later failure said apart.
+QString bringInText(const BackupSources& sources, const QString& text);
+
+// The state's sources, and the three above over them, for callers not yet given the parts.
+BackupSources backupSources(AppState& state);
+void saveBackupFile(QWidget* context, AppState& state, FilePicker& picker);
+void bringInFile(QWidget* context, AppState& state, FilePicker& picker);
 QString bringInText(AppState& state, const QString& text);
 
 } // namespace qf

@@ -5,8 +5,11 @@
 #include <QString>
 
 #include "data/audio/playback/VerseAudio.h"
+#include "data/packs/Library.h"
 #include "platform/host/FilePicker.h"
 #include "state/AppState.h"
+#include "state/StartSequence.h"
+#include "ui/audio/info/PublisherMessageButton.h"
 #include "ui/credits/CreditsScreen.h"
 #include "ui/info/WhatsNewScreen.h"
 #include "ui/notes/FeedbackSheet.h"
@@ -14,12 +17,40 @@
 #include "ui/notes/publish/PublishScreen.h"
 #include "ui/notes/publish/SignatureIdsScreen.h"
 #include "ui/reader/NeighbourScreens.h"
+#include "ui/settings/SettingsScreen.h"
 #include "ui/shell/PageStack.h"
+#include "ui/shell/StateOpeners.h"
 #include "ui/tags/TagSetsScreen.h"
 
 using namespace Qt::StringLiterals;
 
 namespace qf {
+
+SettingsScreenSources settingsScreenSources(AppState& state, FilePicker& picker)
+{
+    return SettingsScreenSources{.settings = state.settings(),
+                                 .reading = state.reading(),
+                                 .notes = state.notes(),
+                                 .chores = state.chores(),
+                                 .history = state.history(),
+                                 .view = state.view(),
+                                 .userData = state.userData(),
+                                 .packs = state.packs(),
+                                 .databases = state.databases(),
+                                 .labels = state.labels(),
+                                 .fonts = state.fonts(),
+                                 .texts = state,
+                                 .fields = state.fields(),
+                                 .openers = StateOpeners::of(state),
+                                 .picker = picker,
+                                 .now = [&state] { return state.now(); },
+                                 .library = [&state]() -> const Library* { return state.library(); },
+                                 .followStart =
+                                     [&state](QObject* receiver, std::function<void()> changed) {
+                                         QObject::connect(&state.start(), &StartSequence::startChanged, receiver,
+                                                          std::move(changed));
+                                     }};
+}
 
 void openSignatureIds(QWidget* context, AppState& state)
 {
@@ -61,8 +92,20 @@ void openTagSetsPage(QWidget* context, AppState& state, FilePicker& picker)
 
 void openCreditsPage(QWidget* context, AppState& state)
 {
-    if (PageStack* stack = PageStack::of(context))
-        stack->push(new CreditsScreen(state, VerseAudio::instance(), state.options().licences));
+    if (PageStack* stack = PageStack::of(context)) {
+        CreditsScreenSources sources{.reading = state.reading(),
+                                     .packs = state.packs(),
+                                     .databases = state.databases(),
+                                     .labels = state.labels(),
+                                     .platform = state.platform(),
+                                     .texts = state,
+                                     .assetsDir = state.assetsDir(),
+                                     .kjvMessage = [&state](QWidget* parent) -> QWidget* {
+                                         return new PublisherMessageButton(state, VerseAudio::instance(), u"kjv"_s,
+                                                                           parent);
+                                     }};
+        stack->push(new CreditsScreen(std::move(sources), state.options().licences));
+    }
 }
 
 void openWhatsNew(QWidget* context, const AppState& state)

@@ -11,6 +11,10 @@ namespace qf {
 
 class AppState;
 class FilePicker;
+struct SettingsScreenSources;
+
+// The settings page's sources in the state, with the host's `picker`.
+SettingsScreenSources settingsScreenSources(AppState& state, FilePicker& picker);
 
 void openSignatureIds(QWidget* context, AppState& state);
 void openPublishPage(QWidget* context, AppState& state);

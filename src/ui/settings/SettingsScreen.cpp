@@ -28,16 +28,17 @@
 #include "data/packs/Library.h"
 #include "data/quote/CopyFormat.h"
 #include "data/scripture/LangDb.h"
+#include "data/user/MirrorFields.h"
 #include "data/user/SettingsTable.h"
 #include "platform/ErrorReport.h"
 #include "platform/host/FilePicker.h"
 #include "platform/net/SiteAddresses.h"
-#include "state/AppState.h"
-#include "state/StartSequence.h"
+#include "state/StateServices.h"
 #include "state/chores/Chores.h"
 #include "state/history/History.h"
 #include "state/notes/Notes.h"
 #include "state/packs/DatabaseKeeper.h"
+#include "state/packs/PackFonts.h"
 #include "state/packs/Packs.h"
 #include "state/reading/Reading.h"
 #include "state/settings/Settings.h"
@@ -45,8 +46,6 @@
 #include "state/texts/OfflineTexts.h"
 #include "state/view/ViewState.h"
 #include "ui/credits/CreditTexts.h"
-#include "ui/diagnostics/CommunicationScreen.h"
-#include "ui/diagnostics/TesterReportsScreen.h"
 #include "ui/info/HelpIcon.h"
 #include "ui/info/WhyOldBiblesScreen.h"
 #include "ui/settings/AddressCheck.h"
@@ -57,10 +56,10 @@
 #include "ui/settings/SettingsLines.h"
 #include "ui/settings/SettingsLinkRow.h"
 #include "ui/settings/SettingsMatch.h"
-#include "ui/settings/SettingsNeighbours.h"
 #include "ui/settings/SettingsSwitch.h"
 #include "ui/shell/LocalTime.h"
 #include "ui/shell/Messenger.h"
+#include "ui/shell/Openers.h"
 #include "ui/shell/PageStack.h"
 #include "ui/shell/ShellIcons.h"
 #include "ui/shell/Theme.h"
@@ -178,8 +177,8 @@ const QStringList& SettingsScreen::sectionIds()
     return ids;
 }
 
-SettingsScreen::SettingsScreen(AppState& state, FilePicker& picker, Slots slots, QWidget* parent)
-    : QWidget(parent), m_state(state), m_picker(picker), m_slots(std::move(slots)), m_scroll(new QScrollArea(this))
+SettingsScreen::SettingsScreen(SettingsScreenSources sources, Slots slots, QWidget* parent)
+    : QWidget(parent), m_sources(std::move(sources)), m_slots(std::move(slots)), m_scroll(new QScrollArea(this))
 {
     setObjectName(u"settings-screen"_s);
     m_column = new QWidget;
@@ -205,9 +204,9 @@ SettingsScreen::SettingsScreen(AppState& state, FilePicker& picker, Slots slots,
     buttonRow->addWidget(m_help);
     buttonRow->addWidget(m_feedback);
     buttonRow->addStretch(1);
-    connect(m_help, &QPushButton::clicked, this, [this] { openHelp(this, m_state, u"settings"_s); });
+    connect(m_help, &QPushButton::clicked, this, [this] { m_sources.openers.openHelp(this, u"settings"_s); });
     connect(m_feedback, &QPushButton::clicked, this,
-            [this] { openPageFeedback(this, m_state, m_state.reading().locationCode()); });
+            [this] { m_sources.openers.openFeedback(this, m_sources.reading.locationCode(), {}); });
     m_list->addWidget(m_buttons);
 
     m_none = plainLabel(m_column);
@@ -218,7 +217,7 @@ SettingsScreen::SettingsScreen(AppState& state, FilePicker& picker, Slots slots,
 
     m_checkUpdate = new QPushButton(m_column);
     m_checkUpdate->setObjectName(u"settings-check-update"_s);
-    connect(m_checkUpdate, &QPushButton::clicked, this, [this] { checkForUpdate(this, m_state); });
+    connect(m_checkUpdate, &QPushButton::clicked, this, [this] { checkForUpdate(this, m_sources.texts); });
     auto* checkRow = new QHBoxLayout;
     checkRow->setContentsMargins(0, spacing::medium, 0, 0);
     checkRow->addWidget(m_checkUpdate);
@@ -236,14 +235,15 @@ SettingsScreen::SettingsScreen(AppState& state, FilePicker& picker, Slots slots,
     layout->addWidget(m_scroll);
 
     const auto follow = [this] { refresh(); };
-    connect(&m_state.settings(), &Settings::settingChanged, this, follow);
-    connect(&m_state.chores(), &Chores::changed, this, follow);
+    connect(&m_sources.settings, &Settings::settingChanged, this, follow);
+    connect(&m_sources.chores, &Chores::changed, this, follow);
     // The texts, the language rows and the storage lines.
-    connect(&m_state.reading(), &Reading::languagesChanged, this, follow);
-    connect(&m_state.packs(), &Packs::packsChanged, this, follow);
-    connect(&m_state.start(), &StartSequence::startChanged, this, follow);
+    connect(&m_sources.reading, &Reading::languagesChanged, this, follow);
+    connect(&m_sources.packs, &Packs::packsChanged, this, follow);
+    if (m_sources.followStart)
+        m_sources.followStart(this, follow);
     // The notes rows' counts: own notes, signature IDs, hidden comments, waiting sends.
-    Notes& notes = m_state.notes();
+    Notes& notes = m_sources.notes;
     for (auto signal :
          {&Notes::notesChanged, &Notes::signatureIdsChanged, &Notes::commentsChanged, &Notes::queueChanged})
         connect(&notes, signal, this, follow);
@@ -254,7 +254,12 @@ SettingsScreen::~SettingsScreen() = default;
 
 QString SettingsScreen::t(const QString& key) const
 {
-    return m_state.t(key);
+    return m_sources.texts.t(key);
+}
+
+BackupSources SettingsScreen::backupSources() const
+{
+    return BackupSources{.userData = m_sources.userData, .texts = m_sources.texts, .now = m_sources.now};
 }
 
 SettingsScreen::Item& SettingsScreen::add(const QString& section, QWidget* widget, std::function<QStringList()> words,
@@ -316,15 +321,15 @@ void SettingsScreen::buildLanguageRows()
         u"language"_s, box,
         [this] {
             QStringList words{t(u"app.reading_language"_s)};
-            const QStringList codes = m_state.databases().readableLangs();
+            const QStringList codes = m_sources.databases.readableLangs();
             for (const QString& code : codes)
-                words << m_state.labels().langLabel(code);
+                words << m_sources.labels.langLabel(code);
             words << codes;
             return words;
         },
         [this, box, rows, shownFor] {
-            const QStringList codes = m_state.databases().readableLangs();
-            const QStringList now = QStringList(codes) << m_state.primary() << t(u"app.reading_language"_s)
+            const QStringList codes = m_sources.databases.readableLangs();
+            const QStringList now = QStringList(codes) << m_sources.fields.primary << t(u"app.reading_language"_s)
                                                        << colorsOf(box).primary.name();
             if (now == *shownFor)
                 return;
@@ -337,9 +342,9 @@ void SettingsScreen::buildLanguageRows()
             if (codes.size() == 1) {
                 const QString code = codes.first();
                 auto* row = new SettingsLinkRow(u"reading-"_s + code, false, {}, box);
-                row->setTexts(t(u"app.reading_language"_s), m_state.labels().langLabel(code) + u" · "_s +
-                                                                langSecondLine(code, m_state.labels().langLabel(code),
-                                                                               m_state.labels().langMenuName(code)));
+                row->setTexts(t(u"app.reading_language"_s), m_sources.labels.langLabel(code) + u" · "_s +
+                                                                langSecondLine(code, m_sources.labels.langLabel(code),
+                                                                               m_sources.labels.langMenuName(code)));
                 rows->addWidget(row);
                 return;
             }
@@ -354,14 +359,14 @@ void SettingsScreen::buildLanguageRows()
             followParentFont(heading, 1.0);
             rows->addWidget(heading);
             for (const QString& code : codes) {
-                const bool primary = code == m_state.primary();
+                const bool primary = code == m_sources.fields.primary;
                 auto* row = new SettingsLinkRow(u"reading-"_s + code, false,
                                                 primary ? std::function<void()>() : std::function<void()>([this, code] {
-                                                    m_state.reading().choosePrimary(code);
+                                                    m_sources.reading.choosePrimary(code);
                                                 }),
                                                 box);
-                row->setTexts(m_state.labels().langLabel(code), langSecondLine(code, m_state.labels().langLabel(code),
-                                                                               m_state.labels().langMenuName(code)));
+                row->setTexts(m_sources.labels.langLabel(code), langSecondLine(code, m_sources.labels.langLabel(code),
+                                                                               m_sources.labels.langMenuName(code)));
                 // The radio mark: filled in the primary colour for the language read.
                 row->setEndMark(lineIcon(primary ? colors.primary : colors.outline, 20, [primary](QPainter& p) {
                     p.drawEllipse(QRectF(4, 4, 16, 16));
@@ -374,9 +379,9 @@ void SettingsScreen::buildLanguageRows()
                 rows->addWidget(row);
             }
         },
-        [this](bool) { return !m_state.databases().readableLangs().isEmpty(); });
+        [this](bool) { return !m_sources.databases.readableLangs().isEmpty(); });
 
-    auto* library = new SettingsLinkRow(u"settings-library"_s, true, [this] { m_state.view().openLibrary(); });
+    auto* library = new SettingsLinkRow(u"settings-library"_s, true, [this] { m_sources.view.openLibrary(); });
     leadWith(library, SettingsIcon::Download);
     add(
         u"language"_s, library,
@@ -409,16 +414,16 @@ void SettingsScreen::buildTextRows()
     sizeRows->addWidget(sizeHeading);
     sizeRows->addWidget(slider);
     connect(slider, &QSlider::valueChanged, this, [this](int tenths) {
-        if (std::lround(m_state.textScale() * 10) != tenths)
-            m_state.settings().setTextScale(tenths / 10.0);
+        if (std::lround(m_sources.fields.textScale * 10) != tenths)
+            m_sources.settings.setTextScale(tenths / 10.0);
     });
     add(
         u"text"_s, size, [this] { return QStringList{t(u"app.text_size"_s)}; },
         [this, sizeHeading, slider] {
-            const QString percent = QString::number(std::lround(m_state.textScale() * 100)) + u'%';
+            const QString percent = QString::number(std::lround(m_sources.fields.textScale * 100)) + u'%';
             setText(sizeHeading, t(u"app.text_size"_s) + u"  "_s + percent);
             const QSignalBlocker quiet(slider);
-            slider->setValue(static_cast<int>(std::lround(m_state.textScale() * 10)));
+            slider->setValue(static_cast<int>(std::lround(m_sources.fields.textScale * 10)));
             slider->setAccessibleName(t(u"app.text_size"_s));
             slider->setAccessibleDescription(percent);
         });
@@ -431,8 +436,8 @@ void SettingsScreen::buildTextRows()
         {{QVariant(u"system"_s), t(u"app.theme_system"_s)},
          {QVariant(u"light"_s), t(u"app.theme_light"_s)},
          {QVariant(u"dark"_s), t(u"app.theme_dark"_s)}},
-        QVariant(themeText(m_state.themeMode())),
-        [this](const QVariant& value) { m_state.settings().setTheme(readTheme(value.toString())); }, theme);
+        QVariant(themeText(m_sources.fields.theme)),
+        [this](const QVariant& value) { m_sources.settings.setTheme(readTheme(value.toString())); }, theme);
     themeChoice->setObjectName(u"theme-choice"_s);
     themeRows->addWidget(themeHeading);
     themeRows->addWidget(themeChoice);
@@ -444,11 +449,11 @@ void SettingsScreen::buildTextRows()
         },
         [this, themeHeading, themeChoice] {
             setText(themeHeading, t(u"app.theme"_s));
-            themeChoice->setSelected(QVariant(themeText(m_state.themeMode())));
+            themeChoice->setSelected(QVariant(themeText(m_sources.fields.theme)));
         });
 
     auto* prose = new SettingsSwitch(u"paragraph-mode"_s,
-                                     [this](bool on) { m_state.settings().setSwitch(Setting::ParagraphMode, on); });
+                                     [this](bool on) { m_sources.settings.setSwitch(Setting::ParagraphMode, on); });
     add(
         u"text"_s, prose,
         [this] {
@@ -456,7 +461,7 @@ void SettingsScreen::buildTextRows()
         },
         [this, prose] {
             prose->setTexts(t(u"app.paragraph_mode"_s), t(u"app.paragraph_mode_hint"_s));
-            prose->setOn(m_state.prose());
+            prose->setOn(m_sources.fields.prose);
         });
 
     // Red letters, with the button that explains them.
@@ -464,7 +469,7 @@ void SettingsScreen::buildTextRows()
     auto* redRow = new QHBoxLayout(red);
     redRow->setContentsMargins(0, 0, 0, 0);
     auto* redSwitch = new SettingsSwitch(
-        u"red-letters"_s, [this](bool on) { m_state.settings().setSwitch(Setting::RedLetters, on); }, red);
+        u"red-letters"_s, [this](bool on) { m_sources.settings.setSwitch(Setting::RedLetters, on); }, red);
     redSwitch->setSubtitleKey(u"red-letters-short"_s);
     auto* info = new QPushButton(u"?"_s, red);
     info->setObjectName(u"red-letters-info"_s);
@@ -479,7 +484,7 @@ void SettingsScreen::buildTextRows()
         },
         [this, redSwitch, info] {
             redSwitch->setTexts(t(u"app.red_letters"_s), firstSentence(t(u"app.red_letters_hint"_s)));
-            redSwitch->setOn(m_state.redLetters());
+            redSwitch->setOn(m_sources.fields.redLetters);
             info->setToolTip(t(u"app.red_letters"_s) + u": "_s + t(u"app.help"_s));
         });
 
@@ -493,8 +498,8 @@ void SettingsScreen::buildTextRows()
         {{QVariant(u"print"_s), t(u"app.char_forms_print"_s)},
          {QVariant(u"trad"_s), t(u"app.char_forms_trad"_s)},
          {QVariant(u"simp"_s), t(u"app.char_forms_simp"_s)}},
-        QVariant(charFormsText(m_state.charForms())),
-        [this](const QVariant& value) { m_state.settings().setCharForms(readCharForms(value.toString())); }, forms);
+        QVariant(charFormsText(m_sources.fields.charForms)),
+        [this](const QVariant& value) { m_sources.settings.setCharForms(readCharForms(value.toString())); }, forms);
     formsChoice->setObjectName(u"char-forms"_s);
     QVBoxLayout* sampleRows = nullptr;
     QWidget* sample = column(forms, sampleRows);
@@ -511,18 +516,18 @@ void SettingsScreen::buildTextRows()
         [this, formsHeading, formsHint, formsChoice, sample, sampleRows, sampleShown] {
             setText(formsHeading, t(u"app.char_forms"_s));
             setText(formsHint, t(u"app.char_forms_hint"_s));
-            formsChoice->setSelected(QVariant(charFormsText(m_state.charForms())));
+            formsChoice->setSelected(QVariant(charFormsText(m_sources.fields.charForms)));
             // The first open edition with form tables gives the example.
             LangDb* edition = nullptr;
-            for (const QString& code : m_state.databases().openLangs())
-                if (LangDb* db = m_state.databases().lang(code); db && db->hasCharForms()) {
+            for (const QString& code : m_sources.databases.openLangs())
+                if (LangDb* db = m_sources.databases.lang(code); db && db->hasCharForms()) {
                     edition = db;
                     break;
                 }
             std::optional<CharSample> found;
             if (edition)
-                found = m_samples.sampleOf(*edition, m_state.databases().generation());
-            const QString chosenForms = charFormsText(m_state.charForms());
+                found = m_samples.sampleOf(*edition, m_sources.databases.generation());
+            const QString chosenForms = charFormsText(m_sources.fields.charForms);
             const QStringList now = found ? QStringList{edition->lang(), found->print, found->trad,
                                                         found->simp,     chosenForms,  t(u"app.char_forms_sample"_s)}
                                           : QStringList();
@@ -537,7 +542,8 @@ void SettingsScreen::buildTextRows()
             if (!found)
                 return;
             sampleRows->setContentsMargins(0, spacing::small, 0, 0);
-            const std::optional<LangTextStyle> style = langTextStyle(m_state, edition->lang());
+            const std::optional<LangTextStyle> style =
+                langTextStyle(m_sources.fields.primary, m_sources.fonts.fontLangs(), edition->lang());
             const std::pair<QString, QString> rows[] = {
                 {u"print"_s, found->print}, {u"trad"_s, found->trad}, {u"simp"_s, found->simp}};
             for (const auto& [form, text] : rows) {
@@ -564,7 +570,7 @@ void SettingsScreen::buildTextRows()
                 shown->setFont(textFont);
                 if (style)
                     shown->setLocale(style->locale);
-                shown->setAccessibleName(m_state.t(u"app.char_forms_sample"_s, TextParams{{u"text"_s, text}}));
+                shown->setAccessibleName(m_sources.texts.t(u"app.char_forms_sample"_s, TextParams{{u"text"_s, text}}));
                 lineRow->addWidget(label);
                 lineRow->addWidget(shown, 1);
                 sampleRows->addWidget(line);
@@ -572,18 +578,18 @@ void SettingsScreen::buildTextRows()
         },
         [this](bool) {
             QList<LangDb*> open;
-            for (const QString& code : m_state.databases().openLangs())
-                open << m_state.databases().lang(code);
-            return chineseFormsShown(open, m_state.databases().closedLangs());
+            for (const QString& code : m_sources.databases.openLangs())
+                open << m_sources.databases.lang(code);
+            return chineseFormsShown(open, m_sources.databases.closedLangs());
         });
 
     auto* marks =
-        new SettingsSwitch(u"tag-marks"_s, [this](bool on) { m_state.settings().setSwitch(Setting::TagMarks, on); });
+        new SettingsSwitch(u"tag-marks"_s, [this](bool on) { m_sources.settings.setSwitch(Setting::TagMarks, on); });
     add(
         u"text"_s, marks, [this] { return QStringList{t(u"app.tag_marks"_s)}; },
         [this, marks] {
             marks->setTexts(t(u"app.tag_marks"_s), {});
-            marks->setOn(m_state.tagMarks());
+            marks->setOn(m_sources.fields.tagMarks);
         });
 }
 
@@ -592,7 +598,7 @@ void SettingsScreen::buildTextRows()
 void SettingsScreen::buildScreenRows()
 {
     auto* autoHide = new SettingsSwitch(u"bar-autohide"_s,
-                                        [this](bool on) { m_state.settings().setSwitch(Setting::BarAutohide, on); });
+                                        [this](bool on) { m_sources.settings.setSwitch(Setting::BarAutohide, on); });
     add(
         u"screen"_s, autoHide,
         [this] {
@@ -600,11 +606,11 @@ void SettingsScreen::buildScreenRows()
         },
         [this, autoHide] {
             autoHide->setTexts(t(u"app.bar_autohide"_s), t(u"app.bar_autohide_hint"_s));
-            autoHide->setOn(m_state.barAutoHide());
+            autoHide->setOn(m_sources.fields.barAutoHide);
         });
 
     auto* heat =
-        new SettingsSwitch(u"heat-map"_s, [this](bool on) { m_state.settings().setSwitch(Setting::HeatMap, on); });
+        new SettingsSwitch(u"heat-map"_s, [this](bool on) { m_sources.settings.setSwitch(Setting::HeatMap, on); });
     add(
         u"screen"_s, heat,
         [this] {
@@ -612,12 +618,12 @@ void SettingsScreen::buildScreenRows()
         },
         [this, heat] {
             heat->setTexts(t(u"app.heat_map"_s), t(u"app.heat_map_hint"_s));
-            heat->setOn(m_state.heatMap());
+            heat->setOn(m_sources.fields.heatMap);
         });
 
-    const auto heatRows = [this](bool searching) { return m_state.heatMap() || searching; };
+    const auto heatRows = [this](bool searching) { return m_sources.fields.heatMap || searching; };
     auto* recount = new SettingsLinkRow(u"settings-heat-recount"_s, false, [this] {
-        m_state.history().recountHeat();
+        m_sources.history.recountHeat();
         say(t(u"app.heat_recount_started"_s));
     });
     leadWith(recount, SettingsIcon::Refresh);
@@ -642,7 +648,7 @@ void SettingsScreen::buildScreenRows()
         });
 
     auto* help =
-        new SettingsSwitch(u"help-icons"_s, [this](bool on) { m_state.settings().setSwitch(Setting::HelpIcons, on); });
+        new SettingsSwitch(u"help-icons"_s, [this](bool on) { m_sources.settings.setSwitch(Setting::HelpIcons, on); });
     add(
         u"screen"_s, help,
         [this] {
@@ -650,7 +656,7 @@ void SettingsScreen::buildScreenRows()
         },
         [this, help] {
             help->setTexts(t(u"app.set_help_icons"_s), t(u"app.set_help_icons_hint"_s));
-            help->setOn(m_state.helpIcons());
+            help->setOn(m_sources.fields.helpIcons);
         });
 }
 
@@ -664,9 +670,9 @@ void SettingsScreen::buildCopyRows()
     hint->setObjectName(u"set-fmt-hint"_s);
     setMuted(hint, true);
     auto* switches =
-        new CopyFormatSwitches([this](const QString& key) { return t(key); }, copyOptions(m_state.settings()),
+        new CopyFormatSwitches([this](const QString& key) { return t(key); }, copyOptions(m_sources.settings),
                                [this](const QuoteOptions& options) {
-                                   setCopyOptions(m_state.settings(), options);
+                                   setCopyOptions(m_sources.settings, options);
                                    refresh();
                                },
                                true, u"set-fmt"_s, copy);
@@ -677,11 +683,11 @@ void SettingsScreen::buildCopyRows()
         u"copy"_s, copy,
         [this] {
             return QStringList{t(u"app.set_sec_copy"_s), t(u"app.copy_format_hint"_s)}
-                   << copyFormatWords(m_state.settings());
+                   << copyFormatWords(m_sources.settings);
         },
         [this, hint, switches] {
             setText(hint, t(u"app.copy_format_hint"_s));
-            const QuoteOptions options = copyOptions(m_state.settings());
+            const QuoteOptions options = copyOptions(m_sources.settings);
             if (!(switches->options() == options))
                 switches->setOptions(options);
         });
@@ -697,11 +703,11 @@ void SettingsScreen::buildNotesRows()
     nameLabel->setObjectName(u"settings-your-name-label"_s);
     auto* field = new QLineEdit(name);
     field->setObjectName(u"settings-your-name"_s);
-    field->setText(m_state.notes().author());
+    field->setText(m_sources.notes.author());
     // Each keystroke stores the name cleaned; the field keeps what was typed.
     connect(field, &QLineEdit::textEdited, this, [this](const QString& text) {
         try {
-            m_state.notes().setAuthor(text);
+            m_sources.notes.setAuthor(text);
         } catch (const std::exception& e) {
             reportException(e, u"settings name"_s);
         }
@@ -716,11 +722,12 @@ void SettingsScreen::buildNotesRows()
         [this, nameLabel, field] {
             setText(nameLabel, t(u"app.your_name"_s));
             // A name changed elsewhere (an import) shows; the reader's own typing is left alone.
-            if (!field->hasFocus() && !m_state.notes().isAuthor(field->text()))
-                field->setText(m_state.notes().author());
+            if (!field->hasFocus() && !m_sources.notes.isAuthor(field->text()))
+                field->setText(m_sources.notes.author());
         });
 
-    auto* ids = new SettingsLinkRow(u"settings-signature-ids"_s, true, [this] { openSignatureIds(this, m_state); });
+    auto* ids =
+        new SettingsLinkRow(u"settings-signature-ids"_s, true, [this] { m_sources.openers.openSignatureIds(this); });
     leadWith(ids, SettingsIcon::Pen);
     add(
         u"notes"_s, ids,
@@ -728,24 +735,24 @@ void SettingsScreen::buildNotesRows()
             return QStringList{t(u"app.sig_ids"_s), t(u"app.sig_new"_s), t(u"app.person"_s)};
         },
         [this, ids] {
-            const int count = static_cast<int>(m_state.notes().signatureIds().size());
-            ids->setTexts(t(u"app.sig_ids"_s), count == 0
-                                                   ? t(u"app.sig_none_short"_s)
-                                                   : m_state.t(u"app.sig_ids_count"_s, TextParams{{u"n"_s, count}}));
+            const int count = static_cast<int>(m_sources.notes.signatureIds().size());
+            ids->setTexts(t(u"app.sig_ids"_s),
+                          count == 0 ? t(u"app.sig_none_short"_s)
+                                     : m_sources.texts.t(u"app.sig_ids_count"_s, TextParams{{u"n"_s, count}}));
         });
 
     auto* autoPublish = new SettingsSwitch(u"auto-publish-notes"_s, {});
     QPointer<SettingsSwitch> guard(autoPublish);
     connect(autoPublish->box(), &QCheckBox::toggled, this, [this, guard](bool on) {
         if (!on) {
-            m_state.notes().setAutoPublishNotes(false);
+            m_sources.notes.setAutoPublishNotes(false);
             return;
         }
         // The switch stays off until the reader confirms.
         guard->setOn(false);
-        askAutoPublish(this, m_state, [this](bool yes) {
+        m_sources.openers.askAutoPublish(this, [this](bool yes) {
             if (yes)
-                m_state.notes().setAutoPublishNotes(true);
+                m_sources.notes.setAutoPublishNotes(true);
         });
     });
     add(
@@ -755,10 +762,10 @@ void SettingsScreen::buildNotesRows()
         },
         [this, autoPublish] {
             autoPublish->setTexts(t(u"app.auto_publish"_s), t(u"app.auto_publish_hint"_s));
-            autoPublish->setOn(m_state.notes().autoPublishNotes());
+            autoPublish->setOn(m_sources.notes.autoPublishNotes());
         });
 
-    auto* daily = new SettingsSwitch(u"daily-notes-pull"_s, [this](bool on) { m_state.notes().setDailyNotesPull(on); });
+    auto* daily = new SettingsSwitch(u"daily-notes-pull"_s, [this](bool on) { m_sources.notes.setDailyNotesPull(on); });
     add(
         u"notes"_s, daily,
         [this] {
@@ -766,11 +773,12 @@ void SettingsScreen::buildNotesRows()
         },
         [this, daily] {
             daily->setTexts(t(u"app.notes_daily"_s), t(u"app.notes_daily_hint"_s));
-            daily->setOn(m_state.notes().dailyNotesPull());
+            daily->setOn(m_sources.notes.dailyNotesPull());
         });
 
     auto noteCount = std::make_shared<int>(0);
-    auto* publish = new SettingsLinkRow(u"settings-publish"_s, true, [this] { openPublishPage(this, m_state); });
+    auto* publish =
+        new SettingsLinkRow(u"settings-publish"_s, true, [this] { m_sources.openers.openPublishScreen(this); });
     leadWith(publish, SettingsIcon::Outbox);
     publish->setSubtitleKey(u"settings-publish-count"_s);
     add(
@@ -779,7 +787,7 @@ void SettingsScreen::buildNotesRows()
             return QStringList{t(u"app.publish_title"_s), t(u"app.saved_notes"_s), t(u"app.set_sec_comments"_s)};
         },
         [this, publish, noteCount] {
-            *noteCount = m_state.notes().ownNoteCount();
+            *noteCount = m_sources.notes.ownNoteCount();
             publish->setTexts(t(u"app.publish_title"_s),
                               t(u"app.saved_notes"_s) + u" ("_s + QString::number(*noteCount) + u')');
         },
@@ -789,7 +797,7 @@ void SettingsScreen::buildNotesRows()
     auto* showHidden = new QPushButton;
     showHidden->setObjectName(u"settings-show-hidden"_s);
     showHidden->setFlat(true);
-    connect(showHidden, &QPushButton::clicked, this, [this] { m_state.notes().showHiddenAgain(); });
+    connect(showHidden, &QPushButton::clicked, this, [this] { m_sources.notes.showHiddenAgain(); });
     auto* hiddenBox = new QWidget;
     auto* hiddenRow = new QHBoxLayout(hiddenBox);
     hiddenRow->setContentsMargins(0, 0, 0, 0);
@@ -798,8 +806,8 @@ void SettingsScreen::buildNotesRows()
     add(
         u"notes"_s, hiddenBox, [showHidden] { return QStringList{showHidden->text()}; },
         [this, showHidden, hidden] {
-            *hidden = m_state.notes().hiddenCount();
-            showHidden->setText(m_state.t(u"app.show_hidden_comments"_s, TextParams{{u"n"_s, *hidden}}));
+            *hidden = m_sources.notes.hiddenCount();
+            showHidden->setText(m_sources.texts.t(u"app.show_hidden_comments"_s, TextParams{{u"n"_s, *hidden}}));
         },
         [hidden](bool) { return *hidden > 0; });
 }
@@ -809,21 +817,22 @@ void SettingsScreen::buildNotesRows()
 void SettingsScreen::buildConnectionRows()
 {
     auto* offline = new SettingsSwitch(u"offline-mode"_s,
-                                       [this](bool on) { m_state.settings().setSwitch(Setting::OfflineMode, on); });
+                                       [this](bool on) { m_sources.settings.setSwitch(Setting::OfflineMode, on); });
     add(
         u"connection"_s, offline,
         [this] {
-            return QStringList{offlineText(m_state, u"app.offline_mode"_s), offlineText(m_state, offlineHintKey()),
-                               u"offline"_s};
+            return QStringList{offlineText(m_sources.texts, u"app.offline_mode"_s),
+                               offlineText(m_sources.texts, offlineHintKey()), u"offline"_s};
         },
         [this, offline] {
-            offline->setTexts(offlineText(m_state, u"app.offline_mode"_s), offlineText(m_state, offlineHintKey()));
-            offline->setOn(m_state.offline());
-            offline->setMark(cloudIcon(colorsOf(offline).onSurfaceVariant, m_state.offline()));
+            offline->setTexts(offlineText(m_sources.texts, u"app.offline_mode"_s),
+                              offlineText(m_sources.texts, offlineHintKey()));
+            offline->setOn(m_sources.fields.offline);
+            offline->setMark(cloudIcon(colorsOf(offline).onSurfaceVariant, m_sources.fields.offline));
         });
 
     auto* others =
-        new SettingsSwitch(u"show-others-notes"_s, [this](bool on) { m_state.notes().setShowOthersNotes(on); });
+        new SettingsSwitch(u"show-others-notes"_s, [this](bool on) { m_sources.notes.setShowOthersNotes(on); });
     add(
         u"connection"_s, others,
         [this] {
@@ -831,13 +840,13 @@ void SettingsScreen::buildConnectionRows()
         },
         [this, others] {
             others->setTexts(t(u"app.show_others"_s), t(u"app.show_others_hint"_s));
-            others->setOn(m_state.notes().showOthersNotes());
+            others->setOn(m_sources.notes.showOthersNotes());
         });
 
     auto* check = new SettingsSwitch(u"check-on-start"_s, [this](bool on) {
-        m_state.settings().setSwitch(Setting::CheckOnStart, on);
+        m_sources.settings.setSwitch(Setting::CheckOnStart, on);
         if (on)
-            m_state.chores().checkUpdatesNow();
+            m_sources.chores.checkUpdatesNow();
     });
     check->setSubtitleKey(u"update-daily-sub"_s);
     add(
@@ -848,22 +857,20 @@ void SettingsScreen::buildConnectionRows()
         },
         [this, check] {
             QStringList lines{t(u"app.update_daily_hint"_s)};
-            if (const std::optional<QDateTime> last = m_state.chores().lastUpdateCheck()) {
-                lines << m_state.t(u"app.update_last"_s,
-                                   TextParams{{u"when"_s, checkStamp(*last, m_state.timesInUtc())}});
-                if (const int waiting = m_state.chores().updatesWaiting(); waiting > 0)
-                    lines << m_state.t(u"app.update_waiting"_s, TextParams{{u"n"_s, waiting}});
-                if (newerAppReady(m_state))
+            if (const std::optional<QDateTime> last = m_sources.chores.lastUpdateCheck()) {
+                lines << m_sources.texts.t(u"app.update_last"_s,
+                                           TextParams{{u"when"_s, checkStamp(*last, m_sources.fields.timesInUtc)}});
+                if (const int waiting = m_sources.chores.updatesWaiting(); waiting > 0)
+                    lines << m_sources.texts.t(u"app.update_waiting"_s, TextParams{{u"n"_s, waiting}});
+                if (newerAppReady(m_sources.chores))
                     lines << t(u"app.update_app_ready"_s);
             }
             check->setTexts(t(u"app.update_daily"_s), lines.join(u'\n'));
-            check->setOn(m_state.checkOnStart());
+            check->setOn(m_sources.fields.checkOnStart);
         });
 
-    auto* communication = new SettingsLinkRow(u"settings-communication"_s, true, [this] {
-        if (PageStack* stack = PageStack::of(this))
-            stack->push(new CommunicationScreen(m_state));
-    });
+    auto* communication =
+        new SettingsLinkRow(u"settings-communication"_s, true, [this] { m_sources.openers.openCommunication(this); });
     leadWith(communication, SettingsIcon::UpDown);
     communication->setSubtitleKey(u"settings-communication-sub"_s);
     add(
@@ -873,9 +880,10 @@ void SettingsScreen::buildConnectionRows()
                                t(u"app.comm_waiting_head"_s), t(u"app.net_diary"_s),     t(u"app.comm_send_now"_s)};
         },
         [this, communication] {
-            const int waiting = m_state.notes().waitingCount();
-            communication->setTexts(t(u"app.comm_title"_s), waiting < 1 ? t(u"app.comm_row_hint"_s)
-                                                                        : m_state.t(u"app.comm_waiting_short"_s,
+            const int waiting = m_sources.notes.waitingCount();
+            communication->setTexts(t(u"app.comm_title"_s), waiting < 1
+                                                                ? t(u"app.comm_row_hint"_s)
+                                                                : m_sources.texts.t(u"app.comm_waiting_short"_s,
                                                                                     TextParams{{u"n"_s, waiting}}));
         });
 }
@@ -884,7 +892,8 @@ void SettingsScreen::buildConnectionRows()
 
 void SettingsScreen::buildBackupRows()
 {
-    auto* save = new SettingsLinkRow(u"settings-export"_s, false, [this] { saveBackupFile(this, m_state, m_picker); });
+    auto* save = new SettingsLinkRow(u"settings-export"_s, false,
+                                     [this] { saveBackupFile(this, backupSources(), m_sources.picker); });
     leadWith(save, SettingsIcon::Upload);
     add(
         u"backup"_s, save,
@@ -892,7 +901,8 @@ void SettingsScreen::buildBackupRows()
             return QStringList{t(u"app.export"_s), t(u"app.set_sec_data"_s)};
         },
         [this, save] { save->setTexts(t(u"app.export"_s)); });
-    auto* bring = new SettingsLinkRow(u"settings-import"_s, false, [this] { bringInFile(this, m_state, m_picker); });
+    auto* bring = new SettingsLinkRow(u"settings-import"_s, false,
+                                      [this] { bringInFile(this, backupSources(), m_sources.picker); });
     leadWith(bring, SettingsIcon::Download);
     add(
         u"backup"_s, bring,
@@ -900,7 +910,8 @@ void SettingsScreen::buildBackupRows()
             return QStringList{t(u"app.import"_s), t(u"app.set_sec_data"_s)};
         },
         [this, bring] { bring->setTexts(t(u"app.import"_s)); });
-    auto* tags = new SettingsLinkRow(u"settings-tagsets"_s, true, [this] { openTagSetsPage(this, m_state, m_picker); });
+    auto* tags = new SettingsLinkRow(u"settings-tagsets"_s, true,
+                                     [this] { m_sources.openers.openTagSetsPage(this, m_sources.picker); });
     leadWith(tags, SettingsIcon::Label);
     add(
         u"backup"_s, tags,
@@ -914,7 +925,17 @@ void SettingsScreen::buildBackupRows()
 
 void SettingsScreen::buildAboutRows()
 {
-    auto* about = new AboutThisCopy(m_state, [this](QWidget* context) { openWhatsNew(context, m_state); });
+    AboutThisCopySources aboutSources{.chores = m_sources.chores,
+                                      .notes = m_sources.notes,
+                                      .databases = m_sources.databases,
+                                      .texts = m_sources.texts,
+                                      .fields = m_sources.fields,
+                                      .dataBase = [this] {
+                                          const Library* library = m_sources.library();
+                                          return library ? library->base() : QString();
+                                      }};
+    auto* about = new AboutThisCopy(std::move(aboutSources),
+                                    [this](QWidget* context) { m_sources.openers.openWhatsNew(context); });
     add(
         u"about"_s, about,
         [this] {
@@ -938,7 +959,7 @@ void SettingsScreen::buildAboutRows()
          [] { return downloadPage(); }},
     };
     for (const Address& address : addresses) {
-        auto* row = new AddressRow(m_state, address.textKey, address.copyKey);
+        auto* row = new AddressRow(m_sources.texts, address.textKey, address.copyKey);
         add(
             u"about"_s, row,
             [this, address] {
@@ -948,7 +969,7 @@ void SettingsScreen::buildAboutRows()
             [address](bool) { return !address.address().isEmpty(); });
     }
 
-    auto* why = new SettingsLinkRow(u"settings-why"_s, true, [this] { showWhyOldBibles(this, &m_state); });
+    auto* why = new SettingsLinkRow(u"settings-why"_s, true, [this] { showWhyOldBibles(this, &m_sources.texts); });
     leadWith(why, SettingsIcon::Help);
     add(
         u"about"_s, why,
@@ -957,23 +978,22 @@ void SettingsScreen::buildAboutRows()
         },
         [this, why] { why->setTexts(t(u"app.why_old_bibles"_s)); });
 
-    auto* credits = new SettingsLinkRow(u"settings-credits"_s, true, [this] { openCreditsPage(this, m_state); });
+    auto* credits =
+        new SettingsLinkRow(u"settings-credits"_s, true, [this] { m_sources.openers.openCreditsPage(this); });
     leadWith(credits, SettingsIcon::Info);
     add(
         u"about"_s, credits,
         [this] {
             QStringList words{t(u"app.credits"_s), t(u"app.credits"_s)};
-            for (const QString& code : m_state.databases().openLangs())
-                if (LangDb* db = m_state.databases().lang(code))
+            for (const QString& code : m_sources.databases.openLangs())
+                if (LangDb* db = m_sources.databases.lang(code))
                     words << db->editionName();
             return words;
         },
-        [this, credits] { credits->setTexts(creditsTitle(m_state)); });
+        [this, credits] { credits->setTexts(creditsTitle(m_sources.texts, m_sources.databases)); });
 
-    auto* reports = new SettingsLinkRow(u"tester-reports"_s, true, [this] {
-        if (PageStack* stack = PageStack::of(this))
-            stack->push(new TesterReportsScreen(m_state));
-    });
+    auto* reports =
+        new SettingsLinkRow(u"tester-reports"_s, true, [this] { m_sources.openers.openProblemReports(this); });
     leadWith(reports, SettingsIcon::Report);
     add(
         u"about"_s, reports,
@@ -1004,11 +1024,11 @@ void SettingsScreen::buildInternalRows()
     add(
         kInternal, source,
         [this] {
-            Library* library = m_state.library();
+            const Library* library = m_sources.library();
             return QStringList{t(u"app.data_source"_s), library ? library->base() : QString()};
         },
         [this, source] {
-            Library* library = m_state.library();
+            const Library* library = m_sources.library();
             source->setTexts(t(u"app.data_source"_s), library ? library->base() : QString());
         });
 
@@ -1017,12 +1037,12 @@ void SettingsScreen::buildInternalRows()
     add(
         kInternal, site,
         [this] {
-            return QStringList{t(u"app.pub_site"_s), m_state.notes().site()};
+            return QStringList{t(u"app.pub_site"_s), m_sources.notes.site()};
         },
-        [this, site] { site->setTexts(t(u"app.pub_site"_s), m_state.notes().site()); });
+        [this, site] { site->setTexts(t(u"app.pub_site"_s), m_sources.notes.site()); });
 
     auto* keep = new SettingsSwitch(u"keep-langs-open"_s,
-                                    [this](bool on) { m_state.settings().setSwitch(Setting::KeepLangsOpen, on); });
+                                    [this](bool on) { m_sources.settings.setSwitch(Setting::KeepLangsOpen, on); });
     add(
         kInternal, keep,
         [this] {
@@ -1031,7 +1051,7 @@ void SettingsScreen::buildInternalRows()
         },
         [this, keep] {
             keep->setTexts(t(u"app.keep_langs_open"_s), t(u"app.keep_langs_open_hint"_s));
-            keep->setOn(m_state.keepLangsOpen());
+            keep->setOn(m_sources.fields.keepLangsOpen);
         });
 
     auto* resetBox = new QWidget;
@@ -1060,7 +1080,7 @@ void SettingsScreen::refresh()
     m_feedback->setText(t(u"app.send_feedback_page"_s));
     setText(m_none, t(u"app.settings_none"_s));
     m_checkUpdate->setText(t(u"app.check_update"_s));
-    m_advancedStored = m_state.settings().setting(Setting::SettingsAdvanced) == u"open"_s;
+    m_advancedStored = m_sources.settings.setting(Setting::SettingsAdvanced) == u"open"_s;
 
     m_sectionTitles.clear();
     for (const QString& id : sectionIds())
@@ -1137,8 +1157,8 @@ void SettingsScreen::toggleInternal()
 {
     if (!m_search.isEmpty())
         return; // while searching the section is open and the header takes no tap
-    m_state.settings().setSetting(Setting::SettingsAdvanced, m_advancedStored ? u"closed"_s : u"open"_s);
-    m_advancedStored = m_state.settings().setting(Setting::SettingsAdvanced) == u"open"_s;
+    m_sources.settings.setSetting(Setting::SettingsAdvanced, m_advancedStored ? u"closed"_s : u"open"_s);
+    m_advancedStored = m_sources.settings.setting(Setting::SettingsAdvanced) == u"open"_s;
     filter();
 }
 
@@ -1195,7 +1215,7 @@ bool SettingsScreen::eventFilter(QObject* watched, QEvent* event)
         else if (key->key() == Qt::Key_Left || key->key() == Qt::Key_Down || key->key() == Qt::Key_PageDown)
             delta = -0.1;
         if (delta != 0) {
-            m_state.settings().setTextScale(step(m_state.textScale(), delta));
+            m_sources.settings.setTextScale(step(m_sources.fields.textScale, delta));
             return true;
         }
     }
@@ -1302,7 +1322,7 @@ void SettingsScreen::askReset()
     connect(box, &QMessageBox::accepted, this, [page] {
         if (!page)
             return;
-        page->m_state.settings().resetInternalSettings();
+        page->m_sources.settings.resetInternalSettings();
         page->say(page->t(u"app.reset_done"_s));
     });
     box->open();
@@ -1310,7 +1330,7 @@ void SettingsScreen::askReset()
 
 void SettingsScreen::editDataSource()
 {
-    Library* library = m_state.library();
+    const Library* library = m_sources.library();
     if (!library)
         return;
     QPointer<SettingsScreen> page(this);
@@ -1326,7 +1346,7 @@ void SettingsScreen::editDataSource()
                 page->say(page->t(checked->error().key));
                 return;
             }
-            page->m_state.settings().setDataBase(checked->value());
+            page->m_sources.settings.setDataBase(checked->value());
         },
         false, library->base());
     widenAddressField(this);
@@ -1334,7 +1354,7 @@ void SettingsScreen::editDataSource()
 
 void SettingsScreen::editCommunitySite()
 {
-    if (!m_state.notes().communityReady())
+    if (!m_sources.notes.communityReady())
         return;
     QPointer<SettingsScreen> page(this);
     askText(
@@ -1349,9 +1369,9 @@ void SettingsScreen::editCommunitySite()
                 page->say(page->t(checked->error().key));
                 return;
             }
-            page->m_state.settings().setCommunitySite(checked->value());
+            page->m_sources.settings.setCommunitySite(checked->value());
         },
-        false, m_state.notes().site());
+        false, m_sources.notes.site());
     widenAddressField(this);
 }
 

@@ -7,10 +7,12 @@
 #include <functional>
 #include <vector>
 
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
 
+#include "ui/settings/BackupActions.h"
 #include "ui/settings/CharFormsSample.h"
 
 class QLabel;
@@ -20,10 +22,51 @@ class QVBoxLayout;
 
 namespace qf {
 
-class AppState;
+class Chores;
+class DatabaseKeeper;
+class EditionLabels;
 class FilePicker;
 class FindBox;
+class History;
+class Library;
+class Notes;
+class Openers;
+class PackFonts;
+class Packs;
+class Reading;
+class Settings;
 class SettingsLinkRow;
+class StateServices;
+class UserData;
+class ViewState;
+struct MirrorFields;
+
+// What the settings page shows, changes and opens.
+struct SettingsScreenSources
+{
+    Settings& settings;
+    Reading& reading;
+    Notes& notes;
+    Chores& chores;
+    History& history;
+    ViewState& view;
+    UserData& userData;
+    const Packs& packs;
+    const DatabaseKeeper& databases;
+    const EditionLabels& labels;
+    const PackFonts& fonts;
+    const StateServices& texts;
+    const MirrorFields& fields;
+    Openers& openers;
+    // The host's file picker for the backup and tag set files.
+    FilePicker& picker;
+    std::function<QDateTime()> now;
+    // The pack library; null before the start made it.
+    std::function<const Library*()> library;
+    // Runs `changed` after each step of the start, while `receiver` lives; empty for a page made
+    // without the start.
+    std::function<void(QObject* receiver, std::function<void()> changed)> followStart;
+};
 
 class SettingsScreen : public QWidget
 {
@@ -39,8 +82,8 @@ public:
         std::function<QWidget*(QWidget* parent)> historyKeepChoice;
     };
 
-    // `state` and `picker` outlive the page. The page refreshes itself on every change.
-    SettingsScreen(AppState& state, FilePicker& picker, Slots slots = {}, QWidget* parent = nullptr);
+    // What `sources` names outlives the page. The page refreshes itself on every change.
+    SettingsScreen(SettingsScreenSources sources, Slots slots = {}, QWidget* parent = nullptr);
     ~SettingsScreen() override;
 
     // Reads every row's value and words again, then narrows the list.
@@ -93,9 +136,9 @@ private:
     void editCommunitySite();
     void showRedLetters();
     QString t(const QString& key) const;
+    BackupSources backupSources() const;
 
-    AppState& m_state;
-    FilePicker& m_picker;
+    SettingsScreenSources m_sources;
     Slots m_slots;
     CharFormsSamples m_samples;
     QString m_search;

@@ -19,6 +19,7 @@ namespace qf {
 enum class PickerLevel;
 struct BookPickerOptions;
 struct Comment;
+class FilePicker;
 struct HistoryEntry;
 struct OutboxNote;
 struct OlPage;
@@ -78,6 +79,25 @@ public:
     virtual void openPublishScreen(QWidget* context) = 0;
     // Shares one of the user's notes, asking first whether its verse goes with it.
     virtual void shareNote(QWidget* context, const OutboxNote& note) = 0;
+
+    // --- Settings, the library and their pages ---
+
+    // The problem reports page.
+    virtual void openProblemReports(QWidget* context) = 0;
+    // The page of what the program sends and receives.
+    virtual void openCommunication(QWidget* context) = 0;
+    // The page of the user's signature ids.
+    virtual void openSignatureIds(QWidget* context) = 0;
+    // Asks to confirm that notes publish by themselves; `answer` gets true only when confirmed.
+    virtual void askAutoPublish(QWidget* context, std::function<void(bool)> answer) = 0;
+    // The tag sets page, reaching files through `picker`.
+    virtual void openTagSetsPage(QWidget* context, FilePicker& picker) = 0;
+    // The credits page.
+    virtual void openCreditsPage(QWidget* context) = 0;
+    // The what's-new page.
+    virtual void openWhatsNew(QWidget* context) = 0;
+    // The information page of the installed edition `lang`, titled `title`.
+    virtual void showBibleInfo(QWidget* context, const QString& lang, const QString& title) = 0;
 };
 
 } // namespace qf

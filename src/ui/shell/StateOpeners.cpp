@@ -3,9 +3,12 @@
 #include "state/AppState.h"
 #include "state/StateAttachments.h"
 #include "ui/audio/listen/ListenBar.h"
+#include "ui/diagnostics/CommunicationScreen.h"
+#include "ui/diagnostics/TesterReportsScreen.h"
 #include "ui/history/jump/HistoryNav.h"
 #include "ui/history/jump/HistorySheet.h"
 #include "ui/info/HelpIcon.h"
+#include "ui/library/LibraryScreen.h"
 #include "ui/notes/FeedbackSheet.h"
 #include "ui/notes/NoteActions.h"
 #include "ui/notes/comments/ReportComment.h"
@@ -14,6 +17,7 @@
 #include "ui/original/wordstudy/NoStrongsView.h"
 #include "ui/original/wordstudy/StrongsView.h"
 #include "ui/pickers/BookPicker.h"
+#include "ui/settings/SettingsNeighbours.h"
 #include "ui/topics/TopicPageOpener.h"
 #include "ui/verse/RefPreview.h"
 #include "ui/verse/VersePageScreen.h"
@@ -116,6 +120,46 @@ void StateOpeners::openPublishScreen(QWidget* context)
 void StateOpeners::shareNote(QWidget* context, const OutboxNote& note)
 {
     qf::shareNote(context, m_state, note);
+}
+
+void StateOpeners::openProblemReports(QWidget* context)
+{
+    qf::openProblemReports(context, m_state);
+}
+
+void StateOpeners::openCommunication(QWidget* context)
+{
+    qf::openCommunication(context, m_state);
+}
+
+void StateOpeners::openSignatureIds(QWidget* context)
+{
+    qf::openSignatureIds(context, m_state);
+}
+
+void StateOpeners::askAutoPublish(QWidget* context, std::function<void(bool)> answer)
+{
+    qf::askAutoPublish(context, m_state, std::move(answer));
+}
+
+void StateOpeners::openTagSetsPage(QWidget* context, FilePicker& picker)
+{
+    qf::openTagSetsPage(context, m_state, picker);
+}
+
+void StateOpeners::openCreditsPage(QWidget* context)
+{
+    qf::openCreditsPage(context, m_state);
+}
+
+void StateOpeners::openWhatsNew(QWidget* context)
+{
+    qf::openWhatsNew(context, m_state);
+}
+
+void StateOpeners::showBibleInfo(QWidget* context, const QString& lang, const QString& title)
+{
+    qf::showBibleInfo(context, m_state, lang, title);
 }
 
 } // namespace qf

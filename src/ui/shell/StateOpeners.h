@@ -37,6 +37,14 @@ public:
                             std::function<void(bool)> done) override;
     void openPublishScreen(QWidget* context) override;
     void shareNote(QWidget* context, const OutboxNote& note) override;
+    void openProblemReports(QWidget* context) override;
+    void openCommunication(QWidget* context) override;
+    void openSignatureIds(QWidget* context) override;
+    void askAutoPublish(QWidget* context, std::function<void(bool)> answer) override;
+    void openTagSetsPage(QWidget* context, FilePicker& picker) override;
+    void openCreditsPage(QWidget* context) override;
+    void openWhatsNew(QWidget* context) override;
+    void showBibleInfo(QWidget* context, const QString& lang, const QString& title) override;
 
 private:
     AppState& m_state;

@@ -10,7 +10,8 @@
 #include "community/Community.h"
 #include "data/packs/Library.h"
 #include "data/scripture/LangDb.h"
-#include "state/AppState.h"
+#include "data/user/MirrorFields.h"
+#include "state/StateServices.h"
 #include "state/chores/Chores.h"
 #include "state/notes/Notes.h"
 #include "state/packs/CoreLink.h"
@@ -71,8 +72,8 @@ QStringList aboutLines(const QString& communitySite, const std::optional<QString
     return lines;
 }
 
-AboutThisCopy::AboutThisCopy(AppState& state, std::function<void(QWidget*)> openWhatsNew, QWidget* parent)
-    : QWidget(parent), m_state(state), m_title(new QLabel(this)), m_copy(new QPushButton(this)),
+AboutThisCopy::AboutThisCopy(AboutThisCopySources sources, std::function<void(QWidget*)> openWhatsNew, QWidget* parent)
+    : QWidget(parent), m_sources(std::move(sources)), m_title(new QLabel(this)), m_copy(new QPushButton(this)),
       m_lines(new QLabel(this)), m_whatsNew(new LeadingIconLink({}, this))
 {
     setObjectName(u"about-this-copy"_s);
@@ -101,7 +102,7 @@ AboutThisCopy::AboutThisCopy(AppState& state, std::function<void(QWidget*)> open
     column->addWidget(m_lines);
     column->addLayout(whatsNewRow);
     connect(m_copy, &QPushButton::clicked, this,
-            [this] { copyAndSay(this, m_state, lines().join(u'\n'), m_state.t(u"app.copied"_s)); });
+            [this] { copyAndSay(this, m_sources.texts, lines().join(u'\n'), m_sources.texts.t(u"app.copied"_s)); });
     connect(m_whatsNew, &QPushButton::clicked, this, [this, open = std::move(openWhatsNew)] {
         if (open)
             open(this);
@@ -111,26 +112,25 @@ AboutThisCopy::AboutThisCopy(AppState& state, std::function<void(QWidget*)> open
 
 QStringList AboutThisCopy::lines() const
 {
-    const Library* library = m_state.library();
-    const QString base = library ? library->base() : QString();
+    const QString base = m_sources.dataBase ? m_sources.dataBase() : QString();
     // A local folder shows as a file address.
     QString dataAddress = base;
     if (base.startsWith(u'/'))
         dataAddress = QUrl::fromLocalFile(base).toString();
     QHash<QString, QString> catalogue;
-    const bool fetched = m_state.chores().siteDatasets().has_value();
+    const bool fetched = m_sources.chores.siteDatasets().has_value();
     if (fetched)
-        for (const DatasetInfo& info : *m_state.chores().siteDatasets())
+        for (const DatasetInfo& info : *m_sources.chores.siteDatasets())
             catalogue.insert(info.name, info.builtAt);
     QList<AboutPack> packs;
-    const DatabaseKeeper& keeper = m_state.databases();
+    const DatabaseKeeper& keeper = m_sources.databases;
     const auto withCatalogue = [&](const QString& name) -> std::optional<QString> {
         if (!fetched || !catalogue.contains(name))
             return std::nullopt;
         return catalogue.value(name);
     };
     if (CoreData* core = keeper.core())
-        packs.append({m_state.t(u"app.about_core"_s), core->builtAt(), withCatalogue(u"core.sqlite"_s)});
+        packs.append({m_sources.texts.t(u"app.about_core"_s), core->builtAt(), withCatalogue(u"core.sqlite"_s)});
     QStringList codes = keeper.openLangs();
     codes.sort();
     for (const QString& code : codes)
@@ -138,11 +138,11 @@ QStringList AboutThisCopy::lines() const
             packs.append({code.toUpper() + u" · "_s + db->editionName(), db->meta().value(u"built_at"_s),
                           withCatalogue(u"lang_"_s + code + u".sqlite"_s)});
     std::optional<QString> contact;
-    if (const std::optional<QDateTime>& at = m_state.chores().contactAt())
-        contact = m_state.t(m_state.chores().contactOk() ? u"app.pub_checked"_s : u"app.pub_check_failed"_s) + u" ("_s +
-                  shownTime(*at, m_state.timesInUtc()).toString(u"yyyy-MM-dd HH:mm"_s) + u')';
-    const AppState& state = m_state;
-    return aboutLines(m_state.notes().site(), contact, dataAddress, packs, copySiteHost(base),
+    if (const std::optional<QDateTime>& at = m_sources.chores.contactAt())
+        contact = m_sources.texts.t(m_sources.chores.contactOk() ? u"app.pub_checked"_s : u"app.pub_check_failed"_s) +
+                  u" ("_s + shownTime(*at, m_sources.fields.timesInUtc).toString(u"yyyy-MM-dd HH:mm"_s) + u')';
+    const StateServices& state = m_sources.texts;
+    return aboutLines(m_sources.notes.site(), contact, dataAddress, packs, copySiteHost(base),
                       [&state](const QString& key, const QString& name, const QString& value) {
                           return name.isEmpty() ? state.t(key) : state.t(key, TextParams{{name, value}});
                       });
@@ -150,9 +150,9 @@ QStringList AboutThisCopy::lines() const
 
 void AboutThisCopy::refresh()
 {
-    m_title->setText(m_state.t(u"app.about_copy"_s));
-    m_copy->setText(m_state.t(u"app.copy"_s));
-    m_whatsNew->setText(m_state.t(u"app.whats_new"_s));
+    m_title->setText(m_sources.texts.t(u"app.about_copy"_s));
+    m_copy->setText(m_sources.texts.t(u"app.copy"_s));
+    m_whatsNew->setText(m_sources.texts.t(u"app.whats_new"_s));
     const QColor ink = colorsOf(this).onSurfaceVariant;
     m_copy->setIcon(settingsIcon(SettingsIcon::Copy, ink, 18));
     m_whatsNew->setIcon(settingsIcon(SettingsIcon::New, ink, 18));

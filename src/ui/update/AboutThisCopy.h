@@ -18,8 +18,24 @@ class QPushButton;
 
 namespace qf {
 
-class AppState;
+class Chores;
+class DatabaseKeeper;
 class LeadingIconLink;
+class Notes;
+class StateServices;
+struct MirrorFields;
+
+// What the section reads.
+struct AboutThisCopySources
+{
+    const Chores& chores;
+    const Notes& notes;
+    const DatabaseKeeper& databases;
+    const StateServices& texts;
+    const MirrorFields& fields;
+    // The pack library's base; empty before the library exists.
+    std::function<QString()> dataBase;
+};
 
 // One pack line: its label, its own build time and the catalogue's (none without one).
 struct AboutPack
@@ -45,14 +61,15 @@ class AboutThisCopy : public QWidget
     Q_OBJECT
 
 public:
-    // `openWhatsNew` opens the what's-new page; `state` outlives the section.
-    AboutThisCopy(AppState& state, std::function<void(QWidget* context)> openWhatsNew, QWidget* parent = nullptr);
+    // `openWhatsNew` opens the what's-new page; what `sources` names outlives the section.
+    AboutThisCopy(AboutThisCopySources sources, std::function<void(QWidget* context)> openWhatsNew,
+                  QWidget* parent = nullptr);
 
     void refresh();
     QStringList lines() const;
 
 private:
-    AppState& m_state;
+    AboutThisCopySources m_sources;
     QLabel* m_title;
     QPushButton* m_copy;
     QLabel* m_lines;

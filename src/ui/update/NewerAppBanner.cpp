@@ -22,16 +22,22 @@ using namespace Qt::StringLiterals;
 
 namespace qf {
 
-bool NewerAppBanner::shows(const AppState& state)
+bool NewerAppBanner::shows(const Chores& chores, const Settings& settings)
 {
-    if (!newerAppReady(state))
+    if (!newerAppReady(chores))
         return false;
-    return state.settings().setting(Setting::UpdateBannerHidden) != state.chores().latestAppBuild();
+    return settings.setting(Setting::UpdateBannerHidden) != chores.latestAppBuild();
 }
 
 NewerAppBanner::NewerAppBanner(AppState& state, QWidget* child, QWidget* parent)
-    : QWidget(parent), m_state(state), m_strip(new QWidget(this)), m_icon(new QLabel(m_strip)),
-      m_text(new QLabel(m_strip))
+    : NewerAppBanner(state.chores(), state.settings(), state.reading(), state, child, parent)
+{
+}
+
+NewerAppBanner::NewerAppBanner(const Chores& chores, Settings& settings, const Reading& reading,
+                               const StateServices& texts, QWidget* child, QWidget* parent)
+    : QWidget(parent), m_chores(chores), m_settings(settings), m_texts(texts), m_strip(new QWidget(this)),
+      m_icon(new QLabel(m_strip)), m_text(new QLabel(m_strip))
 {
     m_strip->setObjectName(u"newer-app-banner"_s);
     m_strip->setAutoFillBackground(true);
@@ -74,7 +80,7 @@ NewerAppBanner::NewerAppBanner(AppState& state, QWidget* child, QWidget* parent)
     arrangement->setActions(actions);
     row->addWidget(box, 1);
     connect(m_strip->findChild<QPushButton*>(u"newer-app-get"_s), &QPushButton::clicked, this,
-            [this] { checkForUpdate(this, m_state); });
+            [this] { checkForUpdate(this, m_texts); });
     connect(m_strip->findChild<QPushButton*>(u"newer-app-close"_s), &QPushButton::clicked, this,
             [this] { dismiss(false); });
     connect(m_strip->findChild<QPushButton*>(u"newer-app-never"_s), &QPushButton::clicked, this,
@@ -85,9 +91,9 @@ NewerAppBanner::NewerAppBanner(AppState& state, QWidget* child, QWidget* parent)
     column->addWidget(m_strip);
     column->addWidget(child, 1);
     const auto follow = [this] { refresh(); };
-    connect(&m_state.chores(), &Chores::changed, this, follow);
-    connect(&m_state.settings(), &Settings::settingChanged, this, follow);
-    connect(&m_state.reading(), &Reading::languagesChanged, this, follow);
+    connect(&m_chores, &Chores::changed, this, follow);
+    connect(&m_settings, &Settings::settingChanged, this, follow);
+    connect(&reading, &Reading::languagesChanged, this, follow);
     recolour();
     refresh();
 }
@@ -118,23 +124,23 @@ void NewerAppBanner::changeEvent(QEvent* event)
 
 void NewerAppBanner::refresh()
 {
-    const bool shown = shows(m_state);
+    const bool shown = shows(m_chores, m_settings);
     m_strip->setVisible(shown);
     if (!shown)
         return;
-    m_text->setText(m_state.t(u"app.update_banner"_s));
+    m_text->setText(m_texts.t(u"app.update_banner"_s));
     for (QPushButton* button : m_strip->findChildren<QPushButton*>())
-        button->setText(m_state.t(button->property("textKey").toString()));
+        button->setText(m_texts.t(button->property("textKey").toString()));
 }
 
 void NewerAppBanner::dismiss(bool forGood)
 {
-    const std::optional<QString>& latest = m_state.chores().latestAppBuild();
-    m_state.settings().change(Setting::UpdateBannerHidden, latest.value_or(QString()));
+    const std::optional<QString>& latest = m_chores.latestAppBuild();
+    m_settings.change(Setting::UpdateBannerHidden, latest.value_or(QString()));
     if (forGood) {
-        m_state.settings().setSwitch(Setting::CheckOnStart, false);
+        m_settings.setSwitch(Setting::CheckOnStart, false);
         if (Messenger* messenger = Messenger::of(this))
-            messenger->say(m_state.t(u"app.update_banner_off"_s));
+            messenger->say(m_texts.t(u"app.update_banner_off"_s));
     }
 }
 

@@ -10,17 +10,24 @@ class QLabel;
 namespace qf {
 
 class AppState;
+class Chores;
+class Reading;
+class Settings;
+class StateServices;
 
 class NewerAppBanner : public QWidget
 {
     Q_OBJECT
 
 public:
-    // Takes `child` as the body; `state` outlives the banner.
+    // Takes `child` as the body; the facets and texts outlive the banner.
+    NewerAppBanner(const Chores& chores, Settings& settings, const Reading& reading, const StateServices& texts,
+                   QWidget* child, QWidget* parent = nullptr);
+    // For callers not yet given the parts.
     NewerAppBanner(AppState& state, QWidget* child, QWidget* parent = nullptr);
 
     // Whether the banner applies now (a newer build, not dismissed).
-    static bool shows(const AppState& state);
+    static bool shows(const Chores& chores, const Settings& settings);
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -31,7 +38,9 @@ private:
     void recolour();
     void dismiss(bool forGood);
 
-    AppState& m_state;
+    const Chores& m_chores;
+    Settings& m_settings;
+    const StateServices& m_texts;
     QWidget* m_strip;
     QLabel* m_icon;
     QLabel* m_text;

@@ -11,7 +11,7 @@
 #include "platform/net/HttpClient.h"
 #include "platform/net/NetGate.h"
 #include "platform/net/SiteAddresses.h"
-#include "state/AppState.h"
+#include "state/StateServices.h"
 #include "state/chores/Chores.h"
 #include "state/texts/OfflineTexts.h"
 #include "ui/update/UpdateDialog.h"
@@ -83,9 +83,9 @@ std::optional<QString> versionFileBuild(const QByteArray& body)
     return fromStd(build->dump());
 }
 
-bool newerAppReady(const AppState& state)
+bool newerAppReady(const Chores& chores)
 {
-    const std::optional<QString>& latest = state.chores().latestAppBuild();
+    const std::optional<QString>& latest = chores.latestAppBuild();
     return latest && compareBuilds(*latest) == UpdateState::Newer;
 }
 
@@ -106,23 +106,23 @@ UpdateAnswer updateAnswer(const std::optional<QString>& found, bool offline, con
     return {u"app.update_failed"_s, {}, false};
 }
 
-void checkForUpdate(QWidget* context, AppState& state, const QString& site, int withinMs)
+void checkForUpdate(QWidget* context, const StateServices& texts, const QString& site, int withinMs)
 {
     QPointer<QWidget> page(context);
     const QString download = site.isEmpty() ? QString() : site + u"/app/download.html"_s;
-    const auto show = [page, &state, download](const std::optional<QString>& found) {
+    const auto show = [page, &texts, download](const std::optional<QString>& found) {
         if (!page || !page->isVisible())
             return;
         const UpdateAnswer answer = updateAnswer(found, NetGate::instance().offline());
         QString message = answer.key == u"app.offline_blocked"_s
-                              ? offlineText(state, answer.key)
-                              : state.t(answer.key, TextParams{{u"date"_s, answer.date}});
-        auto* dialog = new UpdateDialog(state, message, answer.newer ? download : QString(), page);
+                              ? offlineText(texts, answer.key)
+                              : texts.t(answer.key, TextParams{{u"date"_s, answer.date}});
+        auto* dialog = new UpdateDialog(texts, message, answer.newer ? download : QString(), page);
         dialog->open();
     };
     if (site.isEmpty()) {
         // Nothing is asked of a site this copy does not know.
-        auto* dialog = new UpdateDialog(state, state.t(u"app.no_data_site"_s), QString(), context);
+        auto* dialog = new UpdateDialog(texts, texts.t(u"app.no_data_site"_s), QString(), context);
         dialog->open();
         return;
     }

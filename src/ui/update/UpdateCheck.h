@@ -13,7 +13,8 @@ class QWidget;
 
 namespace qf {
 
-class AppState;
+class Chores;
+class StateServices;
 
 enum class UpdateState
 {
@@ -36,7 +37,7 @@ QString downloadPage();
 // when the body is not a JSON object.
 std::optional<QString> versionFileBuild(const QByteArray& body);
 // True when the daily check knows a latest build newer than this one.
-bool newerAppReady(const AppState& state);
+bool newerAppReady(const Chores& chores);
 
 // What the on-demand check says, from the build it found (none on any failure) and the Offline
 // switch at that moment: the message key, its {date} and whether a newer build is offered.
@@ -53,6 +54,6 @@ UpdateAnswer updateAnswer(const std::optional<QString>& found, bool offline, con
 // Asks the site's version file (within `withinMs`, 8 s) and shows the answer in a dialog (key
 // "update-dialog"). Without a data site it says "No data site is set" and sends nothing. The answer
 // is dropped when `context` is gone or hidden by then. `site` is appSite() but in tests.
-void checkForUpdate(QWidget* context, AppState& state, const QString& site = appSite(), int withinMs = 8000);
+void checkForUpdate(QWidget* context, const StateServices& texts, const QString& site = appSite(), int withinMs = 8000);
 
 } // namespace qf

@@ -10,7 +10,7 @@
 
 namespace qf {
 
-class AppState;
+class StateServices;
 
 class UpdateDialog : public QDialog
 {
@@ -21,12 +21,13 @@ public:
     using LinkOpen = std::function<void(const QString& url, std::function<void(bool opened)> answer)>;
 
     // `address` empty: no newer build is offered. `open` defaults to the host's link opener (openLink).
-    UpdateDialog(AppState& state, const QString& message, const QString& address, QWidget* parent, LinkOpen open = {});
+    UpdateDialog(const StateServices& texts, const QString& message, const QString& address, QWidget* parent,
+                 LinkOpen open = {});
 
 private:
     void getIt();
 
-    AppState& m_state;
+    const StateServices& m_texts;
     QString m_address;
     LinkOpen m_open;
 };

@@ -23,6 +23,7 @@
 #include "support/EventDrain.h"
 #include "ui/CarriedStart.h"
 #include "ui/credits/CreditTexts.h"
+#include "ui/credits/CreditsSources.h"
 
 namespace qf {
 namespace {
@@ -89,7 +90,7 @@ INSERT INTO credit VALUES ('Luther 1912', NULL, 'Public domain', 'https://exampl
 
     void open()
     {
-        screen = std::make_unique<CreditsScreen>(*m_state, audio, licences);
+        screen = std::make_unique<CreditsScreen>(test::creditsSources(*m_state, audio), licences);
         screen->resize(700, 900);
         screen->show();
         ASSERT_TRUE(waitFor([this] { return screen->gathered(); }));
@@ -208,7 +209,7 @@ TEST_F(CreditsScreenTest, TitleIsTheTranslatedTitleElseThePacksOwnWord)
         install(u"lang_en.sqlite"_s, english());
         preset({{u"primary"_s, c.primary}});
         start(false);
-        EXPECT_EQ(creditsTitle(*m_state), c.title);
+        EXPECT_EQ(creditsTitle(*m_state, m_state->databases()), c.title);
     }
 }
 
@@ -247,7 +248,7 @@ TEST(CreditsOfCarriedPacks, NameTheEnglishAndSpanishEditionsAndNavesIndex)
     if (!started.finished || !started.state || started.state->startError())
         GTEST_SKIP() << "the carried packs were not built";
     AppState& state = *started.state;
-    const QList<PackCredits> packs = gatherPackCredits(state);
+    const QList<PackCredits> packs = gatherPackCredits(state.databases(), state.labels(), state.platform());
     ASSERT_EQ(packs.size(), 2);
     EXPECT_EQ(packs[0].code, u"en"_s);
     EXPECT_EQ(packs[0].edition(), u"King James Version"_s);
@@ -258,8 +259,8 @@ TEST(CreditsOfCarriedPacks, NameTheEnglishAndSpanishEditionsAndNavesIndex)
         ASSERT_FALSE(pack.lines.isEmpty());
         EXPECT_FALSE(pack.lines[0].text.isEmpty());
     }
-    EXPECT_TRUE(coreTopicSources(state).join(u' ').contains(u"Nave"_s))
-        << coreTopicSources(state).join(u"; "_s).toStdString();
+    EXPECT_TRUE(coreTopicSources(state.databases()).join(u' ').contains(u"Nave"_s))
+        << coreTopicSources(state.databases()).join(u"; "_s).toStdString();
 #else
     GTEST_SKIP() << "the carried packs were not built";
 #endif

@@ -15,6 +15,7 @@
 #include "state/AppStateFixture.h"
 #include "support/EventDrain.h"
 #include "ui/diagnostics/RequestLogList.h"
+#include "ui/shell/StateOpeners.h"
 
 namespace qf {
 namespace {
@@ -50,7 +51,8 @@ TEST_F(CommunicationTest, TheLogSaysEachRequestNewestFirstAndCopiesOldestFirst)
     list.answered(list.sent(u"GET"_s, data + u"/appdata/v1/lang_de.sqlite.gz"_s), 404, std::nullopt);
     list.answered(list.sent(u"POST"_s, data + u"/_fb"_s), 400, std::nullopt);
 
-    page = std::make_unique<CommunicationScreen>(*m_state);
+    page = std::make_unique<CommunicationScreen>(m_state->notes(), m_state->settings(), m_state->fields(), *m_state,
+                                                 StateOpeners::of(*m_state));
     page->resize(480, 800);
     page->show();
     auto* log = page->findChild<RequestLogList*>(u"req-lines"_s);

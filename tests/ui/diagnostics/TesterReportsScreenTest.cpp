@@ -38,7 +38,7 @@ protected:
         start(false);
         host = std::make_unique<QWidget>();
         auto* layout = new QVBoxLayout(host.get());
-        page = new TesterReportsScreen(*m_state, host.get());
+        page = new TesterReportsScreen(reportSources(*m_state), m_state->settings(), *m_state, host.get());
         layout->addWidget(page);
         messenger = new Messenger(host.get());
         host->resize(800, 800);

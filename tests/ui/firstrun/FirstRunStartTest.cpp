@@ -91,7 +91,7 @@ TEST_F(FirstRunStartTest, TheWaitingLineNamesThePendingLanguagesAndCancelStopsTh
     preset({{u"first_run"_s, u"pending:de,fr"_s}});
     AppState& state = start(false);
     scope = std::make_unique<AppScope>(state);
-    auto* line = new FirstRunWaitingLine(state);
+    auto* line = new FirstRunWaitingLine(state.packs(), state.labels(), state);
     scope->setChild(line);
     scope->resize(480, 200);
     scope->show();
@@ -112,7 +112,7 @@ TEST_F(FirstRunStartTest, NoPendingRecordShowsNoWaitingLine)
     installSearchPacks();
     preset({{u"first_run"_s, u"pending:"_s}});
     AppState& state = start(false);
-    FirstRunWaitingLine line(state);
+    FirstRunWaitingLine line(state.packs(), state.labels(), state);
     EXPECT_TRUE(line.isHidden());
 }
 

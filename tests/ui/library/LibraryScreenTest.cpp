@@ -99,7 +99,7 @@ protected:
     LibraryScreen& mount(AppState& state)
     {
         scope = std::make_unique<AppScope>(state);
-        screen = new LibraryScreen(state, state.datasetDownloads());
+        screen = new LibraryScreen(libraryScreenSources(state), state.datasetDownloads());
         scope->setChild(screen);
         scope->resize(480, 800);
         scope->show();

@@ -128,8 +128,16 @@ protected:
         scope = std::make_unique<AppScope>(*state);
         auto* page = new QWidget;
         auto* column = new QVBoxLayout(page);
+        const StorageSources sources{.databases = state->databases(),
+                                     .platform = state->platform(),
+                                     .labels = state->labels(),
+                                     .readingDownloads = state->readingDownloads(),
+                                     .userData = state->userData(),
+                                     .packs = state->packs(),
+                                     .texts = *state,
+                                     .audioStore = [this]() -> IoAudioStore& { return state->audioStore(); }};
         section = new StorageSection(
-            *state, [this] { ++removedCalls; }, page);
+            sources, [this] { ++removedCalls; }, page);
         column->addWidget(section);
         column->addStretch(1);
         scope->setChild(page);

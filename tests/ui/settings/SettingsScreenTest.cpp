@@ -34,6 +34,7 @@
 #include "support/TempDir.h"
 #include "ui/settings/BackupActions.h"
 #include "ui/settings/SettingsLinkRow.h"
+#include "ui/settings/SettingsNeighbours.h"
 #include "ui/shell/Messenger.h"
 #include "ui/shell/PageStack.h"
 #include "ui/shell/Theme.h"
@@ -66,7 +67,7 @@ protected:
         host = std::make_unique<QWidget>();
         auto* layout = new QVBoxLayout(host.get());
         layout->setContentsMargins(0, 0, 0, 0);
-        screen = new SettingsScreen(state, picker, {}, host.get());
+        screen = new SettingsScreen(settingsScreenSources(state, picker), {}, host.get());
         layout->addWidget(screen);
         messenger = new Messenger(host.get());
         host->resize(size);
@@ -314,7 +315,7 @@ TEST_F(SettingsScreenTest, TheTagSetsRowOpensItsPageOverTheFilePicker)
     AppState& state = start(false);
     host = std::make_unique<QWidget>();
     auto* layout = new QVBoxLayout(host.get());
-    screen = new SettingsScreen(state, picker);
+    screen = new SettingsScreen(settingsScreenSources(state, picker));
     layout->addWidget(new PageStack(screen, host.get()));
     messenger = new Messenger(host.get());
     host->resize(1280, 800);

@@ -157,7 +157,8 @@ TEST_F(UpdateCheckTest, WithoutADataSiteNothingIsAsked)
 TEST_F(UpdateCheckTest, TheBannerShowsForANewerBuildUntilDismissed)
 {
     auto* body = new QLabel(u"page"_s);
-    auto* banner = new NewerAppBanner(*m_state, body, host.get());
+    auto* banner =
+        new NewerAppBanner(m_state->chores(), m_state->settings(), m_state->reading(), *m_state, body, host.get());
     host->layout()->addWidget(banner);
     test::drainEvents(); // a widget added to a shown window shows on the next turn
     auto strip = [&] { return banner->findChild<QWidget*>(u"newer-app-banner"_s); };
@@ -185,7 +186,8 @@ TEST_F(UpdateCheckTest, TheBannerShowsForANewerBuildUntilDismissed)
 // them into a column of single words; in a wide one they stand beside them.
 TEST_F(UpdateCheckTest, TheBannerButtonsGoUnderTheWordsWhenNarrow)
 {
-    auto* banner = new NewerAppBanner(*m_state, new QLabel(u"page"_s), host.get());
+    auto* banner = new NewerAppBanner(m_state->chores(), m_state->settings(), m_state->reading(), *m_state,
+                                      new QLabel(u"page"_s), host.get());
     host->layout()->addWidget(banner);
     m_state->chores().noteLatestApp(laterBuild(), u"https://x.org/d"_s);
     auto* words = banner->findChild<QWidget*>(u"newer-app-words"_s);

@@ -20,11 +20,13 @@
 #include "support/TempDir.h"
 #include "ui/CarriedStart.h"
 #include "ui/credits/CreditsScreen.h"
+#include "ui/credits/CreditsSources.h"
 #include "ui/diagnostics/CommunicationScreen.h"
 #include "ui/diagnostics/TesterReportsScreen.h"
 #include "ui/shell/AppScope.h"
 #include "ui/shell/Messenger.h"
 #include "ui/shell/PageStack.h"
+#include "ui/shell/StateOpeners.h"
 #include "ui/shell/Theme.h"
 #include "ui/update/NewerAppBanner.h"
 #include "ui/update/UpdateCheck.h"
@@ -115,7 +117,8 @@ TEST_P(UpdatesTour, DialogBannerDiagnosticPagesAndCredits)
     column->setContentsMargins(0, 0, 0, 0);
     auto* first = new QLabel(u"Settings"_s);
     auto* stack = new PageStack(first);
-    column->addWidget(new NewerAppBanner(*m_state, stack, frame), 1);
+    column->addWidget(
+        new NewerAppBanner(m_state->chores(), m_state->settings(), m_state->reading(), *m_state, stack, frame), 1);
     new Messenger(frame);
     m_scope->setChild(frame);
     m_scope->show();
@@ -133,7 +136,7 @@ TEST_P(UpdatesTour, DialogBannerDiagnosticPagesAndCredits)
     drain();
     ASSERT_TRUE(m_scope->findChild<QWidget*>(u"newer-app-banner"_s)->isVisible());
 
-    auto* reports = new TesterReportsScreen(*m_state);
+    auto* reports = new TesterReportsScreen(reportSources(*m_state), m_state->settings(), *m_state);
     stack->push(reports);
     drain();
     shoot(u"problem-reports"_s);
@@ -144,12 +147,14 @@ TEST_P(UpdatesTour, DialogBannerDiagnosticPagesAndCredits)
         RequestList::instance().answered(line, i % 5 == 0 ? 404 : 200, 1024 * 1024 * i);
     }
     RequestList::instance().refused(u"GET"_s, server.baseUrl() + u"/app/version.json"_s);
-    stack->push(new CommunicationScreen(*m_state));
+    stack->push(new CommunicationScreen(m_state->notes(), m_state->settings(), m_state->fields(), *m_state,
+                                        StateOpeners::of(*m_state)));
     drain();
     shoot(u"communication"_s);
     stack->pop();
 
-    auto* credits = new CreditsScreen(*m_state, VerseAudio::instance(), {{{u"SQLite"_s}, u"public domain"_s}});
+    auto* credits = new CreditsScreen(test::creditsSources(*m_state, VerseAudio::instance()),
+                                      {{{u"SQLite"_s}, u"public domain"_s}});
     stack->push(credits);
     ASSERT_TRUE(QTest::qWaitFor([&] { return credits->gathered(); }, 5000));
     drain();
