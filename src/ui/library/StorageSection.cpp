@@ -154,7 +154,8 @@ StorageSection::StorageSection(StorageSources sources, std::function<void()> onR
     m_header->setContentsMargins(spacing::page, 0, spacing::page, 0);
     m_total->setObjectName(u"storage-total"_s);
     m_total->setTextFormat(Qt::PlainText);
-    m_rows->setContentsMargins(spacing::page, 0, 0, spacing::small);
+    // The lines are tiles like the Library's own rows, so they stand on the same edge.
+    m_rows->setContentsMargins(0, 0, 0, spacing::small);
     m_rows->setSpacing(0);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);

@@ -1,5 +1,6 @@
 #include "ui/library/LibraryScreen.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -17,6 +18,7 @@
 #include "platform/Json.h"
 #include "state/AppStateFixture.h"
 #include "support/EventDrain.h"
+#include "ui/library/StorageSection.h"
 #include "ui/shell/AppScope.h"
 #include "ui/shell/Messenger.h"
 
@@ -166,6 +168,26 @@ TEST_F(LibraryScreenTest, TheCatalogueGivesTilesAndTheTickedLanguagesInstall)
     EXPECT_EQ(state.primary(), primary);
     EXPECT_TRUE(has(u"remove-lang_sv.sqlite"_s));
     EXPECT_TRUE(state.packs().unfinishedDownloads().isEmpty());
+}
+
+TEST_F(LibraryScreenTest, TheOpenedStorageLinesStandOnTheEdgeOfTheLibrarysRows)
+{
+    AppState& state = startWithSite();
+    LibraryScreen& library = mount(state);
+    ASSERT_TRUE(waitFor([&] { return library.catalogue().has_value(); }));
+    test::drainEvents();
+    auto* storage = scope->findChild<StorageSection*>();
+    ASSERT_TRUE(storage);
+    QSignalSpy measured(storage, &StorageSection::measured);
+    QTest::mouseClick(find<QAbstractButton>(u"storage"_s), Qt::LeftButton);
+    ASSERT_TRUE(measured.wait(5000));
+    test::drainEvents();
+    const auto left = [this](const QString& key) {
+        QWidget* row = find<QWidget>(key);
+        return row ? row->mapTo(scope.get(), QPoint(0, 0)).x() : -1;
+    };
+    EXPECT_EQ(left(u"storage-core.sqlite"_s), left(u"dataset-core.sqlite"_s));
+    EXPECT_EQ(left(u"storage-user"_s), left(u"dataset-lang_en.sqlite"_s));
 }
 
 TEST_F(LibraryScreenTest, RemovingALanguageAsksFirst)
