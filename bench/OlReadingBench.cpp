@@ -22,10 +22,12 @@
 #include "support/EvenTiming.h"
 #include "support/StartedStack.h"
 #include "support/audio/FakeSlicePlayer.h"
+#include "ui/original/OlOpeners.h"
 #include "ui/original/interlinear/ReverseInterlinearScreen.h"
 #include "ui/original/reading/OlListenController.h"
 #include "ui/original/reading/OriginalReadingScreen.h"
 #include "ui/reader/PositionedList.h"
+#include "ui/shell/StateOpeners.h"
 
 using namespace Qt::StringLiterals;
 
@@ -43,7 +45,8 @@ std::unique_ptr<qf::VerseAudio> silentAudio()
 
 qf::OriginalReadingScreen* openPsalm119(qf::bench::StartedStack& rig, qf::VerseAudio& audio)
 {
-    auto* page = new qf::OriginalReadingScreen(*rig.state, audio, qf::OlPage{19, 119, 1, u"en"_s, false});
+    auto* page = new qf::OriginalReadingScreen(qf::olPageSources(*rig.state), qf::StateOpeners::of(*rig.state), audio,
+                                               qf::OlPage{19, 119, 1, u"en"_s, false});
     rig.stack->push(page);
     return page;
 }
@@ -103,7 +106,8 @@ void openPsalm119Interlinear(benchmark::State& run)
         rig.settle();
         qf::resetRilLangTags();
         run.ResumeTiming();
-        auto* page = new qf::ReverseInterlinearScreen(*rig.state, qf::Ref{19, 119, 1}, u"en"_s);
+        auto* page = new qf::ReverseInterlinearScreen(qf::olPageSources(*rig.state), qf::StateOpeners::of(*rig.state),
+                                                      qf::Ref{19, 119, 1}, u"en"_s);
         rig.stack->push(page);
         rig.paint();
     }
@@ -138,7 +142,8 @@ void litWordToRepaint(benchmark::State& run)
         return made;
     };
     qf::VerseAudio audio(options);
-    auto* page = new qf::OriginalReadingScreen(*rig.state, audio, qf::OlPage{43, 3, 12, u"en"_s, false});
+    auto* page = new qf::OriginalReadingScreen(qf::olPageSources(*rig.state), qf::StateOpeners::of(*rig.state), audio,
+                                               qf::OlPage{43, 3, 12, u"en"_s, false});
     rig.stack->push(page);
     const auto drain = [] {
         for (int i = 0; i < 3; ++i)

@@ -24,6 +24,7 @@
 #include "ui/search/SearchScreen.h"
 #include "ui/settings/SettingsNeighbours.h"
 #include "ui/settings/SettingsScreen.h"
+#include "ui/shell/StateOpeners.h"
 #include "ui/shell/start/StartErrorPage.h"
 #include "ui/tags/TagsScreen.h"
 #include "ui/tags/TagsScreenOpener.h"
@@ -96,7 +97,8 @@ ShellPages appPages(AppState& state)
     };
     pages.wordPanel = [&state](QWidget* parent, const WordSelection& word, std::function<void()> close) -> QWidget* {
         if (word.ids.isEmpty())
-            return new NoStrongsView(state, word.lang, word.ref, word.surface, std::move(close), parent);
+            return new NoStrongsView(state.databases(), state.reading(), state, StateOpeners::of(state), word.lang,
+                                     word.ref, word.surface, std::move(close), parent);
         StrongsViewArgs args;
         args.numbers = word.ids;
         args.lang = word.lang;
@@ -104,7 +106,7 @@ ShellPages appPages(AppState& state)
         args.inSheet = false;
         args.verse = word.ref;
         args.onClose = std::move(close);
-        auto* view = new StrongsView(state, std::move(args), parent);
+        auto* view = new StrongsView(state, wordStudySources(state), StateOpeners::of(state), std::move(args), parent);
         view->rebuild();
         return view;
     };

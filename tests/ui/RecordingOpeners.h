@@ -52,7 +52,24 @@ public:
     {
         m_calls << QStringLiteral("topic %1 %2").arg(lang, name);
     }
+    void openWordOccurrences(QWidget*, const QString& number, const QString& lang,
+                             std::optional<int> anchorBook) override
+    {
+        m_calls << QStringLiteral("occurrences %1 %2 %3").arg(lang, number).arg(anchorBook.value_or(0));
+    }
+    void openOriginalPage(QWidget*, const OlPage&, bool replace) override
+    {
+        m_calls << (replace ? QStringLiteral("original page in place") : QStringLiteral("original page"));
+    }
+    void openReverseInterlinear(QWidget*, const Ref& kjv, const QString& lang) override
+    {
+        m_calls << QStringLiteral("reverse %1 %2").arg(lang, kjv.toString());
+    }
     void showKjvInfo(QWidget*, VerseAudio&) override { m_calls << QStringLiteral("kjv info"); }
+    void showOriginalAudioInfo(QWidget*, VerseAudio&, const OlChapter&, std::optional<int>) override
+    {
+        m_calls << QStringLiteral("original info");
+    }
     void openFeedback(QWidget*, const QString& pageKey, std::function<void()>) override
     {
         m_calls << QStringLiteral("feedback %1").arg(pageKey);

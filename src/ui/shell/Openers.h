@@ -21,6 +21,7 @@ struct BookPickerOptions;
 struct Comment;
 class FilePicker;
 struct HistoryEntry;
+struct OlChapter;
 struct OutboxNote;
 struct OlPage;
 class VerseAudio;
@@ -60,11 +61,21 @@ public:
     // The page of a topic (named as the core stores it) showing the edition `lang`; `gated` holds it
     // behind the core gate until the core is open.
     virtual void openTopicPage(QWidget* context, const QString& name, const QString& lang, bool gated) = 0;
+    // The verses of the edition `lang` that hold a Strong's number, opened at `anchorBook` if given.
+    virtual void openWordOccurrences(QWidget* context, const QString& number, const QString& lang,
+                                     std::optional<int> anchorBook) = 0;
+    // The original-language chapter page, pushed, or with `replace` put in place of the top page.
+    virtual void openOriginalPage(QWidget* context, const OlPage& page, bool replace) = 0;
+    // The reverse interlinear of the edition `lang` at a King James verse, in place of the top page.
+    virtual void openReverseInterlinear(QWidget* context, const Ref& kjv, const QString& lang) = 0;
 
     // --- Listening ---
 
     // The King James recording's information page.
     virtual void showKjvInfo(QWidget* context, VerseAudio& audio) = 0;
+    // The information page of an original-language chapter's recording, at the verse being read.
+    virtual void showOriginalAudioInfo(QWidget* context, VerseAudio& audio, const OlChapter& chapter,
+                                       std::optional<int> verse) = 0;
 
     // --- Notes and the pages around ---
 

@@ -91,9 +91,31 @@ void StateOpeners::openTopicPage(QWidget* context, const QString& name, const QS
     pushTopicPage(m_state, context, name, lang, gated);
 }
 
+void StateOpeners::openWordOccurrences(QWidget* context, const QString& number, const QString& lang,
+                                       std::optional<int> anchorBook)
+{
+    qf::openWordOccurrences(context, m_state, number, lang, anchorBook);
+}
+
+void StateOpeners::openOriginalPage(QWidget* context, const OlPage& page, bool replace)
+{
+    qf::openOriginalPage(context, m_state, page, replace);
+}
+
+void StateOpeners::openReverseInterlinear(QWidget* context, const Ref& kjv, const QString& lang)
+{
+    qf::openReverseInterlinear(context, m_state, kjv, lang);
+}
+
 void StateOpeners::showKjvInfo(QWidget* context, VerseAudio& audio)
 {
     qf::showKjvInfo(context, m_state, audio);
+}
+
+void StateOpeners::showOriginalAudioInfo(QWidget* context, VerseAudio& audio, const OlChapter& chapter,
+                                         std::optional<int> verse)
+{
+    qf::showOriginalAudioInfo(context, m_state, audio, chapter, verse);
 }
 
 void StateOpeners::openFeedback(QWidget* context, const QString& pageKey, std::function<void()> closed)

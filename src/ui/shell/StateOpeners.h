@@ -30,7 +30,13 @@ public:
     void showHistorySheet(QWidget* context) override;
     bool historyStep(QWidget* context, int step) override;
     void openTopicPage(QWidget* context, const QString& name, const QString& lang, bool gated) override;
+    void openWordOccurrences(QWidget* context, const QString& number, const QString& lang,
+                             std::optional<int> anchorBook) override;
+    void openOriginalPage(QWidget* context, const OlPage& page, bool replace) override;
+    void openReverseInterlinear(QWidget* context, const Ref& kjv, const QString& lang) override;
     void showKjvInfo(QWidget* context, VerseAudio& audio) override;
+    void showOriginalAudioInfo(QWidget* context, VerseAudio& audio, const OlChapter& chapter,
+                               std::optional<int> verse) override;
     void openFeedback(QWidget* context, const QString& pageKey, std::function<void()> closed) override;
     void openHelp(QWidget* context, const QString& topic) override;
     void removeCommentSheet(QWidget* context, const Comment& comment, const QString& poolKey, const QString& lang,

@@ -9,7 +9,7 @@
 #include "data/audio/words/HeReader.h"
 #include "data/audio/words/HeShards.h"
 #include "data/records/Folding.h"
-#include "state/AppState.h"
+#include "state/StateServices.h"
 #include "ui/original/forms/FormButtonLook.h"
 #include "ui/original/wordstudy/ClipPlay.h"
 #include "ui/original/wordstudy/WordStudyIcons.h"
@@ -32,18 +32,18 @@ int lemmaPickIndex(const QList<HeReaderPick>& picks, const QString& lemma)
     return -1;
 }
 
-HeReaderLemmaButton::HeReaderLemmaButton(AppState& state, const QString& strongs, const QString& lemma, bool here,
-                                         QWidget* parent)
-    : QWidget(parent), m_state(state), m_strongs(strongs), m_lemma(lemma)
+HeReaderLemmaButton::HeReaderLemmaButton(const WordAudioSources& audio, const QString& strongs, const QString& lemma,
+                                         bool here, QWidget* parent)
+    : QWidget(parent), m_audio(audio), m_strongs(strongs), m_lemma(lemma)
 {
     auto* line = new QHBoxLayout(this);
     line->setContentsMargins(0, 0, 0, 0);
     m_button = new QPushButton(this);
     m_button->setObjectName(u"he-reader-lemma-first-"_s + strongs);
     applyHereStyle(m_button, here, 10);
-    QString label = state.t(u"app.audio_reader_he"_s);
+    QString label = audio.texts.t(u"app.audio_reader_he"_s);
     if (here)
-        label += u"  ·  "_s + state.t(u"app.ws_this_verse_mark"_s);
+        label += u"  ·  "_s + audio.texts.t(u"app.ws_this_verse_mark"_s);
     m_button->setText(label);
     m_button->setToolTip(lemma);
     line->addWidget(m_button);
@@ -80,7 +80,7 @@ void HeReaderLemmaButton::press()
         return;
     }
     audio.unlockInGesture();
-    const QString failure = offlineClipText(m_state, HeShards::instance().hasSite());
+    const QString failure = offlineClipText(m_audio.texts, HeShards::instance().hasSite());
     QPointer<Messenger> messenger = clipMessenger(this);
     m_loading = true;
     m_failed = false;
@@ -103,7 +103,7 @@ void HeReaderLemmaButton::press()
         if (i < 0)
             return;
         VerseAudio::instance().playHeReaderWord(u"he-reader/%1/%2/lemma"_s.arg(self->m_strongs).arg(i), picks[i],
-                                                &self->m_state.readingAudioStore());
+                                                &self->m_audio.readings);
     });
 }
 

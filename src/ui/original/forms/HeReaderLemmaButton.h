@@ -7,12 +7,11 @@
 #include <QWidget>
 
 #include "data/audio/words/HeShards.h"
+#include "ui/original/forms/WordAudioSources.h"
 
 class QPushButton;
 
 namespace qf {
-
-class AppState;
 
 class HeReaderLemmaButton : public QWidget
 {
@@ -20,7 +19,7 @@ class HeReaderLemmaButton : public QWidget
 
 public:
     // `here`: the dictionary form stands in the studied verse.
-    HeReaderLemmaButton(AppState& state, const QString& strongs, const QString& lemma, bool here,
+    HeReaderLemmaButton(const WordAudioSources& audio, const QString& strongs, const QString& lemma, bool here,
                         QWidget* parent = nullptr);
 
     bool loading() const { return m_loading; }
@@ -31,7 +30,7 @@ private:
     void follow();
     void press();
 
-    AppState& m_state;
+    WordAudioSources m_audio;
     QString m_strongs;
     QString m_lemma;
     bool m_loading = false;

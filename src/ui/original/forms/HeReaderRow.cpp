@@ -11,7 +11,7 @@
 #include "data/audio/words/HeReader.h"
 #include "data/audio/words/HeShards.h"
 #include "data/original/VerseForms.h"
-#include "state/AppState.h"
+#include "state/StateServices.h"
 #include "state/texts/OfflineTexts.h"
 #include "ui/original/forms/FormButtonLook.h"
 #include "ui/original/forms/HeReaderLemmaButton.h"
@@ -46,23 +46,24 @@ QLabel* smallText(const QString& text, const QString& key, QWidget* parent)
 }
 
 // The text of a player's message key: Offline texts in the reader's language, others looked up.
-QString audioMessage(const AppState& state, const QString& key)
+QString audioMessage(const StateServices& texts, const QString& key)
 {
-    return key.startsWith(u"app.offline_"_s) ? offlineText(state, key) : state.t(key);
+    return key.startsWith(u"app.offline_"_s) ? offlineText(texts, key) : texts.t(key);
 }
 
 } // namespace
 
-HeReaderRow::HeReaderRow(AppState& state, const QString& strongs, const QString& lemma, const QStringList& verseForms,
-                         QWidget* parent)
-    : QWidget(parent), m_state(state), m_strongs(strongs), m_lemma(lemma), m_verseForms(verseForms)
+HeReaderRow::HeReaderRow(const WordAudioSources& audio, const QString& strongs, const QString& lemma,
+                         const QStringList& verseForms, QWidget* parent)
+    : QWidget(parent), m_audio(audio), m_strongs(strongs), m_lemma(lemma), m_verseForms(verseForms)
 {
     setObjectName(u"he-reader-row-"_s + strongs);
     m_column = new QVBoxLayout(this);
     m_column->setContentsMargins(0, 0, 0, 0);
     m_column->setSpacing(spacing::tiny);
     if (strongs == u"H3068"_s || strongs == u"H3069"_s) {
-        m_column->addWidget(smallText(state.t(u"js.audio_no_name_reader"_s), u"he-reader-name-"_s + strongs, this));
+        m_column->addWidget(
+            smallText(audio.texts.t(u"js.audio_no_name_reader"_s), u"he-reader-name-"_s + strongs, this));
         return;
     }
     if (!heHasReader(strongs)) {
@@ -98,7 +99,7 @@ void HeReaderRow::rebuild()
     auto* column = new QVBoxLayout(m_content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(spacing::tiny);
-    const AppState& state = m_state;
+    const StateServices& texts = m_audio.texts;
     const std::optional<QString> text = shardText();
     const std::optional<QList<HeReaderPick>> picks =
         text ? std::optional<QList<HeReaderPick>>(parseHeShard(*text, m_strongs)) : std::nullopt;
@@ -114,12 +115,12 @@ void HeReaderRow::rebuild()
         button->setObjectName(u"he-reader-%1-%2"_s.arg(m_strongs).arg(i) + (here ? u"-here"_s : QString()));
         button->setProperty(kPlayKey, key);
         applyHereStyle(button, here, 8);
-        button->setText(here ? hereLabel(state, pick.printed) : pick.printed);
+        button->setText(here ? hereLabel(texts, pick.printed) : pick.printed);
         if (!here)
             button->setLayoutDirection(Qt::RightToLeft);
         connect(button, &QPushButton::clicked, this, [this, key, pick] {
             VerseAudio::instance().unlockInGesture();
-            VerseAudio::instance().playHeReaderWord(key, pick, &m_state.readingAudioStore());
+            VerseAudio::instance().playHeReaderWord(key, pick, &m_audio.readings);
         });
         return static_cast<QWidget*>(button);
     };
@@ -139,10 +140,10 @@ void HeReaderRow::rebuild()
         for (const QString& key : m_verseForms) {
             if (key == formKey(m_lemma, true) && recorded && recorded->lemma)
                 continue;
-            pinned.append(new HeVerseFormButton(m_state, m_strongs, key, true, m_content));
+            pinned.append(new HeVerseFormButton(m_audio, m_strongs, key, true, m_content));
         }
         if (m_failed) {
-            rest.append(smallText(offlineClipText(m_state, HeShards::instance().hasSite()),
+            rest.append(smallText(offlineClipText(m_audio.texts, HeShards::instance().hasSite()),
                                   u"he-reader-offline-"_s + m_strongs, m_content));
         } else {
             auto* waiting = new QProgressBar(m_content);
@@ -157,7 +158,7 @@ void HeReaderRow::rebuild()
         std::function<void()> onOpen;
         if (!picks)
             onOpen = [this] { open(); };
-        auto* more = new ReaderMoreForms(m_state, m_strongs, count, pinned, rest, onOpen, m_content);
+        auto* more = new ReaderMoreForms(m_audio.texts, m_strongs, count, pinned, rest, onOpen, m_content);
         more->setObjectName(u"he-reader-more-"_s + m_strongs);
         if (m_open)
             more->setOpenQuietly(true);
@@ -180,7 +181,7 @@ void HeReaderRow::follow()
         return;
     }
     const auto published = VerseAudio::instance().state();
-    const AppState& state = m_state;
+    const StateServices& texts = m_audio.texts;
     const QColor colour = colorsOf(this).primary;
     for (QPushButton* button : m_content->findChildren<QPushButton*>()) {
         const QString key = button->property(kPlayKey).toString();
@@ -197,7 +198,7 @@ void HeReaderRow::follow()
         published->messageOwner.startsWith(u"he-reader/"_s + m_strongs + u'/') && !published->messageKey.isEmpty();
     m_message->setVisible(mine);
     if (mine)
-        m_message->setText(audioMessage(state, published->messageKey));
+        m_message->setText(audioMessage(texts, published->messageKey));
 }
 
 void HeReaderRow::open()

@@ -9,12 +9,13 @@
 #include <QStringList>
 #include <QWidget>
 
+#include "ui/original/forms/WordAudioSources.h"
+
 class QLabel;
 class QVBoxLayout;
 
 namespace qf {
 
-class AppState;
 class ReaderMoreForms;
 
 class HeReaderRow : public QWidget
@@ -23,8 +24,8 @@ class HeReaderRow : public QWidget
 
 public:
     // `verseForms`: the comparison keys of the entry's forms in the studied verse, in verse order.
-    HeReaderRow(AppState& state, const QString& strongs, const QString& lemma, const QStringList& verseForms,
-                QWidget* parent = nullptr);
+    HeReaderRow(const WordAudioSources& audio, const QString& strongs, const QString& lemma,
+                const QStringList& verseForms, QWidget* parent = nullptr);
     ~HeReaderRow() override;
 
 private:
@@ -33,7 +34,7 @@ private:
     void open();
     std::optional<QString> shardText() const;
 
-    AppState& m_state;
+    WordAudioSources m_audio;
     QString m_strongs;
     QString m_lemma;
     QStringList m_verseForms;

@@ -8,7 +8,7 @@
 #include "data/audio/words/HeReader.h"
 #include "data/audio/words/HeShippedPicks.h"
 #include "data/original/VerseForms.h"
-#include "state/AppState.h"
+#include "state/StateServices.h"
 #include "ui/original/forms/FormButtonLook.h"
 #include "ui/original/wordstudy/WordStudyIcons.h"
 #include "ui/shell/Theme.h"
@@ -17,9 +17,9 @@ using namespace Qt::StringLiterals;
 
 namespace qf {
 
-HeVerseFormButton::HeVerseFormButton(AppState& state, const QString& number, const QString& form, bool compact,
-                                     QWidget* parent)
-    : QWidget(parent), m_state(state), m_number(number), m_form(form), m_compact(compact)
+HeVerseFormButton::HeVerseFormButton(const WordAudioSources& audio, const QString& number, const QString& form,
+                                     bool compact, QWidget* parent)
+    : QWidget(parent), m_audio(audio), m_number(number), m_form(form), m_compact(compact)
 {
     auto* line = new QHBoxLayout(this);
     line->setContentsMargins(0, 0, 0, 0);
@@ -37,7 +37,7 @@ HeVerseFormButton::HeVerseFormButton(AppState& state, const QString& number, con
     m_button = new QPushButton(this);
     m_button->setObjectName(compact ? u"he-reader-"_s + number + u"-verse-here"_s : u"ws-here-play-"_s + number);
     applyHereStyle(m_button, compact, compact ? 8 : 10);
-    m_button->setText(compact ? hereLabel(state, form) : state.t(u"app.ws_listen"_s));
+    m_button->setText(compact ? hereLabel(audio.texts, form) : audio.texts.t(u"app.ws_listen"_s));
     line->addWidget(m_button);
     connect(m_button, &QPushButton::clicked, this, &HeVerseFormButton::press);
     connect(&VerseAudio::instance(), &VerseAudio::stateChanged, this, &HeVerseFormButton::follow);
@@ -68,7 +68,7 @@ void HeVerseFormButton::press()
     if (m_pick >= picks.size())
         return;
     audio.unlockInGesture();
-    audio.playHeReaderWord(playKey(), picks[m_pick], &m_state.readingAudioStore());
+    audio.playHeReaderWord(playKey(), picks[m_pick], &m_audio.readings);
 }
 
 } // namespace qf

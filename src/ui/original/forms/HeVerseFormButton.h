@@ -5,11 +5,11 @@
 #include <QString>
 #include <QWidget>
 
+#include "ui/original/forms/WordAudioSources.h"
+
 class QPushButton;
 
 namespace qf {
-
-class AppState;
 
 class HeVerseFormButton : public QWidget
 {
@@ -17,7 +17,7 @@ class HeVerseFormButton : public QWidget
 
 public:
     // `form` is the comparison key of the word's form; `compact` is the look of the reader list.
-    HeVerseFormButton(AppState& state, const QString& number, const QString& form, bool compact,
+    HeVerseFormButton(const WordAudioSources& audio, const QString& number, const QString& form, bool compact,
                       QWidget* parent = nullptr);
 
     // "he-reader/" + number + "/verse/" + form
@@ -27,7 +27,7 @@ private:
     void follow();
     void press();
 
-    AppState& m_state;
+    WordAudioSources m_audio;
     QString m_number;
     QString m_form;
     bool m_compact = false;

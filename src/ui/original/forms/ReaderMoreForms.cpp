@@ -4,7 +4,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "state/AppState.h"
+#include "state/StateServices.h"
 #include "ui/original/wordstudy/WordStudyIcons.h"
 #include "ui/pickers/ChipWrap.h"
 #include "ui/shell/Theme.h"
@@ -29,7 +29,7 @@ QWidget* wrapped(const QList<QWidget*>& buttons, const QString& key, QWidget* pa
 
 } // namespace
 
-ReaderMoreForms::ReaderMoreForms(const AppState& state, const QString& strongs, int n, QList<QWidget*> pinned,
+ReaderMoreForms::ReaderMoreForms(const StateServices& texts, const QString& strongs, int n, QList<QWidget*> pinned,
                                  QList<QWidget*> rest, std::function<void()> onOpen, QWidget* parent)
     : QWidget(parent), m_strongs(strongs), m_n(n), m_onOpen(std::move(onOpen))
 {
@@ -40,7 +40,7 @@ ReaderMoreForms::ReaderMoreForms(const AppState& state, const QString& strongs, 
     m_button->setObjectName(u"reader-more-"_s + strongs);
     m_button->setFlat(true);
     m_button->setCursor(Qt::PointingHandCursor);
-    m_button->setText(state.t(u"app.audio_reader_more"_s, TextParams{{u"n"_s, n}}));
+    m_button->setText(texts.t(u"app.audio_reader_more"_s, TextParams{{u"n"_s, n}}));
     QPalette palette = m_button->palette();
     palette.setColor(QPalette::ButtonText, colorsOf(parent).primary);
     m_button->setPalette(palette);

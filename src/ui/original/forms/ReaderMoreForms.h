@@ -12,7 +12,7 @@ class QPushButton;
 
 namespace qf {
 
-class AppState;
+class StateServices;
 
 class ReaderMoreForms : public QWidget
 {
@@ -20,8 +20,8 @@ class ReaderMoreForms : public QWidget
 
 public:
     // Takes the buttons over; `onOpen` (may be empty) runs on every opening.
-    ReaderMoreForms(const AppState& state, const QString& strongs, int n, QList<QWidget*> pinned, QList<QWidget*> rest,
-                    std::function<void()> onOpen, QWidget* parent = nullptr);
+    ReaderMoreForms(const StateServices& texts, const QString& strongs, int n, QList<QWidget*> pinned,
+                    QList<QWidget*> rest, std::function<void()> onOpen, QWidget* parent = nullptr);
 
     bool isOpen() const { return m_open; }
     // Opens or closes without running `onOpen` (a list rebuilt in the state it had).

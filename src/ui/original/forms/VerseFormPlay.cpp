@@ -6,7 +6,7 @@
 #include "data/audio/words/LemmaAudioController.h"
 #include "data/audio/words/ReaderIndex.h"
 #include "data/original/VerseForms.h"
-#include "state/AppState.h"
+#include "state/StateServices.h"
 #include "ui/original/forms/HeVerseFormButton.h"
 #include "ui/original/wordstudy/ClipPlay.h"
 #include "ui/original/wordstudy/WordStudyIcons.h"
@@ -16,14 +16,14 @@ using namespace Qt::StringLiterals;
 
 namespace qf {
 
-VerseFormPlay::VerseFormPlay(AppState& state, const QString& strongs, const QString& formKey,
+VerseFormPlay::VerseFormPlay(const WordAudioSources& audio, const QString& strongs, const QString& formKey,
                              LemmaAudioController* controller, QWidget* parent)
-    : QWidget(parent), m_state(state), m_strongs(strongs), m_formKey(formKey), m_controller(controller)
+    : QWidget(parent), m_audio(audio), m_strongs(strongs), m_formKey(formKey), m_controller(controller)
 {
     m_line = new QHBoxLayout(this);
     m_line->setContentsMargins(0, 0, 0, 0);
     if (strongs.startsWith(u'H')) {
-        m_line->addWidget(new HeVerseFormButton(state, strongs, formKey, false, this));
+        m_line->addWidget(new HeVerseFormButton(audio, strongs, formKey, false, this));
         return;
     }
     connect(&ReaderIndex::instance(), &ReaderIndex::landedChanged, this, &VerseFormPlay::rebuild);
@@ -48,12 +48,12 @@ void VerseFormPlay::rebuild()
         if (greekFormKey(form.form) != m_formKey)
             continue;
         m_key = LemmaAudioController::keyOfForm(m_strongs, form);
-        m_button = new QPushButton(m_state.t(u"app.ws_listen"_s), this);
+        m_button = new QPushButton(m_audio.texts.t(u"app.ws_listen"_s), this);
         m_button->setObjectName(u"ws-here-play-"_s + m_strongs);
         m_button->setCursor(Qt::PointingHandCursor);
         connect(m_button, &QPushButton::clicked, this, [this, form] {
             if (m_controller)
-                playReaderForm(this, m_state, *m_controller, m_strongs, form);
+                playReaderForm(this, m_audio, *m_controller, m_strongs, form);
         });
         m_line->addWidget(m_button);
         show();

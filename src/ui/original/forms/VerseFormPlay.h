@@ -7,12 +7,13 @@
 #include <QString>
 #include <QWidget>
 
+#include "ui/original/forms/WordAudioSources.h"
+
 class QHBoxLayout;
 class QPushButton;
 
 namespace qf {
 
-class AppState;
 class LemmaAudioController;
 
 class VerseFormPlay : public QWidget
@@ -20,14 +21,14 @@ class VerseFormPlay : public QWidget
     Q_OBJECT
 
 public:
-    VerseFormPlay(AppState& state, const QString& strongs, const QString& formKey, LemmaAudioController* controller,
-                  QWidget* parent = nullptr);
+    VerseFormPlay(const WordAudioSources& audio, const QString& strongs, const QString& formKey,
+                  LemmaAudioController* controller, QWidget* parent = nullptr);
 
 private:
     void rebuild();
     void followKey();
 
-    AppState& m_state;
+    WordAudioSources m_audio;
     QString m_strongs;
     QString m_formKey;
     QPointer<LemmaAudioController> m_controller;

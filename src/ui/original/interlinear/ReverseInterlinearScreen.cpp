@@ -13,25 +13,24 @@
 #include "data/original/OlChapter.h"
 #include "data/scripture/CoreDb.h"
 #include "data/scripture/LangDb.h"
+#include "data/user/MirrorFields.h"
 #include "platform/Guarded.h"
-#include "state/AppState.h"
+#include "state/StateServices.h"
 #include "state/packs/CoreLink.h"
 #include "state/packs/DatabaseKeeper.h"
 #include "state/packs/Packs.h"
 #include "state/reading/Reading.h"
 #include "state/settings/Settings.h"
 #include "state/texts/EditionLabels.h"
-#include "ui/history/HistoryTexts.h"
 #include "ui/original/ChapterBar.h"
 #include "ui/original/OlBlockView.h"
-#include "ui/original/OlOpeners.h"
 #include "ui/original/OlWidgetRow.h"
 #include "ui/original/interlinear/RilColumnCell.h"
 #include "ui/original/reading/OlReadingRules.h"
 #include "ui/original/reading/OriginalReadingScreen.h"
-#include "ui/original/wordstudy/StrongsView.h"
 #include "ui/reader/PositionedList.h"
 #include "ui/reader/toolbar/ReaderIcons.h"
+#include "ui/shell/Openers.h"
 #include "ui/shell/PageBar.h"
 #include "ui/shell/Theme.h"
 #include "ui/shell/text/TextScale.h"
@@ -58,8 +57,9 @@ QLabel* verseNumber(int verse, double fontSize, QWidget* context)
 
 } // namespace
 
-ReverseInterlinearScreen::ReverseInterlinearScreen(AppState& state, Ref place, QString lang, QWidget* parent)
-    : QWidget(parent), m_state(state), m_place(place), m_lang(std::move(lang))
+ReverseInterlinearScreen::ReverseInterlinearScreen(const OlPageSources& sources, Openers& openers, Ref place,
+                                                   QString lang, QWidget* parent)
+    : QWidget(parent), m_sources(sources), m_openers(openers), m_place(place), m_lang(std::move(lang))
 {
     setObjectName(u"ril-screen"_s);
     auto* column = new QVBoxLayout(this);
@@ -72,9 +72,9 @@ ReverseInterlinearScreen::ReverseInterlinearScreen(AppState& state, Ref place, Q
     m_list->installEventFilter(this);
     // What the page shows: the open and tagged editions, the primary one, the book and language
     // names, the text size.
-    connect(&state.reading(), &Reading::languagesChanged, this, &ReverseInterlinearScreen::refresh);
-    connect(&state.packs(), &Packs::packsChanged, this, &ReverseInterlinearScreen::refresh);
-    connect(&state.settings(), &Settings::settingChanged, this, [this](Setting key) {
+    connect(&m_sources.reading, &Reading::languagesChanged, this, &ReverseInterlinearScreen::refresh);
+    connect(&m_sources.packs, &Packs::packsChanged, this, &ReverseInterlinearScreen::refresh);
+    connect(&m_sources.settings, &Settings::settingChanged, this, [this](Setting key) {
         if (key == Setting::TextScale || key == Setting::LangNames)
             refresh();
     });
@@ -83,7 +83,7 @@ ReverseInterlinearScreen::ReverseInterlinearScreen(AppState& state, Ref place, Q
 
 LangDb* ReverseInterlinearScreen::edition() const
 {
-    return olShownEdition(m_state.databases(), m_lang, m_state.primary());
+    return olShownEdition(m_sources.databases, m_lang, m_sources.fields.primary);
 }
 
 const QList<RilVerse>& ReverseInterlinearScreen::versesOf(LangDb& db)
@@ -96,7 +96,7 @@ const QList<RilVerse>& ReverseInterlinearScreen::versesOf(LangDb& db)
     }
     const QString key = db.lang() + u'|' + QString::number(*m_book) + u'|' + QString::number(m_chapter);
     if (key != m_key) {
-        CoreData* core = m_state.databases().core();
+        CoreData* core = m_sources.databases.core();
         CoreDb* reader = core ? core->reader() : nullptr;
         m_key = key;
         m_verses = reader ? reverseInterlinearChapter(db, *reader, *m_book, m_chapter) : QList<RilVerse>{};
@@ -108,8 +108,8 @@ QStringList ReverseInterlinearScreen::menuLangs()
 {
     LangDb* shown = edition();
     QStringList codes;
-    for (const QString& code : m_state.databases().readableLangs()) {
-        LangDb* db = m_state.databases().lang(code);
+    for (const QString& code : m_sources.databases.readableLangs()) {
+        LangDb* db = m_sources.databases.lang(code);
         if (db && db != shown && !rilLangHasTags(*db))
             continue;
         codes.append(code);
@@ -129,13 +129,13 @@ Ref ReverseInterlinearScreen::firstKjvOf(qsizetype row) const
 
 void ReverseInterlinearScreen::layBar()
 {
-    ChapterBar chapterBar(m_state, this, u"ril-title"_s, u"ril-subtitle"_s);
+    ChapterBar chapterBar(m_sources.texts, this, u"ril-title"_s, u"ril-subtitle"_s);
     PageBar* bar = chapterBar.bar();
     m_title = chapterBar.title();
     m_subtitle = chapterBar.subtitle();
-    m_prev = chapterBar.addAction(u"ril-prev"_s, m_state.t(u"app.prev_chapter"_s));
-    m_next = chapterBar.addAction(u"ril-next"_s, m_state.t(u"app.next_chapter"_s));
-    m_original = chapterBar.addAction(u"ril-original"_s, m_state.t(u"app.ol_reading"_s));
+    m_prev = chapterBar.addAction(u"ril-prev"_s, m_sources.texts.t(u"app.prev_chapter"_s));
+    m_next = chapterBar.addAction(u"ril-next"_s, m_sources.texts.t(u"app.next_chapter"_s));
+    m_original = chapterBar.addAction(u"ril-original"_s, m_sources.texts.t(u"app.ol_reading"_s));
     paintIcons();
     connect(m_prev, &QToolButton::clicked, this, [this] { turn(-1); });
     connect(m_next, &QToolButton::clicked, this, [this] { turn(1); });
@@ -163,15 +163,15 @@ void ReverseInterlinearScreen::changeEvent(QEvent* event)
 void ReverseInterlinearScreen::refreshBar(LangDb& db)
 {
     const int book = m_book.value_or(m_place.book);
-    m_title->setText(fullBookName(m_state, book) + u' ' + QString::number(m_chapter));
-    m_subtitle->setText(m_state.t(u"app.ril_title"_s) + u" · "_s + db.versionOf(book));
+    m_title->setText(m_sources.bookName(book) + u' ' + QString::number(m_chapter));
+    m_subtitle->setText(m_sources.texts.t(u"app.ril_title"_s) + u" · "_s + db.versionOf(book));
     m_prev->setEnabled(bool(rilNeighbour(db, book, m_chapter, -1)));
     m_next->setEnabled(bool(rilNeighbour(db, book, m_chapter, 1)));
 }
 
 void ReverseInterlinearScreen::refresh()
 {
-    if (!m_state.databases().core())
+    if (!m_sources.databases.core())
         return;
     LangDb* db = edition();
     if (!db)
@@ -190,8 +190,8 @@ void ReverseInterlinearScreen::refresh()
     // A chip names an open edition by its version, a closed one by its language.
     QStringList named;
     for (const QString& code : langs)
-        named.append(m_state.databases().lang(code) ? code + u'+' : code);
-    const QString shown = m_key + u'#' + named.join(u',') + u'#' + QString::number(m_state.textScale());
+        named.append(m_sources.databases.lang(code) ? code + u'+' : code);
+    const QString shown = m_key + u'#' + named.join(u',') + u'#' + QString::number(m_sources.fields.textScale);
     refreshBar(*db);
     if (shown == m_shown)
         return;
@@ -216,7 +216,7 @@ QWidget* ReverseInterlinearScreen::makeRow(int index, LangDb& db, const QStringL
         return makeChips(db, langs);
     const int row = index - (chips ? 1 : 0);
     if (!rilHasTags(m_verses)) {
-        auto* none = new QLabel(m_state.t(u"app.ril_no_tags"_s));
+        auto* none = new QLabel(m_sources.texts.t(u"app.ril_no_tags"_s));
         none->setObjectName(u"ril-no-tags"_s);
         none->setTextFormat(Qt::PlainText);
         none->setWordWrap(true);
@@ -231,10 +231,10 @@ QWidget* ReverseInterlinearScreen::makeChips(LangDb& db, const QStringList& lang
     QList<QWidget*> items;
     const int book = m_book.value_or(m_place.book);
     for (const QString& code : langs) {
-        LangDb* open = m_state.databases().lang(code);
+        LangDb* open = m_sources.databases.lang(code);
         QString label = open ? open->versionOf(book) : QString();
         if (label.isEmpty())
-            label = m_state.labels().langMenuName(code).value_or(code.toUpper());
+            label = m_sources.labels.langMenuName(code).value_or(code.toUpper());
         auto* chip = new QToolButton;
         chip->setObjectName(u"ril-lang-"_s + code);
         chip->setText(label);
@@ -254,7 +254,7 @@ QWidget* ReverseInterlinearScreen::makeChips(LangDb& db, const QStringList& lang
 
 QWidget* ReverseInterlinearScreen::makeVerse(const RilVerse& verse, LangDb& db)
 {
-    const double scale = m_state.textScale();
+    const double scale = m_sources.fields.textScale;
     const double fontSize = bibleFontSize(this, scale);
     const int columnWidth = this->columnWidth();
     m_madeWidths.insert(columnWidth);
@@ -274,7 +274,8 @@ QWidget* ReverseInterlinearScreen::makeVerse(const RilVerse& verse, LangDb& db)
                 const RilWord word = columns[i];
                 cell->onTap = [this, word, lang, native] {
                     guarded(u"reverse interlinear word study"_s, [&] {
-                        showWordStudySheet(this, m_state, word.strongs, lang, word.text, native, false, true);
+                        m_openers.showWordStudySheet(this, word.strongs, lang, word.text, native, false, true,
+                                                     std::nullopt);
                     });
                 };
             }
@@ -305,7 +306,7 @@ QWidget* ReverseInterlinearScreen::makeVerse(const RilVerse& verse, LangDb& db)
 int ReverseInterlinearScreen::columnWidth() const
 {
     const int width = std::max(1, m_list->contentWidth());
-    return std::clamp(width - 24, 48, std::max(48, int(std::lround(m_state.textScale() * 170))));
+    return std::clamp(width - 24, 48, std::max(48, int(std::lround(m_sources.fields.textScale * 170))));
 }
 
 void ReverseInterlinearScreen::followWidth()
@@ -342,8 +343,8 @@ void ReverseInterlinearScreen::chooseLanguage(const QString& code)
 {
     const Ref kept = firstKjvOf(m_index);
     bool open = false;
-    guarded(u"reverse interlinear language"_s, [&] { open = m_state.packs().ensureOpen(code); });
-    LangDb* db = open ? m_state.databases().lang(code) : nullptr;
+    guarded(u"reverse interlinear language"_s, [&] { open = m_sources.packs.ensureOpen(code); });
+    LangDb* db = open ? m_sources.databases.lang(code) : nullptr;
     if (!db)
         return;
     const std::optional<Unit> holder = db->holder(kept);
@@ -356,14 +357,14 @@ void ReverseInterlinearScreen::chooseLanguage(const QString& code)
 
 void ReverseInterlinearScreen::openOriginal()
 {
-    CoreData* core = m_state.databases().core();
+    CoreData* core = m_sources.databases.core();
     CoreDb* reader = core ? core->reader() : nullptr;
     LangDb* db = edition();
     if (!reader || !db)
         return;
     const Ref place = firstKjvOf(0);
     const OlPlace at = olPlaceOfKjv(*reader, place);
-    openOriginalPage(this, m_state, OlPage{place.book, at.first, at.second, db->lang(), true}, true);
+    m_openers.openOriginalPage(this, OlPage{place.book, at.first, at.second, db->lang(), true}, true);
 }
 
 void ReverseInterlinearScreen::keyPressEvent(QKeyEvent* event)

@@ -13,14 +13,15 @@
 
 #include "data/original/ReverseInterlinear.h"
 #include "data/records/Records.h"
+#include "ui/original/OlPageSources.h"
 
 class QLabel;
 class QToolButton;
 
 namespace qf {
 
-class AppState;
 class LangDb;
+class Openers;
 class PositionedList;
 
 class ReverseInterlinearScreen : public QWidget
@@ -29,7 +30,8 @@ class ReverseInterlinearScreen : public QWidget
 
 public:
     // Opens at the King James verse `place` in the edition `lang` (the primary one when not open).
-    ReverseInterlinearScreen(AppState& state, Ref place, QString lang, QWidget* parent = nullptr);
+    ReverseInterlinearScreen(const OlPageSources& sources, Openers& openers, Ref place, QString lang,
+                             QWidget* parent = nullptr);
 
     // The edition's chapter before (-1) or after (+1); nothing past either end.
     void turn(int step);
@@ -68,7 +70,8 @@ private:
     // Makes the rows again when some were made for another column width than the list's now.
     void followWidth();
 
-    AppState& m_state;
+    OlPageSources m_sources;
+    Openers& m_openers;
     Ref m_place;
     QString m_lang;
     std::optional<int> m_book;

@@ -7,7 +7,7 @@
 #include <QVBoxLayout>
 
 #include "data/audio/playback/VerseAudio.h"
-#include "state/AppState.h"
+#include "state/StateServices.h"
 #include "ui/audio/AudioIcons.h"
 #include "ui/audio/info/AudioMessage.h"
 #include "ui/audio/listen/ListenWord.h"
@@ -18,8 +18,8 @@ using namespace Qt::StringLiterals;
 
 namespace qf {
 
-OlControls::OlControls(AppState& state, OlListenController& listen, QWidget* parent)
-    : QWidget(parent), m_state(state), m_listen(listen)
+OlControls::OlControls(const StateServices& texts, OlListenController& listen, QWidget* parent)
+    : QWidget(parent), m_texts(texts), m_listen(listen)
 {
     setObjectName(u"ol-controls"_s);
     auto* column = new QVBoxLayout(this);
@@ -42,15 +42,15 @@ OlControls::OlControls(AppState& state, OlListenController& listen, QWidget* par
     row->setSpacing(spacing::tiny);
     row->addStretch();
     const QColor ink = colorsOf(this).primary;
-    m_listenButton = button(u"ol-listen"_s, listenWord(state), audioIcon(AudioIcon::Play, ink));
-    m_pause = button(u"ol-pause"_s, state.t(u"app.audio_pause"_s), audioIcon(AudioIcon::Pause, ink));
-    m_stop = button(u"ol-stop"_s, state.t(u"js.audio_stop"_s), audioIcon(AudioIcon::Stop, ink));
+    m_listenButton = button(u"ol-listen"_s, listenWord(texts), audioIcon(AudioIcon::Play, ink));
+    m_pause = button(u"ol-pause"_s, texts.t(u"app.audio_pause"_s), audioIcon(AudioIcon::Pause, ink));
+    m_stop = button(u"ol-stop"_s, texts.t(u"js.audio_stop"_s), audioIcon(AudioIcon::Stop, ink));
     m_info = button(u"ol-info"_s, QString(), audioIcon(AudioIcon::Info, ink));
-    m_info->setToolTip(state.t(u"js.audio_credit"_s));
-    m_loop = button(u"ol-loop"_s, state.t(u"app.ol_stretch_loop"_s), QIcon());
+    m_info->setToolTip(texts.t(u"js.audio_credit"_s));
+    m_loop = button(u"ol-loop"_s, texts.t(u"app.ol_stretch_loop"_s), QIcon());
     m_loop->setCheckable(true);
-    m_clear = button(u"ol-clear"_s, state.t(u"app.ol_stretch_clear"_s), QIcon());
-    m_follow = button(u"ol-follow"_s, state.t(u"app.ol_follow"_s), audioIcon(AudioIcon::MyLocation, ink));
+    m_clear = button(u"ol-clear"_s, texts.t(u"app.ol_stretch_clear"_s), QIcon());
+    m_follow = button(u"ol-follow"_s, texts.t(u"app.ol_follow"_s), audioIcon(AudioIcon::MyLocation, ink));
     for (QToolButton* b : {m_listenButton, m_pause, m_stop, m_info, m_loop, m_clear, m_follow})
         row->addWidget(b);
     row->addStretch();
@@ -93,13 +93,13 @@ void OlControls::refresh()
     const bool active = m_listen.active();
     m_hint->setVisible(stretch.picking);
     if (stretch.picking)
-        m_hint->setText(m_state.t(stretch.start ? u"app.ol_stretch_pick_end"_s : u"app.ol_stretch_pick_start"_s));
+        m_hint->setText(m_texts.t(stretch.start ? u"app.ol_stretch_pick_end"_s : u"app.ol_stretch_pick_start"_s));
     const auto published = m_listen.audio().state();
     const bool message =
         !m_listen.key().isEmpty() && published->messageOwner == m_listen.key() && !published->messageKey.isEmpty();
     m_message->setVisible(message);
     if (message)
-        m_message->setText(audioMessage(m_state, published->messageKey));
+        m_message->setText(audioMessage(m_texts, published->messageKey));
     m_listenButton->setVisible(!active);
     m_listenButton->setEnabled(!m_listen.chapter().blocks.isEmpty());
     m_pause->setVisible(active);

@@ -12,7 +12,7 @@ class QToolButton;
 
 namespace qf {
 
-class AppState;
+class StateServices;
 class OlListenController;
 
 class OlControls : public QWidget
@@ -20,7 +20,7 @@ class OlControls : public QWidget
     Q_OBJECT
 
 public:
-    OlControls(AppState& state, OlListenController& listen, QWidget* parent = nullptr);
+    OlControls(const StateServices& texts, OlListenController& listen, QWidget* parent = nullptr);
 
     void refresh();
     // The notes button's action (the screen shows the sheet).
@@ -32,7 +32,7 @@ protected:
 private:
     QToolButton* button(const QString& key, const QString& text, const QIcon& icon);
 
-    AppState& m_state;
+    const StateServices& m_texts;
     OlListenController& m_listen;
     QLabel* m_hint;
     QLabel* m_message;

@@ -17,33 +17,29 @@
 #include "data/audio/reading/IoReadingAudioStore.h"
 #include "data/scripture/CoreDb.h"
 #include "data/scripture/LangDb.h"
+#include "data/user/MirrorFields.h"
 #include "data/user/SettingsTable.h"
 #include "platform/Guarded.h"
 #include "platform/net/NetGate.h"
-#include "state/AppState.h"
+#include "state/StateServices.h"
 #include "state/history/History.h"
 #include "state/packs/CoreLink.h"
 #include "state/packs/DatabaseKeeper.h"
 #include "state/packs/Packs.h"
 #include "state/reading/Reading.h"
 #include "state/settings/Settings.h"
-#include "ui/audio/info/AudioInfoPanel.h"
-#include "ui/audio/info/AudioInfoSections.h"
-#include "ui/history/HistoryTexts.h"
 #include "ui/original/ChapterBar.h"
 #include "ui/original/OlBlockView.h"
-#include "ui/original/OlOpeners.h"
 #include "ui/original/OlWidgetRow.h"
 #include "ui/original/reading/OlControls.h"
 #include "ui/original/reading/OlVerseLabel.h"
 #include "ui/original/reading/OlWordCell.h"
-#include "ui/original/wordstudy/StrongsView.h"
 #include "ui/reader/PositionedList.h"
 #include "ui/reader/toolbar/ReaderIcons.h"
+#include "ui/shell/Openers.h"
 #include "ui/shell/PageBar.h"
 #include "ui/shell/ShellIcons.h"
 #include "ui/shell/Theme.h"
-#include "ui/shell/sheets/LowerSheet.h"
 #include "ui/shell/text/TextScale.h"
 #include "ui/verse/OriginalRows.h"
 
@@ -81,23 +77,27 @@ QFont sized(const QFont& base, double px)
 
 } // namespace
 
-OriginalReadingScreen::OriginalReadingScreen(AppState& state, VerseAudio& audio, OlPage page, QWidget* parent)
-    : QWidget(parent), m_state(state), m_audio(audio), m_page(std::move(page))
+OriginalReadingScreen::OriginalReadingScreen(const OlPageSources& sources, Openers& openers, VerseAudio& audio,
+                                             OlPage page, QWidget* parent)
+    : QWidget(parent), m_sources(sources), m_openers(openers), m_audio(audio), m_page(std::move(page))
 {
     setObjectName(u"ol-screen"_s);
     OlListenController::Hooks hooks;
-    hooks.core = [&state]() -> CoreDb* {
-        CoreData* core = state.databases().core();
+    DatabaseKeeper& databases = m_sources.databases;
+    Settings& settings = m_sources.settings;
+    History& history = m_sources.history;
+    hooks.core = [&databases]() -> CoreDb* {
+        CoreData* core = databases.core();
         return core ? core->reader() : nullptr;
     };
-    hooks.settingOn = [&state](Setting key) { return state.settings().storedSwitch(key); };
+    hooks.settingOn = [&settings](Setting key) { return settings.storedSwitch(key); };
     hooks.offline = [] { return NetGate::instance().offline(); };
     hooks.topVerse = [this] { return topVerse(); };
-    hooks.addHistory = [&state, lang = m_page.lang](const QString& extra, bool notify) {
-        return state.history().recordOriginal(lang, extra, notify);
+    hooks.addHistory = [&history, lang = m_page.lang](const QString& extra, bool notify) {
+        return history.recordOriginal(lang, extra, notify);
     };
-    hooks.moveHistory = [&state](qint64 id, const QString& extra) { return state.history().moveOriginal(id, extra); };
-    m_listen = std::make_unique<OlListenController>(audio, &state.readingAudioStore(), std::move(hooks));
+    hooks.moveHistory = [&history](qint64 id, const QString& extra) { return history.moveOriginal(id, extra); };
+    m_listen = std::make_unique<OlListenController>(audio, &m_sources.readings, std::move(hooks));
     m_listen->open(m_page.book, m_page.chapter, m_page.verse);
 
     auto* column = new QVBoxLayout(this);
@@ -105,7 +105,7 @@ OriginalReadingScreen::OriginalReadingScreen(AppState& state, VerseAudio& audio,
     column->setSpacing(0);
     layBar();
     m_list = addChapterList(this);
-    m_controls = new OlControls(state, *m_listen, this);
+    m_controls = new OlControls(m_sources.texts, *m_listen, this);
     m_controls->onInfo = [this] { showInfo(); };
     column->addWidget(m_controls);
 
@@ -133,9 +133,9 @@ OriginalReadingScreen::OriginalReadingScreen(AppState& state, VerseAudio& audio,
 
     // What the page shows: the edition beside the text (open editions, the primary one), the book
     // names, the text size and its own view options.
-    connect(&state.reading(), &Reading::languagesChanged, this, &OriginalReadingScreen::refresh);
-    connect(&state.packs(), &Packs::packsChanged, this, &OriginalReadingScreen::refresh);
-    connect(&state.settings(), &Settings::settingChanged, this, [this](Setting key) {
+    connect(&m_sources.reading, &Reading::languagesChanged, this, &OriginalReadingScreen::refresh);
+    connect(&m_sources.packs, &Packs::packsChanged, this, &OriginalReadingScreen::refresh);
+    connect(&m_sources.settings, &Settings::settingChanged, this, [this](Setting key) {
         if (key == Setting::TextScale ||
             std::ranges::any_of(kSwitches, [key](const MenuEntry& e) { return e.value == key; }))
             refresh();
@@ -152,15 +152,15 @@ OriginalReadingScreen::~OriginalReadingScreen()
 
 LangDb* OriginalReadingScreen::edition() const
 {
-    return olShownEdition(m_state.databases(), m_page.lang, m_state.primary());
+    return olShownEdition(m_sources.databases, m_page.lang, m_sources.fields.primary);
 }
 
 OriginalReadingScreen::Options OriginalReadingScreen::readOptions() const
 {
     Options options;
-    options.translit = m_state.settings().storedSwitch(Setting::OlTranslit);
-    options.gloss = m_state.settings().storedSwitch(Setting::OlGloss);
-    options.scale = m_state.textScale();
+    options.translit = m_sources.settings.storedSwitch(Setting::OlTranslit);
+    options.gloss = m_sources.settings.storedSwitch(Setting::OlGloss);
+    options.scale = m_sources.fields.textScale;
     LangDb* db = edition();
     options.edition = db ? db->lang() : QString();
     return options;
@@ -168,13 +168,13 @@ OriginalReadingScreen::Options OriginalReadingScreen::readOptions() const
 
 void OriginalReadingScreen::layBar()
 {
-    ChapterBar chapterBar(m_state, this, u"ol-title"_s, QString());
+    ChapterBar chapterBar(m_sources.texts, this, u"ol-title"_s, QString());
     PageBar* bar = chapterBar.bar();
     m_title = chapterBar.title();
     m_subtitle = chapterBar.subtitle();
-    m_prev = chapterBar.addAction(u"ol-prev"_s, m_state.t(u"app.prev_chapter"_s));
-    m_next = chapterBar.addAction(u"ol-next"_s, m_state.t(u"app.next_chapter"_s));
-    m_optionsButton = chapterBar.addAction(u"ol-options"_s, m_state.t(u"app.ol_view_options"_s));
+    m_prev = chapterBar.addAction(u"ol-prev"_s, m_sources.texts.t(u"app.prev_chapter"_s));
+    m_next = chapterBar.addAction(u"ol-next"_s, m_sources.texts.t(u"app.next_chapter"_s));
+    m_optionsButton = chapterBar.addAction(u"ol-options"_s, m_sources.texts.t(u"app.ol_view_options"_s));
     paintIcons();
     m_optionsButton->setPopupMode(QToolButton::InstantPopup);
     m_optionsButton->setStyleSheet(u"QToolButton::menu-indicator { image: none; width: 0; }"_s);
@@ -184,16 +184,16 @@ void OriginalReadingScreen::layBar()
     m_menu = new QMenu(m_optionsButton);
     m_menu->setObjectName(u"ol-options-menu"_s);
     for (const MenuEntry& entry : kSwitches) {
-        QAction* tick = m_menu->addAction(m_state.t(QString::fromUtf16(entry.text)));
+        QAction* tick = m_menu->addAction(m_sources.texts.t(QString::fromUtf16(entry.text)));
         tick->setObjectName(QString::fromUtf16(entry.key));
         tick->setCheckable(true);
         connect(tick, &QAction::triggered, this, [this, key = entry.value] { flip(key); });
     }
     m_menu->addSeparator();
-    QAction* stretch = m_menu->addAction(m_state.t(u"app.ol_stretch_choose"_s));
+    QAction* stretch = m_menu->addAction(m_sources.texts.t(u"app.ol_stretch_choose"_s));
     stretch->setObjectName(u"ol-opt-stretch"_s);
     connect(stretch, &QAction::triggered, this, [this] { m_listen->startPicking(); });
-    QAction* reverse = m_menu->addAction(m_state.t(u"app.ril_title"_s));
+    QAction* reverse = m_menu->addAction(m_sources.texts.t(u"app.ril_title"_s));
     reverse->setObjectName(u"ol-opt-reverse"_s);
     connect(reverse, &QAction::triggered, this, [this] { openReverse(); });
     m_optionsButton->setMenu(m_menu);
@@ -219,16 +219,16 @@ void OriginalReadingScreen::changeEvent(QEvent* event)
 void OriginalReadingScreen::refreshBar()
 {
     const int book = m_listen->book();
-    m_title->setText(fullBookName(m_state, book) + u' ' + QString::number(m_listen->chapterNumber()));
-    m_subtitle->setText(m_state.t(m_listen->chapter().lang == u"he"_s ? u"subsection.original_hebrew"_s
-                                                                      : u"subsection.original_greek"_s));
-    CoreData* core = m_state.databases().core();
+    m_title->setText(m_sources.bookName(book) + u' ' + QString::number(m_listen->chapterNumber()));
+    m_subtitle->setText(m_sources.texts.t(m_listen->chapter().lang == u"he"_s ? u"subsection.original_hebrew"_s
+                                                                              : u"subsection.original_greek"_s));
+    CoreData* core = m_sources.databases.core();
     CoreDb* db = core ? core->reader() : nullptr;
     m_prev->setEnabled(db && olNeighbour(*db, book, m_listen->chapterNumber(), -1));
     m_next->setEnabled(db && olNeighbour(*db, book, m_listen->chapterNumber(), 1));
     for (const MenuEntry& entry : kSwitches)
         if (auto* tick = m_menu->findChild<QAction*>(QString::fromUtf16(entry.key)))
-            tick->setChecked(m_state.settings().storedSwitch(entry.value));
+            tick->setChecked(m_sources.settings.storedSwitch(entry.value));
 }
 
 void OriginalReadingScreen::startList()
@@ -289,7 +289,7 @@ QWidget* OriginalReadingScreen::makeHeader()
     auto* holder = new QWidget;
     auto* column = new QVBoxLayout(holder);
     column->setContentsMargins(spacing::small, spacing::tiny, spacing::small, spacing::small);
-    auto* note = new QLabel(m_state.t(u"app.ol_gloss_note"_s), holder);
+    auto* note = new QLabel(m_sources.texts.t(u"app.ol_gloss_note"_s), holder);
     note->setObjectName(u"ol-gloss-note"_s);
     note->setTextFormat(Qt::PlainText);
     note->setWordWrap(true);
@@ -306,15 +306,15 @@ QWidget* OriginalReadingScreen::makeFooter()
     auto* holder = new QWidget;
     auto* row = new QHBoxLayout(holder);
     row->setContentsMargins(spacing::small, spacing::page, spacing::small, spacing::page);
-    CoreData* core = m_state.databases().core();
+    CoreData* core = m_sources.databases.core();
     CoreDb* db = core ? core->reader() : nullptr;
     const int book = m_listen->book();
     const int chapter = m_listen->chapterNumber();
     const QColor ink = colorsOf(this).primary;
-    auto* prev = new QPushButton(readerIcon(ReaderIcon::Back, ink), m_state.t(u"app.prev_chapter"_s), holder);
+    auto* prev = new QPushButton(readerIcon(ReaderIcon::Back, ink), m_sources.texts.t(u"app.prev_chapter"_s), holder);
     prev->setObjectName(u"ol-footer-prev"_s);
     prev->setEnabled(db && olNeighbour(*db, book, chapter, -1));
-    auto* next = new QPushButton(m_state.t(u"app.next_chapter"_s), holder);
+    auto* next = new QPushButton(m_sources.texts.t(u"app.next_chapter"_s), holder);
     next->setObjectName(u"ol-footer-next"_s);
     next->setIcon(readerIcon(ReaderIcon::Forward, ink));
     next->setLayoutDirection(Qt::RightToLeft);
@@ -355,12 +355,12 @@ OlBlockView* OriginalReadingScreen::makeBlock(int b)
 
     auto own = m_ownRefs.find(b);
     if (own == m_ownRefs.end())
-        own = m_ownRefs.insert(b, db ? olOwnRefLine(*db, chapter, block, m_state.t(u"section.superscription"_s))
+        own = m_ownRefs.insert(b, db ? olOwnRefLine(*db, chapter, block, m_sources.texts.t(u"section.superscription"_s))
                                      : QString());
     auto* label = new OlVerseLabel(block.label(), *own, u"ol-own-"_s + QString::number(first), editionRtl, d);
     label->setObjectName(u"ol-verse-"_s + QString::number(first));
-    label->setToolTip(m_state.t(m_listen->active() ? u"app.ol_listen_from"_s : u"app.ol_start_from"_s,
-                                QMap<QString, QString>{{u"n"_s, block.label()}}));
+    label->setToolTip(m_sources.texts.t(m_listen->active() ? u"app.ol_listen_from"_s : u"app.ol_start_from"_s,
+                                        QMap<QString, QString>{{u"n"_s, block.label()}}));
     const OlMark whole{m_listen->book(), m_listen->chapterNumber(), b, -1};
     label->onTap = [this, whole, first] {
         if (m_listen->stretch().picking)
@@ -433,7 +433,7 @@ void OriginalReadingScreen::openStudy(int b, int w)
         return;
     const OlTapVerse tap = olTapVerse(*db, word.ref);
     guarded(u"original word study"_s, [&] {
-        showWordStudySheet(this, m_state, ids, db->lang(), olShown(word.text), tap.verse, false, true, tap.label);
+        m_openers.showWordStudySheet(this, ids, db->lang(), olShown(word.text), tap.verse, false, true, tap.label);
     });
 }
 
@@ -549,57 +549,19 @@ void OriginalReadingScreen::openReverse()
     LangDb* db = edition();
     const QString lang = db ? db->lang() : m_page.lang;
     // This page goes away once replaced: leave the menu's handler first.
-    QTimer::singleShot(0, this, [this, ref, lang] { openReverseInterlinear(this, m_state, ref, lang); });
+    QTimer::singleShot(0, this, [this, ref, lang] { m_openers.openReverseInterlinear(this, ref, lang); });
 }
 
 void OriginalReadingScreen::flip(Setting key)
 {
     // The facet tells settingChanged, which refreshes the page.
     guarded(u"original view option"_s,
-            [&] { m_state.settings().setSwitch(key, !m_state.settings().storedSwitch(key)); });
+            [&] { m_sources.settings.setSwitch(key, !m_sources.settings.storedSwitch(key)); });
 }
 
 void OriginalReadingScreen::showInfo()
 {
-    const OlChapter chapter = m_listen->chapter();
-    const std::optional<int> verse = m_listen->readingVerse();
-    const int b = verse ? chapter.blockOfVerse(*verse) : -1;
-    AudioInfoPanel::Setup setup;
-    setup.set = chapter.lang;
-    setup.place = AudioInfoPlace::Chapter;
-    if (b >= 0)
-        setup.verseLabel = QString::number(chapter.chapter) + u':' + chapter.blocks[b].label();
-    QPointer<OriginalReadingScreen> self(this);
-    showLowerSheet(
-        this, m_state,
-        [self, setup, chapter, b](QWidget* parent, std::function<void()>) -> QWidget* {
-            if (!self)
-                return new QWidget(parent);
-            auto* sheet = new QWidget(parent);
-            sheet->setObjectName(u"ol-info-sheet"_s);
-            auto* column = new QVBoxLayout(sheet);
-            auto* title = new QLabel(self->m_state.t(u"js.audio_credit"_s), sheet);
-            title->setTextFormat(Qt::PlainText);
-            QFont big = title->font();
-            big.setPointSizeF(big.pointSizeF() * 1.2);
-            title->setFont(big);
-            column->addWidget(title);
-            auto* panel = new AudioInfoPanel(self->m_state, setup, sheet);
-            column->addWidget(panel);
-            column->addStretch();
-            if (b >= 0) {
-                QPointer<AudioInfoPanel> target(panel);
-                const QList<int> verses = chapter.blocks[b].verses;
-                self->m_audio.timing(chapter.lang, chapter.audioBook, chapter.chapter,
-                                     &self->m_state.readingAudioStore(),
-                                     [target, lang = chapter.lang, verses](AudioResult<TimingPtr> timing) {
-                                         if (target && timing && timing.value())
-                                             target->setNoteKeys(groupNoteKeys(*timing.value(), lang, verses));
-                                     });
-            }
-            return sheet;
-        },
-        false, true);
+    m_openers.showOriginalAudioInfo(this, m_audio, m_listen->chapter(), m_listen->readingVerse());
 }
 
 void OriginalReadingScreen::keyPressEvent(QKeyEvent* event)

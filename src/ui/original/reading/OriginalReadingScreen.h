@@ -15,6 +15,7 @@
 #include <QWidget>
 
 #include "ui/audio/listen/FollowDriver.h"
+#include "ui/original/OlPageSources.h"
 #include "ui/original/reading/OlListenController.h"
 #include "ui/original/reading/OlReadingRules.h"
 
@@ -24,10 +25,10 @@ class QToolButton;
 
 namespace qf {
 
-class AppState;
 class LangDb;
 class OlBlockView;
 class OlControls;
+class Openers;
 class PositionedList;
 class VerseAudio;
 enum class Setting;
@@ -48,7 +49,8 @@ class OriginalReadingScreen : public QWidget
     Q_OBJECT
 
 public:
-    OriginalReadingScreen(AppState& state, VerseAudio& audio, OlPage page, QWidget* parent = nullptr);
+    OriginalReadingScreen(const OlPageSources& sources, Openers& openers, VerseAudio& audio, OlPage page,
+                          QWidget* parent = nullptr);
     ~OriginalReadingScreen() override;
 
     OlListenController& listening() { return *m_listen; }
@@ -100,7 +102,8 @@ private:
     void refreshBar();
     void paintIcons();
 
-    AppState& m_state;
+    OlPageSources m_sources;
+    Openers& m_openers;
     VerseAudio& m_audio;
     OlPage m_page;
     std::unique_ptr<OlListenController> m_listen;

@@ -7,8 +7,9 @@
 #include "data/audio/words/LemmaClip.h"
 #include "data/audio/words/ReaderIndex.h"
 #include "platform/net/NetGate.h"
-#include "state/AppState.h"
+#include "state/StateServices.h"
 #include "state/texts/OfflineTexts.h"
+#include "ui/original/forms/WordAudioSources.h"
 #include "ui/shell/Messenger.h"
 
 using namespace Qt::StringLiterals;
@@ -17,29 +18,30 @@ namespace qf {
 
 namespace {
 
+// The texts outlive every screen, and so every messenger a clip's answer may still find.
 struct Teller
 {
-    QPointer<AppState> state;
+    const StateServices* texts;
     QPointer<Messenger> messenger;
 
     void say(const QString& key) const
     {
-        if (state && messenger)
-            messenger->say(state->t(key));
+        if (messenger)
+            messenger->say(texts->t(key));
     }
 
     void sayOffline() const
     {
-        if (!state || !messenger)
+        if (!messenger)
             return;
-        messenger->say(NetGate::instance().offline() ? offlineText(*state, u"app.offline_audio"_s)
-                                                     : state->t(u"app.audio_offline"_s));
+        messenger->say(NetGate::instance().offline() ? offlineText(*texts, u"app.offline_audio"_s)
+                                                     : texts->t(u"app.audio_offline"_s));
     }
 };
 
-Teller tellerOf(QWidget* context, AppState& state)
+Teller tellerOf(QWidget* context, const StateServices& texts)
 {
-    return Teller{&state, clipMessenger(context)};
+    return Teller{&texts, clipMessenger(context)};
 }
 
 void playSite(LemmaAudioController& controller, const Teller& teller, const QString& address, const QString& key)
@@ -75,23 +77,23 @@ Messenger* clipMessenger(QWidget* context)
     return window ? window->findChild<Messenger*>() : nullptr;
 }
 
-QString offlineClipText(const AppState& state, bool siteSet)
+QString offlineClipText(const StateServices& texts, bool siteSet)
 {
     if (!siteSet)
-        return state.t(u"app.no_audio_site"_s);
-    return NetGate::instance().offline() ? offlineText(state, u"app.offline_audio"_s) : state.t(u"app.audio_offline"_s);
+        return texts.t(u"app.no_audio_site"_s);
+    return NetGate::instance().offline() ? offlineText(texts, u"app.offline_audio"_s) : texts.t(u"app.audio_offline"_s);
 }
 
-void tapVoiceClip(QWidget* context, AppState& state, LemmaAudioController& controller, const QString& number,
-                  LemmaClip voice, bool playing)
+void tapVoiceClip(QWidget* context, const WordAudioSources& audio, LemmaAudioController& controller,
+                  const QString& number, LemmaClip voice, bool playing)
 {
     if (playing) {
         controller.stop();
         return;
     }
-    const Teller teller = tellerOf(context, state);
+    const Teller teller = tellerOf(context, audio.texts);
     const QString key = LemmaAudioController::keyOf(number, voice);
-    const ClipSource source = chooseClipSource(teller.state->audioStore(), controller.site(), number, voice);
+    const ClipSource source = chooseClipSource(audio.clips(), controller.site(), number, voice);
     const QString address = lemmaClipUrl(controller.site(), number, voice);
     if (!source.local) {
         playSite(controller, teller, address, key);
@@ -105,17 +107,17 @@ void tapVoiceClip(QWidget* context, AppState& state, LemmaAudioController& contr
     });
 }
 
-void playReaderForm(QWidget* context, AppState& state, LemmaAudioController& controller, const QString& number,
-                    const ReaderForm& form)
+void playReaderForm(QWidget* context, const WordAudioSources& audio, LemmaAudioController& controller,
+                    const QString& number, const ReaderForm& form)
 {
     const QString key = LemmaAudioController::keyOfForm(number, form);
     if (controller.playingKey() == key) {
         controller.stop();
         return;
     }
-    const Teller teller = tellerOf(context, state);
+    const Teller teller = tellerOf(context, audio.texts);
     const QString address = readerFormUrl(controller.site(), number, form);
-    const std::optional<ClipSource> local = readerFormLocal(teller.state->audioStore(), number, form);
+    const std::optional<ClipSource> local = readerFormLocal(audio.clips(), number, form);
     if (!local) {
         playSite(controller, teller, address, key);
         return;

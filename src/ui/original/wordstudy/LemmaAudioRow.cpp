@@ -9,7 +9,7 @@
 #include "data/audio/words/LemmaClip.h"
 #include "data/audio/words/ReaderIndex.h"
 #include "data/original/VerseForms.h"
-#include "state/AppState.h"
+#include "state/StateServices.h"
 #include "ui/original/forms/FormButtonLook.h"
 #include "ui/original/forms/HeReaderLemmaButton.h"
 #include "ui/original/forms/HeReaderRow.h"
@@ -24,9 +24,10 @@ using namespace Qt::StringLiterals;
 
 namespace qf {
 
-LemmaAudioRow::LemmaAudioRow(AppState& state, const QString& strongs, bool hebrew, LemmaAudioController* controller,
-                             const QString& lemma, const QStringList& verseForms, QWidget* parent)
-    : QWidget(parent), m_state(state), m_strongs(strongs), m_hebrew(hebrew), m_controller(controller), m_lemma(lemma),
+LemmaAudioRow::LemmaAudioRow(const WordAudioSources& audio, const QString& strongs, bool hebrew,
+                             LemmaAudioController* controller, const QString& lemma, const QStringList& verseForms,
+                             QWidget* parent)
+    : QWidget(parent), m_audio(audio), m_strongs(strongs), m_hebrew(hebrew), m_controller(controller), m_lemma(lemma),
       m_verseForms(verseForms)
 {
     setObjectName(u"ws-audio-"_s + strongs);
@@ -36,7 +37,7 @@ LemmaAudioRow::LemmaAudioRow(AppState& state, const QString& strongs, bool hebre
     if (!hebrew) {
         // An installed reader pack answers at once and never goes to the network.
         if (!index.ids())
-            index.loadLocal(state.audioStore());
+            index.loadLocal(audio.clips());
         connect(&index, &ReaderIndex::landedChanged, this, &LemmaAudioRow::rebuild);
     }
     if (m_controller)
@@ -53,7 +54,7 @@ QPushButton* LemmaAudioRow::voiceButton(LemmaClip voice, const QString& label, Q
     m_keys.insert(button, key);
     connect(button, &QPushButton::clicked, this, [this, voice, key] {
         if (m_controller)
-            tapVoiceClip(this, m_state, *m_controller, m_strongs, voice, m_controller->playingKey() == key);
+            tapVoiceClip(this, m_audio, *m_controller, m_strongs, voice, m_controller->playingKey() == key);
     });
     return button;
 }
@@ -63,7 +64,7 @@ QPushButton* LemmaAudioRow::formButton(const ReaderForm& form, const QString& fi
     const bool here = m_verseForms.contains(greekFormKey(form.form));
     QString label = firstLabel.isEmpty() ? form.form : firstLabel;
     if (here)
-        label += u"  ·  "_s + m_state.t(u"app.ws_this_verse_mark"_s);
+        label += u"  ·  "_s + m_audio.texts.t(u"app.ws_this_verse_mark"_s);
     auto* button = new QPushButton(label, parent);
     button->setObjectName(u"audio-reader-%1-%2"_s.arg(m_strongs).arg(form.n) + (here ? u"-here"_s : QString()));
     if (here || !firstLabel.isEmpty() || form.cit) {
@@ -81,14 +82,14 @@ QPushButton* LemmaAudioRow::formButton(const ReaderForm& form, const QString& fi
     m_keys.insert(button, LemmaAudioController::keyOfForm(m_strongs, form));
     connect(button, &QPushButton::clicked, this, [this, form] {
         if (m_controller)
-            playReaderForm(this, m_state, *m_controller, m_strongs, form);
+            playReaderForm(this, m_audio, *m_controller, m_strongs, form);
     });
     return button;
 }
 
 QPushButton* LemmaAudioRow::askButton(QWidget* parent)
 {
-    auto* button = new QPushButton(m_state.t(u"app.audio_reader"_s), parent);
+    auto* button = new QPushButton(m_audio.texts.t(u"app.audio_reader"_s), parent);
     button->setObjectName(u"audio-reader-ask-"_s + m_strongs);
     button->setCursor(Qt::PointingHandCursor);
     button->setIcon(wordStudyIcon(WordStudyIcon::Speaker, colorsOf(this).primary));
@@ -100,28 +101,28 @@ void LemmaAudioRow::ask()
 {
     QPointer<Messenger> messenger = clipMessenger(this);
     QPointer<LemmaAudioRow> self(this);
-    ReaderIndex::instance().load(m_state.audioStore(), this, [self, messenger](const QSet<QString>& ids) {
+    ReaderIndex::instance().load(m_audio.clips(), this, [self, messenger](const QSet<QString>& ids) {
         if (!self || !self->m_controller)
             return;
         ReaderIndex& index = ReaderIndex::instance();
         if (index.forms()) {
             for (const ReaderForm& form : index.forms()->value(self->m_strongs)) {
                 if (form.cit) {
-                    playReaderForm(self, self->m_state, *self->m_controller, self->m_strongs, form);
+                    playReaderForm(self, self->m_audio, *self->m_controller, self->m_strongs, form);
                     return;
                 }
             }
         }
         if (ids.contains(self->m_strongs)) {
-            tapVoiceClip(self, self->m_state, *self->m_controller, self->m_strongs, LemmaClip::Reader, false);
+            tapVoiceClip(self, self->m_audio, *self->m_controller, self->m_strongs, LemmaClip::Reader, false);
             return;
         }
         if (!messenger)
             return;
         if (!index.ids() && !index.lastStatus())
-            messenger->say(offlineClipText(self->m_state, index.hasSite()));
+            messenger->say(offlineClipText(self->m_audio.texts, index.hasSite()));
         else
-            messenger->say(self->m_state.t(u"app.audio_missing"_s));
+            messenger->say(self->m_audio.texts.t(u"app.audio_missing"_s));
     });
 }
 
@@ -136,7 +137,7 @@ void LemmaAudioRow::rebuild()
     auto* column = new QVBoxLayout(m_content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(spacing::small);
-    const AppState& state = m_state;
+    const StateServices& texts = m_audio.texts;
     auto* run = new QWidget(m_content);
     auto* wrap = new ChipWrap(spacing::small, run);
     QWidget* more = nullptr;
@@ -144,7 +145,7 @@ void LemmaAudioRow::rebuild()
     if (m_hebrew) {
         const std::optional<HeReaderForms> recorded = heReaderFormsOf(m_strongs);
         if (recorded && recorded->lemma) {
-            auto* lemma = new HeReaderLemmaButton(m_state, m_strongs, m_lemma,
+            auto* lemma = new HeReaderLemmaButton(m_audio, m_strongs, m_lemma,
                                                   m_verseForms.contains(formKey(m_lemma, true)), run);
             lemma->setObjectName(u"he-reader-first-"_s + m_strongs);
             wrap->addWidget(lemma);
@@ -155,12 +156,12 @@ void LemmaAudioRow::rebuild()
         if (!forms.isEmpty()) {
             for (const ReaderForm& form : forms) {
                 if (form.cit) {
-                    wrap->addWidget(formButton(form, state.t(u"app.audio_reader"_s), run));
+                    wrap->addWidget(formButton(form, texts.t(u"app.audio_reader"_s), run));
                     break;
                 }
             }
         } else if (index.ids() && index.ids()->contains(m_strongs)) {
-            wrap->addWidget(voiceButton(LemmaClip::Reader, state.t(u"app.audio_reader"_s), run));
+            wrap->addWidget(voiceButton(LemmaClip::Reader, texts.t(u"app.audio_reader"_s), run));
         } else if (!index.ids() && greekHasReader(m_strongs)) {
             wrap->addWidget(askButton(run));
         }
@@ -175,16 +176,16 @@ void LemmaAudioRow::rebuild()
             (m_verseForms.contains(greekFormKey(form.form)) ? pinned : rest).append(button);
         }
         if (others > 0) {
-            more = new ReaderMoreForms(m_state, m_strongs, others, pinned, rest, {}, m_content);
+            more = new ReaderMoreForms(m_audio.texts, m_strongs, others, pinned, rest, {}, m_content);
             more->setObjectName(u"audio-reader-forms-"_s + m_strongs);
         }
     }
-    wrap->addWidget(voiceButton(LemmaClip::Strongs, state.t(u"app.audio_phonetic"_s), run));
+    wrap->addWidget(voiceButton(LemmaClip::Strongs, texts.t(u"app.audio_phonetic"_s), run));
     wrap->addWidget(
-        voiceButton(LemmaClip::Modern, state.t(m_hebrew ? u"app.audio_modern_he"_s : u"app.audio_modern_gr"_s), run));
+        voiceButton(LemmaClip::Modern, texts.t(m_hebrew ? u"app.audio_modern_he"_s : u"app.audio_modern_gr"_s), run));
     column->addWidget(run);
     if (m_hebrew) {
-        column->addWidget(new HeReaderRow(m_state, m_strongs, m_lemma, m_verseForms, m_content));
+        column->addWidget(new HeReaderRow(m_audio, m_strongs, m_lemma, m_verseForms, m_content));
     } else if (more) {
         column->addWidget(more);
     }

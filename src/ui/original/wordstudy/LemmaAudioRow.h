@@ -10,12 +10,13 @@
 #include <QStringList>
 #include <QWidget>
 
+#include "ui/original/forms/WordAudioSources.h"
+
 class QPushButton;
 class QVBoxLayout;
 
 namespace qf {
 
-class AppState;
 class LemmaAudioController;
 struct ReaderForm;
 enum class LemmaClip;
@@ -26,7 +27,7 @@ class LemmaAudioRow : public QWidget
 
 public:
     // `verseForms`: the comparison keys of the entry's forms in the studied verse, in verse order.
-    LemmaAudioRow(AppState& state, const QString& strongs, bool hebrew, LemmaAudioController* controller,
+    LemmaAudioRow(const WordAudioSources& audio, const QString& strongs, bool hebrew, LemmaAudioController* controller,
                   const QString& lemma, const QStringList& verseForms, QWidget* parent = nullptr);
 
 private:
@@ -37,7 +38,7 @@ private:
     QPushButton* askButton(QWidget* parent);
     void ask();
 
-    AppState& m_state;
+    WordAudioSources m_audio;
     QString m_strongs;
     bool m_hebrew = false;
     QPointer<LemmaAudioController> m_controller;

@@ -8,14 +8,13 @@
 
 #include "data/scripture/LangDb.h"
 #include "data/scripture/RefLabels.h"
-#include "state/AppState.h"
+#include "state/StateServices.h"
 #include "state/packs/DatabaseKeeper.h"
 #include "state/reading/Reading.h"
-#include "ui/original/wordstudy/StrongsView.h"
+#include "ui/shell/Openers.h"
 #include "ui/shell/ShellIcons.h"
 #include "ui/shell/Theme.h"
 #include "ui/shell/sheets/LowerSheet.h"
-#include "ui/verse/VersePageScreen.h"
 
 using namespace Qt::StringLiterals;
 
@@ -23,10 +22,10 @@ namespace qf {
 
 namespace {
 
-LangDb* editionOf(AppState& state, const QString& code)
+LangDb* editionOf(DatabaseKeeper& databases, const Reading& reading, const QString& code)
 {
-    LangDb* lang = state.databases().lang(code);
-    return lang ? lang : state.reading().lang();
+    LangDb* lang = databases.lang(code);
+    return lang ? lang : reading.lang();
 }
 
 } // namespace
@@ -42,12 +41,14 @@ QString wordWithoutEdges(const QString& word)
     return from < to ? word.mid(from, to - from) : word;
 }
 
-NoStrongsView::NoStrongsView(AppState& state, const QString& lang, const Ref& verse, const QString& word,
+NoStrongsView::NoStrongsView(DatabaseKeeper& databases, const Reading& reading, const StateServices& texts,
+                             Openers& openers, const QString& lang, const Ref& verse, const QString& word,
                              std::function<void()> onClose, QWidget* parent)
-    : QWidget(parent), m_state(state), m_lang(lang), m_verse(verse), m_onClose(std::move(onClose))
+    : QWidget(parent), m_databases(databases), m_reading(reading), m_openers(openers), m_lang(lang), m_verse(verse),
+      m_onClose(std::move(onClose))
 {
     setObjectName(u"no-strongs"_s);
-    LangDb* edition = editionOf(state, lang);
+    LangDb* edition = editionOf(databases, reading, lang);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(spacing::page, spacing::small, spacing::page, spacing::page);
     column->setSpacing(spacing::medium);
@@ -65,7 +66,7 @@ NoStrongsView::NoStrongsView(AppState& state, const QString& lang, const Ref& ve
     close->setObjectName(u"no-strongs-close"_s);
     close->setAutoRaise(true);
     close->setIcon(shellIcon(ShellIcon::Close, colorsOf(parent).onSurfaceVariant));
-    close->setToolTip(state.t(u"label.close"_s));
+    close->setToolTip(texts.t(u"label.close"_s));
     connect(close, &QToolButton::clicked, this, [this] {
         if (m_onClose)
             m_onClose();
@@ -78,11 +79,11 @@ NoStrongsView::NoStrongsView(AppState& state, const QString& lang, const Ref& ve
     line->setTextFormat(Qt::PlainText);
     line->setWordWrap(true);
     line->setText(edition && edition->receivedKjvTags()
-                      ? state.t(u"app.word_no_strongs"_s, TextParams{{u"word"_s, wordWithoutEdges(word)}})
-                      : state.t(u"app.word_no_strongs_here"_s));
+                      ? texts.t(u"app.word_no_strongs"_s, TextParams{{u"word"_s, wordWithoutEdges(word)}})
+                      : texts.t(u"app.word_no_strongs_here"_s));
     column->addWidget(line);
 
-    auto* verseButton = new QPushButton(state.t(u"app.word_no_strongs_verse"_s), this);
+    auto* verseButton = new QPushButton(texts.t(u"app.word_no_strongs_verse"_s), this);
     verseButton->setObjectName(u"no-strongs-verse"_s);
     verseButton->setCursor(Qt::PointingHandCursor);
     connect(verseButton, &QPushButton::clicked, this, &NoStrongsView::openVerse);
@@ -95,7 +96,7 @@ NoStrongsView::NoStrongsView(AppState& state, const QString& lang, const Ref& ve
 
 void NoStrongsView::openVerse()
 {
-    LangDb* edition = editionOf(m_state, m_lang);
+    LangDb* edition = editionOf(m_databases, m_reading, m_lang);
     if (!edition)
         return;
     const std::optional<Unit> unit = edition->unitAt(m_verse);
@@ -105,29 +106,10 @@ void NoStrongsView::openVerse()
     QWidget* context = parentWidget();
     const QString code = edition->lang();
     const auto close = m_onClose;
-    AppState& state = m_state;
+    Openers& openers = m_openers;
     if (close)
         close();
-    openVersePage(context ? context : lowerSheetHost(), state, code, *unit);
-}
-
-void showNoStrongsSheet(QWidget* context, AppState& state, const QString& lang, const Unit& unit, const QString& word)
-{
-    const Ref verse = unit.ref;
-    showLowerSheet(
-        context, state,
-        [lang, verse, word, &state](QWidget* parent, std::function<void()> close) -> QWidget* {
-            auto* view = new NoStrongsView(
-                state, lang, verse, word,
-                [close, &state] {
-                    close();
-                    state.reading().selectWord(std::nullopt);
-                },
-                parent);
-            clearSelectionWhenGone(view, state);
-            return view;
-        },
-        true, false);
+    openers.openVersePage(context ? context : lowerSheetHost(), code, *unit);
 }
 
 } // namespace qf

@@ -12,20 +12,27 @@
 namespace qf {
 
 class AppState;
+class DatabaseKeeper;
 class LangDb;
+class Openers;
+class Reading;
+class StateServices;
 
 class NoStrongsView : public QWidget
 {
     Q_OBJECT
 
 public:
-    NoStrongsView(AppState& state, const QString& lang, const Ref& verse, const QString& word,
-                  std::function<void()> onClose, QWidget* parent = nullptr);
+    NoStrongsView(DatabaseKeeper& databases, const Reading& reading, const StateServices& texts, Openers& openers,
+                  const QString& lang, const Ref& verse, const QString& word, std::function<void()> onClose,
+                  QWidget* parent = nullptr);
 
 private:
     void openVerse();
 
-    AppState& m_state;
+    DatabaseKeeper& m_databases;
+    const Reading& m_reading;
+    Openers& m_openers;
     QString m_lang;
     Ref m_verse;
     std::function<void()> m_onClose;

@@ -6,7 +6,6 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPointer>
 #include <QPropertyAnimation>
 #include <QPushButton>
 #include <QResizeEvent>
@@ -21,8 +20,10 @@
 #include "data/scripture/LangDb.h"
 #include "data/scripture/RefLabels.h"
 #include "data/search/LangSearch.h"
+#include "data/user/MirrorFields.h"
 #include "platform/ErrorReport.h"
 #include "state/AppState.h"
+#include "state/StateServices.h"
 #include "state/bookmarks/Tags.h"
 #include "state/history/History.h"
 #include "state/packs/CoreLink.h"
@@ -38,12 +39,12 @@
 #include "ui/pickers/ChipWrap.h"
 #include "ui/reader/marks/FavoriteStar.h"
 #include "ui/shell/CopyLinks.h"
+#include "ui/shell/Openers.h"
 #include "ui/shell/PageStack.h"
 #include "ui/shell/ShellIcons.h"
 #include "ui/shell/Theme.h"
 #include "ui/shell/sheets/LowerSheet.h"
 #include "ui/shell/start/CoreWaiting.h"
-#include "ui/verse/VerseListScreen.h"
 
 using namespace Qt::StringLiterals;
 
@@ -78,8 +79,9 @@ QString lemmaLabel(CoreDb& core, const QString& number)
 
 } // namespace
 
-StrongsView::StrongsView(AppState& state, StrongsViewArgs args, QWidget* parent)
-    : QWidget(parent), m_state(state), m_args(std::move(args))
+StrongsView::StrongsView(AppState& state, const WordStudySources& sources, Openers& openers, StrongsViewArgs args,
+                         QWidget* parent)
+    : QWidget(parent), m_state(state), m_sources(sources), m_openers(openers), m_args(std::move(args))
 {
     setObjectName(u"strongs-view"_s);
     m_audio = new LemmaAudioController(this);
@@ -95,10 +97,10 @@ StrongsView::StrongsView(AppState& state, StrongsViewArgs args, QWidget* parent)
     m_sliceTimer->setInterval(0);
     connect(m_sliceTimer, &QTimer::timeout, this, &StrongsView::buildSlice);
     // Only what the study shows; a word tapped elsewhere makes a new view, not a rebuild here.
-    connect(&state.reading(), &Reading::languagesChanged, this, &StrongsView::rebuild);
-    connect(&state.packs(), &Packs::packsChanged, this, &StrongsView::rebuild);
-    connect(&state.tags(), &Tags::tagsChanged, this, &StrongsView::rebuild);
-    connect(&state.settings(), &Settings::settingChanged, this, [this](Setting key) {
+    connect(&m_sources.reading, &Reading::languagesChanged, this, &StrongsView::rebuild);
+    connect(&m_sources.packs, &Packs::packsChanged, this, &StrongsView::rebuild);
+    connect(&m_sources.tags, &Tags::tagsChanged, this, &StrongsView::rebuild);
+    connect(&m_sources.settings, &Settings::settingChanged, this, [this](Setting key) {
         if (key == Setting::Theme || key == Setting::HelpIcons || key == Setting::FeedbackMode) {
             m_builtFor.clear();
             rebuild();
@@ -113,23 +115,20 @@ QStringList StrongsView::shownNumbers() const
 
 void StrongsView::rebuild()
 {
-    AppState& state = m_state;
-    CoreData* coreData = state.databases().core();
+    DatabaseKeeper& databases = m_sources.databases;
+    CoreData* coreData = databases.core();
     CoreDb* core = coreData ? coreData->reader() : nullptr;
-    LangDb* primary = state.reading().lang();
-    LangDb* lang = state.databases().lang(m_args.lang);
+    LangDb* primary = m_sources.reading.lang();
+    LangDb* lang = databases.lang(m_args.lang);
     if (!lang)
         lang = primary;
-    const QSet<QString> favourites = favoriteStrongs(state);
+    const QSet<QString> favourites = m_sources.tags.favoriteKeys();
     QStringList favouriteList(favourites.begin(), favourites.end());
     favouriteList.sort();
-    const QString key = QStringList{shownNumbers().join(u';'),
-                                    m_focus.value_or(QString()),
-                                    lang ? lang->lang() : QString(),
-                                    primary ? primary->lang() : QString(),
-                                    core ? u"core"_s : QString(),
-                                    favouriteList.join(u';'),
-                                    state.databases().openLangs().join(u';')}
+    const QString key = QStringList{shownNumbers().join(u';'),       m_focus.value_or(QString()),
+                                    lang ? lang->lang() : QString(), primary ? primary->lang() : QString(),
+                                    core ? u"core"_s : QString(),    favouriteList.join(u';'),
+                                    databases.openLangs().join(u';')}
                             .join(u'|');
     m_showTimer->stop();
     if (key == m_builtFor)
@@ -158,7 +157,7 @@ void StrongsView::rebuild()
     m_plan = ColumnPlan();
 
     if (!core || !lang || !primary) {
-        m_layout->addWidget(new CoreWaiting(state, false, this), 1);
+        m_layout->addWidget(new CoreWaiting(m_state, false, this), 1);
         return;
     }
 
@@ -323,7 +322,7 @@ bool StrongsView::buildStep()
         context.close = m_args.onClose;
         context.audio = m_audio;
         const WordStudy& study = studyOf(*plan.core, *plan.lang, *plan.primary, number);
-        plan.entry = new WordStudyEntry(m_state, std::move(context), study, holder);
+        plan.entry = new WordStudyEntry(m_sources, m_openers, std::move(context), study, holder);
         plan.entry->setAttribute(Qt::WA_StaticContents);
         holderLayout->addWidget(plan.entry);
         plan.into->insertWidget(at, holder);
@@ -383,19 +382,19 @@ bool StrongsView::focusNextPrevChild(bool next)
 
 bool StrongsView::chipsBelow(CoreDb& core, const QStringList& shown, bool current) const
 {
-    const AppState& state = m_state;
+    const MirrorFields& fields = m_sources.fields;
     constexpr int kButton = 48;
     int buttons = 1; // close
     if (m_focus || m_args.inSheet)
         ++buttons;
     if (current) {
         buttons += 2; // star and link
-        if (state.feedbackMode())
+        if (fields.feedbackMode)
             ++buttons;
     }
-    if (state.helpIcons())
+    if (fields.helpIcons)
         ++buttons;
-    const int room = width() - 2 * spacing::page - kButton * buttons - (current ? noteIconExtra(this, state) : 0);
+    const int room = width() - 2 * spacing::page - kButton * buttons - (current ? noteIconExtra(this, m_state) : 0);
     const QFontMetrics metrics(font());
     const bool choice = !m_focus && m_args.numbers.size() > 1;
     int widest = 0;
@@ -407,6 +406,7 @@ bool StrongsView::chipsBelow(CoreDb& core, const QStringList& shown, bool curren
 void StrongsView::buildHeader(CoreDb& core, const QStringList& shown)
 {
     AppState& state = m_state;
+    const StateServices& texts = m_sources.texts;
     m_header = new QWidget(this);
     m_header->setObjectName(u"strongs-header"_s);
     auto* lines = new QVBoxLayout(m_header);
@@ -422,7 +422,7 @@ void StrongsView::buildHeader(CoreDb& core, const QStringList& shown)
         back->setObjectName(u"strongs-back"_s);
         back->setIcon(shellIcon(ShellIcon::Back, iconColour));
         back->setAutoRaise(true);
-        back->setToolTip(state.t(u"app.back"_s));
+        back->setToolTip(texts.t(u"app.back"_s));
         connect(back, &QToolButton::clicked, this, [this] {
             if (m_focus) {
                 m_focus.reset();
@@ -486,7 +486,7 @@ void StrongsView::buildHeader(CoreDb& core, const QStringList& shown)
     close->setObjectName(u"strongs-close"_s);
     close->setIcon(shellIcon(ShellIcon::Close, iconColour));
     close->setAutoRaise(true);
-    close->setToolTip(state.t(u"label.close"_s));
+    close->setToolTip(texts.t(u"label.close"_s));
     connect(close, &QToolButton::clicked, this, [this] {
         if (m_args.onClose)
             m_args.onClose();
@@ -507,11 +507,11 @@ void StrongsView::addOldWordNote(QVBoxLayout* column, int at, LangDb& lang)
     }
     if (!old)
         return;
-    const AppState& state = m_state;
+    const StateServices& texts = m_sources.texts;
     const QString text =
         old->kind == u"meaning"_s
-            ? state.t(u"app.archaic_meaning"_s, TextParams{{u"word"_s, m_args.word}, {u"old"_s, old->note}})
-            : state.t(u"app.archaic_gone"_s, TextParams{{u"word"_s, m_args.word}});
+            ? texts.t(u"app.archaic_meaning"_s, TextParams{{u"word"_s, m_args.word}, {u"old"_s, old->note}})
+            : texts.t(u"app.archaic_gone"_s, TextParams{{u"word"_s, m_args.word}});
     auto* box = new QFrame(column->parentWidget());
     box->setObjectName(u"strongs-old-word"_s);
     box->setAutoFillBackground(true);
@@ -522,7 +522,7 @@ void StrongsView::addOldWordNote(QVBoxLayout* column, int at, LangDb& lang)
     inner->setContentsMargins(spacing::medium, spacing::small, spacing::medium, spacing::small);
     auto* heading = new QLabel(box);
     heading->setTextFormat(Qt::PlainText);
-    heading->setText(state.t(u"app.archaic_hdr"_s));
+    heading->setText(texts.t(u"app.archaic_hdr"_s));
     QFont bold = heading->font();
     bold.setBold(true);
     heading->setFont(bold);
@@ -539,7 +539,7 @@ void StrongsView::resizeEvent(QResizeEvent* event)
     QWidget::resizeEvent(event);
     if (!m_header)
         return;
-    CoreData* coreData = m_state.databases().core();
+    CoreData* coreData = m_sources.databases.core();
     if (!coreData || !coreData->reader())
         return;
     const QStringList shown = shownNumbers();
@@ -559,7 +559,7 @@ const WordStudy& StrongsView::studyOf(CoreDb& core, LangDb& lang, LangDb& glossL
         if (!m_own) {
             m_own = VerseWeights();
             try {
-                m_own = m_state.history().ownVerseScores();
+                m_own = m_sources.history.ownVerseScores();
             } catch (const std::exception& error) {
                 // Without the user's own weights the examples are ranked as for anyone.
                 reportException(error, u"word study"_s);
@@ -575,7 +575,7 @@ QList<OrigWord> StrongsView::verseWords(LangDb& lang)
     if (m_rows)
         return *m_rows;
     m_rows = QList<OrigWord>();
-    CoreData* coreData = m_state.databases().core();
+    CoreData* coreData = m_sources.databases.core();
     if (!m_args.verse || !coreData || !coreData->reader())
         return *m_rows;
     if (const std::optional<Unit> unit = lang.unitAt(*m_args.verse)) {
@@ -606,7 +606,7 @@ void StrongsView::showWord(const QStringList& numbers, const QString& lang, cons
 
 void StrongsView::openInPlace(const QString& number)
 {
-    m_state.history().recordStrongs(m_args.lang, number);
+    m_sources.history.recordStrongs(m_args.lang, number);
     m_focus = number;
     if (m_scroll)
         m_scroll->verticalScrollBar()->setValue(0);
@@ -671,85 +671,17 @@ void StrongsView::followScroll()
 
 void StrongsView::openOccurrences(const QString& number, int anchorBook)
 {
-    AppState& state = m_state;
-    LangDb* lang = state.databases().lang(m_args.lang);
+    LangDb* lang = m_sources.databases.lang(m_args.lang);
     if (!lang)
-        lang = state.reading().lang();
-    PageStack* stack = PageStack::of(this);
-    if (!stack)
-        stack = PageStack::of(lowerSheetHost());
-    CoreData* coreData = state.databases().core();
-    if (!stack || !coreData || !coreData->reader() || !lang)
+        lang = m_sources.reading.lang();
+    CoreData* coreData = m_sources.databases.core();
+    if (!(PageStack::of(this) || PageStack::of(lowerSheetHost())) || !coreData || !coreData->reader() || !lang)
         return;
-    // The page outlives this sheet and reloads on every change of the state, so its loader finds
-    // the editions anew each time rather than keeping pointers that a reload may drop.
-    auto load = [&state, code = lang->lang(), number] {
-        CoreData* core = state.databases().core();
-        LangDb* edition = state.databases().lang(code);
-        if (!edition)
-            edition = state.reading().lang();
-        if (!core || !core->reader() || !edition)
-            return QList<Unit>{};
-        return occurrenceUnits(*core->reader(), *edition, number);
-    };
-    auto* page = new VerseListScreen(state, number + u" · "_s + lang->version(), lang->lang(), std::move(load), number,
-                                     anchorBook > 0 ? std::optional<int>(anchorBook) : std::nullopt, stack);
     const auto close = m_args.onClose;
-    stack->push(page);
-    page->rebuild();
+    m_openers.openWordOccurrences(this, number, lang->lang(),
+                                  anchorBook > 0 ? std::optional<int>(anchorBook) : std::nullopt);
     if (close)
         close();
-}
-
-void clearSelectionWhenGone(QWidget* sheetContent, AppState& state)
-{
-    // Esc or a drag closes the sheet without its close button; the selection goes with it all the
-    // same, unless another word was selected meanwhile (that is what closed it).
-    QPointer<AppState> alive(&state);
-    const std::optional<WordSelection> opened = state.reading().selectedWord();
-    QObject::connect(sheetContent, &QObject::destroyed, &state, [alive, opened] {
-        // After this turn: listeners rebuilt now could still reach the widgets being destroyed.
-        QTimer::singleShot(0, alive.data(), [alive, opened] {
-            if (alive && opened && alive->reading().selectedWord() == opened)
-                alive->reading().selectWord(std::nullopt);
-        });
-    });
-}
-
-void showWordStudySheet(QWidget* context, AppState& state, const QStringList& numbers, const QString& lang,
-                        const QString& word, const std::optional<Ref>& verse, bool follow, bool record,
-                        const std::optional<QString>& verseLabel)
-{
-    if (record && !numbers.isEmpty())
-        state.history().recordStrongs(lang, numbers.join(u';'));
-    std::optional<Ref> shownVerse = verse;
-    if (!shownVerse && follow) {
-        const auto& selected = state.reading().selectedWord();
-        if (selected && selected->lang == lang && selected->ids.join(u';') == numbers.join(u';'))
-            shownVerse = selected->ref;
-    }
-    showLowerSheet(
-        context, state,
-        [numbers, lang, word, shownVerse, follow, verseLabel, &state](QWidget* parent,
-                                                                      std::function<void()> close) -> QWidget* {
-            StrongsViewArgs args;
-            args.numbers = numbers;
-            args.lang = lang;
-            args.word = word;
-            args.verse = shownVerse;
-            args.verseLabel = verseLabel;
-            args.onClose = [close, follow, &state] {
-                close();
-                if (follow)
-                    state.reading().selectWord(std::nullopt);
-            };
-            auto* view = new StrongsView(state, std::move(args), parent);
-            view->rebuild();
-            if (follow)
-                clearSelectionWhenGone(view, state);
-            return view;
-        },
-        follow, true);
 }
 
 } // namespace qf

@@ -22,6 +22,7 @@
 
 #include "data/original/WordStudy.h"
 #include "data/records/Records.h"
+#include "ui/original/wordstudy/WordStudySources.h"
 
 class QHBoxLayout;
 class QScrollArea;
@@ -34,6 +35,7 @@ class AppState;
 class CoreDb;
 class LangDb;
 class LemmaAudioController;
+class Openers;
 class WordStudyEntry;
 
 struct StrongsViewArgs
@@ -52,7 +54,8 @@ class StrongsView : public QWidget
     Q_OBJECT
 
 public:
-    StrongsView(AppState& state, StrongsViewArgs args, QWidget* parent = nullptr);
+    StrongsView(AppState& state, const WordStudySources& sources, Openers& openers, StrongsViewArgs args,
+                QWidget* parent = nullptr);
 
     // Builds anew when the shown numbers, the languages, the open editions or the favourites
     // changed; it follows those itself.
@@ -103,6 +106,8 @@ private:
     void openOccurrences(const QString& number, int anchorBook);
 
     AppState& m_state;
+    WordStudySources m_sources;
+    Openers& m_openers;
     StrongsViewArgs m_args;
     std::optional<QString> m_focus;
     int m_chosen = 0;
@@ -144,6 +149,9 @@ private:
     QTimer* m_sliceTimer = nullptr;
 };
 
+// What the word study uses of the state.
+WordStudySources wordStudySources(AppState& state);
+
 // Clears the selected word when the sheet content goes while that word is still selected.
 void clearSelectionWhenGone(QWidget* sheetContent, AppState& state);
 
@@ -153,5 +161,10 @@ void clearSelectionWhenGone(QWidget* sheetContent, AppState& state);
 void showWordStudySheet(QWidget* context, AppState& state, const QStringList& numbers, const QString& lang,
                         const QString& word, const std::optional<Ref>& verse, bool follow = false, bool record = true,
                         const std::optional<QString>& verseLabel = std::nullopt);
+
+// Pushes the list of the verses of the edition `lang` holding `number` above `context` (else above
+// the lower sheet's host), opened at `anchorBook` if given.
+void openWordOccurrences(QWidget* context, AppState& state, const QString& number, const QString& lang,
+                         std::optional<int> anchorBook);
 
 } // namespace qf

@@ -14,7 +14,8 @@
 #include "data/scripture/EditionLexicon.h"
 #include "data/scripture/LangDb.h"
 #include "data/scripture/RefLabels.h"
-#include "state/AppState.h"
+#include "data/user/MirrorFields.h"
+#include "state/StateServices.h"
 #include "state/history/History.h"
 #include "state/packs/DatabaseKeeper.h"
 #include "state/packs/Packs.h"
@@ -27,10 +28,10 @@
 #include "ui/original/wordstudy/StudyText.h"
 #include "ui/original/wordstudy/WordStudyIcons.h"
 #include "ui/pickers/ChipWrap.h"
+#include "ui/shell/Openers.h"
 #include "ui/shell/PageStack.h"
 #include "ui/shell/ShellIcons.h"
 #include "ui/shell/Theme.h"
-#include "ui/topics/TopicPageOpener.h"
 #include "ui/verse/VerseChips.h"
 #include "ui/widgets/books/BookStrip.h"
 #include "ui/widgets/controls/FormsLine.h"
@@ -92,7 +93,7 @@ QWidget* chipRow(QWidget* parent)
     return chips;
 }
 
-QString renderingsLine(const RenderingTable& table, std::optional<int> cap, const AppState& state)
+QString renderingsLine(const RenderingTable& table, std::optional<int> cap, const StateServices& texts)
 {
     const FormsSummary summary = formsLine(
         int(table.rows.size()), [&](int i) { return table.shown(i); },
@@ -102,7 +103,7 @@ QString renderingsLine(const RenderingTable& table, std::optional<int> cap, cons
         int sum = 0;
         for (const auto& row : table.rows)
             sum += row.second;
-        line += u" ("_s + state.t(u"app.renderings_sampled"_s, TextParams{{u"n"_s, sum}}) + u')';
+        line += u" ("_s + texts.t(u"app.renderings_sampled"_s, TextParams{{u"n"_s, sum}}) + u')';
     }
     return line;
 }
@@ -129,8 +130,9 @@ void addToRow(TapRow* row, StudyText* label)
 
 } // namespace
 
-WordStudyEntry::WordStudyEntry(AppState& state, EntryContext context, WordStudy study, QWidget* parent)
-    : QWidget(parent), m_state(state), m_context(std::move(context)), m_study(std::move(study))
+WordStudyEntry::WordStudyEntry(const WordStudySources& sources, Openers& openers, EntryContext context, WordStudy study,
+                               QWidget* parent)
+    : QWidget(parent), m_sources(sources), m_openers(openers), m_context(std::move(context)), m_study(std::move(study))
 {
     setObjectName(u"ws-entry-"_s + m_context.number);
     m_column = new QVBoxLayout(this);
@@ -201,11 +203,11 @@ void WordStudyEntry::plan()
     if (m_study.verses() > 0)
         m_steps.append([this] { addWhereItAppears(); });
     if (!m_study.examples.isEmpty()) {
-        m_steps.append([this] { addLabel(m_state.t(u"app.ws_example_verses"_s)); });
+        m_steps.append([this] { addLabel(m_sources.texts.t(u"app.ws_example_verses"_s)); });
         for (const Unit& unit : m_study.examples)
             m_steps.append([this, unit] { addExample(unit); });
         m_steps.append([this] {
-            m_column->addWidget(plainLabel(m_state.t(u"app.ws_example_verses_hint_v2"_s), this, 0.85, true));
+            m_column->addWidget(plainLabel(m_sources.texts.t(u"app.ws_example_verses_hint_v2"_s), this, 0.85, true));
         });
     }
     if (!m_study.related.isEmpty())
@@ -230,7 +232,7 @@ void WordStudyEntry::addLabel(const QString& text, const QString& key)
 
 void WordStudyEntry::addWordAndForms()
 {
-    const AppState& state = m_state;
+    const StateServices& texts = m_sources.texts;
     const QString& number = m_context.number;
     if (!m_study.word.isEmpty()) {
         QLabel* head = plainLabel(m_study.word, this, 1.6);
@@ -241,7 +243,7 @@ void WordStudyEntry::addWordAndForms()
     const bool sameRoot = m_context.forms.size() == 1 && sameAsRoot(m_context.forms.first(), m_entry->lemma);
     if (m_context.forms.isEmpty() || sameRoot)
         return;
-    addLabel(state.t(u"app.ws_in_this_verse"_s, TextParams{{u"ref"_s, m_context.verseLabel}}),
+    addLabel(texts.t(u"app.ws_in_this_verse"_s, TextParams{{u"ref"_s, m_context.verseLabel}}),
              u"ws-here-label-"_s + number);
     for (qsizetype i = 0; i < m_context.forms.size(); ++i) {
         const OrigWord& word = m_context.forms[i].word;
@@ -255,22 +257,23 @@ void WordStudyEntry::addWordAndForms()
             shown->setObjectName(u"ws-here-translit-%1-%2"_s.arg(number).arg(i));
             line->addWidget(shown);
         }
-        auto* play = new VerseFormPlay(m_state, number, formKey(word.text, m_entry->hebrew()), m_context.audio, row);
+        auto* play =
+            new VerseFormPlay(m_sources.audio, number, formKey(word.text, m_entry->hebrew()), m_context.audio, row);
         play->setObjectName(u"ws-here-audio-%1-%2"_s.arg(number).arg(i));
         line->addWidget(play);
         m_column->addWidget(row);
     }
     if (m_context.forms.size() > 1) {
-        QLabel* several = plainLabel(state.t(u"app.ws_here_several"_s), this, 0.9, true);
+        QLabel* several = plainLabel(texts.t(u"app.ws_here_several"_s), this, 0.9, true);
         several->setObjectName(u"ws-here-several-"_s + number);
         m_column->addWidget(several);
     }
-    addLabel(state.t(u"app.ws_dictionary_word"_s), u"ws-dict-label-"_s + number);
+    addLabel(texts.t(u"app.ws_dictionary_word"_s), u"ws-dict-label-"_s + number);
 }
 
 void WordStudyEntry::addLemma()
 {
-    const AppState& state = m_state;
+    const StateServices& texts = m_sources.texts;
     const QString& number = m_context.number;
     const StrongsEntry& entry = *m_entry;
     QLabel* lemma = plainLabel(entry.lemma, this, 1.6);
@@ -292,9 +295,9 @@ void WordStudyEntry::addLemma()
     for (const VerseForm& form : m_context.forms)
         verseForms.append(formKey(form.word.text, entry.hebrew()));
     m_column->addWidget(
-        new LemmaAudioRow(m_state, number, entry.hebrew(), m_context.audio, entry.lemma, verseForms, this));
+        new LemmaAudioRow(m_sources.audio, number, entry.hebrew(), m_context.audio, entry.lemma, verseForms, this));
     if (m_context.forms.size() == 1 && sameAsRoot(m_context.forms.first(), entry.lemma)) {
-        QLabel* note = plainLabel(state.t(u"app.ws_same_as_root"_s, TextParams{{u"ref"_s, m_context.verseLabel}}), this,
+        QLabel* note = plainLabel(texts.t(u"app.ws_same_as_root"_s, TextParams{{u"ref"_s, m_context.verseLabel}}), this,
                                   0.9, true);
         note->setObjectName(u"ws-same-root-"_s + number);
         m_column->addWidget(note);
@@ -308,16 +311,16 @@ void WordStudyEntry::addLemma()
 
 void WordStudyEntry::addRenderings()
 {
-    const AppState& state = m_state;
+    const StateServices& texts = m_sources.texts;
     const QString& number = m_context.number;
-    addLabel(state.t(u"app.ws_translated_as"_s));
-    QLabel* line = plainLabel(renderingsLine(m_study.renderings, kShortRenderings, state), this);
+    addLabel(texts.t(u"app.ws_translated_as"_s));
+    QLabel* line = plainLabel(renderingsLine(m_study.renderings, kShortRenderings, texts), this);
     line->setObjectName(u"ws-renderings-"_s + number);
     const int leftOut = int(m_study.renderings.rows.size()) - kShortRenderings;
     if (leftOut > 0) {
-        QLabel* all = plainLabel(renderingsLine(m_study.renderings, std::nullopt, state), this);
+        QLabel* all = plainLabel(renderingsLine(m_study.renderings, std::nullopt, texts), this);
         all->setObjectName(u"ws-renderings-all-"_s + number);
-        auto* more = new MoreInPlace(line, all, state.t(u"app.more"_s) + u" (%1)"_s.arg(leftOut), this);
+        auto* more = new MoreInPlace(line, all, texts.t(u"app.more"_s) + u" (%1)"_s.arg(leftOut), this);
         more->setObjectName(u"ws-renderings-more-"_s + number);
         m_column->addWidget(more);
     } else {
@@ -327,10 +330,10 @@ void WordStudyEntry::addRenderings()
 
 void WordStudyEntry::addWhereItAppears()
 {
-    const AppState& state = m_state;
+    const StateServices& texts = m_sources.texts;
     const QString& number = m_context.number;
     LangDb& lang = *m_context.lang;
-    addLabel(state.t(u"app.ws_where_it_appears"_s));
+    addLabel(texts.t(u"app.ws_where_it_appears"_s));
     BookStrip::Options strip;
     for (auto it = m_study.counts.cbegin(); it != m_study.counts.cend(); ++it)
         strip.counts.insert(it.key(), it.value());
@@ -342,11 +345,11 @@ void WordStudyEntry::addWhereItAppears()
     m_column->addWidget(bookStrip);
     QString count;
     if (m_study.verses() == 1)
-        count = state.t(u"app.ws_one_verse"_s);
+        count = texts.t(u"app.ws_one_verse"_s);
     else if (m_study.books() == 1)
-        count = state.t(u"app.ws_verses_in_one_book"_s, TextParams{{u"n"_s, m_study.verses()}});
+        count = texts.t(u"app.ws_verses_in_one_book"_s, TextParams{{u"n"_s, m_study.verses()}});
     else
-        count = state.t(u"app.ws_verses_in_books"_s, TextParams{{u"n"_s, m_study.verses()}, {u"b"_s, m_study.books()}});
+        count = texts.t(u"app.ws_verses_in_books"_s, TextParams{{u"n"_s, m_study.verses()}, {u"b"_s, m_study.books()}});
     QPushButton* list = chip(count, u"ws-count-"_s + number, this);
     setChipLook(list);
     connect(list, &QPushButton::clicked, this, [open = m_context.openOccurrences] { open(0); });
@@ -364,11 +367,10 @@ void WordStudyEntry::addExample(const Unit& unit)
         [this, shown = unit, code = lang.lang()] {
             if (shown.kjv.isEmpty())
                 return;
-            AppState& current = m_state;
             if (PageStack* stack = PageStack::of(this))
                 stack->popToFirst();
             const auto close = m_context.close;
-            current.reading().openKjv(shown.kjv.first(), std::nullopt, code);
+            m_sources.reading.openKjv(shown.kjv.first(), std::nullopt, code);
             if (close)
                 close();
         },
@@ -384,7 +386,7 @@ void WordStudyEntry::addExample(const Unit& unit)
 
 void WordStudyEntry::addRelated()
 {
-    addLabel(m_state.t(u"app.ws_related_words"_s));
+    addLabel(m_sources.texts.t(u"app.ws_related_words"_s));
     QWidget* chips = chipRow(m_column->parentWidget());
     QLayout* wrap = chips->layout();
     for (const WordFamily& family : m_study.related) {
@@ -401,8 +403,8 @@ void WordStudyEntry::addRelated()
 
 void WordStudyEntry::addTopics()
 {
-    const AppState& state = m_state;
-    addLabel(state.t(u"app.ws_topics_touching"_s));
+    const StateServices& texts = m_sources.texts;
+    addLabel(texts.t(u"app.ws_topics_touching"_s));
     const QHash<QString, QString> translated = m_context.glossLang->lang() == u"en"_s
                                                    ? QHash<QString, QString>()
                                                    : m_context.glossLang->labels().topicLabels();
@@ -418,8 +420,8 @@ void WordStudyEntry::addTopics()
                 chip(name + u"  "_s + QString::number(topic.count), u"ws-topic-"_s + topic.topic.topic, chips);
             button->setIcon(shellIcon(ShellIcon::Topics, colorsOf(this).onSurfaceVariant, 18));
             connect(button, &QPushButton::clicked, this, [this, topic = topic.topic, code] {
-                m_state.history().recordTopic(code, topic.source, topic.topic);
-                pushTopicPage(m_state, this, topic.topic, code, false);
+                m_sources.history.recordTopic(code, topic.source, topic.topic);
+                m_openers.openTopicPage(this, topic.topic, code, false);
                 if (m_context.close)
                     m_context.close();
             });
@@ -430,7 +432,7 @@ void WordStudyEntry::addTopics()
     if (m_study.topics.size() > kShortTopics) {
         auto* more = new MoreInPlace([topicChips](QWidget* parent) { return topicChips(kShortTopics, parent); },
                                      [topicChips](QWidget* parent) { return topicChips(kAllTopics, parent); },
-                                     state.t(u"app.more"_s) + u" (%1)"_s.arg(m_study.topics.size() - kShortTopics),
+                                     texts.t(u"app.more"_s) + u" (%1)"_s.arg(m_study.topics.size() - kShortTopics),
                                      m_column->parentWidget());
         more->setObjectName(u"ws-topics-more-"_s + m_context.number);
         m_column->addWidget(more);
@@ -443,7 +445,7 @@ void WordStudyEntry::addField(const QString& labelKey, const QString& text, bool
 {
     if (text.trimmed().isEmpty())
         return;
-    QLabel* label = plainLabel(m_state.t(labelKey), this, 0.85, true);
+    QLabel* label = plainLabel(m_sources.texts.t(labelKey), this, 0.85, true);
     label->setContentsMargins(0, spacing::small, 0, 0);
     m_column->addWidget(label);
     if (!hasNumberLink(text)) {
@@ -514,7 +516,7 @@ void WordStudyEntry::addSenses()
     if (senses.isEmpty())
         senses = m_context.core->senses(number);
     if (!senses.isEmpty()) {
-        QLabel* heading = plainLabel(m_state.t(u"strongs.hdr_senses"_s), this, 0.85, true);
+        QLabel* heading = plainLabel(m_sources.texts.t(u"strongs.hdr_senses"_s), this, 0.85, true);
         heading->setContentsMargins(0, spacing::small, 0, 0);
         m_column->addWidget(heading);
         for (const SenseLine& sense : senses) {
@@ -531,7 +533,7 @@ void WordStudyEntry::addCrossReferences()
     const QList<StrongsXref> xrefs = m_context.core->strongsXrefs(m_context.number);
     if (xrefs.isEmpty())
         return;
-    QLabel* heading = plainLabel(m_state.t(u"app.see_also"_s), this, 0.85, true);
+    QLabel* heading = plainLabel(m_sources.texts.t(u"app.see_also"_s), this, 0.85, true);
     m_column->addWidget(heading);
     for (const StrongsXref& xref : xrefs) {
         LexTexts local = m_details.english ? LexTexts() : m_context.glossLang->lexicon().xcell(xref.target);
@@ -556,13 +558,13 @@ void WordStudyEntry::addCrossReferences()
 
 void WordStudyEntry::addOtherRenderings()
 {
-    AppState& state = m_state;
+    const StateServices& texts = m_sources.texts;
     QVBoxLayout* column = m_column;
     const QString& number = m_context.number;
     const QString sheetLang = m_context.lang->lang();
-    DatabaseKeeper& databases = state.databases();
-    QStringList order{state.primary()};
-    for (const QString& code : state.parallel() + databases.openLangs()) {
+    DatabaseKeeper& databases = m_sources.databases;
+    QStringList order{m_sources.fields.primary};
+    for (const QString& code : m_sources.fields.parallel + databases.openLangs()) {
         if (!order.contains(code))
             order.append(code);
     }
@@ -577,8 +579,8 @@ void WordStudyEntry::addOtherRenderings()
         if (table.rows.isEmpty())
             continue;
         const QString version = edition->version();
-        shortLines.append(version + u": "_s + renderingsLine(table, kShortRenderings, state));
-        fullLines.append(version + u": "_s + renderingsLine(table, std::nullopt, state));
+        shortLines.append(version + u": "_s + renderingsLine(table, kShortRenderings, texts));
+        fullLines.append(version + u": "_s + renderingsLine(table, std::nullopt, texts));
         leftOut += std::max(0, int(table.rows.size()) - kShortRenderings);
     }
     QStringList closed;
@@ -594,7 +596,7 @@ void WordStudyEntry::addOtherRenderings()
         auto* inner = new QVBoxLayout(box);
         inner->setContentsMargins(0, spacing::small, 0, 0);
         inner->setSpacing(2);
-        inner->addWidget(plainLabel(state.t(u"app.renderings"_s), box, 0.85, true));
+        inner->addWidget(plainLabel(texts.t(u"app.renderings"_s), box, 0.85, true));
         for (const QString& line : lines)
             inner->addWidget(plainLabel(line, box));
         return box;
@@ -603,25 +605,25 @@ void WordStudyEntry::addOtherRenderings()
         column->addWidget(block(shortLines));
     } else if (!shortLines.isEmpty()) {
         auto* more = new MoreInPlace(block(shortLines), block(fullLines),
-                                     state.t(u"app.more"_s) + u" (%1)"_s.arg(leftOut), this);
+                                     texts.t(u"app.more"_s) + u" (%1)"_s.arg(leftOut), this);
         more->setObjectName(u"renderings-more-"_s + number);
         column->addWidget(more);
     }
     if (closed.isEmpty())
         return;
     if (shortLines.isEmpty()) {
-        QLabel* heading = plainLabel(state.t(u"app.renderings"_s), this, 0.85, true);
+        QLabel* heading = plainLabel(texts.t(u"app.renderings"_s), this, 0.85, true);
         heading->setContentsMargins(0, spacing::small, 0, 0);
         column->addWidget(heading);
     }
     QWidget* chips = chipRow(column->parentWidget());
     QLayout* wrap = chips->layout();
     for (const QString& code : closed) {
-        QPushButton* open = chip(state.labels().langVersion(code), u"renderings-open-"_s + code, chips);
+        QPushButton* open = chip(m_sources.labels.langVersion(code), u"renderings-open-"_s + code, chips);
         open->setIcon(wordStudyIcon(WordStudyIcon::Plus, colorsOf(this).primary, 16));
         connect(open, &QPushButton::clicked, this, [this, code] {
-            // Opening notifies the state; the sheet then rebuilds with the edition's line.
-            m_state.packs().ensureOpen(code);
+            // Opening it announces the packs' change; the sheet then rebuilds with the edition's line.
+            m_sources.packs.ensureOpen(code);
         });
         wrap->addWidget(open);
     }

@@ -17,15 +17,16 @@
 #include "data/original/WordStudy.h"
 #include "data/records/Records.h"
 #include "data/scripture/EditionLexicon.h"
+#include "ui/original/wordstudy/WordStudySources.h"
 
 class QVBoxLayout;
 
 namespace qf {
 
-class AppState;
 class CoreDb;
 class LangDb;
 class LemmaAudioController;
+class Openers;
 
 struct EntryContext
 {
@@ -48,7 +49,8 @@ class WordStudyEntry : public QWidget
 
 public:
     // Builds no section yet: buildNext() adds them in order.
-    WordStudyEntry(AppState& state, EntryContext context, WordStudy study, QWidget* parent = nullptr);
+    WordStudyEntry(const WordStudySources& sources, Openers& openers, EntryContext context, WordStudy study,
+                   QWidget* parent = nullptr);
 
     // Adds the next section; false when every section was built.
     bool buildNext();
@@ -90,7 +92,8 @@ private:
     void addSenses();
     void addCrossReferences();
 
-    AppState& m_state;
+    WordStudySources m_sources;
+    Openers& m_openers;
     EntryContext m_context;
     WordStudy m_study;
     std::optional<StrongsEntry> m_entry;

@@ -24,11 +24,13 @@
 #include "support/audio/FakeSlicePlayer.h"
 #include "support/audio/SpokenRecording.h"
 #include "ui/CarriedScreenTest.h"
+#include "ui/original/OlOpeners.h"
 #include "ui/original/reading/OlListenController.h"
 #include "ui/original/reading/OlWordCell.h"
 #include "ui/original/reading/OriginalReadingScreen.h"
 #include "ui/shell/AppScope.h"
 #include "ui/shell/PageStack.h"
+#include "ui/shell/StateOpeners.h"
 #include "ui/shell/Theme.h"
 
 using namespace Qt::StringLiterals;
@@ -83,7 +85,8 @@ protected:
 
     OriginalReadingScreen* open(int book, int chapter, int verse)
     {
-        auto* page = new OriginalReadingScreen(*state, *audio, OlPage{book, chapter, verse, u"en"_s, false});
+        auto* page = new OriginalReadingScreen(olPageSources(*state), StateOpeners::of(*state), *audio,
+                                               OlPage{book, chapter, verse, u"en"_s, false});
         stack->push(page);
         drain();
         return page;

@@ -39,6 +39,7 @@
 #include "ui/reader/PositionedList.h"
 #include "ui/shell/AppScope.h"
 #include "ui/shell/PageStack.h"
+#include "ui/shell/StateOpeners.h"
 #include "ui/shell/Theme.h"
 #include "ui/shell/sheets/LowerSheet.h"
 #include "ui/shell/start/CoreGate.h"
@@ -72,7 +73,8 @@ protected:
 
     OriginalReadingScreen* open(int book, int chapter, int verse, const QString& lang = u"en"_s, bool record = false)
     {
-        auto* page = new OriginalReadingScreen(*state, *audio, OlPage{book, chapter, verse, lang, record});
+        auto* page = new OriginalReadingScreen(olPageSources(*state), StateOpeners::of(*state), *audio,
+                                               OlPage{book, chapter, verse, lang, record});
         stack->push(page);
         drain();
         return page;
@@ -325,7 +327,7 @@ TEST_F(OriginalReadingScreenTest, AViewOptionIsStoredAsAFlagAndTheListFollowsOnl
 TEST_F(OriginalReadingScreenTest, TheReverseInterlinearNamesAnEditionByItsVersionOnceItOpens)
 {
     ASSERT_EQ(state->databases().lang(u"es"_s), nullptr);
-    auto* ril = new ReverseInterlinearScreen(*state, Ref{43, 3, 1}, u"en"_s);
+    auto* ril = new ReverseInterlinearScreen(olPageSources(*state), StateOpeners::of(*state), Ref{43, 3, 1}, u"en"_s);
     stack->push(ril);
     drain();
     EXPECT_NE(find(u"ril-verse-1"_s), nullptr) << "laid out once made";
@@ -341,7 +343,7 @@ TEST_F(OriginalReadingScreenTest, TheReverseInterlinearNamesAnEditionByItsVersio
 
 TEST_F(OriginalReadingScreenTest, TheReverseInterlinearsFirstVersesTakeTheWidthTheListGets)
 {
-    auto* ril = new ReverseInterlinearScreen(*state, Ref{43, 3, 16}, u"en"_s);
+    auto* ril = new ReverseInterlinearScreen(olPageSources(*state), StateOpeners::of(*state), Ref{43, 3, 16}, u"en"_s);
     stack->push(ril);
     drain();
     // The verse opened on was made before the page had its width: its columns were cut to a
@@ -372,7 +374,8 @@ TEST_F(OriginalReadingScreenTest, ScreenshotsWideAndNarrowLightAndDark)
             open(19, 23, 1);
             shoot(u"ol-psalm23"_s + tail);
             stack->pop();
-            ReverseInterlinearScreen* ril = new ReverseInterlinearScreen(*state, Ref{43, 3, 16}, u"en"_s);
+            ReverseInterlinearScreen* ril =
+                new ReverseInterlinearScreen(olPageSources(*state), StateOpeners::of(*state), Ref{43, 3, 16}, u"en"_s);
             stack->push(ril);
             drain();
             shoot(u"ril-john3"_s + tail);

@@ -41,6 +41,7 @@
 #include "ui/shell/AppScope.h"
 #include "ui/shell/Messenger.h"
 #include "ui/shell/PageStack.h"
+#include "ui/shell/StateOpeners.h"
 #include "ui/shell/sheets/LowerSheet.h"
 #include "ui/verse/VerseListScreen.h"
 #include "ui/widgets/controls/MoreInPlace.h"
@@ -124,7 +125,7 @@ protected:
         new Messenger(first);
         scope->setChild(stack);
         args.onClose = [this] { ++closed; };
-        view = new StrongsView(*state, std::move(args), first);
+        view = new StrongsView(*state, wordStudySources(*state), StateOpeners::of(*state), std::move(args), first);
         auto* layout = new QVBoxLayout(first);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(view);
@@ -389,7 +390,8 @@ TEST_F(StrongsViewTest, AWordWithoutANumberSaysWhyAndLeadsToTheVersesOriginalWor
     scope->setChild(stack);
     auto* layout = new QVBoxLayout(first);
     auto* panel = new NoStrongsView(
-        *state, u"en"_s, Ref{43, 3, 16}, u"“the,"_s, [this] { ++closed; }, first);
+        state->databases(), state->reading(), *state, StateOpeners::of(*state), u"en"_s, Ref{43, 3, 16}, u"“the,"_s,
+        [this] { ++closed; }, first);
     layout->addWidget(panel);
     scope->resize(480, 800);
     scope->show();
