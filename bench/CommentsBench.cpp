@@ -18,6 +18,7 @@
 #include "state/view/ViewState.h"
 #include "support/NotesAccess.h"
 #include "support/StartedStack.h"
+#include "ui/notes/NoteSources.h"
 #include "ui/notes/comments/CommentsScreen.h"
 
 using namespace Qt::StringLiterals;
@@ -75,7 +76,7 @@ void firstPaintOf5000Comments(benchmark::State& run)
         run.PauseTiming();
         rig.stack.settle();
         run.ResumeTiming();
-        auto* page = new qf::CommentsScreen(*rig.stack.state);
+        auto* page = new qf::CommentsScreen(qf::noteSourcesOf(*rig.stack.state));
         rig.stack.stack->push(page);
         rig.stack.paint();
     }
@@ -96,7 +97,7 @@ void firstPaintAfterTheCacheChanged(benchmark::State& run)
         rig.stack.settle();
         store.putPools(u"en"_s, {{u"Bible/genesis/1/1#Discussion_/_Insights"_s, QString()}});
         run.ResumeTiming();
-        auto* page = new qf::CommentsScreen(*rig.stack.state);
+        auto* page = new qf::CommentsScreen(qf::noteSourcesOf(*rig.stack.state));
         rig.stack.stack->push(page);
         rig.stack.paint();
     }
@@ -118,7 +119,7 @@ void firstPaintWithNothingParsed(benchmark::State& run)
         store.clearComments();
         fillCache(store);
         run.ResumeTiming();
-        auto* page = new qf::CommentsScreen(*rig.stack.state);
+        auto* page = new qf::CommentsScreen(qf::noteSourcesOf(*rig.stack.state));
         rig.stack.stack->push(page);
         rig.stack.paint();
     }
@@ -153,7 +154,7 @@ void firstPaintAfterTheParseAhead(benchmark::State& run)
         }
         rig.stack.settle();
         run.ResumeTiming();
-        auto* page = new qf::CommentsScreen(state);
+        auto* page = new qf::CommentsScreen(qf::noteSourcesOf(state));
         rig.stack.stack->push(page);
         rig.stack.paint();
     }
@@ -167,7 +168,7 @@ void chipChangeOn5000Comments(benchmark::State& run)
         run.SkipWithError("the carried packs were not built");
         return;
     }
-    auto* page = new qf::CommentsScreen(*rig.stack.state);
+    auto* page = new qf::CommentsScreen(qf::noteSourcesOf(*rig.stack.state));
     rig.stack.stack->push(page);
     rig.stack.paint();
     bool spanish = false;

@@ -12,6 +12,7 @@
 #include "state/reading/Reading.h"
 #include "support/StartedStack.h"
 #include "ui/notes/FeedbackSheet.h"
+#include "ui/notes/NoteSources.h"
 #include "ui/notes/NoteState.h"
 #include "ui/shell/sheets/LowerSheet.h"
 
@@ -48,7 +49,7 @@ void stateLinesOfAThousandNotes(benchmark::State& run)
     }
     const QList<qf::OutboxNote> notes = thousandNotes();
     for (auto _ : run) {
-        const qf::NoteWords words = qf::noteWordsOf(*rig.state);
+        const qf::NoteWords words = qf::noteWordsOf(qf::noteSourcesOf(*rig.state));
         qsizetype length = 0;
         for (const qf::OutboxNote& note : notes)
             length += qf::noteStateLine(words, note).size();

@@ -69,6 +69,26 @@ qf::MoreInPlace* topicsMore(SheetRig& rig)
     return nullptr;
 }
 
+// Times a click on the control `find` gives in a sheet opened afresh for every turn.
+template <class Find> bool timeClicks(benchmark::State& run, SheetRig& rig, Find find, const char* missing)
+{
+    for (auto _ : run) {
+        run.PauseTiming();
+        rig.settle();
+        rig.openSheet();
+        QAbstractButton* control = find(rig);
+        if (!control) {
+            run.SkipWithError(missing);
+            return false;
+        }
+        run.ResumeTiming();
+        control->click();
+        QCoreApplication::processEvents();
+        rig.paint();
+    }
+    return true;
+}
+
 void openAllTopicsOfGod(benchmark::State& run)
 {
     SheetRig rig;
@@ -76,20 +96,12 @@ void openAllTopicsOfGod(benchmark::State& run)
         run.SkipWithError("the carried packs were not built");
         return;
     }
-    for (auto _ : run) {
-        run.PauseTiming();
-        rig.settle();
-        rig.openSheet();
-        qf::MoreInPlace* more = topicsMore(rig);
-        if (!more) {
-            run.SkipWithError("the sheet shows no More under its topics");
-            return;
-        }
-        run.ResumeTiming();
-        more->button()->click();
-        QCoreApplication::processEvents();
-        rig.paint();
-    }
+    const auto moreButton = [](SheetRig& at) -> QAbstractButton* {
+        qf::MoreInPlace* more = topicsMore(at);
+        return more ? more->button() : nullptr;
+    };
+    if (!timeClicks(run, rig, moreButton, "the sheet shows no More under its topics"))
+        return;
     if (qf::MoreInPlace* more = topicsMore(rig); more && more->fullView()) {
         const QRegularExpression topic(u"^ws-topic-"_s);
         run.counters["chips"] = double(more->fullView()->findChildren<QPushButton*>(topic).size());
@@ -109,20 +121,7 @@ void openTheVersesOfGod(benchmark::State& run)
         run.SkipWithError("the carried packs were not built");
         return;
     }
-    for (auto _ : run) {
-        run.PauseTiming();
-        rig.settle();
-        rig.openSheet();
-        QAbstractButton* count = verseCount(rig);
-        if (!count) {
-            run.SkipWithError("the sheet shows no verse count");
-            return;
-        }
-        run.ResumeTiming();
-        count->click();
-        QCoreApplication::processEvents();
-        rig.paint();
-    }
+    timeClicks(run, rig, verseCount, "the sheet shows no verse count");
 }
 BENCHMARK(openTheVersesOfGod)->Unit(benchmark::kMillisecond);
 
