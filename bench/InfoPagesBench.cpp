@@ -37,10 +37,19 @@ void measureTheCarriedPacks(benchmark::State& run)
         run.SkipWithError("the carried packs were not built");
         return;
     }
+    qf::AppState& state = *rig.state;
+    const qf::StorageSources sources{.databases = state.databases(),
+                                     .platform = state.platform(),
+                                     .labels = state.labels(),
+                                     .readingDownloads = state.readingDownloads(),
+                                     .userData = state.userData(),
+                                     .packs = state.packs(),
+                                     .texts = state,
+                                     .audioStore = [&state]() -> qf::IoAudioStore& { return state.audioStore(); }};
     // The first measurement fills the audio size cache, as an opening of the section would.
-    (void)qf::measureStorage(*rig.state, {});
+    (void)qf::measureStorage(sources, {});
     for (auto _ : run) {
-        const QList<qf::StorageLine> lines = qf::measureStorage(*rig.state, {});
+        const QList<qf::StorageLine> lines = qf::measureStorage(sources, {});
         benchmark::DoNotOptimize(lines.size());
     }
 }
