@@ -31,9 +31,14 @@ void copyLink(QWidget* context, const StateServices& texts, const QString& link,
                copier);
 }
 
+void copyLocation(QWidget* context, const Reading& reading, const StateServices& texts)
+{
+    copyLink(context, texts, reading.locationLink());
+}
+
 void copyLocation(QWidget* context, const AppState& state)
 {
-    copyLink(context, state, state.reading().locationLink());
+    copyLocation(context, state.reading(), state);
 }
 
 QToolButton* linkIcon(QWidget* parent, const StateServices& texts, std::function<QString()> makeLink)

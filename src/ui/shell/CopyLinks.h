@@ -12,6 +12,7 @@ class QWidget;
 namespace qf {
 
 class AppState;
+class Reading;
 class StateServices;
 
 using Copier = std::function<bool(const QString& text)>;
@@ -23,7 +24,9 @@ void copyAndSay(QWidget* context, const StateServices& texts, const QString& tex
                 const Copier& copier = {});
 // copyAndSay of the link with "app.location_copied".
 void copyLink(QWidget* context, const StateServices& texts, const QString& link, const Copier& copier = {});
-// copyLink of the current place and parallel set-up (AppState::locationLink).
+// copyLink of the current place and parallel set-up (Reading::locationLink).
+void copyLocation(QWidget* context, const Reading& reading, const StateServices& texts);
+// For callers not yet given the parts.
 void copyLocation(QWidget* context, const AppState& state);
 // A small link-sign button (tooltip "app.copy_location") that copies the link `makeLink` gives.
 QToolButton* linkIcon(QWidget* parent, const StateServices& texts, std::function<QString()> makeLink);

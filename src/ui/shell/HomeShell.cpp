@@ -201,9 +201,9 @@ QWidget* HomeShell::makeCase(Case wanted, AppState& state)
         if (m_pages.firstRun)
             if (QWidget* page = m_pages.firstRun(this))
                 return page;
-        return new StartWaiting(state, m_options.startDelayMs, this);
+        return new StartWaiting(state.packs(), state.reading(), state, m_options.startDelayMs, this);
     case Case::Starting:
-        return new StartWaiting(state, m_options.startDelayMs, this);
+        return new StartWaiting(state.packs(), state.reading(), state, m_options.startDelayMs, this);
     case Case::StartError: {
         const QString error = state.startError().value_or(QString());
         if (m_pages.startError)
@@ -245,7 +245,9 @@ QWidget* HomeShell::tabPage(Tab tab, QWidget* parent)
         CoreGate::PageBuilder inner;
         if (tab == Tab::More) {
             const ShellPages pages = m_pages;
-            inner = [this, pages](QWidget* gate) -> QWidget* { return new MoreScreen(m_state, pages, gate); };
+            inner = [this, pages](QWidget* gate) -> QWidget* {
+                return new MoreScreen(m_state.view(), m_state.reading(), m_state.packs(), m_state, pages, gate);
+            };
         } else {
             const ShellPages::Builder builder = builders[tabIndex(tab)];
             inner = [builder, title](QWidget* gate) -> QWidget* {
@@ -286,7 +288,7 @@ void HomeShell::buildFrame(AppState& state)
     auto* mainColumn = new QVBoxLayout(m_main);
     mainColumn->setContentsMargins(0, 0, 0, 0);
     mainColumn->setSpacing(0);
-    m_opening = new OpeningStrip(m_main);
+    m_opening = new OpeningStrip(state.reading(), state.labels(), state, m_main);
     mainColumn->addWidget(m_opening);
     QList<LazyTabs::PageBuilder> builders;
     for (int index = 0; index < tabCount; ++index)
@@ -296,7 +298,7 @@ void HomeShell::buildFrame(AppState& state)
                           m_main);
     // Every page body lies under the newer-build banner, which shows only while it applies.
     mainColumn->addWidget(new NewerAppBanner(state, m_tabs, m_main), 1);
-    m_undo = new LangUndoStrip(m_main);
+    m_undo = new LangUndoStrip(state.reading(), state.databases(), state.labels(), state.fields(), state, m_main);
     m_main->installEventFilter(this);
     m_messenger = new Messenger(m_main);
     setLowerSheetHost(m_main);
@@ -393,8 +395,8 @@ void HomeShell::layoutFrame(AppState& state)
     if (MoreScreen* screen = more())
         screen->setStripShown(!m_railShown);
 
-    m_opening->follow(state);
-    placeUndoStrip(state, m_undo->follow(state));
+    m_opening->follow();
+    placeUndoStrip(state, m_undo->follow());
     followWord(state, wordPanelApplies(state));
 }
 

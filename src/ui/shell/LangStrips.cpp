@@ -8,7 +8,8 @@
 #include <QVBoxLayout>
 
 #include "data/scripture/LangDb.h"
-#include "state/AppState.h"
+#include "data/user/MirrorFields.h"
+#include "state/StateServices.h"
 #include "state/packs/DatabaseKeeper.h"
 #include "state/reading/Reading.h"
 #include "state/texts/EditionLabels.h"
@@ -19,9 +20,9 @@ using namespace Qt::StringLiterals;
 
 namespace qf {
 
-QString editionLabelOf(const AppState& state, const QString& code)
+QString editionLabelOf(const DatabaseKeeper& databases, const QString& code)
 {
-    if (const LangDb* edition = state.databases().lang(code)) {
+    if (const LangDb* edition = databases.lang(code)) {
         const QString label = edition->meta().value(u"label"_s);
         if (!label.isEmpty())
             return label;
@@ -29,8 +30,10 @@ QString editionLabelOf(const AppState& state, const QString& code)
     return code;
 }
 
-OpeningStrip::OpeningStrip(QWidget* parent)
-    : QWidget(parent), m_line(new QLabel(this)), m_progress(new QProgressBar(this))
+OpeningStrip::OpeningStrip(const Reading& reading, const EditionLabels& labels, const StateServices& texts,
+                           QWidget* parent)
+    : QWidget(parent), m_reading(reading), m_labels(labels), m_texts(texts), m_line(new QLabel(this)),
+      m_progress(new QProgressBar(this))
 {
     setObjectName(u"opening-lang"_s);
     m_line->setTextFormat(Qt::PlainText);
@@ -46,21 +49,22 @@ OpeningStrip::OpeningStrip(QWidget* parent)
     hide();
 }
 
-void OpeningStrip::follow(const AppState& state)
+void OpeningStrip::follow()
 {
-    const std::optional<QString>& opening = state.reading().openingLang();
+    const std::optional<QString>& opening = m_reading.openingLang();
     setVisible(opening.has_value());
     if (!opening)
         return;
     const QString text =
-        state.t(u"app.opening_lang"_s, QMap<QString, QString>{{u"name"_s, state.labels().langLabel(*opening)}});
+        m_texts.t(u"app.opening_lang"_s, QMap<QString, QString>{{u"name"_s, m_labels.langLabel(*opening)}});
     m_line->setText(m_line->fontMetrics().elidedText(text, Qt::ElideRight, std::max(40, width() - 2 * spacing::page)));
     m_line->setToolTip(text);
 }
 
-LangUndoStrip::LangUndoStrip(QWidget* parent)
-    : QWidget(parent), m_sign(new QLabel(this)), m_label(new QLabel(this)), m_undo(new QToolButton(this)),
-      m_close(new QToolButton(this))
+LangUndoStrip::LangUndoStrip(Reading& reading, const DatabaseKeeper& databases, const EditionLabels& labels,
+                             const MirrorFields& fields, const StateServices& texts, QWidget* parent)
+    : QWidget(parent), m_reading(reading), m_databases(databases), m_labels(labels), m_fields(fields), m_texts(texts),
+      m_sign(new QLabel(this)), m_label(new QLabel(this)), m_undo(new QToolButton(this)), m_close(new QToolButton(this))
 {
     setObjectName(u"lang-undo-strip"_s);
     m_label->setTextFormat(Qt::PlainText);
@@ -80,35 +84,30 @@ LangUndoStrip::LangUndoStrip(QWidget* parent)
     layout->addWidget(m_undo);
     layout->addWidget(m_close);
     connect(m_undo, &QToolButton::clicked, this, [this] {
-        if (!m_state)
+        if (m_undoLang.isEmpty())
             return;
-        AppState* state = m_state;
         const QString code = m_undoLang;
-        state->reading().setPrimary(code, false);
-        state->reading().dismissLangUndo();
+        m_reading.setPrimary(code, false);
+        m_reading.dismissLangUndo();
     });
-    connect(m_close, &QToolButton::clicked, this, [this] {
-        if (m_state)
-            m_state->reading().dismissLangUndo();
-    });
+    connect(m_close, &QToolButton::clicked, this, [this] { m_reading.dismissLangUndo(); });
     hide();
 }
 
-bool LangUndoStrip::follow(AppState& state)
+bool LangUndoStrip::follow()
 {
-    m_state = &state;
-    const std::optional<QString> undo = state.reading().offeredLanguage();
+    const std::optional<QString> undo = m_reading.offeredLanguage();
     if (!undo)
         return false;
     const ThemeColors& colors = colorsOf(this);
     m_undoLang = *undo;
-    m_current = editionLabelOf(state, state.primary());
+    m_current = editionLabelOf(m_databases, m_fields.primary);
     m_sign->setPixmap(shellIcon(ShellIcon::Translate, colors.onSurfaceVariant, 20).pixmap(20, 20));
     m_undo->setIcon(shellIcon(ShellIcon::Undo, colors.primary, 20));
-    m_undo->setText(editionLabelOf(state, *undo));
-    m_undo->setToolTip(state.labels().langLabel(*undo));
+    m_undo->setText(editionLabelOf(m_databases, *undo));
+    m_undo->setToolTip(m_labels.langLabel(*undo));
     m_close->setIcon(shellIcon(ShellIcon::Close, colors.onSurfaceVariant, 20));
-    m_close->setToolTip(state.t(u"app.close"_s));
+    m_close->setToolTip(m_texts.t(u"app.close"_s));
     elide();
     return true;
 }

@@ -11,18 +11,26 @@ class QToolButton;
 
 namespace qf {
 
-class AppState;
+class DatabaseKeeper;
+class EditionLabels;
+class Reading;
+class StateServices;
+struct MirrorFields;
 
-// Key "opening-lang"; shown only while AppState::openingLang is set.
+// Key "opening-lang"; shown only while Reading::openingLang is set.
 class OpeningStrip : public QWidget
 {
     Q_OBJECT
 
 public:
-    explicit OpeningStrip(QWidget* parent = nullptr);
-    void follow(const AppState& state);
+    OpeningStrip(const Reading& reading, const EditionLabels& labels, const StateServices& texts,
+                 QWidget* parent = nullptr);
+    void follow();
 
 private:
+    const Reading& m_reading;
+    const EditionLabels& m_labels;
+    const StateServices& m_texts;
     QLabel* m_line;
     QProgressBar* m_progress;
 };
@@ -33,9 +41,10 @@ class LangUndoStrip : public QWidget
     Q_OBJECT
 
 public:
-    explicit LangUndoStrip(QWidget* parent = nullptr);
+    LangUndoStrip(Reading& reading, const DatabaseKeeper& databases, const EditionLabels& labels,
+                  const MirrorFields& fields, const StateServices& texts, QWidget* parent = nullptr);
     // Whether the strip applies now (it is filled in when it does).
-    bool follow(AppState& state);
+    bool follow();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -44,7 +53,11 @@ protected:
 private:
     void elide();
 
-    AppState* m_state = nullptr;
+    Reading& m_reading;
+    const DatabaseKeeper& m_databases;
+    const EditionLabels& m_labels;
+    const MirrorFields& m_fields;
+    const StateServices& m_texts;
     QString m_undoLang;
     QString m_current;
     QLabel* m_sign;
@@ -54,6 +67,6 @@ private:
 };
 
 // The edition's meta "label", else its language code.
-QString editionLabelOf(const AppState& state, const QString& code);
+QString editionLabelOf(const DatabaseKeeper& databases, const QString& code);
 
 } // namespace qf

@@ -5,7 +5,7 @@
 #include <QTabBar>
 #include <QVBoxLayout>
 
-#include "state/AppState.h"
+#include "state/StateServices.h"
 #include "state/packs/Packs.h"
 #include "state/reading/Reading.h"
 #include "state/view/ViewState.h"
@@ -22,8 +22,9 @@ const QString kTitles[3] = {u"app.library"_s, u"app.comments"_s, u"app.settings"
 
 } // namespace
 
-MoreScreen::MoreScreen(AppState& state, const ShellPages& pages, QWidget* parent)
-    : QWidget(parent), m_state(state), m_builders{pages.library, pages.comments, pages.settings},
+MoreScreen::MoreScreen(ViewState& view, const Reading& reading, const Packs& packs, const StateServices& texts,
+                       const ShellPages& pages, QWidget* parent)
+    : QWidget(parent), m_view(view), m_texts(texts), m_builders{pages.library, pages.comments, pages.settings},
       m_strip(new QTabBar(this)), m_stack(new QStackedWidget(this))
 {
     setObjectName(u"more-screen"_s);
@@ -50,13 +51,13 @@ MoreScreen::MoreScreen(AppState& state, const ShellPages& pages, QWidget* parent
         if (m_following)
             return;
         if (const std::optional<MorePage> page = morePageAt(index))
-            m_state.view().noteMoreTab(*page);
+            m_view.noteMoreTab(*page);
     });
     const auto follows = [this] { follow(); };
-    connect(&state.view(), &ViewState::tabChanged, this, follows);
+    connect(&view, &ViewState::tabChanged, this, follows);
     // The labels are in the primary edition's language.
-    connect(&state.reading(), &Reading::languagesChanged, this, follows);
-    connect(&state.packs(), &Packs::packsChanged, this, follows);
+    connect(&reading, &Reading::languagesChanged, this, follows);
+    connect(&packs, &Packs::packsChanged, this, follows);
     follow();
 }
 
@@ -77,10 +78,9 @@ void MoreScreen::changeEvent(QEvent* event)
 
 void MoreScreen::follow()
 {
-    const AppState& state = m_state;
     for (int i = 0; i < 3; ++i)
-        m_strip->setTabText(i, state.t(kTitles[i]));
-    const int wanted = pageIndex(state.view().moreTab());
+        m_strip->setTabText(i, m_texts.t(kTitles[i]));
+    const int wanted = pageIndex(m_view.moreTab());
     showPage(wanted);
     if (m_strip->currentIndex() != wanted) {
         m_following = true;

@@ -1,6 +1,6 @@
 #pragma once
 // The page of the sixth tab: Library, Comments and Settings under a tab strip. The strip follows
-// AppState::moreTab (set from the rail or by opening the library) and writes the reader's own
+// ViewState::moreTab (set from the rail or by opening the library) and writes the reader's own
 // choice back to it. In the rail layout the rail chooses the page and the strip is hidden.
 
 #include <QWidget>
@@ -12,7 +12,10 @@ class QTabBar;
 
 namespace qf {
 
-class AppState;
+class Packs;
+class Reading;
+class StateServices;
+class ViewState;
 
 class MoreScreen : public QWidget
 {
@@ -20,7 +23,8 @@ class MoreScreen : public QWidget
 
 public:
     // Shows the state's More page at once and follows it (and the labels' language) from then on.
-    MoreScreen(AppState& state, const ShellPages& pages, QWidget* parent = nullptr);
+    MoreScreen(ViewState& view, const Reading& reading, const Packs& packs, const StateServices& texts,
+               const ShellPages& pages, QWidget* parent = nullptr);
 
     void setStripShown(bool shown);
     int shownPage() const;
@@ -36,7 +40,8 @@ private:
     void showPage(int index);
     void paintIcons();
 
-    AppState& m_state;
+    ViewState& m_view;
+    const StateServices& m_texts;
     ShellPages::Builder m_builders[3];
     QTabBar* m_strip;
     QStackedWidget* m_stack;

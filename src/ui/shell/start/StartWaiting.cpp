@@ -9,7 +9,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "state/AppState.h"
+#include "state/StateServices.h"
 #include "state/packs/Packs.h"
 #include "state/reading/Reading.h"
 #include "ui/shell/Theme.h"
@@ -55,8 +55,9 @@ void StartBar::paintEvent(QPaintEvent*)
     painter.fillRect(part, colors.primary);
 }
 
-StartWaiting::StartWaiting(const AppState& state, int delayMs, QWidget* parent)
-    : QWidget(parent), m_state(state), m_stack(new QStackedLayout(this)), m_quiet(new QWidget(this)),
+StartWaiting::StartWaiting(const Packs& packs, const Reading& reading, const StateServices& texts, int delayMs,
+                           QWidget* parent)
+    : QWidget(parent), m_packs(packs), m_texts(texts), m_stack(new QStackedLayout(this)), m_quiet(new QWidget(this)),
       m_page(new QWidget(this)), m_name(new QLabel(m_page)), m_bar(new StartBar(m_page)), m_line(new QLabel(m_page)),
       m_delay(new QTimer(this))
 {
@@ -97,17 +98,16 @@ StartWaiting::StartWaiting(const AppState& state, int delayMs, QWidget* parent)
         follow();
     });
     m_delay->start(delayMs);
-    connect(&state.packs(), &Packs::carriedInstallChanged, this, &StartWaiting::follow);
+    connect(&packs, &Packs::carriedInstallChanged, this, &StartWaiting::follow);
     // The texts' language.
-    connect(&state.packs(), &Packs::packsChanged, this, &StartWaiting::follow);
-    connect(&state.reading(), &Reading::languagesChanged, this, &StartWaiting::follow);
+    connect(&packs, &Packs::packsChanged, this, &StartWaiting::follow);
+    connect(&reading, &Reading::languagesChanged, this, &StartWaiting::follow);
     follow();
 }
 
 void StartWaiting::follow()
 {
-    const AppState& state = m_state;
-    const CarriedInstall carried = state.packs().carriedInstall();
+    const CarriedInstall carried = m_packs.carriedInstall();
     const qint64 total = carried.bytesTotal;
     const bool preparing = carried.installing;
     if (total <= 0 && !preparing && !m_delayPassed) {
@@ -115,8 +115,8 @@ void StartWaiting::follow()
         return;
     }
     m_bar->setFraction(total > 0 ? double(carried.bytesDone) / double(total) : 0.35);
-    m_name->setText(state.t(u"app.name"_s));
-    m_line->setText(state.t(preparing ? u"app.base_preparing"_s : u"app.start_opening"_s));
+    m_name->setText(m_texts.t(u"app.name"_s));
+    m_line->setText(m_texts.t(preparing ? u"app.base_preparing"_s : u"app.start_opening"_s));
     m_stack->setCurrentWidget(m_page);
 }
 

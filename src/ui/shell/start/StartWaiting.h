@@ -11,7 +11,9 @@ class QTimer;
 
 namespace qf {
 
-class AppState;
+class Packs;
+class Reading;
+class StateServices;
 
 // The thin bar of the start page (key "start-bar"): a track with a part of `fraction` from the
 // start edge.
@@ -38,14 +40,16 @@ class StartWaiting : public QWidget
 
 public:
     // Follows the carried install from the start; the page shows once the delay has passed.
-    explicit StartWaiting(const AppState& state, int delayMs = 700, QWidget* parent = nullptr);
+    StartWaiting(const Packs& packs, const Reading& reading, const StateServices& texts, int delayMs = 700,
+                 QWidget* parent = nullptr);
 
     bool delayPassed() const { return m_delayPassed; }
 
 private:
     void follow();
 
-    const AppState& m_state;
+    const Packs& m_packs;
+    const StateServices& m_texts;
     QStackedLayout* m_stack;
     QWidget* m_quiet;
     QWidget* m_page;

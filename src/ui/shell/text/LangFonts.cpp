@@ -47,9 +47,14 @@ std::optional<LangTextStyle> langTextStyle(const QString& primary, const FontLan
     return LangTextStyle{localeOfLanguage(code), appFontFallback(datasetFontsFor(fonts, code))};
 }
 
+std::optional<LangTextStyle> langTextStyle(const QString& primary, const PackFonts& fonts, const QString& code)
+{
+    return langTextStyle(primary, fonts.fontLangs(), code);
+}
+
 std::optional<LangTextStyle> langTextStyle(const AppState& state, const QString& code)
 {
-    return langTextStyle(state.primary(), state.fonts().fontLangs(), code);
+    return langTextStyle(state.primary(), state.fonts(), code);
 }
 
 } // namespace qf

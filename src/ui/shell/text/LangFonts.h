@@ -13,6 +13,7 @@
 namespace qf {
 
 class AppState;
+class PackFonts;
 
 // Family name to the language code of the pack that brought it, in registration order.
 using FontLangs = QList<std::pair<QString, QString>>;
@@ -38,6 +39,9 @@ struct LangTextStyle
 // the language's own (the ambient fallback already serves); else its locale and the fallback with
 // its pack fonts first.
 std::optional<LangTextStyle> langTextStyle(const QString& primary, const FontLangs& fonts, const QString& code);
+// The same with the fonts the packs brought.
+std::optional<LangTextStyle> langTextStyle(const QString& primary, const PackFonts& fonts, const QString& code);
+// For callers not yet given the parts.
 std::optional<LangTextStyle> langTextStyle(const AppState& state, const QString& code);
 
 } // namespace qf

@@ -62,7 +62,9 @@ TEST_F(WaitingPagesTest, AQuickStartShowsOnlyTheBlankPage)
 {
     installBible();
     make();
-    auto* page = mount<StartWaiting>([this](QWidget* parent) { return new StartWaiting(*m_state, 60000, parent); });
+    auto* page = mount<StartWaiting>([this](QWidget* parent) {
+        return new StartWaiting(m_state->packs(), m_state->reading(), *m_state, 60000, parent);
+    });
     EXPECT_TRUE(m_window->findChild<QWidget*>(u"start-quiet"_s)->isVisible());
     EXPECT_FALSE(m_window->findChild<QWidget*>(u"start-bar"_s)->isVisible());
     EXPECT_FALSE(page->delayPassed());
@@ -71,7 +73,9 @@ TEST_F(WaitingPagesTest, AQuickStartShowsOnlyTheBlankPage)
 TEST_F(WaitingPagesTest, ASlowStartShowsTheNameABarAndWhatIsBeingDone)
 {
     make();
-    auto* page = mount<StartWaiting>([this](QWidget* parent) { return new StartWaiting(*m_state, 0, parent); });
+    auto* page = mount<StartWaiting>([this](QWidget* parent) {
+        return new StartWaiting(m_state->packs(), m_state->reading(), *m_state, 0, parent);
+    });
     ASSERT_TRUE(QTest::qWaitFor([&] { return page->delayPassed(); }, 2000));
     auto* bar = m_window->findChild<StartBar*>(u"start-bar"_s);
     EXPECT_TRUE(bar->isVisible());
@@ -84,7 +88,9 @@ TEST_F(WaitingPagesTest, InstallingTheCarriedBibleShowsAtOnceWithTheBarFollowing
 {
     carryBible();
     make();
-    mount<StartWaiting>([this](QWidget* parent) { return new StartWaiting(*m_state, 60000, parent); });
+    mount<StartWaiting>([this](QWidget* parent) {
+        return new StartWaiting(m_state->packs(), m_state->reading(), *m_state, 60000, parent);
+    });
     auto* bar = m_window->findChild<StartBar*>(u"start-bar"_s);
     QStringList lines;
     QList<double> fractions;
