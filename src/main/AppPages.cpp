@@ -21,6 +21,7 @@
 #include "ui/original/wordstudy/NoStrongsView.h"
 #include "ui/original/wordstudy/StrongsView.h"
 #include "ui/reader/ReaderScreen.h"
+#include "ui/reader/ReaderScreenOpener.h"
 #include "ui/search/SearchScreen.h"
 #include "ui/settings/SettingsNeighbours.h"
 #include "ui/settings/SettingsScreen.h"
@@ -39,7 +40,7 @@ ShellPages appPages(AppState& state)
 {
     ShellPages pages;
     pages.reader = [&state](QWidget* parent) -> QWidget* {
-        auto* reader = new ReaderScreen(state, parent);
+        auto* reader = new ReaderScreen(readerSourcesOf(state), StateOpeners::of(state), parent);
         reader->rebuild();
         return reader;
     };

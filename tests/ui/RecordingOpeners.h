@@ -4,6 +4,7 @@
 
 #include <QStringList>
 
+#include "data/quote/Quote.h"
 #include "data/user/UserRecords.h"
 #include "ui/shell/Openers.h"
 
@@ -65,6 +66,17 @@ public:
     {
         m_calls << QStringLiteral("reverse %1 %2").arg(lang, kjv.toString());
     }
+    void showBookmarksSheet(QWidget*) override { m_calls << QStringLiteral("bookmarks"); }
+    void showQuoteFormatSheet(QWidget*, std::function<QList<QuoteLang>()>) override
+    {
+        m_calls << QStringLiteral("quote format");
+    }
+    void showSpanTagSheet(QWidget*, const QList<Span>& spans, const QString& label) override
+    {
+        m_calls << QStringLiteral("span tags %1 %2").arg(spans.size()).arg(label);
+    }
+    void showLanguageSheet(QWidget*) override { m_calls << QStringLiteral("languages"); }
+    void openOriginalAtReader(QWidget*) override { m_calls << QStringLiteral("original at reader"); }
     void showKjvInfo(QWidget*, VerseAudio&) override { m_calls << QStringLiteral("kjv info"); }
     void showOriginalAudioInfo(QWidget*, VerseAudio&, const OlChapter&, std::optional<int>) override
     {
@@ -96,6 +108,7 @@ public:
     {
         m_calls << QStringLiteral("bible info %1").arg(lang);
     }
+    void openPlaceNotes(QWidget*) override { m_calls << QStringLiteral("place notes"); }
 
 private:
     QStringList m_calls;

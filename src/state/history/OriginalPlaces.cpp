@@ -107,17 +107,23 @@ QString olHistoryTitle(const OlTitleSources& sources, const QString& extra)
            text(hebrew ? "subsection.original_hebrew" : "subsection.original_greek") + u' ' + original;
 }
 
-ReaderSpot readerSpotOf(AppState& state)
+ReaderSpot readerSpotOf(const History& history, const Reading& reading, const DatabaseKeeper& databases,
+                        const QString& primary)
 {
     ReaderSpot spot;
-    spot.restingUnit = state.history().restUnit();
-    spot.aimVerse = state.reading().aim();
-    if (state.reading().verse())
-        spot.selectedVerse = Ref{state.reading().book(), state.reading().chapter(), *state.reading().verse()};
-    spot.book = state.reading().book();
-    spot.chapter = state.reading().chapter();
-    spot.primary = state.databases().lang(state.primary());
+    spot.restingUnit = history.restUnit();
+    spot.aimVerse = reading.aim();
+    if (reading.verse())
+        spot.selectedVerse = Ref{reading.book(), reading.chapter(), *reading.verse()};
+    spot.book = reading.book();
+    spot.chapter = reading.chapter();
+    spot.primary = databases.lang(primary);
     return spot;
+}
+
+ReaderSpot readerSpotOf(AppState& state)
+{
+    return readerSpotOf(state.history(), state.reading(), state.databases(), state.primary());
 }
 
 Ref readerKjv(const ReaderSpot& spot)

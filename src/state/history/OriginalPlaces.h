@@ -14,7 +14,10 @@ namespace qf {
 
 class AppState;
 class CoreDb;
+class DatabaseKeeper;
+class History;
 class LangDb;
+class Reading;
 
 // Book, chapter and verse of the original numbering.
 struct OlHistoryPlace
@@ -46,6 +49,10 @@ struct ReaderSpot
     LangDb* primary = nullptr;
 };
 
+// Where the reader screen is now, read from the history's resting unit and the reading place over
+// the primary edition.
+ReaderSpot readerSpotOf(const History& history, const Reading& reading, const DatabaseKeeper& databases,
+                        const QString& primary);
 // Where the reader screen of the state is now.
 ReaderSpot readerSpotOf(AppState& state);
 

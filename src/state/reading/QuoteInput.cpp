@@ -45,6 +45,12 @@ QuoteLang quoteLangOf(const AppState& state, LangDb& db, const QList<Unit>& unit
     return quoteLangFrom(state.settings(), state.charForms(), db, units, depths, firstWord, lastWord);
 }
 
+QuoteLang quoteLangOf(const Settings& settings, CharForms forms, LangDb& db, const QList<Unit>& units,
+                      QuoteDepths* depths, std::optional<int> firstWord, std::optional<int> lastWord)
+{
+    return quoteLangFrom(settings, forms, db, units, depths, firstWord, lastWord);
+}
+
 FormattedQuote formatVerses(const AppState& state, LangDb& db, const QList<Unit>& units, QuoteDepths* depths)
 {
     return formatVerses(state.settings(), state.charForms(), db, units, depths);

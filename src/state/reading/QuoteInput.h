@@ -23,6 +23,10 @@ enum class CharForms;
 // book's start.
 QuoteLang quoteLangOf(const AppState& state, LangDb& db, const QList<Unit>& units, QuoteDepths* depths = nullptr,
                       std::optional<int> firstWord = std::nullopt, std::optional<int> lastWord = std::nullopt);
+// The same from the stored settings and the chosen character forms.
+QuoteLang quoteLangOf(const Settings& settings, CharForms forms, LangDb& db, const QList<Unit>& units,
+                      QuoteDepths* depths = nullptr, std::optional<int> firstWord = std::nullopt,
+                      std::optional<int> lastWord = std::nullopt);
 
 // The units quoted under the saved copy format; no units give an empty quote.
 FormattedQuote formatVerses(const AppState& state, LangDb& db, const QList<Unit>& units, QuoteDepths* depths = nullptr);

@@ -14,9 +14,10 @@
 #include "data/audio/playback/VerseAudio.h"
 #include "data/records/Folding.h"
 #include "data/scripture/LangDb.h"
+#include "data/user/MirrorFields.h"
 #include "platform/Guarded.h"
-#include "state/AppState.h"
 #include "state/StartSequence.h"
+#include "state/StateServices.h"
 #include "state/bookmarks/Bookmarks.h"
 #include "state/bookmarks/Tags.h"
 #include "state/history/History.h"
@@ -28,11 +29,8 @@
 #include "state/settings/Settings.h"
 #include "state/view/ViewState.h"
 #include "ui/audio/listen/ListenBar.h"
-#include "ui/audio/listen/ReaderListen.h"
-#include "ui/notes/PlaceNotesScreen.h"
 #include "ui/reader/ChapterHeadingRow.h"
 #include "ui/reader/LanguageLine.h"
-#include "ui/reader/NeighbourScreens.h"
 #include "ui/reader/PositionedList.h"
 #include "ui/reader/ReaderFooter.h"
 #include "ui/reader/VerseItemRow.h"
@@ -49,10 +47,10 @@
 #include "ui/reader/toolbar/ReadingToggle.h"
 #include "ui/shell/FocusJump.h"
 #include "ui/shell/Messenger.h"
+#include "ui/shell/Openers.h"
 #include "ui/shell/Theme.h"
 #include "ui/shell/WindowRules.h"
 #include "ui/tags/TagWalkBar.h"
-#include "ui/verse/VersePageScreen.h"
 
 using namespace Qt::StringLiterals;
 
@@ -90,27 +88,31 @@ bool itemInView(const std::vector<ItemPosition>& positions, int index)
 }
 
 // The shown editions; the databases' generation tells a pack installed anew (an update) apart.
-QString langsKeyOf(const AppState& state)
+QString langsKeyOf(const MirrorFields& fields, const DatabaseKeeper& databases)
 {
-    return state.primary() + u'|' + state.parallel().join(u',') + u'|' +
-           QString::number(state.databases().generation());
+    return fields.primary + u'|' + fields.parallel.join(u',') + u'|' + QString::number(databases.generation());
 }
 
 } // namespace
 
-ReaderScreen::ReaderScreen(AppState& state, QWidget* parent, VerseAudio* audio)
-    : QWidget(parent), m_state(state), m_list(new PositionedList(this)), m_languageLine(new LanguageLine(this)),
-      m_toolbar(
-          new ReaderToolbar(state,
-                            {[this](const QString& text, int seconds) { say(text, seconds); }, [this] { anchorTap(); },
-                             [this] { anchorSet(); }, [this] { return ReaderListen::offered(m_state); },
-                             [this] {
-                                 if (m_listen)
-                                     m_listen->listen();
-                             }},
-                            this)),
-      m_tip(new FirstUseTip(state, this)), m_toggle(new ReadingToggle(state, this)),
+ReaderScreen::ReaderScreen(ReaderSources sources, Openers& openers, QWidget* parent, VerseAudio* audio)
+    : QWidget(parent), m_sources(std::move(sources)), m_openers(openers), m_list(new PositionedList(this)),
+      m_languageLine(new LanguageLine(this)),
+      m_toolbar(new ReaderToolbar(
+          {m_sources.reading, m_sources.history, m_sources.bookmarks, m_sources.view, m_sources.databases,
+           m_sources.fields, m_sources.texts, openers, m_sources.historyArrows},
+          {[this](const QString& text, int seconds) { say(text, seconds); }, [this] { anchorTap(); },
+           [this] { anchorSet(); }, [this] { return m_sources.listenOffered && m_sources.listenOffered(); },
+           [this] {
+               if (m_listen)
+                   m_listen->listen();
+           }},
+          this)),
+      m_tip(new FirstUseTip(m_sources.settings, m_sources.view, m_sources.storeOpen, m_sources.texts, this)),
+      m_toggle(new ReadingToggle(m_sources.view, m_sources.texts, this)),
       m_select(new ReaderSelect(
+          {m_sources.databases, m_sources.fields, m_sources.history, m_sources.tags, m_sources.settings,
+           m_sources.texts, openers},
           this, [this] { return shownKjv(); }, [this] { redrawSelection(); })),
       m_anchorClock([] { return QDateTime::currentMSecsSinceEpoch(); }),
       m_audio(audio ? *audio : VerseAudio::instance())
@@ -151,7 +153,8 @@ ReaderScreen::ReaderScreen(AppState& state, QWidget* parent, VerseAudio* audio)
     connect(m_list, &PositionedList::scrollEnded, this, &ReaderScreen::onScrollEnded);
     connect(m_list, &PositionedList::swiped, this,
             [this](double velocity) { step(swipeStep(velocity, layoutDirection() == Qt::RightToLeft)); });
-    m_shades = new BookmarkShades(state, this); // before the handlers below
+    // Before the handlers below.
+    m_shades = new BookmarkShades(m_sources.bookmarks, bookmarkSources().places(), this);
     followSignals();
 }
 
@@ -162,7 +165,7 @@ ReaderScreen::~ReaderScreen()
     m_listen = nullptr;
 }
 
-void ReaderScreen::ensureListen(AppState& state)
+void ReaderScreen::ensureListen()
 {
     if (m_listen)
         return;
@@ -176,7 +179,9 @@ void ReaderScreen::ensureListen(AppState& state)
         m_userScrolled = true;
         m_jumpWhy.clear();
     };
-    m_listen = new ReaderListen(state, m_audio, m_list, std::move(hooks), this);
+    m_listen = m_sources.listen ? m_sources.listen(m_audio, m_list, std::move(hooks), this) : nullptr;
+    if (!m_listen)
+        return;
     auto* column = static_cast<QVBoxLayout*>(layout());
     column->insertWidget(column->indexOf(m_list) + 1, m_listen->bar(this));
 }
@@ -258,39 +263,39 @@ QList<std::pair<int, int>> ReaderScreen::loadedChapters() const
 
 void ReaderScreen::followSignals()
 {
-    Reading& reading = m_state.reading();
+    Reading& reading = m_sources.reading;
     connect(&reading, &Reading::arrived, this, &ReaderScreen::rebuild);
     connect(&reading, &Reading::languagesChanged, this, &ReaderScreen::rebuild);
-    connect(&m_state.packs(), &Packs::packsChanged, this, &ReaderScreen::rebuild);
-    connect(&m_state.start(), &StartSequence::startChanged, this, &ReaderScreen::rebuild);
+    connect(&m_sources.packs, &Packs::packsChanged, this, &ReaderScreen::rebuild);
+    connect(&m_sources.start, &StartSequence::startChanged, this, &ReaderScreen::rebuild);
     connect(&reading, &Reading::wordChanged, this, &ReaderScreen::showWord);
     connect(&reading, &Reading::verseChanged, this, &ReaderScreen::showVerse);
     connect(&reading, &Reading::placeFollowed, this, [this] {
         if (m_builtGen < 0)
             return;
-        updateBars(m_state);
-        if (updateLook(m_state))
+        updateBars();
+        if (updateLook())
             m_list->itemsChanged(footerIndex() + 1);
-        updateLanguageLine(m_state);
-        updateFooter(m_state);
+        updateLanguageLine();
+        updateFooter();
     });
     const auto marksChanged = [this] {
-        if (m_builtGen >= 0 && updateLook(m_state))
+        if (m_builtGen >= 0 && updateLook())
             m_list->itemsChanged(footerIndex() + 1);
     };
-    connect(&m_state.tags(), &Tags::tagsChanged, this, marksChanged);
-    connect(&m_state.notes(), &Notes::commentsChanged, this, marksChanged);
-    connect(&m_state.bookmarks(), &Bookmarks::bookmarksChanged, this, [this, marksChanged] {
+    connect(&m_sources.tags, &Tags::tagsChanged, this, marksChanged);
+    connect(&m_sources.notes, &Notes::commentsChanged, this, marksChanged);
+    connect(&m_sources.bookmarks, &Bookmarks::bookmarksChanged, this, [this, marksChanged] {
         if (m_builtGen < 0)
             return;
-        updateBars(m_state);
+        updateBars();
         marksChanged();
     });
-    connect(&m_state.view(), &ViewState::barChanged, this, [this] {
+    connect(&m_sources.view, &ViewState::barChanged, this, [this] {
         if (m_builtGen >= 0)
-            updateBars(m_state);
+            updateBars();
     });
-    connect(&m_state.settings(), &Settings::settingChanged, this, [this](Setting key) {
+    connect(&m_sources.settings, &Settings::settingChanged, this, [this](Setting key) {
         // The settings the text, its bars and its tips show.
         static constexpr Setting shown[] = {
             Setting::Theme,   Setting::TextScale,   Setting::ParagraphMode, Setting::Layout,      Setting::TagMarks,
@@ -303,10 +308,10 @@ void ReaderScreen::followSignals()
 
 void ReaderScreen::showWord()
 {
-    if (m_builtGen < 0 || m_look.selectedWord == m_state.reading().selectedWord())
+    if (m_builtGen < 0 || m_look.selectedWord == m_sources.reading.selectedWord())
         return;
     // Only what the word lights changes: the rows in view take it in place, nothing is looked up.
-    m_look.selectedWord = m_state.reading().selectedWord();
+    m_look.selectedWord = m_sources.reading.selectedWord();
     restyleVerses(&VerseItemRow::showWord);
 }
 
@@ -329,25 +334,24 @@ void ReaderScreen::showVerse()
         return;
     if (!isVisible())
         m_revealVerse = true;
-    AppState& state = m_state;
     std::optional<Ref> current;
-    if (state.reading().verse())
-        current = Ref{state.reading().book(), state.reading().chapter(), *state.reading().verse()};
+    if (m_sources.reading.verse())
+        current = Ref{m_sources.reading.book(), m_sources.reading.chapter(), *m_sources.reading.verse()};
     if (current != m_look.current) {
         // As a word: only the verses that gain or lose the light change, in place.
         m_look.current = current;
         restyleVerses(&VerseItemRow::showVerse);
     }
-    updateSelectBar(state);
+    updateSelectBar();
 }
 
 void ReaderScreen::revealVerse()
 {
-    const std::optional<int> verse = m_state.reading().verse();
+    const std::optional<int> verse = m_sources.reading.verse();
     if (m_builtGen < 0 || !verse || m_items.empty())
         return;
-    const Ref ref{m_state.reading().book(), m_state.reading().chapter(), *verse};
-    const int index = aimIndex(m_items, currentChapter(m_state), ref);
+    const Ref ref{m_sources.reading.book(), m_sources.reading.chapter(), *verse};
+    const int index = aimIndex(m_items, currentChapter(), ref);
     if (index < 0 || m_items[size_t(index)].heading() || itemInView(m_list->positions(), index))
         return;
     // The verse now stands where an opening would keep it, and the trail names it rather than
@@ -357,13 +361,12 @@ void ReaderScreen::revealVerse()
     m_list->jumpTo(index, kRevealAlignment);
     m_restGen = -1;
     m_restVerse.reset();
-    updateBars(m_state);
+    updateBars();
 }
 
 void ReaderScreen::rebuild()
 {
-    AppState& state = m_state;
-    if (!state.ready() || !state.databases().hasData() || !state.databases().lang(state.primary())) {
+    if (!m_sources.ready() || !m_sources.databases.hasData() || !m_sources.databases.lang(m_sources.fields.primary)) {
         m_toolbar->hide();
         m_tip->hide();
         m_toggle->hide();
@@ -375,102 +378,102 @@ void ReaderScreen::rebuild()
         }
         return;
     }
-    ensureListen(state);
-    updateBars(state);
-    const bool lookChanged = updateLook(state);
-    if (state.reading().placeVersion() != m_builtGen)
-        openPlace(state);
-    else if (langsKeyOf(state) != m_langsKey)
-        reloadLanguages(state);
-    else if (state.prose() != m_prose)
-        changeProse(state);
+    ensureListen();
+    updateBars();
+    const bool lookChanged = updateLook();
+    if (m_sources.reading.placeVersion() != m_builtGen)
+        openPlace();
+    else if (langsKeyOf(m_sources.fields, m_sources.databases) != m_langsKey)
+        reloadLanguages();
+    else if (m_sources.fields.prose != m_prose)
+        changeProse();
     else if (lookChanged)
         m_list->itemsChanged(footerIndex() + 1);
-    updateLanguageLine(state);
-    updateFooter(state);
-    updateSelectBar(state);
+    updateLanguageLine();
+    updateFooter();
+    updateSelectBar();
 }
 
-ChapterPtr ReaderScreen::loadChapter(AppState& state, int book, int chapter)
+ChapterPtr ReaderScreen::loadChapter(int book, int chapter)
 {
     auto loaded = std::make_shared<LoadedChapter>();
     loaded->book = book;
     loaded->chapter = chapter;
     guarded(u"reader load"_s, [&] {
-        loaded->rows = state.reading().rowsFor(book, chapter);
-        loaded->otherChapters = otherChaptersOf(loaded->rows, state.parallel());
-        if (LangDb* primary = state.databases().lang(state.primary()))
+        loaded->rows = m_sources.reading.rowsFor(book, chapter);
+        loaded->otherChapters = otherChaptersOf(loaded->rows, m_sources.fields.parallel);
+        if (LangDb* primary = m_sources.databases.lang(m_sources.fields.primary))
             loaded->paras = primary->paragraphs(book, chapter);
     });
     return loaded;
 }
 
-void ReaderScreen::openPlace(AppState& state)
+void ReaderScreen::openPlace()
 {
-    const qint64 generation = state.reading().placeVersion();
+    const qint64 generation = m_sources.reading.placeVersion();
     m_builtGen = generation;
-    m_langsKey = langsKeyOf(state);
+    m_langsKey = langsKeyOf(m_sources.fields, m_sources.databases);
     m_select->leave();
     m_look.parasOf = {};
     m_parasCache.clear();
-    updateLook(state);
+    updateLook();
 
     m_chapters.clear();
-    const int book = state.reading().book();
-    const int chapter = state.reading().chapter();
+    const int book = m_sources.reading.book();
+    const int chapter = m_sources.reading.chapter();
     std::optional<BookChapter> previous;
     std::optional<BookChapter> next;
     guarded(u"reader open"_s, [&] {
-        previous = state.reading().neighbourChapter(book, chapter, -1);
-        next = state.reading().neighbourChapter(book, chapter, 1);
+        previous = m_sources.reading.neighbourChapter(book, chapter, -1);
+        next = m_sources.reading.neighbourChapter(book, chapter, 1);
     });
     if (previous)
-        m_chapters.push_back(loadChapter(state, previous->book, previous->chapter));
-    m_chapters.push_back(loadChapter(state, book, chapter));
+        m_chapters.push_back(loadChapter(previous->book, previous->chapter));
+    m_chapters.push_back(loadChapter(book, chapter));
     if (next)
-        m_chapters.push_back(loadChapter(state, next->book, next->chapter));
+        m_chapters.push_back(loadChapter(next->book, next->chapter));
 
-    m_prose = state.prose();
+    m_prose = m_sources.fields.prose;
     remakeItems();
     m_jumpWhy = u"open"_s;
     m_moved = false;
     m_userScrolled = false;
     m_lastWidth = width();
 
-    std::optional<Ref> aim = state.reading().aim();
-    if (!aim && state.reading().verse())
-        aim = Ref{book, chapter, *state.reading().verse()};
-    m_startIndex = std::max(0, aimIndex(m_items, currentChapter(state), aim));
+    std::optional<Ref> aim = m_sources.reading.aim();
+    if (!aim && m_sources.reading.verse())
+        aim = Ref{book, chapter, *m_sources.reading.verse()};
+    m_startIndex = std::max(0, aimIndex(m_items, currentChapter(), aim));
     m_startEdge = 0;
     startList();
 
     // Two turns later, once the list has settled, the opening view counts for the trail.
     QTimer::singleShot(0, this, [this, generation] {
         QTimer::singleShot(0, this, [this, generation] {
-            if (m_state.reading().placeVersion() == generation && !m_userScrolled)
+            if (m_sources.reading.placeVersion() == generation && !m_userScrolled)
                 trailRest(true);
         });
     });
 }
 
-void ReaderScreen::reloadLanguages(AppState& state)
+void ReaderScreen::reloadLanguages()
 {
-    m_langsKey = langsKeyOf(state);
+    m_langsKey = langsKeyOf(m_sources.fields, m_sources.databases);
     m_parasCache.clear();
     for (ChapterPtr& chapter : m_chapters)
-        chapter = loadChapter(state, chapter->book, chapter->chapter);
+        chapter = loadChapter(chapter->book, chapter->chapter);
     remakeItems();
     m_list->itemsChanged(footerIndex() + 1);
 }
 
-void ReaderScreen::changeProse(AppState& state)
+void ReaderScreen::changeProse()
 {
-    m_prose = state.prose();
+    m_prose = m_sources.fields.prose;
     remakeItems();
     std::optional<Ref> aim;
-    if (state.reading().verse())
-        aim = Ref{state.reading().book(), state.reading().chapter(), *state.reading().verse()};
-    m_startIndex = std::max(0, aimIndex(m_items, currentChapter(state), aim));
+    if (m_sources.reading.verse())
+        aim = Ref{m_sources.reading.book(), m_sources.reading.chapter(), *m_sources.reading.verse()};
+    m_startIndex = std::max(0, aimIndex(m_items, currentChapter(), aim));
     m_startEdge = 0;
     m_jumpWhy = u"open"_s;
     m_moved = false;
@@ -488,10 +491,10 @@ void ReaderScreen::startList()
         footerIndex() + 1, [this](int index) { return makeRow(index); }, m_startIndex, m_startEdge);
 }
 
-ChapterPtr ReaderScreen::currentChapter(const AppState& state) const
+ChapterPtr ReaderScreen::currentChapter() const
 {
     for (const ChapterPtr& chapter : m_chapters)
-        if (chapter->book == state.reading().book() && chapter->chapter == state.reading().chapter())
+        if (chapter->book == m_sources.reading.book() && chapter->chapter == m_sources.reading.chapter())
             return chapter;
     return m_chapters.empty() ? nullptr : m_chapters.back();
 }
@@ -499,14 +502,13 @@ ChapterPtr ReaderScreen::currentChapter(const AppState& state) const
 std::unique_ptr<ListRow> ReaderScreen::makeRow(int index)
 {
     if (index == footerIndex()) {
-        AppState& state = m_state;
         ReaderFooter::Setup setup;
-        setup.notesText = state.t(u"app.place_notes"_s);
-        setup.previousText = state.t(u"app.prev_chapter"_s);
-        setup.nextText = state.t(u"app.next_chapter"_s);
-        setup.canPrevious = state.reading().canStep(-1);
-        setup.canNext = state.reading().canStep(1);
-        setup.onNotes = [this] { openPlaceNotes(this, m_state); };
+        setup.notesText = m_sources.texts.t(u"app.place_notes"_s);
+        setup.previousText = m_sources.texts.t(u"app.prev_chapter"_s);
+        setup.nextText = m_sources.texts.t(u"app.next_chapter"_s);
+        setup.canPrevious = m_sources.reading.canStep(-1);
+        setup.canNext = m_sources.reading.canStep(1);
+        setup.onNotes = [this] { m_openers.openPlaceNotes(this); };
         setup.onStep = [this](int n) { step(n); };
         auto row = std::make_unique<ReaderFooterRow>(std::move(setup));
         row->widget()->setLayoutDirection(layoutDirection());
@@ -524,12 +526,16 @@ std::unique_ptr<ListRow> ReaderScreen::makeRow(int index)
     return std::make_unique<VerseItemRow>(m_look, item, m_prose, spaced);
 }
 
-bool ReaderScreen::updateLook(AppState& state)
+bool ReaderScreen::updateLook()
 {
+    // The look's functions outlive this call; they hold the facets, which outlive the screen.
+    const DatabaseKeeper& databases = m_sources.databases;
+    const MirrorFields& fields = m_sources.fields;
+    const StateServices& texts = m_sources.texts;
     const int width = this->width();
-    const int languages = 1 + int(state.parallel().size());
-    const double scale = state.textScale();
-    const ParallelLayout layout = state.layout();
+    const int languages = 1 + int(m_sources.fields.parallel.size());
+    const double scale = m_sources.fields.textScale;
+    const ParallelLayout layout = m_sources.fields.layout;
     const bool side =
         languages > 1 && (layout == ParallelLayout::Columns ||
                           (layout == ParallelLayout::Auto && width / double(languages) >= scale * kColumnShare));
@@ -537,7 +543,7 @@ bool ReaderScreen::updateLook(AppState& state)
 
     m_look.fontSize = kBaseFontSize * scale;
     m_look.bible = font();
-    m_look.bible.setFamilies(state.fonts().fontsFor(state.primary()) + font().families());
+    m_look.bible.setFamilies(m_sources.fonts.fontsFor(m_sources.fields.primary) + font().families());
     m_look.bible.setPixelSize(std::max(1, int(std::lround(m_look.fontSize))));
     m_look.label = font();
     m_look.label.setPointSizeF(font().pointSizeF() * 0.85);
@@ -545,53 +551,53 @@ bool ReaderScreen::updateLook(AppState& state)
     m_look.label.setLetterSpacing(QFont::AbsoluteSpacing, 0.5);
     m_look.sideBySide = side;
     m_look.languages = languages;
-    m_look.primary = state.primary();
+    m_look.primary = m_sources.fields.primary;
     m_look.parallels.clear();
     m_look.rtl.clear();
     m_look.wordJoin.clear();
-    for (const QString& code : QStringList{state.primary()} + state.parallel()) {
-        LangDb* edition = state.databases().lang(code);
+    for (const QString& code : QStringList{m_sources.fields.primary} + m_sources.fields.parallel) {
+        LangDb* edition = m_sources.databases.lang(code);
         if (!edition)
             continue;
-        if (code != state.primary() && !m_look.parallels.contains(code))
+        if (code != m_sources.fields.primary && !m_look.parallels.contains(code))
             m_look.parallels.append(code);
         m_look.rtl.insert(code, edition->rtl());
         m_look.wordJoin.insert(code, edition->wordJoin());
     }
     const std::optional<Ref> wasCurrent = m_look.current;
     m_look.current.reset();
-    if (state.reading().verse())
-        m_look.current = Ref{state.reading().book(), state.reading().chapter(), *state.reading().verse()};
+    if (m_sources.reading.verse())
+        m_look.current = Ref{m_sources.reading.book(), m_sources.reading.chapter(), *m_sources.reading.verse()};
     m_look.mirrored = layoutDirection() == Qt::RightToLeft;
-    m_look.tagMarks = state.tagMarks();
+    m_look.tagMarks = m_sources.fields.tagMarks;
     m_look.favorites.clear();
-    guarded(u"reader favourites"_s, [&] { m_look.favorites = state.tags().favoriteKeys(); });
-    const bool wordChanged = m_look.selectedWord != state.reading().selectedWord();
-    m_look.selectedWord = state.reading().selectedWord();
+    guarded(u"reader favourites"_s, [&] { m_look.favorites = m_sources.tags.favoriteKeys(); });
+    const bool wordChanged = m_look.selectedWord != m_sources.reading.selectedWord();
+    m_look.selectedWord = m_sources.reading.selectedWord();
     m_look.redLetters.clear();
     m_look.printedBrackets.clear();
     m_look.phraseSpans.clear();
-    for (const QString& code : QStringList{state.primary()} + state.parallel()) {
-        if (LangDb* edition = state.databases().lang(code)) {
-            m_look.redLetters.insert(code, state.settings().redFor(code));
+    for (const QString& code : QStringList{m_sources.fields.primary} + m_sources.fields.parallel) {
+        if (LangDb* edition = m_sources.databases.lang(code)) {
+            m_look.redLetters.insert(code, m_sources.settings.redFor(code));
             m_look.printedBrackets.insert(code, edition->meta().value(u"brackets"_s) == u"printed"_s);
             m_look.phraseSpans.insert(code, edition->phraseSpans());
         }
     }
-    m_look.spanHold = [&state](const QString& code, const Ref& at) {
-        LangDb* edition = state.databases().lang(code);
+    m_look.spanHold = [&databases](const QString& code, const Ref& at) {
+        LangDb* edition = databases.lang(code);
         QSet<int> hold;
         if (edition)
             guarded(u"reader span hold"_s, [&] { hold = edition->spanHold(at); });
         return hold;
     };
-    m_marks = std::make_shared<VerseMarkLookup>(state, colorsOf(this).primary);
-    m_look.marksOf = [marks = m_marks, &state](const QString& code, const Unit& unit, bool primary) {
+    m_marks = std::make_shared<VerseMarkLookup>(m_sources.tags, m_sources.notes, colorsOf(this).primary);
+    m_look.marksOf = [marks = m_marks, &databases](const QString& code, const Unit& unit, bool primary) {
         VerseMarks found;
         guarded(u"reader marks"_s, [&] {
             found = marks->tagMarks({unit});
             if (primary)
-                if (LangDb* edition = state.databases().lang(code))
+                if (LangDb* edition = databases.lang(code))
                     found.comments = marks->comments(*edition, unit);
         });
         return found;
@@ -610,11 +616,11 @@ bool ReaderScreen::updateLook(AppState& state)
         }
         return std::nullopt;
     };
-    m_look.t = [&state](const QString& key) { return state.t(key); };
-    m_look.absentLine = [&state](const QString& code, const Unit& unit) {
-        LangDb* edition = state.databases().lang(code);
+    m_look.t = [&texts](const QString& key) { return texts.t(key); };
+    m_look.absentLine = [&databases, &texts](const QString& code, const Unit& unit) {
+        LangDb* edition = databases.lang(code);
         const QString ref = edition ? absentRef(*edition, unit) : unit.ref.toString();
-        return state.t(u"edlabel.absent_line"_s, QMap<QString, QString>{{u"ref"_s, ref}});
+        return texts.t(u"edlabel.absent_line"_s, QMap<QString, QString>{{u"ref"_s, ref}});
     };
     m_look.lightOf = [this](const QString& lang, const Unit& unit) {
         return m_listen && lang == u"en"_s ? m_listen->lightFor(unit) : KjvLight{};
@@ -648,21 +654,21 @@ bool ReaderScreen::updateLook(AppState& state)
     m_look.litFill = colours.readAloud;
     m_look.gold = colours.gold;
     m_look.editionMark = colours.editionMark;
-    m_look.bookName = [&state](int book) {
-        LangDb* primary = state.databases().lang(state.primary());
+    m_look.bookName = [&databases, &fields](int book) {
+        LangDb* primary = databases.lang(fields.primary);
         return primary ? primary->names().value(book) : QString();
     };
-    m_look.versionOf = [&state](const QString& code, int book) {
-        LangDb* edition = state.databases().lang(code);
+    m_look.versionOf = [&databases](const QString& code, int book) {
+        LangDb* edition = databases.lang(code);
         return edition ? edition->versionOf(book) : code.toUpper();
     };
-    m_look.parasOf = [this, &state](const QString& code, int book, int chapter) {
+    m_look.parasOf = [this, &databases](const QString& code, int book, int chapter) {
         const QString key = code + u'.' + QString::number(book) + u'.' + QString::number(chapter);
         if (const auto found = m_parasCache.constFind(key); found != m_parasCache.cend())
             return *found;
         QMap<int, QList<ParaMark>> marks;
         guarded(u"reader paragraphs"_s, [&] {
-            if (LangDb* edition = state.databases().lang(code))
+            if (LangDb* edition = databases.lang(code))
                 marks = edition->paragraphs(book, chapter);
         });
         m_parasCache.insert(key, marks);
@@ -688,18 +694,18 @@ bool ReaderScreen::updateLook(AppState& state)
                                     favouriteKey,
                                     m_look.tagMarks ? u"tags"_s : u"notags"_s,
                                     m_select->key(),
-                                    marksKey(state)}
+                                    marksKey()}
                             .join(u'|');
     const bool changed = key != m_lookKey || shadesMoved || wordChanged || m_look.current != wasCurrent;
     m_lookKey = key;
     return changed;
 }
 
-QString ReaderScreen::marksKey(AppState& state)
+QString ReaderScreen::marksKey()
 {
     QStringList parts;
     guarded(u"reader marks"_s, [&] {
-        for (const UserTag& tag : state.tags().tags())
+        for (const UserTag& tag : m_sources.tags.tags())
             parts.append(QString::number(tag.id) + u':' + QString::number(tag.color));
         for (const ChapterPtr& chapter : m_chapters)
             for (const TaggedVerse& entry : m_marks->chapter(chapter->book, chapter->chapter))
@@ -708,28 +714,28 @@ QString ReaderScreen::marksKey(AppState& state)
     return parts.join(u',');
 }
 
-void ReaderScreen::updateLanguageLine(AppState& state)
+void ReaderScreen::updateLanguageLine()
 {
     if (!m_look.sideBySide) {
         m_languageLine->hide();
         return;
     }
-    const ChapterPtr current = currentChapter(state);
+    const ChapterPtr current = currentChapter();
     QStringList labels;
-    for (const QString& code : QStringList{state.primary()} + state.parallel()) {
-        LangDb* edition = state.databases().lang(code);
+    for (const QString& code : QStringList{m_sources.fields.primary} + m_sources.fields.parallel) {
+        LangDb* edition = m_sources.databases.lang(code);
         if (!edition) {
             labels.append(code);
             continue;
         }
-        QString label = edition->bookEditionName(state.reading().book());
+        QString label = edition->bookEditionName(m_sources.reading.book());
         if (label.isEmpty())
             label = edition->editionName();
-        if (code != state.primary() && current && current->otherChapters.contains(code)) {
+        if (code != m_sources.fields.primary && current && current->otherChapters.contains(code)) {
             const int other = current->otherChapters.value(code);
-            if (other != state.reading().chapter())
+            if (other != m_sources.reading.chapter())
                 label += u" · "_s +
-                         edition->names().value(state.reading().book(), QString::number(state.reading().book())) +
+                         edition->names().value(m_sources.reading.book(), QString::number(m_sources.reading.book())) +
                          u' ' + QString::number(other);
         }
         labels.append(label);
@@ -739,31 +745,31 @@ void ReaderScreen::updateLanguageLine(AppState& state)
     m_languageLine->show();
 }
 
-void ReaderScreen::updateBars(AppState& state)
+void ReaderScreen::updateBars()
 {
-    const bool immersive = state.view().immersive();
+    const bool immersive = m_sources.view.immersive();
     // With the bars gone the text keeps the keys, so that Esc brings them back.
     if (immersive && m_toolbar->isVisible() && isVisible() && !m_list->hasFocus())
         m_list->setFocus(Qt::OtherFocusReason);
     m_toolbar->setVisible(!immersive);
     if (!immersive)
-        m_toolbar->refresh(m_restGen == state.reading().placeVersion() ? m_restVerse : std::nullopt);
-    m_tip->refresh(state);
-    updateBookmarkBar(state);
-    updateWalkBar(state);
-    m_toggle->refresh(state, width() < kNarrowWidth || immersive);
+        m_toolbar->refresh(m_restGen == m_sources.reading.placeVersion() ? m_restVerse : std::nullopt);
+    m_tip->refresh();
+    updateBookmarkBar();
+    updateWalkBar();
+    m_toggle->refresh(width() < kNarrowWidth || immersive);
     m_toggle->show();
     placeToggle();
     // Again once the column has laid out the bars above the list.
     QTimer::singleShot(0, this, [this] { placeToggle(); });
 }
 
-void ReaderScreen::updateBookmarkBar(AppState& state)
+void ReaderScreen::updateBookmarkBar()
 {
-    const bool shown = state.bookmarks().bookmarkBarOpen() && !state.bookmarks().walk() && !state.view().immersive() &&
-                       bookmarkBarFits(windowSizeOf(this), 0);
+    const bool shown = m_sources.bookmarks.bookmarkBarOpen() && !m_sources.bookmarks.walk() &&
+                       !m_sources.view.immersive() && bookmarkBarFits(windowSizeOf(this), 0);
     if (shown && !m_bookmarkBar) {
-        m_bookmarkBar = new BookmarkBar(state, this);
+        m_bookmarkBar = new BookmarkBar(bookmarkSources(), m_sources.packs, m_sources.settings, m_openers, this);
         // Right under the text, above the bars that come and go with a selection.
         auto* column = static_cast<QVBoxLayout*>(layout());
         column->insertWidget(column->indexOf(m_list) + 1, m_bookmarkBar);
@@ -776,11 +782,17 @@ void ReaderScreen::updateBookmarkBar(AppState& state)
     }
 }
 
-void ReaderScreen::updateWalkBar(AppState& state)
+BookmarkSources ReaderScreen::bookmarkSources() const
 {
-    const bool shown = state.bookmarks().walk().has_value() && !state.view().immersive();
+    return {m_sources.bookmarks, m_sources.history, m_sources.reading,
+            m_sources.databases, m_sources.fields,  m_sources.texts};
+}
+
+void ReaderScreen::updateWalkBar()
+{
+    const bool shown = m_sources.bookmarks.walk().has_value() && !m_sources.view.immersive();
     if (shown && !m_walkBar) {
-        m_walkBar = new TagWalkBar(state, this);
+        m_walkBar = m_sources.walkBar ? m_sources.walkBar(this) : nullptr;
         // Under the chapters, where the bookmark bar stands while no walk runs.
         auto* column = static_cast<QVBoxLayout*>(layout());
         column->insertWidget(column->indexOf(m_list) + 1, m_walkBar);
@@ -818,46 +830,44 @@ void ReaderScreen::say(const QString& text, int seconds)
 
 void ReaderScreen::anchorTap()
 {
-    AppState& state = m_state;
     const qint64 now = m_anchorClock();
     const std::optional<qint64> previous = m_lastAnchorTap;
     m_lastAnchorTap = now;
     if (previous && std::abs(now - *previous) <= kDoubleTapMs) {
-        say(state.t(u"app.bm_button_hint"_s), 4);
+        say(m_sources.texts.t(u"app.bm_button_hint"_s), 4);
         return;
     }
     guarded(u"reader bookmark tap"_s, [&] {
-        state.bookmarks().setBookmarkBar(true);
-        if (const std::optional<qint64> active = state.bookmarks().activeBookmark())
-            if (!state.bookmarks().goToBookmark(*active))
-                say(state.t(u"app.bm_not_here"_s));
+        m_sources.bookmarks.setBookmarkBar(true);
+        if (const std::optional<qint64> active = m_sources.bookmarks.activeBookmark())
+            if (!m_sources.bookmarks.goToBookmark(*active))
+                say(m_sources.texts.t(u"app.bm_not_here"_s));
     });
 }
 
 void ReaderScreen::anchorSet()
 {
-    AppState& state = m_state;
     m_lastAnchorTap.reset();
     guarded(u"reader bookmark hold"_s, [&] {
-        const std::optional<qint64> active = state.bookmarks().activeBookmark();
+        const std::optional<qint64> active = m_sources.bookmarks.activeBookmark();
         if (!active) {
             // Said only when the bar is not there to show the new bookmark.
-            const bool barShows = state.bookmarks().bookmarkBarOpen() && bookmarkBarFits(windowSizeOf(this), 0);
-            newBookmarkHereSaying(this, state, !barShows);
+            const bool barShows = m_sources.bookmarks.bookmarkBarOpen() && bookmarkBarFits(windowSizeOf(this), 0);
+            newBookmarkHereSaying(this, bookmarkSources(), !barShows);
             return;
         }
-        moveBookmarkHereSaying(this, state, *active);
+        moveBookmarkHereSaying(this, bookmarkSources(), *active);
     });
 }
 
-void ReaderScreen::updateFooter(AppState& state)
+void ReaderScreen::updateFooter()
 {
     if (ListRow* row = m_list->rowAt(footerIndex())) {
         if (QWidget* footer = row->widget()) {
             if (auto* previous = footer->findChild<QWidget*>(u"reader-prev-chapter"_s))
-                previous->setEnabled(state.reading().canStep(-1));
+                previous->setEnabled(m_sources.reading.canStep(-1));
             if (auto* next = footer->findChild<QWidget*>(u"reader-next-chapter"_s))
-                next->setEnabled(state.reading().canStep(1));
+                next->setEnabled(m_sources.reading.canStep(1));
         }
     }
 }
@@ -875,7 +885,6 @@ void ReaderScreen::onPositions()
     const std::vector<ItemPosition>& shown = m_list->positions();
     if (shown.empty() || m_items.empty() || m_chapters.empty())
         return;
-    AppState& state = m_state;
     const auto [low, high] =
         std::minmax_element(shown.begin(), shown.end(), [](const auto& a, const auto& b) { return a.index < b.index; });
     const ItemPosition top = *low;
@@ -887,16 +896,15 @@ void ReaderScreen::onPositions()
     const std::optional<ItemPosition> resting = restingItem(shown, listMargin());
     if (resting && resting->index != footer) {
         const ReaderItem& item = m_items[size_t(resting->index)];
-        if (m_userScrolled && state.reading().placeVersion() == m_builtGen)
+        if (m_userScrolled && m_sources.reading.placeVersion() == m_builtGen)
             if (const std::optional<Unit> unit = topVerse(item, *resting))
-                guarded(u"reader note place"_s, [&] { state.history().notePlace(*unit); });
+                guarded(u"reader note place"_s, [&] { m_sources.history.notePlace(*unit); });
         const int book = item.chapter->book;
         const int chapter = item.chapter->chapter;
-        if (book != state.reading().book() || chapter != state.reading().chapter()) {
+        if (book != m_sources.reading.book() || chapter != m_sources.reading.chapter()) {
             QTimer::singleShot(0, this, [this, generation = m_builtGen, book, chapter] {
-                AppState& now = m_state;
-                if (now.reading().placeVersion() == generation)
-                    guarded(u"reader reading at"_s, [&] { now.reading().readingAt(book, chapter); });
+                if (m_sources.reading.placeVersion() == generation)
+                    guarded(u"reader reading at"_s, [&] { m_sources.reading.readingAt(book, chapter); });
             });
         }
     }
@@ -904,12 +912,12 @@ void ReaderScreen::onPositions()
     if (bottom.index >= int(m_items.size()) - 3) {
         const ChapterPtr last = m_chapters.back();
         std::optional<BookChapter> next;
-        guarded(u"reader append"_s, [&] { next = state.reading().neighbourChapter(last->book, last->chapter, 1); });
+        guarded(u"reader append"_s, [&] { next = m_sources.reading.neighbourChapter(last->book, last->chapter, 1); });
         if (next) {
             QTimer::singleShot(0, this, [this, last, next = *next] {
                 if (m_chapters.empty() || m_chapters.back() != last)
                     return;
-                m_chapters.push_back(loadChapter(m_state, next.book, next.chapter));
+                m_chapters.push_back(loadChapter(next.book, next.chapter));
                 remakeItems();
                 m_list->itemsChanged(footerIndex() + 1);
                 if (!m_moved)
@@ -922,12 +930,12 @@ void ReaderScreen::onPositions()
         const ChapterPtr first = m_chapters.front();
         std::optional<BookChapter> previous;
         guarded(u"reader prepend"_s,
-                [&] { previous = state.reading().neighbourChapter(first->book, first->chapter, -1); });
+                [&] { previous = m_sources.reading.neighbourChapter(first->book, first->chapter, -1); });
         if (previous) {
             QTimer::singleShot(0, this, [this, first, previous = *previous, index = top.index, edge = top.leading] {
                 if (m_chapters.empty() || m_chapters.front() != first)
                     return;
-                const ChapterPtr added = loadChapter(m_state, previous.book, previous.chapter);
+                const ChapterPtr added = loadChapter(previous.book, previous.chapter);
                 m_chapters.insert(m_chapters.begin(), added);
                 remakeItems();
                 const auto k = std::count_if(m_items.begin(), m_items.end(),
@@ -960,11 +968,10 @@ void ReaderScreen::guard(const std::vector<ItemPosition>& shown)
 
 void ReaderScreen::onUserScroll(int dy)
 {
-    AppState& state = m_state;
     m_moved = true;
     m_userScrolled = true;
     if (dy != 0)
-        state.view().setBarHidden(dy > 0);
+        m_sources.view.setBarHidden(dy > 0);
 }
 
 void ReaderScreen::onScrollEnded()
@@ -976,10 +983,9 @@ void ReaderScreen::onScrollEnded()
 
 void ReaderScreen::restReports()
 {
-    AppState& state = m_state;
     guarded(u"reader rest"_s, [&] {
-        state.history().flushPlace();
-        state.reading().restReading();
+        m_sources.history.flushPlace();
+        m_sources.reading.restReading();
     });
     noteRest();
     trailRest();
@@ -987,19 +993,18 @@ void ReaderScreen::restReports()
 
 void ReaderScreen::noteRest(bool again)
 {
-    const AppState& state = m_state;
-    const std::optional<Unit> unit = state.history().restUnit();
+    const std::optional<Unit> unit = m_sources.history.restUnit();
     if (!unit)
         return;
-    if (unit->ref.book == state.reading().book() && unit->ref.chapter == state.reading().chapter()) {
-        if (m_restGen != state.reading().placeVersion() || m_restVerse != unit->ref.verse) {
-            m_restGen = state.reading().placeVersion();
+    if (unit->ref.book == m_sources.reading.book() && unit->ref.chapter == m_sources.reading.chapter()) {
+        if (m_restGen != m_sources.reading.placeVersion() || m_restVerse != unit->ref.verse) {
+            m_restGen = m_sources.reading.placeVersion();
             m_restVerse = unit->ref.verse;
             if (m_builtGen >= 0)
-                updateBars(m_state);
+                updateBars();
         }
     } else if (again) {
-        // The chapter in view may be reported to the state right after this.
+        // The chapter in view may be reported to the reading right after this.
         QTimer::singleShot(0, this, [this] { noteRest(false); });
     }
 }
@@ -1008,25 +1013,24 @@ void ReaderScreen::trailRest(bool opened)
 {
     if (m_items.empty())
         return;
-    AppState& state = m_state;
     const std::vector<ItemPosition> shown = inViewItems(m_list->positions(), footerIndex(), listMargin());
     if (shown.empty())
         return;
     const ItemPosition& top = shown.front();
     const ItemPosition& bottom = shown.back();
-    std::optional<Unit> first = state.history().restUnit();
+    std::optional<Unit> first = m_sources.history.restUnit();
     if (opened || !first)
         first = topVerse(m_items[size_t(top.index)], top);
     const std::optional<Unit> last = footVerse(m_items[size_t(bottom.index)], bottom);
     if (first && last)
-        guarded(u"reader trail"_s, [&] { state.reading().trailShow(*first, *last); });
+        guarded(u"reader trail"_s, [&] { m_sources.reading.trailShow(*first, *last); });
 }
 
 void ReaderScreen::step(int n)
 {
     if (n == 0)
         return;
-    guarded(u"reader step"_s, [&] { m_state.reading().stepChapter(n); });
+    guarded(u"reader step"_s, [&] { m_sources.reading.stepChapter(n); });
 }
 
 QList<Ref> ReaderScreen::shownKjv() const
@@ -1043,13 +1047,12 @@ void ReaderScreen::redrawSelection()
 {
     if (m_builtGen < 0)
         return;
-    AppState& state = m_state;
-    if (updateLook(state))
+    if (updateLook())
         m_list->itemsChanged(footerIndex() + 1);
-    updateSelectBar(state);
+    updateSelectBar();
 }
 
-void ReaderScreen::updateSelectBar(AppState& state)
+void ReaderScreen::updateSelectBar()
 {
     if (!m_select->selection().active()) {
         if (m_selectBar)
@@ -1057,20 +1060,19 @@ void ReaderScreen::updateSelectBar(AppState& state)
         return;
     }
     if (!m_selectBar) {
-        m_selectBar = new ReadSelectBar(state, this);
+        m_selectBar = new ReadSelectBar(m_sources.texts, this);
         layout()->addWidget(m_selectBar);
     }
-    m_selectBar->setup(m_select->barSetup(state));
+    m_selectBar->setup(m_select->barSetup());
     m_selectBar->show();
 }
 
 bool ReaderScreen::selectionKey(QKeyEvent* event)
 {
-    AppState& state = m_state;
     if (event->matches(QKeySequence::SelectAll)) {
         // The chapter in view, as the reader's place says.
         QList<Ref> refs;
-        if (const ChapterPtr chapter = currentChapter(state))
+        if (const ChapterPtr chapter = currentChapter())
             for (const AlignedRow& row : chapter->rows)
                 for (const Unit& unit : row.primaries())
                     refs += unit.kjv;
@@ -1079,7 +1081,7 @@ bool ReaderScreen::selectionKey(QKeyEvent* event)
         return true;
     }
     if (event->matches(QKeySequence::Copy) && m_select->selection().active()) {
-        guarded(u"reader copy"_s, [&] { m_select->copy(state); });
+        guarded(u"reader copy"_s, [&] { m_select->copy(); });
         return true;
     }
     // Esc leaves select mode, as the bar's close button does.
@@ -1099,7 +1101,6 @@ void ReaderScreen::onVerseTap(const QString& tappedLang, const Unit& tappedUnit,
     const Unit unit = tappedUnit;
     const std::optional<Word> wordCopy = tappedWord ? std::optional<Word>(*tappedWord) : std::nullopt;
     const Word* word = wordCopy ? &*wordCopy : nullptr;
-    AppState& state = m_state;
     if (m_select->selection().active()) {
         if (tap == SpanTap::Pick)
             m_select->pick(lang, unit, index);
@@ -1113,23 +1114,23 @@ void ReaderScreen::onVerseTap(const QString& tappedLang, const Unit& tappedUnit,
         if (!word)
             return;
         const bool tagged = tap == SpanTap::Word;
-        LangDb* edition = state.databases().lang(lang);
+        LangDb* edition = m_sources.databases.lang(lang);
         const QString shown = tagged && edition ? tappedWordText(*edition, unit, index, *word) : word->text;
-        const auto& chosen = state.reading().selectedWord();
+        const auto& chosen = m_sources.reading.selectedWord();
         if (chosen && chosen->lang == lang && chosen->ref == unit.ref && chosen->index == index) {
-            guarded(u"reader word"_s, [&] { state.reading().selectWord(std::nullopt); });
+            guarded(u"reader word"_s, [&] { m_sources.reading.selectWord(std::nullopt); });
             return;
         }
         WordSelection selection{lang, unit.ref, index, tagged ? word->tags : QStringList{}, word->text, shown};
-        guarded(u"reader word"_s, [&] { state.reading().selectWord(selection); });
+        guarded(u"reader word"_s, [&] { m_sources.reading.selectWord(selection); });
         // A wide window shows the study beside the text; a narrower one opens it.
         if (window()->width() >= kWideWindow)
             return;
         if (tagged)
-            showStrongsSheet(this, m_state, word->tags, lang, shown, unit.ref, /*record=*/false,
-                             /*closeClearsSelection=*/true);
+            m_openers.showWordStudySheet(this, word->tags, lang, shown, unit.ref, /*follow=*/true, /*record=*/false,
+                                         std::nullopt);
         else
-            showNoStrongsSheet(this, state, lang, unit, word->text);
+            m_openers.showNoStrongsSheet(this, lang, unit, word->text);
         return;
     }
     case SpanTap::Number:
@@ -1139,10 +1140,10 @@ void ReaderScreen::onVerseTap(const QString& tappedLang, const Unit& tappedUnit,
             m_listen->listen(unit.ref);
             return;
         }
-        if (lang == state.primary() && unit.ref.book == state.reading().book() &&
-            unit.ref.chapter == state.reading().chapter())
-            guarded(u"reader verse"_s, [&] { state.reading().selectVerse(unit.ref.verse); });
-        openVersePage(this, m_state, lang, unit);
+        if (lang == m_sources.fields.primary && unit.ref.book == m_sources.reading.book() &&
+            unit.ref.chapter == m_sources.reading.chapter())
+            guarded(u"reader verse"_s, [&] { m_sources.reading.selectVerse(unit.ref.verse); });
+        m_openers.openVersePage(this, lang, unit);
         return;
     case SpanTap::Toggle:
     case SpanTap::Pick:
@@ -1157,17 +1158,16 @@ void ReaderScreen::resizeEvent(QResizeEvent* event)
     QWidget::resizeEvent(event);
     placeToggle();
     if (m_builtGen >= 0)
-        updateBookmarkBar(m_state);
+        updateBookmarkBar();
     if (std::abs(width() - m_lastWidth) < 1)
         return;
     m_lastWidth = width();
     if (m_builtGen < 0)
         return;
-    AppState& state = m_state;
-    updateBars(state);
-    if (updateLook(state))
+    updateBars();
+    if (updateLook())
         m_list->itemsChanged(footerIndex() + 1);
-    updateLanguageLine(state);
+    updateLanguageLine();
 }
 
 void ReaderScreen::keyPressEvent(QKeyEvent* event)
@@ -1202,9 +1202,8 @@ void ReaderScreen::changeEvent(QEvent* event)
     const QEvent::Type type = event->type();
     if (m_builtGen >= 0 &&
         (type == QEvent::PaletteChange || type == QEvent::FontChange || type == QEvent::LayoutDirectionChange)) {
-        AppState& state = m_state;
-        updateBars(state);
-        if (updateLook(state))
+        updateBars();
+        if (updateLook())
             m_list->itemsChanged(footerIndex() + 1);
     }
 }

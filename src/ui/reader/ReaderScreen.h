@@ -1,8 +1,8 @@
 #pragma once
-// The reading tab: the current place of the application state as one endless list of chapters,
+// The reading tab: the current reading place as one endless list of chapters,
 // each opened by a heading, with the neighbouring chapters loaded around it and more loaded as the
 // reader scrolls near either end, so the view never jumps. While the reader scrolls it tells the
-// state which chapter is in view (readingAt) and which verse sits at the top (notePlace), and when
+// reading which chapter is in view (readingAt) and which verse sits at the top (notePlace), and when
 // the reader rests it reports the rest to the history visit, the reading trail and the mark.
 
 #include <functional>
@@ -16,6 +16,7 @@
 #include <QString>
 #include <QWidget>
 
+#include "ui/audio/listen/ReaderListen.h"
 #include "ui/reader/ReaderItems.h"
 #include "ui/reader/ReaderLook.h"
 #include "ui/reader/VerseItemRow.h"
@@ -25,32 +26,77 @@ namespace qf {
 class AppState;
 class BookmarkBar;
 class BookmarkShades;
+class Bookmarks;
+class DatabaseKeeper;
+class History;
 class TagWalkBar;
 class LanguageLine;
 class ListRow;
+class Notes;
+class Openers;
+class PackFonts;
+class Packs;
 class PositionedList;
 class ReaderFooter;
 class ReaderToolbar;
+class Reading;
+class Settings;
+class StartSequence;
+class StateServices;
+class Tags;
 class VerseMarkLookup;
+class ViewState;
 class ReadingToggle;
 class FirstUseTip;
 class ReaderSelect;
 class ReadSelectBar;
-class ReaderListen;
 class VerseAudio;
+struct ArrowOptions;
+struct BookmarkSources;
+struct MirrorFields;
+
+// What the reader shows, follows and changes. The history arrows, the listening companion and the
+// tag walk's bar are built by the parts of the program they belong to; the reader only places them.
+struct ReaderSources
+{
+    Reading& reading;
+    History& history;
+    Bookmarks& bookmarks;
+    Tags& tags;
+    const Notes& notes;
+    ViewState& view;
+    Settings& settings;
+    const Packs& packs;
+    const StartSequence& start;
+    const DatabaseKeeper& databases;
+    const PackFonts& fonts;
+    const MirrorFields& fields;
+    const StateServices& texts;
+    // Whether the start has finished, and whether it opened the user store.
+    std::function<bool()> ready;
+    std::function<bool()> storeOpen;
+    std::function<QWidget*(QWidget* parent, const ArrowOptions& options)> historyArrows;
+    // Whether the King James reading can be heard now, and the companion that reads it.
+    std::function<bool()> listenOffered;
+    std::function<ReaderListen*(VerseAudio& audio, PositionedList* list, ReaderListen::Hooks hooks, QObject* parent)>
+        listen;
+    std::function<TagWalkBar*(QWidget* parent)> walkBar;
+};
 
 class ReaderScreen : public QWidget
 {
     Q_OBJECT
 
 public:
-    // Follows the state's change signals from the start, each to the part it changes; shows
-    // nothing before the first rebuild().
+    // Follows the facets' change signals from the start, each to the part it changes; shows
+    // nothing before the first rebuild(). The pages and sheets a tap opens go through `openers`.
     // `audio`: the verse player that reads the chapter aloud (the process's one when null).
+    ReaderScreen(ReaderSources sources, Openers& openers, QWidget* parent = nullptr, VerseAudio* audio = nullptr);
+    // For callers not yet given the parts.
     explicit ReaderScreen(AppState& state, QWidget* parent = nullptr, VerseAudio* audio = nullptr);
     ~ReaderScreen() override;
 
-    // Brings the whole screen to the state: what the packs, the start, an arrival or a look setting
+    // Brings the whole screen to the facets: what the packs, the start, an arrival or a look setting
     // change needs.
     void rebuild();
 
@@ -91,24 +137,25 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void openPlace(AppState& state);
-    void reloadLanguages(AppState& state);
-    void changeProse(AppState& state);
-    ChapterPtr loadChapter(AppState& state, int book, int chapter);
+    void openPlace();
+    void reloadLanguages();
+    void changeProse();
+    ChapterPtr loadChapter(int book, int chapter);
     void remakeItems();
     void startList();
     std::unique_ptr<ListRow> makeRow(int index);
-    ChapterPtr currentChapter(const AppState& state) const;
+    ChapterPtr currentChapter() const;
     // Remakes the shared look for the width; true when the rows must be made anew.
-    bool updateLook(AppState& state);
+    bool updateLook();
     // What the verse marks of the loaded chapters depend on, to tell when rows must be remade.
-    QString marksKey(AppState& state);
-    void updateLanguageLine(AppState& state);
-    void updateFooter(AppState& state);
-    void updateBars(AppState& state);
+    QString marksKey();
+    void updateLanguageLine();
+    void updateFooter();
+    void updateBars();
     void placeToggle();
-    void updateBookmarkBar(AppState& state);
-    void updateWalkBar(AppState& state);
+    void updateBookmarkBar();
+    void updateWalkBar();
+    BookmarkSources bookmarkSources() const;
 
     // What the list's movement drives.
     void onPositions();
@@ -134,15 +181,16 @@ private:
     // rows after them.
     void restyleVerses(VerseItemRow::WordShown (VerseItemRow::*take)());
     void followSignals();
-    void updateSelectBar(AppState& state);
+    void updateSelectBar();
     bool selectionKey(QKeyEvent* event);
-    void ensureListen(AppState& state);
+    void ensureListen();
     // Repaints the rows of the verse lit before and the one lit now.
     void relight();
     std::optional<QRectF> litBox() const;
     void mediaKey();
 
-    AppState& m_state;
+    ReaderSources m_sources;
+    Openers& m_openers;
     PositionedList* m_list;
     LanguageLine* m_languageLine;
     ReaderToolbar* m_toolbar;

@@ -7,6 +7,7 @@
 #include "data/quote/QuoteDepths.h"
 #include "data/scripture/LangDb.h"
 #include "data/scripture/RefLabels.h"
+#include "data/user/MirrorFields.h"
 #include "platform/ErrorReport.h"
 #include "platform/Errors.h"
 #include "state/AppState.h"
@@ -14,10 +15,10 @@
 #include "state/packs/DatabaseKeeper.h"
 #include "state/reading/QuoteInput.h"
 #include "state/settings/Settings.h"
-#include "ui/reader/NeighbourScreens.h"
 #include "ui/reader/quote/QuoteActions.h"
-#include "ui/reader/selection/SpanTagSheet.h"
 #include "ui/shell/Messenger.h"
+#include "ui/shell/Openers.h"
+#include "ui/shell/StateOpeners.h"
 
 namespace qf {
 
@@ -74,17 +75,19 @@ QString spansLabel(LangDb* edition, const QList<Span>& spans)
     return parts.join(QString());
 }
 
-QString pickedCopyText(const AppState& state, const QList<SearchPick::Picked>& picks)
+QString pickedCopyText(const PickSources& sources, const QList<SearchPick::Picked>& picks)
 {
     QuoteDepths depths;
     QStringList texts;
     for (const SearchPick::Picked& picked : picks) {
-        LangDb* db = state.databases().lang(picked.lang);
+        LangDb* db = sources.databases.lang(picked.lang);
         if (!db)
             continue;
         try {
             const QString text =
-                formatQuote(state.settings(), {quoteLangOf(state, *db, {picked.unit}, &depths)}).text.trimmed();
+                formatQuote(sources.settings,
+                            {quoteLangOf(sources.settings, sources.fields.charForms, *db, {picked.unit}, &depths)})
+                    .text.trimmed();
             if (!text.isEmpty())
                 texts.append(text);
         } catch (const QfError& error) {
@@ -94,49 +97,56 @@ QString pickedCopyText(const AppState& state, const QList<SearchPick::Picked>& p
     return texts.join(u"\n\n"_s);
 }
 
-void toggleStar(QWidget* context, AppState& state, const QList<Span>& spans, const QString& label)
+void toggleStar(QWidget* context, const PickSources& sources, const QList<Span>& spans, const QString& label)
 {
-    if (!state.tags().open() || spans.isEmpty())
+    if (!sources.tags.open() || spans.isEmpty())
         return;
     try {
-        const bool starred = !state.tags().toggleStar(spans).value_or(true);
-        say(context,
-            state.t(starred ? u"app.range_unstarred"_s : u"app.range_starred"_s, TextParams{{u"ref"_s, label}}));
+        const bool starred = !sources.tags.toggleStar(spans).value_or(true);
+        say(context, sources.texts.t(starred ? u"app.range_unstarred"_s : u"app.range_starred"_s,
+                                     TextParams{{u"ref"_s, label}}));
     } catch (const QfError& error) {
         // The store refused and rolled back: say so rather than leave the reader thinking it is done.
         reportException(error, u"search favourite"_s);
-        say(context, state.t(u"app.star_failed"_s));
+        say(context, sources.texts.t(u"app.star_failed"_s));
     }
+}
+
+QList<QWidget*> versePickActions(QWidget* parent, const PickSources& sources, std::function<LangDb*()> main,
+                                 bool enabled, PickedVerses chosen, const QString& prefix)
+{
+    QPointer<QWidget> context(parent);
+    auto label = [main](const QList<Span>& spans) { return spansLabel(main ? main() : nullptr, spans); };
+    auto* favorite = actionButton(parent, prefix + u"-favorite"_s, sources.texts.t(u"app.select_favorite"_s), enabled);
+    QObject::connect(favorite, &QPushButton::clicked, parent, [=] {
+        const QList<Span> spans = pickedSpans(chosen());
+        toggleStar(context, sources, spans, label(spans));
+    });
+    auto* tag = actionButton(parent, prefix + u"-tag"_s, sources.texts.t(u"app.select_tag"_s), enabled);
+    QObject::connect(tag, &QPushButton::clicked, parent, [=] {
+        const QList<Span> spans = pickedSpans(chosen());
+        if (!spans.isEmpty())
+            sources.openers.showSpanTagSheet(context, spans, label(spans));
+    });
+    auto* copy = actionButton(parent, prefix + u"-copy"_s, sources.texts.t(u"app.copy"_s), enabled);
+    QObject::connect(copy, &QPushButton::clicked, parent, [=] {
+        const QList<SearchPick::Picked> picks = chosen();
+        copyQuote(context, sources.texts, pickedCopyText(sources, picks), label(pickedSpans(picks)));
+    });
+    auto* share = actionButton(parent, prefix + u"-share"_s, sources.texts.t(u"app.share"_s), enabled);
+    QObject::connect(share, &QPushButton::clicked, parent, [=] {
+        const QList<SearchPick::Picked> picks = chosen();
+        shareQuote(context, sources.texts, pickedCopyText(sources, picks), label(pickedSpans(picks)));
+    });
+    return {favorite, tag, copy, share};
 }
 
 QList<QWidget*> versePickActions(QWidget* parent, AppState& state, std::function<LangDb*()> main, bool enabled,
                                  PickedVerses chosen, const QString& prefix)
 {
-    AppState* app = &state;
-    QPointer<QWidget> context(parent);
-    auto label = [main](const QList<Span>& spans) { return spansLabel(main ? main() : nullptr, spans); };
-    auto* favorite = actionButton(parent, prefix + u"-favorite"_s, state.t(u"app.select_favorite"_s), enabled);
-    QObject::connect(favorite, &QPushButton::clicked, parent, [=] {
-        const QList<Span> spans = pickedSpans(chosen());
-        toggleStar(context, *app, spans, label(spans));
-    });
-    auto* tag = actionButton(parent, prefix + u"-tag"_s, state.t(u"app.select_tag"_s), enabled);
-    QObject::connect(tag, &QPushButton::clicked, parent, [=] {
-        const QList<Span> spans = pickedSpans(chosen());
-        if (!spans.isEmpty())
-            showSpanTagSheet(context, *app, spans, label(spans));
-    });
-    auto* copy = actionButton(parent, prefix + u"-copy"_s, state.t(u"app.copy"_s), enabled);
-    QObject::connect(copy, &QPushButton::clicked, parent, [=] {
-        const QList<SearchPick::Picked> picks = chosen();
-        copyQuote(context, *app, pickedCopyText(*app, picks), label(pickedSpans(picks)));
-    });
-    auto* share = actionButton(parent, prefix + u"-share"_s, state.t(u"app.share"_s), enabled);
-    QObject::connect(share, &QPushButton::clicked, parent, [=] {
-        const QList<SearchPick::Picked> picks = chosen();
-        shareQuote(context, *app, pickedCopyText(*app, picks), label(pickedSpans(picks)));
-    });
-    return {favorite, tag, copy, share};
+    return versePickActions(
+        parent, {state.tags(), state.databases(), state.settings(), state.fields(), state, StateOpeners::of(state)},
+        std::move(main), enabled, std::move(chosen), prefix);
 }
 
 } // namespace qf

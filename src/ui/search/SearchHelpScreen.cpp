@@ -46,13 +46,13 @@ QFont scaled(QFont font, double factor, bool bold = false)
     return font;
 }
 
-void addExample(QVBoxLayout* column, const AppState& state, const HelpExample& pair, QWidget* parent)
+void addExample(QVBoxLayout* column, const StateServices& texts, const HelpExample& pair, QWidget* parent)
 {
     auto* box = new QWidget(parent);
     auto* lines = new QVBoxLayout(box);
     lines->setContentsMargins(16, 4, 0, 4);
     lines->setSpacing(2);
-    QLabel* shown = text(state.t(pair.text), box, true);
+    QLabel* shown = text(texts.t(pair.text), box, true);
     shown->setObjectName(u"help-example"_s);
     QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     mono.setFamilies(QStringList{u"monospace"_s, u"Courier New"_s, u"Courier"_s} + appFontFallback({}));
@@ -60,7 +60,7 @@ void addExample(QVBoxLayout* column, const AppState& state, const HelpExample& p
     shown->setFont(mono);
     shown->setForegroundRole(QPalette::Link);
     lines->addWidget(shown);
-    QLabel* says = text(state.t(pair.explain), box);
+    QLabel* says = text(texts.t(pair.explain), box);
     says->setForegroundRole(QPalette::PlaceholderText);
     lines->addWidget(says);
     column->addWidget(box);
@@ -128,15 +128,16 @@ const QList<HelpExample>& morePatternExamples()
     return examples;
 }
 
-SearchHelpScreen::SearchHelpScreen(const AppState& state, QWidget* parent) : QWidget(parent), m_state(state)
+SearchHelpScreen::SearchHelpScreen(const Reading& reading, const StateServices& texts, QWidget* parent)
+    : QWidget(parent), m_texts(texts)
 {
     setObjectName(u"search-help-page"_s);
-    connect(&state.reading(), &Reading::languagesChanged, this, &SearchHelpScreen::rebuild);
+    connect(&reading, &Reading::languagesChanged, this, &SearchHelpScreen::rebuild);
 }
 
 void SearchHelpScreen::rebuild()
 {
-    const AppState& state = m_state;
+    const StateServices& texts = m_texts;
     delete layout();
     delete m_body;
     m_body = new QWidget(this);
@@ -145,27 +146,27 @@ void SearchHelpScreen::rebuild()
     outer->addWidget(m_body);
     auto* page = new QVBoxLayout(m_body);
     page->setContentsMargins(0, 0, 0, 0);
-    page->addWidget(new PageBar(state, state.t(u"app.help_search_title"_s), m_body));
+    page->addWidget(new PageBar(texts, texts.t(u"app.help_search_title"_s), m_body));
 
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(16, 8, 16, 24);
     column->setSpacing(4);
-    QLabel* intro = text(state.t(u"app.help_search_intro"_s), content);
+    QLabel* intro = text(texts.t(u"app.help_search_intro"_s), content);
     intro->setObjectName(u"help-intro"_s);
     intro->setFont(scaled(intro->font(), 1.12));
     column->addWidget(intro);
     for (const HelpSection& section : searchHelpSections()) {
         column->addSpacing(20);
-        QLabel* heading = text(state.t(section.heading), content);
+        QLabel* heading = text(texts.t(section.heading), content);
         heading->setObjectName(u"help-"_s + section.id);
         heading->setFont(scaled(heading->font(), 1.25, true));
         heading->setForegroundRole(QPalette::Link);
         column->addWidget(heading);
         for (const QString& paragraph : section.paragraphs)
-            column->addWidget(text(state.t(paragraph), content));
+            column->addWidget(text(texts.t(paragraph), content));
         for (const HelpExample& pair : section.examples)
-            addExample(column, state, pair, content);
+            addExample(column, texts, pair, content);
         if (section.id != u"pattern"_s)
             continue;
         // The folding tile of more patterns, closed whenever the page opens.
@@ -175,28 +176,28 @@ void SearchHelpScreen::rebuild()
         fold->setAutoRaise(true);
         fold->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         fold->setArrowType(Qt::RightArrow);
-        fold->setText(state.t(u"app.help_search_more_h"_s));
+        fold->setText(texts.t(u"app.help_search_more_h"_s));
         column->addWidget(fold);
         auto* more = new QWidget(content);
         more->setObjectName(u"help-more-body"_s);
         auto* moreColumn = new QVBoxLayout(more);
         moreColumn->setContentsMargins(0, 0, 0, 0);
         for (const HelpExample& pair : morePatternExamples())
-            addExample(moreColumn, state, pair, more);
-        moreColumn->addWidget(text(state.t(u"app.help_search_more_close"_s), more));
+            addExample(moreColumn, texts, pair, more);
+        moreColumn->addWidget(text(texts.t(u"app.help_search_more_close"_s), more));
         auto* urlRow = new QHBoxLayout;
-        const QString url = state.t(u"app.help_search_more_url"_s);
+        const QString url = texts.t(u"app.help_search_more_url"_s);
         QLabel* address = text(url, more, true);
         address->setObjectName(u"help-more-url"_s);
         address->setFont(scaled(address->font(), 0.9));
         urlRow->addWidget(address, 1);
         auto* copy = new QToolButton(more);
         copy->setObjectName(u"help-more-url-copy"_s);
-        copy->setText(state.t(u"app.copy"_s));
-        copy->setToolTip(state.t(u"app.copy"_s));
+        copy->setText(texts.t(u"app.copy"_s));
+        copy->setToolTip(texts.t(u"app.copy"_s));
         copy->setAutoRaise(true);
         connect(copy, &QToolButton::clicked, this,
-                [this, url] { copyAndSay(this, m_state, url, m_state.t(u"app.copied"_s)); });
+                [this, url] { copyAndSay(this, m_texts, url, m_texts.t(u"app.copied"_s)); });
         urlRow->addWidget(copy);
         moreColumn->addLayout(urlRow);
         more->setVisible(false);
@@ -216,9 +217,9 @@ void SearchHelpScreen::rebuild()
     m_body->show();
 }
 
-void openSearchHelp(const AppState& state, QWidget* context)
+void openSearchHelp(const Reading& reading, const StateServices& texts, QWidget* context)
 {
-    auto* page = new SearchHelpScreen(state);
+    auto* page = new SearchHelpScreen(reading, texts);
     if (PageStack* stack = PageStack::of(context)) {
         stack->push(page);
     } else {
@@ -231,6 +232,11 @@ void openSearchHelp(const AppState& state, QWidget* context)
         page->show();
     }
     page->rebuild();
+}
+
+void openSearchHelp(const AppState& state, QWidget* context)
+{
+    openSearchHelp(state.reading(), state, context);
 }
 
 } // namespace qf

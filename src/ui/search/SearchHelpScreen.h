@@ -11,6 +11,8 @@
 namespace qf {
 
 class AppState;
+class Reading;
+class StateServices;
 
 struct HelpExample
 {
@@ -36,17 +38,19 @@ class SearchHelpScreen : public QWidget
     Q_OBJECT
 
 public:
-    // Follows the interface language; `state` must outlive the page.
-    explicit SearchHelpScreen(const AppState& state, QWidget* parent = nullptr);
+    // Follows the interface language; both must outlive the page.
+    SearchHelpScreen(const Reading& reading, const StateServices& texts, QWidget* parent = nullptr);
 
     void rebuild();
 
 private:
-    const AppState& m_state;
+    const StateServices& m_texts;
     QWidget* m_body = nullptr;
 };
 
 // Pushes the page on the context's page stack, or opens it as its own window where there is none.
+void openSearchHelp(const Reading& reading, const StateServices& texts, QWidget* context);
+// For callers not yet given the parts.
 void openSearchHelp(const AppState& state, QWidget* context);
 
 } // namespace qf

@@ -24,6 +24,8 @@ struct HistoryEntry;
 struct OlChapter;
 struct OutboxNote;
 struct OlPage;
+struct QuoteLang;
+struct Span;
 class VerseAudio;
 
 class Openers
@@ -68,6 +70,16 @@ public:
     virtual void openOriginalPage(QWidget* context, const OlPage& page, bool replace) = 0;
     // The reverse interlinear of the edition `lang` at a King James verse, in place of the top page.
     virtual void openReverseInterlinear(QWidget* context, const Ref& kjv, const QString& lang) = 0;
+    // The list of every bookmark in a lower sheet.
+    virtual void showBookmarksSheet(QWidget* context) = 0;
+    // The copy-format sheet over the quotation `inputs` gives at every redraw.
+    virtual void showQuoteFormatSheet(QWidget* context, std::function<QList<QuoteLang>()> inputs) = 0;
+    // The sheet that tags the King James spans, titled with their label.
+    virtual void showSpanTagSheet(QWidget* context, const QList<Span>& spans, const QString& label) = 0;
+    // The sheet that chooses the primary and parallel languages.
+    virtual void showLanguageSheet(QWidget* context) = 0;
+    // The original-language reading at the King James verse the reader is at.
+    virtual void openOriginalAtReader(QWidget* context) = 0;
 
     // --- Listening ---
 
@@ -109,6 +121,8 @@ public:
     virtual void openWhatsNew(QWidget* context) = 0;
     // The information page of the installed edition `lang`, titled `title`.
     virtual void showBibleInfo(QWidget* context, const QString& lang, const QString& title) = 0;
+    // The comments of the reader's place.
+    virtual void openPlaceNotes(QWidget* context) = 0;
 };
 
 } // namespace qf

@@ -11,12 +11,17 @@
 #include "ui/library/LibraryScreen.h"
 #include "ui/notes/FeedbackSheet.h"
 #include "ui/notes/NoteActions.h"
+#include "ui/notes/PlaceNotesScreen.h"
 #include "ui/notes/comments/ReportComment.h"
 #include "ui/notes/publish/PublishScreen.h"
 #include "ui/original/OlOpeners.h"
 #include "ui/original/wordstudy/NoStrongsView.h"
 #include "ui/original/wordstudy/StrongsView.h"
 #include "ui/pickers/BookPicker.h"
+#include "ui/pickers/LanguageSheet.h"
+#include "ui/reader/bookmarks/BookmarksSheet.h"
+#include "ui/reader/quote/QuoteFormatSheet.h"
+#include "ui/reader/selection/SpanTagSheet.h"
 #include "ui/settings/SettingsNeighbours.h"
 #include "ui/topics/TopicPageOpener.h"
 #include "ui/verse/RefPreview.h"
@@ -107,6 +112,31 @@ void StateOpeners::openReverseInterlinear(QWidget* context, const Ref& kjv, cons
     qf::openReverseInterlinear(context, m_state, kjv, lang);
 }
 
+void StateOpeners::showBookmarksSheet(QWidget* context)
+{
+    qf::showBookmarksSheet(context, m_state);
+}
+
+void StateOpeners::showQuoteFormatSheet(QWidget* context, std::function<QList<QuoteLang>()> inputs)
+{
+    qf::showQuoteFormatSheet(context, m_state, std::move(inputs));
+}
+
+void StateOpeners::showSpanTagSheet(QWidget* context, const QList<Span>& spans, const QString& label)
+{
+    qf::showSpanTagSheet(context, m_state, spans, label);
+}
+
+void StateOpeners::showLanguageSheet(QWidget* context)
+{
+    qf::showLanguageSheet(context, m_state);
+}
+
+void StateOpeners::openOriginalAtReader(QWidget* context)
+{
+    qf::openOriginalAtReader(context, m_state);
+}
+
 void StateOpeners::showKjvInfo(QWidget* context, VerseAudio& audio)
 {
     qf::showKjvInfo(context, m_state, audio);
@@ -182,6 +212,11 @@ void StateOpeners::openWhatsNew(QWidget* context)
 void StateOpeners::showBibleInfo(QWidget* context, const QString& lang, const QString& title)
 {
     qf::showBibleInfo(context, m_state, lang, title);
+}
+
+void StateOpeners::openPlaceNotes(QWidget* context)
+{
+    qf::openPlaceNotes(context, m_state);
 }
 
 } // namespace qf

@@ -34,6 +34,11 @@ public:
                              std::optional<int> anchorBook) override;
     void openOriginalPage(QWidget* context, const OlPage& page, bool replace) override;
     void openReverseInterlinear(QWidget* context, const Ref& kjv, const QString& lang) override;
+    void showBookmarksSheet(QWidget* context) override;
+    void showQuoteFormatSheet(QWidget* context, std::function<QList<QuoteLang>()> inputs) override;
+    void showSpanTagSheet(QWidget* context, const QList<Span>& spans, const QString& label) override;
+    void showLanguageSheet(QWidget* context) override;
+    void openOriginalAtReader(QWidget* context) override;
     void showKjvInfo(QWidget* context, VerseAudio& audio) override;
     void showOriginalAudioInfo(QWidget* context, VerseAudio& audio, const OlChapter& chapter,
                                std::optional<int> verse) override;
@@ -51,6 +56,7 @@ public:
     void openCreditsPage(QWidget* context) override;
     void openWhatsNew(QWidget* context) override;
     void showBibleInfo(QWidget* context, const QString& lang, const QString& title) override;
+    void openPlaceNotes(QWidget* context) override;
 
 private:
     AppState& m_state;

@@ -280,13 +280,13 @@ TEST_F(ReaderSelectTest, PreviewShowsPackMarkupAsCharacters)
     options.rich = true;
     setCopyOptions(state().settings(), options);
     QuoteFormatSheet sheet(
-        state(), [lang] { return QList<QuoteLang>{lang}; }, [] {});
+        state().settings(), state(), [lang] { return QList<QuoteLang>{lang}; }, [] {});
     auto* rich = sheet.findChild<QTextEdit*>(u"fmt-preview-rich"_s);
     ASSERT_NE(rich, nullptr);
     EXPECT_TRUE(rich->toPlainText().startsWith(u"For <b>God</b> & so"_s)) << rich->toPlainText().toStdString();
 
     QuoteFormatSheet empty(
-        state(), [] { return QList<QuoteLang>{}; }, [] {});
+        state().settings(), state(), [] { return QList<QuoteLang>{}; }, [] {});
     EXPECT_NE(empty.findChild<QTextEdit*>(u"fmt-preview-hint"_s), nullptr);
     EXPECT_FALSE(empty.findChild<QPushButton*>(u"fmt-copy"_s)->isEnabled());
     EXPECT_FALSE(empty.findChild<QPushButton*>(u"fmt-share"_s)->isEnabled());
@@ -304,7 +304,7 @@ TEST_F(ReaderSelectTest, WordsModeQuotesThePickedWordsOnly)
     const Unit unit = *state().databases().lang(u"en"_s)->holder(john(3, 16));
     screen().selection().pick(u"en"_s, unit, 1);
     screen().selection().pick(u"en"_s, unit, 3);
-    const QList<QuoteLang> langs = screen().selection().quoteLangs(state());
+    const QList<QuoteLang> langs = screen().selection().quoteLangs();
     ASSERT_EQ(langs.size(), 1);
     EXPECT_EQ(langs[0].firstWord, 1);
     EXPECT_EQ(langs[0].lastWord, 3);

@@ -425,7 +425,7 @@ TEST_F(SearchScreenTest, TheHelpPageHoldsEverySectionAndCopiesTheGuideAddress)
 {
     AppState& state = start(false);
     scope = std::make_unique<AppScope>(state);
-    auto* page = new SearchHelpScreen(state, scope.get());
+    auto* page = new SearchHelpScreen(state.reading(), state, scope.get());
     scope->setChild(page);
     messenger = new Messenger(scope.get());
     scope->resize(480, 800);

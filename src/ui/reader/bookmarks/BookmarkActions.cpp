@@ -6,8 +6,9 @@
 
 #include "data/scripture/LangDb.h"
 #include "data/scripture/RefLabels.h"
+#include "data/user/MirrorFields.h"
 #include "platform/Guarded.h"
-#include "state/AppState.h"
+#include "state/StateServices.h"
 #include "state/bookmarks/Bookmarks.h"
 #include "state/history/History.h"
 #include "state/history/OriginalPlaces.h"
@@ -31,17 +32,17 @@ void say(Messenger* messenger, const QString& text)
         messenger->say(text, kSayMs);
 }
 
-QString refLabel(AppState& state, const Ref& ref)
+QString refLabel(const BookmarkSources& from, const Ref& ref)
 {
-    LangDb* primary = state.databases().lang(state.primary());
+    LangDb* primary = from.databases.lang(from.fields.primary);
     return primary ? primary->labels().refLabel(ref) : ref.toString();
 }
 
 } // namespace
 
-Ref bookmarkHere(AppState& state)
+Ref bookmarkHere(const BookmarkSources& from)
 {
-    const ReaderSpot spot = readerSpotOf(state);
+    const ReaderSpot spot = readerSpotOf(from.history, from.reading, from.databases, from.fields.primary);
     const Ref kjv = readerKjv(spot);
     if (spot.primary)
         if (const std::optional<Unit> unit = spot.primary->holder(kjv))
@@ -49,41 +50,41 @@ Ref bookmarkHere(AppState& state)
     return kjv;
 }
 
-void newBookmarkHereSaying(QWidget* context, AppState& state, bool sayIt)
+void newBookmarkHereSaying(QWidget* context, const BookmarkSources& from, bool sayIt)
 {
     // Found first: the change rebuilds the screens, which may take the context away.
     const QPointer<Messenger> messenger = Messenger::of(context);
     guarded(u"new bookmark"_s, [&] {
-        const Ref here = bookmarkHere(state);
-        state.bookmarks().newBookmarkHere(here);
+        const Ref here = bookmarkHere(from);
+        from.bookmarks.newBookmarkHere(here);
         if (sayIt)
-            say(messenger, state.t(u"app.bm_added"_s, TextParams{{u"ref"_s, refLabel(state, here)}}));
+            say(messenger, from.texts.t(u"app.bm_added"_s, TextParams{{u"ref"_s, refLabel(from, here)}}));
     });
 }
 
-void moveBookmarkHereSaying(QWidget* context, AppState& state, qint64 id)
+void moveBookmarkHereSaying(QWidget* context, const BookmarkSources& from, qint64 id)
 {
     const QPointer<Messenger> messenger = Messenger::of(context);
     guarded(u"move bookmark"_s, [&] {
-        const Ref here = bookmarkHere(state);
-        const std::optional<BookmarkRow> before = state.bookmarks().bookmarkRow(id);
-        state.bookmarks().moveBookmarkHere(id, here);
+        const Ref here = bookmarkHere(from);
+        const std::optional<BookmarkRow> before = from.bookmarks.bookmarkRow(id);
+        from.bookmarks.moveBookmarkHere(id, here);
         if (!before)
             return;
         const QString code = before->code;
-        AppState* target = &state;
-        showDeletedUndo(messenger, state.t(u"app.bm_moved"_s, TextParams{{u"ref"_s, refLabel(state, here)}}),
-                        state.t(u"app.undo"_s), [target, id, code] { target->bookmarks().undoBookmarkMove(id, code); });
+        Bookmarks* target = &from.bookmarks;
+        showDeletedUndo(messenger, from.texts.t(u"app.bm_moved"_s, TextParams{{u"ref"_s, refLabel(from, here)}}),
+                        from.texts.t(u"app.undo"_s), [target, id, code] { target->undoBookmarkMove(id, code); });
     });
 }
 
-void goToBookmarkSaying(QWidget* context, AppState& state, qint64 id)
+void goToBookmarkSaying(QWidget* context, const BookmarkSources& from, qint64 id)
 {
     const QPointer<Messenger> messenger = Messenger::of(context);
     bool opened = true;
-    guarded(u"go to bookmark"_s, [&] { opened = state.bookmarks().goToBookmark(id); });
+    guarded(u"go to bookmark"_s, [&] { opened = from.bookmarks.goToBookmark(id); });
     if (!opened)
-        say(messenger, state.t(u"app.bm_not_here"_s));
+        say(messenger, from.texts.t(u"app.bm_not_here"_s));
 }
 
 bool bookmarkBarFits(const QSizeF& window, double bottomInset)

@@ -16,7 +16,7 @@
 #include <QWheelEvent>
 
 #include "platform/Guarded.h"
-#include "state/AppState.h"
+#include "state/StateServices.h"
 #include "state/bookmarks/Bookmarks.h"
 #include "state/packs/Packs.h"
 #include "state/reading/Reading.h"
@@ -25,8 +25,8 @@
 #include "ui/reader/bookmarks/BookmarkChip.h"
 #include "ui/reader/bookmarks/BookmarkIcons.h"
 #include "ui/reader/bookmarks/BookmarkPlaces.h"
-#include "ui/reader/bookmarks/BookmarksSheet.h"
 #include "ui/reader/toolbar/ReaderIcons.h"
+#include "ui/shell/Openers.h"
 #include "ui/shell/ShellIcons.h"
 #include "ui/shell/Theme.h"
 
@@ -81,13 +81,14 @@ QPixmap circleOf(const BookmarkColors& colors, qreal ratio)
 
 } // namespace
 
-BookmarkBar::BookmarkBar(AppState& state, QWidget* parent)
-    : QFrame(parent), m_state(state), m_header(new QStackedWidget(this)), m_none(new QLabel(this)),
-      m_name(new QPushButton(this)), m_circle(new QLabel(m_name)), m_title(new QLabel(m_name)),
-      m_subtitle(new QLabel(m_name)), m_flow(new QFrame(this)), m_flowOn(segment(m_flow, u"bm-bar-flow-on"_s)),
-      m_flowOff(segment(m_flow, u"bm-bar-flow-off"_s)), m_list(barButton(this, u"bm-bar-list"_s)),
-      m_close(barButton(this, u"bm-bar-close"_s)), m_chipScroll(new QScrollArea(this)), m_chipRow(nullptr),
-      m_add(barButton(this, u"bm-bar-add"_s))
+BookmarkBar::BookmarkBar(const BookmarkSources& sources, const Packs& packs, const Settings& settings, Openers& openers,
+                         QWidget* parent)
+    : QFrame(parent), m_sources(sources), m_openers(openers), m_header(new QStackedWidget(this)),
+      m_none(new QLabel(this)), m_name(new QPushButton(this)), m_circle(new QLabel(m_name)),
+      m_title(new QLabel(m_name)), m_subtitle(new QLabel(m_name)), m_flow(new QFrame(this)),
+      m_flowOn(segment(m_flow, u"bm-bar-flow-on"_s)), m_flowOff(segment(m_flow, u"bm-bar-flow-off"_s)),
+      m_list(barButton(this, u"bm-bar-list"_s)), m_close(barButton(this, u"bm-bar-close"_s)),
+      m_chipScroll(new QScrollArea(this)), m_chipRow(nullptr), m_add(barButton(this, u"bm-bar-add"_s))
 {
     setObjectName(u"bm-bar"_s);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
@@ -173,28 +174,28 @@ BookmarkBar::BookmarkBar(AppState& state, QWidget* parent)
     chipsRow->addWidget(m_add);
     column->addWidget(chips);
 
-    connect(m_name, &QPushButton::clicked, this, [this] { showBookmarksSheet(this, m_state); });
-    connect(m_list, &QToolButton::clicked, this, [this] { showBookmarksSheet(this, m_state); });
+    connect(m_name, &QPushButton::clicked, this, [this] { m_openers.showBookmarksSheet(this); });
+    connect(m_list, &QToolButton::clicked, this, [this] { m_openers.showBookmarksSheet(this); });
     connect(m_close, &QToolButton::clicked, this,
-            [this] { guarded(u"bookmark bar close"_s, [&] { m_state.bookmarks().setBookmarkBar(false); }); });
-    connect(m_add, &QToolButton::clicked, this, [this] { newBookmarkHereSaying(this, m_state, false); });
+            [this] { guarded(u"bookmark bar close"_s, [&] { m_sources.bookmarks.setBookmarkBar(false); }); });
+    connect(m_add, &QToolButton::clicked, this, [this] { newBookmarkHereSaying(this, m_sources, false); });
     auto setFlow = [this](bool flow) {
         if (!m_activeId)
             return;
         const qint64 id = *m_activeId;
-        guarded(u"bookmark flow"_s, [&] { m_state.bookmarks().setBookmarkFlow(id, flow); });
+        guarded(u"bookmark flow"_s, [&] { m_sources.bookmarks.setBookmarkFlow(id, flow); });
     };
     connect(m_flowOn, &QToolButton::clicked, this, [setFlow] { setFlow(true); });
     connect(m_flowOff, &QToolButton::clicked, this, [setFlow] { setFlow(false); });
 
     // What the bar shows: the bookmarks, their places and texts in the editions, and the theme.
-    connect(&state.bookmarks(), &Bookmarks::bookmarksChanged, this, [this] {
+    connect(&sources.bookmarks, &Bookmarks::bookmarksChanged, this, [this] {
         m_rowsRead = false;
         rebuild();
     });
-    connect(&state.reading(), &Reading::languagesChanged, this, &BookmarkBar::rebuild);
-    connect(&state.packs(), &Packs::packsChanged, this, &BookmarkBar::rebuild);
-    connect(&state.settings(), &Settings::settingChanged, this, [this](Setting key) {
+    connect(&sources.reading, &Reading::languagesChanged, this, &BookmarkBar::rebuild);
+    connect(&packs, &Packs::packsChanged, this, &BookmarkBar::rebuild);
+    connect(&settings, &Settings::settingChanged, this, [this](Setting key) {
         if (key == Setting::Theme)
             rebuild();
     });
@@ -215,7 +216,7 @@ QList<BookmarkRow> BookmarkBar::ordered() const
 bool BookmarkBar::updateOrder()
 {
     if (!m_rowsRead || !m_order) {
-        m_rows = m_state.bookmarks().bookmarkRows();
+        m_rows = m_sources.bookmarks.bookmarkRows();
         m_rowsRead = true;
     }
     QList<qint64> ids;
@@ -236,12 +237,11 @@ bool BookmarkBar::updateOrder()
 
 void BookmarkBar::rebuild()
 {
-    AppState& state = m_state;
     bool fresh = false;
     std::optional<BookmarkRow> active;
     guarded(u"bookmark bar"_s, [&] {
         fresh = updateOrder();
-        m_activeId = state.bookmarks().activeBookmark();
+        m_activeId = m_sources.bookmarks.activeBookmark();
         if (m_activeId)
             for (const BookmarkRow& row : m_rows)
                 if (row.id == *m_activeId)
@@ -283,25 +283,24 @@ bool BookmarkBar::eventFilter(QObject* watched, QEvent* event)
 
 void BookmarkBar::updateHeader(const std::optional<BookmarkRow>& active)
 {
-    AppState& state = m_state;
     const ThemeColors& colors = colorsOf(this);
     const bool dark = &colors == &darkColors();
     m_list->setIcon(bookmarkIcon(BookmarkIcon::List, colors.onSurfaceVariant));
-    m_list->setToolTip(state.t(u"app.bm_all"_s));
-    m_list->setAccessibleName(state.t(u"app.bm_all"_s));
+    m_list->setToolTip(m_sources.texts.t(u"app.bm_all"_s));
+    m_list->setAccessibleName(m_sources.texts.t(u"app.bm_all"_s));
     m_close->setIcon(shellIcon(ShellIcon::Close, colors.onSurfaceVariant));
-    m_close->setToolTip(state.t(u"app.bm_close"_s));
-    m_close->setAccessibleName(state.t(u"app.bm_close"_s));
+    m_close->setToolTip(m_sources.texts.t(u"app.bm_close"_s));
+    m_close->setAccessibleName(m_sources.texts.t(u"app.bm_close"_s));
     m_add->setIcon(bookmarkIcon(BookmarkIcon::Add, colors.primary));
-    m_add->setToolTip(state.t(u"app.bm_add"_s));
-    m_add->setAccessibleName(state.t(u"app.bm_add"_s));
-    m_flowOn->setText(state.t(u"app.bm_flow"_s));
-    m_flowOff->setText(state.t(u"app.bm_locked"_s));
-    m_flow->setToolTip(state.t(u"app.bm_flow_tip"_s));
+    m_add->setToolTip(m_sources.texts.t(u"app.bm_add"_s));
+    m_add->setAccessibleName(m_sources.texts.t(u"app.bm_add"_s));
+    m_flowOn->setText(m_sources.texts.t(u"app.bm_flow"_s));
+    m_flowOff->setText(m_sources.texts.t(u"app.bm_locked"_s));
+    m_flow->setToolTip(m_sources.texts.t(u"app.bm_flow_tip"_s));
 
     if (!active) {
         // "No bookmarks yet" would be false while chips stand below it.
-        m_none->setText(state.t(m_rows.isEmpty() ? u"app.bm_none"_s : u"app.bm_list_hint"_s));
+        m_none->setText(m_sources.texts.t(m_rows.isEmpty() ? u"app.bm_none"_s : u"app.bm_list_hint"_s));
         QPalette p = m_none->palette();
         p.setColor(QPalette::WindowText, colors.onSurfaceVariant);
         m_none->setPalette(p);
@@ -313,7 +312,7 @@ void BookmarkBar::updateHeader(const std::optional<BookmarkRow>& active)
     m_circle->setPixmap(circleOf(bookmarkColors(active->color, dark), devicePixelRatioF()));
     const QString label = active->label.trimmed();
     QString longRef;
-    guarded(u"bookmark bar title"_s, [&] { longRef = bookmarkLongRef(state, active->code); });
+    guarded(u"bookmark bar title"_s, [&] { longRef = bookmarkLongRef(m_sources.places(), active->code); });
     m_title->setText(label.isEmpty() ? longRef : label);
     m_subtitle->setText(longRef);
     m_subtitle->setVisible(!label.isEmpty());
@@ -323,7 +322,7 @@ void BookmarkBar::updateHeader(const std::optional<BookmarkRow>& active)
     QFont bold = m_title->font();
     bold.setWeight(QFont::DemiBold);
     m_title->setFont(bold);
-    m_name->setToolTip(state.t(u"app.bm_all"_s));
+    m_name->setToolTip(m_sources.texts.t(u"app.bm_all"_s));
     m_name->setAccessibleName(m_title->text());
     m_flowOn->setChecked(active->flow);
     m_flowOff->setChecked(!active->flow);
@@ -336,7 +335,6 @@ void BookmarkBar::updateHeader(const std::optional<BookmarkRow>& active)
 
 void BookmarkBar::updateChips(std::optional<qint64> active)
 {
-    AppState& state = m_state;
     const ThemeColors& colors = colorsOf(this);
     const bool dark = &colors == &darkColors();
     const QList<BookmarkRow> rows = ordered();
@@ -363,18 +361,19 @@ void BookmarkBar::updateChips(std::optional<qint64> active)
                 chip = old;
         if (!chip) {
             chip = new BookmarkChip(row.id, m_chipScroll->widget());
-            connect(chip, &BookmarkChip::tapped, this, [this](qint64 id) { goToBookmarkSaying(this, m_state, id); });
-            connect(chip, &BookmarkChip::held, this, [this](qint64 id) { moveBookmarkHereSaying(this, m_state, id); });
+            connect(chip, &BookmarkChip::tapped, this, [this](qint64 id) { goToBookmarkSaying(this, m_sources, id); });
+            connect(chip, &BookmarkChip::held, this,
+                    [this](qint64 id) { moveBookmarkHereSaying(this, m_sources, id); });
         }
         QString shortRef = u"?"_s;
         QString title;
         guarded(u"bookmark chip"_s, [&] {
-            shortRef = bookmarkShortRef(state, row.code);
-            title = bookmarkTitle(state, row);
+            shortRef = bookmarkShortRef(m_sources.places(), row.code);
+            title = bookmarkTitle(m_sources.places(), row);
         });
         const bool isActive = active && *active == row.id;
         chip->setLook(shortRef, bookmarkColors(row.color, dark), colors.onSurface, isActive);
-        chip->setToolTip(state.t(u"app.bm_chip_tip"_s, TextParams{{u"ref"_s, title}}));
+        chip->setToolTip(m_sources.texts.t(u"app.bm_chip_tip"_s, TextParams{{u"ref"_s, title}}));
         chip->setAccessibleName(title);
         m_chipRow->removeWidget(chip);
         m_chipRow->insertWidget(i, chip);

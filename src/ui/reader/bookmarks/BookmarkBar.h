@@ -9,6 +9,7 @@
 #include <QList>
 
 #include "data/user/UserRecords.h"
+#include "ui/reader/bookmarks/BookmarkActions.h"
 
 class QLabel;
 class QPushButton;
@@ -19,8 +20,10 @@ class QToolButton;
 
 namespace qf {
 
-class AppState;
 class BookmarkChip;
+class Openers;
+class Packs;
+class Settings;
 
 class BookmarkBar : public QFrame
 {
@@ -28,7 +31,9 @@ class BookmarkBar : public QFrame
 
 public:
     // Follows the bookmarks, the editions and the theme from then on; rebuild() makes it first.
-    explicit BookmarkBar(AppState& state, QWidget* parent = nullptr);
+    // The sheet of every bookmark opens through `openers`.
+    BookmarkBar(const BookmarkSources& sources, const Packs& packs, const Settings& settings, Openers& openers,
+                QWidget* parent = nullptr);
 
     void rebuild();
 
@@ -45,7 +50,8 @@ private:
     void updateHeader(const std::optional<BookmarkRow>& active);
     void updateChips(std::optional<qint64> active);
 
-    AppState& m_state;
+    BookmarkSources m_sources;
+    Openers& m_openers;
     std::optional<QList<qint64>> m_order;
     QList<BookmarkRow> m_rows;
     bool m_rowsRead = false; // until the next bookmarksChanged

@@ -4,27 +4,27 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "state/AppState.h"
+#include "state/StateServices.h"
 #include "ui/shell/sheets/TextBoxDialog.h"
 
 using namespace Qt::StringLiterals;
 
 namespace qf {
 
-void askBookmarkLabel(QWidget* parent, AppState& state, const BookmarkLabelAsk& ask,
+void askBookmarkLabel(QWidget* parent, const StateServices& texts, const BookmarkLabelAsk& ask,
                       std::function<void(const QString&)> saved)
 {
     auto* field = new QLineEdit(ask.label);
     field->setObjectName(ask.fieldName);
-    field->setPlaceholderText(state.t(u"app.bookmark_label"_s));
-    field->setAccessibleName(state.t(u"app.bookmark_label"_s));
+    field->setPlaceholderText(texts.t(u"app.bookmark_label"_s));
+    field->setAccessibleName(texts.t(u"app.bookmark_label"_s));
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(field);
-    auto* cancel = new QPushButton(state.t(u"app.cancel"_s));
+    auto* cancel = new QPushButton(texts.t(u"app.cancel"_s));
     cancel->setObjectName(ask.name + u"-cancel"_s);
-    auto* save = new QPushButton(state.t(u"app.save"_s));
+    auto* save = new QPushButton(texts.t(u"app.save"_s));
     save->setObjectName(ask.name + u"-save"_s);
     save->setDefault(true);
     auto* dialog = new TextBoxDialog(ask.title, content, {cancel, save}, parent);

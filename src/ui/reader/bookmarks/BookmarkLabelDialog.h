@@ -9,7 +9,7 @@ class QWidget;
 
 namespace qf {
 
-class AppState;
+class StateServices;
 
 struct BookmarkLabelAsk
 {
@@ -22,7 +22,7 @@ struct BookmarkLabelAsk
 
 // Opens the dialog over `parent`; Save hands the field's trimmed text to `saved`. Cancelling does
 // nothing.
-void askBookmarkLabel(QWidget* parent, AppState& state, const BookmarkLabelAsk& ask,
+void askBookmarkLabel(QWidget* parent, const StateServices& texts, const BookmarkLabelAsk& ask,
                       std::function<void(const QString&)> saved);
 
 } // namespace qf

@@ -5,8 +5,8 @@
 
 #include "data/scripture/LangDb.h"
 #include "data/scripture/RefLabels.h"
+#include "data/user/MirrorFields.h"
 #include "data/user/UserRecords.h"
-#include "state/AppState.h"
 #include "state/packs/DatabaseKeeper.h"
 #include "state/reading/Reading.h"
 #include "ui/shell/Theme.h"
@@ -21,7 +21,7 @@ BookmarkColors bookmarkColors(int colorId, bool dark)
     return {swatch.fill, swatch.onFill, swatch.accent};
 }
 
-std::optional<std::pair<QString, Ref>> bookmarkPlace(const AppState& state, const QString& code)
+std::optional<std::pair<QString, Ref>> bookmarkPlace(const BookmarkPlaceSources& from, const QString& code)
 {
     static const QRegularExpression pattern(uR"(^\s*qf:([a-z]{2})/([^/?\s]+)/(\d+)(?:/(\d+))?)"_s);
     const QRegularExpressionMatch match = pattern.match(code);
@@ -29,9 +29,9 @@ std::optional<std::pair<QString, Ref>> bookmarkPlace(const AppState& state, cons
         return std::nullopt;
     const QString raw = match.captured(2);
     const QString decoded = QUrl::fromPercentEncoding(raw.toUtf8());
-    std::optional<int> book = state.reading().bookOfSlug(decoded);
+    std::optional<int> book = from.reading.bookOfSlug(decoded);
     if (!book)
-        book = state.reading().bookOfSlug(raw);
+        book = from.reading.bookOfSlug(raw);
     if (!book) {
         bool ok = false;
         const int number = decoded.toInt(&ok);
@@ -48,59 +48,59 @@ std::optional<std::pair<QString, Ref>> bookmarkPlace(const AppState& state, cons
     return std::pair{match.captured(1), Ref{*book, chapter, verse}};
 }
 
-std::optional<Ref> bookmarkKjv(const AppState& state, const QString& code)
+std::optional<Ref> bookmarkKjv(const BookmarkPlaceSources& from, const QString& code)
 {
-    const auto place = bookmarkPlace(state, code);
+    const auto place = bookmarkPlace(from, code);
     if (!place)
         return std::nullopt;
-    LangDb* edition = state.databases().lang(place->first);
+    LangDb* edition = from.databases.lang(place->first);
     if (!edition)
-        edition = state.databases().lang(state.primary());
+        edition = from.databases.lang(from.fields.primary);
     if (edition)
         if (const std::optional<Unit> unit = edition->unitAt(place->second); unit && !unit->kjv.isEmpty())
             return unit->kjv.first();
     return place->second;
 }
 
-std::optional<Ref> bookmarkReadingRef(const AppState& state, const QString& code)
+std::optional<Ref> bookmarkReadingRef(const BookmarkPlaceSources& from, const QString& code)
 {
-    const auto place = bookmarkPlace(state, code);
+    const auto place = bookmarkPlace(from, code);
     if (!place)
         return std::nullopt;
-    if (place->first == state.primary())
+    if (place->first == from.fields.primary)
         return place->second;
-    LangDb* primary = state.databases().lang(state.primary());
-    const std::optional<Ref> kjv = bookmarkKjv(state, code);
+    LangDb* primary = from.databases.lang(from.fields.primary);
+    const std::optional<Ref> kjv = bookmarkKjv(from, code);
     if (primary && kjv)
         if (const std::optional<Unit> unit = primary->holder(*kjv))
             return unit->ref;
     return place->second;
 }
 
-QString bookmarkShortRef(const AppState& state, const QString& code)
+QString bookmarkShortRef(const BookmarkPlaceSources& from, const QString& code)
 {
-    const std::optional<Ref> at = bookmarkReadingRef(state, code);
+    const std::optional<Ref> at = bookmarkReadingRef(from, code);
     if (!at)
         return u"?"_s;
     QString book = QString::number(at->book);
-    if (LangDb* primary = state.databases().lang(state.primary()))
+    if (LangDb* primary = from.databases.lang(from.fields.primary))
         book = primary->abbrevs().value(at->book, primary->names().value(at->book, book));
     return book + u' ' + QString::number(at->chapter) + u':' + QString::number(at->verse);
 }
 
-QString bookmarkLongRef(const AppState& state, const QString& code)
+QString bookmarkLongRef(const BookmarkPlaceSources& from, const QString& code)
 {
-    const std::optional<Ref> at = bookmarkReadingRef(state, code);
+    const std::optional<Ref> at = bookmarkReadingRef(from, code);
     if (!at)
         return u"?"_s;
-    if (LangDb* primary = state.databases().lang(state.primary()))
+    if (LangDb* primary = from.databases.lang(from.fields.primary))
         return primary->labels().refLabel(*at);
     return at->toString();
 }
 
-QString bookmarkTitle(const AppState& state, const BookmarkRow& row)
+QString bookmarkTitle(const BookmarkPlaceSources& from, const BookmarkRow& row)
 {
-    return row.label.trimmed().isEmpty() ? bookmarkLongRef(state, row.code) : row.label;
+    return row.label.trimmed().isEmpty() ? bookmarkLongRef(from, row.code) : row.label;
 }
 
 } // namespace qf

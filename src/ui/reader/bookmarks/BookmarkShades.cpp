@@ -1,24 +1,24 @@
 #include "ui/reader/bookmarks/BookmarkShades.h"
 
-#include "state/AppState.h"
+#include "data/user/MirrorFields.h"
 #include "state/bookmarks/Bookmarks.h"
 #include "ui/reader/bookmarks/BookmarkPlaces.h"
 
 namespace qf {
 
-BookmarkShades::BookmarkShades(AppState& state, QObject* parent) : QObject(parent), m_state(state)
+BookmarkShades::BookmarkShades(Bookmarks& bookmarks, const BookmarkPlaceSources& places, QObject* parent)
+    : QObject(parent), m_bookmarks(bookmarks), m_places(places)
 {
-    connect(&state.bookmarks(), &Bookmarks::bookmarksChanged, this, [this] { m_primary.reset(); });
+    connect(&bookmarks, &Bookmarks::bookmarksChanged, this, [this] { m_primary.reset(); });
 }
 
 const QHash<Ref, int>& BookmarkShades::shades()
 {
-    AppState& state = m_state;
-    if (m_primary == state.primary())
+    if (m_primary == m_places.fields.primary)
         return m_shades;
     QHash<Ref, int> shades;
-    const std::optional<qint64> active = state.bookmarks().activeBookmark();
-    const QList<BookmarkRow> rows = state.bookmarks().bookmarkRows();
+    const std::optional<qint64> active = m_bookmarks.activeBookmark();
+    const QList<BookmarkRow> rows = m_bookmarks.bookmarkRows();
     std::optional<BookmarkRow> activeRow;
     // Most recently used first: walk from the end so the newer one wins.
     for (auto row = rows.crbegin(); row != rows.crend(); ++row) {
@@ -26,14 +26,14 @@ const QHash<Ref, int>& BookmarkShades::shades()
             activeRow = *row;
             continue;
         }
-        if (const std::optional<Ref> kjv = bookmarkKjv(state, row->code))
+        if (const std::optional<Ref> kjv = bookmarkKjv(m_places, row->code))
             shades.insert(*kjv, row->color);
     }
     if (activeRow)
-        if (const std::optional<Ref> kjv = bookmarkKjv(state, activeRow->code))
+        if (const std::optional<Ref> kjv = bookmarkKjv(m_places, activeRow->code))
             shades.insert(*kjv, activeRow->color);
     m_shades = std::move(shades);
-    m_primary = state.primary();
+    m_primary = m_places.fields.primary;
     return m_shades;
 }
 

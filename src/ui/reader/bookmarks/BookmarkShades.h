@@ -9,10 +9,11 @@
 #include <QString>
 
 #include "data/records/Records.h"
+#include "ui/reader/bookmarks/BookmarkPlaces.h"
 
 namespace qf {
 
-class AppState;
+class Bookmarks;
 
 class BookmarkShades : public QObject
 {
@@ -20,13 +21,14 @@ class BookmarkShades : public QObject
 
 public:
     // Made before the screen's own handlers of bookmarksChanged, so that they read the new shades.
-    explicit BookmarkShades(AppState& state, QObject* parent = nullptr);
+    BookmarkShades(Bookmarks& bookmarks, const BookmarkPlaceSources& places, QObject* parent = nullptr);
 
     // The more recently used bookmark wins a verse, the active one over all. Store errors pass on.
     const QHash<Ref, int>& shades();
 
 private:
-    AppState& m_state;
+    Bookmarks& m_bookmarks;
+    BookmarkPlaceSources m_places;
     std::optional<QString> m_primary; // nothing until read and after the bookmarks change
     QHash<Ref, int> m_shades;
 };

@@ -224,8 +224,9 @@ void BookmarksList::rebuildRows(const QList<BookmarkRow>& rows, std::optional<qi
         look.active = active && *active == row.id;
         look.shortRef = u"?"_s;
         guarded(u"bookmarks list row"_s, [&] {
-            look.shortRef = bookmarkShortRef(state, row.code);
-            look.title = bookmarkTitle(state, row);
+            const BookmarkPlaceSources places{state.reading(), state.databases(), state.fields()};
+            look.shortRef = bookmarkShortRef(places, row.code);
+            look.title = bookmarkTitle(places, row);
             look.subtitle = state.t(row.flow ? u"app.bm_flow"_s : u"app.bm_locked"_s) + u"  ·  "_s +
                             bookmarkLine(state, row.used, row.code, clock, now);
         });

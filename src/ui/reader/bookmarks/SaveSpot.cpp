@@ -6,11 +6,13 @@
 
 #include "data/scripture/LangDb.h"
 #include "data/scripture/RefLabels.h"
+#include "data/user/MirrorFields.h"
 #include "platform/ErrorReport.h"
-#include "state/AppState.h"
+#include "state/StateServices.h"
 #include "state/bookmarks/Bookmarks.h"
 #include "state/packs/DatabaseKeeper.h"
 #include "state/reading/Reading.h"
+#include "ui/reader/bookmarks/BookmarkActions.h"
 #include "ui/reader/bookmarks/BookmarkLabelDialog.h"
 #include "ui/shell/Messenger.h"
 
@@ -20,10 +22,10 @@ namespace qf {
 
 namespace {
 
-QString defaultLabel(AppState& state)
+QString defaultLabel(const BookmarkSources& from)
 {
-    const Reading& reading = state.reading();
-    LangDb* primary = state.databases().lang(state.primary());
+    const Reading& reading = from.reading;
+    LangDb* primary = from.databases.lang(from.fields.primary);
     if (!primary)
         return QString();
     if (reading.verse())
@@ -35,14 +37,14 @@ QString defaultLabel(AppState& state)
 
 } // namespace
 
-void saveSpot(QWidget* context, AppState& state)
+void saveSpot(QWidget* context, const BookmarkSources& from)
 {
-    const QString fallback = defaultLabel(state);
+    const QString fallback = defaultLabel(from);
     QPointer<QWidget> where(context);
-    auto saved = [&state, fallback, where](const QString& answer) {
+    auto saved = [from, fallback, where](const QString& answer) {
         try {
             const QString label = answer.isEmpty() ? fallback : answer;
-            if (state.bookmarks().saveBookmark(state.reading().locationCode(), label) == 0)
+            if (from.bookmarks.saveBookmark(from.reading.locationCode(), label) == 0)
                 return;
         } catch (const std::exception& error) {
             reportException(error, u"save spot"_s);
@@ -50,9 +52,10 @@ void saveSpot(QWidget* context, AppState& state)
         }
         if (where)
             if (Messenger* messenger = Messenger::of(where))
-                messenger->say(state.t(u"app.spot_saved"_s), 3000);
+                messenger->say(from.texts.t(u"app.spot_saved"_s), 3000);
     };
-    askBookmarkLabel(context, state, {state.t(u"app.save_spot"_s), fallback, u"save-spot"_s, u"save-spot-label"_s},
+    askBookmarkLabel(context, from.texts,
+                     {from.texts.t(u"app.save_spot"_s), fallback, u"save-spot"_s, u"save-spot-label"_s},
                      std::move(saved));
 }
 

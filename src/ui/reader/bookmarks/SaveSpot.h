@@ -5,10 +5,10 @@ class QWidget;
 
 namespace qf {
 
-class AppState;
+struct BookmarkSources;
 
 // Asks for a name (the verse's or the chapter's label first) in a dialog; saving adds the
 // bookmark, tells the bookmark state and says where it went. Cancelling does nothing.
-void saveSpot(QWidget* context, AppState& state);
+void saveSpot(QWidget* context, const BookmarkSources& from);
 
 } // namespace qf

@@ -15,8 +15,10 @@ using namespace Qt::StringLiterals;
 
 namespace qf {
 
-FavoriteStar::FavoriteStar(AppState& state, QString kind, QString itemKey, QString lang, QString label, QWidget* parent)
-    : QToolButton(parent), m_state(state), m_kind(std::move(kind)), m_itemKey(std::move(itemKey)),
+FavoriteStar::FavoriteStar(Tags& tags, const Reading& reading, const Packs& packs, const Settings& settings,
+                           const StateServices& texts, QString kind, QString itemKey, QString lang, QString label,
+                           QWidget* parent)
+    : QToolButton(parent), m_tags(tags), m_texts(texts), m_kind(std::move(kind)), m_itemKey(std::move(itemKey)),
       m_lang(std::move(lang)), m_label(std::move(label))
 {
     setObjectName(u"fav-"_s + m_kind + u'-' + m_itemKey);
@@ -24,21 +26,26 @@ FavoriteStar::FavoriteStar(AppState& state, QString kind, QString itemKey, QStri
     setIconSize(QSize(24, 24));
     setCursor(Qt::PointingHandCursor);
     connect(this, &QToolButton::clicked, this, &FavoriteStar::press);
-    connect(&state.tags(), &Tags::tagsChanged, this, &FavoriteStar::rebuild);
-    connect(&state.reading(), &Reading::languagesChanged, this, &FavoriteStar::rebuild);
-    connect(&state.packs(), &Packs::packsChanged, this, &FavoriteStar::rebuild);
-    connect(&state.settings(), &Settings::settingChanged, this, [this](Setting key) {
+    connect(&tags, &Tags::tagsChanged, this, &FavoriteStar::rebuild);
+    connect(&reading, &Reading::languagesChanged, this, &FavoriteStar::rebuild);
+    connect(&packs, &Packs::packsChanged, this, &FavoriteStar::rebuild);
+    connect(&settings, &Settings::settingChanged, this, [this](Setting key) {
         if (key == Setting::Theme)
             rebuild();
     });
 }
 
+FavoriteStar::FavoriteStar(AppState& state, QString kind, QString itemKey, QString lang, QString label, QWidget* parent)
+    : FavoriteStar(state.tags(), state.reading(), state.packs(), state.settings(), state, std::move(kind),
+                   std::move(itemKey), std::move(lang), std::move(label), parent)
+{
+}
+
 void FavoriteStar::rebuild()
 {
-    AppState& state = m_state;
     bool on = false;
     try {
-        on = state.tags().isFavorite(m_kind, m_itemKey);
+        on = m_tags.isFavorite(m_kind, m_itemKey);
     } catch (const std::exception& error) {
         reportException(error, u"favourite star"_s);
     }
@@ -46,7 +53,7 @@ void FavoriteStar::rebuild()
     const ThemeColors& colours = colorsOf(this);
     setIcon(on ? readerIcon(ReaderIcon::StarFilled, colours.gold)
                : readerIcon(ReaderIcon::Star, colours.onSurfaceVariant));
-    const QString tip = state.t(on ? u"app.unfavorite"_s : u"app.favorite"_s);
+    const QString tip = m_texts.t(on ? u"app.unfavorite"_s : u"app.favorite"_s);
     setToolTip(tip);
     setAccessibleName(tip);
 }
@@ -54,16 +61,21 @@ void FavoriteStar::rebuild()
 void FavoriteStar::press()
 {
     try {
-        m_state.tags().setFavorite(m_kind, m_itemKey, m_lang, m_label, !m_on);
+        m_tags.setFavorite(m_kind, m_itemKey, m_lang, m_label, !m_on);
     } catch (const std::exception& error) {
         reportException(error, u"favourite star"_s);
     }
     rebuild();
 }
 
+QSet<QString> favoriteStrongs(const Tags& tags)
+{
+    return tags.favoriteKeys();
+}
+
 QSet<QString> favoriteStrongs(AppState& state)
 {
-    return state.tags().favoriteKeys();
+    return favoriteStrongs(state.tags());
 }
 
 } // namespace qf

@@ -9,6 +9,11 @@
 namespace qf {
 
 class AppState;
+class Packs;
+class Reading;
+class Settings;
+class StateServices;
+class Tags;
 
 class FavoriteStar : public QToolButton
 {
@@ -17,6 +22,10 @@ class FavoriteStar : public QToolButton
 public:
     // `kind`: "strongs" or "topic"; `lang` and `label` are stored with the favourite. Follows the
     // tags, the editions' texts and the theme from then on; rebuild() makes it first.
+    FavoriteStar(Tags& tags, const Reading& reading, const Packs& packs, const Settings& settings,
+                 const StateServices& texts, QString kind, QString itemKey, QString lang, QString label,
+                 QWidget* parent = nullptr);
+    // For callers not yet given the parts.
     FavoriteStar(AppState& state, QString kind, QString itemKey, QString lang, QString label,
                  QWidget* parent = nullptr);
 
@@ -27,7 +36,8 @@ public:
 private:
     void press();
 
-    AppState& m_state;
+    Tags& m_tags;
+    const StateServices& m_texts;
     QString m_kind;
     QString m_itemKey;
     QString m_lang;
@@ -36,6 +46,8 @@ private:
 };
 
 // The favourite Strong's numbers (the star tag's "strongs" keys); empty without a store.
+QSet<QString> favoriteStrongs(const Tags& tags);
+// For callers not yet given the parts.
 QSet<QString> favoriteStrongs(AppState& state);
 
 } // namespace qf

@@ -18,12 +18,20 @@ QColor starGold()
     return lightColors().gold;
 }
 
-VerseMarkLookup::VerseMarkLookup(AppState& state, QColor primary) : m_state(state), m_primary(std::move(primary)) {}
+VerseMarkLookup::VerseMarkLookup(const Tags& tags, const Notes& notes, QColor primary)
+    : m_tags(tags), m_notes(notes), m_primary(std::move(primary))
+{
+}
+
+VerseMarkLookup::VerseMarkLookup(AppState& state, QColor primary)
+    : VerseMarkLookup(state.tags(), state.notes(), std::move(primary))
+{
+}
 
 void VerseMarkLookup::loadTags()
 {
     m_tagColor.emplace();
-    const Tags& tags = m_state.tags();
+    const Tags& tags = m_tags;
     if (!tags.open())
         return;
     for (const UserTag& tag : tags.tags())
@@ -36,7 +44,7 @@ const QList<TaggedVerse>& VerseMarkLookup::chapter(int book, int chapter)
     const std::pair key{book, chapter};
     auto found = m_chapters.find(key);
     if (found == m_chapters.end())
-        found = m_chapters.insert(key, m_state.tags().marksInChapter(book, chapter));
+        found = m_chapters.insert(key, m_tags.marksInChapter(book, chapter));
     return *found;
 }
 
@@ -64,7 +72,7 @@ VerseMarks VerseMarkLookup::tagMarks(const QList<Unit>& units)
 
 int VerseMarkLookup::comments(LangDb& db, const Unit& unit)
 {
-    const Notes& notes = m_state.notes();
+    const Notes& notes = m_notes;
     if (!notes.communityReady())
         return 0;
     QList<Ref> covered;

@@ -20,11 +20,15 @@ namespace qf {
 
 class AppState;
 class LangDb;
+class Notes;
+class Tags;
 
 class VerseMarkLookup
 {
 public:
     // `primary`: the colour of an entry whose tag has no known colour.
+    VerseMarkLookup(const Tags& tags, const Notes& notes, QColor primary);
+    // For callers not yet given the parts.
     VerseMarkLookup(AppState& state, QColor primary);
 
     // The tag marks of the units over every King James verse they cover, each entry once, and the
@@ -41,7 +45,8 @@ public:
 private:
     void loadTags();
 
-    AppState& m_state;
+    const Tags& m_tags;
+    const Notes& m_notes;
     QColor m_primary;
     std::optional<QHash<qint64, QColor>> m_tagColor;
     qint64 m_star = -1;

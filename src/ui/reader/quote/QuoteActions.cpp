@@ -5,7 +5,7 @@
 
 #include "platform/host/Clipboard.h"
 #include "platform/host/ShareSheet.h"
-#include "state/AppState.h"
+#include "state/StateServices.h"
 #include "ui/shell/Messenger.h"
 
 using namespace Qt::StringLiterals;
@@ -18,8 +18,8 @@ constexpr int kSayMs = 3000;
 
 } // namespace
 
-void copyQuote(QWidget* context, const AppState& state, const QString& text, const QString& ref, const QString& html,
-               const SaidFunction& said)
+void copyQuote(QWidget* context, const StateServices& texts, const QString& text, const QString& ref,
+               const QString& html, const SaidFunction& said)
 {
     if (text.isEmpty())
         return;
@@ -30,11 +30,11 @@ void copyQuote(QWidget* context, const AppState& state, const QString& text, con
     const TextParams params{{u"ref"_s, ref}};
     QString message;
     if (outcome == CopyOutcome::Failed)
-        message = state.t(u"app.copy_failed"_s);
+        message = texts.t(u"app.copy_failed"_s);
     else if (!html.isEmpty())
-        message = state.t(u"app.verses_copied"_s, params);
+        message = texts.t(u"app.verses_copied"_s, params);
     else
-        message = state.t(u"app.copied_plain"_s, params);
+        message = texts.t(u"app.copied_plain"_s, params);
     if (said) {
         said(message);
         return;
@@ -43,7 +43,7 @@ void copyQuote(QWidget* context, const AppState& state, const QString& text, con
         messenger->say(message, kSayMs);
 }
 
-void shareQuote(QWidget* context, const AppState& state, const QString& text, const QString& ref,
+void shareQuote(QWidget* context, const StateServices& texts, const QString& text, const QString& ref,
                 const SaidFunction& said)
 {
     if (text.isEmpty())
@@ -51,14 +51,15 @@ void shareQuote(QWidget* context, const AppState& state, const QString& text, co
     ShareRequest request;
     request.text = text;
     request.subject = ref;
-    request.copyLabel = state.t(u"app.copy"_s);
-    request.mailLabel = state.t(u"app.share_mail"_s);
-    request.saveLabel = state.t(u"app.share_save"_s);
+    request.copyLabel = texts.t(u"app.copy"_s);
+    request.mailLabel = texts.t(u"app.share_mail"_s);
+    request.saveLabel = texts.t(u"app.share_save"_s);
     QPointer<QWidget> alive(context);
-    QPointer<const AppState> stateAlive(&state);
-    shareText(request, [alive, stateAlive, text, ref, said](ShareOutcome outcome) {
-        if (outcome == ShareOutcome::Copy && alive && stateAlive)
-            copyQuote(alive, *stateAlive, text, ref, {}, said);
+    // The texts outlive every widget: a living context is enough.
+    const StateServices* source = &texts;
+    shareText(request, [alive, source, text, ref, said](ShareOutcome outcome) {
+        if (outcome == ShareOutcome::Copy && alive)
+            copyQuote(alive, *source, text, ref, {}, said);
     });
 }
 

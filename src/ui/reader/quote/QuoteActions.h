@@ -10,7 +10,7 @@ class QWidget;
 
 namespace qf {
 
-class AppState;
+class StateServices;
 
 using SaidFunction = std::function<void(const QString& message)>;
 
@@ -18,13 +18,13 @@ using SaidFunction = std::function<void(const QString& message)>;
 // "app.verses_copied" when the HTML went too, "app.copied_plain" for plain text alone and
 // "app.copy_failed" when the clipboard refused; through `said` when given, else in the nearest
 // messenger for 3 s. Nothing for an empty text; no message once `context` is gone.
-void copyQuote(QWidget* context, const AppState& state, const QString& text, const QString& ref,
+void copyQuote(QWidget* context, const StateServices& texts, const QString& text, const QString& ref,
                const QString& html = {}, const SaidFunction& said = {});
 
 // Shares the plain text through the host's share choices (a mail, a text file, Copy). Copy, or a
 // host that cannot share, copies the text instead (without HTML) with the copy's message, while
 // `context` is still there.
-void shareQuote(QWidget* context, const AppState& state, const QString& text, const QString& ref,
+void shareQuote(QWidget* context, const StateServices& texts, const QString& text, const QString& ref,
                 const SaidFunction& said = {});
 
 } // namespace qf

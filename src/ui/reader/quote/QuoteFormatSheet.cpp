@@ -40,14 +40,15 @@ void showQuoteFormatSheet(QWidget* context, AppState& state, QuoteInputs inputs)
     showLowerSheet(
         context, state,
         [&state, inputs](QWidget* parent, std::function<void()> close) -> QWidget* {
-            return new QuoteFormatSheet(state, inputs, std::move(close), parent);
+            return new QuoteFormatSheet(state.settings(), state, inputs, std::move(close), parent);
         },
         false, true);
 }
 
-QuoteFormatSheet::QuoteFormatSheet(AppState& state, QuoteInputs inputs, std::function<void()> close, QWidget* parent)
-    : QWidget(parent), m_state(state), m_inputs(std::move(inputs)), m_close(std::move(close)),
-      m_options(copyOptions(state.settings())), m_preview(new QTextEdit(this))
+QuoteFormatSheet::QuoteFormatSheet(Settings& settings, const StateServices& texts, QuoteInputs inputs,
+                                   std::function<void()> close, QWidget* parent)
+    : QWidget(parent), m_settings(settings), m_texts(texts), m_inputs(std::move(inputs)), m_close(std::move(close)),
+      m_options(copyOptions(settings)), m_preview(new QTextEdit(this))
 {
     setObjectName(u"fmt-sheet"_s);
     const ThemeColors& colours = colorsOf(parent ? parent : this);
@@ -55,7 +56,7 @@ QuoteFormatSheet::QuoteFormatSheet(AppState& state, QuoteInputs inputs, std::fun
     column->setContentsMargins(spacing::page, spacing::small, spacing::page, spacing::page);
     column->setSpacing(spacing::medium);
 
-    auto* title = new QLabel(state.t(u"app.copy_format"_s), this);
+    auto* title = new QLabel(texts.t(u"app.copy_format"_s), this);
     title->setTextFormat(Qt::PlainText);
     QFont titleFont = title->font();
     titleFont.setPointSizeF(titleFont.pointSizeF() * 1.1);
@@ -88,24 +89,25 @@ QuoteFormatSheet::QuoteFormatSheet(AppState& state, QuoteInputs inputs, std::fun
     buttons->setSpacing(spacing::small);
     buttons->addStretch(1);
     const QColor ink = colours.onSecondaryContainer;
-    m_copy = tonalButton(u"fmt-copy"_s, selectIcon(SelectIcon::Copy, ink, 18), state.t(u"app.copy"_s), this);
-    m_share = tonalButton(u"fmt-share"_s, selectIcon(SelectIcon::Share, ink, 18), state.t(u"app.share"_s), this);
+    m_copy = tonalButton(u"fmt-copy"_s, selectIcon(SelectIcon::Copy, ink, 18), texts.t(u"app.copy"_s), this);
+    m_share = tonalButton(u"fmt-share"_s, selectIcon(SelectIcon::Share, ink, 18), texts.t(u"app.share"_s), this);
     buttons->addWidget(m_copy);
     buttons->addWidget(m_share);
     buttons->addStretch(1);
     column->addLayout(buttons);
 
     const auto act = [this](bool share) {
-        const FormattedQuote quote = formatQuote(m_state.settings(), m_inputs(), m_options);
+        const FormattedQuote quote = formatQuote(m_settings, m_inputs(), m_options);
         // The sheet goes first; the message then shows on the page under it.
         QPointer<QWidget> page = lowerSheetHost();
-        AppState& app = m_state;
+        // The texts outlive the sheet.
+        const StateServices& said = m_texts;
         m_close();
         QWidget* context = page ? page.data() : nullptr;
         if (share)
-            shareQuote(context, app, quote.text, quote.ref);
+            shareQuote(context, said, quote.text, quote.ref);
         else
-            copyQuote(context, app, quote.text, quote.ref, quote.html.value_or(QString()));
+            copyQuote(context, said, quote.text, quote.ref, quote.html.value_or(QString()));
     };
     connect(m_copy, &QPushButton::clicked, this, [act] { act(false); });
     connect(m_share, &QPushButton::clicked, this, [act] { act(true); });
@@ -115,7 +117,7 @@ QuoteFormatSheet::QuoteFormatSheet(AppState& state, QuoteInputs inputs, std::fun
 void QuoteFormatSheet::changed(const QuoteOptions& options)
 {
     m_options = options;
-    setCopyOptions(m_state.settings(), options);
+    setCopyOptions(m_settings, options);
     redraw();
 }
 
@@ -129,14 +131,14 @@ void QuoteFormatSheet::redraw()
     if (!m_switches || together != m_together) {
         delete m_switches;
         m_together = together;
-        m_switches = new CopyFormatSwitches([this](const QString& key) { return m_state.t(key); }, m_options,
+        m_switches = new CopyFormatSwitches([this](const QString& key) { return m_texts.t(key); }, m_options,
                                             [this](const QuoteOptions& options) { changed(options); }, together,
                                             u"fmt"_s, m_switchesHolder);
         m_switchesHolder->layout()->addWidget(m_switches);
     } else {
         m_switches->setOptions(m_options);
     }
-    const FormattedQuote quote = formatQuote(m_state.settings(), inputs, m_options);
+    const FormattedQuote quote = formatQuote(m_settings, inputs, m_options);
     showPreview(quote.text, quote.html);
     m_preview->moveCursor(QTextCursor::Start);
     m_copy->setEnabled(!quote.text.isEmpty());
@@ -154,7 +156,7 @@ void QuoteFormatSheet::showPreview(const QString& plain, const std::optional<QSt
         m_preview->setObjectName(u"fmt-preview-hint"_s);
         QTextCharFormat hint = base;
         hint.setForeground(colours.onSurfaceVariant);
-        cursor.insertText(m_state.t(u"app.select_verses_hint"_s), hint);
+        cursor.insertText(m_texts.t(u"app.select_verses_hint"_s), hint);
         return;
     }
     if (!html) {

@@ -17,6 +17,8 @@ namespace qf {
 
 class AppState;
 class CopyFormatSwitches;
+class Settings;
+class StateServices;
 
 using QuoteInputs = std::function<QList<QuoteLang>()>;
 
@@ -29,7 +31,8 @@ class QuoteFormatSheet : public QWidget
 
 public:
     // `close` closes the sheet that holds this content.
-    QuoteFormatSheet(AppState& state, QuoteInputs inputs, std::function<void()> close, QWidget* parent = nullptr);
+    QuoteFormatSheet(Settings& settings, const StateServices& texts, QuoteInputs inputs, std::function<void()> close,
+                     QWidget* parent = nullptr);
 
     // Formats the current input with the sheet's switches and shows it.
     void redraw();
@@ -38,7 +41,8 @@ private:
     void changed(const QuoteOptions& options);
     void showPreview(const QString& plain, const std::optional<QString>& html);
 
-    AppState& m_state;
+    Settings& m_settings;
+    const StateServices& m_texts;
     QuoteInputs m_inputs;
     std::function<void()> m_close;
     QuoteOptions m_options;

@@ -7,7 +7,7 @@
 
 #include "data/scripture/LangDb.h"
 #include "data/scripture/RefLabels.h"
-#include "state/AppState.h"
+#include "state/StateServices.h"
 
 using namespace Qt::StringLiterals;
 
@@ -63,17 +63,17 @@ QList<Span> kjvSpansOf(const QList<Ref>& refs, const std::function<std::optional
     return spans;
 }
 
-QString spanLabelOf(const AppState& state, LangDb& db, const Ref& from, const Ref& to)
+QString spanLabelOf(const StateServices& texts, LangDb& db, const Ref& from, const Ref& to)
 {
-    return db.labels().spanLabel(from, to, [&state](const QString& a, const QString& b) {
-        return state.t(u"app.range_across"_s, QMap<QString, QString>{{u"from"_s, a}, {u"to"_s, b}});
+    return db.labels().spanLabel(from, to, [&texts](const QString& a, const QString& b) {
+        return texts.t(u"app.range_across"_s, QMap<QString, QString>{{u"from"_s, a}, {u"to"_s, b}});
     });
 }
 
-QString spanNumbers(const AppState& state, LangDb& db, const Ref& from, const Ref& to)
+QString spanNumbers(const StateServices& texts, LangDb& db, const Ref& from, const Ref& to)
 {
     if (from.book != to.book)
-        return spanLabelOf(state, db, from, to);
+        return spanLabelOf(texts, db, from, to);
     const std::optional<Unit> first = db.holder(from);
     const std::optional<Unit> last = db.holder(to);
     const Ref a = first ? first->ref : from;
@@ -86,11 +86,11 @@ QString spanNumbers(const AppState& state, LangDb& db, const Ref& from, const Re
            QString::number(b.verse);
 }
 
-QString spansLabelOf(const AppState& state, LangDb& db, const QList<Span>& spans)
+QString spansLabelOf(const StateServices& texts, LangDb& db, const QList<Span>& spans)
 {
     if (spans.isEmpty())
         return QString();
-    QString label = spanLabelOf(state, db, spans.first().from, spans.first().to);
+    QString label = spanLabelOf(texts, db, spans.first().from, spans.first().to);
     for (qsizetype i = 1; i < spans.size(); ++i) {
         const Span& span = spans.at(i);
         const Ref& previous = spans.at(i - 1).to;
@@ -99,7 +99,7 @@ QString spansLabelOf(const AppState& state, LangDb& db, const QList<Span>& spans
             const Ref e = placeOf(db, span.to);
             const Ref p = placeOf(db, previous);
             if (b.chapter == p.chapter && b.chapter == e.chapter) {
-                label += u", "_s + spanNumbers(state, db, span.from, span.to);
+                label += u", "_s + spanNumbers(texts, db, span.from, span.to);
                 continue;
             }
             label += u"; "_s + QString::number(b.chapter) + u':' + QString::number(b.verse);
@@ -111,7 +111,7 @@ QString spansLabelOf(const AppState& state, LangDb& db, const QList<Span>& spans
                 label += u'-' + QString::number(e.chapter) + u':' + QString::number(e.verse);
             continue;
         }
-        label += u"; "_s + spanLabelOf(state, db, span.from, span.to);
+        label += u"; "_s + spanLabelOf(texts, db, span.from, span.to);
     }
     return label;
 }

@@ -13,7 +13,7 @@
 
 namespace qf {
 
-class AppState;
+class StateServices;
 class LangDb;
 
 // Repeats dropped; verses of one unit and of consecutive units (by `seqOf`, the sequence number of
@@ -24,10 +24,10 @@ QList<Span> kjvSpansOf(const QList<Ref>& refs, const std::function<std::optional
 std::optional<Span> kjvSpanOf(const QList<Ref>& refs);
 
 // One span in the edition's names; across two books "{from} to {to}".
-QString spanLabelOf(const AppState& state, LangDb& db, const Ref& from, const Ref& to);
+QString spanLabelOf(const StateServices& texts, LangDb& db, const Ref& from, const Ref& to);
 // The numbers of a span within its chapter ("16", "16-18", "3:36-4:1"); the full label across books.
-QString spanNumbers(const AppState& state, LangDb& db, const Ref& from, const Ref& to);
+QString spanNumbers(const StateServices& texts, LangDb& db, const Ref& from, const Ref& to);
 // Every span, later ones shortened against the one before; empty for none.
-QString spansLabelOf(const AppState& state, LangDb& db, const QList<Span>& spans);
+QString spansLabelOf(const StateServices& texts, LangDb& db, const QList<Span>& spans);
 
 } // namespace qf

@@ -8,7 +8,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "state/AppState.h"
+#include "state/StateServices.h"
 #include "ui/reader/selection/ReadSelection.h"
 #include "ui/reader/selection/SelectIcons.h"
 #include "ui/reader/toolbar/ReaderIcons.h"
@@ -37,24 +37,24 @@ QPushButton* tonal(const QString& key, const QString& text, QWidget* parent)
 } // namespace
 
 QString readSelectStatus(const ReadSelection& selection, const QString& label, int count, const QString& message,
-                         const AppState& state)
+                         const StateServices& texts)
 {
     if (!message.isEmpty())
         return message;
     if (selection.anchor())
-        return state.t(u"app.select_range_hint"_s);
+        return texts.t(u"app.select_range_hint"_s);
     const bool bothPicks = selection.start() && selection.end();
     if (!selection.words() || bothPicks) {
         if (selection.isEmpty())
-            return state.t(u"app.select_verses_hint"_s);
+            return texts.t(u"app.select_verses_hint"_s);
         if (bothPicks)
             return label;
-        return label + u"  ·  "_s + state.t(u"app.selected_count"_s, TextParams{{u"count"_s, count}});
+        return label + u"  ·  "_s + texts.t(u"app.selected_count"_s, TextParams{{u"count"_s, count}});
     }
-    return state.t(u"app.select_words_hint"_s);
+    return texts.t(u"app.select_words_hint"_s);
 }
 
-ReadSelectBar::ReadSelectBar(const AppState& state, QWidget* parent) : QFrame(parent), m_state(state)
+ReadSelectBar::ReadSelectBar(const StateServices& texts, QWidget* parent) : QFrame(parent), m_texts(texts)
 {
     setObjectName(u"reader-select-bar"_s);
     setProperty(kKeepsMessagesClear, true);
@@ -64,26 +64,26 @@ ReadSelectBar::ReadSelectBar(const AppState& state, QWidget* parent) : QFrame(pa
     m_status = new StatusLine(this);
     m_status->setObjectName(u"reader-select-count"_s);
     m_status->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    m_done = iconButton(u"reader-select-done"_s, state.t(u"app.select_done"_s));
-    m_favorite = iconButton(u"reader-select-favorite"_s, state.t(u"app.select_favorite"_s));
-    m_tag = iconButton(u"reader-select-tag"_s, state.t(u"app.select_tag"_s));
-    m_extend = iconButton(u"reader-select-extend"_s, state.t(u"app.range_extend"_s));
+    m_done = iconButton(u"reader-select-done"_s, texts.t(u"app.select_done"_s));
+    m_favorite = iconButton(u"reader-select-favorite"_s, texts.t(u"app.select_favorite"_s));
+    m_tag = iconButton(u"reader-select-tag"_s, texts.t(u"app.select_tag"_s));
+    m_extend = iconButton(u"reader-select-extend"_s, texts.t(u"app.range_extend"_s));
     m_extend->setPopupMode(QToolButton::InstantPopup);
     m_extend->setStyleSheet(u"QToolButton::menu-indicator { image: none; width: 0; }"_s);
     auto* menu = new QMenu(m_extend);
     menu->setObjectName(u"reader-select-extend-menu"_s);
-    QAction* toChapter = menu->addAction(state.t(u"app.range_to_chapter_end"_s));
+    QAction* toChapter = menu->addAction(texts.t(u"app.range_to_chapter_end"_s));
     toChapter->setObjectName(u"extend-chapter"_s);
-    QAction* toBook = menu->addAction(state.t(u"app.range_to_book_end"_s));
+    QAction* toBook = menu->addAction(texts.t(u"app.range_to_book_end"_s));
     toBook->setObjectName(u"extend-book"_s);
     m_extend->setMenu(menu);
-    m_clear = new QPushButton(state.t(u"app.select_clear"_s), this);
+    m_clear = new QPushButton(texts.t(u"app.select_clear"_s), this);
     m_clear->setObjectName(u"reader-select-clear"_s);
     m_clear->setFlat(true);
     m_clear->setCursor(Qt::PointingHandCursor);
 
-    m_copy = tonal(u"reader-select-copy"_s, state.t(u"app.copy"_s), this);
-    m_share = tonal(u"reader-select-share"_s, state.t(u"app.share"_s), this);
+    m_copy = tonal(u"reader-select-copy"_s, texts.t(u"app.copy"_s), this);
+    m_share = tonal(u"reader-select-share"_s, texts.t(u"app.share"_s), this);
     auto* words = new QWidget(this);
     words->setObjectName(u"reader-select-words"_s);
     auto* segments = new QHBoxLayout(words);
@@ -92,10 +92,10 @@ ReadSelectBar::ReadSelectBar(const AppState& state, QWidget* parent) : QFrame(pa
     auto* group = new QButtonGroup(words);
     m_verses = new QToolButton(words);
     m_verses->setObjectName(u"reader-select-words-verses"_s);
-    m_verses->setText(state.t(u"app.select_verses"_s));
+    m_verses->setText(texts.t(u"app.select_verses"_s));
     m_words = new QToolButton(words);
     m_words->setObjectName(u"reader-select-words-words"_s);
-    m_words->setText(state.t(u"app.select_words"_s));
+    m_words->setText(texts.t(u"app.select_words"_s));
     for (QToolButton* segment : {m_verses, m_words}) {
         segment->setCheckable(true);
         segment->setAutoRaise(false);
@@ -104,8 +104,8 @@ ReadSelectBar::ReadSelectBar(const AppState& state, QWidget* parent) : QFrame(pa
         segments->addWidget(segment);
     }
     group->setExclusive(true);
-    m_history = iconButton(u"reader-select-history"_s, state.t(u"app.select_history"_s));
-    m_format = iconButton(u"reader-select-format"_s, state.t(u"app.copy_format"_s));
+    m_history = iconButton(u"reader-select-history"_s, texts.t(u"app.select_history"_s));
+    m_format = iconButton(u"reader-select-format"_s, texts.t(u"app.copy_format"_s));
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(spacing::small, spacing::tiny, spacing::small, spacing::small);
@@ -209,7 +209,7 @@ void ReadSelectBar::setup(ReadSelectBarSetup setup)
     if (!m_setup.selection)
         return;
     const ReadSelection& selection = *m_setup.selection;
-    m_status->setText(readSelectStatus(selection, m_setup.label, m_setup.count, m_setup.message, m_state));
+    m_status->setText(readSelectStatus(selection, m_setup.label, m_setup.count, m_setup.message, m_texts));
     m_status->updateGeometry();
     const bool some = !selection.isEmpty();
     for (QWidget* button : std::initializer_list<QWidget*>{m_favorite, m_tag, m_extend, m_copy, m_share, m_history})

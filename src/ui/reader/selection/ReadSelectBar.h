@@ -15,7 +15,7 @@ class QPushButton;
 
 namespace qf {
 
-class AppState;
+class StateServices;
 class ReadSelection;
 class StatusLine;
 
@@ -40,15 +40,15 @@ struct ReadSelectBarSetup
 // for an empty selection, the label, or the label with the count; in words mode with the picks
 // incomplete the words hint.
 QString readSelectStatus(const ReadSelection& selection, const QString& label, int count, const QString& message,
-                         const AppState& state);
+                         const StateServices& texts);
 
 class ReadSelectBar : public QFrame
 {
     Q_OBJECT
 
 public:
-    // `state` gives the interface texts and outlives the bar.
-    explicit ReadSelectBar(const AppState& state, QWidget* parent = nullptr);
+    // `texts` outlive the bar.
+    explicit ReadSelectBar(const StateServices& texts, QWidget* parent = nullptr);
 
     // Shows the setup: status, enabled buttons, the switch.
     void setup(ReadSelectBarSetup setup);
@@ -62,7 +62,7 @@ private:
     void paintIcons();
     void change(const std::function<void(ReadSelection&)>& step);
 
-    const AppState& m_state;
+    const StateServices& m_texts;
     ReadSelectBarSetup m_setup;
     StatusLine* m_status;
     QToolButton* m_done;

@@ -12,17 +12,17 @@
 #include "data/quote/CopyFormat.h"
 #include "data/quote/QuoteDepths.h"
 #include "data/scripture/LangDb.h"
+#include "data/user/MirrorFields.h"
 #include "platform/Guarded.h"
-#include "state/AppState.h"
+#include "state/StateServices.h"
 #include "state/bookmarks/Tags.h"
 #include "state/history/History.h"
 #include "state/packs/DatabaseKeeper.h"
 #include "state/reading/QuoteInput.h"
 #include "state/settings/Settings.h"
 #include "ui/reader/quote/QuoteActions.h"
-#include "ui/reader/quote/QuoteFormatSheet.h"
 #include "ui/reader/selection/KjvSpans.h"
-#include "ui/reader/selection/SpanTagSheet.h"
+#include "ui/shell/Openers.h"
 
 using namespace Qt::StringLiterals;
 
@@ -44,9 +44,10 @@ QList<Unit> unitsBetween(LangDb& db, qint64 from, qint64 to)
 
 } // namespace
 
-ReaderSelect::ReaderSelect(QWidget* screen, std::function<QList<Ref>()> shownKjv, std::function<void()> redraw)
-    : QObject(screen), m_screen(screen), m_shownKjv(std::move(shownKjv)), m_redraw(std::move(redraw)),
-      m_saidTimer(new QTimer(this)), m_depths(std::make_unique<QuoteDepths>())
+ReaderSelect::ReaderSelect(const ReaderSelectSources& sources, QWidget* screen, std::function<QList<Ref>()> shownKjv,
+                           std::function<void()> redraw)
+    : QObject(screen), m_sources(sources), m_screen(screen), m_shownKjv(std::move(shownKjv)),
+      m_redraw(std::move(redraw)), m_saidTimer(new QTimer(this)), m_depths(std::make_unique<QuoteDepths>())
 {
     m_saidTimer->setSingleShot(true);
     connect(m_saidTimer, &QTimer::timeout, this, [this] {
@@ -129,20 +130,20 @@ void ReaderSelect::close()
     changed();
 }
 
-QList<Span> ReaderSelect::selectedSpans(AppState& state)
+QList<Span> ReaderSelect::selectedSpans()
 {
     QList<Ref> refs;
     const auto& start = m_selection.start();
     const auto& end = m_selection.end();
     if (!start || !end) {
         refs = m_selection.chosenRefs();
-    } else if (LangDb* edition = state.databases().lang(start->lang)) {
+    } else if (LangDb* edition = m_sources.databases.lang(start->lang)) {
         for (const Unit& unit : unitsBetween(*edition, start->seq, end->seq))
             refs += unit.kjv;
     }
     if (refs.isEmpty())
         return {};
-    LangDb* primary = state.databases().lang(state.primary());
+    LangDb* primary = m_sources.databases.lang(m_sources.fields.primary);
     QList<Span> spans = kjvSpansOf(refs, [primary](const Ref& ref) -> std::optional<qint64> {
         if (!primary)
             return std::nullopt;
@@ -155,18 +156,19 @@ QList<Span> ReaderSelect::selectedSpans(AppState& state)
     return spans;
 }
 
-QList<QuoteLang> ReaderSelect::quoteLangs(AppState& state)
+QList<QuoteLang> ReaderSelect::quoteLangs()
 {
     const auto& start = m_selection.start();
     const auto& end = m_selection.end();
     if (start && end) {
-        LangDb* edition = state.databases().lang(start->lang);
+        LangDb* edition = m_sources.databases.lang(start->lang);
         if (!edition)
             return {};
         const QList<Unit> units = unitsBetween(*edition, start->seq, end->seq);
         if (units.isEmpty())
             return {};
-        return {quoteLangOf(state, *edition, units, m_depths.get(), start->word, end->word)};
+        return {quoteLangOf(m_sources.settings, m_sources.fields.charForms, *edition, units, m_depths.get(),
+                            start->word, end->word)};
     }
     const QSet<Ref> chosenSet(m_selection.chosenRefs().begin(), m_selection.chosenRefs().end());
     QList<Ref> chosen;
@@ -176,8 +178,8 @@ QList<QuoteLang> ReaderSelect::quoteLangs(AppState& state)
     QList<QuoteLang> langs;
     if (chosen.isEmpty())
         return langs;
-    for (const QString& code : QStringList{state.primary()} + state.parallel()) {
-        LangDb* edition = state.databases().lang(code);
+    for (const QString& code : QStringList{m_sources.fields.primary} + m_sources.fields.parallel) {
+        LangDb* edition = m_sources.databases.lang(code);
         if (!edition)
             continue;
         QMap<qint64, Unit> bySeq;
@@ -185,15 +187,16 @@ QList<QuoteLang> ReaderSelect::quoteLangs(AppState& state)
             for (const Unit& unit : edition->covering(ref))
                 bySeq.insert(unit.seq, unit);
         if (!bySeq.isEmpty())
-            langs.append(quoteLangOf(state, *edition, bySeq.values(), m_depths.get()));
+            langs.append(
+                quoteLangOf(m_sources.settings, m_sources.fields.charForms, *edition, bySeq.values(), m_depths.get()));
     }
     return langs;
 }
 
-void ReaderSelect::extend(AppState& state, bool toBookEnd)
+void ReaderSelect::extend(bool toBookEnd)
 {
-    const QList<Span> spans = selectedSpans(state);
-    LangDb* primary = state.databases().lang(state.primary());
+    const QList<Span> spans = selectedSpans();
+    LangDb* primary = m_sources.databases.lang(m_sources.fields.primary);
     if (spans.isEmpty() || !primary)
         return;
     const Ref last = spans.last().to;
@@ -204,56 +207,57 @@ void ReaderSelect::extend(AppState& state, bool toBookEnd)
     m_selection.setExtendTo(found);
     m_redraw();
     if (found)
-        said(spansLabelOf(state, *primary, selectedSpans(state)));
+        said(spansLabelOf(m_sources.texts, *primary, selectedSpans()));
 }
 
-void ReaderSelect::toHistory(AppState& state)
+void ReaderSelect::toHistory()
 {
-    const QList<QuoteLang> langs = quoteLangs(state);
+    const QList<QuoteLang> langs = quoteLangs();
     if (langs.isEmpty())
         return;
     int recorded = 0;
     for (const Unit& unit : langs.first().units)
-        if (state.history().recordVerse(langs.first().lang, unit))
+        if (m_sources.history.recordVerse(langs.first().lang, unit))
             ++recorded;
     m_redraw();
-    said(recorded > 0 ? state.t(u"app.history_added"_s, TextParams{{u"ref"_s, quoteRef(langs.first())}})
-                      : state.t(u"app.hist_keep_off_hint"_s));
+    said(recorded > 0 ? m_sources.texts.t(u"app.history_added"_s, TextParams{{u"ref"_s, quoteRef(langs.first())}})
+                      : m_sources.texts.t(u"app.hist_keep_off_hint"_s));
 }
 
-void ReaderSelect::mark(AppState& state, bool star)
+void ReaderSelect::mark(bool star)
 {
-    const QList<Span> spans = selectedSpans(state);
-    LangDb* primary = state.databases().lang(state.primary());
-    if (spans.isEmpty() || !primary || !state.tags().open())
+    const QList<Span> spans = selectedSpans();
+    LangDb* primary = m_sources.databases.lang(m_sources.fields.primary);
+    if (spans.isEmpty() || !primary || !m_sources.tags.open())
         return;
-    const QString label = spansLabelOf(state, *primary, spans);
+    const QString label = spansLabelOf(m_sources.texts, *primary, spans);
     if (!star) {
-        showSpanTagSheet(m_screen, state, spans, label);
+        m_sources.openers.showSpanTagSheet(m_screen, spans, label);
         return;
     }
-    const bool on = state.tags().toggleStar(spans).value_or(false);
+    const bool on = m_sources.tags.toggleStar(spans).value_or(false);
     m_redraw();
-    said(state.t(on ? u"app.range_starred"_s : u"app.range_unstarred"_s, TextParams{{u"ref"_s, label}}));
+    said(m_sources.texts.t(on ? u"app.range_starred"_s : u"app.range_unstarred"_s, TextParams{{u"ref"_s, label}}));
 }
 
-void ReaderSelect::copy(AppState& state)
+void ReaderSelect::copy()
 {
-    const QList<QuoteLang> langs = quoteLangs(state);
+    const QList<QuoteLang> langs = quoteLangs();
     if (langs.isEmpty())
         return;
-    const FormattedQuote quote = formatQuote(state.settings(), langs);
-    copyQuote(m_screen, state, quote.text, quoteRef(langs.first()), quote.html.value_or(QString()),
+    const FormattedQuote quote = formatQuote(m_sources.settings, langs);
+    copyQuote(m_screen, m_sources.texts, quote.text, quoteRef(langs.first()), quote.html.value_or(QString()),
               [this](const QString& text) { said(text); });
 }
 
-void ReaderSelect::share(AppState& state)
+void ReaderSelect::share()
 {
-    const QList<QuoteLang> langs = quoteLangs(state);
+    const QList<QuoteLang> langs = quoteLangs();
     if (langs.isEmpty())
         return;
-    const FormattedQuote quote = formatQuote(state.settings(), langs);
-    shareQuote(m_screen, state, quote.text, quoteRef(langs.first()), [this](const QString& text) { said(text); });
+    const FormattedQuote quote = formatQuote(m_sources.settings, langs);
+    shareQuote(m_screen, m_sources.texts, quote.text, quoteRef(langs.first()),
+               [this](const QString& text) { said(text); });
 }
 
 void ReaderSelect::said(const QString& text)
@@ -263,16 +267,17 @@ void ReaderSelect::said(const QString& text)
     m_redraw();
 }
 
-ReadSelectBarSetup ReaderSelect::barSetup(AppState& state)
+ReadSelectBarSetup ReaderSelect::barSetup()
 {
     ReadSelectBarSetup setup;
     setup.selection = &m_selection;
     guarded(u"reader selection"_s, [&] {
-        const QList<QuoteLang> langs = quoteLangs(state);
+        const QList<QuoteLang> langs = quoteLangs();
         if (!langs.isEmpty()) {
-            const QList<Span> spans = m_selection.extendTo() ? selectedSpans(state) : QList<Span>{};
-            LangDb* primary = state.databases().lang(state.primary());
-            setup.label = !spans.isEmpty() && primary ? spansLabelOf(state, *primary, spans) : quoteRef(langs.first());
+            const QList<Span> spans = m_selection.extendTo() ? selectedSpans() : QList<Span>{};
+            LangDb* primary = m_sources.databases.lang(m_sources.fields.primary);
+            setup.label =
+                !spans.isEmpty() && primary ? spansLabelOf(m_sources.texts, *primary, spans) : quoteRef(langs.first());
             setup.count = int(langs.first().units.size());
         }
     });
@@ -283,22 +288,21 @@ ReadSelectBarSetup ReaderSelect::barSetup(AppState& state)
             leave();
         changed();
     };
-    AppState* app = &state;
-    const auto run = [this, app](const QString& where, void (ReaderSelect::*op)(AppState&)) {
-        return [this, app, where, op] { guarded(where, [&] { (this->*op)(*app); }); };
+    const auto run = [this](const QString& where, void (ReaderSelect::*op)()) {
+        return [this, where, op] { guarded(where, [&] { (this->*op)(); }); };
     };
     setup.onCopy = run(u"reader copy"_s, &ReaderSelect::copy);
     setup.onShare = run(u"reader share"_s, &ReaderSelect::share);
     setup.onHistory = run(u"reader history"_s, &ReaderSelect::toHistory);
-    setup.onFavorite = [this, app] { guarded(u"reader star"_s, [&] { mark(*app, true); }); };
-    setup.onTag = [this, app] { guarded(u"reader tag"_s, [&] { mark(*app, false); }); };
-    setup.onExtend = [this, app](bool toBookEnd) { guarded(u"reader extend"_s, [&] { extend(*app, toBookEnd); }); };
-    setup.onFormat = [this, app] {
+    setup.onFavorite = [this] { guarded(u"reader star"_s, [&] { mark(true); }); };
+    setup.onTag = [this] { guarded(u"reader tag"_s, [&] { mark(false); }); };
+    setup.onExtend = [this](bool toBookEnd) { guarded(u"reader extend"_s, [&] { extend(toBookEnd); }); };
+    setup.onFormat = [this] {
         QPointer<ReaderSelect> self(this);
-        showQuoteFormatSheet(m_screen, *app, [self, app] {
+        m_sources.openers.showQuoteFormatSheet(m_screen, [self] {
             QList<QuoteLang> langs;
             if (self)
-                guarded(u"reader copy format"_s, [&] { langs = self->quoteLangs(*app); });
+                guarded(u"reader copy format"_s, [&] { langs = self->quoteLangs(); });
             return langs;
         });
     };

@@ -22,8 +22,27 @@ class QWidget;
 
 namespace qf {
 
-class AppState;
+class DatabaseKeeper;
+class History;
+class Openers;
 class QuoteDepths;
+class Settings;
+class StateServices;
+class Tags;
+struct MirrorFields;
+
+// What the selection reads and changes: the open editions, the shown languages, the history, the
+// tags, the copy format and the texts; the tag and copy-format sheets open through `openers`.
+struct ReaderSelectSources
+{
+    const DatabaseKeeper& databases;
+    const MirrorFields& fields;
+    History& history;
+    Tags& tags;
+    const Settings& settings;
+    const StateServices& texts;
+    Openers& openers;
+};
 
 class ReaderSelect : public QObject
 {
@@ -32,7 +51,8 @@ class ReaderSelect : public QObject
 public:
     // `shownKjv`: the King James verses of every loaded primary unit, in list order. `redraw`
     // makes the screen show the selection again. The screen owns this and outlives it.
-    ReaderSelect(QWidget* screen, std::function<QList<Ref>()> shownKjv, std::function<void()> redraw);
+    ReaderSelect(const ReaderSelectSources& sources, QWidget* screen, std::function<QList<Ref>()> shownKjv,
+                 std::function<void()> redraw);
     ~ReaderSelect() override;
 
     ReadSelection& selection() { return m_selection; }
@@ -54,25 +74,26 @@ public:
     // Leaves select mode and redraws (Esc).
     void close();
 
-    QList<Span> selectedSpans(AppState& state);
+    QList<Span> selectedSpans();
     // One input per open edition, primary first; one for the words' edition in words mode.
-    QList<QuoteLang> quoteLangs(AppState& state);
-    void extend(AppState& state, bool toBookEnd);
-    void toHistory(AppState& state);
+    QList<QuoteLang> quoteLangs();
+    void extend(bool toBookEnd);
+    void toHistory();
     // Stars or unstars every span; or opens the tag sheet.
-    void mark(AppState& state, bool star);
-    void copy(AppState& state);
-    void share(AppState& state);
+    void mark(bool star);
+    void copy();
+    void share();
     // Shows the message in the bar for 3 s; a new one replaces it.
     void said(const QString& text);
     const QString& message() const { return m_message; }
 
     // What the bar shows now.
-    ReadSelectBarSetup barSetup(AppState& state);
+    ReadSelectBarSetup barSetup();
 
 private:
     void changed();
 
+    ReaderSelectSources m_sources;
     QWidget* m_screen;
     std::function<QList<Ref>()> m_shownKjv;
     std::function<void()> m_redraw;

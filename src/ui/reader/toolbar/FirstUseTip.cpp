@@ -8,7 +8,7 @@
 
 #include "data/user/SettingsTable.h"
 #include "platform/ErrorReport.h"
-#include "state/AppState.h"
+#include "state/StateServices.h"
 #include "state/settings/Settings.h"
 #include "state/view/ViewState.h"
 #include "ui/reader/toolbar/ReaderIcons.h"
@@ -22,8 +22,10 @@ namespace {
 
 } // namespace
 
-FirstUseTip::FirstUseTip(AppState& state, QWidget* parent)
-    : QFrame(parent), m_state(state), m_icon(new QLabel(this)), m_text(new QLabel(this)), m_gotIt(new QPushButton(this))
+FirstUseTip::FirstUseTip(Settings& settings, const ViewState& view, std::function<bool()> storeOpen,
+                         const StateServices& texts, QWidget* parent)
+    : QFrame(parent), m_settings(settings), m_view(view), m_storeOpen(std::move(storeOpen)), m_texts(texts),
+      m_icon(new QLabel(this)), m_text(new QLabel(this)), m_gotIt(new QPushButton(this))
 {
     setObjectName(u"reader-tip"_s);
     setAutoFillBackground(true);
@@ -41,7 +43,7 @@ FirstUseTip::FirstUseTip(AppState& state, QWidget* parent)
     row->addWidget(m_gotIt, 0, Qt::AlignVCenter);
     connect(m_gotIt, &QPushButton::clicked, this, [this] {
         try {
-            m_state.settings().setSetting(Setting::TipSeen, u"1"_s);
+            m_settings.setSetting(Setting::TipSeen, u"1"_s);
         } catch (const std::exception& error) {
             reportException(error, u"reader tip"_s);
         }
@@ -50,21 +52,21 @@ FirstUseTip::FirstUseTip(AppState& state, QWidget* parent)
     });
 }
 
-bool FirstUseTip::wanted(AppState& state)
+bool FirstUseTip::wanted() const
 {
-    if (state.view().immersive())
+    if (m_view.immersive())
         return false;
-    if (!state.userStoreOpen())
+    if (!m_storeOpen || !m_storeOpen())
         return false;
     try {
-        return state.settings().setting(Setting::TipSeen).value_or(QString()) != u"1"_s;
+        return m_settings.setting(Setting::TipSeen).value_or(QString()) != u"1"_s;
     } catch (const std::exception& error) {
         reportException(error, u"reader tip"_s);
         return false;
     }
 }
 
-void FirstUseTip::refresh(AppState& state)
+void FirstUseTip::refresh()
 {
     const ThemeColors& colours = colorsOf(parentWidget() ? parentWidget() : this);
     QPalette look = palette();
@@ -72,9 +74,9 @@ void FirstUseTip::refresh(AppState& state)
     look.setColor(QPalette::WindowText, colours.onSecondaryContainer);
     setPalette(look);
     m_icon->setPixmap(readerIcon(ReaderIcon::Touch, colours.onSecondaryContainer).pixmap(24, 24));
-    m_text->setText(state.t(u"app.first_tip"_s));
-    m_gotIt->setText(state.t(u"app.got_it"_s));
-    setVisible(wanted(state));
+    m_text->setText(m_texts.t(u"app.first_tip"_s));
+    m_gotIt->setText(m_texts.t(u"app.got_it"_s));
+    setVisible(wanted());
 }
 
 } // namespace qf

@@ -9,28 +9,24 @@
 #include <QToolButton>
 
 #include "data/scripture/LangDb.h"
+#include "data/user/MirrorFields.h"
 #include "data/user/UserRecords.h"
 #include "platform/Guarded.h"
-#include "state/AppState.h"
+#include "state/StateServices.h"
 #include "state/bookmarks/Bookmarks.h"
 #include "state/history/History.h"
 #include "state/packs/DatabaseKeeper.h"
 #include "state/reading/Reading.h"
 #include "state/view/ViewState.h"
 #include "ui/history/jump/HistoryNav.h"
-#include "ui/info/HelpIcon.h"
-#include "ui/notes/FeedbackSheet.h"
-#include "ui/notes/PlaceNotesScreen.h"
-#include "ui/original/OlOpeners.h"
 #include "ui/pickers/BookPicker.h"
-#include "ui/pickers/LanguageSheet.h"
 #include "ui/pickers/PlaceTrail.h"
-#include "ui/reader/NeighbourScreens.h"
+#include "ui/reader/bookmarks/BookmarkActions.h"
 #include "ui/reader/bookmarks/BookmarkPlaces.h"
 #include "ui/reader/bookmarks/SaveSpot.h"
 #include "ui/reader/toolbar/ReaderIcons.h"
 #include "ui/shell/CopyLinks.h"
-#include "ui/shell/HomeShell.h"
+#include "ui/shell/Openers.h"
 #include "ui/shell/ShellIcons.h"
 #include "ui/shell/Theme.h"
 #include "ui/shell/WindowRules.h"
@@ -86,11 +82,10 @@ QToolButton* iconButton(QWidget* parent, const QIcon& icon, const QString& tip, 
 }
 
 // The place trail's verse: where the reader rests, else the aimed or selected verse of the chapter.
-std::optional<int> trailVerse(const AppState& state, std::optional<int> restVerse)
+std::optional<int> trailVerse(const Reading& reading, std::optional<int> restVerse)
 {
     if (restVerse)
         return restVerse;
-    const Reading& reading = state.reading();
     if (const auto& aim = reading.aim(); aim && aim->book == reading.book() && aim->chapter == reading.chapter())
         return aim->verse;
     return reading.verse();
@@ -98,8 +93,9 @@ std::optional<int> trailVerse(const AppState& state, std::optional<int> restVers
 
 } // namespace
 
-ReaderToolbar::ReaderToolbar(AppState& state, Hooks hooks, QWidget* parent)
-    : QFrame(parent), m_state(state), m_hooks(std::move(hooks)), m_row(new QHBoxLayout(this)), m_hold(new QTimer(this))
+ReaderToolbar::ReaderToolbar(ReaderToolbarSources sources, Hooks hooks, QWidget* parent)
+    : QFrame(parent), m_sources(std::move(sources)), m_hooks(std::move(hooks)), m_row(new QHBoxLayout(this)),
+      m_hold(new QTimer(this))
 {
     setObjectName(u"reader-toolbar"_s);
     setAutoFillBackground(true);
@@ -128,7 +124,6 @@ void ReaderToolbar::resizeEvent(QResizeEvent* event)
 
 QString ReaderToolbar::toolLabel(const QString& id)
 {
-    const AppState& state = m_state;
     static const QHash<QString, QString> keys{
         {u"search"_s, u"search.button"_s},    {u"langs"_s, u"app.languages"_s},
         {u"original"_s, u"app.ol_reading"_s}, {u"kjv-listen"_s, u"app.kjv_listen"_s},
@@ -137,33 +132,31 @@ QString ReaderToolbar::toolLabel(const QString& id)
         {u"help"_s, u"app.help"_s},           {u"reading"_s, u"app.reading_mark"_s},
         {u"history"_s, u"app.history"_s},
     };
-    return state.t(keys.value(id, id));
+    return m_sources.texts.t(keys.value(id, id));
 }
 
 QString ReaderToolbar::toolTip(const QString& id)
 {
     if (id != u"langs"_s)
         return toolLabel(id);
-    const AppState& state = m_state;
     QStringList labels;
-    for (const QString& code : QStringList{state.primary()} + state.parallel()) {
-        LangDb* edition = state.databases().lang(code);
-        labels.append(edition ? edition->versionOf(state.reading().book()) : code);
+    for (const QString& code : QStringList{m_sources.fields.primary} + m_sources.fields.parallel) {
+        LangDb* edition = m_sources.databases.lang(code);
+        labels.append(edition ? edition->versionOf(m_sources.reading.book()) : code);
     }
     return labels.join(u" + "_s);
 }
 
 void ReaderToolbar::refresh(std::optional<int> restVerse)
 {
-    AppState& state = m_state;
     m_restVerse = restVerse;
     const double width = this->width();
     const bool narrow = width < kNarrowToolbar;
     ToolConditions when;
     when.narrow = narrow;
     when.railShown = railShown(windowSizeOf(this));
-    when.feedbackMode = state.feedbackMode();
-    when.helpIcons = state.helpIcons();
+    when.feedbackMode = m_sources.fields.feedbackMode;
+    when.helpIcons = m_sources.fields.helpIcons;
     when.listenOffered = m_hooks.listenOffered && m_hooks.listenOffered();
     const QStringList tools = readerToolIds(when);
 
@@ -171,7 +164,7 @@ void ReaderToolbar::refresh(std::optional<int> restVerse)
     trailFont.setPixelSize(int(kTrailFontSize));
     trailFont.setWeight(QFont::Medium);
     TrailMeasure measure;
-    measure.scale = state.textScale();
+    measure.scale = m_sources.fields.textScale;
     const ToolbarRoom room{width, 0, PlaceTrail::numbersExtentFor(measure, trailFont),
                            PlaceTrail::bookBoxFor(measure, trailFont)};
     const ToolbarFit fit = narrow ? fitNarrowToolbar(tools, room) : fitWideToolbar(tools, room);
@@ -180,26 +173,27 @@ void ReaderToolbar::refresh(std::optional<int> restVerse)
     const double fixed = narrow ? 2 * button : 3 * button + button; // arrows; wide: also search
     const double trailWidth = width - kToolbarPadding - fixed - anchor - fit.bar.size() * button -
                               (fit.menu.isEmpty() ? 0 : button) - (narrow ? 0 : kReadingToggleRoom);
-    const std::optional<int> verse = trailVerse(state, restVerse);
+    const std::optional<int> verse = trailVerse(m_sources.reading, restVerse);
 
     QStringList key{QString::number(int(width)), fit.bar.join(u','), fit.menu.join(u','), QString::number(anchor),
-                    QString::number(state.reading().book()), QString::number(state.reading().chapter()),
-                    verse ? QString::number(*verse) : u"-"_s, state.primary(), state.parallel().join(u','),
-                    QString::number(state.textScale()), colorsOf(parentWidget() ? parentWidget() : this).surface.name(),
+                    QString::number(m_sources.reading.book()), QString::number(m_sources.reading.chapter()),
+                    verse ? QString::number(*verse) : u"-"_s, m_sources.fields.primary,
+                    m_sources.fields.parallel.join(u','), QString::number(m_sources.fields.textScale),
+                    colorsOf(parentWidget() ? parentWidget() : this).surface.name(),
                     // The arrival's number rather than its signal: a language switch sends
                     // languagesChanged before arrived, and the bar is made once for both.
-                    QString::number(state.reading().placeVersion())};
+                    QString::number(m_sources.reading.placeVersion())};
     guarded(u"reader bookmark button"_s, [&] {
         // What the button shows of the active bookmark.
-        const std::optional<qint64> active = state.bookmarks().activeBookmark();
-        const std::optional<BookmarkRow> row = active ? state.bookmarks().bookmarkRow(*active) : std::nullopt;
+        const std::optional<qint64> active = m_sources.bookmarks.activeBookmark();
+        const std::optional<BookmarkRow> row = active ? m_sources.bookmarks.bookmarkRow(*active) : std::nullopt;
         key.append(row ? QString::number(row->id) : u"-"_s);
         key.append(row ? QString::number(row->color) + u':' + row->code + u':' + row->label : u"-"_s);
-        key.append(state.bookmarks().bookmarkEngaged() ? u"here"_s : u"away"_s);
+        key.append(m_sources.bookmarks.bookmarkEngaged() ? u"here"_s : u"away"_s);
     });
     guarded(u"reader history arrows"_s, [&] {
-        key.append(QString::number(int(bool(state.history().histTarget(-1)))) +
-                   QString::number(int(bool(state.history().histTarget(1)))));
+        key.append(QString::number(int(bool(m_sources.history.histTarget(-1)))) +
+                   QString::number(int(bool(m_sources.history.histTarget(1)))));
     });
     m_tools = tools;
     m_fit = fit;
@@ -212,7 +206,6 @@ void ReaderToolbar::refresh(std::optional<int> restVerse)
 
 void ReaderToolbar::remake(double trailWidth, std::optional<int> verse)
 {
-    AppState& state = m_state;
     clearLaidOutWidgets(m_row);
     m_hold->stop();
     const bool narrow = width() < kNarrowToolbar;
@@ -227,8 +220,8 @@ void ReaderToolbar::remake(double trailWidth, std::optional<int> verse)
     ArrowOptions arrowOptions;
     arrowOptions.arrowsOnly = narrow;
     arrowOptions.buttonSize = QSize(button, kButtonHeight);
-    HistoryArrows* arrows = historyArrows(this, state, arrowOptions);
-    m_row->addWidget(arrows);
+    if (m_sources.historyArrows)
+        m_row->addWidget(m_sources.historyArrows(this, arrowOptions));
 
     // The place trail, for the width it gets.
     {
@@ -236,37 +229,39 @@ void ReaderToolbar::remake(double trailWidth, std::optional<int> verse)
         trailFont.setPixelSize(int(kTrailFontSize));
         trailFont.setWeight(QFont::Medium);
         TrailMeasure measure;
-        measure.scale = state.textScale();
+        measure.scale = m_sources.fields.textScale;
         const std::optional<double> bookBox =
             narrow ? std::nullopt : std::optional<double>(PlaceTrail::bookBoxFor(measure, trailFont));
         // Each of the trail's five boxes rounds its width up to a whole pixel: planned 4 px short of
         // the whole pixels it gets, its own minimum never exceeds them.
         const double w = std::max(0.0, std::floor(trailWidth) - 4);
         const TrailPlan plan = PlaceTrail::planFor(measure, trailFont, bookBox, narrow, w);
-        const int book = state.reading().book();
+        const int book = m_sources.reading.book();
         QString name;
         QString shortName;
         QStringList altNames;
-        if (LangDb* primary = state.databases().lang(state.primary())) {
+        if (LangDb* primary = m_sources.databases.lang(m_sources.fields.primary)) {
             name = primary->names().value(book);
             shortName = primary->abbrevs().value(book, name);
             altNames = primary->altNames().value(book);
         }
         const TrailFit bookFit = PlaceTrail::fitBook(measure, name, altNames, shortName, trailFont, plan.book);
-        auto pick = [this](PickerLevel level) { return [this, level] { showBookPicker(this, m_state, level); }; };
+        auto pick = [this](PickerLevel level) {
+            return [this, level] { m_sources.openers.showBookPicker(this, level, {}); };
+        };
         QList<TrailPiece> pieces;
         TrailPiece bookPiece{bookFit.label, pick(PickerLevel::Book), u"reader-trail-book"_s,
-                             state.t(u"app.pick_book"_s)};
+                             m_sources.texts.t(u"app.pick_book"_s)};
         bookPiece.isBook = true;
         bookPiece.fontScale = bookFit.scale;
         pieces.append(bookPiece);
-        TrailPiece chapterPiece{QString::number(state.reading().chapter()), pick(PickerLevel::Chapter),
-                                u"reader-trail-chapter"_s, state.t(u"app.pick_chapter"_s)};
+        TrailPiece chapterPiece{QString::number(m_sources.reading.chapter()), pick(PickerLevel::Chapter),
+                                u"reader-trail-chapter"_s, m_sources.texts.t(u"app.pick_chapter"_s)};
         chapterPiece.fontScale = plan.numberScale;
         pieces.append(chapterPiece);
         if (plan.verse) {
             TrailPiece versePiece{QString::number(verse.value_or(1)), pick(PickerLevel::Verse), u"reader-trail-verse"_s,
-                                  state.t(u"app.pick_verse"_s)};
+                                  m_sources.texts.t(u"app.pick_verse"_s)};
             versePiece.dimmed = !verse;
             versePiece.colonBefore = true;
             versePiece.fontScale = plan.numberScale;
@@ -274,7 +269,7 @@ void ReaderToolbar::remake(double trailWidth, std::optional<int> verse)
         }
         PlaceTrail::Look trailLook;
         trailLook.font = trailFont;
-        trailLook.font.setPixelSize(std::max(1, int(std::lround(kTrailFontSize * state.textScale()))));
+        trailLook.font.setPixelSize(std::max(1, int(std::lround(kTrailFontSize * m_sources.fields.textScale))));
         trailLook.boxColor = colours.secondaryContainer;
         trailLook.bookWidth = plan.book;
         trailLook.numberWidth = plan.number;
@@ -293,19 +288,19 @@ void ReaderToolbar::remake(double trailWidth, std::optional<int> verse)
         std::optional<BookmarkRow> active;
         bool engaged = false;
         guarded(u"reader bookmark button"_s, [&] {
-            if (const std::optional<qint64> id = state.bookmarks().activeBookmark())
-                active = state.bookmarks().bookmarkRow(*id);
-            engaged = active && state.bookmarks().bookmarkEngaged();
+            if (const std::optional<qint64> id = m_sources.bookmarks.activeBookmark())
+                active = m_sources.bookmarks.bookmarkRow(*id);
+            engaged = active && m_sources.bookmarks.bookmarkEngaged();
         });
         const bool dark = &colours == &darkColors();
-        const QString hint = state.t(u"app.bm_button_tip"_s);
+        const QString hint = m_sources.texts.t(u"app.bm_button_tip"_s);
         QIcon icon = readerIcon(ReaderIcon::BookmarkAdd, iconColour);
         QString tip = hint;
         std::optional<BookmarkColors> shade;
         if (active) {
             shade = bookmarkColors(active->color, dark);
             icon = readerIcon(ReaderIcon::BookmarkFilled, shade->accent);
-            tip = bookmarkTitle(state, *active) + u". "_s + hint;
+            tip = bookmarkTitle(m_sources.forBookmarks().places(), *active) + u". "_s + hint;
         }
         QToolButton* anchorButton = iconButton(this, icon, tip, u"reader-anchor"_s, int(anchorWidth));
         if (anchorWidth < 32)
@@ -332,8 +327,8 @@ void ReaderToolbar::remake(double trailWidth, std::optional<int> verse)
     }
 
     if (!narrow) {
-        QToolButton* search = iconButton(this, shellIcon(ShellIcon::Search, iconColour), state.t(u"search.button"_s),
-                                         u"reader-search"_s, button);
+        QToolButton* search = iconButton(this, shellIcon(ShellIcon::Search, iconColour),
+                                         m_sources.texts.t(u"search.button"_s), u"reader-search"_s, button);
         connect(search, &QToolButton::clicked, this, [this] { runTool(u"search"_s); });
         m_row->addWidget(search);
     }
@@ -346,8 +341,8 @@ void ReaderToolbar::remake(double trailWidth, std::optional<int> verse)
     }
 
     if (!m_fit.menu.isEmpty()) {
-        QToolButton* more =
-            iconButton(this, shellIcon(ShellIcon::Dots, iconColour), state.t(u"app.more"_s), u"reader-more"_s, button);
+        QToolButton* more = iconButton(this, shellIcon(ShellIcon::Dots, iconColour), m_sources.texts.t(u"app.more"_s),
+                                       u"reader-more"_s, button);
         more->setPopupMode(QToolButton::InstantPopup);
         more->setStyleSheet(u"QToolButton::menu-indicator { image: none; width: 0; }"_s);
         auto* menu = new QMenu(more);
@@ -366,35 +361,34 @@ void ReaderToolbar::remake(double trailWidth, std::optional<int> verse)
 
 void ReaderToolbar::runTool(const QString& id)
 {
-    AppState& state = m_state;
     guarded(u"reader tool "_s + id, [&] {
         if (id == u"search"_s) {
-            state.view().openSearch();
+            m_sources.view.openSearch();
         } else if (id == u"langs"_s) {
-            showLanguageSheet(this, state);
+            m_sources.openers.showLanguageSheet(this);
         } else if (id == u"original"_s) {
-            openOriginalAtReader(this, state);
+            m_sources.openers.openOriginalAtReader(this);
         } else if (id == u"kjv-listen"_s) {
             if (m_hooks.listen)
                 m_hooks.listen();
         } else if (id == u"spot"_s) {
-            saveSpot(this, state);
+            saveSpot(this, m_sources.forBookmarks());
         } else if (id == u"link"_s) {
-            copyLocation(this, state);
+            copyLocation(this, m_sources.reading, m_sources.texts);
         } else if (id == u"notes"_s) {
-            openPlaceNotes(this, state);
+            m_sources.openers.openPlaceNotes(this);
         } else if (id == u"note"_s) {
-            openFeedback(this, state, state.reading().locationCode());
+            m_sources.openers.openFeedback(this, m_sources.reading.locationCode(), {});
         } else if (id == u"help"_s) {
-            openHelp(this, state, u"reader"_s);
+            m_sources.openers.openHelp(this, u"reader"_s);
         } else if (id == u"reading"_s) {
-            const ReadingMarkAnswer answer = state.reading().goToReadingMark();
+            const ReadingMarkAnswer answer = m_sources.reading.goToReadingMark();
             if (answer == ReadingMarkAnswer::None && m_hooks.say)
-                m_hooks.say(state.t(u"app.reading_mark_none"_s), 3);
+                m_hooks.say(m_sources.texts.t(u"app.reading_mark_none"_s), 3);
             else if (answer != ReadingMarkAnswer::Ok && m_hooks.say)
-                m_hooks.say(state.t(u"app.reading_mark_not_here"_s), 3);
+                m_hooks.say(m_sources.texts.t(u"app.reading_mark_not_here"_s), 3);
         } else if (id == u"history"_s) {
-            openHistoryJumpList(this, state);
+            m_sources.openers.showHistorySheet(this);
         }
     });
 }

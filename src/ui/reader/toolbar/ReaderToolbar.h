@@ -1,7 +1,7 @@
 #pragma once
 // The bar above the reader's text: the history arrows, the place trail, the bookmark button, the
 // search button (wide), the tools that fit and an overflow menu with the rest. It keeps no state
-// of its own: refresh() remakes it from the state whenever what it shows has changed.
+// of its own: refresh() remakes it from the facets whenever what it shows has changed.
 
 #include <functional>
 #include <optional>
@@ -9,6 +9,7 @@
 #include <QFrame>
 #include <QString>
 
+#include "ui/reader/bookmarks/BookmarkActions.h"
 #include "ui/reader/toolbar/ToolbarPlan.h"
 
 class QHBoxLayout;
@@ -16,7 +17,29 @@ class QTimer;
 
 namespace qf {
 
-class AppState;
+class Bookmarks;
+class History;
+class Openers;
+class ViewState;
+struct ArrowOptions;
+
+// What the bar shows and what its tools reach: the place, the history, the bookmarks, the view,
+// the editions, the settings it reads and the texts; the sheets and pages it opens go through
+// `openers`, and `historyArrows` builds the history arrows at its start.
+struct ReaderToolbarSources
+{
+    Reading& reading;
+    History& history;
+    Bookmarks& bookmarks;
+    ViewState& view;
+    const DatabaseKeeper& databases;
+    const MirrorFields& fields;
+    const StateServices& texts;
+    Openers& openers;
+    std::function<QWidget*(QWidget* parent, const ArrowOptions& options)> historyArrows;
+
+    BookmarkSources forBookmarks() const { return {bookmarks, history, reading, databases, fields, texts}; }
+};
 
 class ReaderToolbar : public QFrame
 {
@@ -33,7 +56,7 @@ public:
     };
 
     // The reader refreshes it; a resize fits the bar it made to the new width.
-    ReaderToolbar(AppState& state, Hooks hooks, QWidget* parent = nullptr);
+    ReaderToolbar(ReaderToolbarSources sources, Hooks hooks, QWidget* parent = nullptr);
 
     // `restVerse`: the verse the reader rests on in the current chapter, if known.
     void refresh(std::optional<int> restVerse);
@@ -50,7 +73,7 @@ private:
     QString toolLabel(const QString& id);
     QString toolTip(const QString& id);
 
-    AppState& m_state;
+    ReaderToolbarSources m_sources;
     Hooks m_hooks;
     QHBoxLayout* m_row;
     QTimer* m_hold;

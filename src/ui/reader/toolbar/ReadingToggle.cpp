@@ -1,6 +1,6 @@
 #include "ui/reader/toolbar/ReadingToggle.h"
 
-#include "state/AppState.h"
+#include "state/StateServices.h"
 #include "state/view/ViewState.h"
 #include "ui/reader/toolbar/ReaderIcons.h"
 #include "ui/shell/Theme.h"
@@ -9,24 +9,25 @@ using namespace Qt::StringLiterals;
 
 namespace qf {
 
-ReadingToggle::ReadingToggle(AppState& state, QWidget* parent) : QToolButton(parent), m_state(state)
+ReadingToggle::ReadingToggle(ViewState& view, const StateServices& texts, QWidget* parent)
+    : QToolButton(parent), m_view(view), m_texts(texts)
 {
     setObjectName(u"reading-toggle"_s);
     setFixedSize(36, 36);
     setIconSize(QSize(18, 18));
     setAutoRaise(true);
     setCursor(Qt::PointingHandCursor);
-    connect(this, &QToolButton::clicked, this, [this] { m_state.view().setImmersive(!m_state.view().immersive()); });
+    connect(this, &QToolButton::clicked, this, [this] { m_view.setImmersive(!m_view.immersive()); });
 }
 
-void ReadingToggle::refresh(const AppState& state, bool overText)
+void ReadingToggle::refresh(bool overText)
 {
-    const bool on = state.view().immersive();
+    const bool on = m_view.immersive();
     // The scheme of the screen around: this button's own palette takes the colours of its style
     // sheet, which are those of the scheme it was last drawn in.
     const ThemeColors& colours = colorsOf(parentWidget() ? parentWidget() : this);
     const QString key = QStringList{on ? u"on"_s : u"off"_s, overText ? u"over"_s : u"bar"_s, colours.surface.name(),
-                                    state.primaryLanguage()}
+                                    m_texts.primaryLanguage()}
                             .join(u'|');
     if (key == m_key)
         return;
@@ -36,7 +37,7 @@ void ReadingToggle::refresh(const AppState& state, bool overText)
     if (overText && !on)
         iconColour.setAlphaF(0.5f);
     setIcon(readerIcon(on ? ReaderIcon::CloseFullscreen : ReaderIcon::OpenInFull, iconColour, 18));
-    const QString tip = state.t(on ? u"app.leave_reading_mode"_s : u"app.reading_mode"_s);
+    const QString tip = m_texts.t(on ? u"app.leave_reading_mode"_s : u"app.reading_mode"_s);
     setToolTip(tip);
     setAccessibleName(tip);
     setStyleSheet(overText ? u"QToolButton { background: transparent; border: none; }"_s

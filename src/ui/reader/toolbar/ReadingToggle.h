@@ -7,20 +7,22 @@
 
 namespace qf {
 
-class AppState;
+class StateServices;
+class ViewState;
 
 class ReadingToggle : public QToolButton
 {
     Q_OBJECT
 
 public:
-    ReadingToggle(AppState& state, QWidget* parent);
+    ReadingToggle(ViewState& view, const StateServices& texts, QWidget* parent);
 
     // `overText`: it floats over the reading area.
-    void refresh(const AppState& state, bool overText);
+    void refresh(bool overText);
 
 private:
-    AppState& m_state;
+    ViewState& m_view;
+    const StateServices& m_texts;
     QString m_key;
 };
 

@@ -204,14 +204,15 @@ TEST_F(VerseMarksTest, BookmarkPlacesReadTheCodeAndColoursWrapAtEight)
         {"qf:en/nobook/3/16", std::nullopt},
         {"john 3:16", std::nullopt},
     };
+    const BookmarkPlaceSources places{state().reading(), state().databases(), state().fields()};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
-        EXPECT_EQ(bookmarkPlace(state(), QString::fromUtf8(c.code)), c.expected);
+        EXPECT_EQ(bookmarkPlace(places, QString::fromUtf8(c.code)), c.expected);
     }
     EXPECT_EQ(bookmarkColors(9, false), bookmarkColors(1, false));
     EXPECT_EQ(bookmarkColors(-3, true), bookmarkColors(0, true));
-    EXPECT_EQ(bookmarkShortRef(state(), u"nonsense"_s), u"?"_s);
-    EXPECT_TRUE(bookmarkLongRef(state(), u"qf:en/john/3/16"_s).contains(u"3:16"_s));
+    EXPECT_EQ(bookmarkShortRef(places, u"nonsense"_s), u"?"_s);
+    EXPECT_TRUE(bookmarkLongRef(places, u"qf:en/john/3/16"_s).contains(u"3:16"_s));
 }
 
 TEST_F(VerseMarksTest, TheActiveBookmarkWinsAVerseOverAMoreRecentOne)
@@ -219,7 +220,7 @@ TEST_F(VerseMarksTest, TheActiveBookmarkWinsAVerseOverAMoreRecentOne)
     const qint64 older = user->restoreBookmark(900, 1, u"qf:en/john/3/16"_s, QString(), 2, true, 1000);
     const qint64 newer = user->restoreBookmark(901, 1, u"qf:en/john/3/16"_s, QString(), 5, true, 2000);
     state().bookmarks().bookmarkChanged(newer);
-    BookmarkShades kept(state());
+    BookmarkShades kept(state().bookmarks(), {state().reading(), state().databases(), state().fields()});
     const std::optional<qint64> active = state().bookmarks().activeBookmark();
     const QHash<Ref, int>& shades = kept.shades();
     const int expected = active == older ? 2 : 5;

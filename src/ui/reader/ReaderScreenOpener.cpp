@@ -1,0 +1,45 @@
+#include "ui/reader/ReaderScreenOpener.h"
+
+#include "state/AppState.h"
+#include "ui/audio/listen/ReaderListen.h"
+#include "ui/history/jump/HistoryNav.h"
+#include "ui/shell/StateOpeners.h"
+#include "ui/tags/TagWalkBar.h"
+
+namespace qf {
+
+ReaderSources readerSourcesOf(AppState& state)
+{
+    AppState* app = &state;
+    return {
+        .reading = state.reading(),
+        .history = state.history(),
+        .bookmarks = state.bookmarks(),
+        .tags = state.tags(),
+        .notes = state.notes(),
+        .view = state.view(),
+        .settings = state.settings(),
+        .packs = state.packs(),
+        .start = state.start(),
+        .databases = state.databases(),
+        .fonts = state.fonts(),
+        .fields = state.fields(),
+        .texts = state,
+        .ready = [app] { return app->ready(); },
+        .storeOpen = [app] { return app->userStoreOpen(); },
+        .historyArrows = [app](QWidget* parent, const ArrowOptions& options) -> QWidget* {
+            return historyArrows(parent, *app, options);
+        },
+        .listenOffered = [app] { return ReaderListen::offered(*app); },
+        .listen = [app](VerseAudio& audio, PositionedList* list, ReaderListen::Hooks hooks,
+                        QObject* parent) { return new ReaderListen(*app, audio, list, std::move(hooks), parent); },
+        .walkBar = [app](QWidget* parent) { return new TagWalkBar(*app, parent); },
+    };
+}
+
+ReaderScreen::ReaderScreen(AppState& state, QWidget* parent, VerseAudio* audio)
+    : ReaderScreen(readerSourcesOf(state), StateOpeners::of(state), parent, audio)
+{
+}
+
+} // namespace qf
