@@ -23,10 +23,12 @@
 #include "ui/reader/ReaderScreen.h"
 #include "ui/reader/ReaderScreenOpener.h"
 #include "ui/search/SearchScreen.h"
+#include "ui/search/SearchScreenOpener.h"
 #include "ui/settings/SettingsNeighbours.h"
 #include "ui/settings/SettingsScreen.h"
 #include "ui/shell/StateOpeners.h"
 #include "ui/shell/start/StartErrorPage.h"
+#include "ui/shell/start/StartErrorPageOpener.h"
 #include "ui/tags/TagsScreen.h"
 #include "ui/tags/TagsScreenOpener.h"
 #include "ui/topics/TopicsScreen.h"
@@ -45,7 +47,7 @@ ShellPages appPages(AppState& state)
         return reader;
     };
     pages.search = [&state](QWidget* parent) -> QWidget* {
-        auto* search = new SearchScreen(state, parent);
+        auto* search = new SearchScreen(searchSourcesOf(state), StateOpeners::of(state), parent);
         search->rebuild();
         return search;
     };
@@ -93,7 +95,7 @@ ShellPages appPages(AppState& state)
         // A backup brought in after the fresh start is told over the shell's main page.
         QPointer<QWidget> shell(parent);
         return new StartErrorPage(
-            state, state.filePicker(),
+            startErrorSourcesOf(state, state.filePicker()),
             [shell]() -> QWidget* { return shell ? shell->findChild<QWidget*>(u"home-main"_s) : nullptr; }, parent);
     };
     pages.wordPanel = [&state](QWidget* parent, const WordSelection& word, std::function<void()> close) -> QWidget* {

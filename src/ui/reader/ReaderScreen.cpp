@@ -102,7 +102,7 @@ ReaderScreen::ReaderScreen(ReaderSources sources, Openers& openers, QWidget* par
           {m_sources.reading, m_sources.history, m_sources.bookmarks, m_sources.view, m_sources.databases,
            m_sources.fields, m_sources.texts, openers, m_sources.historyArrows},
           {[this](const QString& text, int seconds) { say(text, seconds); }, [this] { anchorTap(); },
-           [this] { anchorSet(); }, [this] { return m_sources.listenOffered && m_sources.listenOffered(); },
+           [this] { anchorSet(); }, [this] { return ReaderListen::offered(m_sources.databases, m_sources.fields); },
            [this] {
                if (m_listen)
                    m_listen->listen();
@@ -792,7 +792,7 @@ void ReaderScreen::updateWalkBar()
 {
     const bool shown = m_sources.bookmarks.walk().has_value() && !m_sources.view.immersive();
     if (shown && !m_walkBar) {
-        m_walkBar = m_sources.walkBar ? m_sources.walkBar(this) : nullptr;
+        m_walkBar = new TagWalkBar(m_sources.bookmarks, m_sources.reading, m_sources.texts, this);
         // Under the chapters, where the bookmark bar stands while no walk runs.
         auto* column = static_cast<QVBoxLayout*>(layout());
         column->insertWidget(column->indexOf(m_list) + 1, m_walkBar);

@@ -55,8 +55,8 @@ struct ArrowOptions;
 struct BookmarkSources;
 struct MirrorFields;
 
-// What the reader shows, follows and changes. The history arrows, the listening companion and the
-// tag walk's bar are built by the parts of the program they belong to; the reader only places them.
+// What the reader shows, follows and changes. The history arrows and the listening companion are
+// built by the parts of the program they belong to; the reader only places them.
 struct ReaderSources
 {
     Reading& reading;
@@ -76,11 +76,9 @@ struct ReaderSources
     std::function<bool()> ready;
     std::function<bool()> storeOpen;
     std::function<QWidget*(QWidget* parent, const ArrowOptions& options)> historyArrows;
-    // Whether the King James reading can be heard now, and the companion that reads it.
-    std::function<bool()> listenOffered;
+    // The companion that reads the King James chapter aloud.
     std::function<ReaderListen*(VerseAudio& audio, PositionedList* list, ReaderListen::Hooks hooks, QObject* parent)>
         listen;
-    std::function<TagWalkBar*(QWidget* parent)> walkBar;
 };
 
 class ReaderScreen : public QWidget

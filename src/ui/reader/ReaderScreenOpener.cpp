@@ -4,7 +4,6 @@
 #include "ui/audio/listen/ReaderListen.h"
 #include "ui/history/jump/HistoryNav.h"
 #include "ui/shell/StateOpeners.h"
-#include "ui/tags/TagWalkBar.h"
 
 namespace qf {
 
@@ -30,10 +29,8 @@ ReaderSources readerSourcesOf(AppState& state)
         .historyArrows = [app](QWidget* parent, const ArrowOptions& options) -> QWidget* {
             return historyArrows(parent, *app, options);
         },
-        .listenOffered = [app] { return ReaderListen::offered(*app); },
         .listen = [app](VerseAudio& audio, PositionedList* list, ReaderListen::Hooks hooks,
                         QObject* parent) { return new ReaderListen(*app, audio, list, std::move(hooks), parent); },
-        .walkBar = [app](QWidget* parent) { return new TagWalkBar(*app, parent); },
     };
 }
 

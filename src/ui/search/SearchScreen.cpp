@@ -19,15 +19,15 @@
 #include <QVBoxLayout>
 
 #include "data/scripture/LangDb.h"
-#include "state/AppState.h"
+#include "data/user/MirrorFields.h"
 #include "state/StartSequence.h"
+#include "state/StateServices.h"
 #include "state/bookmarks/Tags.h"
 #include "state/history/History.h"
 #include "state/notes/Notes.h"
 #include "state/packs/Packs.h"
 #include "state/reading/Reading.h"
 #include "state/search/ContentTarget.h"
-#include "state/search/SearchCopyText.h"
 #include "state/search/SearchHandOver.h"
 #include "state/search/SearchScreenData.h"
 #include "state/settings/Settings.h"
@@ -35,7 +35,6 @@
 #include "state/view/Tabs.h"
 #include "state/view/ViewState.h"
 #include "ui/history/jump/HistoryNav.h"
-#include "ui/original/wordstudy/StrongsView.h"
 #include "ui/reader/toolbar/ReaderIcons.h"
 #include "ui/search/ChipRows.h"
 #include "ui/search/PickActions.h"
@@ -48,12 +47,11 @@
 #include "ui/search/SearchRowEnd.h"
 #include "ui/shell/CopyLinks.h"
 #include "ui/shell/HomeShell.h"
+#include "ui/shell/Openers.h"
 #include "ui/shell/ShellIcons.h"
 #include "ui/shell/Theme.h"
 #include "ui/shell/WindowRules.h"
 #include "ui/shell/sheets/Typing.h"
-#include "ui/topics/TopicPageOpener.h"
-#include "ui/verse/VersePageScreen.h"
 #include "ui/widgets/books/BookStrip.h"
 #include "ui/widgets/fit/FitLine.h"
 #include "ui/widgets/fit/ReadingWidth.h"
@@ -91,8 +89,8 @@ QToolButton* filterChip(const QString& text, const QString& key, bool selected, 
 
 } // namespace
 
-SearchScreen::SearchScreen(AppState& state, QWidget* parent)
-    : QWidget(parent), m_state(state), m_data(std::make_unique<SearchScreenData>(state)),
+SearchScreen::SearchScreen(SearchPageSources sources, Openers& openers, QWidget* parent)
+    : QWidget(parent), m_sources(std::move(sources)), m_openers(openers), m_data(m_sources.data()),
       m_runner(std::make_unique<SearchRunner>()), m_actions(new QWidget(this)),
       m_toReading(actionButton(m_actions, u"search-to-reading"_s, QString())),
       m_copy(actionButton(m_actions, u"search-copy"_s, QString())), m_query(new QLineEdit(this)),
@@ -121,7 +119,7 @@ SearchScreen::SearchScreen(AppState& state, QWidget* parent)
     help->setAutoRaise(true);
     help->setText(u"?"_s);
     help->setCursor(Qt::PointingHandCursor);
-    connect(help, &QToolButton::clicked, this, [this] { openSearchHelp(m_state, this); });
+    connect(help, &QToolButton::clicked, this, [this] { openSearchHelp(m_sources.reading, m_sources.texts, this); });
     m_rowEnd = new SearchRowEnd({m_query, m_narrow}, hide, help, m_actions);
     m_rowEnd->setObjectName(u"search-row-end"_s);
     m_rowEnd->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -142,10 +140,10 @@ SearchScreen::SearchScreen(AppState& state, QWidget* parent)
         hideKeyboard();
         if (m_results && !m_results->query.isEmpty() && !m_results->reference)
             recordQuery();
-        m_state.view().setTab(Tab::Reader);
+        m_sources.view.setTab(Tab::Reader);
     });
     connect(m_copy, &QToolButton::clicked, this,
-            [this] { copyAndSay(this, m_state, copyText(), m_state.t(u"app.copied"_s)); });
+            [this] { copyAndSay(this, m_sources.texts, copyText(), m_sources.texts.t(u"app.copied"_s)); });
 
     m_summary->setObjectName(u"search-summary"_s);
     m_summary->setTextFormat(Qt::PlainText);
@@ -255,7 +253,7 @@ SearchScreen::SearchScreen(AppState& state, QWidget* parent)
             requestRun();
     });
     connect(m_runner.get(), &SearchRunner::answered, this, &SearchScreen::showResults);
-    m_runner->prepare(SearchRunner::requestFor(state, {}, {}));
+    m_runner->prepare(m_sources.request({}, {}));
     followSignals();
 }
 
@@ -276,16 +274,16 @@ void SearchScreen::followSignals()
         showTexts();
         requestRun();
     };
-    connect(&m_state.reading(), &Reading::languagesChanged, this, texts);
-    connect(&m_state.start(), &StartSequence::startChanged, this, texts);
-    connect(&m_state.packs(), &Packs::packsChanged, this, when(&SearchScreen::requestRun));
-    connect(&m_state.tags(), &Tags::tagsChanged, this, when(&SearchScreen::requestRun));
-    connect(&m_state.notes(), &Notes::notesChanged, this, when(&SearchScreen::requestRun));
-    connect(&m_state.view(), &ViewState::tabChanged, this, when(&SearchScreen::takeHandOver));
-    connect(&m_state.view(), &ViewState::searchHandedOver, this, when(&SearchScreen::takeHandOver));
-    connect(&m_state.history(), &History::linesChanged, this, when(&SearchScreen::layArrows));
-    connect(&m_state.history(), &History::positionChanged, this, when(&SearchScreen::layArrows));
-    connect(&m_state.settings(), &Settings::settingChanged, this, [this](Setting key) {
+    connect(&m_sources.reading, &Reading::languagesChanged, this, texts);
+    connect(&m_sources.start, &StartSequence::startChanged, this, texts);
+    connect(&m_sources.packs, &Packs::packsChanged, this, when(&SearchScreen::requestRun));
+    connect(&m_sources.tags, &Tags::tagsChanged, this, when(&SearchScreen::requestRun));
+    connect(&m_sources.notes, &Notes::notesChanged, this, when(&SearchScreen::requestRun));
+    connect(&m_sources.view, &ViewState::tabChanged, this, when(&SearchScreen::takeHandOver));
+    connect(&m_sources.view, &ViewState::searchHandedOver, this, when(&SearchScreen::takeHandOver));
+    connect(&m_sources.history, &History::linesChanged, this, when(&SearchScreen::layArrows));
+    connect(&m_sources.history, &History::positionChanged, this, when(&SearchScreen::layArrows));
+    connect(&m_sources.settings, &Settings::settingChanged, this, [this](Setting key) {
         if (m_search && key == Setting::Theme)
             layArrows();
     });
@@ -310,7 +308,7 @@ QWidget* SearchScreen::slotWidget(const QString& key) const
 void SearchScreen::rebuild()
 {
     if (!m_search)
-        m_search = std::make_unique<SearchScreenState>(m_state);
+        m_search = m_sources.screenState();
     makeFindKey();
     showTexts();
     layArrows();
@@ -381,12 +379,11 @@ void SearchScreen::makeFindKey()
         // tab; it belongs to the window, since this page may be hidden.
         m_find = new QShortcut(QKeySequence::Find, window());
         connect(m_find, &QShortcut::activated, this, [this] {
-            AppState& now = m_state;
-            if (now.view().tab() == Tab::Search) {
+            if (m_sources.view.tab() == Tab::Search) {
                 m_query->setFocus();
                 m_query->selectAll();
             } else {
-                now.view().openSearch();
+                m_sources.view.openSearch();
             }
         });
     }
@@ -394,67 +391,66 @@ void SearchScreen::makeFindKey()
 
 void SearchScreen::showTexts()
 {
-    AppState& state = m_state;
-    m_query->setPlaceholderText(state.t(u"app.search_hint"_s));
+    m_query->setPlaceholderText(m_sources.texts.t(u"app.search_hint"_s));
     m_clear->setText(u"✕"_s);
-    m_clear->setToolTip(state.t(u"app.clear"_s));
-    m_narrow->setPlaceholderText(state.t(u"app.narrow_hint"_s));
-    m_select->setText(state.t(u"app.select"_s));
-    m_toReading->setText(state.t(u"app.search_to_reading"_s));
-    m_toReading->setToolTip(state.t(u"app.search_to_reading"_s));
-    m_copy->setText(state.t(u"app.copy"_s));
-    m_copy->setToolTip(state.t(u"app.search_copy_results"_s));
-    findChild<QToolButton*>(u"search-hide-keyboard"_s)->setToolTip(state.t(u"app.hide_keyboard"_s));
-    findChild<QToolButton*>(u"search-help"_s)->setToolTip(state.t(u"app.help_search_title"_s));
-    m_optionsButton->setText(state.t(u"app.search_options"_s));
-    m_optionsButton->setToolTip(state.t(u"app.search_options"_s));
-    m_patternHint->setText(state.t(u"app.pattern_hint"_s));
+    m_clear->setToolTip(m_sources.texts.t(u"app.clear"_s));
+    m_narrow->setPlaceholderText(m_sources.texts.t(u"app.narrow_hint"_s));
+    m_select->setText(m_sources.texts.t(u"app.select"_s));
+    m_toReading->setText(m_sources.texts.t(u"app.search_to_reading"_s));
+    m_toReading->setToolTip(m_sources.texts.t(u"app.search_to_reading"_s));
+    m_copy->setText(m_sources.texts.t(u"app.copy"_s));
+    m_copy->setToolTip(m_sources.texts.t(u"app.search_copy_results"_s));
+    findChild<QToolButton*>(u"search-hide-keyboard"_s)->setToolTip(m_sources.texts.t(u"app.hide_keyboard"_s));
+    findChild<QToolButton*>(u"search-help"_s)->setToolTip(m_sources.texts.t(u"app.help_search_title"_s));
+    m_optionsButton->setText(m_sources.texts.t(u"app.search_options"_s));
+    m_optionsButton->setToolTip(m_sources.texts.t(u"app.search_options"_s));
+    m_patternHint->setText(m_sources.texts.t(u"app.pattern_hint"_s));
     m_rowEnd->setSwap(!railShown(QSizeF(window()->size())));
 }
 
 void SearchScreen::takeHandOver()
 {
-    AppState& state = m_state;
     m_rowEnd->setSwap(!railShown(QSizeF(window()->size())));
     const SearchScreenState::TakeOver taken = m_search->takeOver();
     if (taken.queryChanged && m_query->text() != m_search->fields().query)
         m_query->setText(m_search->fields().query);
     if (taken.focusQuery)
         QTimer::singleShot(0, this, [this] { m_query->setFocus(); });
-    if (state.view().tab() != Tab::Search && (m_query->hasFocus() || m_narrow->hasFocus())) {
+    if (m_sources.view.tab() != Tab::Search && (m_query->hasFocus() || m_narrow->hasFocus())) {
         // Leaving the tab while typing: the keyboard goes once the frame shows another tab.
         QTimer::singleShot(0, this, [this] {
-            if (m_state.view().tab() != Tab::Search)
+            if (m_sources.view.tab() != Tab::Search)
                 hideKeyboard();
         });
     }
-    state.history().setSearchShown(m_search->fields().query.trimmed());
+    m_sources.history.setSearchShown(m_search->fields().query.trimmed());
     requestRun();
 }
 
 void SearchScreen::layArrows()
 {
-    AppState& state = m_state;
     if (!m_historyArrows) {
         auto* row = new QHBoxLayout(m_arrows);
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(0);
-        m_historyArrows = historyArrows(m_arrows, state);
-        row->addWidget(m_historyArrows);
+        m_historyArrows = m_sources.historyArrows ? m_sources.historyArrows(m_arrows) : nullptr;
+        if (m_historyArrows)
+            row->addWidget(m_historyArrows);
         row->addStretch(1);
         // Stepping back from this tab records the search it shows first.
         QPointer<SearchScreen> self(this);
-        state.history().setShownSearchRecorder([self] {
+        m_sources.history.setShownSearchRecorder([self] {
             if (self)
                 self->recordShownSearch();
         });
     }
-    m_historyArrows->refresh();
+    if (m_historyArrows)
+        m_historyArrows->refresh();
 }
 
 void SearchScreen::recordShownSearch()
 {
-    if (!m_search || m_state.view().tab() != Tab::Search)
+    if (!m_search || m_sources.view.tab() != Tab::Search)
         return;
     m_search->recordShown();
 }
@@ -469,13 +465,12 @@ void SearchScreen::queryEdited(const QString& text)
 {
     if (!m_search)
         return;
-    AppState& state = m_state;
     const QString trimmed = text.trimmed();
     if (trimmed.startsWith(u"qf:"_s) || text.contains(u"#qf:"_s)) {
         // A pasted location code opens its place or search; any other text is searched.
-        const Status applied = state.reading().applyLocationCode(text);
+        const Status applied = m_sources.reading.applyLocationCode(text);
         if (applied.isOk()) {
-            if (state.search().searchQuery.isEmpty() && m_query->text() == text) {
+            if (m_sources.handOver.searchQuery.isEmpty() && m_query->text() == text) {
                 m_query->clear();
                 m_search->setQuery(QString());
                 requestRun();
@@ -486,7 +481,7 @@ void SearchScreen::queryEdited(const QString& text)
     if (m_query->text() != text)
         return;
     if (m_search->setQuery(text)) {
-        state.history().setSearchShown(text.trimmed());
+        m_sources.history.setSearchShown(text.trimmed());
         requestRun();
     }
 }
@@ -495,10 +490,9 @@ void SearchScreen::requestRun()
 {
     if (!m_search)
         return;
-    AppState& state = m_state;
     m_clear->setVisible(!m_search->fields().query.isEmpty());
     m_patternHint->setVisible(m_search->fields().mode == MatchMode::Pattern);
-    SearchRequest request = SearchRunner::requestFor(state, m_search->fields(), m_search->place());
+    SearchRequest request = m_sources.request(m_search->fields(), m_search->place());
     if (m_asked && *m_asked == request)
         return;
     m_asked = request;
@@ -528,12 +522,13 @@ void SearchScreen::layRows()
 {
     if (!m_results)
         return;
-    AppState& state = m_state;
+    const StateServices& texts = m_sources.texts;
+    const EditionLabels& labels = m_sources.labels;
     SearchScreenData* lookups = m_data.get();
     RowContext context;
     context.edition = [lookups](const QString& code) { return lookups->edition(code); };
-    context.text = [&state](const QString& key, const TextParams& values) { return state.t(key, values); };
-    context.langName = [&state](const QString& code) { return state.labels().langNamesBoth(code); };
+    context.text = [&texts](const QString& key, const TextParams& values) { return texts.t(key, values); };
+    context.langName = [&labels](const QString& code) { return labels.langNamesBoth(code); };
     context.collapsed = m_collapsed;
     context.openKinds = m_search->fields().openKinds;
     context.narrow = m_search->fields().narrow.trimmed();
@@ -597,7 +592,6 @@ void SearchScreen::laySlots(const QList<SearchResultRow>& rows)
 
 QWidget* SearchScreen::makeSlot(const QString& key)
 {
-    AppState& state = m_state;
     const SearchResults& r = *m_results;
     const bool narrow = narrowWindow();
     if (key == u"search-echo"_s) {
@@ -609,7 +603,7 @@ QWidget* SearchScreen::makeSlot(const QString& key)
     }
     if (key == u"search-suggestions"_s) {
         QList<QWidget*> chips;
-        auto* label = new QLabel(state.t(u"app.did_you_mean"_s) + u':');
+        auto* label = new QLabel(m_sources.texts.t(u"app.did_you_mean"_s) + u':');
         label->setTextFormat(Qt::PlainText);
         chips.append(label);
         for (const Suggestion& suggestion : r.suggestions) {
@@ -631,8 +625,8 @@ QWidget* SearchScreen::makeSlot(const QString& key)
         QStringList words;
         for (const ContentKind kind : r.kinds) {
             const int n = r.contentCounts.value(kind);
-            const QString text =
-                state.t(u"app.kind_count"_s, TextParams{{u"kind"_s, state.t(kindShortKey(kind))}, {u"n"_s, n}});
+            const QString text = m_sources.texts.t(
+                u"app.kind_count"_s, TextParams{{u"kind"_s, m_sources.texts.t(kindShortKey(kind))}, {u"n"_s, n}});
             const bool selected = m_search->fields().kind == kind;
             const QString name = contentKindName(kind);
             words << name + QString::number(n);
@@ -685,7 +679,7 @@ QWidget* SearchScreen::makeSlot(const QString& key)
     }
     auto capped = [&](const QString& rowKey, const QList<QWidget*>& chips) {
         const bool open = m_uncapped.value(rowKey) == r.query && m_uncapped.contains(rowKey);
-        return cappedChipRow(rowKey, chips, narrow && !open, state.t(u"app.more"_s), [this, rowKey] {
+        return cappedChipRow(rowKey, chips, narrow && !open, m_sources.texts.t(u"app.more"_s), [this, rowKey] {
             later([this, rowKey] {
                 m_uncapped.insert(rowKey, m_results ? m_results->query : QString());
                 layRows();
@@ -724,7 +718,7 @@ QWidget* SearchScreen::makeSlot(const QString& key)
                 compactChip(r.topicLabels.value(topic.topic, topic.topic), u"topic-chip-"_s + topic.topic));
             connect(chip, &QToolButton::clicked, this, [this, topic] {
                 m_data->recordTopic(m_results->mainLang, topic.source, topic.topic);
-                pushTopicPage(m_state, this, topic.topic, m_results->mainLang, false);
+                m_openers.openTopicPage(this, topic.topic, m_results->mainLang, false);
             });
             chips.append(chip);
         }
@@ -809,11 +803,12 @@ void SearchScreen::layOptions()
         m_summary->setVisible(false);
         return;
     }
-    AppState& state = m_state;
+    const StateServices& strings = m_sources.texts;
+    const EditionLabels& labels = m_sources.labels;
     const QMap<int, QString> names = m_data->bookNames(m_results->mainLang);
     OptionTexts texts;
-    texts.text = [&state](const QString& key) { return state.t(key); };
-    texts.langWords = [&state](const QString& code) { return state.labels().langNamesBoth(code); };
+    texts.text = [&strings](const QString& key) { return strings.t(key); };
+    texts.langWords = [&labels](const QString& code) { return labels.langNamesBoth(code); };
     texts.bookName = [names](int book) { return names.value(book); };
     if (m_optionsOpen)
         m_options->setLines(optionLines(m_search->fields(), *m_results, texts));
@@ -824,9 +819,10 @@ void SearchScreen::layOptions()
     }
     const bool summary = !m_optionsOpen && !m_results->plainSearch;
     if (summary) {
-        m_summary->setText(summaryOf(m_search->fields(), *m_results, texts, true, state.primary()).join(u" · "_s));
+        m_summary->setText(
+            summaryOf(m_search->fields(), *m_results, texts, true, m_sources.fields.primary).join(u" · "_s));
         m_summary->setAccessibleName(
-            summaryOf(m_search->fields(), *m_results, texts, false, state.primary()).join(u", "_s));
+            summaryOf(m_search->fields(), *m_results, texts, false, m_sources.fields.primary).join(u", "_s));
     }
     m_summary->setVisible(summary);
 }
@@ -852,7 +848,6 @@ void SearchScreen::toggleOptions()
 
 void SearchScreen::applyOption(const QString& key)
 {
-    AppState& state = m_state;
     const SearchFields& fields = m_search->fields();
     if (key.startsWith(u"mode-"_s)) {
         if (const std::optional<MatchMode> mode = matchModeFromName(key.mid(5)))
@@ -872,7 +867,7 @@ void SearchScreen::applyOption(const QString& key)
         m_search->setMatchCase(!fields.matchCase);
     } else if (key.startsWith(u"bible-"_s) && m_results) {
         const QString code = key.mid(6);
-        const auto bibles = toggledBibles(m_results->searched, code, state.primary());
+        const auto bibles = toggledBibles(m_results->searched, code, m_sources.fields.primary);
         if (!bibles) {
             layOptions(); // the last Bible stays chosen
             return;
@@ -887,16 +882,15 @@ void SearchScreen::applyOption(const QString& key)
 
 void SearchScreen::pickChanged()
 {
-    AppState& state = m_state;
     if (!m_selectBar) {
         SelectBar::Actions none;
         m_selectBar = new SelectBar(
             u"search"_s, u"app.select_verses_hint"_s,
-            [&state](const QString& key, const TextArgs& args) {
+            [&texts = m_sources.texts](const QString& key, const TextArgs& args) {
                 QMap<QString, QString> values;
                 for (auto it = args.cbegin(); it != args.cend(); ++it)
                     values.insert(it.key(), it.value());
-                return state.t(key, values);
+                return texts.t(key, values);
             },
             none, m_pickBar);
         m_selectBar->bind<QString>(
@@ -910,8 +904,10 @@ void SearchScreen::pickChanged()
         row->setContentsMargins(0, 0, 0, 0);
         row->addStretch();
         m_pickActions = versePickActions(
-            actions, state, [this] { return m_search ? m_search->mainEdition() : nullptr; }, false,
-            [this] { return m_pick->chosen(); }, u"search-pick"_s);
+            actions,
+            {m_sources.tags, m_sources.databases, m_sources.settings, m_sources.fields, m_sources.texts, m_openers},
+            [this] { return m_search ? m_search->mainEdition() : nullptr; }, false, [this] { return m_pick->chosen(); },
+            u"search-pick"_s);
         for (QWidget* button : m_pickActions)
             row->addWidget(button);
         row->addStretch();
@@ -933,7 +929,7 @@ QString SearchScreen::copyText() const
 {
     if (!m_results || !m_search)
         return {};
-    return searchCopyTextOf(m_state, *m_results, m_search->fields());
+    return m_sources.copyText(*m_results, m_search->fields());
 }
 
 void SearchScreen::recordQuery()
@@ -952,7 +948,7 @@ void SearchScreen::goTo(const QString& text)
 void SearchScreen::openStrongs(const QString& id, const QString& word)
 {
     const QString lang = m_results ? m_results->mainLang : QString();
-    showWordStudySheet(this, m_state, {id}, lang, word, Ref{});
+    m_openers.showWordStudySheet(this, {id}, lang, word, Ref{}, false, true, std::nullopt);
 }
 
 void SearchScreen::openContent(const ContentHit& hit)
@@ -968,13 +964,13 @@ void SearchScreen::openContent(const ContentHit& hit)
     const QString lang = edition->lang();
     if (!target->topic) {
         if (!target->ids.isEmpty())
-            showWordStudySheet(this, m_state, target->ids, lang, target->word, Ref{});
+            m_openers.showWordStudySheet(this, target->ids, lang, target->word, Ref{}, false, true, std::nullopt);
         else if (!target->text.isEmpty())
             goTo(target->text);
         return;
     }
     m_data->recordTopic(lang, m_data->topicSource(*target->topic), *target->topic);
-    pushTopicPage(m_state, this, *target->topic, lang, false);
+    m_openers.openTopicPage(this, *target->topic, lang, false);
 }
 
 void SearchScreen::activateRow(const SearchResultRow& row)
@@ -1018,7 +1014,7 @@ void SearchScreen::activateRow(const SearchResultRow& row)
         }
         break;
     case Kind::Help:
-        openSearchHelp(m_state, this);
+        openSearchHelp(m_sources.reading, m_sources.texts, this);
         break;
     case Kind::More:
         if (row.contentKind)
@@ -1056,7 +1052,7 @@ void SearchScreen::activateRowEnd(const SearchResultRow& row)
     hideKeyboard();
     if (!m_search->fields().query.trimmed().isEmpty())
         recordQuery();
-    openVersePage(this, m_state, row.lang, *row.unit);
+    m_openers.openVersePage(this, row.lang, *row.unit);
 }
 
 void SearchScreen::pressRow(const SearchResultRow& row)
@@ -1087,7 +1083,7 @@ void SearchScreen::keyPressEvent(QKeyEvent* event)
         clearQuery();
         return;
     }
-    m_state.view().setTab(Tab::Reader);
+    m_sources.view.setTab(Tab::Reader);
 }
 
 bool SearchScreen::eventFilter(QObject* watched, QEvent* event)

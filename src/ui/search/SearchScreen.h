@@ -5,6 +5,7 @@
 // the previous answer until the new one arrives, so typing never waits for a search. Rows that hold controls get
 // widgets laid over them.
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -29,7 +30,21 @@ class QToolButton;
 namespace qf {
 
 class AppState;
+class DatabaseKeeper;
+class EditionLabels;
+class History;
 class HistoryArrows;
+class Notes;
+class Openers;
+class Packs;
+class Reading;
+class Settings;
+class StartSequence;
+class StateServices;
+class Tags;
+class ViewState;
+struct MirrorFields;
+struct SearchHandOver;
 class SearchOptionsPanel;
 class SearchPick;
 class SearchResultsModel;
@@ -40,6 +55,31 @@ class SelectBar;
 struct ContentHit;
 struct SearchResultRow;
 
+// What the search page shows, follows and changes. What reads the whole program's stores (the
+// page's search state and data, the request of a search, the copied text) and the history arrows
+// come made by the caller.
+struct SearchPageSources
+{
+    Reading& reading;
+    History& history;
+    ViewState& view;
+    Tags& tags;
+    const Notes& notes;
+    const Settings& settings;
+    const Packs& packs;
+    const StartSequence& start;
+    const DatabaseKeeper& databases;
+    const EditionLabels& labels;
+    const MirrorFields& fields;
+    const StateServices& texts;
+    const SearchHandOver& handOver;
+    std::function<std::unique_ptr<SearchScreenState>()> screenState;
+    std::function<std::unique_ptr<SearchScreenData>()> data;
+    std::function<SearchRequest(const SearchFields& fields, const SearchPlace& place)> request;
+    std::function<QString(const SearchResults& results, const SearchFields& fields)> copyText;
+    std::function<HistoryArrows*(QWidget* parent)> historyArrows;
+};
+
 // Rows the results list measures per turn of the event loop: the first screen shows after one
 // batch while the rest are measured in the following turns.
 inline constexpr int kSearchRowBatch = 40;
@@ -49,8 +89,10 @@ class SearchScreen : public QWidget
     Q_OBJECT
 
 public:
-    // Shows nothing before the first rebuild(); from then on follows the state's change signals of
-    // what it shows.
+    // Shows nothing before the first rebuild(); from then on follows the facets' change signals of
+    // what it shows. The pages and sheets it opens go through `openers`.
+    SearchScreen(SearchPageSources sources, Openers& openers, QWidget* parent = nullptr);
+    // For callers not yet given the parts.
     explicit SearchScreen(AppState& state, QWidget* parent = nullptr);
     ~SearchScreen() override;
 
@@ -126,7 +168,8 @@ private:
     bool stepKeyRow(int step);
 
     std::unique_ptr<SearchScreenState> m_search;
-    AppState& m_state;
+    SearchPageSources m_sources;
+    Openers& m_openers;
     std::unique_ptr<SearchScreenData> m_data;
     std::unique_ptr<SearchRunner> m_runner;
     std::optional<SearchRequest> m_asked;

@@ -16,7 +16,9 @@
 #include "ui/CarriedStart.h"
 #include "ui/reader/PositionedList.h"
 #include "ui/reader/ReaderScreen.h"
+#include "ui/reader/ReaderScreenOpener.h"
 #include "ui/shell/PageStack.h"
+#include "ui/shell/StateOpeners.h"
 
 using namespace Qt::StringLiterals;
 
@@ -53,7 +55,7 @@ ReaderScreen& ReaderFixture::show(int width, int height)
 {
     if (!m_scope) {
         m_scope = std::make_unique<QWidget>();
-        m_screen = new ReaderScreen(*m_state, nullptr, m_audio);
+        m_screen = new ReaderScreen(readerSourcesOf(*m_state), StateOpeners::of(*m_state), nullptr, m_audio);
         // A stack as in the frame, so that pages opened from the reader have a place.
         auto* holder = new QVBoxLayout(m_scope.get());
         holder->setContentsMargins(0, 0, 0, 0);

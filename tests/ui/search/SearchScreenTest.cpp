@@ -21,9 +21,11 @@
 #include "ui/search/SearchResultsModel.h"
 #include "ui/search/SearchRowDelegate.h"
 #include "ui/search/SearchRowEnd.h"
+#include "ui/search/SearchScreenOpener.h"
 #include "ui/shell/AppScope.h"
 #include "ui/shell/Messenger.h"
 #include "ui/shell/PageStack.h"
+#include "ui/shell/StateOpeners.h"
 #include "ui/topics/TopicPageScreen.h"
 #include "ui/verse/VersePageScreen.h"
 #include "ui/widgets/fit/CappedRows.h"
@@ -56,7 +58,7 @@ protected:
         AppState& state = start(false);
         state.view().setTab(Tab::Search);
         scope = std::make_unique<AppScope>(state);
-        auto* screen = new SearchScreen(state);
+        auto* screen = new SearchScreen(searchSourcesOf(state), StateOpeners::of(state));
         stack = new PageStack(screen, scope.get());
         scope->setChild(stack);
         scope->resize(size);

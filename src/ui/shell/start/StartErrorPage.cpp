@@ -7,11 +7,10 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "state/AppState.h"
 #include "state/StartSequence.h"
+#include "state/StateServices.h"
 #include "state/packs/Packs.h"
 #include "state/reading/Reading.h"
-#include "ui/settings/BackupActions.h"
 #include "ui/widgets/fit/WrapLine.h"
 
 using namespace Qt::StringLiterals;
@@ -46,9 +45,8 @@ QString whatKey(StartFailure::Kind kind)
 
 } // namespace
 
-StartErrorPage::StartErrorPage(AppState& state, FilePicker& picker, std::function<QWidget*()> afterStart,
-                               QWidget* parent)
-    : QWidget(parent), m_state(state), m_picker(picker), m_afterStart(std::move(afterStart)),
+StartErrorPage::StartErrorPage(StartErrorSources sources, std::function<QWidget*()> afterStart, QWidget* parent)
+    : QWidget(parent), m_sources(std::move(sources)), m_afterStart(std::move(afterStart)),
       m_title(plainLabel(u"start-error-title"_s, this)), m_what(plainLabel(u"start-error-what"_s, this)),
       m_where(plainLabel(u"start-error-where"_s, this)), m_refused(plainLabel(u"start-error-refused"_s, this)),
       m_fresh(new QPushButton(this)), m_freshImport(new QPushButton(this)), m_quit(new QPushButton(this)),
@@ -111,27 +109,27 @@ StartErrorPage::StartErrorPage(AppState& state, FilePicker& picker, std::functio
     connect(m_quit, &QPushButton::clicked, this, [this] { window()->close(); });
     // The failure and the start run again; the first run, which a fresh start may show before
     // the backup is asked for; the texts' language.
-    connect(&m_state.start(), &StartSequence::startChanged, this, &StartErrorPage::follow);
-    connect(&m_state.packs(), &Packs::firstRunChanged, this, &StartErrorPage::follow);
-    connect(&m_state.packs(), &Packs::packsChanged, this, &StartErrorPage::follow);
-    connect(&m_state.reading(), &Reading::languagesChanged, this, &StartErrorPage::follow);
+    connect(&m_sources.start, &StartSequence::startChanged, this, &StartErrorPage::follow);
+    connect(&m_sources.packs, &Packs::firstRunChanged, this, &StartErrorPage::follow);
+    connect(&m_sources.packs, &Packs::packsChanged, this, &StartErrorPage::follow);
+    connect(&m_sources.reading, &Reading::languagesChanged, this, &StartErrorPage::follow);
     m_refused->hide();
     follow();
 }
 
 void StartErrorPage::follow()
 {
-    const AppState& state = m_state;
-    const std::optional<StartFailure>& failure = state.startFailure();
-    m_title->setText(state.t(u"app.start_failed"_s));
-    m_fresh->setText(state.t(u"app.start_fresh"_s));
-    m_freshImport->setText(state.t(u"app.start_fresh_import"_s));
-    m_quit->setText(state.t(u"app.quit"_s));
-    m_technicalTitle->setText(state.t(u"app.start_technical"_s));
+    const StateServices& texts = m_sources.texts;
+    const std::optional<StartFailure> failure = m_sources.failure();
+    m_title->setText(texts.t(u"app.start_failed"_s));
+    m_fresh->setText(texts.t(u"app.start_fresh"_s));
+    m_freshImport->setText(texts.t(u"app.start_fresh_import"_s));
+    m_quit->setText(texts.t(u"app.quit"_s));
+    m_technicalTitle->setText(texts.t(u"app.start_technical"_s));
     const StartFailure::Kind kind = failure ? failure->kind : StartFailure::Kind::Other;
-    m_what->setText(state.t(whatKey(kind)));
+    m_what->setText(texts.t(whatKey(kind)));
     const QString path = failure ? failure->path : QString();
-    m_where->setText(path.isEmpty() ? QString() : state.t(u"app.start_failed_where"_s, TextParams{{u"path"_s, path}}));
+    m_where->setText(path.isEmpty() ? QString() : texts.t(u"app.start_failed_where"_s, TextParams{{u"path"_s, path}}));
     m_where->setVisible(!path.isEmpty());
     m_fresh->setVisible(kind == StartFailure::Kind::UserStore);
     m_freshImport->setVisible(kind == StartFailure::Kind::UserStore);
@@ -141,16 +139,16 @@ void StartErrorPage::follow()
     if (!failure)
         m_refused->hide();
     // A start that failed again asks for no backup.
-    if (failure && state.ready())
+    if (failure && m_sources.ready())
         m_bringInPending = false;
     bringInWhenStarted();
 }
 
 bool StartErrorPage::startFresh()
 {
-    const Status started = m_state.start().startFresh();
+    const Status started = m_sources.start.startFresh();
     if (!started.isOk()) {
-        m_refused->setText(m_state.t(u"app.start_fresh_failed"_s));
+        m_refused->setText(m_sources.texts.t(u"app.start_fresh_failed"_s));
         m_refused->show();
     }
     return started.isOk();
@@ -169,14 +167,14 @@ void StartErrorPage::startFreshThenBringIn()
 
 void StartErrorPage::bringInWhenStarted()
 {
-    if (!m_bringInPending || !m_state.ready() || m_state.startFailure() || m_state.packs().inFirstRun() ||
-        !m_state.userStoreOpen())
+    if (!m_bringInPending || !m_sources.ready() || m_sources.failure() || m_sources.packs.inFirstRun() ||
+        !m_sources.storeOpen())
         return;
     m_bringInPending = false;
     // After the current change, once the shell shows the page that follows the start.
     QTimer::singleShot(0, this, [this] {
         QWidget* context = m_afterStart ? m_afterStart() : nullptr;
-        bringInFile(context ? context : this, m_state, m_picker);
+        m_sources.bringInFile(context ? context : this);
     });
 }
 

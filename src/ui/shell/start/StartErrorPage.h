@@ -6,8 +6,11 @@
 // button; the backup is brought in over the page the program shows once it has started again.
 
 #include <functional>
+#include <optional>
 
 #include <QWidget>
+
+#include "state/StartFailure.h"
 
 class QLabel;
 class QPlainTextEdit;
@@ -17,6 +20,24 @@ namespace qf {
 
 class AppState;
 class FilePicker;
+class Packs;
+class Reading;
+class StartSequence;
+class StateServices;
+
+// What the page shows and runs: the start and its failure, the first run and the texts; the backup
+// is brought in with `bringInFile` over the context it is given.
+struct StartErrorSources
+{
+    StartSequence& start;
+    const Packs& packs;
+    const Reading& reading;
+    const StateServices& texts;
+    std::function<std::optional<StartFailure>()> failure;
+    std::function<bool()> ready;
+    std::function<bool()> storeOpen;
+    std::function<void(QWidget* context)> bringInFile;
+};
 
 class StartErrorPage : public QWidget
 {
@@ -26,6 +47,8 @@ public:
     // `afterStart` gives the page that shows once the start has run again (where the backup's
     // outcome is said); null or empty: this page. Shows the state's start failure at once and
     // follows it; nothing to show leaves the page empty.
+    StartErrorPage(StartErrorSources sources, std::function<QWidget*()> afterStart, QWidget* parent = nullptr);
+    // For callers not yet given the parts.
     StartErrorPage(AppState& state, FilePicker& picker, std::function<QWidget*()> afterStart,
                    QWidget* parent = nullptr);
 
@@ -36,8 +59,7 @@ private:
     // Once the start has run again and nothing stands before the program, asks for the backup.
     void bringInWhenStarted();
 
-    AppState& m_state;
-    FilePicker& m_picker;
+    StartErrorSources m_sources;
     std::function<QWidget*()> m_afterStart;
     bool m_bringInPending = false;
     QLabel* m_title;

@@ -14,6 +14,7 @@
 #include "support/SqlFixture.h"
 #include "ui/shell/Messenger.h"
 #include "ui/shell/ShellFixture.h"
+#include "ui/shell/start/StartErrorPageOpener.h"
 
 using namespace Qt::StringLiterals;
 
@@ -36,7 +37,7 @@ protected:
     {
         return mount<StartErrorPage>([this, afterStart](QWidget* parent) {
             return new StartErrorPage(
-                *m_state, m_picker, [afterStart] { return afterStart; }, parent);
+                startErrorSourcesOf(*m_state, m_picker), [afterStart] { return afterStart; }, parent);
         });
     }
 

@@ -1,0 +1,14 @@
+#pragma once
+// The search page's parts taken out of the application state, for the composition root and for
+// callers that still hold the whole state.
+
+#include "ui/search/SearchScreen.h"
+
+namespace qf {
+
+class AppState;
+
+// The facets, services and builders of the program's search page.
+SearchPageSources searchSourcesOf(AppState& state);
+
+} // namespace qf

@@ -1,0 +1,30 @@
+#include "ui/shell/start/StartErrorPageOpener.h"
+
+#include "state/AppState.h"
+#include "ui/settings/BackupActions.h"
+
+namespace qf {
+
+StartErrorSources startErrorSourcesOf(AppState& state, FilePicker& picker)
+{
+    AppState* app = &state;
+    FilePicker* files = &picker;
+    return {
+        .start = state.start(),
+        .packs = state.packs(),
+        .reading = state.reading(),
+        .texts = state,
+        .failure = [app] { return app->startFailure(); },
+        .ready = [app] { return app->ready(); },
+        .storeOpen = [app] { return app->userStoreOpen(); },
+        .bringInFile = [app, files](QWidget* context) { bringInFile(context, *app, *files); },
+    };
+}
+
+StartErrorPage::StartErrorPage(AppState& state, FilePicker& picker, std::function<QWidget*()> afterStart,
+                               QWidget* parent)
+    : StartErrorPage(startErrorSourcesOf(state, picker), std::move(afterStart), parent)
+{
+}
+
+} // namespace qf

@@ -1,0 +1,16 @@
+#pragma once
+// The start error page's parts taken out of the application state, for the composition root and
+// for callers that still hold the whole state.
+
+#include "ui/shell/start/StartErrorPage.h"
+
+namespace qf {
+
+class AppState;
+class FilePicker;
+
+// The start, the first run, the failure and the texts of the program; a backup is asked for with
+// `picker`.
+StartErrorSources startErrorSourcesOf(AppState& state, FilePicker& picker);
+
+} // namespace qf
