@@ -6,28 +6,25 @@
 #include "community/CommunityProtocol.h"
 #include "data/scripture/LangDb.h"
 #include "platform/Guarded.h"
-#include "state/AppState.h"
 #include "state/notes/Notes.h"
-#include "state/packs/DatabaseKeeper.h"
 #include "state/reading/Reading.h"
 #include "ui/notes/NotePlaces.h"
+#include "ui/notes/NoteSources.h"
 #include "ui/notes/NoteState.h"
 #include "ui/notes/NotesPanel.h"
-#include "ui/notes/publish/PublishScreen.h"
+#include "ui/shell/Openers.h"
 
 using namespace Qt::StringLiterals;
 
 namespace qf {
 
-NotesTab::NotesTab(AppState& state, const QString& lang, const Unit& unit, QWidget* parent) : QWidget(parent)
+NotesTab::NotesTab(const NoteSources& sources, const QString& lang, const Unit& unit, QWidget* parent) : QWidget(parent)
 {
     setObjectName(u"notes-tab"_s);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    LangDb* db = state.databases().lang(lang);
-    if (!db)
-        db = state.reading().lang();
-    const std::optional<QString> slug = state.reading().slugOf(unit.ref.book);
+    LangDb* db = noteEdition(sources, lang);
+    const std::optional<QString> slug = sources.reading.slugOf(unit.ref.book);
     const QString edition = db ? db->lang() : lang;
     const QString bookName = db ? db->names().value(unit.ref.book) : QString();
     QList<Ref> poolVerses;
@@ -42,8 +39,8 @@ NotesTab::NotesTab(AppState& state, const QString& lang, const Unit& unit, QWidg
     NotesPanelArgs args;
     args.lang = edition;
     args.level = u"verse"_s;
-    args.pools = state.notes().poolsOfUnit(unit, poolVerses);
-    const TextLookup t = textsOf(state);
+    args.pools = sources.notes.poolsOfUnit(unit, poolVerses);
+    const TextLookup t = textsOf(sources.texts);
     if (poolsNeedLabels(args.pools))
         args.poolLabel = [t, bookName](const Pool& pool) { return poolLine(t, bookName, pool); };
     if (slug && !slug->isEmpty())
@@ -52,12 +49,12 @@ NotesTab::NotesTab(AppState& state, const QString& lang, const Unit& unit, QWidg
     for (const Ref& target : unitTargets(slug, unit.kjv, poolVerses))
         args.targets.append({target, kjvLine(t, bookName, target)});
     const QList<Ref> places = unitNotePlaces(unit.kjv, poolVerses);
-    AppState* s = &state;
-    args.notes = [s, places] {
+    Notes* facet = &sources.notes;
+    args.notes = [facet, places] {
         QList<OutboxNote> notes;
         QSet<qint64> seen;
         for (const Ref& place : places)
-            for (const OutboxNote& note : s->notes().ownNotes(place))
+            for (const OutboxNote& note : facet->ownNotes(place))
                 if (!seen.contains(note.id)) {
                     seen.insert(note.id);
                     notes.append(note);
@@ -65,8 +62,9 @@ NotesTab::NotesTab(AppState& state, const QString& lang, const Unit& unit, QWidg
         return notes;
     };
     args.embedded = true;
+    Openers* openers = &sources.openers;
     m_panel = new NotesPanel(
-        state, std::move(args), [s](QWidget* context) { openPublishScreen(context, *s); }, this);
+        sources, std::move(args), [openers](QWidget* context) { openers->openPublishScreen(context); }, this);
     column->addWidget(m_panel);
 }
 

@@ -9,15 +9,15 @@
 
 namespace qf {
 
-class AppState;
 class NotesPanel;
+struct NoteSources;
 
 class NotesTab : public QWidget
 {
     Q_OBJECT
 
 public:
-    NotesTab(AppState& state, const QString& lang, const Unit& unit, QWidget* parent);
+    NotesTab(const NoteSources& sources, const QString& lang, const Unit& unit, QWidget* parent);
 
     NotesPanel* panel() const { return m_panel; }
 

@@ -1,6 +1,7 @@
 // The verse page over the state: the parts the page is built from, taken out of the state.
 
 #include "state/AppState.h"
+#include "ui/notes/NoteSources.h"
 #include "ui/notes/NotesTab.h"
 #include "ui/shell/PageStack.h"
 #include "ui/shell/StateOpeners.h"
@@ -12,7 +13,6 @@ namespace {
 
 VersePageSources sourcesOf(AppState& state)
 {
-    AppState* app = &state;
     return VersePageSources{
         .texts = state,
         .fields = state.fields(),
@@ -27,8 +27,10 @@ VersePageSources sourcesOf(AppState& state)
         .bookmarks = state.bookmarks(),
         .start = &state.start(),
         .readingAudio = state.readingAudioStore(),
-        .notesTab = [app](const QString& shownLang,
-                          const Unit& shownUnit) { return new NotesTab(*app, shownLang, shownUnit, nullptr); },
+        .notesTab =
+            [notes = noteSourcesOf(state)](const QString& shownLang, const Unit& shownUnit) {
+                return new NotesTab(notes, shownLang, shownUnit, nullptr);
+            },
     };
 }
 

@@ -1,6 +1,7 @@
 #include "ui/verse/VersePageScreen.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -487,7 +488,11 @@ void VersePageScreen::buildBody(LangDb& db)
         for (const auto& [id, title] : sections) {
             QPushButton* chip = makeChip(title, false, false, chips);
             chip->setObjectName(u"verse-jump-"_s + id);
-            connect(chip, &QPushButton::clicked, this, [this, id = id] { jump(id); });
+            connect(chip, &QPushButton::clicked, this, [this, chip, id = id] {
+                jump(id);
+                m_jumpChip = chip;
+                m_jumpedTo = id;
+            });
             chips->layout()->addWidget(chip);
         }
         column->addWidget(chips);
@@ -716,6 +721,26 @@ void VersePageScreen::pick(int book, int chapter, int verse)
         return;
     if (const auto unit = db->unitAt(Ref{book, chapter, verse}))
         show(*db, *unit);
+}
+
+bool VersePageScreen::focusNextPrevChild(bool next)
+{
+    // The next chip stands at the top of the page the chip scrolled away from: going on to it
+    // would scroll the page back there.
+    const QPointer<QWidget> chip = std::exchange(m_jumpChip, nullptr);
+    const QPointer<QWidget> heading = m_headings.value(std::exchange(m_jumpedTo, QString()));
+    if (next && chip && heading && QApplication::focusWidget() == chip && m_body) {
+        for (QWidget* widget = heading->nextInFocusChain(); widget && widget != heading;
+             widget = widget->nextInFocusChain()) {
+            if (!m_body->isAncestorOf(widget))
+                break;
+            if ((widget->focusPolicy() & Qt::TabFocus) && widget->isVisibleTo(m_body) && widget->isEnabled()) {
+                widget->setFocus(Qt::TabFocusReason);
+                return true;
+            }
+        }
+    }
+    return QWidget::focusNextPrevChild(next);
 }
 
 void VersePageScreen::jump(const QString& id)

@@ -99,6 +99,8 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    // Tab from a section chip just pressed goes into the section it showed.
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void show(LangDb& db, const Unit& unit);
@@ -130,6 +132,9 @@ private:
     // Kept through rebuilds of the body, so the note being typed survives them.
     QPointer<QWidget> m_notes;
     QHash<QString, QPointer<QWidget>> m_headings;
+    // The section chip last pressed and the section it showed, until the focus moves on.
+    QPointer<QWidget> m_jumpChip;
+    QString m_jumpedTo;
 };
 
 // Pushes the page of `unit` of the edition `lang` on the page stack of `context`; returns at once.

@@ -5,9 +5,12 @@
 #include <memory>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QImage>
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -164,6 +167,37 @@ TEST_F(VersePageUnstarted, StarringWritesThroughTheTagsAndThePageShowsItStarred)
     EXPECT_EQ(told, 2);
     EXPECT_TRUE(store().marksCovering(Ref{43, 3, 16}).isEmpty());
     EXPECT_EQ(starLook(), unstarred);
+}
+
+TEST_F(VersePageUnstarted, TabAfterASectionChipGoesIntoTheSectionItShowed)
+{
+    open(Ref{43, 3, 16});
+    m_page->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_page.get()));
+    auto* scroll = find<QScrollArea>(u"verse-body"_s);
+    ASSERT_NE(scroll, nullptr);
+    const auto top = [scroll](QWidget* widget) { return widget->mapTo(scroll->widget(), QPoint()).y(); };
+
+    // Tab along the chips, none pressed, goes on to the next chip.
+    auto* first = find<QAbstractButton>(u"verse-jump-original"_s);
+    first->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(first, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), find(u"verse-jump-strongs"_s));
+
+    // After a press the next chip stands above the section shown: Tab goes on from the section (to
+    // the first control at or after it), not back up to the chips.
+    auto* chip = find<QAbstractButton>(u"verse-jump-xref"_s);
+    chip->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(chip, Qt::Key_Space);
+    drain();
+    ASSERT_GT(scroll->verticalScrollBar()->value(), 0);
+    QTest::keyClick(chip, Qt::Key_Tab);
+    drain();
+    QWidget* focused = QApplication::focusWidget();
+    ASSERT_NE(focused, nullptr);
+    EXPECT_NE(focused, chip);
+    EXPECT_GT(top(focused), top(find(u"verse-heading-xref"_s))) << focused->objectName().toStdString();
+    EXPECT_GT(scroll->verticalScrollBar()->value(), 0);
 }
 
 } // namespace
