@@ -109,7 +109,7 @@ ShellPages appPages(AppState& state)
         args.inSheet = false;
         args.verse = word.ref;
         args.onClose = std::move(close);
-        auto* view = new StrongsView(state, wordStudySources(state), StateOpeners::of(state), std::move(args), parent);
+        auto* view = new StrongsView(wordStudySources(state), StateOpeners::of(state), std::move(args), parent);
         view->rebuild();
         return view;
     };

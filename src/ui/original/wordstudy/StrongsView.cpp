@@ -22,7 +22,6 @@
 #include "data/search/LangSearch.h"
 #include "data/user/MirrorFields.h"
 #include "platform/ErrorReport.h"
-#include "state/AppState.h"
 #include "state/StateServices.h"
 #include "state/bookmarks/Tags.h"
 #include "state/history/History.h"
@@ -79,9 +78,8 @@ QString lemmaLabel(CoreDb& core, const QString& number)
 
 } // namespace
 
-StrongsView::StrongsView(AppState& state, const WordStudySources& sources, Openers& openers, StrongsViewArgs args,
-                         QWidget* parent)
-    : QWidget(parent), m_state(state), m_sources(sources), m_openers(openers), m_args(std::move(args))
+StrongsView::StrongsView(const WordStudySources& sources, Openers& openers, StrongsViewArgs args, QWidget* parent)
+    : QWidget(parent), m_sources(sources), m_openers(openers), m_args(std::move(args))
 {
     setObjectName(u"strongs-view"_s);
     m_audio = new LemmaAudioController(this);
@@ -157,7 +155,13 @@ void StrongsView::rebuild()
     m_plan = ColumnPlan();
 
     if (!core || !lang || !primary) {
-        m_layout->addWidget(new CoreWaiting(m_state, false, this), 1);
+        m_layout->addWidget(new CoreWaiting(CoreWaitingSources{.texts = m_sources.texts,
+                                                               .databases = databases,
+                                                               .packs = m_sources.packs,
+                                                               .reading = m_sources.reading,
+                                                               .start = m_sources.start},
+                                            false, this),
+                            1);
         return;
     }
 
@@ -394,7 +398,8 @@ bool StrongsView::chipsBelow(CoreDb& core, const QStringList& shown, bool curren
     }
     if (fields.helpIcons)
         ++buttons;
-    const int room = width() - 2 * spacing::page - kButton * buttons - (current ? noteIconExtra(this, m_state) : 0);
+    const int room =
+        width() - 2 * spacing::page - kButton * buttons - (current ? noteIconExtra(this, m_sources.texts, fields) : 0);
     const QFontMetrics metrics(font());
     const bool choice = !m_focus && m_args.numbers.size() > 1;
     int widest = 0;
@@ -405,7 +410,6 @@ bool StrongsView::chipsBelow(CoreDb& core, const QStringList& shown, bool curren
 
 void StrongsView::buildHeader(CoreDb& core, const QStringList& shown)
 {
-    AppState& state = m_state;
     const StateServices& texts = m_sources.texts;
     m_header = new QWidget(this);
     m_header->setObjectName(u"strongs-header"_s);
@@ -469,18 +473,19 @@ void StrongsView::buildHeader(CoreDb& core, const QStringList& shown)
     else
         row->addWidget(chips, 1);
     if (current) {
-        auto* star =
-            new FavoriteStar(m_state, u"strongs"_s, *current, m_args.lang, lemmaLabel(core, *current), m_header);
+        auto* star = new FavoriteStar(m_sources.tags, m_sources.reading, m_sources.packs, m_sources.settings, texts,
+                                      u"strongs"_s, *current, m_args.lang, lemmaLabel(core, *current), m_header);
         row->addWidget(star);
         star->rebuild();
         const QString lang = m_args.lang;
         const QString number = *current;
-        QToolButton* link = linkIcon(m_header, state, [lang, number] { return searchLink(lang, number); });
+        QToolButton* link = linkIcon(m_header, texts, [lang, number] { return searchLink(lang, number); });
         link->setObjectName(u"strongs-link"_s);
         row->addWidget(link);
-        row->addWidget(noteIcon(m_header, state, u"strongs:"_s + number));
+        row->addWidget(
+            noteIcon(m_header, texts, m_sources.fields, m_sources.settings, m_openers, u"strongs:"_s + number));
     }
-    if (QToolButton* help = helpIcon(m_header, state, u"words"_s))
+    if (QToolButton* help = helpIcon(m_header, texts, m_sources.fields, m_sources.settings, m_openers, u"words"_s))
         row->addWidget(help);
     auto* close = new QToolButton(m_header);
     close->setObjectName(u"strongs-close"_s);

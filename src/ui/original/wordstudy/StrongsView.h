@@ -54,8 +54,7 @@ class StrongsView : public QWidget
     Q_OBJECT
 
 public:
-    StrongsView(AppState& state, const WordStudySources& sources, Openers& openers, StrongsViewArgs args,
-                QWidget* parent = nullptr);
+    StrongsView(const WordStudySources& sources, Openers& openers, StrongsViewArgs args, QWidget* parent = nullptr);
 
     // Builds anew when the shown numbers, the languages, the open editions or the favourites
     // changed; it follows those itself.
@@ -105,7 +104,6 @@ private:
     int entryTop(int index) const;
     void openOccurrences(const QString& number, int anchorBook);
 
-    AppState& m_state;
     WordStudySources m_sources;
     Openers& m_openers;
     StrongsViewArgs m_args;

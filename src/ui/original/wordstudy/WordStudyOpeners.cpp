@@ -35,6 +35,7 @@ WordStudySources wordStudySources(AppState& state)
         .audio = WordAudioSources{.texts = state,
                                   .clips = [&state]() -> IoAudioStore& { return state.audioStore(); },
                                   .readings = state.readingAudioStore()},
+        .start = &state.start(),
     };
 }
 
@@ -80,8 +81,7 @@ void showWordStudySheet(QWidget* context, AppState& state, const QStringList& nu
                 if (follow)
                     state.reading().selectWord(std::nullopt);
             };
-            auto* view =
-                new StrongsView(state, wordStudySources(state), StateOpeners::of(state), std::move(args), parent);
+            auto* view = new StrongsView(wordStudySources(state), StateOpeners::of(state), std::move(args), parent);
             view->rebuild();
             if (follow)
                 clearSelectionWhenGone(view, state);

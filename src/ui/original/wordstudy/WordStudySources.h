@@ -12,6 +12,7 @@ class History;
 class Packs;
 class Reading;
 class Settings;
+class StartSequence;
 class Tags;
 struct MirrorFields;
 
@@ -27,6 +28,8 @@ struct WordStudySources
     const StateServices& texts;
     const MirrorFields& fields;
     WordAudioSources audio;
+    // The start the waiting line follows; null without the program around the study.
+    const StartSequence* start = nullptr;
 };
 
 } // namespace qf

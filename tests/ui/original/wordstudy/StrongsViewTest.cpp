@@ -125,7 +125,7 @@ protected:
         new Messenger(first);
         scope->setChild(stack);
         args.onClose = [this] { ++closed; };
-        view = new StrongsView(*state, wordStudySources(*state), StateOpeners::of(*state), std::move(args), first);
+        view = new StrongsView(wordStudySources(*state), StateOpeners::of(*state), std::move(args), first);
         auto* layout = new QVBoxLayout(first);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(view);
