@@ -27,7 +27,7 @@
 #include "ui/original/reading/OlListenController.h"
 #include "ui/original/reading/OriginalReadingScreen.h"
 #include "ui/reader/PositionedList.h"
-#include "ui/shell/StateOpeners.h"
+#include "ui/shell/openers/StateOpeners.h"
 
 using namespace Qt::StringLiterals;
 

@@ -6,7 +6,7 @@
 
 #include "data/quote/Quote.h"
 #include "data/user/UserRecords.h"
-#include "ui/shell/Openers.h"
+#include "ui/shell/openers/Openers.h"
 
 namespace qf::test {
 

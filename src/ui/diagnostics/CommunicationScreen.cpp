@@ -22,11 +22,11 @@
 #include "ui/settings/SettingsLinkRow.h"
 #include "ui/shell/CopyLinks.h"
 #include "ui/shell/Messenger.h"
-#include "ui/shell/Openers.h"
 #include "ui/shell/PageBar.h"
 #include "ui/shell/PageStack.h"
-#include "ui/shell/StateOpeners.h"
 #include "ui/shell/Theme.h"
+#include "ui/shell/openers/Openers.h"
+#include "ui/shell/openers/StateOpeners.h"
 #include "ui/widgets/controls/ParentFont.h"
 #include "ui/widgets/fit/ReadingWidth.h"
 

@@ -9,7 +9,7 @@
 #include "ui/history/words/HistoryGloss.h"
 #include "ui/history/words/HistoryWords.h"
 #include "ui/reader/bookmarks/BookmarksList.h"
-#include "ui/shell/StateOpeners.h"
+#include "ui/shell/openers/StateOpeners.h"
 
 namespace qf {
 

@@ -11,8 +11,8 @@
 #include "ui/info/InfoIcons.h"
 #include "ui/info/InfoPage.h"
 #include "ui/search/SearchHelpScreen.h"
-#include "ui/shell/Openers.h"
 #include "ui/shell/Theme.h"
+#include "ui/shell/openers/Openers.h"
 
 using namespace Qt::StringLiterals;
 

@@ -11,9 +11,9 @@
 #include "state/StateServices.h"
 #include "state/settings/Settings.h"
 #include "ui/notes/NotesIcons.h"
-#include "ui/shell/Openers.h"
-#include "ui/shell/StateOpeners.h"
 #include "ui/shell/Theme.h"
+#include "ui/shell/openers/Openers.h"
+#include "ui/shell/openers/StateOpeners.h"
 
 using namespace Qt::StringLiterals;
 

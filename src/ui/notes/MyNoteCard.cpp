@@ -21,9 +21,9 @@
 #include "ui/notes/NoteState.h"
 #include "ui/notes/NotesIcons.h"
 #include "ui/shell/Messenger.h"
-#include "ui/shell/Openers.h"
 #include "ui/shell/Theme.h"
 #include "ui/shell/notices/DeletedUndo.h"
+#include "ui/shell/openers/Openers.h"
 
 using namespace Qt::StringLiterals;
 

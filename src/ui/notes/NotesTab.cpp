@@ -12,7 +12,7 @@
 #include "ui/notes/NoteSources.h"
 #include "ui/notes/NoteState.h"
 #include "ui/notes/NotesPanel.h"
-#include "ui/shell/Openers.h"
+#include "ui/shell/openers/Openers.h"
 
 using namespace Qt::StringLiterals;
 

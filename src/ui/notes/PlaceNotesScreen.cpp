@@ -23,10 +23,10 @@
 #include "ui/notes/NoteState.h"
 #include "ui/notes/NotesIcons.h"
 #include "ui/notes/NotesPanel.h"
-#include "ui/shell/Openers.h"
 #include "ui/shell/PageBar.h"
 #include "ui/shell/PageStack.h"
 #include "ui/shell/Theme.h"
+#include "ui/shell/openers/Openers.h"
 #include "ui/shell/text/LangFonts.h"
 #include "ui/widgets/fit/ReadingWidth.h"
 

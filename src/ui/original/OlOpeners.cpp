@@ -17,7 +17,7 @@
 #include "ui/original/interlinear/ReverseInterlinearScreen.h"
 #include "ui/original/reading/OriginalReadingScreen.h"
 #include "ui/shell/PageStack.h"
-#include "ui/shell/StateOpeners.h"
+#include "ui/shell/openers/StateOpeners.h"
 #include "ui/shell/sheets/LowerSheet.h"
 #include "ui/shell/start/CoreGate.h"
 

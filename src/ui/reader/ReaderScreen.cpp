@@ -47,9 +47,9 @@
 #include "ui/reader/toolbar/ReadingToggle.h"
 #include "ui/shell/FocusJump.h"
 #include "ui/shell/Messenger.h"
-#include "ui/shell/Openers.h"
 #include "ui/shell/Theme.h"
 #include "ui/shell/WindowRules.h"
+#include "ui/shell/openers/Openers.h"
 #include "ui/tags/TagWalkBar.h"
 
 using namespace Qt::StringLiterals;

@@ -3,7 +3,7 @@
 #include "state/AppState.h"
 #include "ui/audio/listen/ReaderListen.h"
 #include "ui/history/jump/HistoryNav.h"
-#include "ui/shell/StateOpeners.h"
+#include "ui/shell/openers/StateOpeners.h"
 
 namespace qf {
 

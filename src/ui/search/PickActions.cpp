@@ -17,8 +17,8 @@
 #include "state/settings/Settings.h"
 #include "ui/reader/quote/QuoteActions.h"
 #include "ui/shell/Messenger.h"
-#include "ui/shell/Openers.h"
-#include "ui/shell/StateOpeners.h"
+#include "ui/shell/openers/Openers.h"
+#include "ui/shell/openers/StateOpeners.h"
 
 namespace qf {
 

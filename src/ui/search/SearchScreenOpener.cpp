@@ -4,7 +4,7 @@
 #include "state/search/SearchCopyText.h"
 #include "state/search/SearchScreenData.h"
 #include "ui/history/jump/HistoryNav.h"
-#include "ui/shell/StateOpeners.h"
+#include "ui/shell/openers/StateOpeners.h"
 
 namespace qf {
 

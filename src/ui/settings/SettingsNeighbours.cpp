@@ -19,7 +19,7 @@
 #include "ui/reader/NeighbourScreens.h"
 #include "ui/settings/SettingsScreen.h"
 #include "ui/shell/PageStack.h"
-#include "ui/shell/StateOpeners.h"
+#include "ui/shell/openers/StateOpeners.h"
 #include "ui/tags/TagSetsScreen.h"
 
 using namespace Qt::StringLiterals;

@@ -7,7 +7,7 @@
 #include "ui/history/rows/HistoryRow.h"
 #include "ui/info/HelpIcon.h"
 #include "ui/notes/FeedbackButton.h"
-#include "ui/shell/StateOpeners.h"
+#include "ui/shell/openers/StateOpeners.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,7 +1,7 @@
 #include "ui/topics/TopicsScreenOpener.h"
 
 #include "state/AppState.h"
-#include "ui/shell/StateOpeners.h"
+#include "ui/shell/openers/StateOpeners.h"
 
 namespace qf {
 

@@ -17,10 +17,10 @@
 #include "state/AppState.h"
 #include "state/packs/Packs.h"
 #include "state/reading/Reading.h"
-#include "ui/shell/Openers.h"
 #include "ui/shell/PageBar.h"
-#include "ui/shell/StateOpeners.h"
 #include "ui/shell/Theme.h"
+#include "ui/shell/openers/Openers.h"
+#include "ui/shell/openers/StateOpeners.h"
 #include "ui/verse/VerseRefs.h"
 
 using namespace Qt::StringLiterals;

@@ -4,7 +4,7 @@
 #include "ui/notes/NoteSources.h"
 #include "ui/notes/NotesTab.h"
 #include "ui/shell/PageStack.h"
-#include "ui/shell/StateOpeners.h"
+#include "ui/shell/openers/StateOpeners.h"
 #include "ui/verse/VersePageScreen.h"
 
 namespace qf {

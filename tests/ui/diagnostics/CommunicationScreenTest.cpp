@@ -15,7 +15,7 @@
 #include "state/AppStateFixture.h"
 #include "support/EventDrain.h"
 #include "ui/diagnostics/RequestLogList.h"
-#include "ui/shell/StateOpeners.h"
+#include "ui/shell/openers/StateOpeners.h"
 
 namespace qf {
 namespace {

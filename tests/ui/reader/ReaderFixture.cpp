@@ -18,7 +18,7 @@
 #include "ui/reader/ReaderScreen.h"
 #include "ui/reader/ReaderScreenOpener.h"
 #include "ui/shell/PageStack.h"
-#include "ui/shell/StateOpeners.h"
+#include "ui/shell/openers/StateOpeners.h"
 
 using namespace Qt::StringLiterals;
 

@@ -25,7 +25,7 @@
 #include "ui/shell/AppScope.h"
 #include "ui/shell/Messenger.h"
 #include "ui/shell/PageStack.h"
-#include "ui/shell/StateOpeners.h"
+#include "ui/shell/openers/StateOpeners.h"
 #include "ui/topics/TopicPageScreen.h"
 #include "ui/verse/VersePageScreen.h"
 #include "ui/widgets/fit/CappedRows.h"

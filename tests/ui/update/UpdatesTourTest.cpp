@@ -26,8 +26,8 @@
 #include "ui/shell/AppScope.h"
 #include "ui/shell/Messenger.h"
 #include "ui/shell/PageStack.h"
-#include "ui/shell/StateOpeners.h"
 #include "ui/shell/Theme.h"
+#include "ui/shell/openers/StateOpeners.h"
 #include "ui/update/NewerAppBanner.h"
 #include "ui/update/UpdateCheck.h"
 

@@ -27,7 +27,7 @@
 #include "ui/shell/AppScope.h"
 #include "ui/shell/PageBar.h"
 #include "ui/shell/PageStack.h"
-#include "ui/shell/StateOpeners.h"
+#include "ui/shell/openers/StateOpeners.h"
 #include "ui/verse/RefPreview.h"
 #include "ui/verse/StrongsVerse.h"
 #include "ui/verse/VerseListScreen.h"

@@ -18,8 +18,8 @@
 #include "ui/audio/info/KjvInfoPanel.h"
 #include "ui/audio/listen/ListenWord.h"
 #include "ui/audio/listen/ReaderListen.h"
-#include "ui/shell/Openers.h"
 #include "ui/shell/Theme.h"
+#include "ui/shell/openers/Openers.h"
 #include "ui/shell/sheets/LowerSheet.h"
 
 using namespace Qt::StringLiterals;

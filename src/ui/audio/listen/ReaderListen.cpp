@@ -19,7 +19,7 @@
 #include "ui/audio/info/AudioMessage.h"
 #include "ui/audio/listen/ListenBar.h"
 #include "ui/reader/PositionedList.h"
-#include "ui/shell/StateOpeners.h"
+#include "ui/shell/openers/StateOpeners.h"
 
 using namespace Qt::StringLiterals;
 

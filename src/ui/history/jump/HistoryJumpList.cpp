@@ -28,8 +28,8 @@
 #include "ui/reader/toolbar/ReaderIcons.h"
 #include "ui/shell/LocalTime.h"
 #include "ui/shell/Messenger.h"
-#include "ui/shell/Openers.h"
 #include "ui/shell/Theme.h"
+#include "ui/shell/openers/Openers.h"
 
 using namespace Qt::StringLiterals;
 

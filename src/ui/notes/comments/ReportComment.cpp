@@ -19,8 +19,8 @@
 #include "ui/notes/NotesIcons.h"
 #include "ui/notes/publish/WaitingMessage.h"
 #include "ui/shell/Messenger.h"
-#include "ui/shell/Openers.h"
 #include "ui/shell/Theme.h"
+#include "ui/shell/openers/Openers.h"
 #include "ui/shell/sheets/LowerSheet.h"
 #include "ui/shell/sheets/TextBoxDialog.h"
 

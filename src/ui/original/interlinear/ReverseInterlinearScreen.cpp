@@ -30,9 +30,9 @@
 #include "ui/original/reading/OriginalReadingScreen.h"
 #include "ui/reader/PositionedList.h"
 #include "ui/reader/toolbar/ReaderIcons.h"
-#include "ui/shell/Openers.h"
 #include "ui/shell/PageBar.h"
 #include "ui/shell/Theme.h"
+#include "ui/shell/openers/Openers.h"
 #include "ui/shell/text/TextScale.h"
 
 using namespace Qt::StringLiterals;

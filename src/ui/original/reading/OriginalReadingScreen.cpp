@@ -36,10 +36,10 @@
 #include "ui/original/reading/OlWordCell.h"
 #include "ui/reader/PositionedList.h"
 #include "ui/reader/toolbar/ReaderIcons.h"
-#include "ui/shell/Openers.h"
 #include "ui/shell/PageBar.h"
 #include "ui/shell/ShellIcons.h"
 #include "ui/shell/Theme.h"
+#include "ui/shell/openers/Openers.h"
 #include "ui/shell/text/TextScale.h"
 #include "ui/verse/OriginalRows.h"
 

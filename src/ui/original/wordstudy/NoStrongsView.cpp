@@ -11,9 +11,9 @@
 #include "state/StateServices.h"
 #include "state/packs/DatabaseKeeper.h"
 #include "state/reading/Reading.h"
-#include "ui/shell/Openers.h"
 #include "ui/shell/ShellIcons.h"
 #include "ui/shell/Theme.h"
+#include "ui/shell/openers/Openers.h"
 #include "ui/shell/sheets/LowerSheet.h"
 
 using namespace Qt::StringLiterals;

@@ -38,10 +38,10 @@
 #include "ui/pickers/ChipWrap.h"
 #include "ui/reader/marks/FavoriteStar.h"
 #include "ui/shell/CopyLinks.h"
-#include "ui/shell/Openers.h"
 #include "ui/shell/PageStack.h"
 #include "ui/shell/ShellIcons.h"
 #include "ui/shell/Theme.h"
+#include "ui/shell/openers/Openers.h"
 #include "ui/shell/sheets/LowerSheet.h"
 #include "ui/shell/start/CoreWaiting.h"
 

@@ -12,7 +12,7 @@
 #include "ui/original/wordstudy/NoStrongsView.h"
 #include "ui/original/wordstudy/StrongsView.h"
 #include "ui/shell/PageStack.h"
-#include "ui/shell/StateOpeners.h"
+#include "ui/shell/openers/StateOpeners.h"
 #include "ui/shell/sheets/LowerSheet.h"
 #include "ui/verse/VerseListScreen.h"
 

@@ -26,9 +26,9 @@
 #include "ui/reader/bookmarks/BookmarkIcons.h"
 #include "ui/reader/bookmarks/BookmarkPlaces.h"
 #include "ui/reader/toolbar/ReaderIcons.h"
-#include "ui/shell/Openers.h"
 #include "ui/shell/ShellIcons.h"
 #include "ui/shell/Theme.h"
+#include "ui/shell/openers/Openers.h"
 
 using namespace Qt::StringLiterals;
 

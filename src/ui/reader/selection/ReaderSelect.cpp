@@ -22,7 +22,7 @@
 #include "state/settings/Settings.h"
 #include "ui/reader/quote/QuoteActions.h"
 #include "ui/reader/selection/KjvSpans.h"
-#include "ui/shell/Openers.h"
+#include "ui/shell/openers/Openers.h"
 
 using namespace Qt::StringLiterals;
 

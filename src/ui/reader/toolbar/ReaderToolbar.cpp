@@ -26,10 +26,10 @@
 #include "ui/reader/bookmarks/SaveSpot.h"
 #include "ui/reader/toolbar/ReaderIcons.h"
 #include "ui/shell/CopyLinks.h"
-#include "ui/shell/Openers.h"
 #include "ui/shell/ShellIcons.h"
 #include "ui/shell/Theme.h"
 #include "ui/shell/WindowRules.h"
+#include "ui/shell/openers/Openers.h"
 #include "ui/widgets/controls/ClearedLayout.h"
 
 using namespace Qt::StringLiterals;

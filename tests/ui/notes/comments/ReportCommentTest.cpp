@@ -16,7 +16,7 @@
 #include "ui/notes/NoteSources.h"
 #include "ui/notes/NotesFixture.h"
 #include "ui/shell/Messenger.h"
-#include "ui/shell/StateOpeners.h"
+#include "ui/shell/openers/StateOpeners.h"
 
 using namespace qf;
 using namespace qf::test;

@@ -30,8 +30,8 @@
 #include "ui/original/reading/OriginalReadingScreen.h"
 #include "ui/shell/AppScope.h"
 #include "ui/shell/PageStack.h"
-#include "ui/shell/StateOpeners.h"
 #include "ui/shell/Theme.h"
+#include "ui/shell/openers/StateOpeners.h"
 
 using namespace Qt::StringLiterals;
 

@@ -41,7 +41,7 @@
 #include "ui/shell/AppScope.h"
 #include "ui/shell/Messenger.h"
 #include "ui/shell/PageStack.h"
-#include "ui/shell/StateOpeners.h"
+#include "ui/shell/openers/StateOpeners.h"
 #include "ui/shell/sheets/LowerSheet.h"
 #include "ui/verse/VerseListScreen.h"
 #include "ui/widgets/controls/MoreInPlace.h"

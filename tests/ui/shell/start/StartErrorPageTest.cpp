@@ -8,13 +8,13 @@
 #include <QPushButton>
 
 #include "data/user/UserStore.h"
+#include "main/pages/shell/StartErrorPageOpener.h"
 #include "platform/sql/SqlDatabase.h"
 #include "support/FakeFilePicker.h"
 #include "support/FakePlatform.h"
 #include "support/SqlFixture.h"
 #include "ui/shell/Messenger.h"
 #include "ui/shell/ShellFixture.h"
-#include "ui/shell/start/StartErrorPageOpener.h"
 
 using namespace Qt::StringLiterals;
 

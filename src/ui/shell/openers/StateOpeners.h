@@ -2,7 +2,7 @@
 // The program's openers: each opens its page over the application state, which the pages it opens
 // are built from. One per state, made on first use.
 
-#include "ui/shell/Openers.h"
+#include "ui/shell/openers/Openers.h"
 
 namespace qf {
 

@@ -1,6 +1,5 @@
 #pragma once
-// The start error page's parts taken out of the application state, for the composition root and
-// for callers that still hold the whole state.
+// The start error page's parts taken out of the application state, for the page builders.
 
 #include "ui/shell/start/StartErrorPage.h"
 

@@ -1,4 +1,4 @@
-#include "ui/shell/start/StartErrorPageOpener.h"
+#include "main/pages/shell/StartErrorPageOpener.h"
 
 #include "state/AppState.h"
 #include "ui/settings/BackupActions.h"
