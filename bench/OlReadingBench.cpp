@@ -15,6 +15,7 @@
 #include "data/audio/reading/IoReadingAudioStore.h"
 #include "data/original/OlChapter.h"
 #include "data/scripture/CoreDb.h"
+#include "main/pages/StateOpeners.h"
 #include "platform/Json.h"
 #include "state/AppState.h"
 #include "state/packs/CoreLink.h"
@@ -27,7 +28,6 @@
 #include "ui/original/reading/OlListenController.h"
 #include "ui/original/reading/OriginalReadingScreen.h"
 #include "ui/reader/PositionedList.h"
-#include "ui/shell/openers/StateOpeners.h"
 
 using namespace Qt::StringLiterals;
 

@@ -3,6 +3,7 @@
 #include <QPointer>
 
 #include "data/audio/reading/IoReadingAudioStore.h"
+#include "main/pages/StateOpeners.h"
 #include "main/pages/shell/StartErrorPageOpener.h"
 #include "state/AppState.h"
 #include "state/packs/FirstRun.h"
@@ -27,7 +28,6 @@
 #include "ui/search/SearchScreenOpener.h"
 #include "ui/settings/SettingsNeighbours.h"
 #include "ui/settings/SettingsScreen.h"
-#include "ui/shell/openers/StateOpeners.h"
 #include "ui/shell/start/StartErrorPage.h"
 #include "ui/tags/TagsScreen.h"
 #include "ui/tags/TagsScreenOpener.h"

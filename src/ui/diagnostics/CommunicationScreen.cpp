@@ -13,6 +13,7 @@
 #include "community/Community.h"
 #include "community/SendQueue.h"
 #include "data/user/MirrorFields.h"
+#include "main/pages/StateOpeners.h"
 #include "platform/net/RequestList.h"
 #include "state/AppState.h"
 #include "state/notes/Notes.h"
@@ -26,7 +27,6 @@
 #include "ui/shell/PageStack.h"
 #include "ui/shell/Theme.h"
 #include "ui/shell/openers/Openers.h"
-#include "ui/shell/openers/StateOpeners.h"
 #include "ui/widgets/controls/ParentFont.h"
 #include "ui/widgets/fit/ReadingWidth.h"
 

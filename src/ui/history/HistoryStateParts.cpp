@@ -1,5 +1,6 @@
 #include "ui/history/HistoryStateParts.h"
 
+#include "main/pages/StateOpeners.h"
 #include "state/AppState.h"
 #include "state/StateAttachments.h"
 #include "ui/history/HistoryTexts.h"
@@ -9,7 +10,6 @@
 #include "ui/history/words/HistoryGloss.h"
 #include "ui/history/words/HistoryWords.h"
 #include "ui/reader/bookmarks/BookmarksList.h"
-#include "ui/shell/openers/StateOpeners.h"
 
 namespace qf {
 

@@ -7,13 +7,13 @@
 
 #include "data/user/MirrorFields.h"
 #include "data/user/SettingsTable.h"
+#include "main/pages/StateOpeners.h"
 #include "state/AppState.h"
 #include "state/StateServices.h"
 #include "state/settings/Settings.h"
 #include "ui/notes/NotesIcons.h"
 #include "ui/shell/Theme.h"
 #include "ui/shell/openers/Openers.h"
-#include "ui/shell/openers/StateOpeners.h"
 
 using namespace Qt::StringLiterals;
 

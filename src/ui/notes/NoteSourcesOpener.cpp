@@ -1,7 +1,7 @@
+#include "main/pages/StateOpeners.h"
 #include "state/AppState.h"
 #include "state/packs/PackFonts.h"
 #include "ui/notes/NoteSources.h"
-#include "ui/shell/openers/StateOpeners.h"
 
 namespace qf {
 

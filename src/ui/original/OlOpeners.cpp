@@ -7,6 +7,7 @@
 #include "data/audio/playback/VerseAudio.h"
 #include "data/audio/reading/IoReadingAudioStore.h"
 #include "data/original/OlChapter.h"
+#include "main/pages/StateOpeners.h"
 #include "state/AppState.h"
 #include "state/history/OriginalPlaces.h"
 #include "state/packs/CoreLink.h"
@@ -17,7 +18,6 @@
 #include "ui/original/interlinear/ReverseInterlinearScreen.h"
 #include "ui/original/reading/OriginalReadingScreen.h"
 #include "ui/shell/PageStack.h"
-#include "ui/shell/openers/StateOpeners.h"
 #include "ui/shell/sheets/LowerSheet.h"
 #include "ui/shell/start/CoreGate.h"
 

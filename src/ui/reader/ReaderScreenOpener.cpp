@@ -1,9 +1,9 @@
 #include "ui/reader/ReaderScreenOpener.h"
 
+#include "main/pages/StateOpeners.h"
 #include "state/AppState.h"
 #include "ui/audio/listen/ReaderListen.h"
 #include "ui/history/jump/HistoryNav.h"
-#include "ui/shell/openers/StateOpeners.h"
 
 namespace qf {
 

@@ -8,6 +8,7 @@
 #include "data/scripture/LangDb.h"
 #include "data/scripture/RefLabels.h"
 #include "data/user/MirrorFields.h"
+#include "main/pages/StateOpeners.h"
 #include "platform/ErrorReport.h"
 #include "platform/Errors.h"
 #include "state/AppState.h"
@@ -18,7 +19,6 @@
 #include "ui/reader/quote/QuoteActions.h"
 #include "ui/shell/Messenger.h"
 #include "ui/shell/openers/Openers.h"
-#include "ui/shell/openers/StateOpeners.h"
 
 namespace qf {
 

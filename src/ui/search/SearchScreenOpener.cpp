@@ -1,10 +1,10 @@
 #include "ui/search/SearchScreenOpener.h"
 
+#include "main/pages/StateOpeners.h"
 #include "state/AppState.h"
 #include "state/search/SearchCopyText.h"
 #include "state/search/SearchScreenData.h"
 #include "ui/history/jump/HistoryNav.h"
-#include "ui/shell/openers/StateOpeners.h"
 
 namespace qf {
 

@@ -6,6 +6,7 @@
 
 #include "data/audio/playback/VerseAudio.h"
 #include "data/packs/Library.h"
+#include "main/pages/StateOpeners.h"
 #include "platform/host/FilePicker.h"
 #include "state/AppState.h"
 #include "state/StartSequence.h"
@@ -19,7 +20,6 @@
 #include "ui/reader/NeighbourScreens.h"
 #include "ui/settings/SettingsScreen.h"
 #include "ui/shell/PageStack.h"
-#include "ui/shell/openers/StateOpeners.h"
 #include "ui/tags/TagSetsScreen.h"
 
 using namespace Qt::StringLiterals;

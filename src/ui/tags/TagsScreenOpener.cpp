@@ -1,13 +1,13 @@
 #include "ui/tags/TagsScreenOpener.h"
 
 #include "data/quote/QuoteDepths.h"
+#include "main/pages/StateOpeners.h"
 #include "state/AppState.h"
 #include "state/reading/QuoteInput.h"
 #include "ui/history/HistoryTexts.h"
 #include "ui/history/rows/HistoryRow.h"
 #include "ui/info/HelpIcon.h"
 #include "ui/notes/FeedbackButton.h"
-#include "ui/shell/openers/StateOpeners.h"
 
 using namespace Qt::StringLiterals;
 

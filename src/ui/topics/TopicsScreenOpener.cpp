@@ -1,7 +1,7 @@
 #include "ui/topics/TopicsScreenOpener.h"
 
+#include "main/pages/StateOpeners.h"
 #include "state/AppState.h"
-#include "ui/shell/openers/StateOpeners.h"
 
 namespace qf {
 

@@ -14,13 +14,13 @@
 #include "data/records/TaggedText.h"
 #include "data/scripture/LangDb.h"
 #include "data/scripture/RefLabels.h"
+#include "main/pages/StateOpeners.h"
 #include "state/AppState.h"
 #include "state/packs/Packs.h"
 #include "state/reading/Reading.h"
 #include "ui/shell/PageBar.h"
 #include "ui/shell/Theme.h"
 #include "ui/shell/openers/Openers.h"
-#include "ui/shell/openers/StateOpeners.h"
 #include "ui/verse/VerseRefs.h"
 
 using namespace Qt::StringLiterals;

@@ -1,10 +1,10 @@
 // The verse page over the state: the parts the page is built from, taken out of the state.
 
+#include "main/pages/StateOpeners.h"
 #include "state/AppState.h"
 #include "ui/notes/NoteSources.h"
 #include "ui/notes/NotesTab.h"
 #include "ui/shell/PageStack.h"
-#include "ui/shell/openers/StateOpeners.h"
 #include "ui/verse/VersePageScreen.h"
 
 namespace qf {

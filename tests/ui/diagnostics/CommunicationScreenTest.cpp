@@ -11,11 +11,11 @@
 
 #include <gtest/gtest.h>
 
+#include "main/pages/StateOpeners.h"
 #include "platform/net/RequestList.h"
 #include "state/AppStateFixture.h"
 #include "support/EventDrain.h"
 #include "ui/diagnostics/RequestLogList.h"
-#include "ui/shell/openers/StateOpeners.h"
 
 namespace qf {
 namespace {

@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
+#include "main/pages/StateOpeners.h"
 #include "platform/net/NetGate.h"
 #include "state/AppState.h"
 #include "state/history/History.h"
@@ -18,7 +19,6 @@
 #include "ui/reader/ReaderScreen.h"
 #include "ui/reader/ReaderScreenOpener.h"
 #include "ui/shell/PageStack.h"
-#include "ui/shell/openers/StateOpeners.h"
 
 using namespace Qt::StringLiterals;
 

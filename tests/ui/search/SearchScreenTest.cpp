@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include "main/pages/StateOpeners.h"
 #include "state/AppStateFixture.h"
 #include "state/reading/LocationCode.h"
 #include "support/EventDrain.h"
@@ -25,7 +26,6 @@
 #include "ui/shell/AppScope.h"
 #include "ui/shell/Messenger.h"
 #include "ui/shell/PageStack.h"
-#include "ui/shell/openers/StateOpeners.h"
 #include "ui/topics/TopicPageScreen.h"
 #include "ui/verse/VersePageScreen.h"
 #include "ui/widgets/fit/CappedRows.h"

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "data/audio/playback/VerseAudio.h"
+#include "main/pages/StateOpeners.h"
 #include "platform/net/NetGate.h"
 #include "platform/net/RequestList.h"
 #include "state/chores/Chores.h"
@@ -27,7 +28,6 @@
 #include "ui/shell/Messenger.h"
 #include "ui/shell/PageStack.h"
 #include "ui/shell/Theme.h"
-#include "ui/shell/openers/StateOpeners.h"
 #include "ui/update/NewerAppBanner.h"
 #include "ui/update/UpdateCheck.h"
 

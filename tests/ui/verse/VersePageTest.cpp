@@ -14,6 +14,7 @@
 
 #include "data/scripture/LangDb.h"
 #include "data/user/UserStore.h"
+#include "main/pages/StateOpeners.h"
 #include "platform/net/NetGate.h"
 #include "state/AppState.h"
 #include "state/bookmarks/Tags.h"
@@ -27,7 +28,6 @@
 #include "ui/shell/AppScope.h"
 #include "ui/shell/PageBar.h"
 #include "ui/shell/PageStack.h"
-#include "ui/shell/openers/StateOpeners.h"
 #include "ui/verse/RefPreview.h"
 #include "ui/verse/StrongsVerse.h"
 #include "ui/verse/VerseListScreen.h"

@@ -9,6 +9,7 @@
 #include "data/records/BookCodes.h"
 #include "data/scripture/LangDb.h"
 #include "data/user/MirrorFields.h"
+#include "main/pages/StateOpeners.h"
 #include "platform/net/NetGate.h"
 #include "state/AppState.h"
 #include "state/history/History.h"
@@ -19,7 +20,6 @@
 #include "ui/audio/info/AudioMessage.h"
 #include "ui/audio/listen/ListenBar.h"
 #include "ui/reader/PositionedList.h"
-#include "ui/shell/openers/StateOpeners.h"
 
 using namespace Qt::StringLiterals;
 

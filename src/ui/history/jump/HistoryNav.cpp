@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QPointer>
 
+#include "main/pages/StateOpeners.h"
 #include "platform/Guarded.h"
 #include "state/AppState.h"
 #include "state/history/History.h"
@@ -22,7 +23,6 @@
 #include "ui/shell/Theme.h"
 #include "ui/shell/WindowRules.h"
 #include "ui/shell/openers/Openers.h"
-#include "ui/shell/openers/StateOpeners.h"
 #include "ui/shell/sheets/LowerSheet.h"
 #include "ui/topics/TopicPageOpener.h"
 #include "ui/widgets/controls/HoldButton.h"

@@ -4,6 +4,7 @@
 #include "data/scripture/CoreDb.h"
 #include "data/scripture/LangDb.h"
 #include "data/search/LangSearch.h"
+#include "main/pages/StateOpeners.h"
 #include "state/AppState.h"
 #include "state/history/History.h"
 #include "state/packs/CoreLink.h"
@@ -12,7 +13,6 @@
 #include "ui/original/wordstudy/NoStrongsView.h"
 #include "ui/original/wordstudy/StrongsView.h"
 #include "ui/shell/PageStack.h"
-#include "ui/shell/openers/StateOpeners.h"
 #include "ui/shell/sheets/LowerSheet.h"
 #include "ui/verse/VerseListScreen.h"
 

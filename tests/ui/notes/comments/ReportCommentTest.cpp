@@ -8,6 +8,7 @@
 #include "community/PageParser.h"
 #include "community/SendQueue.h"
 #include "data/user/SettingsTable.h"
+#include "main/pages/StateOpeners.h"
 #include "platform/Json.h"
 #include "state/notes/Notes.h"
 #include "state/settings/Settings.h"
@@ -16,7 +17,6 @@
 #include "ui/notes/NoteSources.h"
 #include "ui/notes/NotesFixture.h"
 #include "ui/shell/Messenger.h"
-#include "ui/shell/openers/StateOpeners.h"
 
 using namespace qf;
 using namespace qf::test;

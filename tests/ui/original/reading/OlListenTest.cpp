@@ -14,6 +14,7 @@
 
 #include "data/audio/playback/VerseAudio.h"
 #include "data/scripture/CoreDb.h"
+#include "main/pages/StateOpeners.h"
 #include "platform/net/NetGate.h"
 #include "platform/net/RequestList.h"
 #include "state/AppState.h"
@@ -31,7 +32,6 @@
 #include "ui/shell/AppScope.h"
 #include "ui/shell/PageStack.h"
 #include "ui/shell/Theme.h"
-#include "ui/shell/openers/StateOpeners.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,4 +1,4 @@
-#include "ui/shell/openers/StateOpeners.h"
+#include "main/pages/StateOpeners.h"
 
 #include "state/AppState.h"
 #include "state/StateAttachments.h"
