@@ -3,6 +3,7 @@
 #include <QFile>
 
 #include "support/LangFixtures.h"
+#include "ui/FacetsAlone.h"
 
 using namespace Qt::StringLiterals;
 
@@ -23,61 +24,34 @@ HistoryParts::HistoryParts()
     keeper.openFirst(u"en"_s, {}, false);
     fields.primary = u"en"_s;
 
-    SettingsHost settingsHost;
-    settingsHost.t = [](const QString& key) { return key; };
-    settingsHost.notify = [] {};
-    settingsHost.library = [] { return nullptr; };
-    settingsHost.openRemainingSoon = [] {};
-    settingsHost.showBar = [] {};
-    settingsHost.prune = [] {};
-    settingsHost.settleBookmarks = [] {};
-    settingsHost.setPrimary = [](const QString&) {};
-    settingsHost.settingsImported = [](const QSet<QString>&) {};
-    settingsHost.useSite = [](const std::optional<QString>&) { return false; };
-    settings = std::make_unique<Settings>(fields, keeper, std::move(settingsHost));
+    settings = std::make_unique<Settings>(fields, keeper, quietSettingsHost());
     settings->attach(store);
 
     // The reader's arrivals are the history's visits, as the program wires them.
-    ReadingHost readingHost;
+    ReadingHost readingHost = quietReadingHost();
     readingHost.setting = [this](const QString& key) { return settings->setting(key); };
     readingHost.setSetting = [this](const QString& key, const QString& value) { settings->setSetting(key, value); };
-    readingHost.setLayout = [](ParallelLayout) {};
     readingHost.openEdition = [this](const QString& code) { return keeper.lang(code) != nullptr; };
     readingHost.leaveVisit = [this] {
         history->recordUnrecordedPlace();
         history->endVisit();
     };
     readingHost.recordVisit = [this](bool newPage) { history->recordVisit(newPage); };
-    readingHost.restUnit = [] { return std::optional<Unit>(); };
     readingHost.linesWritten = [this] { history->announceLineMoves(); };
-    readingHost.followBookmark = [](const QString&) {};
-    readingHost.disengageBookmark = [] {};
-    readingHost.arriveInReader = [] {};
-    readingHost.showTab = [](Tab) {};
-    readingHost.takeSearchCode = [](const SearchCode&, bool) {};
     readingHost.notify = [this] { history->announceLineMoves(); };
     readingHost.clock = [this] { return nowMs; };
     reading = std::make_unique<Reading>(keeper, fields, std::move(readingHost));
     reading->attach(store);
 
-    HistoryHost historyHost;
-    historyHost.tab = [] { return Tab::Reader; };
-    historyHost.seen = [](qint64) {};
+    HistoryHost historyHost = quietHistoryHost();
     historyHost.notify = [this] { history->announceLineMoves(); };
     historyHost.clock = [this] { return nowMs; };
-    historyHost.countHeatLater = [] {};
     history = std::make_unique<History>(*reading, std::move(historyHost));
     history->attach(store);
 
-    PacksHost packsHost;
-    packsHost.notify = [] {};
+    PacksHost packsHost = quietPacksHost();
     packsHost.setting = [this](Setting key) { return settings->setting(key); };
     packsHost.setSetting = [this](Setting key, const QString& value) { settings->setSetting(settingKey(key), value); };
-    packsHost.clearSetting = [](Setting) {};
-    packsHost.choosePrimary = [](const QString&) {};
-    packsHost.reopened = [] {};
-    packsHost.rememberListed = [](const QString&, const QString&, const QString&) {};
-    packsHost.tellPackDamage = [](const QString&, bool) {};
     packs = std::make_unique<Packs>(platform, keeper, fonts, fields, downloads, options, QString(), packsHost);
 
     words = HistoryWords::over(keeper);

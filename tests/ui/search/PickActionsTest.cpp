@@ -4,21 +4,13 @@
 
 #include "ui/search/PickActions.h"
 
-#include <QDir>
 #include <QPushButton>
 #include <QWidget>
 
 #include <gtest/gtest.h>
 
-#include "data/user/MirrorFields.h"
-#include "data/user/UserStore.h"
-#include "platform/sql/SqlDatabase.h"
 #include "state/bookmarks/Tags.h"
-#include "state/packs/DatabaseKeeper.h"
-#include "state/settings/Settings.h"
-#include "support/FakePlatform.h"
-#include "support/LangFixtures.h"
-#include "support/TempDir.h"
+#include "ui/FacetsAlone.h"
 #include "ui/RecordingOpeners.h"
 #include "ui/info/InfoTexts.h"
 
@@ -27,33 +19,12 @@ using namespace Qt::StringLiterals;
 namespace qf {
 namespace {
 
-SettingsHost quietHost()
-{
-    SettingsHost host;
-    host.t = [](const QString& key) { return key; };
-    host.notify = [] {};
-    host.library = [] { return nullptr; };
-    host.openRemainingSoon = [] {};
-    host.showBar = [] {};
-    host.prune = [] {};
-    host.settleBookmarks = [] {};
-    host.setPrimary = [](const QString&) {};
-    host.settingsImported = [](const QSet<QString>&) {};
-    host.useSite = [](const std::optional<QString>&) { return true; };
-    return host;
-}
-
 class PickActionsTest : public ::testing::Test
 {
 protected:
     PickActionsTest()
     {
-        QDir().mkpath(dir.path(u"root/datasets"_s));
-        test::buildEnglishEdition(dir.path(u"root/datasets"_s));
-        keeper.openFirst(u"en"_s, {}, false);
         fields.primary = u"en"_s;
-        tags.attach(store);
-        settings.attach(store);
         john316 = keeper.lang(u"en"_s)->unitAt(Ref{43, 3, 16}).value();
     }
 
@@ -66,13 +37,11 @@ protected:
         return nullptr;
     }
 
-    test::TempDir dir;
-    test::FakePlatform platform{dir.path(u"root"_s)};
-    DatabaseKeeper keeper{platform, DatabaseKeeper::Hooks{}};
-    UserStore store{SqlDatabase::openMemory(), [] {}};
-    MirrorFields fields;
-    Tags tags;
-    Settings settings{fields, keeper, quietHost()};
+    test::FacetsAlone facets;
+    DatabaseKeeper& keeper = facets.keeper;
+    MirrorFields& fields = facets.fields;
+    Tags& tags = *facets.tags;
+    Settings& settings = *facets.settings;
     test::EnglishTextsOnly texts;
     test::RecordingOpeners openers;
     Unit john316;

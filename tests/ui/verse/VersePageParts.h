@@ -1,35 +1,24 @@
 #pragma once
 // The verse page built without the program: the carried English edition and the core opened by a
-// pack keeper alone, each facet the page reads made from its constructor with a host that does
-// nothing, a user store over a file in a temporary folder, texts that answer with their keys and
-// openers that record their calls.
+// pack keeper alone, each facet the page reads made from its constructor with a quiet host, a user
+// store in memory, texts that answer with their keys and openers that record their calls.
 
 #include <memory>
 
 #include <QMap>
 #include <QString>
 
-#include "data/user/MirrorFields.h"
 #include "state/StateOptions.h"
 #include "state/StateServices.h"
-#include "state/packs/DatabaseKeeper.h"
 #include "state/packs/PackFonts.h"
 #include "state/texts/EditionLabels.h"
-#include "support/FakePlatform.h"
-#include "support/TempDir.h"
+#include "ui/FacetsAlone.h"
 #include "ui/RecordingOpeners.h"
 #include "ui/verse/VersePageScreen.h"
 
 namespace qf {
-class Bookmarks;
 class DatasetDownloads;
-class History;
 class IoReadingAudioStore;
-class Packs;
-class Reading;
-class Settings;
-class Tags;
-class UserStore;
 } // namespace qf
 
 namespace qf::test {
@@ -44,7 +33,7 @@ public:
     QString errorPlace() const override { return QStringLiteral("verse page test"); }
 };
 
-class VersePageParts
+class VersePageParts : public FacetsAlone
 {
 public:
     // Opens the core and the English edition from the pack files in `packsDir`; `ok()` tells
@@ -56,18 +45,10 @@ public:
     // The page's sources over these parts (no notes tab: that one is built over the state).
     VersePageSources sources();
 
-    TempDir dir;
-    FakePlatform platform;
-    DatabaseKeeper keeper;
-    MirrorFields fields;
     PackFonts fonts;
     KeyTexts texts;
     std::unique_ptr<EditionLabels> labels;
-    std::unique_ptr<UserStore> store;
-    std::unique_ptr<Reading> reading;
     std::unique_ptr<History> history;
-    std::unique_ptr<Tags> tags;
-    std::unique_ptr<Settings> settings;
     std::unique_ptr<DatasetDownloads> downloads;
     StateOptions options;
     std::unique_ptr<Packs> packs;

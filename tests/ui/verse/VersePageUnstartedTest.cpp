@@ -87,7 +87,7 @@ protected:
 
     UserStore& store()
     {
-        return *m_parts->store;
+        return m_parts->store;
     }
 
     std::unique_ptr<VersePageParts> m_parts;

@@ -20,6 +20,7 @@
 #include "state/search/SearchHandOver.h"
 #include "state/view/ViewState.h"
 #include "support/FakePlatform.h"
+#include "ui/FacetsAlone.h"
 #include "ui/RecordingOpeners.h"
 #include "ui/info/InfoTexts.h"
 #include "ui/reader/toolbar/ReaderToolbar.h"
@@ -39,51 +40,28 @@ protected:
         keeper.openFirst(u"en"_s, {}, false);
         fields.primary = u"en"_s;
 
-        ReadingHost readingHost;
+        ReadingHost readingHost = test::quietReadingHost();
         readingHost.setting = [this](const QString& key) -> std::optional<QString> {
             const auto it = settings.constFind(key);
             return it == settings.cend() ? std::nullopt : std::optional<QString>(*it);
         };
         readingHost.setSetting = [this](const QString& key, const QString& value) { settings.insert(key, value); };
-        readingHost.setLayout = [](ParallelLayout) {};
         readingHost.openEdition = [this](const QString& code) { return keeper.lang(code) != nullptr; };
-        readingHost.leaveVisit = [] {};
-        readingHost.recordVisit = [](bool) {};
-        readingHost.restUnit = [] { return std::optional<Unit>(); };
-        readingHost.linesWritten = [] {};
-        readingHost.followBookmark = [](const QString&) {};
-        readingHost.disengageBookmark = [] {};
-        readingHost.arriveInReader = [] {};
-        readingHost.showTab = [](Tab) {};
-        readingHost.takeSearchCode = [](const SearchCode&, bool) {};
-        readingHost.notify = [] {};
         readingHost.clock = [this] { return now; };
         reading = std::make_unique<Reading>(keeper, fields, std::move(readingHost));
         reading->attach(*store);
         reading->open(43, 3, 16);
 
-        HistoryHost historyHost;
-        historyHost.tab = [] { return Tab::Reader; };
-        historyHost.seen = [](qint64) {};
-        historyHost.notify = [] {};
+        HistoryHost historyHost = test::quietHistoryHost();
         historyHost.clock = [this] { return now; };
-        historyHost.countHeatLater = [] {};
         history = std::make_unique<History>(*reading, std::move(historyHost));
         history->attach(*store);
 
-        BookmarkHost bookmarkHost;
-        bookmarkHost.t = [](const QString& key) { return key; };
-        bookmarkHost.notify = [] {};
-        bookmarks = std::make_unique<Bookmarks>(*reading, bookmarkHost);
+        bookmarks = std::make_unique<Bookmarks>(*reading, test::quietBookmarkHost());
         bookmarks->attach(*store);
 
-        ViewHost viewHost;
-        viewHost.notify = [] {};
-        viewHost.readerPlace = [] { return SearchFrom{u"en"_s, 43, 3}; };
-        viewHost.leaveReader = [] {};
-        viewHost.backInReader = [] {};
+        ViewHost viewHost = test::quietViewHost();
         viewHost.langOpen = [](const QString& lang) { return lang == u"en"_s; };
-        viewHost.barAutoHide = [] { return false; };
         view = std::make_unique<ViewState>(handOver, std::move(viewHost));
     }
 
