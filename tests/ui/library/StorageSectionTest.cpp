@@ -22,7 +22,7 @@
 #include "support/EventDrain.h"
 #include "support/TempDir.h"
 #include "ui/CarriedStart.h"
-#include "ui/shell/AppScope.h"
+#include "ui/library/WindowRoot.h"
 #include "ui/shell/Messenger.h"
 
 namespace qf {
@@ -125,7 +125,6 @@ protected:
 
     StorageSection& mount()
     {
-        scope = std::make_unique<AppScope>(*state);
         auto* page = new QWidget;
         auto* column = new QVBoxLayout(page);
         const StorageSources sources{.databases = state->databases(),
@@ -140,7 +139,7 @@ protected:
             sources, [this] { ++removedCalls; }, page);
         column->addWidget(section);
         column->addStretch(1);
-        scope->setChild(page);
+        scope = test::windowRoot(page);
         messenger = new Messenger(scope.get());
         scope->resize(480, 800);
         scope->show();
@@ -179,7 +178,7 @@ protected:
 
     test::TempDir dir;
     std::unique_ptr<AppState> state;
-    std::unique_ptr<AppScope> scope;
+    std::unique_ptr<QWidget> scope;
     StorageSection* section = nullptr;
     Messenger* messenger = nullptr;
     int removedCalls = 0;
