@@ -13,6 +13,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "main/pages/library/LibraryScreenOpener.h"
 #include "state/chores/Chores.h"
 #include "state/packs/DatasetDownloads.h"
 #include "state/packs/FirstRun.h"

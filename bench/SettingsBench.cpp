@@ -10,12 +10,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include "main/pages/settings/SettingsNeighbours.h"
 #include "state/AppState.h"
 #include "support/CoreFixtures.h"
 #include "support/FakeFilePicker.h"
 #include "support/LangFixtures.h"
 #include "support/StartedApp.h"
-#include "ui/settings/SettingsNeighbours.h"
 #include "ui/settings/SettingsScreen.h"
 #include "ui/shell/sheets/FindBox.h"
 

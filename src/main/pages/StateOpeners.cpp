@@ -1,5 +1,7 @@
 #include "main/pages/StateOpeners.h"
 
+#include "main/pages/library/LibraryScreenOpener.h"
+#include "main/pages/settings/SettingsNeighbours.h"
 #include "state/AppState.h"
 #include "state/StateAttachments.h"
 #include "ui/audio/listen/ListenBar.h"
@@ -8,7 +10,6 @@
 #include "ui/history/jump/HistoryNav.h"
 #include "ui/history/jump/HistorySheet.h"
 #include "ui/info/HelpIcon.h"
-#include "ui/library/LibraryScreen.h"
 #include "ui/notes/FeedbackSheet.h"
 #include "ui/notes/NoteActions.h"
 #include "ui/notes/PlaceNotesScreen.h"
@@ -22,7 +23,6 @@
 #include "ui/reader/bookmarks/BookmarksSheet.h"
 #include "ui/reader/quote/QuoteFormatSheet.h"
 #include "ui/reader/selection/SpanTagSheet.h"
-#include "ui/settings/SettingsNeighbours.h"
 #include "ui/topics/TopicPageOpener.h"
 #include "ui/verse/RefPreview.h"
 #include "ui/verse/VersePageScreen.h"

@@ -57,10 +57,11 @@ QToolButton* helpIcon(QWidget* parent, const AppState& state, const QString& top
 void openHelp(QWidget* context, const AppState& state, const QString& topic)
 {
     if (topic == u"search"_s) {
-        openSearchHelp(state, context);
+        openSearchHelp(state.reading(), state, context);
         return;
     }
-    pushInfoPage(context, new HelpScreen(state, topic, [&state](QWidget* page) { openSearchHelp(state, page); }));
+    pushInfoPage(context, new HelpScreen(state, topic,
+                                         [&state](QWidget* page) { openSearchHelp(state.reading(), state, page); }));
 }
 
 } // namespace qf

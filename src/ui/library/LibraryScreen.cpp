@@ -20,7 +20,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "data/audio/reading/IoReadingAudioStore.h"
 #include "data/audio/reading/ReadingDownloads.h"
 #include "data/audio/reading/RecordingBooks.h"
 #include "data/audio/words/IoAudioStore.h"
@@ -28,7 +27,6 @@
 #include "data/scripture/LangDb.h"
 #include "data/user/MirrorFields.h"
 #include "data/user/SettingsTable.h"
-#include "main/pages/StateOpeners.h"
 #include "platform/ErrorReport.h"
 #include "platform/Guarded.h"
 #include "platform/Json.h"
@@ -36,8 +34,7 @@
 #include "platform/diagnostics/ProblemRecord.h"
 #include "platform/host/SmallServices.h"
 #include "platform/net/NetGate.h"
-#include "state/AppState.h"
-#include "state/StartSequence.h"
+#include "state/StateServices.h"
 #include "state/chores/Chores.h"
 #include "state/packs/CoreLink.h"
 #include "state/packs/DatabaseKeeper.h"
@@ -1319,40 +1316,6 @@ void LibraryScreen::removeAudio(const QString& set, const QString& label)
         if (store.isInstalled(set))
             self->say(self->m_sources.texts.t(u"app.remove_failed"_s));
     });
-}
-
-LibraryScreenSources libraryScreenSources(AppState& state)
-{
-    return LibraryScreenSources{
-        .packs = state.packs(),
-        .reading = state.reading(),
-        .settings = state.settings(),
-        .chores = state.chores(),
-        .databases = state.databases(),
-        .labels = state.labels(),
-        .platform = state.platform(),
-        .userData = state.userData(),
-        .readingDownloads = state.readingDownloads(),
-        .texts = state,
-        .fields = state.fields(),
-        .openers = StateOpeners::of(state),
-        .library = [&state] { return state.library(); },
-        .audioStore = [&state]() -> IoAudioStore& { return state.audioStore(); },
-        .downloadBooks =
-            [&state](Messenger* messenger, const QStringList& items) {
-                return downloadReadingBooks(state, state.readingDownloads(), state.readingAudioStore(), messenger,
-                                            items);
-            },
-        .followStart =
-            [&state](QObject* receiver, std::function<void()> changed) {
-                QObject::connect(&state.start(), &StartSequence::startChanged, receiver, std::move(changed));
-            },
-    };
-}
-
-void showBibleInfo(QWidget* context, AppState& state, const QString& lang, const QString& title)
-{
-    showBibleInfo(context, state.databases(), state, lang, title);
 }
 
 void showBibleInfo(QWidget* context, const DatabaseKeeper& databases, const StateServices& texts, const QString& lang,

@@ -1,8 +1,8 @@
 #pragma once
 // The Library: which data packs and word-audio packs are on this device, which the data site's
 // catalogue offers, and the downloads, updates and removals of them. The More tab's first page
-// and, while no Bible is open, the whole window. The list is rebuilt when the state notifies (the
-// focused element keeps the focus); download progress only moves the bars.
+// and, while no Bible is open, the whole window. The list is rebuilt when the program's state
+// notifies (the focused element keeps the focus); download progress only moves the bars.
 
 #include <functional>
 #include <optional>
@@ -24,7 +24,6 @@ class QVBoxLayout;
 
 namespace qf {
 
-class AppState;
 class Chores;
 class DatabaseKeeper;
 class DatasetDownloads;
@@ -84,9 +83,6 @@ QList<DatasetInfo> rememberedPacksOf(const std::optional<QString>& setting);
 // edition's note as plain text and the link to the essay; Close or Esc closes it.
 void showBibleInfo(QWidget* context, const DatabaseKeeper& databases, const StateServices& texts, const QString& lang,
                    const QString& title);
-void showBibleInfo(QWidget* context, AppState& state, const QString& lang, const QString& title);
-// The Library's sources in the state.
-LibraryScreenSources libraryScreenSources(AppState& state);
 
 class LibraryScreen : public QWidget
 {

@@ -8,10 +8,9 @@
 #include "data/scripture/LangDb.h"
 #include "data/scripture/RefLabels.h"
 #include "data/user/MirrorFields.h"
-#include "main/pages/StateOpeners.h"
 #include "platform/ErrorReport.h"
 #include "platform/Errors.h"
-#include "state/AppState.h"
+#include "state/StateServices.h"
 #include "state/bookmarks/Tags.h"
 #include "state/packs/DatabaseKeeper.h"
 #include "state/reading/QuoteInput.h"
@@ -139,14 +138,6 @@ QList<QWidget*> versePickActions(QWidget* parent, const PickSources& sources, st
         shareQuote(context, sources.texts, pickedCopyText(sources, picks), label(pickedSpans(picks)));
     });
     return {favorite, tag, copy, share};
-}
-
-QList<QWidget*> versePickActions(QWidget* parent, AppState& state, std::function<LangDb*()> main, bool enabled,
-                                 PickedVerses chosen, const QString& prefix)
-{
-    return versePickActions(
-        parent, {state.tags(), state.databases(), state.settings(), state.fields(), state, StateOpeners::of(state)},
-        std::move(main), enabled, std::move(chosen), prefix);
 }
 
 } // namespace qf

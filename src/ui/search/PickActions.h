@@ -15,7 +15,6 @@ class QWidget;
 
 namespace qf {
 
-class AppState;
 class DatabaseKeeper;
 class LangDb;
 class Openers;
@@ -42,9 +41,6 @@ using PickedVerses = std::function<QList<SearchPick::Picked>()>;
 // `main` gives the search's main edition, which names the picked verses; it may give null.
 QList<QWidget*> versePickActions(QWidget* parent, const PickSources& sources, std::function<LangDb*()> main,
                                  bool enabled, PickedVerses chosen, const QString& prefix);
-// For callers not yet given the parts.
-QList<QWidget*> versePickActions(QWidget* parent, AppState& state, std::function<LangDb*()> main, bool enabled,
-                                 PickedVerses chosen, const QString& prefix);
 
 // Each pick quoted on its own in its edition with the saved copy format, trimmed, empty ones left
 // out, joined by an empty line, in the order given.

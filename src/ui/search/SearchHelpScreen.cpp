@@ -7,7 +7,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "state/AppState.h"
+#include "state/StateServices.h"
 #include "state/reading/Reading.h"
 #include "ui/shell/CopyLinks.h"
 #include "ui/shell/OverlayHost.h"
@@ -232,11 +232,6 @@ void openSearchHelp(const Reading& reading, const StateServices& texts, QWidget*
         page->show();
     }
     page->rebuild();
-}
-
-void openSearchHelp(const AppState& state, QWidget* context)
-{
-    openSearchHelp(state.reading(), state, context);
 }
 
 } // namespace qf

@@ -10,7 +10,6 @@
 
 namespace qf {
 
-class AppState;
 class Reading;
 class StateServices;
 
@@ -50,7 +49,5 @@ private:
 
 // Pushes the page on the context's page stack, or opens it as its own window where there is none.
 void openSearchHelp(const Reading& reading, const StateServices& texts, QWidget* context);
-// For callers not yet given the parts.
-void openSearchHelp(const AppState& state, QWidget* context);
 
 } // namespace qf

@@ -29,7 +29,6 @@ class QToolButton;
 
 namespace qf {
 
-class AppState;
 class DatabaseKeeper;
 class EditionLabels;
 class History;
@@ -92,8 +91,6 @@ public:
     // Shows nothing before the first rebuild(); from then on follows the facets' change signals of
     // what it shows. The pages and sheets it opens go through `openers`.
     SearchScreen(SearchPageSources sources, Openers& openers, QWidget* parent = nullptr);
-    // For callers not yet given the parts.
-    explicit SearchScreen(AppState& state, QWidget* parent = nullptr);
     ~SearchScreen() override;
 
     // Reads all it shows anew: the texts, the history arrows, a search handed over, and asks for a

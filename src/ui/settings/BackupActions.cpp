@@ -12,7 +12,6 @@
 #include "data/user/BackupImport.h"
 #include "platform/ErrorReport.h"
 #include "platform/host/FilePicker.h"
-#include "state/AppState.h"
 #include "state/StateServices.h"
 #include "state/UserData.h"
 #include "ui/shell/CopyLinks.h"
@@ -154,26 +153,6 @@ QString bringInText(const BackupSources& sources, const QString& text)
     if (intake.outcome == BackupIntake::Outcome::MergedThenFailed)
         message += u"\n\n"_s + sources.texts.t(u"app.import_after_failed"_s);
     return message;
-}
-
-BackupSources backupSources(AppState& state)
-{
-    return BackupSources{.userData = state.userData(), .texts = state, .now = [&state] { return state.now(); }};
-}
-
-void saveBackupFile(QWidget* context, AppState& state, FilePicker& picker)
-{
-    saveBackupFile(context, backupSources(state), picker);
-}
-
-void bringInFile(QWidget* context, AppState& state, FilePicker& picker)
-{
-    bringInFile(context, backupSources(state), picker);
-}
-
-QString bringInText(AppState& state, const QString& text)
-{
-    return bringInText(backupSources(state), text);
 }
 
 } // namespace qf

@@ -13,7 +13,6 @@ class QWidget;
 
 namespace qf {
 
-class AppState;
 class FilePicker;
 class StateServices;
 class UserData;
@@ -40,11 +39,5 @@ void bringInFile(QWidget* context, const BackupSources& sources, FilePicker& pic
 // message to show: the count brought in (with the old notes' line), the failure to read it (nothing
 // changed then), or the count with the later failure said apart.
 QString bringInText(const BackupSources& sources, const QString& text);
-
-// The state's sources, and the three above over them, for callers not yet given the parts.
-BackupSources backupSources(AppState& state);
-void saveBackupFile(QWidget* context, AppState& state, FilePicker& picker);
-void bringInFile(QWidget* context, AppState& state, FilePicker& picker);
-QString bringInText(AppState& state, const QString& text);
 
 } // namespace qf

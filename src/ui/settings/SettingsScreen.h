@@ -1,8 +1,8 @@
 #pragma once
 // The settings page, the third page of the More tab: every user-facing setting as one long list of
 // rows in nine sections, with a search box on top that narrows the list to the rows whose words
-// match. The rows are made once; every change of a setting or of the state refreshes their values
-// and words in place, so the focus, the caret in the box and the scroll position stay.
+// match. The rows are made once; every change of a setting or of the program's state refreshes
+// their values and words in place, so the focus, the caret in the box and the scroll position stay.
 
 #include <functional>
 #include <vector>

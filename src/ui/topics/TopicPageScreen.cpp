@@ -15,6 +15,7 @@
 #include "data/scripture/CoreDb.h"
 #include "data/scripture/LangDb.h"
 #include "data/scripture/RefLabels.h"
+#include "main/pages/search/PickActionsParts.h"
 #include "platform/Guarded.h"
 #include "state/AppState.h"
 #include "state/bookmarks/Tags.h"
@@ -421,8 +422,8 @@ void TopicPageScreen::layBar()
         SelectBar::Actions actions;
         actions.extra = [this](bool anyChosen) {
             return versePickActions(
-                m_selectBar, m_state, [this] { return edition(); }, anyChosen, [this] { return picked(); },
-                u"topic-pick"_s);
+                m_selectBar, pickSourcesOf(m_state), [this] { return edition(); }, anyChosen,
+                [this] { return picked(); }, u"topic-pick"_s);
         };
         m_selectBar = new SelectBar(
             u"topic"_s, u"app.select_verses_hint"_s,

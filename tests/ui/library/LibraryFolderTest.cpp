@@ -15,6 +15,7 @@
 #include "data/audio/words/IoAudioStore.h"
 #include "data/scripture/LangDb.h"
 #include "data/user/SettingsTable.h"
+#include "main/pages/library/LibraryScreenOpener.h"
 #include "platform/host/SmallServices.h"
 #include "platform/sql/SqlDatabase.h"
 #include "platform/sql/SqlStatement.h"
@@ -23,9 +24,9 @@
 #include "support/PackFolder.h"
 #include "support/audio/FakeReadingAudioStore.h"
 #include "ui/library/LibraryScreen.h"
+#include "ui/library/WindowRoot.h"
 #include "ui/reader/ReaderItems.h"
 #include "ui/reader/ReaderScreen.h"
-#include "ui/shell/AppScope.h"
 #include "ui/shell/Messenger.h"
 #include "ui/shell/Theme.h"
 
@@ -61,9 +62,8 @@ protected:
     }
     LibraryScreen& mount(AppState& state)
     {
-        scope = std::make_unique<AppScope>(state);
         screen = new LibraryScreen(libraryScreenSources(state), state.datasetDownloads());
-        scope->setChild(screen);
+        scope = test::windowRoot(screen);
         scope->resize(1280, 800);
         scope->show();
         EXPECT_TRUE(waitFor([&] { return screen->catalogue().has_value(); }));
@@ -95,7 +95,7 @@ protected:
     }
 
     test::PackFolder folder{m_dir.path(u"site"_s)};
-    std::unique_ptr<AppScope> scope;
+    std::unique_ptr<QWidget> scope;
     LibraryScreen* screen = nullptr;
 };
 
@@ -265,9 +265,8 @@ TEST_F(LibraryFolderTest, ANewerEnglishFromTheFolderIsUpdatedAndTheReaderShowsIt
     preset({{u"data_base"_s, folder.path()}});
     AppState& state = start(false);
 
-    auto readerScope = std::make_unique<AppScope>(state);
     auto* reader = new ReaderScreen(state);
-    readerScope->setChild(reader);
+    auto readerScope = test::windowRoot(reader);
     readerScope->resize(480, 800);
     readerScope->show();
     reader->rebuild();

@@ -15,11 +15,12 @@
 #include <gtest/gtest.h>
 
 #include "data/user/SettingsTable.h"
+#include "main/pages/library/LibraryScreenOpener.h"
 #include "platform/Json.h"
 #include "state/AppStateFixture.h"
 #include "support/EventDrain.h"
 #include "ui/library/StorageSection.h"
-#include "ui/shell/AppScope.h"
+#include "ui/library/WindowRoot.h"
 #include "ui/shell/Messenger.h"
 
 namespace qf {
@@ -100,9 +101,8 @@ protected:
     }
     LibraryScreen& mount(AppState& state)
     {
-        scope = std::make_unique<AppScope>(state);
         screen = new LibraryScreen(libraryScreenSources(state), state.datasetDownloads());
-        scope->setChild(screen);
+        scope = test::windowRoot(screen);
         scope->resize(480, 800);
         scope->show();
         return *screen;
@@ -125,7 +125,7 @@ protected:
         ADD_FAILURE() << "no removal dialog";
     }
 
-    std::unique_ptr<AppScope> scope;
+    std::unique_ptr<QWidget> scope;
     LibraryScreen* screen = nullptr;
 };
 

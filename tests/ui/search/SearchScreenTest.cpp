@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "main/pages/StateOpeners.h"
+#include "main/pages/search/SearchScreenOpener.h"
 #include "state/AppStateFixture.h"
 #include "state/reading/LocationCode.h"
 #include "support/EventDrain.h"
@@ -22,7 +23,6 @@
 #include "ui/search/SearchResultsModel.h"
 #include "ui/search/SearchRowDelegate.h"
 #include "ui/search/SearchRowEnd.h"
-#include "ui/search/SearchScreenOpener.h"
 #include "ui/shell/AppScope.h"
 #include "ui/shell/Messenger.h"
 #include "ui/shell/PageStack.h"
@@ -552,7 +552,7 @@ TEST_F(SearchScreenPacksTest, LoveOverEnglishAndSpanish)
         EXPECT_FALSE(screen.runner().busy()) << "no search runs for a refused toggle";
         EXPECT_EQ(screen.results()->searched, QStringList{u"en"_s});
         EXPECT_TRUE(screen.findChild<QToolButton*>(u"bible-en"_s)->isChecked());
-        openSearchHelp(state, &screen);
+        openSearchHelp(state.reading(), state, &screen);
         auto* help = scope->findChild<SearchHelpScreen*>();
         ASSERT_TRUE(help);
         shoot(help, u"help"_s);

@@ -1,6 +1,5 @@
-#include "ui/search/SearchScreenOpener.h"
+#include "main/pages/search/SearchScreenOpener.h"
 
-#include "main/pages/StateOpeners.h"
 #include "state/AppState.h"
 #include "state/search/SearchCopyText.h"
 #include "state/search/SearchScreenData.h"
@@ -33,11 +32,6 @@ SearchPageSources searchSourcesOf(AppState& state)
                           const SearchFields& fields) { return searchCopyTextOf(*app, results, fields); },
         .historyArrows = [app](QWidget* parent) { return historyArrows(parent, *app); },
     };
-}
-
-SearchScreen::SearchScreen(AppState& state, QWidget* parent)
-    : SearchScreen(searchSourcesOf(state), StateOpeners::of(state), parent)
-{
 }
 
 } // namespace qf

@@ -1,4 +1,4 @@
-#include "ui/settings/SettingsNeighbours.h"
+#include "main/pages/settings/SettingsNeighbours.h"
 
 #include <utility>
 

@@ -1,5 +1,6 @@
 #pragma once
-// The pages and dialogs the settings rows lead to that other parts of the program build. Each is one
+// The pages and dialogs the settings rows lead to that other parts of the program build, and the
+// settings page's parts, taken out of the application state for the page builders. Each is one
 // function, so a row stays as it is when its page changes.
 
 #include <functional>

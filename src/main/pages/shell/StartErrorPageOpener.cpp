@@ -1,7 +1,7 @@
 #include "main/pages/shell/StartErrorPageOpener.h"
 
+#include "main/pages/settings/BackupParts.h"
 #include "state/AppState.h"
-#include "ui/settings/BackupActions.h"
 
 namespace qf {
 
@@ -17,7 +17,7 @@ StartErrorSources startErrorSourcesOf(AppState& state, FilePicker& picker)
         .failure = [app] { return app->startFailure(); },
         .ready = [app] { return app->ready(); },
         .storeOpen = [app] { return app->userStoreOpen(); },
-        .bringInFile = [app, files](QWidget* context) { bringInFile(context, *app, *files); },
+        .bringInFile = [app, files](QWidget* context) { bringInFile(context, backupSources(*app), *files); },
     };
 }
 
