@@ -10,7 +10,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include "main/pages/StateOpeners.h"
 #include "platform/net/RequestList.h"
+#include "state/AppState.h"
 #include "state/packs/DatabaseKeeper.h"
 #include "support/StartedStack.h"
 #include "ui/credits/PackCredits.h"
@@ -23,6 +25,12 @@ namespace {
 
 constexpr int kWidth = 1280;
 constexpr int kHeight = 800;
+
+qf::CommunicationScreen* communicationScreen(qf::AppState& state)
+{
+    return new qf::CommunicationScreen(state.notes(), state.settings(), state.fields(), state,
+                                       qf::StateOpeners::of(state));
+}
 
 qf::ReportInput fullReport()
 {
@@ -118,7 +126,7 @@ void openTheCommunicationPage(benchmark::State& run)
         run.PauseTiming();
         rig.settle();
         run.ResumeTiming();
-        rig.stack->push(new qf::CommunicationScreen(*rig.state));
+        rig.stack->push(communicationScreen(*rig.state));
         QCoreApplication::processEvents();
         rig.paint();
     }
@@ -133,7 +141,7 @@ void oneMoreRequestOnAFullList(benchmark::State& run)
         return;
     }
     fillTheRequestList();
-    rig.stack->push(new qf::CommunicationScreen(*rig.state));
+    rig.stack->push(communicationScreen(*rig.state));
     QCoreApplication::processEvents();
     rig.paint();
     int i = 0;

@@ -15,6 +15,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "main/pages/original/WordStudyOpeners.h"
 #include "support/StartedStack.h"
 #include "ui/original/wordstudy/StrongsView.h"
 #include "ui/shell/sheets/LowerSheet.h"

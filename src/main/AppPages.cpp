@@ -5,6 +5,7 @@
 #include "data/audio/reading/IoReadingAudioStore.h"
 #include "main/pages/StateOpeners.h"
 #include "main/pages/library/LibraryScreenOpener.h"
+#include "main/pages/original/WordStudyOpeners.h"
 #include "main/pages/search/SearchScreenOpener.h"
 #include "main/pages/settings/SettingsNeighbours.h"
 #include "main/pages/shell/StartErrorPageOpener.h"

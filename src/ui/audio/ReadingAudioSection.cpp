@@ -19,7 +19,7 @@
 #include "platform/StoreRefused.h"
 #include "platform/diagnostics/ProblemRecord.h"
 #include "platform/net/HttpClient.h"
-#include "state/AppState.h"
+#include "state/StateServices.h"
 #include "state/packs/DatabaseKeeper.h"
 #include "state/packs/DatasetDownloads.h"
 #include "state/packs/Packs.h"
@@ -88,12 +88,6 @@ bool downloadReadingBooks(const StateServices& texts, const MirrorFields& fields
             say(teller, downloadFailureText(texts, error, error.kind == ErrorKind::DamagedDownload));
         });
     return !*failed;
-}
-
-bool downloadReadingBooks(AppState& state, ReadingDownloads& downloads, ReadingAudioStore& store, Messenger* messenger,
-                          const QStringList& items)
-{
-    return downloadReadingBooks(state, state.fields(), downloads, store, messenger, items);
 }
 
 QString downloadFailureText(const StateServices& state, const Error& error, bool damaged)

@@ -20,7 +20,6 @@ class QVBoxLayout;
 
 namespace qf {
 
-class AppState;
 class DatabaseKeeper;
 class DatasetDownloads;
 class Messenger;
@@ -36,9 +35,6 @@ struct MirrorFields;
 // by the messenger, which may be null) or a book failed. A model busy with another run answers true.
 bool downloadReadingBooks(const StateServices& texts, const MirrorFields& fields, ReadingDownloads& downloads,
                           ReadingAudioStore& store, Messenger* messenger, const QStringList& items);
-// For callers not yet given the parts.
-bool downloadReadingBooks(AppState& state, ReadingDownloads& downloads, ReadingAudioStore& store, Messenger* messenger,
-                          const QStringList& items);
 // What a failed download says.
 QString downloadFailureText(const StateServices& state, const Error& error, bool damaged = false);
 // The text of a store that did not keep a download (a write that failed here); empty otherwise.

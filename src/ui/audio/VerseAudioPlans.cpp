@@ -3,7 +3,6 @@
 #include "data/audio/lighting/WordRows.h"
 #include "data/audio/playback/VerseAudioState.h"
 #include "data/scripture/CoreDb.h"
-#include "state/AppState.h"
 #include "state/packs/CoreLink.h"
 #include "state/packs/DatabaseKeeper.h"
 
@@ -16,11 +15,6 @@ std::optional<VersePlan> planForUnit(const DatabaseKeeper& databases, const Unit
     CoreData* link = databases.core();
     CoreDb* core = link ? link->reader() : nullptr;
     return core ? planForUnitOf(*core, unit, rows) : std::nullopt;
-}
-
-std::optional<VersePlan> planForUnit(AppState& state, const Unit& unit, const QList<OrigWord>& rows)
-{
-    return planForUnit(state.databases(), unit, rows);
 }
 
 std::optional<VersePlan> planForUnitOf(const CoreDb& core, const Unit& unit, const QList<OrigWord>& rows)

@@ -12,7 +12,6 @@
 
 namespace qf {
 
-class AppState;
 class CoreDb;
 class DatabaseKeeper;
 struct VerseAudioState;
@@ -20,8 +19,6 @@ struct VerseAudioState;
 // The plan of the unit's King James verses; `rows` are its original words (a superscription word
 // among them plays the psalm title with verse 1). Nothing without a core database or recording.
 std::optional<VersePlan> planForUnit(const DatabaseKeeper& databases, const Unit& unit, const QList<OrigWord>& rows);
-// For callers not yet given the parts.
-std::optional<VersePlan> planForUnit(AppState& state, const Unit& unit, const QList<OrigWord>& rows);
 std::optional<VersePlan> planForUnitOf(const CoreDb& core, const Unit& unit, const QList<OrigWord>& rows);
 
 // The lit word piece of `line` and the lit row of its word table (each -1 for none). `hebrew`: the

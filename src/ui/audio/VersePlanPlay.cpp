@@ -4,7 +4,7 @@
 
 #include "data/audio/playback/VerseAudio.h"
 #include "data/audio/reading/IoReadingAudioStore.h"
-#include "state/AppState.h"
+#include "state/StateServices.h"
 #include "ui/audio/AudioIcons.h"
 #include "ui/audio/info/AudioMessage.h"
 #include "ui/audio/listen/ListenWord.h"
@@ -38,11 +38,6 @@ void pressPlay(ReadingAudioStore& store, VerseAudio& audio, const VersePlan& pla
         return;
     }
     audio.playVerse(plan, &store);
-}
-
-void pressPlay(AppState& state, VerseAudio& audio, const VersePlan& plan)
-{
-    pressPlay(state.readingAudioStore(), audio, plan);
 }
 
 void leaveVerse(VerseAudio& audio, const QString& key)

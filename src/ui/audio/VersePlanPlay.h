@@ -9,7 +9,6 @@ class QPushButton;
 
 namespace qf {
 
-class AppState;
 class ReadingAudioStore;
 class StateServices;
 class VerseAudio;
@@ -23,8 +22,6 @@ QString showPlayButton(QPushButton* play, const StateServices& texts, const Vers
 // Plays the verse (a press while it sounds stops it), or tells that no site is set and the chapter
 // is not on the device.
 void pressPlay(ReadingAudioStore& store, VerseAudio& audio, const VersePlan& plan);
-// For callers not yet given the parts.
-void pressPlay(AppState& state, VerseAudio& audio, const VersePlan& plan);
 // Stops the verse when it still sounds and clears its message.
 void leaveVerse(VerseAudio& audio, const QString& key);
 

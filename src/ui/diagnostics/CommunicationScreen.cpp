@@ -13,9 +13,8 @@
 #include "community/Community.h"
 #include "community/SendQueue.h"
 #include "data/user/MirrorFields.h"
-#include "main/pages/StateOpeners.h"
 #include "platform/net/RequestList.h"
-#include "state/AppState.h"
+#include "state/StateServices.h"
 #include "state/notes/Notes.h"
 #include "state/settings/Settings.h"
 #include "state/texts/OfflineTexts.h"
@@ -76,17 +75,6 @@ QString CommunicationScreen::copiedLog(const StateServices& texts)
     for (const RequestLine& line : RequestList::instance().lines())
         entries << sentence(texts, line) + u'\n' + requestTechLine(line);
     return entries.join(u"\n\n"_s);
-}
-
-void openCommunication(QWidget* context, AppState& state)
-{
-    if (PageStack* stack = PageStack::of(context))
-        stack->push(new CommunicationScreen(state));
-}
-
-CommunicationScreen::CommunicationScreen(AppState& state, QWidget* parent)
-    : CommunicationScreen(state.notes(), state.settings(), state.fields(), state, StateOpeners::of(state), parent)
-{
 }
 
 CommunicationScreen::CommunicationScreen(Notes& notes, const Settings& settings, const MirrorFields& fields,

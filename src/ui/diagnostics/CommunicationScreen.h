@@ -2,7 +2,7 @@
 // The page "What the app sends and receives": the send queue of feedback, reports and notices with
 // Send now, the user's notes that failed to reach the site, and every network request of this run
 // (newest first on the page, oldest first when copied) with copy and clear; and a way to the
-// problem reports. It follows the request list and the state as they change.
+// problem reports. It follows the request list, the notes and the settings as they change.
 
 #include <QWidget>
 
@@ -12,16 +12,12 @@ class QToolButton;
 
 namespace qf {
 
-class AppState;
 class Notes;
 class Openers;
 class RequestLogList;
 class Settings;
 class StateServices;
 struct MirrorFields;
-
-// The page over the state, pushed on the page stack of `context`.
-void openCommunication(QWidget* context, AppState& state);
 
 class CommunicationScreen : public QWidget
 {
@@ -31,8 +27,6 @@ public:
     // What it is given outlives the page; `openers` open the publish page and the problem reports.
     CommunicationScreen(Notes& notes, const Settings& settings, const MirrorFields& fields, const StateServices& texts,
                         Openers& openers, QWidget* parent = nullptr);
-    // For callers not yet given the parts.
-    explicit CommunicationScreen(AppState& state, QWidget* parent = nullptr);
 
     // The log as copied: each request's sentence and technical line, oldest first, an empty line
     // between them.

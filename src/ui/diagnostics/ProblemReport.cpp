@@ -11,7 +11,6 @@
 #include "data/user/SettingsTable.h"
 #include "platform/UtcTime.h"
 #include "platform/diagnostics/SessionLog.h"
-#include "state/AppState.h"
 #include "state/history/History.h"
 #include "state/packs/CoreLink.h"
 #include "state/packs/DatabaseKeeper.h"
@@ -220,22 +219,6 @@ Json problemReport(const ReportInput& input, bool withHistory)
     return doc;
 }
 
-ReportSources reportSources(AppState& state)
-{
-    return ReportSources{.settings = state.settings(),
-                         .packs = state.packs(),
-                         .databases = state.databases(),
-                         .history = state.history(),
-                         .fields = state.fields(),
-                         .now = [&state] { return state.now(); },
-                         .storeOpen = [&state] { return state.userStoreOpen(); }};
-}
-
-Json problemReport(AppState& state, bool withHistory)
-{
-    return problemReport(reportSources(state), withHistory);
-}
-
 Json problemReport(const ReportSources& sources, bool withHistory)
 {
     ReportInput input;
@@ -303,11 +286,6 @@ QString problemReportText(const ReportInput& input, bool withHistory)
 QString problemReportText(const ReportSources& sources, bool withHistory)
 {
     return dumpJsonText(problemReport(sources, withHistory), 1);
-}
-
-QString problemReportText(AppState& state, bool withHistory)
-{
-    return problemReportText(reportSources(state), withHistory);
 }
 
 } // namespace qf

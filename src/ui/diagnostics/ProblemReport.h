@@ -19,14 +19,13 @@
 
 namespace qf {
 
-class AppState;
 class DatabaseKeeper;
 class History;
 class Packs;
 class Settings;
 struct MirrorFields;
 
-// What a report is made from, gathered from the state (or a test).
+// What a report is made from, gathered from the program's state (or a test).
 struct ReportInput
 {
     QDateTime made;                                 // now
@@ -71,14 +70,8 @@ struct ReportSources
 };
 
 Json problemReport(const ReportSources& sources, bool withHistory);
-// For callers not yet given the parts.
-Json problemReport(AppState& state, bool withHistory);
 // The document as JSON text with one space of indent.
 QString problemReportText(const ReportSources& sources, bool withHistory);
-// For callers not yet given the parts.
-QString problemReportText(AppState& state, bool withHistory);
-// The sources of the state's report.
-ReportSources reportSources(AppState& state);
 QString problemReportText(const ReportInput& input, bool withHistory);
 
 } // namespace qf

@@ -18,7 +18,6 @@
 #include "data/user/MirrorFields.h"
 #include "data/user/SettingsTable.h"
 #include "platform/diagnostics/SessionLog.h"
-#include "state/AppState.h"
 #include "state/StateServices.h"
 #include "state/settings/Settings.h"
 #include "ui/diagnostics/ProblemReport.h"
@@ -42,12 +41,6 @@ const int kKeepChoices[] = {1, 3, 7, 30, 0};
 const char* const kSpans[] = {"1", "3", "7", "30", "all"};
 
 } // namespace
-
-void openProblemReports(QWidget* context, AppState& state)
-{
-    if (PageStack* stack = PageStack::of(context))
-        stack->push(new TesterReportsScreen(reportSources(state), state.settings(), state));
-}
 
 QString daysLabel(const StateServices& texts, const QString& span)
 {

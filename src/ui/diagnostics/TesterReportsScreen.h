@@ -15,7 +15,6 @@ class QPushButton;
 
 namespace qf {
 
-class AppState;
 class Settings;
 class SettingsSwitch;
 class StateServices;
@@ -57,9 +56,6 @@ private:
     SettingsSwitch* m_history;
     QPlainTextEdit* m_json;
 };
-
-// The problem reports page over the state, pushed on the page stack of `context`.
-void openProblemReports(QWidget* context, AppState& state);
 
 // The span's label: "Everything on this device", "The last day", "The last {n} days".
 QString daysLabel(const StateServices& texts, const QString& span);

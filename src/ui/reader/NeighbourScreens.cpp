@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-#include "ui/original/wordstudy/StrongsView.h"
+#include "main/pages/original/WordStudyOpeners.h"
 
 namespace qf {
 

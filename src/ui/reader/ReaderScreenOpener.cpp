@@ -1,6 +1,7 @@
 #include "ui/reader/ReaderScreenOpener.h"
 
 #include "main/pages/StateOpeners.h"
+#include "main/pages/audio/ReaderListenSourcesOf.h"
 #include "state/AppState.h"
 #include "ui/audio/listen/ReaderListen.h"
 #include "ui/history/jump/HistoryNav.h"
@@ -29,8 +30,10 @@ ReaderSources readerSourcesOf(AppState& state)
         .historyArrows = [app](QWidget* parent, const ArrowOptions& options) -> QWidget* {
             return historyArrows(parent, *app, options);
         },
-        .listen = [app](VerseAudio& audio, PositionedList* list, ReaderListen::Hooks hooks,
-                        QObject* parent) { return new ReaderListen(*app, audio, list, std::move(hooks), parent); },
+        .listen =
+            [app](VerseAudio& audio, PositionedList* list, ReaderListen::Hooks hooks, QObject* parent) {
+                return new ReaderListen(readerListenSourcesOf(*app), audio, list, std::move(hooks), parent);
+            },
     };
 }
 

@@ -2,6 +2,7 @@
 // The credits page's sources taken out of a started state, as the settings row builds them.
 
 #include "data/audio/playback/VerseAudio.h"
+#include "data/audio/reading/IoReadingAudioStore.h"
 #include "state/AppState.h"
 #include "ui/audio/info/PublisherMessageButton.h"
 #include "ui/credits/CreditsScreen.h"
@@ -18,7 +19,8 @@ inline CreditsScreenSources creditsSources(AppState& state, VerseAudio& audio)
                                 .texts = state,
                                 .assetsDir = state.assetsDir(),
                                 .kjvMessage = [&state, &audio](QWidget* parent) -> QWidget* {
-                                    return new PublisherMessageButton(state, audio, QStringLiteral("kjv"), parent);
+                                    return new PublisherMessageButton(state, state.readingAudioStore(), audio,
+                                                                      QStringLiteral("kjv"), parent);
                                 }};
 }
 

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include "main/pages/diagnostics/ProblemReportSources.h"
 #include "platform/diagnostics/ProblemRecord.h"
 #include "platform/diagnostics/SessionLog.h"
 #include "state/AppStateFixture.h"

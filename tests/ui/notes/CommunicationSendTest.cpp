@@ -7,6 +7,7 @@
 #include "NotesFixture.h"
 #include "community/Community.h"
 #include "community/SendQueue.h"
+#include "main/pages/StateOpeners.h"
 #include "platform/Json.h"
 #include "state/notes/Notes.h"
 #include "support/NotesAccess.h"
@@ -35,7 +36,8 @@ TEST_F(CommunicationSend, SendNowSendsWhatTheSiteTakesAndKeepsTheOneThatFailed)
     }
     ASSERT_EQ(community.queue().waitingCount(), 3);
 
-    auto* screen = new CommunicationScreen(*state, context);
+    auto* screen = new CommunicationScreen(state->notes(), state->settings(), state->fields(), *state,
+                                           StateOpeners::of(*state), context);
     screen->resize(context->size());
     screen->show();
     auto* waiting = find<QLabel>(u"comm-waiting-msgs"_s);

@@ -13,6 +13,7 @@
 
 #include "data/audio/playback/VerseAudio.h"
 #include "main/pages/StateOpeners.h"
+#include "main/pages/diagnostics/ProblemReportSources.h"
 #include "platform/net/NetGate.h"
 #include "platform/net/RequestList.h"
 #include "state/chores/Chores.h"

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include "data/audio/playback/VerseAudio.h"
+#include "data/audio/reading/IoReadingAudioStore.h"
 #include "data/packs/Library.h"
 #include "main/pages/StateOpeners.h"
 #include "platform/host/FilePicker.h"
@@ -101,8 +102,8 @@ void openCreditsPage(QWidget* context, AppState& state)
                                      .texts = state,
                                      .assetsDir = state.assetsDir(),
                                      .kjvMessage = [&state](QWidget* parent) -> QWidget* {
-                                         return new PublisherMessageButton(state, VerseAudio::instance(), u"kjv"_s,
-                                                                           parent);
+                                         return new PublisherMessageButton(state, state.readingAudioStore(),
+                                                                           VerseAudio::instance(), u"kjv"_s, parent);
                                      }};
         stack->push(new CreditsScreen(std::move(sources), state.options().licences));
     }

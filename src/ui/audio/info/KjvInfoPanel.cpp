@@ -5,7 +5,7 @@
 
 #include "data/audio/reading/IoReadingAudioStore.h"
 #include "data/scripture/LangDb.h"
-#include "state/AppState.h"
+#include "state/StateServices.h"
 #include "state/packs/DatabaseKeeper.h"
 #include "ui/audio/AudioButtons.h"
 #include "ui/audio/KjvListening.h"
@@ -52,11 +52,6 @@ KjvInfoPanel::KjvInfoPanel(const StateServices& texts, const DatabaseKeeper& dat
             inner->addWidget(new PublisherMessageButton(texts, store, audio, u"kjv"_s, block));
         column->addWidget(block);
     }
-}
-
-KjvInfoPanel::KjvInfoPanel(AppState& state, VerseAudio& audio, const QStringList& notes, QWidget* parent)
-    : KjvInfoPanel(state, state.databases(), state.readingAudioStore(), audio, notes, parent)
-{
 }
 
 } // namespace qf

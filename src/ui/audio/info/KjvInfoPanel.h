@@ -7,7 +7,6 @@
 
 namespace qf {
 
-class AppState;
 class DatabaseKeeper;
 class ReadingAudioStore;
 class StateServices;
@@ -20,8 +19,6 @@ class KjvInfoPanel : public QWidget
 public:
     KjvInfoPanel(const StateServices& texts, const DatabaseKeeper& databases, ReadingAudioStore& store,
                  VerseAudio& audio, const QStringList& notes, QWidget* parent = nullptr);
-    // For callers not yet given the parts.
-    KjvInfoPanel(AppState& state, VerseAudio& audio, const QStringList& notes, QWidget* parent = nullptr);
 };
 
 } // namespace qf

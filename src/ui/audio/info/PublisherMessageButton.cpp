@@ -6,7 +6,7 @@
 
 #include "data/audio/playback/VerseAudio.h"
 #include "data/audio/reading/IoReadingAudioStore.h"
-#include "state/AppState.h"
+#include "state/StateServices.h"
 #include "ui/audio/AudioButtons.h"
 #include "ui/audio/AudioIcons.h"
 #include "ui/audio/info/AudioMessage.h"
@@ -38,11 +38,6 @@ PublisherMessageButton::PublisherMessageButton(const StateServices& texts, Readi
     connect(m_button, &QToolButton::clicked, this, &PublisherMessageButton::press);
     connect(&m_audio, &VerseAudio::stateChanged, this, &PublisherMessageButton::follow);
     follow();
-}
-
-PublisherMessageButton::PublisherMessageButton(AppState& state, VerseAudio& audio, const QString& set, QWidget* parent)
-    : PublisherMessageButton(state, state.readingAudioStore(), audio, set, parent)
-{
 }
 
 void PublisherMessageButton::follow()

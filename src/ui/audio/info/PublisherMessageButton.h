@@ -10,7 +10,6 @@ class QToolButton;
 
 namespace qf {
 
-class AppState;
 class ReadingAudioStore;
 class StateServices;
 class VerseAudio;
@@ -22,8 +21,6 @@ class PublisherMessageButton : public QWidget
 public:
     PublisherMessageButton(const StateServices& texts, ReadingAudioStore& store, VerseAudio& audio, const QString& set,
                            QWidget* parent = nullptr);
-    // For callers not yet given the parts.
-    PublisherMessageButton(AppState& state, VerseAudio& audio, const QString& set, QWidget* parent = nullptr);
 
 private:
     void follow();

@@ -3,24 +3,21 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include "data/audio/playback/VerseAudio.h"
 #include "data/audio/reading/IoReadingAudioStore.h"
 #include "data/scripture/LangDb.h"
-#include "state/AppState.h"
+#include "state/StateServices.h"
 #include "state/packs/DatabaseKeeper.h"
 #include "ui/audio/AudioButtons.h"
 #include "ui/audio/AudioIcons.h"
 #include "ui/audio/info/AudioMessage.h"
-#include "ui/audio/info/KjvInfoPanel.h"
 #include "ui/audio/listen/ListenWord.h"
 #include "ui/audio/listen/ReaderListen.h"
 #include "ui/shell/Theme.h"
 #include "ui/shell/openers/Openers.h"
-#include "ui/shell/sheets/LowerSheet.h"
 
 using namespace Qt::StringLiterals;
 
@@ -125,26 +122,6 @@ void ListenBar::changeEvent(QEvent* event)
     // A new theme: the colours and icons again.
     if (event->type() == QEvent::PaletteChange && !m_painting && isVisible())
         refresh();
-}
-
-void showKjvInfo(QWidget* context, AppState& state, VerseAudio& audio)
-{
-    showLowerSheet(
-        context, state,
-        [&state, &audio](QWidget* parent, std::function<void()>) -> QWidget* {
-            auto* scroll = new QScrollArea(parent);
-            scroll->setObjectName(u"kjv-info-sheet"_s);
-            scroll->setWidgetResizable(true);
-            scroll->setFrameShape(QFrame::NoFrame);
-            auto* holder = new QWidget;
-            auto* column = new QVBoxLayout(holder);
-            column->setContentsMargins(spacing::page, 0, spacing::page, spacing::page);
-            column->addWidget(new KjvInfoPanel(state, state.databases(), state.readingAudioStore(), audio, {}, holder));
-            column->addStretch(1);
-            scroll->setWidget(holder);
-            return scroll;
-        },
-        false);
 }
 
 } // namespace qf

@@ -9,9 +9,7 @@ class QToolButton;
 
 namespace qf {
 
-class AppState;
 class ReaderListen;
-class VerseAudio;
 
 class ListenBar : public QFrame
 {
@@ -38,8 +36,5 @@ private:
     QToolButton* m_follow;
     QToolButton* m_info;
 };
-
-// The King James recording's credits in a sheet over the page.
-void showKjvInfo(QWidget* context, AppState& state, VerseAudio& audio);
 
 } // namespace qf

@@ -9,9 +9,7 @@
 #include "data/records/BookCodes.h"
 #include "data/scripture/LangDb.h"
 #include "data/user/MirrorFields.h"
-#include "main/pages/StateOpeners.h"
 #include "platform/net/NetGate.h"
-#include "state/AppState.h"
 #include "state/history/History.h"
 #include "state/history/OriginalPlaces.h"
 #include "state/packs/DatabaseKeeper.h"
@@ -42,17 +40,6 @@ ReaderListen::ReaderListen(ReaderListenSources sources, VerseAudio& audio, Posit
     connect(&m_audio, &VerseAudio::stateChanged, this, &ReaderListen::onAudio);
 }
 
-ReaderListen::ReaderListen(AppState& state, VerseAudio& audio, PositionedList* list, Hooks hooks, QObject* parent)
-    : ReaderListen(ReaderListenSources{.texts = state,
-                                       .fields = state.fields(),
-                                       .databases = state.databases(),
-                                       .store = state.readingAudioStore(),
-                                       .openers = StateOpeners::of(state),
-                                       .spot = [&state] { return readerSpotOf(state); }},
-                   audio, list, std::move(hooks), parent)
-{
-}
-
 ReaderListen::~ReaderListen()
 {
     disconnect(&m_audio, nullptr, this, nullptr);
@@ -70,11 +57,6 @@ bool ReaderListen::offered(const DatabaseKeeper& databases, const MirrorFields& 
 {
     return KjvSwitch::on() && databases.lang(u"en"_s) &&
            (fields.primary == u"en"_s || fields.parallel.contains(u"en"_s));
-}
-
-bool ReaderListen::offered(const AppState& state)
-{
-    return offered(state.databases(), state.fields());
 }
 
 std::optional<std::pair<int, int>> ReaderListen::nextKjvChapter(const DatabaseKeeper& databases, int book, int chapter)

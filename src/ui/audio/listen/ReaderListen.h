@@ -24,7 +24,6 @@ class QWidget;
 
 namespace qf {
 
-class AppState;
 class DatabaseKeeper;
 class ListenBar;
 class Openers;
@@ -62,15 +61,11 @@ public:
 
     ReaderListen(ReaderListenSources sources, VerseAudio& audio, PositionedList* list, Hooks hooks,
                  QObject* parent = nullptr);
-    // For callers not yet given the parts.
-    ReaderListen(AppState& state, VerseAudio& audio, PositionedList* list, Hooks hooks, QObject* parent = nullptr);
     // Stops the own chapter, clears its message and lets the screen sleep.
     ~ReaderListen() override;
 
     // King James readings are on and "en" is open as the primary or a parallel language.
     static bool offered(const DatabaseKeeper& databases, const MirrorFields& fields);
-    // For callers not yet given the parts.
-    static bool offered(const AppState& state);
     // The chapter after this one in the English edition (skipping books it lacks); nothing at the end.
     static std::optional<std::pair<int, int>> nextKjvChapter(const DatabaseKeeper& databases, int book, int chapter);
 

@@ -5,6 +5,7 @@
 #include <QPointer>
 
 #include "main/pages/StateOpeners.h"
+#include "main/pages/original/OlOpeners.h"
 #include "platform/Guarded.h"
 #include "state/AppState.h"
 #include "state/history/History.h"
@@ -14,7 +15,6 @@
 #include "state/reading/Reading.h"
 #include "state/view/ViewState.h"
 #include "ui/history/jump/HistorySheet.h"
-#include "ui/original/OlOpeners.h"
 #include "ui/original/reading/OriginalReadingScreen.h"
 #include "ui/reader/NeighbourScreens.h"
 #include "ui/reader/toolbar/ReaderIcons.h"

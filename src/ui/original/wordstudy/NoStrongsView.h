@@ -11,7 +11,6 @@
 
 namespace qf {
 
-class AppState;
 class DatabaseKeeper;
 class LangDb;
 class Openers;
@@ -41,9 +40,5 @@ private:
 // The word without leading and trailing characters that are neither letters nor digits; the word
 // as given when nothing would be left.
 QString wordWithoutEdges(const QString& word);
-
-// Opens the panel in a lower sheet that closes when the selected word changes; closing it clears
-// the selected word.
-void showNoStrongsSheet(QWidget* context, AppState& state, const QString& lang, const Unit& unit, const QString& word);
 
 } // namespace qf

@@ -31,7 +31,6 @@ class QVBoxLayout;
 
 namespace qf {
 
-class AppState;
 class CoreDb;
 class LangDb;
 class LemmaAudioController;
@@ -146,23 +145,5 @@ private:
     QTimer* m_showTimer = nullptr;
     QTimer* m_sliceTimer = nullptr;
 };
-
-// What the word study uses of the state.
-WordStudySources wordStudySources(AppState& state);
-
-// Clears the selected word when the sheet content goes while that word is still selected.
-void clearSelectionWhenGone(QWidget* sheetContent, AppState& state);
-
-// Opens the study of `numbers` in a tall lower sheet, writing one "strongs" history line when
-// `record`; with `follow` the sheet closes when the selected word changes and clears it on close.
-// `verseLabel` names the verse when several of the edition's verses hold the word.
-void showWordStudySheet(QWidget* context, AppState& state, const QStringList& numbers, const QString& lang,
-                        const QString& word, const std::optional<Ref>& verse, bool follow = false, bool record = true,
-                        const std::optional<QString>& verseLabel = std::nullopt);
-
-// Pushes the list of the verses of the edition `lang` holding `number` above `context` (else above
-// the lower sheet's host), opened at `anchorBook` if given.
-void openWordOccurrences(QWidget* context, AppState& state, const QString& number, const QString& lang,
-                         std::optional<int> anchorBook);
 
 } // namespace qf

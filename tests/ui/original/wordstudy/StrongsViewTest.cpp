@@ -26,6 +26,7 @@
 #include "data/user/SettingsTable.h"
 #include "data/user/UserStore.h"
 #include "main/pages/StateOpeners.h"
+#include "main/pages/original/WordStudyOpeners.h"
 #include "platform/net/NetGate.h"
 #include "platform/net/RequestList.h"
 #include "state/AppState.h"

@@ -1,4 +1,4 @@
-#include "ui/original/OlOpeners.h"
+#include "main/pages/original/OlOpeners.h"
 
 #include <QLabel>
 #include <QPointer>

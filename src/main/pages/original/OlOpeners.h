@@ -1,6 +1,7 @@
 #pragma once
 // Opening the original-language reading screen and the reverse interlinear over the current tab,
-// behind the core gate. The two replace each other in place instead of stacking up.
+// behind the core gate, their parts taken out of the application state, for the page builders. The
+// two replace each other in place instead of stacking up.
 
 #include <optional>
 

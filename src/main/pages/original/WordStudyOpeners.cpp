@@ -1,3 +1,5 @@
+#include "main/pages/original/WordStudyOpeners.h"
+
 #include <QPointer>
 #include <QTimer>
 
