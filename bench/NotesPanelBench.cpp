@@ -9,13 +9,13 @@
 #include "community/CommunityStore.h"
 #include "data/scripture/LangDb.h"
 #include "data/user/UserStore.h"
+#include "main/pages/verse/VersePageOpener.h"
 #include "state/AppState.h"
 #include "state/notes/Notes.h"
 #include "state/packs/DatabaseKeeper.h"
 #include "support/NotesAccess.h"
 #include "support/StartedStack.h"
 #include "ui/notes/NotesPanel.h"
-#include "ui/verse/VersePageScreen.h"
 
 using namespace Qt::StringLiterals;
 

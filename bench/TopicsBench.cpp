@@ -10,6 +10,8 @@
 #include <benchmark/benchmark.h>
 
 #include "data/scripture/LangDb.h"
+#include "main/pages/topics/TopicPageOpener.h"
+#include "main/pages/topics/TopicsScreenOpener.h"
 #include "platform/sql/SqlDatabase.h"
 #include "platform/sql/SqlStatement.h"
 #include "state/AppState.h"
@@ -21,7 +23,6 @@
 #include "ui/shell/PageStack.h"
 #include "ui/topics/TopicPageScreen.h"
 #include "ui/topics/TopicsScreen.h"
-#include "ui/topics/TopicsScreenOpener.h"
 
 using namespace Qt::StringLiterals;
 
@@ -98,7 +99,7 @@ void longestTopicFirstPaint(benchmark::State& run)
         run.PauseTiming();
         rig.settle();
         run.ResumeTiming();
-        auto* page = new qf::TopicPageScreen(*rig.state, name, u"en"_s);
+        auto* page = new qf::TopicPageScreen(qf::topicPageSources(*rig.state), name, u"en"_s);
         rig.stack->push(page);
         page->rebuild();
         rig.paint();

@@ -8,10 +8,10 @@
 #include <benchmark/benchmark.h>
 
 #include "data/scripture/LangDb.h"
+#include "main/pages/verse/VersePageOpener.h"
 #include "state/AppState.h"
 #include "state/packs/DatabaseKeeper.h"
 #include "support/StartedStack.h"
-#include "ui/verse/VersePageScreen.h"
 
 using namespace Qt::StringLiterals;
 

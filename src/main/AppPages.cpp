@@ -9,6 +9,7 @@
 #include "main/pages/search/SearchScreenOpener.h"
 #include "main/pages/settings/SettingsNeighbours.h"
 #include "main/pages/shell/StartErrorPageOpener.h"
+#include "main/pages/topics/TopicsScreenOpener.h"
 #include "state/AppState.h"
 #include "state/packs/FirstRun.h"
 #include "state/packs/Packs.h"
@@ -33,7 +34,6 @@
 #include "ui/tags/TagsScreen.h"
 #include "ui/tags/TagsScreenOpener.h"
 #include "ui/topics/TopicsScreen.h"
-#include "ui/topics/TopicsScreenOpener.h"
 
 using namespace Qt::StringLiterals;
 

@@ -7,6 +7,9 @@
 #include "main/pages/original/OlOpeners.h"
 #include "main/pages/original/WordStudyOpeners.h"
 #include "main/pages/settings/SettingsNeighbours.h"
+#include "main/pages/topics/TopicPageOpener.h"
+#include "main/pages/verse/RefPreviewOpener.h"
+#include "main/pages/verse/VersePageOpener.h"
 #include "state/AppState.h"
 #include "state/StateAttachments.h"
 #include "ui/history/jump/HistoryNav.h"
@@ -22,9 +25,6 @@
 #include "ui/reader/bookmarks/BookmarksSheet.h"
 #include "ui/reader/quote/QuoteFormatSheet.h"
 #include "ui/reader/selection/SpanTagSheet.h"
-#include "ui/topics/TopicPageOpener.h"
-#include "ui/verse/RefPreview.h"
-#include "ui/verse/VersePageScreen.h"
 
 namespace qf {
 

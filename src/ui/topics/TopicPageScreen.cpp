@@ -15,9 +15,9 @@
 #include "data/scripture/CoreDb.h"
 #include "data/scripture/LangDb.h"
 #include "data/scripture/RefLabels.h"
-#include "main/pages/search/PickActionsParts.h"
+#include "data/user/MirrorFields.h"
 #include "platform/Guarded.h"
-#include "state/AppState.h"
+#include "state/StateServices.h"
 #include "state/bookmarks/Tags.h"
 #include "state/packs/CoreLink.h"
 #include "state/packs/DatabaseKeeper.h"
@@ -35,9 +35,9 @@
 #include "ui/shell/ShellIcons.h"
 #include "ui/shell/Theme.h"
 #include "ui/shell/WindowRules.h"
+#include "ui/shell/openers/Openers.h"
 #include "ui/topics/RefRun.h"
 #include "ui/verse/RefChips.h"
-#include "ui/verse/RefPreview.h"
 #include "ui/verse/VerseListScreen.h"
 #include "ui/verse/VerseRefs.h"
 #include "ui/widgets/controls/ClearedLayout.h"
@@ -162,8 +162,8 @@ void paint(QWidget* widget, const QColor& colour)
 
 } // namespace
 
-TopicPageScreen::TopicPageScreen(AppState& state, QString name, QString lang, QWidget* parent)
-    : QWidget(parent), m_state(state), m_name(std::move(name)), m_lang(std::move(lang))
+TopicPageScreen::TopicPageScreen(const TopicPageSources& sources, QString name, QString lang, QWidget* parent)
+    : QWidget(parent), m_sources(sources), m_name(std::move(name)), m_lang(std::move(lang))
 {
     setObjectName(u"topic-page"_s);
     setFocusPolicy(Qt::StrongFocus);
@@ -172,15 +172,20 @@ TopicPageScreen::TopicPageScreen(AppState& state, QString name, QString lang, QW
     m_column->setSpacing(0);
     QList<TopicLine> lines;
     guarded(u"topic page lines"_s, [&] {
-        if (CoreData* core = m_state.databases().core())
+        if (CoreData* core = m_sources.databases.core())
             if (CoreDb* reader = core->reader())
                 lines = reader->topicLines(m_name);
     });
     m_title = titleText();
     if (lines.isEmpty()) {
         // No outline: the topic's verses as a list.
+        const VerseListSources listSources{.texts = m_sources.texts,
+                                           .databases = m_sources.databases,
+                                           .reading = m_sources.reading,
+                                           .packs = m_sources.packs,
+                                           .openers = m_sources.openers};
         m_verseList = new VerseListScreen(
-            m_state, m_title, m_lang, [this] { return verseListUnits(); }, std::nullopt, std::nullopt, this);
+            listSources, m_title, m_lang, [this] { return verseListUnits(); }, std::nullopt, std::nullopt, this);
         m_column->addWidget(m_verseList);
         return;
     }
@@ -208,27 +213,27 @@ TopicPageScreen::TopicPageScreen(AppState& state, QString name, QString lang, QW
         else
             m_dirty = true;
     };
-    connect(&m_state.reading(), &Reading::languagesChanged, this, follow);
-    connect(&m_state.packs(), &Packs::packsChanged, this, follow);
-    connect(&m_state.tags(), &Tags::tagsChanged, this, follow);
+    connect(&m_sources.reading, &Reading::languagesChanged, this, follow);
+    connect(&m_sources.packs, &Packs::packsChanged, this, follow);
+    connect(&m_sources.tags, &Tags::tagsChanged, this, follow);
 }
 
 TopicPageScreen::~TopicPageScreen() = default;
 
 LangDb* TopicPageScreen::edition() const
 {
-    if (LangDb* db = m_state.databases().lang(m_lang))
+    if (LangDb* db = m_sources.databases.lang(m_lang))
         return db;
-    return m_state.databases().lang(m_state.primary());
+    return m_sources.databases.lang(m_sources.fields.primary);
 }
 
 QString TopicPageScreen::titleText() const
 {
-    if (m_state.primary() == u"en"_s)
+    if (m_sources.fields.primary == u"en"_s)
         return m_name;
     QString title = m_name;
     guarded(u"topic page title"_s, [&] {
-        if (LangDb* primary = m_state.databases().lang(m_state.primary()))
+        if (LangDb* primary = m_sources.databases.lang(m_sources.fields.primary))
             if (const std::optional<TranslatedLabel> label = primary->labels().topicLabel(m_name))
                 title = label->text + u" ("_s + m_name + u')';
     });
@@ -239,7 +244,7 @@ QList<Unit> TopicPageScreen::verseListUnits()
 {
     QList<Unit> units;
     LangDb* db = edition();
-    CoreData* core = m_state.databases().core();
+    CoreData* core = m_sources.databases.core();
     CoreDb* reader = core ? core->reader() : nullptr;
     if (!db || !reader)
         return units;
@@ -321,11 +326,11 @@ void TopicPageScreen::layBar()
         if (!anyKeys)
             return;
         QToolButton* all = iconButton(parent, outlineIcon(u"show"_s, iconColour), u"topic-verses-all"_s,
-                                      m_state.t(u"app.verses_show_all"_s));
+                                      m_sources.texts.t(u"app.verses_show_all"_s));
         all->setEnabled(canShowAll);
         connect(all, &QToolButton::clicked, this, [this] { change([this] { m_outline->showVerses(); }); });
         QToolButton* none = iconButton(parent, outlineIcon(u"hide"_s, iconColour), u"topic-verses-none"_s,
-                                       m_state.t(u"app.verses_hide_all"_s));
+                                       m_sources.texts.t(u"app.verses_hide_all"_s));
         none->setEnabled(canHideAll);
         connect(none, &QToolButton::clicked, this, [this] { change([this] { m_outline->hideVerses(); }); });
         row->addWidget(all);
@@ -339,7 +344,7 @@ void TopicPageScreen::layBar()
     PageStack* stack = PageStack::of(this);
     if (stack && stack->indexOf(this) != 0 && stack->indexOf(parentWidget()) != 0) {
         QToolButton* back =
-            iconButton(m_bar, shellIcon(ShellIcon::Back, iconColour), u"page-back"_s, m_state.t(u"app.back"_s));
+            iconButton(m_bar, shellIcon(ShellIcon::Back, iconColour), u"page-back"_s, m_sources.texts.t(u"app.back"_s));
         connect(back, &QToolButton::clicked, this, [this] {
             if (leaveSelect())
                 return;
@@ -356,23 +361,27 @@ void TopicPageScreen::layBar()
     title->setMinimumWidth(0);
     title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     row->addWidget(title, 1);
-    auto* star = new FavoriteStar(m_state, u"topic"_s, m_name, edition() ? edition()->lang() : m_lang, m_title, m_bar);
+    auto* star =
+        new FavoriteStar(m_sources.tags, m_sources.reading, m_sources.packs, m_sources.settings, m_sources.texts,
+                         u"topic"_s, m_name, edition() ? edition()->lang() : m_lang, m_title, m_bar);
     row->addWidget(star);
     star->rebuild();
-    row->addWidget(noteIcon(m_bar, m_state, u"topic:"_s + m_name));
-    if (QToolButton* help = helpIcon(m_bar, m_state, u"topics"_s))
+    row->addWidget(noteIcon(m_bar, m_sources.texts, m_sources.fields, m_sources.settings, m_sources.openers,
+                            u"topic:"_s + m_name));
+    if (QToolButton* help =
+            helpIcon(m_bar, m_sources.texts, m_sources.fields, m_sources.settings, m_sources.openers, u"topics"_s))
         row->addWidget(help);
     if (narrow && outline.anyExpandable()) {
-        QToolButton* menuButton =
-            iconButton(m_bar, outlineIcon(u"dots"_s, iconColour), u"topic-fold-menu"_s, m_state.t(u"app.more"_s));
+        QToolButton* menuButton = iconButton(m_bar, outlineIcon(u"dots"_s, iconColour), u"topic-fold-menu"_s,
+                                             m_sources.texts.t(u"app.more"_s));
         menuButton->setPopupMode(QToolButton::InstantPopup);
         // The dots say that a menu opens; no arrow of the style beside them.
         menuButton->setStyleSheet(u"QToolButton::menu-indicator { image: none; width: 0; }"_s);
         auto* menu = new QMenu(menuButton);
-        QAction* open = menu->addAction(m_state.t(u"app.expand_all"_s));
+        QAction* open = menu->addAction(m_sources.texts.t(u"app.expand_all"_s));
         open->setObjectName(u"topic-expand-all"_s);
         open->setEnabled(canExpand);
-        QAction* close = menu->addAction(m_state.t(u"app.collapse_all"_s));
+        QAction* close = menu->addAction(m_sources.texts.t(u"app.collapse_all"_s));
         close->setObjectName(u"topic-collapse-all"_s);
         close->setEnabled(canCollapse);
         connect(open, &QAction::triggered, this, [this] { change([this] { m_outline->openAll(); }); });
@@ -382,11 +391,11 @@ void TopicPageScreen::layBar()
     } else if (!narrow) {
         if (outline.anyExpandable()) {
             QToolButton* open = iconButton(m_bar, outlineIcon(u"expand"_s, iconColour), u"topic-expand-all"_s,
-                                           m_state.t(u"app.expand_all"_s));
+                                           m_sources.texts.t(u"app.expand_all"_s));
             open->setEnabled(canExpand);
             connect(open, &QToolButton::clicked, this, [this] { change([this] { m_outline->openAll(); }); });
             QToolButton* close = iconButton(m_bar, outlineIcon(u"collapse"_s, iconColour), u"topic-collapse-all"_s,
-                                            m_state.t(u"app.collapse_all"_s));
+                                            m_sources.texts.t(u"app.collapse_all"_s));
             close->setEnabled(canCollapse);
             connect(close, &QToolButton::clicked, this, [this] { change([this] { m_outline->closeAll(); }); });
             row->addWidget(open);
@@ -396,7 +405,7 @@ void TopicPageScreen::layBar()
     }
     const QString lang = m_lang;
     const QString name = m_name;
-    QToolButton* link = linkIcon(m_bar, m_state, [lang, name] { return searchLink(lang, name); });
+    QToolButton* link = linkIcon(m_bar, m_sources.texts, [lang, name] { return searchLink(lang, name); });
     link->setObjectName(u"topic-link"_s);
     row->addWidget(link);
     m_column->insertWidget(0, m_bar);
@@ -421,9 +430,11 @@ void TopicPageScreen::layBar()
     if (outline.selection().active()) {
         SelectBar::Actions actions;
         actions.extra = [this](bool anyChosen) {
+            const PickSources pickSources{m_sources.tags,   m_sources.databases, m_sources.settings,
+                                          m_sources.fields, m_sources.texts,     m_sources.openers};
             return versePickActions(
-                m_selectBar, pickSourcesOf(m_state), [this] { return edition(); }, anyChosen,
-                [this] { return picked(); }, u"topic-pick"_s);
+                m_selectBar, pickSources, [this] { return edition(); }, anyChosen, [this] { return picked(); },
+                u"topic-pick"_s);
         };
         m_selectBar = new SelectBar(
             u"topic"_s, u"app.select_verses_hint"_s,
@@ -431,7 +442,7 @@ void TopicPageScreen::layBar()
                 QMap<QString, QString> values;
                 for (auto it = args.cbegin(); it != args.cend(); ++it)
                     values.insert(it.key(), it.value());
-                return m_state.t(key, values);
+                return m_sources.texts.t(key, values);
             },
             actions, this);
         m_selectBar->setObjectName(u"topic-pick-bar"_s);
@@ -446,7 +457,7 @@ void TopicPageScreen::layRows()
 {
     const int scrolled = m_scroll->verticalScrollBar()->value();
     const int keep = std::max(m_built, kRowBatch);
-    m_marks = std::make_unique<VerseMarkLookup>(m_state, colorsOf(this).primary);
+    m_marks = std::make_unique<VerseMarkLookup>(m_sources.tags, m_sources.notes, colorsOf(this).primary);
     m_specs = m_outline->rows();
     // A row with the focus would hand it on as it is hidden, scrolling the page and building rows
     // into the layout being emptied: the page holds the focus meanwhile and gives it back after.
@@ -496,7 +507,7 @@ QWidget* TopicPageScreen::makeRow(const TopicRow& row)
     switch (row.kind) {
     case TopicRow::Kind::Source: {
         QString heading;
-        if (CoreData* core = m_state.databases().core())
+        if (CoreData* core = m_sources.databases.core())
             if (CoreDb* reader = core->reader())
                 heading = reader->topicSourceHeading().value(row.node->source);
         auto* label = textLabel(heading, m_rowsHolder);
@@ -517,12 +528,12 @@ QWidget* TopicPageScreen::makeRow(const TopicRow& row)
         args.lines = row.lines;
         args.depth = row.depth;
         args.edition = edition();
-        if (CoreData* core = m_state.databases().core())
+        if (CoreData* core = m_sources.databases.core())
             args.core = core->reader();
         args.shownKeys = &m_outline->shownKeys();
         args.selection = &m_outline->selection();
         args.marks = m_marks.get();
-        args.t = [this](const QString& key) { return m_state.t(key); };
+        args.t = [this](const QString& key) { return m_sources.texts.t(key); };
         args.onToggle = [this](const QString& key) { change([this, key] { m_outline->toggleRef(key); }); };
         args.onPick = [this](const QString& key) {
             change([this, key] { m_outline->selection().tap(m_outline->visibleKeys(), key); });
@@ -531,7 +542,7 @@ QWidget* TopicPageScreen::makeRow(const TopicRow& row)
             change([this, key] { m_outline->selection().markStart(key); });
         };
         args.onChapter = [this](int book, int chapter) { openChapter(book, chapter); };
-        args.onPreview = [this](const Ref& ref) { showRefPreview(this, m_state, ref, m_lang); };
+        args.onPreview = [this](const Ref& ref) { m_sources.openers.showRefPreview(this, ref, m_lang, std::nullopt); };
         auto* run = new RefRun(std::move(args), m_rowsHolder);
         run->setObjectName(row.key);
         return run;
@@ -542,9 +553,9 @@ QWidget* TopicPageScreen::makeRow(const TopicRow& row)
         host.open = [this](const Ref& kjv) {
             if (PageStack* stack = PageStack::of(this))
                 stack->popToFirst();
-            m_state.reading().openKjv(kjv, std::nullopt, m_lang);
+            m_sources.reading.openKjv(kjv, std::nullopt, m_lang);
         };
-        host.t = [this](const QString& key) { return m_state.t(key); };
+        host.t = [this](const QString& key) { return m_sources.texts.t(key); };
         const QString key = row.key;
         auto* block = new InlineRefBlock(
             host, row.ref, row.last, [this, key] { change([this, key] { m_outline->toggleRef(key); }); },
@@ -561,15 +572,15 @@ QWidget* TopicPageScreen::headingRow(const TopicNode& node)
     const ThemeColors& colours = colorsOf(this);
     const TopicLine line = node.line.value_or(TopicLine{});
     std::optional<TranslatedLabel> label;
-    if (!line.text.isEmpty() && m_state.primary() != u"en"_s) {
+    if (!line.text.isEmpty() && m_sources.fields.primary != u"en"_s) {
         guarded(u"topic heading label"_s, [&] {
-            if (LangDb* primary = m_state.databases().lang(m_state.primary()))
+            if (LangDb* primary = m_sources.databases.lang(m_sources.fields.primary))
                 label = primary->labels().headingLabel(m_name, line.text);
         });
     }
     QString shown = label ? label->text : line.text;
     if (line.text.isEmpty())
-        shown = m_state.t(u"app.topics.general"_s);
+        shown = m_sources.texts.t(u"app.topics.general"_s);
     const bool expandable = m_outline->expandable(node.id);
     const bool open = m_outline->isOpen(node.id);
 
@@ -616,13 +627,13 @@ QWidget* TopicPageScreen::headingRow(const TopicNode& node)
     if (!m_outline->keysOf(node).isEmpty()) {
         QToolButton* show =
             iconButton(row, outlineIcon(u"show"_s, colours.onSurfaceVariant),
-                       u"topic-heading-show-"_s + QString::number(id), m_state.t(u"app.verses_show_here"_s));
+                       u"topic-heading-show-"_s + QString::number(id), m_sources.texts.t(u"app.verses_show_here"_s));
         const TopicNode* target = &node;
         connect(show, &QToolButton::clicked, this,
                 [this, target] { change([this, target] { m_outline->showUnder(*target); }); });
         QToolButton* hide =
             iconButton(row, outlineIcon(u"hide"_s, colours.onSurfaceVariant),
-                       u"topic-heading-hide-"_s + QString::number(id), m_state.t(u"app.verses_hide_here"_s));
+                       u"topic-heading-hide-"_s + QString::number(id), m_sources.texts.t(u"app.verses_hide_here"_s));
         const QSet<QString>& keys = m_outline->keysOf(node);
         hide->setEnabled(keys.intersects(m_outline->shownKeys()));
         connect(hide, &QToolButton::clicked, this,
@@ -642,7 +653,7 @@ void TopicPageScreen::openChapter(int book, int chapter)
         stack->popToFirst();
     guarded(u"topic chapter link"_s, [&] {
         if (const std::optional<Unit> unit = db->holder(Ref{book, chapter, 1}))
-            m_state.reading().open(unit->ref.book, unit->ref.chapter);
+            m_sources.reading.open(unit->ref.book, unit->ref.chapter);
     });
 }
 

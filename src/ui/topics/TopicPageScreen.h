@@ -21,11 +21,41 @@ class QVBoxLayout;
 
 namespace qf {
 
-class AppState;
+class DatabaseKeeper;
 class LangDb;
+class Notes;
+class Openers;
+class Packs;
+class Reading;
 class SelectBar;
+class Settings;
+class StateServices;
+class Tags;
 class VerseListScreen;
 class VerseMarkLookup;
+struct MirrorFields;
+
+// What the topic page reads, changes and opens.
+struct TopicPageSources
+{
+    const StateServices& texts;
+    // The primary language (the titles' and headings' labels); the help and feedback switches.
+    const MirrorFields& fields;
+    // The core's outline and the editions whose verses it shows.
+    const DatabaseKeeper& databases;
+    // Opened at a verse or chapter; the page follows its languages.
+    Reading& reading;
+    // Only its packsChanged.
+    const Packs& packs;
+    // The star, the verses' marks and the picked verses' tags; the page follows its changes.
+    Tags& tags;
+    // The comment counts beside the verses.
+    const Notes& notes;
+    // The star, the feedback button and the copy format.
+    Settings& settings;
+    // The preview of a reference, help, feedback and the tag sheet.
+    Openers& openers;
+};
 
 class TopicPageScreen : public QWidget
 {
@@ -33,11 +63,11 @@ class TopicPageScreen : public QWidget
 
 public:
     // `name` as the core stores it; `lang` the edition whose verses it shows (the primary one when
-    // that is not open).
-    TopicPageScreen(AppState& state, QString name, QString lang, QWidget* parent = nullptr);
+    // that is not open). What `sources` names must outlive the page.
+    TopicPageScreen(const TopicPageSources& sources, QString name, QString lang, QWidget* parent = nullptr);
     ~TopicPageScreen() override;
 
-    // Refreshes from the state in place (the scroll position stays).
+    // Refreshes from its sources in place (the scroll position stays).
     void rebuild();
     // The page's model; tests drive and read it.
     TopicOutline* outline() const { return m_outline.get(); }
@@ -67,7 +97,7 @@ private:
     void openChapter(int book, int chapter);
     QList<Unit> verseListUnits();
 
-    AppState& m_state;
+    TopicPageSources m_sources;
     QString m_name;
     QString m_lang;
     QString m_title;

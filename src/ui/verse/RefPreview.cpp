@@ -9,7 +9,8 @@
 
 #include "data/scripture/LangDb.h"
 #include "data/scripture/RefLabels.h"
-#include "state/AppState.h"
+#include "data/user/MirrorFields.h"
+#include "state/StateServices.h"
 #include "state/reading/Reading.h"
 #include "state/settings/SettingValues.h"
 #include "state/view/ViewState.h"
@@ -40,10 +41,10 @@ QString refPreviewTitle(const StateServices& texts, LangDb& db, const Ref& ref, 
     return label + u"  ("_s + db.versionOf(ref.book) + u')';
 }
 
-void showRefPreview(QWidget* context, AppState& state, const Ref& ref, const QString& lang,
+void showRefPreview(QWidget* context, const RefPreviewSources& sources, const Ref& ref, const QString& lang,
                     const std::optional<Ref>& last)
 {
-    LangDb* db = editionFor(state, lang);
+    LangDb* db = editionFor(sources.databases, sources.reading, lang);
     if (!db)
         return;
     const QList<Unit> units = last ? spanUnits(*db, ref, *last) : refUnits(*db, ref, 0);
@@ -52,7 +53,7 @@ void showRefPreview(QWidget* context, AppState& state, const Ref& ref, const QSt
     auto* dialog = new QDialog(context);
     dialog->setObjectName(u"ref-preview"_s);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    const QString title = refPreviewTitle(state, *db, ref, last);
+    const QString title = refPreviewTitle(sources.texts, *db, ref, last);
     dialog->setWindowTitle(title);
     auto* column = new QVBoxLayout(dialog);
     auto* heading = new QLabel(title, dialog);
@@ -77,7 +78,7 @@ void showRefPreview(QWidget* context, AppState& state, const Ref& ref, const QSt
     for (const Unit& unit : units) {
         QString text = unitPlainText(*db, unit);
         if (db->hasCharForms())
-            text = db->forms(text, charFormsText(state.charForms()));
+            text = db->forms(text, charFormsText(sources.fields.charForms));
         auto* row = new QWidget(body);
         auto* line = new QHBoxLayout(row);
         line->setContentsMargins(0, 0, 0, 0);
@@ -104,9 +105,9 @@ void showRefPreview(QWidget* context, AppState& state, const Ref& ref, const QSt
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    auto* cancel = new QPushButton(state.t(u"app.cancel"_s), dialog);
+    auto* cancel = new QPushButton(sources.texts.t(u"app.cancel"_s), dialog);
     cancel->setObjectName(u"ref-preview-cancel"_s);
-    auto* open = new QPushButton(state.t(u"app.open"_s), dialog);
+    auto* open = new QPushButton(sources.texts.t(u"app.open"_s), dialog);
     open->setObjectName(u"ref-preview-open"_s);
     open->setDefault(true);
     buttons->addWidget(cancel);
@@ -114,14 +115,15 @@ void showRefPreview(QWidget* context, AppState& state, const Ref& ref, const QSt
     column->addLayout(buttons);
     QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
     QPointer<QWidget> from(context);
-    QObject::connect(open, &QPushButton::clicked, dialog, [dialog, from, &state, ref, code] {
-        dialog->accept();
-        if (from)
-            if (PageStack* stack = PageStack::of(from))
-                stack->popToFirst();
-        state.reading().openKjv(ref, std::nullopt, code);
-        state.view().setTab(Tab::Reader);
-    });
+    QObject::connect(open, &QPushButton::clicked, dialog,
+                     [dialog, from, reading = &sources.reading, view = &sources.view, ref, code] {
+                         dialog->accept();
+                         if (from)
+                             if (PageStack* stack = PageStack::of(from))
+                                 stack->popToFirst();
+                         reading->openKjv(ref, std::nullopt, code);
+                         view->setTab(Tab::Reader);
+                     });
     dialog->resize(kBodyWidth + 48, 360);
     dialog->open();
 }

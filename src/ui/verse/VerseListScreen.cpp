@@ -14,8 +14,6 @@
 #include "data/records/TaggedText.h"
 #include "data/scripture/LangDb.h"
 #include "data/scripture/RefLabels.h"
-#include "main/pages/StateOpeners.h"
-#include "state/AppState.h"
 #include "state/packs/Packs.h"
 #include "state/reading/Reading.h"
 #include "ui/shell/PageBar.h"
@@ -227,17 +225,6 @@ VerseListScreen::VerseListScreen(const VerseListSources& sources, QString title,
     };
     connect(&sources.packs, &Packs::packsChanged, this, again);
     connect(&sources.reading, &Reading::languagesChanged, this, again);
-}
-
-VerseListScreen::VerseListScreen(AppState& state, QString title, QString lang, Loader load,
-                                 std::optional<QString> strongs, std::optional<int> anchorBook, QWidget* parent)
-    : VerseListScreen(VerseListSources{.texts = state,
-                                       .databases = state.databases(),
-                                       .reading = state.reading(),
-                                       .packs = state.packs(),
-                                       .openers = StateOpeners::of(state)},
-                      std::move(title), std::move(lang), std::move(load), std::move(strongs), anchorBook, parent)
-{
 }
 
 void VerseListScreen::rebuild()

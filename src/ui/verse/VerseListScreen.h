@@ -15,7 +15,6 @@ class QListView;
 
 namespace qf {
 
-class AppState;
 class DatabaseKeeper;
 class Openers;
 class PageBar;
@@ -45,10 +44,6 @@ public:
     // `load` is called on every rebuild; `strongs` marks its words; `anchorBook` is where it opens.
     // Shows nothing before the first rebuild(); loads again when the open packs change.
     VerseListScreen(const VerseListSources& sources, QString title, QString lang, Loader load,
-                    std::optional<QString> strongs = std::nullopt, std::optional<int> anchorBook = std::nullopt,
-                    QWidget* parent = nullptr);
-    // For callers not yet given the parts.
-    VerseListScreen(AppState& state, QString title, QString lang, Loader load,
                     std::optional<QString> strongs = std::nullopt, std::optional<int> anchorBook = std::nullopt,
                     QWidget* parent = nullptr);
 

@@ -19,7 +19,6 @@ class QVBoxLayout;
 
 namespace qf {
 
-class AppState;
 class Bookmarks;
 class CompareChips;
 class DatabaseKeeper;
@@ -80,8 +79,6 @@ public:
     // (the process's one when null).
     VersePageScreen(const VersePageSources& sources, Openers& openers, QString lang, Unit unit,
                     QWidget* parent = nullptr, VerseAudio* audio = nullptr);
-    // For callers not yet given the parts.
-    VersePageScreen(AppState& state, QString lang, Unit unit, QWidget* parent = nullptr, VerseAudio* audio = nullptr);
     ~VersePageScreen() override;
 
     // Builds the page anew, keeping the note being typed and the scroll position.
@@ -136,9 +133,5 @@ private:
     QPointer<QWidget> m_jumpChip;
     QString m_jumpedTo;
 };
-
-// Pushes the page of `unit` of the edition `lang` on the page stack of `context`; returns at once.
-// The page is built from the parts of the state.
-void openVersePage(QWidget* context, AppState& state, const QString& lang, const Unit& unit);
 
 } // namespace qf

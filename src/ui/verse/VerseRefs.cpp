@@ -7,7 +7,6 @@
 #include "data/records/TaggedText.h"
 #include "data/scripture/LangDb.h"
 #include "data/scripture/RefLabels.h"
-#include "state/AppState.h"
 #include "state/packs/DatabaseKeeper.h"
 #include "state/reading/Reading.h"
 
@@ -35,11 +34,6 @@ LangDb* editionFor(const DatabaseKeeper& databases, const Reading& reading, cons
     if (LangDb* open = databases.lang(lang))
         return open;
     return reading.lang();
-}
-
-LangDb* editionFor(AppState& state, const QString& lang)
-{
-    return editionFor(state.databases(), state.reading(), lang);
 }
 
 QString unitPlainText(LangDb& db, const Unit& unit)
@@ -93,12 +87,6 @@ QList<Unit> spanUnits(LangDb& db, const Ref& start, const Ref& end, std::optiona
 QString refKey(const Ref& ref, int end)
 {
     return u"%1:%2:%3-%4"_s.arg(ref.book).arg(ref.chapter).arg(ref.verse).arg(end);
-}
-
-QString refHoverText(AppState& state, const QString& lang, const Ref& ref, int verseEnd)
-{
-    LangDb* db = editionFor(state, lang);
-    return db ? refHoverTextOf(*db, ref, verseEnd) : QString();
 }
 
 QString refHoverTextOf(LangDb& db, const Ref& ref, int verseEnd)

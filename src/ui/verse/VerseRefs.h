@@ -11,14 +11,12 @@
 
 namespace qf {
 
-class AppState;
 class DatabaseKeeper;
 class LangDb;
 class Reading;
 
 // The open edition of `lang`, else the primary edition; null while no edition is open.
 LangDb* editionFor(const DatabaseKeeper& databases, const Reading& reading, const QString& lang);
-LangDb* editionFor(AppState& state, const QString& lang);
 
 // The unit's words as plain text joined by the edition's word joiner ("word_join", a space when
 // absent).
@@ -35,8 +33,6 @@ QString refKey(const Ref& ref, int end);
 
 // The range label with the version, then up to four lines "verse text", cut to 700 characters and
 // "…"; empty when no verse of the range has a unit.
-QString refHoverText(AppState& state, const QString& lang, const Ref& ref, int verseEnd);
-// The same from a resolved edition.
 QString refHoverTextOf(LangDb& db, const Ref& ref, int verseEnd);
 
 } // namespace qf

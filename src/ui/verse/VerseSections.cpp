@@ -14,7 +14,7 @@
 #include "data/scripture/LangDb.h"
 #include "data/scripture/RefLabels.h"
 #include "data/user/MirrorFields.h"
-#include "state/AppState.h"
+#include "state/StateServices.h"
 #include "state/bookmarks/Tags.h"
 #include "state/history/History.h"
 #include "state/packs/CoreLink.h"
@@ -136,12 +136,6 @@ void copyBlock(QWidget* context, const StateServices& texts, const QString& text
 qint64 newTagColor(int existing)
 {
     return kTagPalette[std::max(0, existing) % 7];
-}
-
-QWidget* tagsSection(QWidget* parent, AppState& state, const QSet<qint64>& chosen,
-                     std::function<void(qint64 tagId, bool on)> toggle, const QMap<qint64, QString>& spanLabel)
-{
-    return tagsSection(parent, state.tags(), state, chosen, std::move(toggle), spanLabel);
 }
 
 QWidget* tagsSection(QWidget* parent, Tags& facet, const StateServices& texts, const QSet<qint64>& chosen,

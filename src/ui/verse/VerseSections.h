@@ -16,7 +16,6 @@ class QWidget;
 
 namespace qf {
 
-class AppState;
 class DatabaseKeeper;
 class History;
 class LangDb;
@@ -50,8 +49,6 @@ qint64 newTagColor(int existing);
 
 // Tag chips (keys "tag-chip-" + id, and "tag-new"): the star tag first, the others by name.
 QWidget* tagsSection(QWidget* parent, Tags& tags, const StateServices& texts, const QSet<qint64>& chosen,
-                     std::function<void(qint64 tagId, bool on)> toggle, const QMap<qint64, QString>& spanLabel = {});
-QWidget* tagsSection(QWidget* parent, AppState& state, const QSet<qint64>& chosen,
                      std::function<void(qint64 tagId, bool on)> toggle, const QMap<qint64, QString>& spanLabel = {});
 // Topic chips of the unit's verses, under their index's title (keys "topic-chip-" + source + "|" + topic).
 QWidget* topicsSection(QWidget* parent, const VerseSectionSources& sources, LangDb& db, const Unit& unit);

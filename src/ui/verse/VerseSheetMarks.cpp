@@ -4,7 +4,7 @@
 
 #include "data/scripture/LangDb.h"
 #include "platform/ErrorReport.h"
-#include "state/AppState.h"
+#include "state/StateServices.h"
 #include "state/bookmarks/Tags.h"
 #include "ui/shell/Messenger.h"
 #include "ui/shell/notices/DeletedUndo.h"
@@ -29,11 +29,6 @@ void toggleVerseMark(QWidget* context, Tags& tags, const StateServices& texts, L
                             reportException(error, u"verse tags undo"_s);
                         }
                     });
-}
-
-void toggleVerseMark(QWidget* context, AppState& state, LangDb& db, const Unit& unit, qint64 tagId, bool on)
-{
-    toggleVerseMark(context, state.tags(), state, db, unit, tagId, on);
 }
 
 } // namespace qf

@@ -9,7 +9,6 @@ class QWidget;
 
 namespace qf {
 
-class AppState;
 class LangDb;
 class StateServices;
 class Tags;
@@ -17,6 +16,5 @@ class Tags;
 // Through the tags facet, and names removed ranges in the page's messenger with an undo.
 void toggleVerseMark(QWidget* context, Tags& tags, const StateServices& texts, LangDb& db, const Unit& unit,
                      qint64 tagId, bool on);
-void toggleVerseMark(QWidget* context, AppState& state, LangDb& db, const Unit& unit, qint64 tagId, bool on);
 
 } // namespace qf

@@ -16,6 +16,8 @@
 #include "data/records/TaggedText.h"
 #include "data/scripture/CoreDb.h"
 #include "data/scripture/LangDb.h"
+#include "main/pages/StateOpeners.h"
+#include "main/pages/verse/VersePageOpener.h"
 #include "platform/net/NetGate.h"
 #include "platform/net/RequestList.h"
 #include "state/AppState.h"
@@ -87,7 +89,8 @@ protected:
             EXPECT_TRUE(showWindow(width, height));
         }
         const Unit unit = *state->databases().lang(u"en"_s)->unitAt(Ref{43, 3, verse});
-        auto* page = new VersePageScreen(*state, u"en"_s, unit, nullptr, audio.get());
+        auto* page = new VersePageScreen(versePageSources(*state), StateOpeners::of(*state), u"en"_s, unit, nullptr,
+                                         audio.get());
         stack->push(page);
         page->rebuild();
         drain();

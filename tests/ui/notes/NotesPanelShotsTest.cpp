@@ -10,6 +10,7 @@
 #include "community/CommunityStore.h"
 #include "data/scripture/LangDb.h"
 #include "data/user/UserStore.h"
+#include "main/pages/verse/VersePageOpener.h"
 #include "state/notes/Notes.h"
 #include "state/packs/DatabaseKeeper.h"
 #include "state/reading/Reading.h"
@@ -18,7 +19,6 @@
 #include "ui/notes/publish/PublishScreen.h"
 #include "ui/shell/PageStack.h"
 #include "ui/shell/Theme.h"
-#include "ui/verse/VersePageScreen.h"
 
 using namespace qf;
 using namespace qf::test;

@@ -17,6 +17,7 @@
 #include "data/scripture/LangDb.h"
 #include "data/user/SettingsTable.h"
 #include "data/user/UserStore.h"
+#include "main/pages/verse/VersePageOpener.h"
 #include "state/AppState.h"
 #include "state/history/History.h"
 #include "state/packs/DatabaseKeeper.h"

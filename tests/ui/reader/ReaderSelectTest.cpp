@@ -229,7 +229,7 @@ TEST_F(ReaderSelectTest, UntaggingOneVerseOfARangeCanBeUndone)
     new Messenger(&page);
     page.resize(600, 400);
     page.show();
-    toggleVerseMark(&page, state(), db, unit, star, false);
+    toggleVerseMark(&page, state().tags(), state(), db, unit, star, false);
     EXPECT_TRUE(user.taggedVerses(star).isEmpty());
     EXPECT_EQ(Messenger::of(&page)->text(), u"Removed from verses 3:1-30"_s);
     auto* offer = page.findChild<Messenger*>(u"deleted-undo"_s);

@@ -13,6 +13,7 @@
 
 #include "data/scripture/LangDb.h"
 #include "data/user/UserStore.h"
+#include "main/pages/verse/VersePageOpener.h"
 #include "platform/net/NetGate.h"
 #include "state/AppState.h"
 #include "state/bookmarks/Bookmarks.h"
@@ -29,7 +30,6 @@
 #include "ui/shell/Theme.h"
 #include "ui/tags/TagsScreen.h"
 #include "ui/tags/TagsScreenOpener.h"
-#include "ui/verse/VersePageScreen.h"
 
 using namespace Qt::StringLiterals;
 

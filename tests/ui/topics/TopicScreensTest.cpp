@@ -18,6 +18,9 @@
 
 #include "data/scripture/LangDb.h"
 #include "data/user/UserStore.h"
+#include "main/pages/topics/TopicPageOpener.h"
+#include "main/pages/topics/TopicsScreenOpener.h"
+#include "main/pages/verse/VersePageOpener.h"
 #include "platform/net/NetGate.h"
 #include "state/AppState.h"
 #include "state/packs/DatabaseKeeper.h"
@@ -29,8 +32,6 @@
 #include "ui/topics/TopicPageScreen.h"
 #include "ui/topics/TopicsModel.h"
 #include "ui/topics/TopicsScreen.h"
-#include "ui/topics/TopicsScreenOpener.h"
-#include "ui/verse/VersePageScreen.h"
 
 using namespace Qt::StringLiterals;
 
@@ -422,7 +423,7 @@ TEST_F(TopicScreens, AVersePageTopicChipOpensTheTopicAndBackReturns)
 TEST_F(TopicScreens, ATopicWithoutAnOutlineListsItsVerses)
 {
     mountList();
-    auto* shown = new TopicPageScreen(*state, u"NO SUCH TOPIC"_s, u"en"_s);
+    auto* shown = new TopicPageScreen(topicPageSources(*state), u"NO SUCH TOPIC"_s, u"en"_s);
     stack->push(shown);
     shown->rebuild();
     EXPECT_NE(shown->verseList(), nullptr);

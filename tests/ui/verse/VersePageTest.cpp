@@ -14,7 +14,8 @@
 
 #include "data/scripture/LangDb.h"
 #include "data/user/UserStore.h"
-#include "main/pages/StateOpeners.h"
+#include "main/pages/verse/VerseListSourcesOf.h"
+#include "main/pages/verse/VersePageOpener.h"
 #include "platform/net/NetGate.h"
 #include "state/AppState.h"
 #include "state/bookmarks/Tags.h"
@@ -43,14 +44,7 @@ namespace {
 class VersePage : public ::testing::Test
 {
 protected:
-    VerseListSources listSources() const
-    {
-        return VerseListSources{.texts = *m_state,
-                                .databases = m_state->databases(),
-                                .reading = m_state->reading(),
-                                .packs = m_state->packs(),
-                                .openers = StateOpeners::of(*m_state)};
-    }
+    VerseListSources listSources() const { return verseListSourcesOf(*m_state); }
 
     void SetUp() override
     {

@@ -7,6 +7,7 @@
 #include "data/scripture/LangDb.h"
 #include "data/search/LangSearch.h"
 #include "main/pages/StateOpeners.h"
+#include "main/pages/verse/VerseListSourcesOf.h"
 #include "state/AppState.h"
 #include "state/history/History.h"
 #include "state/packs/CoreLink.h"
@@ -16,7 +17,6 @@
 #include "ui/original/wordstudy/StrongsView.h"
 #include "ui/shell/PageStack.h"
 #include "ui/shell/sheets/LowerSheet.h"
-#include "ui/verse/VerseListScreen.h"
 
 using namespace Qt::StringLiterals;
 
@@ -133,8 +133,8 @@ void openWordOccurrences(QWidget* context, AppState& state, const QString& numbe
             return QList<Unit>{};
         return occurrenceUnits(*core->reader(), *shown, number);
     };
-    auto* page = new VerseListScreen(state, number + u" · "_s + edition->version(), edition->lang(), std::move(load),
-                                     number, anchorBook, stack);
+    auto* page = new VerseListScreen(verseListSourcesOf(state), number + u" · "_s + edition->version(), edition->lang(),
+                                     std::move(load), number, anchorBook, stack);
     stack->push(page);
     page->rebuild();
 }

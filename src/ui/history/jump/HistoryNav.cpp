@@ -24,7 +24,6 @@
 #include "ui/shell/WindowRules.h"
 #include "ui/shell/openers/Openers.h"
 #include "ui/shell/sheets/LowerSheet.h"
-#include "ui/topics/TopicPageOpener.h"
 #include "ui/widgets/controls/HoldButton.h"
 
 using namespace Qt::StringLiterals;
@@ -148,7 +147,7 @@ void openHistoryEntry(QWidget* context, AppState& state, const HistoryEntry& ent
         openStrongs(context, state, entry, lang);
         break;
     case HistoryKind::Topic:
-        pushTopicPage(state, context, topicNameOf(entry.extra), lang, true);
+        StateOpeners::of(state).openTopicPage(context, topicNameOf(entry.extra), lang, true);
         break;
     case HistoryKind::Search:
         state.view().replaySearch(entry, lang);

@@ -55,7 +55,8 @@ void SpanTagSheet::redraw()
     } catch (const std::exception& error) {
         reportException(error, u"span tags"_s);
     }
-    QWidget* section = tagsSection(this, m_state, chosen, [this](qint64 tagId, bool on) { toggle(tagId, on); }, {});
+    QWidget* section =
+        tagsSection(this, m_state.tags(), m_state, chosen, [this](qint64 tagId, bool on) { toggle(tagId, on); }, {});
     section->setObjectName(u"span-tag-chips"_s);
     auto* column = static_cast<QVBoxLayout*>(layout());
     if (m_section) {

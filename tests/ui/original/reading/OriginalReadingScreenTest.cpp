@@ -24,6 +24,7 @@
 #include "data/user/UserStore.h"
 #include "main/pages/StateOpeners.h"
 #include "main/pages/original/OlOpeners.h"
+#include "main/pages/verse/VersePageOpener.h"
 #include "platform/net/NetGate.h"
 #include "platform/net/RequestList.h"
 #include "state/AppState.h"
@@ -112,7 +113,8 @@ protected:
 TEST_F(OriginalReadingScreenTest, TheVersePageOpensJohnThreeInGreekWithTransliterationAndEnglishMeanings)
 {
     const Unit unit = *state->databases().lang(u"en"_s)->unitAt(Ref{43, 3, 16});
-    auto* verse = new VersePageScreen(*state, u"en"_s, unit, nullptr, audio.get());
+    auto* verse =
+        new VersePageScreen(versePageSources(*state), StateOpeners::of(*state), u"en"_s, unit, nullptr, audio.get());
     stack->push(verse);
     verse->rebuild();
     drain();

@@ -1,5 +1,5 @@
 #pragma once
-// The topics tab's parts, taken out of the program's state.
+// The topics tab's parts taken out of the program's state, for the page builders.
 
 #include "ui/topics/TopicsScreen.h"
 

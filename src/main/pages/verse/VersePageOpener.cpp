@@ -1,17 +1,14 @@
-// The verse page over the state: the parts the page is built from, taken out of the state.
+#include "main/pages/verse/VersePageOpener.h"
 
 #include "main/pages/StateOpeners.h"
 #include "state/AppState.h"
 #include "ui/notes/NoteSources.h"
 #include "ui/notes/NotesTab.h"
 #include "ui/shell/PageStack.h"
-#include "ui/verse/VersePageScreen.h"
 
 namespace qf {
 
-namespace {
-
-VersePageSources sourcesOf(AppState& state)
+VersePageSources versePageSources(AppState& state)
 {
     return VersePageSources{
         .texts = state,
@@ -34,19 +31,12 @@ VersePageSources sourcesOf(AppState& state)
     };
 }
 
-} // namespace
-
-VersePageScreen::VersePageScreen(AppState& state, QString lang, Unit unit, QWidget* parent, VerseAudio* audio)
-    : VersePageScreen(sourcesOf(state), StateOpeners::of(state), std::move(lang), std::move(unit), parent, audio)
-{
-}
-
 void openVersePage(QWidget* context, AppState& state, const QString& lang, const Unit& unit)
 {
     PageStack* stack = PageStack::of(context);
     if (!stack)
         return;
-    auto* page = new VersePageScreen(sourcesOf(state), StateOpeners::of(state), lang, unit);
+    auto* page = new VersePageScreen(versePageSources(state), StateOpeners::of(state), lang, unit);
     stack->push(page);
     page->rebuild();
 }

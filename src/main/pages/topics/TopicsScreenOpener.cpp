@@ -1,4 +1,4 @@
-#include "ui/topics/TopicsScreenOpener.h"
+#include "main/pages/topics/TopicsScreenOpener.h"
 
 #include "main/pages/StateOpeners.h"
 #include "state/AppState.h"
