@@ -166,7 +166,8 @@ extern "C" __attribute__((visibility("default"))) int quillfold_app_start(qf::en
     });
 
     // Links opened elsewhere on the desktop while the program runs arrive from the host.
-    QPointer<qf::LinkArrivals> arrivals(new qf::LinkArrivals(*state, state));
+    QPointer<qf::LinkArrivals> arrivals(new qf::LinkArrivals(
+        state->packs(), state->reading(), [state] { return state->startError().has_value(); }, state));
     QObject::connect(&engine->channels(), &qf::engine::Channels::event, arrivals.data(),
                      [arrivals](const QString& channel, const QString& name, const QVariant& payload) {
                          if (arrivals && channel == u"quillfold/links"_s && name == u"arrived"_s)

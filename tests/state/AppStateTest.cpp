@@ -530,7 +530,7 @@ TEST_F(AppStateTest, LinksArrivingLaterWaitForTheStartAndTheLastOneOpens)
     installEnglish();
     installCore();
     AppState& state = start(true);
-    LinkArrivals arrivals(state);
+    LinkArrivals arrivals(state.packs(), state.reading(), [&state] { return state.startError().has_value(); });
     QSignalSpy applied(&arrivals, &LinkArrivals::applied);
     // During the start: held, and a later link replaces the one held.
     arrivals.arrive({u"quillfold"_s, u"qf:en/john/3/16"_s});

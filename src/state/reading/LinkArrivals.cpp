@@ -5,7 +5,6 @@
 #include <QPointer>
 
 #include "platform/diagnostics/SessionLog.h"
-#include "state/AppState.h"
 #include "state/packs/Packs.h"
 #include "state/reading/Reading.h"
 #include "state/reading/StartLink.h"
@@ -14,7 +13,10 @@ using namespace Qt::StringLiterals;
 
 namespace qf {
 
-LinkArrivals::LinkArrivals(AppState& state, QObject* parent) : QObject(parent), m_state(state) {}
+LinkArrivals::LinkArrivals(Packs& packs, Reading& reading, StartFailed startFailed, QObject* parent)
+    : QObject(parent), m_packs(packs), m_reading(reading), m_startFailed(std::move(startFailed))
+{
+}
 
 void LinkArrivals::arrive(const QStringList& arguments)
 {
@@ -31,7 +33,7 @@ void LinkArrivals::arrive(const QStringList& arguments)
 void LinkArrivals::startEnded()
 {
     m_started = true;
-    if (m_state.startError()) {
+    if (m_startFailed && m_startFailed()) {
         m_waiting.reset();
         return;
     }
@@ -42,11 +44,11 @@ void LinkArrivals::startEnded()
 void LinkArrivals::apply(const QString& code)
 {
     QPointer<LinkArrivals> self(this);
-    m_state.packs().coreReady([self, code] {
+    m_packs.coreReady([self, code] {
         if (!self)
             return;
         sessionLog().note(u"link given"_s);
-        const Status opened = self->m_state.reading().applyLocationCode(code);
+        const Status opened = self->m_reading.applyLocationCode(code);
         if (!opened.isOk())
             sessionLog().note(u"link refused: "_s + opened.error().key);
         Q_EMIT self->applied(opened.isOk(), code);

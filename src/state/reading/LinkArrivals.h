@@ -4,6 +4,7 @@
 // the start has ended and the core is open. One that comes during the start waits for its end; a
 // later one replaces one still waiting. A refused code changes nothing.
 
+#include <functional>
 #include <optional>
 
 #include <QObject>
@@ -12,14 +13,19 @@
 
 namespace qf {
 
-class AppState;
+class Packs;
+class Reading;
 
 class LinkArrivals : public QObject
 {
     Q_OBJECT
 
 public:
-    explicit LinkArrivals(AppState& state, QObject* parent = nullptr);
+    // Whether the start ended in an error, asked once it has ended.
+    using StartFailed = std::function<bool()>;
+
+    // A link is applied by `reading` once `packs` has the core open.
+    LinkArrivals(Packs& packs, Reading& reading, StartFailed startFailed, QObject* parent = nullptr);
 
     // Another start's arguments, program name first. Arguments without a link change nothing.
     void arrive(const QStringList& arguments);
@@ -34,7 +40,9 @@ Q_SIGNALS:
 private:
     void apply(const QString& code);
 
-    AppState& m_state;
+    Packs& m_packs;
+    Reading& m_reading;
+    StartFailed m_startFailed;
     bool m_started = false;
     std::optional<QString> m_waiting;
 };

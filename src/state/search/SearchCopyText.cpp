@@ -3,9 +3,10 @@
 #include "data/quote/CopyFormat.h"
 #include "data/quote/QuoteDepths.h"
 #include "data/scripture/LangDb.h"
+#include "data/user/MirrorFields.h"
 #include "platform/ErrorReport.h"
 #include "platform/Errors.h"
-#include "state/AppState.h"
+#include "state/StateServices.h"
 #include "state/packs/DatabaseKeeper.h"
 #include "state/reading/LocationCode.h"
 #include "state/reading/QuoteInput.h"
@@ -20,13 +21,14 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QString quotedVerses(const AppState& state, LangDb& db, const QList<Unit>& units, QuoteDepths& depths)
+QString quotedVerses(const SearchCopyParts& parts, LangDb& db, const QList<Unit>& units, QuoteDepths& depths)
 {
     QStringList quoted;
     for (const Unit& unit : units) {
         try {
             const QString text =
-                formatQuote(state.settings(), {quoteLangOf(state, db, {unit}, &depths)}).text.trimmed();
+                formatQuote(parts.settings, {quoteLangOf(parts.settings, parts.fields.charForms, db, {unit}, &depths)})
+                    .text.trimmed();
             if (!text.isEmpty())
                 quoted.append(text);
         } catch (const QfError& error) {
@@ -39,29 +41,29 @@ QString quotedVerses(const AppState& state, LangDb& db, const QList<Unit>& units
 
 } // namespace
 
-QString searchCopyText(const AppState& state, LangDb& main, const QString& link, const QList<SearchCopyGroup>& groups,
-                       const QString& query, int n, const QList<Unit>& units)
+QString searchCopyText(const SearchCopyParts& parts, LangDb& main, const QString& link,
+                       const QList<SearchCopyGroup>& groups, const QString& query, int n, const QList<Unit>& units)
 {
     QuoteDepths depths;
     QStringList blocks;
-    blocks.append(state.t(u"app.search_copy_head"_s, TextParams{{u"q"_s, query}}));
-    const QString count = state.t(u"app.results_n"_s, TextParams{{u"n"_s, n}});
-    blocks.append(groups.isEmpty() ? count : state.labels().langLabel(main.lang()) + u"  ·  "_s + count);
+    blocks.append(parts.texts.t(u"app.search_copy_head"_s, TextParams{{u"q"_s, query}}));
+    const QString count = parts.texts.t(u"app.results_n"_s, TextParams{{u"n"_s, n}});
+    blocks.append(groups.isEmpty() ? count : parts.labels.langLabel(main.lang()) + u"  ·  "_s + count);
     if (!units.isEmpty())
-        blocks.append(quotedVerses(state, main, units, depths));
+        blocks.append(quotedVerses(parts, main, units, depths));
     for (const SearchCopyGroup& group : groups) {
-        blocks.append(state.labels().langLabel(group.edition->lang()) + u"  ·  "_s +
-                      state.t(u"app.results_n"_s, TextParams{{u"n"_s, group.total}}));
-        blocks.append(quotedVerses(state, *group.edition, group.units, depths));
+        blocks.append(parts.labels.langLabel(group.edition->lang()) + u"  ·  "_s +
+                      parts.texts.t(u"app.results_n"_s, TextParams{{u"n"_s, group.total}}));
+        blocks.append(quotedVerses(parts, *group.edition, group.units, depths));
     }
     if (!link.isEmpty())
         blocks.append(link);
     return blocks.join(u"\n\n"_s);
 }
 
-QString searchCopyTextOf(const AppState& state, const SearchResults& r, const SearchFields& fields)
+QString searchCopyTextOf(const SearchCopyParts& parts, const SearchResults& r, const SearchFields& fields)
 {
-    LangDb* main = state.databases().lang(r.mainLang);
+    LangDb* main = parts.databases.lang(r.mainLang);
     if (!main)
         return {};
     QString link;
@@ -77,10 +79,10 @@ QString searchCopyTextOf(const AppState& state, const SearchResults& r, const Se
     }
     QList<SearchCopyGroup> groups;
     for (const LangGroup& group : r.otherGroups) {
-        if (LangDb* db = state.databases().lang(group.lang); db && !group.units.isEmpty())
+        if (LangDb* db = parts.databases.lang(group.lang); db && !group.units.isEmpty())
             groups.append(SearchCopyGroup{db, group.total, group.units});
     }
-    return searchCopyText(state, *main, link, groups, r.query, r.total, r.copyUnits());
+    return searchCopyText(parts, *main, link, groups, r.query, r.total, r.copyUnits());
 }
 
 } // namespace qf

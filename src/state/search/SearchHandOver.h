@@ -1,7 +1,8 @@
 #pragma once
 // The hand-over of a search to the search screen: where it starts from, and a query to run with its
-// mode, scope and editions. AppState keeps one SearchHandOver (its search* fields) and changes it only
-// through the operations below; the search screen reads it on each build and empties what it took.
+// mode, scope and editions. The program's state keeps one SearchHandOver (its search* fields) and
+// changes it only through the operations below; the search screen reads it on each build and
+// empties what it took.
 //
 // ViewState::setTab(Tab::Search) hands over the reader's place from the reader tab and none from any
 // other (handOverFrom, scope empty); ViewState::openSearch hands over a place (the reader's when none)

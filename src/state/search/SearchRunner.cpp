@@ -16,12 +16,10 @@
 #include "platform/ErrorReport.h"
 #include "platform/Errors.h"
 #include "platform/sql/SqlDatabase.h"
-#include "state/AppState.h"
+#include "state/StateServices.h"
 #include "state/packs/CoreLink.h"
 #include "state/packs/DatabaseKeeper.h"
-#include "state/reading/Reading.h"
 #include "state/search/NoteMatch.h"
-#include "state/settings/Settings.h"
 
 namespace qf {
 
@@ -157,12 +155,12 @@ SearchRunner::~SearchRunner()
     m_thread.wait();
 }
 
-SearchRequest SearchRunner::requestFor(AppState& state, const SearchFields& fields, const SearchPlace& place)
+SearchRequest SearchRunner::requestFor(const DatabaseKeeper& keeper, const StateServices& texts, UserStore* user,
+                                       const SearchFields& fields, const SearchPlace& place)
 {
     SearchRequest request;
     request.fields = fields;
     request.place = place;
-    DatabaseKeeper& keeper = state.databases();
     for (const QString& code : keeper.openLangs()) {
         if (LangDb* db = keeper.lang(code))
             request.editionFiles.insert(code, fileOf(db->db()));
@@ -170,8 +168,8 @@ SearchRequest SearchRunner::requestFor(AppState& state, const SearchFields& fiel
     if (CoreData* core = keeper.core(); core && core->reader())
         request.coreFile = fileOf(core->reader()->db());
     request.packGeneration = keeper.generation();
-    request.scopeBookText = state.t(u"app.scope_book"_s);
-    if (UserStore* user = state.user()) {
+    request.scopeBookText = texts.t(u"app.scope_book"_s);
+    if (user) {
         try {
             if (!fields.query.trimmed().isEmpty() && fields.mode != MatchMode::Pattern)
                 request.user.notes = user->notes();

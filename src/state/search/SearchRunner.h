@@ -18,7 +18,9 @@
 
 namespace qf {
 
-class AppState;
+class DatabaseKeeper;
+class StateServices;
+class UserStore;
 
 struct SearchRequest
 {
@@ -42,9 +44,10 @@ public:
     // Waits for a run in progress to end.
     ~SearchRunner() override;
 
-    // The request for the state as it is now: files of the open packs and the user data the fields
-    // need (read here, on the interface thread).
-    static SearchRequest requestFor(AppState& state, const SearchFields& fields, const SearchPlace& place);
+    // The request for the packs as they are now: files of the open packs and the user data the
+    // fields need (read here, on the interface thread; none without a user store).
+    static SearchRequest requestFor(const DatabaseKeeper& databases, const StateServices& texts, UserStore* user,
+                                    const SearchFields& fields, const SearchPlace& place);
 
     // Starts a run; a run asked for earlier and not yet started is skipped. Gives its generation.
     quint64 run(SearchRequest request);

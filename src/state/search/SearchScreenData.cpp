@@ -1,12 +1,14 @@
 #include "state/search/SearchScreenData.h"
 
+#include <utility>
+
 #include "data/scripture/CoreDb.h"
 #include "data/scripture/EditionLexicon.h"
 #include "data/scripture/LangDb.h"
+#include "data/user/MirrorFields.h"
 #include "data/user/UserStore.h"
 #include "platform/Errors.h"
 #include "platform/Guarded.h"
-#include "state/AppState.h"
 #include "state/history/History.h"
 #include "state/packs/CoreLink.h"
 #include "state/packs/DatabaseKeeper.h"
@@ -22,19 +24,24 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-CoreDb* coreOf(AppState& state)
+CoreDb* coreOf(const DatabaseKeeper& databases)
 {
-    CoreData* core = state.databases().core();
+    CoreData* core = databases.core();
     return core ? core->reader() : nullptr;
 }
 
 } // namespace
 
-SearchScreenData::SearchScreenData(AppState& state) : m_state(state) {}
+SearchScreenData::SearchScreenData(SearchDataParts parts) : m_parts(std::move(parts)) {}
+
+UserStore* SearchScreenData::store() const
+{
+    return m_parts.user ? m_parts.user() : nullptr;
+}
 
 LangDb* SearchScreenData::edition(const QString& code) const
 {
-    return m_state.databases().lang(code);
+    return m_parts.databases.lang(code);
 }
 
 bool SearchScreenData::openEdition(const QString& code)
@@ -42,7 +49,7 @@ bool SearchScreenData::openEdition(const QString& code)
     if (edition(code))
         return true;
     return guardedOr(
-        u"search open edition"_s, [&] { return m_state.databases().ensureOpen(code); }, false);
+        u"search open edition"_s, [&] { return m_parts.databases.ensureOpen(code); }, false);
 }
 
 QMap<int, QString> SearchScreenData::bookNames(const QString& code) const
@@ -57,7 +64,7 @@ std::optional<SearchScreenData::VerseLook> SearchScreenData::verseLook(const QSt
     if (!db)
         return std::nullopt;
     const QString join = db->meta().value(u"word_join"_s);
-    return VerseLook{join.isEmpty() ? u" "_s : join, m_state.settings().redFor(code), db->rtl()};
+    return VerseLook{join.isEmpty() ? u" "_s : join, m_parts.settings.redFor(code), db->rtl()};
 }
 
 QString SearchScreenData::gloss(const QString& code, const QString& id) const
@@ -74,7 +81,7 @@ QString SearchScreenData::gloss(const QString& code, const QString& id) const
 
 std::optional<StrongsEntry> SearchScreenData::entry(const QString& id) const
 {
-    CoreDb* core = coreOf(m_state);
+    CoreDb* core = coreOf(m_parts.databases);
     if (!core)
         return std::nullopt;
     try {
@@ -87,7 +94,7 @@ std::optional<StrongsEntry> SearchScreenData::entry(const QString& id) const
 SearchScreenData::Marks SearchScreenData::marks() const
 {
     Marks marks;
-    UserStore* user = m_state.user();
+    UserStore* user = store();
     if (!user)
         return marks;
     guarded(u"search marks"_s, [&] {
@@ -99,7 +106,7 @@ SearchScreenData::Marks SearchScreenData::marks() const
 
 QSet<QString> SearchScreenData::favorites() const
 {
-    UserStore* user = m_state.user();
+    UserStore* user = store();
     if (!user)
         return {};
     return guardedOr(u"search marks"_s, [user] { return user->favoriteKeys(); });
@@ -115,7 +122,7 @@ std::optional<ContentTarget> SearchScreenData::contentTarget(const ContentHit& h
 QString SearchScreenData::topicSource(const QString& topic) const
 {
     return guardedOr(u"search open"_s, [&] {
-        if (CoreDb* core = coreOf(m_state)) {
+        if (CoreDb* core = coreOf(m_parts.databases)) {
             for (const TopicRef& known : core->allTopics()) {
                 if (known.topic == topic)
                     return known.source;
@@ -127,25 +134,25 @@ QString SearchScreenData::topicSource(const QString& topic) const
 
 void SearchScreenData::recordTopic(const QString& lang, const QString& source, const QString& topic)
 {
-    guarded(u"search open"_s, [&] { m_state.history().recordTopic(lang, source, topic); });
+    guarded(u"search open"_s, [&] { m_parts.history.recordTopic(lang, source, topic); });
 }
 
 void SearchScreenData::openVerse(const Ref& kjv, const QString& lang)
 {
     guarded(u"search open"_s, [&] {
-        m_state.view().setTab(Tab::Reader);
-        m_state.reading().openKjv(kjv, std::nullopt, lang);
+        m_parts.view.setTab(Tab::Reader);
+        m_parts.reading.openKjv(kjv, std::nullopt, lang);
     });
 }
 
 void SearchScreenData::openReference(const QString& lang, const Ref& place)
 {
     guarded(u"search open"_s, [&] {
-        if (lang != m_state.primary())
-            m_state.reading().setPrimary(lang);
-        m_state.view().setTab(Tab::Reader);
-        m_state.reading().open(place.book, place.chapter,
-                               place.verse >= 1 ? std::optional<int>(place.verse) : std::nullopt);
+        if (lang != m_parts.fields.primary)
+            m_parts.reading.setPrimary(lang);
+        m_parts.view.setTab(Tab::Reader);
+        m_parts.reading.open(place.book, place.chapter,
+                             place.verse >= 1 ? std::optional<int>(place.verse) : std::nullopt);
     });
 }
 

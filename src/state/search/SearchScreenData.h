@@ -4,6 +4,7 @@
 // failures stop here (reported, then answered plainly), so the screen only draws and forwards.
 // Lives on the interface thread with its screen.
 
+#include <functional>
 #include <optional>
 
 #include <QMap>
@@ -15,16 +16,40 @@
 
 namespace qf {
 
-class AppState;
+class DatabaseKeeper;
+class History;
 class LangDb;
+class Reading;
+class Settings;
+class UserStore;
+class ViewState;
 struct ContentHit;
 struct ContentTarget;
+struct MirrorFields;
 struct StrongsEntry;
+
+// What the search screen's data reads and opens; all outlive it.
+struct SearchDataParts
+{
+    // The open packs; an edition the search covers is opened here.
+    DatabaseKeeper& databases;
+    // Whether an edition shows red letters.
+    const Settings& settings;
+    // Where an opened topic is recorded.
+    History& history;
+    // The tab a verse opened from the results shows.
+    ViewState& view;
+    Reading& reading;
+    // The primary edition.
+    const MirrorFields& fields;
+    // The user store now; null before the start made it.
+    std::function<UserStore*()> user;
+};
 
 class SearchScreenData
 {
 public:
-    explicit SearchScreenData(AppState& state);
+    explicit SearchScreenData(SearchDataParts parts);
 
     // The open edition of a code; null when it is not open.
     LangDb* edition(const QString& code) const;
@@ -72,7 +97,9 @@ public:
     void openReference(const QString& lang, const Ref& place);
 
 private:
-    AppState& m_state;
+    UserStore* store() const;
+
+    SearchDataParts m_parts;
 };
 
 } // namespace qf

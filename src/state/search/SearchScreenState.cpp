@@ -1,12 +1,14 @@
 #include "state/search/SearchScreenState.h"
 
+#include <utility>
+
 #include <QRegularExpression>
 
+#include "data/user/MirrorFields.h"
 #include "data/user/SettingsTable.h"
 #include "data/user/UserStore.h"
 #include "platform/ErrorReport.h"
 #include "platform/Errors.h"
-#include "state/AppState.h"
 #include "state/packs/DatabaseKeeper.h"
 #include "state/reading/Reading.h"
 #include "state/search/QueryRecognition.h"
@@ -19,7 +21,7 @@ namespace qf {
 
 using namespace Qt::StringLiterals;
 
-SearchScreenState::SearchScreenState(AppState& state) : m_state(state) {}
+SearchScreenState::SearchScreenState(SearchStateParts parts) : m_parts(std::move(parts)) {}
 
 void SearchScreenState::remember()
 {
@@ -27,23 +29,23 @@ void SearchScreenState::remember()
         return;
     m_remembered = true;
     Width width =
-        widthFromName(m_state.settings().setting(Setting::SearchWidth).value_or(QString())).value_or(Width::All);
+        widthFromName(m_parts.settings.setting(Setting::SearchWidth).value_or(QString())).value_or(Width::All);
     if (width == Width::Picked)
         width = Width::All;
     if (width == Width::Chapter)
         width = Width::Book;
     m_fields.width = width;
     MatchMode mode =
-        matchModeFromName(m_state.settings().setting(Setting::SearchMode).value_or(QString())).value_or(MatchMode::All);
+        matchModeFromName(m_parts.settings.setting(Setting::SearchMode).value_or(QString())).value_or(MatchMode::All);
     m_fields.mode = mode == MatchMode::Phrase ? MatchMode::All : mode;
-    m_fields.bestFirst = m_state.settings().setting(Setting::SearchOrder) == std::optional<QString>(u"best"_s);
+    m_fields.bestFirst = m_parts.settings.setting(Setting::SearchOrder) == std::optional<QString>(u"best"_s);
 }
 
 SearchScreenState::TakeOver SearchScreenState::takeOver()
 {
     remember();
     TakeOver taken;
-    SearchHandOver& handOver = m_state.search();
+    SearchHandOver& handOver = m_parts.handOver;
 
     bool tookScope = false;
     if (handOver.searchFromVersion != m_handoverSeen) {
@@ -54,7 +56,7 @@ SearchScreenState::TakeOver SearchScreenState::takeOver()
             m_fields.width = *scope;
             m_fields.pickedBooks.clear();
             m_fields.pages = 1;
-            if (handOver.searchFrom && m_state.databases().lang(handOver.searchFrom->lang))
+            if (handOver.searchFrom && m_parts.databases.lang(handOver.searchFrom->lang))
                 narrowTo(handOver.searchFrom->lang);
             tookScope = true;
         }
@@ -89,8 +91,8 @@ SearchScreenState::TakeOver SearchScreenState::takeOver()
     if (m_fields.width != Width::Picked)
         m_fields.pickedBooks.clear();
 
-    const QStringList readable = m_state.databases().readableLangs();
-    const QString& primary = m_state.primary();
+    const QStringList readable = m_parts.databases.readableLangs();
+    const QString& primary = m_parts.fields.primary;
     if (handOver.searchBibles) {
         QSet<QString> chosen;
         for (const QString& code : *handOver.searchBibles) {
@@ -120,11 +122,11 @@ SearchScreenState::TakeOver SearchScreenState::takeOver()
 SearchPlace SearchScreenState::place() const
 {
     SearchPlace place;
-    place.primary = m_state.primary();
-    place.parallel = m_state.parallel();
-    place.readable = m_state.databases().readableLangs();
-    place.from = m_state.search().searchFrom;
-    place.readerBook = m_state.reading().book();
+    place.primary = m_parts.fields.primary;
+    place.parallel = m_parts.fields.parallel;
+    place.readable = m_parts.databases.readableLangs();
+    place.from = m_parts.handOver.searchFrom;
+    place.readerBook = m_parts.reading.book();
     return place;
 }
 
@@ -136,10 +138,10 @@ QStringList SearchScreenState::searched() const
 LangDb* SearchScreenState::mainEdition() const
 {
     for (const QString& code : searched()) {
-        if (LangDb* db = m_state.databases().lang(code))
+        if (LangDb* db = m_parts.databases.lang(code))
             return db;
     }
-    return m_state.reading().lang();
+    return m_parts.reading.lang();
 }
 
 bool SearchScreenState::setQuery(const QString& text)
@@ -247,7 +249,7 @@ void SearchScreenState::openKind(ContentKind kind)
 
 void SearchScreenState::narrowTo(const QString& code)
 {
-    if (code == m_state.primary())
+    if (code == m_parts.fields.primary)
         m_fields.bibles.reset();
     else
         m_fields.bibles = QSet<QString>{code};
@@ -260,11 +262,11 @@ void SearchScreenState::more()
 
 void SearchScreenState::record(LangDb& db, const QString& text)
 {
-    UserStore* user = m_state.user();
+    UserStore* user = m_parts.user ? m_parts.user() : nullptr;
     if (!user || text.trimmed().isEmpty())
         return;
     const SearchPlace now = place();
-    const SearchScopes scopes{m_fields, now, [this](const QString& code) { return m_state.databases().lang(code); }};
+    const SearchScopes scopes{m_fields, now, [this](const QString& code) { return m_parts.databases.lang(code); }};
     try {
         const QString scope = scopes.scopeKey(db) + u";b="_s + searched().join(u',');
         user->addOther(HistoryKind::Search, db.lang(), text, scope);
@@ -327,7 +329,7 @@ void SearchScreenState::useSuggestion(const Suggestion& suggestion)
 void SearchScreenState::storeSetting(const QString& key, const QString& value)
 {
     try {
-        m_state.settings().setSetting(key, value);
+        m_parts.settings.setSetting(key, value);
     } catch (const QfError& error) {
         reportException(error, u"search settings"_s);
     }

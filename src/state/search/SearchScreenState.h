@@ -1,8 +1,9 @@
 #pragma once
 // The search screen's own state apart from its widgets: the fields a run reads, the taking over of
-// what other screens hand to the search through the application state, the remembered width, mode
-// and order, and the history lines a search writes. Lives on the interface thread with its screen.
+// what other screens hand to the search, the remembered width, mode and order, and the history
+// lines a search writes. Lives on the interface thread with its screen.
 
+#include <functional>
 #include <optional>
 
 #include <QString>
@@ -13,13 +14,34 @@
 
 namespace qf {
 
-class AppState;
+class DatabaseKeeper;
 class LangDb;
+class Reading;
+class Settings;
+class UserStore;
+struct MirrorFields;
+struct SearchHandOver;
+
+// What the search screen's state reads and changes; all outlive it.
+struct SearchStateParts
+{
+    // The saved width, mode and order.
+    Settings& settings;
+    // What other screens hand to the search; emptied as it is taken over.
+    SearchHandOver& handOver;
+    const DatabaseKeeper& databases;
+    // The reader's book and edition.
+    const Reading& reading;
+    // The primary and parallel editions.
+    const MirrorFields& fields;
+    // The user store at the moment of a history line; null before the start made it.
+    std::function<UserStore*()> user;
+};
 
 class SearchScreenState
 {
 public:
-    explicit SearchScreenState(AppState& state);
+    explicit SearchScreenState(SearchStateParts parts);
 
     // What taking over the hand-over asks of the screen.
     struct TakeOver
@@ -34,7 +56,7 @@ public:
     void remember();
 
     const SearchFields& fields() const { return m_fields; }
-    // What a run reads of the application state now.
+    // What a run reads of the editions and the reader now.
     SearchPlace place() const;
     // The editions the fields choose now, in offer order.
     QStringList searched() const;
@@ -80,7 +102,7 @@ public:
 private:
     void storeSetting(const QString& key, const QString& value);
 
-    AppState& m_state;
+    SearchStateParts m_parts;
     SearchFields m_fields;
     bool m_remembered = false;
     int m_handoverSeen = -1;

@@ -7,6 +7,7 @@
 #include "state/AppState.h"
 #include "state/AppStateFixture.h"
 #include "state/reading/Reading.h"
+#include "state/search/SearchPartsOfState.h"
 #include "state/view/Tabs.h"
 #include "state/view/ViewState.h"
 #include "support/CoreFixtures.h"
@@ -27,7 +28,7 @@ TEST_F(SearchScreenDataTest, AnEditionThatFailsToOpenStaysClosedAndIsReported)
     install(u"lang_he.sqlite"_s, hebrew());
     install(u"core.sqlite"_s, core());
     AppState& state = start(false);
-    SearchScreenData data(state);
+    SearchScreenData data(test::searchDataPartsOf(state));
     // The closed Swedish pack is damaged after the start checked it.
     install(u"lang_sv.sqlite"_s, "not a database at all");
     reports.clear();
@@ -59,7 +60,7 @@ TEST_F(SearchScreenDataTest, ReadsThatFailAreAnsweredPlainly)
     install(u"lang_en.sqlite"_s, english());
     install(u"core.sqlite"_s, core());
     AppState& state = start(false);
-    SearchScreenData data(state);
+    SearchScreenData data(test::searchDataPartsOf(state));
     reports.clear();
 
     EXPECT_EQ(data.gloss(u"en"_s, u"G25"_s), u"to love"_s);
@@ -80,7 +81,7 @@ TEST_F(SearchScreenDataTest, TopicsAndPlacesOpenThroughTheFacets)
 {
     installSearchPacks();
     AppState& state = start(false);
-    SearchScreenData data(state);
+    SearchScreenData data(test::searchDataPartsOf(state));
     reports.clear();
 
     EXPECT_EQ(data.topicSource(u"Love"_s), u"Nave"_s);

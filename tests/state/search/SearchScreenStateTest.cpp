@@ -4,6 +4,7 @@
 
 #include "data/user/UserStore.h"
 #include "state/AppStateFixture.h"
+#include "state/search/SearchPartsOfState.h"
 #include "state/search/SearchRun.h"
 
 namespace qf {
@@ -113,7 +114,7 @@ TEST_F(SearchScreenStateTest, PendingSearchesAreTakenOverOnce)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        SearchScreenState screen(state);
+        SearchScreenState screen(test::searchStatePartsOf(state));
         SearchHandOver& handOver = state.search();
         handOver.searchQuery = c.query;
         handOver.searchMode = c.mode;
@@ -136,7 +137,7 @@ TEST_F(SearchScreenStateTest, AnOriginWithAScopeNarrowsWidthAndEditions)
 {
     AppState& state = start(false);
     state.databases().ensureOpen(u"sv"_s);
-    SearchScreenState screen(state);
+    SearchScreenState screen(test::searchStatePartsOf(state));
     screen.setBibles(QSet<QString>{u"en"_s, u"sv"_s});
     screen.takeOver();
 
@@ -177,7 +178,7 @@ TEST_F(SearchScreenStateTest, SavedSettingsRestoreOnceWithTheirFallbacks)
         state.settings().setSetting(u"search_width"_s, c.width);
         state.settings().setSetting(u"search_mode"_s, c.mode);
         state.settings().setSetting(u"search_order"_s, c.order);
-        SearchScreenState screen(state);
+        SearchScreenState screen(test::searchStatePartsOf(state));
         screen.takeOver();
         EXPECT_EQ(screen.fields().width, c.expectWidth);
         EXPECT_EQ(screen.fields().mode, c.expectMode);
@@ -192,7 +193,7 @@ TEST_F(SearchScreenStateTest, SavedSettingsRestoreOnceWithTheirFallbacks)
 TEST_F(SearchScreenStateTest, HistoryLinesCarryScopeAndEditions)
 {
     AppState& state = start(false);
-    SearchScreenState screen(state);
+    SearchScreenState screen(test::searchStatePartsOf(state));
     screen.takeOver();
     screen.setQuery(u"  light  "_s);
     screen.setWidth(Width::Picked);

@@ -7,6 +7,48 @@
 
 namespace qf {
 
+namespace {
+
+SearchStateParts searchStatePartsOf(AppState& state)
+{
+    AppState* app = &state;
+    return {
+        .settings = state.settings(),
+        .handOver = state.search(),
+        .databases = state.databases(),
+        .reading = state.reading(),
+        .fields = state.fields(),
+        .user = [app] { return app->user(); },
+    };
+}
+
+SearchDataParts searchDataPartsOf(AppState& state)
+{
+    AppState* app = &state;
+    return {
+        .databases = state.databases(),
+        .settings = state.settings(),
+        .history = state.history(),
+        .view = state.view(),
+        .reading = state.reading(),
+        .fields = state.fields(),
+        .user = [app] { return app->user(); },
+    };
+}
+
+SearchCopyParts searchCopyPartsOf(const AppState& state)
+{
+    return {
+        .settings = state.settings(),
+        .fields = state.fields(),
+        .texts = state,
+        .labels = state.labels(),
+        .databases = state.databases(),
+    };
+}
+
+} // namespace
+
 SearchPageSources searchSourcesOf(AppState& state)
 {
     AppState* app = &state;
@@ -24,12 +66,16 @@ SearchPageSources searchSourcesOf(AppState& state)
         .fields = state.fields(),
         .texts = state,
         .handOver = state.search(),
-        .screenState = [app] { return std::make_unique<SearchScreenState>(*app); },
-        .data = [app] { return std::make_unique<SearchScreenData>(*app); },
-        .request = [app](const SearchFields& fields,
-                         const SearchPlace& place) { return SearchRunner::requestFor(*app, fields, place); },
-        .copyText = [app](const SearchResults& results,
-                          const SearchFields& fields) { return searchCopyTextOf(*app, results, fields); },
+        .screenState = [app] { return std::make_unique<SearchScreenState>(searchStatePartsOf(*app)); },
+        .data = [app] { return std::make_unique<SearchScreenData>(searchDataPartsOf(*app)); },
+        .request =
+            [app](const SearchFields& fields, const SearchPlace& place) {
+                return SearchRunner::requestFor(app->databases(), *app, app->user(), fields, place);
+            },
+        .copyText =
+            [app](const SearchResults& results, const SearchFields& fields) {
+                return searchCopyTextOf(searchCopyPartsOf(*app), results, fields);
+            },
         .historyArrows = [app](QWidget* parent) { return historyArrows(parent, *app); },
     };
 }

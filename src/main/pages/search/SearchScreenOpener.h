@@ -1,5 +1,5 @@
 #pragma once
-// The search page's parts taken out of the application state, for the page builders.
+// The search page's parts taken out of the program's state, for the page builders.
 
 #include "ui/search/SearchScreen.h"
 
