@@ -275,7 +275,8 @@ void SearchScreen::followSignals()
         requestRun();
     };
     connect(&m_sources.reading, &Reading::languagesChanged, this, texts);
-    connect(&m_sources.start, &StartSequence::startChanged, this, texts);
+    if (m_sources.start)
+        connect(m_sources.start, &StartSequence::startChanged, this, texts);
     connect(&m_sources.packs, &Packs::packsChanged, this, when(&SearchScreen::requestRun));
     connect(&m_sources.tags, &Tags::tagsChanged, this, when(&SearchScreen::requestRun));
     connect(&m_sources.notes, &Notes::notesChanged, this, when(&SearchScreen::requestRun));

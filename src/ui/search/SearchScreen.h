@@ -66,7 +66,6 @@ struct SearchPageSources
     const Notes& notes;
     const Settings& settings;
     const Packs& packs;
-    const StartSequence& start;
     const DatabaseKeeper& databases;
     const EditionLabels& labels;
     const MirrorFields& fields;
@@ -77,6 +76,8 @@ struct SearchPageSources
     std::function<SearchRequest(const SearchFields& fields, const SearchPlace& place)> request;
     std::function<QString(const SearchResults& results, const SearchFields& fields)> copyText;
     std::function<HistoryArrows*(QWidget* parent)> historyArrows;
+    // The start whose end shows the texts anew; null without the program around the page.
+    const StartSequence* start = nullptr;
 };
 
 // Rows the results list measures per turn of the event loop: the first screen shows after one

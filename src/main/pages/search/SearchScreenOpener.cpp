@@ -60,7 +60,6 @@ SearchPageSources searchSourcesOf(AppState& state)
         .notes = state.notes(),
         .settings = state.settings(),
         .packs = state.packs(),
-        .start = state.start(),
         .databases = state.databases(),
         .labels = state.labels(),
         .fields = state.fields(),
@@ -77,6 +76,7 @@ SearchPageSources searchSourcesOf(AppState& state)
                 return searchCopyTextOf(searchCopyPartsOf(*app), results, fields);
             },
         .historyArrows = [app](QWidget* parent) { return historyArrows(parent, *app); },
+        .start = &state.start(),
     };
 }
 
