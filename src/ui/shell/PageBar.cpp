@@ -32,7 +32,6 @@ PageBar::PageBar(const StateServices* texts, const QString& backTip, const QStri
     m_back->setObjectName(u"page-back"_s);
     m_back->setAutoRaise(true);
     m_back->setIconSize(QSize(24, 24));
-    m_back->setShortcut(QKeySequence::Back);
     m_back->hide();
     m_title->setTextFormat(Qt::PlainText);
     followParentFont(m_title, 1.35);
@@ -65,6 +64,9 @@ void PageBar::showEvent(QShowEvent* event)
     // A page opened as a window over another (no page stack above it) goes back by closing.
     const bool ownWindow = !stack && window() != this && window()->parentWidget();
     m_back->setVisible((stack && page && stack->indexOf(page) > 0) || ownWindow);
+    // In the home window its own back key steps history and then pops the page; the same key here
+    // too would make it ambiguous, so that neither acts.
+    m_back->setShortcut(ownWindow ? QKeySequence(QKeySequence::Back) : QKeySequence());
     // Drawn here, once the bar is in the window, so it takes the theme's colour.
     m_back->setIcon(shellIcon(ShellIcon::Back, colorsOf(this).onSurface));
     m_back->setToolTip(m_texts ? m_texts->t(u"app.back"_s) : m_backTip);
