@@ -41,6 +41,9 @@ namespace {
 constexpr int kButtonHeight = 44;
 constexpr int kHoldMs = 500;
 constexpr double kTrailFontSize = 16;
+// Two wide in the text colour, so that it also shows round a shaded bookmark button.
+const QString kFocusRing =
+    QStringLiteral(" QToolButton:focus { border: 2px solid palette(window-text); border-radius: 8px; }");
 
 QIcon toolIcon(const QString& id, const QColor& colour)
 {
@@ -78,6 +81,8 @@ QToolButton* iconButton(QWidget* parent, const QIcon& icon, const QString& tip, 
     button->setAccessibleName(tip);
     button->setFixedSize(width, kButtonHeight);
     button->setCursor(Qt::PointingHandCursor);
+    // The style draws no focus ring round a raised tool button: this one shows where Tab stands.
+    button->setStyleSheet(kFocusRing);
     return button;
 }
 
@@ -310,7 +315,7 @@ void ReaderToolbar::remake(double trailWidth, std::optional<int> verse)
             auto* here = new QObject(anchorButton);
             here->setObjectName(u"reader-anchor-here"_s);
             anchorButton->setStyleSheet(
-                u"QToolButton { background: %1; border-radius: 8px; }"_s.arg(shade->fill.name()));
+                u"QToolButton { background: %1; border-radius: 8px; }"_s.arg(shade->fill.name()) + kFocusRing);
         }
         connect(anchorButton, &QToolButton::pressed, this, [this] {
             m_held = false;
@@ -344,7 +349,7 @@ void ReaderToolbar::remake(double trailWidth, std::optional<int> verse)
         QToolButton* more = iconButton(this, shellIcon(ShellIcon::Dots, iconColour), m_sources.texts.t(u"app.more"_s),
                                        u"reader-more"_s, button);
         more->setPopupMode(QToolButton::InstantPopup);
-        more->setStyleSheet(u"QToolButton::menu-indicator { image: none; width: 0; }"_s);
+        more->setStyleSheet(u"QToolButton::menu-indicator { image: none; width: 0; }"_s + kFocusRing);
         auto* menu = new QMenu(more);
         menu->setObjectName(u"reader-more-menu"_s);
         for (const QString& id : m_fit.menu) {

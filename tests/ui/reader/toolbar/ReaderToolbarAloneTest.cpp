@@ -4,8 +4,11 @@
 
 #include <memory>
 
+#include <QApplication>
 #include <QDir>
+#include <QImage>
 #include <QMap>
+#include <QTest>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -136,6 +139,28 @@ TEST_F(ReaderToolbarAloneTest, ToolsAndTheBookmarkButtonReachTheFacets)
     Q_EMIT anchor->pressed();
     Q_EMIT anchor->released();
     EXPECT_EQ(said.last(), u"anchor tap"_s);
+}
+
+// A tool reached with Tab shows that it has the focus: a ring along its edge, where the button
+// without the focus shows only the bar.
+TEST_F(ReaderToolbarAloneTest, AToolReachedWithTabShowsAFocusRing)
+{
+    ReaderToolbar& toolbar = bar();
+    toolbar.show();
+    toolbar.activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&toolbar] { return QApplication::activeWindow() == &toolbar; }));
+    auto* search = toolbar.findChild<QToolButton*>(u"reader-search"_s);
+    ASSERT_NE(search, nullptr);
+    const QImage plain = search->grab().toImage();
+    search->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(search->hasFocus());
+    const QImage focused = search->grab().toImage();
+    int changed = 0;
+    for (int x = 0; x < focused.width(); ++x)
+        for (const int y : {1, 2, focused.height() - 3, focused.height() - 2})
+            if (focused.pixelColor(x, y) != plain.pixelColor(x, y))
+                ++changed;
+    EXPECT_GT(changed, focused.width());
 }
 
 } // namespace
