@@ -1,5 +1,6 @@
 #include "ui/verse/RefChips.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -109,7 +110,27 @@ void InlineRefChips::toggle(const QString& key)
 {
     if (!m_opened.removeOne(key))
         m_opened.append(key);
+    rebuildKeeping(key);
+}
+
+void InlineRefChips::rebuildKeeping(const QString& key)
+{
+    // The chips are made anew. Pressed from the keyboard, the chip's new self takes the focus,
+    // parked here meanwhile, so that the old one hidden does not send it elsewhere on the page.
+    QWidget* focused = QApplication::focusWidget();
+    const bool hadFocus = focused && isAncestorOf(focused);
+    if (hadFocus)
+        setFocus(Qt::OtherFocusReason);
     build();
+    if (!hadFocus)
+        return;
+    for (QPushButton* chip : findChildren<QPushButton*>(key))
+        if (!chip->isHidden()) {
+            // Its new row would be shown only later; a widget not shown takes no focus.
+            chip->parentWidget()->show();
+            chip->setFocus(Qt::TabFocusReason);
+            return;
+        }
 }
 
 void InlineRefChips::build()
@@ -140,7 +161,7 @@ void InlineRefChips::build()
             m_host, entry.kjv, entry.verseEnd,
             [this, key] {
                 m_opened.removeOne(key);
-                build();
+                rebuildKeeping(key);
             },
             0, this);
         block->setObjectName(u"inline-"_s + key);

@@ -56,6 +56,8 @@ public:
 private:
     void build();
     void toggle(const QString& key);
+    // Builds again; when the focus was among the chips, it goes to the chip of `key`.
+    void rebuildKeeping(const QString& key);
 
     RefChipHost m_host;
     QList<RefChip> m_refs;

@@ -1,8 +1,12 @@
 #include <memory>
 
+#include <QApplication>
 #include <QLabel>
 #include <QLayout>
 #include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -141,6 +145,42 @@ TEST(NewTags, ThePaletteComesRoundAgainAtTheEighthTag)
     EXPECT_EQ(newTagColor(0), 0xFF1E88E5);
     EXPECT_EQ(newTagColor(6), 0xFF6D4C41);
     EXPECT_EQ(newTagColor(7), newTagColor(0));
+}
+
+// The chips are made anew at every press: from the keyboard, the pressed chip (or, from its block's
+// collapse button, the chip of that block) keeps the focus instead of losing it to the page.
+TEST_F(RefViews, AChipPressedFromTheKeyboardKeepsTheFocus)
+{
+    QWidget window;
+    auto* column = new QVBoxLayout(&window);
+    auto* before = new QPushButton(u"before"_s, &window);
+    column->addWidget(before);
+    auto* chips =
+        new InlineRefChips(host, {RefChip{Ref{43, 3, 3}, u"3:3"_s, 0}, RefChip{Ref{43, 9, 9}, u"9:9"_s, 0}}, &window);
+    column->addWidget(chips);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&window] { return QApplication::activeWindow() == &window; }));
+    const auto focusedKey = [] {
+        QWidget* focused = QApplication::focusWidget();
+        return focused && focused->isVisible() ? focused->objectName() : QString();
+    };
+
+    before->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(before, Qt::Key_Tab);
+    ASSERT_EQ(focusedKey(), u"43:3:3-0"_s);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(chips->opened(), QStringList{u"43:3:3-0"_s});
+    EXPECT_EQ(focusedKey(), u"43:3:3-0"_s);
+
+    auto* collapse = chips->findChild<QWidget*>(u"inline-43:3:3-0"_s)->findChild<QToolButton*>(u"inline-close"_s);
+    ASSERT_NE(collapse, nullptr);
+    collapse->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(collapse, Qt::Key_Space);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(chips->opened().isEmpty());
+    EXPECT_EQ(focusedKey(), u"43:3:3-0"_s);
 }
 
 } // namespace
