@@ -14,7 +14,6 @@
 #include "ui/history/rows/HistoryIcons.h"
 #include "ui/settings/SettingsLinkRow.h"
 #include "ui/shell/Messenger.h"
-#include "ui/shell/Theme.h"
 
 using namespace Qt::StringLiterals;
 
@@ -48,12 +47,13 @@ HeatCountActions::HeatCountActions(History& history, Reading& reading, const Sta
         },
         this);
     m_fresh->setTexts(m_texts.t(u"app.heat_fresh"_s), m_texts.t(u"app.heat_fresh_sub"_s));
-    m_fresh->setEndMark(historyToolIcon(HistoryTool::Restart, colorsOf(this).onSurfaceVariant));
+    // Their icons lead, as on the recount row above them, so that the three read as one list.
+    m_fresh->setLeadingIcon([](const QColor& colour) { return historyToolIcon(HistoryTool::Restart, colour); });
     column->addWidget(m_fresh);
     m_from = new SettingsLinkRow(
         u"settings-heat-from"_s, false, [this] { pickDay(); }, this);
     m_from->setTexts(m_texts.t(u"app.heat_from"_s));
-    m_from->setEndMark(historyToolIcon(HistoryTool::Calendar, colorsOf(this).onSurfaceVariant));
+    m_from->setLeadingIcon([](const QColor& colour) { return historyToolIcon(HistoryTool::Calendar, colour); });
     column->addWidget(m_from);
     connect(&reading, &Reading::languagesChanged, this, [this] {
         m_fresh->setTexts(m_texts.t(u"app.heat_fresh"_s), m_texts.t(u"app.heat_fresh_sub"_s));

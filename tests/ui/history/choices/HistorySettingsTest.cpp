@@ -1,6 +1,7 @@
 // The history blocks of the settings screen: the keep choice asking with the number it removes
 // (also while visit counts are owed), boxes that put the stored number back, the digit cap, the
-// day picker of the recount, and the time zone choice moving a line to another day's heading.
+// day picker of the recount and its rows lined up with the recount row, and the time zone choice
+// moving a line to another day's heading.
 
 #include <ctime>
 #include <type_traits>
@@ -10,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -28,6 +30,7 @@
 #include "ui/history/choices/HistoryKeepChoice.h"
 #include "ui/history/choices/TimeShownChoice.h"
 #include "ui/history/rows/HistoryRowModel.h"
+#include "ui/settings/SettingsLinkRow.h"
 #include "ui/shell/Messenger.h"
 #include "ui/shell/Theme.h"
 #include "ui/widgets/fit/FitSegments.h"
@@ -236,6 +239,35 @@ TEST_F(HistorySettingsTest, TheKeepBlockShownWideAndNarrowLightAndDark)
             EXPECT_TRUE(window->grab().save(
                 folder + u"/history-keep-%1-%2.png"_s.arg(width).arg(dark ? u"dark"_s : u"light"_s)));
         }
+}
+
+// The count rows lead with their icons, as the recount row above them does: their titles stand in
+// one column with its title, not under its icon.
+TEST_F(HistorySettingsTest, TheCountRowsTitlesLineUpWithTheRecountRowAbove)
+{
+    start();
+    auto* block = open<HeatCountActions>();
+    auto* recount = new SettingsLinkRow(
+        u"settings-heat-recount"_s, false, [] {}, window.get());
+    recount->setLeadingIcon([](const QColor& colour) {
+        QPixmap mark(22, 22);
+        mark.fill(colour);
+        return QIcon(mark);
+    });
+    recount->setTexts(u"Count again"_s);
+    recount->resize(600, 60);
+    recount->show();
+    QCoreApplication::processEvents();
+    const auto titleLeft = [this](QWidget* row, const QString& text) {
+        for (QLabel* label : row ? row->findChildren<QLabel*>() : QList<QLabel*>())
+            if (label->text() == text)
+                return label->mapTo(window.get(), QPoint()).x();
+        return -1;
+    };
+    const int column = titleLeft(recount, u"Count again"_s);
+    ASSERT_GT(column, 0);
+    EXPECT_EQ(titleLeft(block->findChild<QWidget*>(u"settings-heat-fresh"_s), m_state->t(u"app.heat_fresh"_s)), column);
+    EXPECT_EQ(titleLeft(block->findChild<QWidget*>(u"settings-heat-from"_s), m_state->t(u"app.heat_from"_s)), column);
 }
 
 } // namespace
