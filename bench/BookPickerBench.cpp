@@ -47,7 +47,7 @@ Started& started()
         qf::test::buildEnglishEdition(r->datasets());
         qf::test::buildCoreDb(r->datasets());
         r->startState();
-        r->scope = std::make_unique<qf::AppScope>(*r->state);
+        r->scope = std::make_unique<qf::AppScope>();
         return r;
     }();
     return *s;

@@ -79,7 +79,7 @@ void litWordToRepaint(benchmark::State& state)
         return made;
     };
     qf::VerseAudio audio(options);
-    qf::AppScope scope(*app.state);
+    qf::AppScope scope;
     auto* screen = new qf::ReaderScreen(*app.state, nullptr, &audio);
     scope.setChild(screen);
     scope.resize(kWidth, kHeight);

@@ -52,7 +52,7 @@ struct ReaderRig : qf::bench::StartedApp
             return false;
         if (withSpanish)
             state->reading().toggleParallel(u"es"_s);
-        scope = std::make_unique<qf::AppScope>(*state);
+        scope = std::make_unique<qf::AppScope>();
         screen = new qf::ReaderScreen(*state);
         scope->setChild(screen);
         scope->resize(kWidth, kHeight);

@@ -33,6 +33,7 @@
 #include "data/records/TaggedText.h"
 #include "data/scripture/LangDb.h"
 #include "main/AppPages.h"
+#include "main/pages/shell/HomeShellOpener.h"
 #include "state/AppState.h"
 #include "state/packs/DatabaseKeeper.h"
 #include "state/reading/Reading.h"
@@ -157,8 +158,8 @@ struct John3Window
         }
         qf::AppState& state = *app.state;
         state.reading().toggleParallel(u"es"_s);
-        scope = std::make_unique<qf::AppScope>(state);
-        auto* home = new qf::HomeShell(state, qf::appPages(state), scope.get());
+        scope = std::make_unique<qf::AppScope>();
+        auto* home = new qf::HomeShell(qf::homeShellSourcesOf(state), qf::appPages(state), scope.get());
         scope->setChild(home);
         scope->resize(kWidth, kHeight);
         scope->show();

@@ -14,7 +14,7 @@ bool StartedStack::start(const QString& packs, QSize size)
         return false;
     if (!startState() || !state->databases().core())
         return false;
-    scope = std::make_unique<AppScope>(*state);
+    scope = std::make_unique<AppScope>();
     first = new QWidget;
     stack = new PageStack(first);
     scope->setChild(stack);

@@ -59,7 +59,9 @@ ShellPages appPages(AppState& state)
     pages.history = [&state](QWidget* parent) -> QWidget* {
         return new HistoryScreen(historyScreenSources(state), parent);
     };
-    pages.historyStep = [](QWidget* context, AppState& at, int step) { return historyStep(context, at, step); };
+    pages.historyStep = [&state](QWidget* context, int step) {
+        return StateOpeners::of(state).historyStep(context, step);
+    };
     pages.library = [&state](QWidget* parent) -> QWidget* {
         auto* page = new LibraryScreen(libraryScreenSources(state), state.datasetDownloads(), parent);
         page->placeReadingParts(

@@ -11,6 +11,7 @@
 #include "data/packs/Library.h"
 #include "data/scripture/LangDb.h"
 #include "main/AppPages.h"
+#include "main/pages/shell/HomeShellOpener.h"
 #include "state/AppState.h"
 #include "state/StartSequence.h"
 #include "state/packs/DatabaseKeeper.h"
@@ -65,8 +66,8 @@ const QList<QLocale>& uiLocales()
 }
 
 QuillfoldApp::QuillfoldApp(std::unique_ptr<AppState> state, QWidget* parent)
-    : QWidget(parent), m_state(std::move(state)), m_devicePalette(QApplication::palette()),
-      m_scope(new AppScope(*m_state, this)), m_textScaling(new AppTextScaling(this))
+    : QWidget(parent), m_state(std::move(state)), m_devicePalette(QApplication::palette()), m_scope(new AppScope(this)),
+      m_textScaling(new AppTextScaling(this))
 {
     setObjectName(u"quillfold-app"_s);
     auto* layout = new QVBoxLayout(this);
@@ -83,7 +84,7 @@ QuillfoldApp::QuillfoldApp(std::unique_ptr<AppState> state, QWidget* parent)
         if (key == Setting::Theme || key == Setting::TextScale)
             rebuild();
     });
-    auto* home = new HomeShell(*m_state, appPages(*m_state), m_scope);
+    auto* home = new HomeShell(homeShellSourcesOf(*m_state), appPages(*m_state), m_scope);
     m_scope->setChild(home);
     if (TestChip::isTestSite(Library::defaultBase()))
         m_chip = new TestChip(this);

@@ -1,7 +1,7 @@
 #pragma once
-// The root element of the interface: holds the application state above every screen (AppScope)
-// and follows it with the window title, the locale and the text direction of the whole
-// interface. It owns the state, which lives as long as the window.
+// The root element of the interface: owns the application state, which lives as long as the
+// window, holds the scope every screen lies in (AppScope) and follows the state with the window
+// title, the locale and the text direction of the whole interface.
 
 #include <functional>
 #include <memory>

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "main/AppPages.h"
+#include "main/pages/shell/HomeShellOpener.h"
 #include "state/AppState.h"
 #include "state/StartSequence.h"
 #include "state/bookmarks/Bookmarks.h"
@@ -43,8 +44,8 @@ protected:
         if (stopped())
             return;
         state->reading().toggleParallel(u"es"_s);
-        scope = std::make_unique<AppScope>(*state);
-        home = new HomeShell(*state, appPages(*state), scope.get());
+        scope = std::make_unique<AppScope>();
+        home = new HomeShell(homeShellSourcesOf(*state), appPages(*state), scope.get());
         scope->setChild(home);
         scope->resize(1280, 800);
         scope->show();

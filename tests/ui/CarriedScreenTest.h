@@ -78,7 +78,7 @@ protected:
     // Shows the window with an empty page stack; false when it never came up.
     bool showWindow(int width = 1280, int height = 800)
     {
-        scope = std::make_unique<AppScope>(*state);
+        scope = std::make_unique<AppScope>();
         stack = new PageStack(new QWidget);
         scope->setChild(stack);
         scope->resize(width, height);

@@ -59,7 +59,7 @@ void openFeedback(QWidget* context, AppState& state, const QString& pageKey, std
     auto whenClosed = std::make_shared<std::function<void()>>(std::move(closed));
     const NoteSources sources = noteSourcesOf(state);
     showLowerSheet(
-        context, state,
+        context, sources.view, sources.reading,
         [sources, pageKey, host, whenClosed](QWidget* parent, std::function<void()> close) -> QWidget* {
             auto* body = new FeedbackSheetBody(sources, pageKey, host, std::move(close), parent);
             QObject::connect(body, &QObject::destroyed, [whenClosed] {

@@ -4,7 +4,7 @@
 
 namespace qf {
 
-AppScope::AppScope(AppState& state, QWidget* parent) : QWidget(parent), m_state(state)
+AppScope::AppScope(QWidget* parent) : QWidget(parent)
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

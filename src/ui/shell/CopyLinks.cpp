@@ -4,7 +4,7 @@
 #include <QToolButton>
 
 #include "platform/host/Clipboard.h"
-#include "state/AppState.h"
+#include "state/StateServices.h"
 #include "state/reading/Reading.h"
 #include "ui/shell/Messenger.h"
 #include "ui/shell/ShellIcons.h"
@@ -34,11 +34,6 @@ void copyLink(QWidget* context, const StateServices& texts, const QString& link,
 void copyLocation(QWidget* context, const Reading& reading, const StateServices& texts)
 {
     copyLink(context, texts, reading.locationLink());
-}
-
-void copyLocation(QWidget* context, const AppState& state)
-{
-    copyLocation(context, state.reading(), state);
 }
 
 QToolButton* linkIcon(QWidget* parent, const StateServices& texts, std::function<QString()> makeLink)

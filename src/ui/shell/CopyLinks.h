@@ -11,7 +11,6 @@ class QWidget;
 
 namespace qf {
 
-class AppState;
 class Reading;
 class StateServices;
 
@@ -26,8 +25,6 @@ void copyAndSay(QWidget* context, const StateServices& texts, const QString& tex
 void copyLink(QWidget* context, const StateServices& texts, const QString& link, const Copier& copier = {});
 // copyLink of the current place and parallel set-up (Reading::locationLink).
 void copyLocation(QWidget* context, const Reading& reading, const StateServices& texts);
-// For callers not yet given the parts.
-void copyLocation(QWidget* context, const AppState& state);
 // A small link-sign button (tooltip "app.copy_location") that copies the link `makeLink` gives.
 QToolButton* linkIcon(QWidget* parent, const StateServices& texts, std::function<QString()> makeLink);
 

@@ -13,15 +13,14 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "state/AppState.h"
 #include "state/StartSequence.h"
+#include "state/StateServices.h"
 #include "state/bookmarks/Bookmarks.h"
 #include "state/history/History.h"
 #include "state/packs/DatabaseKeeper.h"
 #include "state/packs/Packs.h"
 #include "state/reading/Reading.h"
 #include "state/view/ViewState.h"
-#include "ui/history/jump/HistoryNav.h"
 #include "ui/shell/BarLabels.h"
 #include "ui/shell/LangStrips.h"
 #include "ui/shell/Messenger.h"
@@ -37,6 +36,7 @@
 #include "ui/shell/sheets/LowerSheet.h"
 #include "ui/shell/sheets/Typing.h"
 #include "ui/shell/start/CoreGate.h"
+#include "ui/shell/start/CoreWaiting.h"
 #include "ui/shell/start/StartErrorText.h"
 #include "ui/shell/start/StartWaiting.h"
 #include "ui/shell/text/TextScale.h"
@@ -73,7 +73,7 @@ QFrame* hairline(QWidget* parent, bool vertical)
 class PlainWordPanel : public QWidget
 {
 public:
-    PlainWordPanel(const AppState& state, const WordSelection& word, std::function<void()> close, QWidget* parent)
+    PlainWordPanel(const StateServices& texts, const WordSelection& word, std::function<void()> close, QWidget* parent)
         : QWidget(parent)
     {
         setObjectName(u"word-panel"_s);
@@ -88,7 +88,7 @@ public:
         closeButton->setObjectName(u"word-panel-close"_s);
         closeButton->setAutoRaise(true);
         closeButton->setIcon(shellIcon(ShellIcon::Close, colorsOf(this).onSurfaceVariant));
-        closeButton->setToolTip(state.t(u"app.close"_s));
+        closeButton->setToolTip(texts.t(u"app.close"_s));
         connect(closeButton, &QToolButton::clicked, this, [close = std::move(close)] { close(); });
         bar->addWidget(title, 1);
         bar->addWidget(closeButton);
@@ -103,8 +103,8 @@ public:
 
 } // namespace
 
-HomeShell::HomeShell(AppState& state, ShellPages pages, Options options, QWidget* parent)
-    : QWidget(parent), m_state(state), m_pages(std::move(pages)), m_options(std::move(options)),
+HomeShell::HomeShell(HomeShellSources sources, ShellPages pages, Options options, QWidget* parent)
+    : QWidget(parent), m_sources(std::move(sources)), m_pages(std::move(pages)), m_options(std::move(options)),
       m_cases(new QStackedLayout(this))
 {
     setObjectName(u"home"_s);
@@ -122,30 +122,32 @@ HomeShell::HomeShell(AppState& state, ShellPages pages, Options options, QWidget
         if (m_shown)
             rebuild();
     };
-    connect(&state.start(), &StartSequence::startChanged, this, again);
-    connect(&state.packs(), &Packs::packsChanged, this, again);
-    connect(&state.packs(), &Packs::firstRunChanged, this, again);
-    connect(&state.packs(), &Packs::carriedInstallChanged, this, again);
-    connect(&state.start(), &StartSequence::noticesChanged, this, [this] {
-        if (m_case == Case::Tabs)
-            tellStartNotices(m_state);
-    });
+    if (m_sources.start) {
+        connect(m_sources.start, &StartSequence::startChanged, this, again);
+        connect(m_sources.start, &StartSequence::noticesChanged, this, [this] {
+            if (m_case == Case::Tabs)
+                tellStartNotices();
+        });
+    }
+    connect(&m_sources.packs, &Packs::packsChanged, this, again);
+    connect(&m_sources.packs, &Packs::firstRunChanged, this, again);
+    connect(&m_sources.packs, &Packs::carriedInstallChanged, this, again);
     // What the frame shows: the tab, the bars, the labels and the strips about the languages.
     const auto relaid = [this] { relayout(); };
-    connect(&state.view(), &ViewState::tabChanged, this, relaid);
-    connect(&state.view(), &ViewState::barChanged, this, relaid);
-    connect(&state.view(), &ViewState::arrivedFromElsewhere, this, [this] {
+    connect(&m_sources.view, &ViewState::tabChanged, this, relaid);
+    connect(&m_sources.view, &ViewState::barChanged, this, relaid);
+    connect(&m_sources.view, &ViewState::arrivedFromElsewhere, this, [this] {
         if (PageStack* reader = stackOf(Tab::Reader))
             reader->popToFirst();
     });
-    connect(&state.reading(), &Reading::languagesChanged, this, relaid);
-    connect(&state.reading(), &Reading::langUndoChanged, this, relaid);
-    connect(&state.reading(), &Reading::openingLangChanged, this, relaid);
-    connect(&state.bookmarks(), &Bookmarks::bookmarksChanged, this, relaid);
+    connect(&m_sources.reading, &Reading::languagesChanged, this, relaid);
+    connect(&m_sources.reading, &Reading::langUndoChanged, this, relaid);
+    connect(&m_sources.reading, &Reading::openingLangChanged, this, relaid);
+    connect(&m_sources.bookmarks, &Bookmarks::bookmarksChanged, this, relaid);
 }
 
-HomeShell::HomeShell(AppState& state, ShellPages pages, QWidget* parent)
-    : HomeShell(state, std::move(pages), Options{}, parent)
+HomeShell::HomeShell(HomeShellSources sources, ShellPages pages, QWidget* parent)
+    : HomeShell(std::move(sources), std::move(pages), Options{}, parent)
 {
 }
 
@@ -164,48 +166,47 @@ MoreScreen* HomeShell::more() const
 
 void HomeShell::rebuild()
 {
-    AppState& state = m_state;
     m_shown = true;
     Case wanted = Case::Tabs;
-    if (state.packs().inFirstRun())
+    if (m_sources.packs.inFirstRun())
         wanted = Case::FirstRun;
-    else if (!state.ready())
+    else if (!m_sources.ready())
         wanted = Case::Starting;
-    else if (state.startError())
+    else if (m_sources.startError())
         wanted = Case::StartError;
-    else if (!state.databases().hasData())
+    else if (!m_sources.databases.hasData())
         // A damaged pack being installed again from the bundle shows its progress, not the library.
-        wanted = state.packs().carriedInstall().installing ? Case::Starting : Case::Library;
-    showCase(wanted, state);
+        wanted = m_sources.packs.carriedInstall().installing ? Case::Starting : Case::Library;
+    showCase(wanted);
     if (wanted == Case::Tabs) {
-        layoutFrame(state);
-        tellStartNotices(state);
+        layoutFrame();
+        tellStartNotices();
     }
 }
 
-void HomeShell::showCase(Case wanted, AppState& state)
+void HomeShell::showCase(Case wanted)
 {
     QWidget*& widget = m_caseWidgets[int(wanted)];
     if (!widget) {
-        widget = makeCase(wanted, state);
+        widget = makeCase(wanted);
         m_cases->addWidget(widget);
     }
     m_case = wanted;
     m_cases->setCurrentWidget(widget);
 }
 
-QWidget* HomeShell::makeCase(Case wanted, AppState& state)
+QWidget* HomeShell::makeCase(Case wanted)
 {
     switch (wanted) {
     case Case::FirstRun:
         if (m_pages.firstRun)
             if (QWidget* page = m_pages.firstRun(this))
                 return page;
-        return new StartWaiting(state.packs(), state.reading(), state, m_options.startDelayMs, this);
+        return new StartWaiting(m_sources.packs, m_sources.reading, m_sources.texts, m_options.startDelayMs, this);
     case Case::Starting:
-        return new StartWaiting(state.packs(), state.reading(), state, m_options.startDelayMs, this);
+        return new StartWaiting(m_sources.packs, m_sources.reading, m_sources.texts, m_options.startDelayMs, this);
     case Case::StartError: {
-        const QString error = state.startError().value_or(QString());
+        const QString error = m_sources.startError().value_or(QString());
         if (m_pages.startError)
             if (QWidget* page = m_pages.startError(this, error))
                 return page;
@@ -217,7 +218,7 @@ QWidget* HomeShell::makeCase(Case wanted, AppState& state)
         auto* layout = new QVBoxLayout(page);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->setSpacing(0);
-        layout->addWidget(new PageBar(state, state.t(u"app.name"_s), page));
+        layout->addWidget(new PageBar(m_sources.texts, m_sources.texts.t(u"app.name"_s), page));
         QWidget* library = m_pages.library ? m_pages.library(page) : nullptr;
         if (!library)
             library = new QWidget(page);
@@ -225,7 +226,7 @@ QWidget* HomeShell::makeCase(Case wanted, AppState& state)
         return page;
     }
     case Case::Tabs:
-        buildFrame(state);
+        buildFrame();
         return m_frame;
     }
     return new QWidget(this);
@@ -246,7 +247,7 @@ QWidget* HomeShell::tabPage(Tab tab, QWidget* parent)
         if (tab == Tab::More) {
             const ShellPages pages = m_pages;
             inner = [this, pages](QWidget* gate) -> QWidget* {
-                return new MoreScreen(m_state.view(), m_state.reading(), m_state.packs(), m_state, pages, gate);
+                return new MoreScreen(m_sources.view, m_sources.reading, m_sources.packs, m_sources.texts, pages, gate);
             };
         } else {
             const ShellPages::Builder builder = builders[tabIndex(tab)];
@@ -255,12 +256,17 @@ QWidget* HomeShell::tabPage(Tab tab, QWidget* parent)
                 return page ? page : new QWidget(gate);
             };
         }
-        first = new CoreGate(m_state, false, inner, parent);
+        const CoreWaitingSources waiting{.texts = m_sources.texts,
+                                         .databases = m_sources.databases,
+                                         .packs = m_sources.packs,
+                                         .reading = m_sources.reading,
+                                         .start = m_sources.start};
+        first = new CoreGate(waiting, false, inner, parent);
     }
     return new PageStack(first, parent);
 }
 
-void HomeShell::buildFrame(AppState& state)
+void HomeShell::buildFrame()
 {
     m_frame = new QWidget(this);
     m_frame->setObjectName(u"home-frame"_s);
@@ -278,9 +284,9 @@ void HomeShell::buildFrame(AppState& state)
     connect(m_railStrip, &NavStrip::chosen, this, [this](int index) {
         const RailAction action = railActionFor(index);
         if (action.morePage)
-            m_state.view().setMoreTab(action.page);
+            m_sources.view.setMoreTab(action.page);
         else
-            m_state.view().setTab(action.tab);
+            m_sources.view.setTab(action.tab);
     });
 
     m_main = new QWidget(m_frame);
@@ -288,17 +294,20 @@ void HomeShell::buildFrame(AppState& state)
     auto* mainColumn = new QVBoxLayout(m_main);
     mainColumn->setContentsMargins(0, 0, 0, 0);
     mainColumn->setSpacing(0);
-    m_opening = new OpeningStrip(state.reading(), state.labels(), state, m_main);
+    m_opening = new OpeningStrip(m_sources.reading, m_sources.labels, m_sources.texts, m_main);
     mainColumn->addWidget(m_opening);
     QList<LazyTabs::PageBuilder> builders;
     for (int index = 0; index < tabCount; ++index)
         builders.append([this, tab = *tabAt(index)](QWidget* parent) { return tabPage(tab, parent); });
     std::unique_ptr<QuietTimer> timer = m_options.timer ? m_options.timer() : nullptr;
-    m_tabs = new LazyTabs(state, builders, kQuietOrder, tabIndex(state.view().tab()), m_options.waits, std::move(timer),
-                          m_main);
+    m_tabs = new LazyTabs(m_sources.databases, m_sources.packs, builders, kQuietOrder, tabIndex(m_sources.view.tab()),
+                          m_options.waits, std::move(timer), m_main);
     // Every page body lies under the newer-build banner, which shows only while it applies.
-    mainColumn->addWidget(new NewerAppBanner(state, m_tabs, m_main), 1);
-    m_undo = new LangUndoStrip(state.reading(), state.databases(), state.labels(), state.fields(), state, m_main);
+    mainColumn->addWidget(
+        new NewerAppBanner(m_sources.chores, m_sources.settings, m_sources.reading, m_sources.texts, m_tabs, m_main),
+        1);
+    m_undo = new LangUndoStrip(m_sources.reading, m_sources.databases, m_sources.labels, m_sources.fields,
+                               m_sources.texts, m_main);
     m_main->installEventFilter(this);
     m_messenger = new Messenger(m_main);
     setLowerSheetHost(m_main);
@@ -322,61 +331,62 @@ void HomeShell::buildFrame(AppState& state)
     systemTextOnly(m_bar);
     connect(m_bar, &NavStrip::chosen, this, [this](int index) {
         if (const std::optional<Tab> tab = tabAt(index))
-            m_state.view().setTab(*tab);
+            m_sources.view.setTab(*tab);
     });
     column->addWidget(m_bar);
 
     // A word tap changes only the panel beside the text.
-    connect(&state.reading(), &Reading::wordChanged, this, [this, &state] {
+    connect(&m_sources.reading, &Reading::wordChanged, this, [this] {
         if (m_case == Case::Tabs)
-            followWord(state, wordPanelApplies(state));
+            followWord(wordPanelApplies());
     });
 }
 
-void HomeShell::tellStartNotices(AppState& state)
+void HomeShell::tellStartNotices()
 {
-    const QStringList& notices = state.start().notices();
-    if (notices.isEmpty() || !m_messenger)
+    StartSequence* start = m_sources.start;
+    if (!start || start->notices().isEmpty() || !m_messenger)
         return;
-    // Long enough to read two sentences; told once, so the state forgets them.
+    const QStringList& notices = start->notices();
+    // Long enough to read two sentences; told once, so the start forgets them.
     m_messenger->say(notices.join(u'\n'), 12000);
-    QTimer::singleShot(0, &state, [&state] { state.start().dismissNotices(); });
+    QTimer::singleShot(0, start, [start] { start->dismissNotices(); });
 }
 
 void HomeShell::relayout()
 {
     if (m_case == Case::Tabs)
-        layoutFrame(m_state);
+        layoutFrame();
 }
 
-void HomeShell::layoutFrame(AppState& state)
+void HomeShell::layoutFrame()
 {
     if (!m_frame)
         return;
     const QSizeF window = windowSizeOf(this);
-    const Tab tab = state.view().tab();
+    const Tab tab = m_sources.view.tab();
     m_railShown = railShown(window);
     m_tabs->select(tabIndex(tab));
 
     QStringList tabLabels;
     for (const NavEntry& entry : shellTabs())
-        tabLabels << state.t(entry.labelKey);
+        tabLabels << m_sources.texts.t(entry.labelKey);
     QStringList railLabels;
     for (const NavEntry& entry : railDestinations())
-        railLabels << state.t(entry.labelKey);
+        railLabels << m_sources.texts.t(entry.labelKey);
 
     const bool reader = tab == Tab::Reader;
-    const bool railHidden = !m_railShown || (reader && state.view().immersive()) || typingOnShortScreen(this);
+    const bool railHidden = !m_railShown || (reader && m_sources.view.immersive()) || typingOnShortScreen(this);
     m_railStrip->setVisible(!railHidden);
     m_railLine->setVisible(!railHidden);
     if (!railHidden) {
         m_railStrip->setLabels(railLabels);
-        m_railStrip->setSelected(railIndexFor(tab, state.view().moreTab()));
+        m_railStrip->setSelected(railIndexFor(tab, m_sources.view.moreTab()));
         const bool labels = railLabelsShown(window);
         m_railStrip->setLabelMode(labels, labels);
     }
 
-    const bool barShown = !m_railShown && !(reader && (state.view().immersive() || state.view().barHidden()));
+    const bool barShown = !m_railShown && !(reader && (m_sources.view.immersive() || m_sources.view.barHidden()));
     m_bar->setVisible(barShown);
     if (barShown) {
         m_bar->setLabels(tabLabels);
@@ -396,21 +406,21 @@ void HomeShell::layoutFrame(AppState& state)
         screen->setStripShown(!m_railShown);
 
     m_opening->follow();
-    placeUndoStrip(state, m_undo->follow());
-    followWord(state, wordPanelApplies(state));
+    placeUndoStrip(m_undo->follow());
+    followWord(wordPanelApplies());
 }
 
-bool HomeShell::wordPanelApplies(const AppState& state) const
+bool HomeShell::wordPanelApplies() const
 {
-    return m_railShown && state.view().tab() == Tab::Reader && state.reading().selectedWord() &&
+    return m_railShown && m_sources.view.tab() == Tab::Reader && m_sources.reading.selectedWord() &&
            isWide(windowSizeOf(this));
 }
 
-void HomeShell::placeUndoStrip(AppState& state, bool applies)
+void HomeShell::placeUndoStrip(bool applies)
 {
     auto* column = static_cast<QVBoxLayout*>(m_main->layout());
-    const bool inline_ = applies && state.view().tab() == Tab::Reader && !state.view().immersive() &&
-                         (state.bookmarks().walk().has_value() || state.bookmarks().bookmarkBarOpen());
+    const bool inline_ = applies && m_sources.view.tab() == Tab::Reader && !m_sources.view.immersive() &&
+                         (m_sources.bookmarks.walk().has_value() || m_sources.bookmarks.bookmarkBarOpen());
     if (inline_ != m_undoInline) {
         if (inline_)
             column->addWidget(m_undo);
@@ -432,9 +442,9 @@ void HomeShell::placeOverlay()
     m_undo->raise();
 }
 
-void HomeShell::followWord(AppState& state, bool applies)
+void HomeShell::followWord(bool applies)
 {
-    const std::optional<WordSelection>& word = state.reading().selectedWord();
+    const std::optional<WordSelection>& word = m_sources.reading.selectedWord();
     // Another word is shown in the panel there is, when it can take it.
     if (applies && m_panel && word && word != m_panelWord && m_pages.showInWordPanel &&
         m_pages.showInWordPanel(m_panel, *word))
@@ -446,10 +456,10 @@ void HomeShell::followWord(AppState& state, bool applies)
         m_panelWord.reset();
     }
     if (applies && !m_panel) {
-        auto close = [this] { m_state.reading().selectWord(std::nullopt); };
+        auto close = [this] { m_sources.reading.selectWord(std::nullopt); };
         m_panel = m_pages.wordPanel ? m_pages.wordPanel(m_panelHolder, *word, close) : nullptr;
         if (!m_panel)
-            m_panel = new PlainWordPanel(state, *word, close, m_panelHolder);
+            m_panel = new PlainWordPanel(m_sources.texts, *word, close, m_panelHolder);
         m_panelHolder->layout()->addWidget(m_panel);
         m_panelWord = word;
     }
@@ -457,12 +467,10 @@ void HomeShell::followWord(AppState& state, bool applies)
     m_panelLine->setVisible(applies);
 }
 
-bool HomeShell::historyStep(AppState& state, int step)
+bool HomeShell::historyStep(int step)
 {
     QWidget* context = m_tabs ? m_tabs->currentWidget() : this;
-    if (m_pages.historyStep)
-        return m_pages.historyStep(context, state, step);
-    return qf::historyStep(context, state, step);
+    return m_pages.historyStep && m_pages.historyStep(context, step);
 }
 
 PageStack* HomeShell::shownStack() const
@@ -485,9 +493,9 @@ bool HomeShell::back()
         return false;
     if (closeLowerSheet())
         return true;
-    if (m_state.history().deviceBack() && historyStep(m_state, -1))
+    if (m_sources.history.deviceBack() && historyStep(-1))
         return true;
-    m_state.history().forgetBackSteps();
+    m_sources.history.forgetBackSteps();
     // Let through: the tab's pushed page goes back.
     if (PageStack* stack = shownStack())
         return stack->pop();
@@ -498,7 +506,7 @@ bool HomeShell::forward()
 {
     if (m_case != Case::Tabs)
         return false;
-    return historyStep(m_state, 1);
+    return historyStep(1);
 }
 
 void HomeShell::resizeEvent(QResizeEvent* event)
@@ -529,12 +537,12 @@ void HomeShell::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && m_case == Case::Tabs) {
         if (m_panelHolder && m_panelHolder->isVisible()) {
-            m_state.reading().selectWord(std::nullopt);
+            m_sources.reading.selectWord(std::nullopt);
             event->accept();
             return;
         }
-        if (m_state.view().tab() == Tab::Reader && m_state.view().immersive()) {
-            m_state.view().setImmersive(false);
+        if (m_sources.view.tab() == Tab::Reader && m_sources.view.immersive()) {
+            m_sources.view.setImmersive(false);
             event->accept();
             return;
         }

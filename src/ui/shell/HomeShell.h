@@ -3,13 +3,14 @@
 // the start runs, the failure when it failed, the Library while no Bible is open, and otherwise the
 // six tabs, reached through a bottom bar on narrow windows or a side rail on wide ones, with the
 // word panel beside the reader on very wide windows and the strips about the primary language.
-// It keeps no state of its own: the tab, the More page and every flag are AppState's. Switching
+// It keeps no state of its own: the tab, the More page and every flag are the facets'. Switching
 // between bar and rail keeps the tab pages and what they hold.
 
 #include <functional>
 #include <memory>
 #include <optional>
 
+#include <QString>
 #include <QWidget>
 
 #include "state/reading/WordSelection.h"
@@ -22,7 +23,11 @@ class QStackedLayout;
 
 namespace qf {
 
-class AppState;
+class Bookmarks;
+class Chores;
+class DatabaseKeeper;
+class EditionLabels;
+class History;
 class LangUndoStrip;
 class Messenger;
 class MoreScreen;
@@ -30,7 +35,38 @@ class NavStrip;
 class OpeningStrip;
 class PageBar;
 class PageStack;
+class Packs;
 class QuietTimer;
+class Reading;
+class Settings;
+class StartSequence;
+class StateServices;
+class ViewState;
+struct MirrorFields;
+
+// What the frame reads and changes: the start and the packs decide the case; the view, the reading
+// and the bookmarks lay the frame out; the history steps back and forward; the checks and the
+// settings show the newer-build banner; the texts, labels and fields fill the strips. All outlive
+// the frame.
+struct HomeShellSources
+{
+    Packs& packs;
+    const DatabaseKeeper& databases;
+    ViewState& view;
+    Reading& reading;
+    Bookmarks& bookmarks;
+    History& history;
+    const Chores& chores;
+    Settings& settings;
+    const StateServices& texts;
+    const EditionLabels& labels;
+    const MirrorFields& fields;
+    // Whether the start has run, and the failed start's error.
+    std::function<bool()> ready;
+    std::function<std::optional<QString>()> startError;
+    // Null without the program's start around it: no start to follow, no notices to tell.
+    StartSequence* start = nullptr;
+};
 
 class HomeShell : public QWidget
 {
@@ -55,12 +91,12 @@ public:
     };
 
     // Shows nothing until the first rebuild(), which its maker calls once the shell is in its
-    // window; from then on it follows the state's signals by itself.
-    HomeShell(AppState& state, ShellPages pages, Options options, QWidget* parent = nullptr);
-    HomeShell(AppState& state, ShellPages pages, QWidget* parent = nullptr);
+    // window; from then on it follows the facets' signals by itself.
+    HomeShell(HomeShellSources sources, ShellPages pages, Options options, QWidget* parent = nullptr);
+    HomeShell(HomeShellSources sources, ShellPages pages, QWidget* parent = nullptr);
     ~HomeShell() override;
 
-    // Shows the case the state calls for and lays the frame out for it.
+    // Shows the case the start and the packs call for and lays the frame out for it.
     void rebuild();
 
     Case shownCase() const { return m_case; }
@@ -87,27 +123,27 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    void showCase(Case wanted, AppState& state);
-    QWidget* makeCase(Case wanted, AppState& state);
-    void buildFrame(AppState& state);
+    void showCase(Case wanted);
+    QWidget* makeCase(Case wanted);
+    void buildFrame();
     QWidget* tabPage(Tab tab, QWidget* parent);
     // The frame follows the tab, the bars and the strips; nothing before the tabs are shown.
     void relayout();
-    void layoutFrame(AppState& state);
+    void layoutFrame();
     // Says what the start found (damaged packs, another edition shown) once, through the messenger.
-    void tellStartNotices(AppState& state);
-    void placeUndoStrip(AppState& state, bool applies);
+    void tellStartNotices();
+    void placeUndoStrip(bool applies);
     void placeOverlay();
-    void followWord(AppState& state, bool applies);
-    bool wordPanelApplies(const AppState& state) const;
-    bool historyStep(AppState& state, int step);
+    void followWord(bool applies);
+    bool wordPanelApplies() const;
+    bool historyStep(int step);
 
-    AppState& m_state;
+    HomeShellSources m_sources;
     ShellPages m_pages;
     Options m_options;
     QStackedLayout* m_cases;
     Case m_case = Case::Starting;
-    // Set by the first rebuild: the state's signals are followed from then on.
+    // Set by the first rebuild: the facets' signals are followed from then on.
     bool m_shown = false;
     // Cut in the destructor: the focus moves while the children are deleted, after the members are gone.
     QMetaObject::Connection m_focusWatch;

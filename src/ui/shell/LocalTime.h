@@ -1,6 +1,6 @@
 #pragma once
 // How stored times are shown: in UTC or in the device's time, by the reader's choice (setting
-// "time_utc", AppState::timesInUtc), and the short day and clock texts built from a shown time.
+// "time_utc", MirrorFields::timesInUtc), and the short day and clock texts built from a shown time.
 
 #include <optional>
 

@@ -22,7 +22,7 @@ class MoreScreen : public QWidget
     Q_OBJECT
 
 public:
-    // Shows the state's More page at once and follows it (and the labels' language) from then on.
+    // Shows the view's More page at once and follows it (and the labels' language) from then on.
     MoreScreen(ViewState& view, const Reading& reading, const Packs& packs, const StateServices& texts,
                const ShellPages& pages, QWidget* parent = nullptr);
 

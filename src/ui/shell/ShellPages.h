@@ -11,8 +11,6 @@
 
 namespace qf {
 
-class AppState;
-
 struct ShellPages
 {
     // Makes a page under `parent`, showing the state as it stands and following it from then on.
@@ -24,8 +22,8 @@ struct ShellPages
     using WordPanelUpdate = std::function<bool(QWidget* panel, const WordSelection& word)>;
     // The start failure, given its text (error, a line break, the stack).
     using StartErrorBuilder = std::function<QWidget*(QWidget* parent, const QString& error)>;
-    // One history step (-1 back); true when it stepped.
-    using HistoryStep = std::function<bool(QWidget* context, AppState& state, int step)>;
+    // One history step (-1 back) over `context`; true when it stepped. Left empty: no step.
+    using HistoryStep = std::function<bool(QWidget* context, int step)>;
 
     Builder reader;   // tab 0, not gated
     Builder search;   // tab 1, behind the core gate like every tab after it

@@ -31,7 +31,7 @@ std::optional<int> railIndexFor(Tab tab, MorePage moreTab);
 // What choosing a rail destination does: a tab change, or a More page.
 struct RailAction
 {
-    bool morePage = false; // AppState::setMoreTab with `page`, else AppState::setTab with `tab`
+    bool morePage = false; // ViewState::setMoreTab with `page`, else ViewState::setTab with `tab`
     Tab tab = Tab::Reader;
     MorePage page = MorePage::Library;
 

@@ -96,7 +96,7 @@ protected:
         };
         options.retryDelaysMs = {10, 10, 10};
         downloads = std::make_unique<ReadingDownloads>(options);
-        scope = std::make_unique<AppScope>(*state);
+        scope = std::make_unique<AppScope>();
         auto* page = new QWidget;
         auto* column = new QVBoxLayout(page);
         line = new ReadingRunLine(*state, state->databases(), state->reading(), state->fields(), *downloads, page);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "main/pages/shell/HomeShellOpener.h"
 #include "state/AppStateFixture.h"
 #include "state/packs/FirstRun.h"
 #include "state/texts/EditionLabels.h"
@@ -35,10 +36,10 @@ protected:
         pages.firstRun = [&state](QWidget* parent) -> QWidget* {
             return state.packs().inFirstRun() ? new FirstRunPages(state.packs().firstRunModel(), parent) : nullptr;
         };
-        scope = std::make_unique<AppScope>(state);
+        scope = std::make_unique<AppScope>();
         HomeShell::Options options;
         options.startDelayMs = 0;
-        auto* shell = new HomeShell(state, pages, options);
+        auto* shell = new HomeShell(homeShellSourcesOf(state), pages, options);
         scope->setChild(shell);
         scope->resize(480, 800);
         scope->show();
@@ -90,7 +91,7 @@ TEST_F(FirstRunStartTest, TheWaitingLineNamesThePendingLanguagesAndCancelStopsTh
     installSearchPacks();
     preset({{u"first_run"_s, u"pending:de,fr"_s}});
     AppState& state = start(false);
-    scope = std::make_unique<AppScope>(state);
+    scope = std::make_unique<AppScope>();
     auto* line = new FirstRunWaitingLine(state.packs(), state.labels(), state);
     scope->setChild(line);
     scope->resize(480, 200);

@@ -110,7 +110,7 @@ protected:
 TEST_F(HelpIconTest, HelpButtonsFollowTheSwitchAtOnceAndOpenTheirTopic)
 {
     AppState& state = start(false);
-    scope = std::make_unique<AppScope>(state);
+    scope = std::make_unique<AppScope>();
     auto* first = new QWidget;
     auto* stack = new PageStack(first);
     scope->setChild(stack);

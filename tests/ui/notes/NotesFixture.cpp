@@ -58,7 +58,7 @@ void NotesFixture::TearDown()
 
 void NotesFixture::mount(int width, int height)
 {
-    scope = std::make_unique<AppScope>(*state);
+    scope = std::make_unique<AppScope>();
     page = new QWidget;
     page->setObjectName(u"notes-test-page"_s);
     auto* column = new QVBoxLayout(page);

@@ -57,7 +57,7 @@ protected:
     {
         AppState& state = start(false);
         state.view().setTab(Tab::Search);
-        scope = std::make_unique<AppScope>(state);
+        scope = std::make_unique<AppScope>();
         auto* screen = new SearchScreen(searchSourcesOf(state), StateOpeners::of(state));
         stack = new PageStack(screen, scope.get());
         scope->setChild(stack);
@@ -426,7 +426,7 @@ TEST_F(SearchScreenTest, FocusFollowsTheTabAndTheRowEndSwapsOnANarrowWindow)
 TEST_F(SearchScreenTest, TheHelpPageHoldsEverySectionAndCopiesTheGuideAddress)
 {
     AppState& state = start(false);
-    scope = std::make_unique<AppScope>(state);
+    scope = std::make_unique<AppScope>();
     auto* page = new SearchHelpScreen(state.reading(), state, scope.get());
     scope->setChild(page);
     messenger = new Messenger(scope.get());

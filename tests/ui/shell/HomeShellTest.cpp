@@ -345,7 +345,7 @@ TEST_F(HomeShellTest, QuittingWithTheFocusInsideTheShellEndsCleanly)
         {"sheet",
          [](HomeShell* shell, AppState& state) -> QWidget* {
              showLowerSheet(
-                 shell, state,
+                 shell, state.view(), state.reading(),
                  [](QWidget* parent, std::function<void()>) -> QWidget* {
                      auto* box = new QLineEdit(parent);
                      box->setObjectName(u"sheet-box"_s);

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include "main/pages/StateOpeners.h"
+#include "main/pages/shell/HomeShellOpener.h"
 #include "platform/net/NetGate.h"
 #include "state/AppState.h"
 #include "state/StartSequence.h"
@@ -110,7 +112,7 @@ protected:
     // A window holding the scope; `child` is made under the scope.
     template <typename T> T* mount(const std::function<T*(QWidget* parent)>& make, QSize size = {1280, 800})
     {
-        m_window = std::make_unique<AppScope>(*m_state);
+        m_window = std::make_unique<AppScope>();
         m_window->resize(size);
         T* child = make(m_window.get());
         m_window->setChild(child);
@@ -121,8 +123,14 @@ protected:
     // The home shell in the window, shown as its maker shows it.
     HomeShell* mountShell(ShellPages pages, HomeShell::Options options, QSize size = {1280, 800})
     {
+        if (!pages.historyStep)
+            pages.historyStep = [this](QWidget* context, int step) {
+                return StateOpeners::of(*m_state).historyStep(context, step);
+            };
         HomeShell* shell = mount<HomeShell>(
-            [&](QWidget* parent) { return new HomeShell(*m_state, std::move(pages), std::move(options), parent); },
+            [&](QWidget* parent) {
+                return new HomeShell(homeShellSourcesOf(*m_state), std::move(pages), std::move(options), parent);
+            },
             size);
         shell->rebuild();
         return shell;

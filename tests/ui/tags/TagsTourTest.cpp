@@ -13,6 +13,7 @@
 
 #include "data/scripture/LangDb.h"
 #include "data/user/UserStore.h"
+#include "main/pages/shell/HomeShellOpener.h"
 #include "main/pages/verse/VersePageOpener.h"
 #include "platform/net/NetGate.h"
 #include "state/AppState.h"
@@ -67,9 +68,9 @@ protected:
             return reader;
         };
         pages.tags = [this](QWidget* parent) -> QWidget* { return new TagsScreen(tagsScreenSources(*state), parent); };
-        scope = std::make_unique<AppScope>(*state);
+        scope = std::make_unique<AppScope>();
         scope->resize(1280, 800);
-        auto* shell = new HomeShell(*state, pages, scope.get());
+        auto* shell = new HomeShell(homeShellSourcesOf(*state), pages, scope.get());
         scope->setChild(shell);
         shell->rebuild();
         scope->show();

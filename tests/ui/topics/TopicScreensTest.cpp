@@ -43,7 +43,7 @@ class TopicScreens : public CarriedScreenTest
 protected:
     TopicsScreen* mountList(int width = 1280, int height = 800)
     {
-        scope = std::make_unique<AppScope>(*state);
+        scope = std::make_unique<AppScope>();
         scope->resize(width, height);
         auto* list = new TopicsScreen(topicsScreenSources(*state));
         stack = new PageStack(list);
@@ -234,7 +234,7 @@ TEST_F(TopicScreens, TheFocusShowsOnAChosenChipAndAnOpenOne)
 TEST_F(TopicScreens, TabReachesTheListAfterTheChipsAndEnterOpensTheTopic)
 {
     // Controls before and after the screen in the window, as the program's bars are.
-    scope = std::make_unique<AppScope>(*state);
+    scope = std::make_unique<AppScope>();
     scope->resize(1280, 800);
     (new QPushButton(u"before"_s, scope.get()))->setObjectName(u"before"_s);
     auto* list = new TopicsScreen(topicsScreenSources(*state));
@@ -394,7 +394,7 @@ TEST_F(TopicScreens, TheSameTopicOpenedTwiceLeavesOneHistoryLine)
 
 TEST_F(TopicScreens, AVersePageTopicChipOpensTheTopicAndBackReturns)
 {
-    scope = std::make_unique<AppScope>(*state);
+    scope = std::make_unique<AppScope>();
     auto* first = new QWidget;
     stack = new PageStack(first);
     scope->setChild(stack);

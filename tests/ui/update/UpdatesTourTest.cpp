@@ -111,7 +111,7 @@ TEST_P(UpdatesTour, DialogBannerDiagnosticPagesAndCredits)
         QDateTime::fromString(versionLine(), u"yyyyMMddHHmm"_s).addDays(3).toString(u"yyyyMMddHHmm"_s);
     server.route(u"/app/version.json"_s, 200, "{\"build\":\"" + later.toUtf8() + "\"}");
 
-    m_scope = std::make_unique<AppScope>(*m_state);
+    m_scope = std::make_unique<AppScope>();
     m_scope->resize(GetParam(), 800);
     auto* frame = new QWidget(m_scope.get());
     auto* column = new QVBoxLayout(frame);

@@ -75,7 +75,7 @@ protected:
     // The page of a verse of the edition, at that window size.
     QWidget* mount(int width = 1280, int height = 800)
     {
-        m_scope = std::make_unique<AppScope>(*m_state);
+        m_scope = std::make_unique<AppScope>();
         auto* first = new QWidget;
         m_stack = new PageStack(first);
         m_scope->setChild(m_stack);

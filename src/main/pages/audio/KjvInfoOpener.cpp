@@ -16,7 +16,7 @@ namespace qf {
 void showKjvInfo(QWidget* context, AppState& state, VerseAudio& audio)
 {
     showLowerSheet(
-        context, state,
+        context, state.view(), state.reading(),
         [&state, &audio](QWidget* parent, std::function<void()>) -> QWidget* {
             auto* scroll = new QScrollArea(parent);
             scroll->setObjectName(u"kjv-info-sheet"_s);

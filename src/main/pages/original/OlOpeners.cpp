@@ -8,6 +8,7 @@
 #include "data/audio/reading/IoReadingAudioStore.h"
 #include "data/original/OlChapter.h"
 #include "main/pages/StateOpeners.h"
+#include "main/pages/shell/CoreWaitingOpener.h"
 #include "state/AppState.h"
 #include "state/history/OriginalPlaces.h"
 #include "state/packs/CoreLink.h"
@@ -71,7 +72,7 @@ void openOriginalPage(QWidget* context, AppState& state, const OlPage& page, boo
     PageStack* stack = stackOf(context);
     if (!stack || !coreReachable(state))
         return;
-    auto* gate = new CoreGate(state, true, [&state, page](QWidget* parent) -> QWidget* {
+    auto* gate = new CoreGate(coreWaitingSourcesOf(state), true, [&state, page](QWidget* parent) -> QWidget* {
         return new OriginalReadingScreen(olPageSources(state), StateOpeners::of(state), VerseAudio::instance(), page,
                                          parent);
     });
@@ -84,7 +85,7 @@ void openOriginalReading(QWidget* context, AppState& state, const Ref& kjv, cons
     if (!stack || !coreReachable(state))
         return;
     const QString shown = lang.isEmpty() ? state.primary() : lang;
-    auto* gate = new CoreGate(state, true, [&state, kjv, shown](QWidget* parent) -> QWidget* {
+    auto* gate = new CoreGate(coreWaitingSourcesOf(state), true, [&state, kjv, shown](QWidget* parent) -> QWidget* {
         CoreDb* core = state.databases().core() ? state.databases().core()->reader() : nullptr;
         if (!core)
             return new QWidget(parent);
@@ -105,7 +106,7 @@ void openReverseInterlinear(QWidget* context, AppState& state, const Ref& kjv, c
     PageStack* stack = stackOf(context);
     if (!stack || !coreReachable(state))
         return;
-    auto* gate = new CoreGate(state, true, [&state, kjv, lang](QWidget* parent) -> QWidget* {
+    auto* gate = new CoreGate(coreWaitingSourcesOf(state), true, [&state, kjv, lang](QWidget* parent) -> QWidget* {
         return new ReverseInterlinearScreen(olPageSources(state), StateOpeners::of(state), kjv, lang, parent);
     });
     place(stack, gate, true);
@@ -122,7 +123,7 @@ void showOriginalAudioInfo(QWidget* context, AppState& state, VerseAudio& audio,
         setup.verseLabel = QString::number(chapter.chapter) + u':' + chapter.blocks[b].label();
     QPointer<QWidget> page(context);
     showLowerSheet(
-        context, state,
+        context, state.view(), state.reading(),
         [page, &state, &audio, setup, chapter, b](QWidget* parent, std::function<void()>) -> QWidget* {
             if (!page)
                 return new QWidget(parent);

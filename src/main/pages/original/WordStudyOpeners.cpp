@@ -69,7 +69,7 @@ void showWordStudySheet(QWidget* context, AppState& state, const QStringList& nu
             shownVerse = selected->ref;
     }
     showLowerSheet(
-        context, state,
+        context, state.view(), state.reading(),
         [numbers, lang, word, shownVerse, follow, verseLabel, &state](QWidget* parent,
                                                                       std::function<void()> close) -> QWidget* {
             StrongsViewArgs args;
@@ -96,7 +96,7 @@ void showNoStrongsSheet(QWidget* context, AppState& state, const QString& lang, 
 {
     const Ref verse = unit.ref;
     showLowerSheet(
-        context, state,
+        context, state.view(), state.reading(),
         [lang, verse, word, &state](QWidget* parent, std::function<void()> close) -> QWidget* {
             auto* view = new NoStrongsView(
                 state.databases(), state.reading(), state, StateOpeners::of(state), lang, verse, word,

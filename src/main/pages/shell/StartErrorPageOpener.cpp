@@ -21,10 +21,4 @@ StartErrorSources startErrorSourcesOf(AppState& state, FilePicker& picker)
     };
 }
 
-StartErrorPage::StartErrorPage(AppState& state, FilePicker& picker, std::function<QWidget*()> afterStart,
-                               QWidget* parent)
-    : StartErrorPage(startErrorSourcesOf(state, picker), std::move(afterStart), parent)
-{
-}
-
 } // namespace qf

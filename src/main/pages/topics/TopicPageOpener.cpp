@@ -1,6 +1,7 @@
 #include "main/pages/topics/TopicPageOpener.h"
 
 #include "main/pages/StateOpeners.h"
+#include "main/pages/shell/CoreWaitingOpener.h"
 #include "state/AppState.h"
 #include "ui/shell/PageStack.h"
 #include "ui/shell/start/CoreGate.h"
@@ -33,7 +34,7 @@ void pushTopicPage(AppState& state, QWidget* context, const QString& name, const
         page->rebuild();
         return;
     }
-    auto* gate = new CoreGate(state, true, [&state, name, lang](QWidget* parent) -> QWidget* {
+    auto* gate = new CoreGate(coreWaitingSourcesOf(state), true, [&state, name, lang](QWidget* parent) -> QWidget* {
         auto* page = new TopicPageScreen(topicPageSources(state), name, lang, parent);
         page->rebuild();
         return page;

@@ -123,7 +123,7 @@ void removeCommentSheet(QWidget* context, AppState& state, const Comment& commen
         }
     };
     showLowerSheet(
-        context, state,
+        context, sources.view, sources.reading,
         [s, comment, choice, act](QWidget* parent, std::function<void()> close) -> QWidget* {
             auto* body = new QWidget(parent);
             body->setObjectName(u"remove-sheet"_s);

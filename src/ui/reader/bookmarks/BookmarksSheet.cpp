@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include "state/AppState.h"
 #include "ui/reader/bookmarks/BookmarksList.h"
 #include "ui/shell/sheets/LowerSheet.h"
 
@@ -12,7 +13,7 @@ void showBookmarksSheet(QWidget* context, AppState& state)
 {
     AppState* shown = &state;
     showLowerSheet(
-        context, state,
+        context, state.view(), state.reading(),
         [shown, window = QPointer<QWidget>(context->window())](QWidget* parent, std::function<void()> close) {
             auto* list = new BookmarksList(*shown, true, parent);
             list->setCloseSheet(std::move(close));

@@ -38,7 +38,7 @@ QPushButton* tonalButton(const QString& key, const QIcon& icon, const QString& t
 void showQuoteFormatSheet(QWidget* context, AppState& state, QuoteInputs inputs)
 {
     showLowerSheet(
-        context, state,
+        context, state.view(), state.reading(),
         [&state, inputs](QWidget* parent, std::function<void()> close) -> QWidget* {
             return new QuoteFormatSheet(state.settings(), state, inputs, std::move(close), parent);
         },

@@ -20,7 +20,7 @@ namespace qf {
 void showSpanTagSheet(QWidget* context, AppState& state, const QList<Span>& spans, const QString& label)
 {
     showLowerSheet(
-        context, state,
+        context, state.view(), state.reading(),
         [&state, spans, label](QWidget* parent, std::function<void()>) -> QWidget* {
             return new SpanTagSheet(state, spans, label, parent);
         },

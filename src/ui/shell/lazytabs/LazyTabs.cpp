@@ -3,7 +3,6 @@
 #include <QPointer>
 #include <QVBoxLayout>
 
-#include "state/AppState.h"
 #include "state/packs/DatabaseKeeper.h"
 #include "state/packs/Packs.h"
 #include "ui/shell/lazytabs/PointerWatch.h"
@@ -13,10 +12,11 @@ using namespace Qt::StringLiterals;
 
 namespace qf {
 
-LazyTabs::LazyTabs(AppState& state, QList<PageBuilder> builders, QList<int> order, int selected, Waits waits,
-                   std::unique_ptr<QuietTimer> timer, QWidget* parent)
-    : QStackedWidget(parent), m_state(state), m_builders(std::move(builders)), m_order(std::move(order)),
-      m_waits(waits), m_timer(timer ? std::move(timer) : makeQuietTimer()), m_watch(std::make_unique<PointerWatch>())
+LazyTabs::LazyTabs(const DatabaseKeeper& databases, Packs& packs, QList<PageBuilder> builders, QList<int> order,
+                   int selected, Waits waits, std::unique_ptr<QuietTimer> timer, QWidget* parent)
+    : QStackedWidget(parent), m_databases(databases), m_packs(packs), m_builders(std::move(builders)),
+      m_order(std::move(order)), m_waits(waits), m_timer(timer ? std::move(timer) : makeQuietTimer()),
+      m_watch(std::make_unique<PointerWatch>())
 {
     setObjectName(u"home-pages"_s);
     for (qsizetype i = 0; i < m_builders.size(); ++i) {
@@ -92,7 +92,7 @@ void LazyTabs::lull()
         done();
         return;
     }
-    if (m_state.databases().core()) {
+    if (m_databases.core()) {
         if (!m_watch->quiet()) {
             plan(m_waits.quiet);
             return;
@@ -104,9 +104,9 @@ void LazyTabs::lull()
             done();
         return;
     }
-    if (m_state.databases().coreDeferred()) {
+    if (m_databases.coreDeferred()) {
         QPointer<LazyTabs> alive(this);
-        m_state.packs().coreReady([alive] {
+        m_packs.coreReady([alive] {
             if (alive && alive->watching())
                 alive->plan(alive->m_waits.quiet);
         });

@@ -14,7 +14,8 @@
 
 namespace qf {
 
-class AppState;
+class DatabaseKeeper;
+class Packs;
 class PointerWatch;
 
 // The waits of the quiet-moment building, in milliseconds.
@@ -35,10 +36,10 @@ public:
     using Waits = TabWaits;
 
     // Builds the page of `selected` at once and starts watching for quiet moments; the others are
-    // built in the background only once the state's core is open. `timer` stands in for the real
-    // one in tests.
-    LazyTabs(AppState& state, QList<PageBuilder> builders, QList<int> order, int selected, Waits waits = {},
-             std::unique_ptr<QuietTimer> timer = {}, QWidget* parent = nullptr);
+    // built in the background only once the shared core in `databases` is open (a put-off core is
+    // waited for through `packs`). `timer` stands in for the real one in tests.
+    LazyTabs(const DatabaseKeeper& databases, Packs& packs, QList<PageBuilder> builders, QList<int> order, int selected,
+             Waits waits = {}, std::unique_ptr<QuietTimer> timer = {}, QWidget* parent = nullptr);
     ~LazyTabs() override;
 
     // Shows the tab, building its page first when needed; an index out of range is ignored.
@@ -57,7 +58,8 @@ private:
     void done();
     std::optional<int> nextToBuild() const;
 
-    AppState& m_state;
+    const DatabaseKeeper& m_databases;
+    Packs& m_packs;
     QList<PageBuilder> m_builders;
     QList<int> m_order;
     Waits m_waits;

@@ -12,7 +12,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "state/AppState.h"
 #include "state/reading/Reading.h"
 #include "state/reading/WordSelection.h"
 #include "state/view/ViewState.h"
@@ -65,12 +64,13 @@ void setOpen(QWidget* sheet)
 class FrameSheet : public QWidget
 {
 public:
-    FrameSheet(QWidget* host, AppState& state, const SheetContent& content, bool follow, bool tall)
-        : QWidget(host), m_state(&state), m_tall(tall), m_tab(state.view().tab())
+    FrameSheet(QWidget* host, const ViewState& view, const Reading& reading, const SheetContent& content, bool follow,
+               bool tall)
+        : QWidget(host), m_view(view), m_reading(reading), m_tall(tall), m_tab(view.tab())
     {
         setObjectName(u"lower-sheet"_s);
         if (follow)
-            m_followed = state.reading().selectedWord();
+            m_followed = reading.selectedWord();
         m_follows = follow;
         auto* layout = new QVBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);
@@ -91,12 +91,12 @@ public:
             if (self && openSheet() == self)
                 closeLowerSheet();
         });
-        connect(&state.view(), &ViewState::tabChanged, this, [this] { check(); });
-        connect(&state.reading(), &Reading::arrived, this, [this] {
+        connect(&view, &ViewState::tabChanged, this, [this] { check(); });
+        connect(&reading, &Reading::arrived, this, [this] {
             m_jumped = true;
             check();
         });
-        connect(&state.reading(), &Reading::wordChanged, this, [this] { check(); });
+        connect(&reading, &Reading::wordChanged, this, [this] { check(); });
         host->installEventFilter(this);
         m_fraction = tall ? kTallStart : 0;
         place();
@@ -146,8 +146,8 @@ private:
     {
         if (openSheet() != this)
             return;
-        const bool moved = m_state->view().tab() != m_tab || m_jumped;
-        const bool lost = m_follows && m_state->reading().selectedWord() != m_followed;
+        const bool moved = m_view.tab() != m_tab || m_jumped;
+        const bool lost = m_follows && m_reading.selectedWord() != m_followed;
         if (moved || lost)
             closeLowerSheet();
     }
@@ -176,7 +176,8 @@ private:
         setGeometry(0, host->height() - height, host->width(), height);
     }
 
-    AppState* m_state;
+    const ViewState& m_view;
+    const Reading& m_reading;
     bool m_tall;
     bool m_follows = false;
     std::optional<WordSelection> m_followed;
@@ -236,7 +237,8 @@ QWidget* lowerSheetHost()
     return sheetHost();
 }
 
-void showLowerSheet(QWidget* context, AppState& state, SheetContent content, bool follow, bool tall)
+void showLowerSheet(QWidget* context, const ViewState& view, const Reading& reading, SheetContent content, bool follow,
+                    bool tall)
 {
     QWidget* host = sheetHost();
     if (dialogOf(context) || !host) {
@@ -244,7 +246,7 @@ void showLowerSheet(QWidget* context, AppState& state, SheetContent content, boo
         return;
     }
     closeLowerSheet();
-    setOpen(new FrameSheet(host, state, content, follow, tall));
+    setOpen(new FrameSheet(host, view, reading, content, follow, tall));
 }
 
 bool closeLowerSheet()

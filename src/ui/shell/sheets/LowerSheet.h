@@ -12,15 +12,19 @@
 
 namespace qf {
 
-class AppState;
+class Reading;
+class ViewState;
 
 // Makes the content under `parent`; `close` closes this sheet.
 using SheetContent = std::function<QWidget*(QWidget* parent, std::function<void()> close)>;
 
 // Opens the sheet for `context`: on the frame (closing the one open before), or modally when
 // `context` lies in a dialog or when no frame is there. With `follow` the sheet closes once the
-// selected word is no longer the one selected now. A tall sheet opens at 0.55 of the height.
-void showLowerSheet(QWidget* context, AppState& state, SheetContent content, bool follow, bool tall = false);
+// selected word is no longer the one selected now. A tall sheet opens at 0.55 of the height. A
+// frame sheet follows the tab in `view` and the jumps and the selected word in `reading`, which
+// outlive it.
+void showLowerSheet(QWidget* context, const ViewState& view, const Reading& reading, SheetContent content, bool follow,
+                    bool tall = false);
 // Closes the open frame sheet; true when there was one.
 bool closeLowerSheet();
 // Whether a frame sheet is open (changed in a short task after the slot changes).

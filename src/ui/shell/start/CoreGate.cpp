@@ -2,7 +2,6 @@
 
 #include <QStackedLayout>
 
-#include "state/AppState.h"
 #include "state/packs/DatabaseKeeper.h"
 #include "state/packs/Packs.h"
 #include "ui/shell/start/CoreWaiting.h"
@@ -11,19 +10,19 @@ using namespace Qt::StringLiterals;
 
 namespace qf {
 
-CoreGate::CoreGate(AppState& state, bool withBar, PageBuilder builder, QWidget* parent)
-    : QWidget(parent), m_state(state), m_stack(new QStackedLayout(this)),
-      m_waiting(new CoreWaiting(state, withBar, this)), m_builder(std::move(builder))
+CoreGate::CoreGate(const CoreWaitingSources& sources, bool withBar, PageBuilder builder, QWidget* parent)
+    : QWidget(parent), m_databases(sources.databases), m_stack(new QStackedLayout(this)),
+      m_waiting(new CoreWaiting(sources, withBar, this)), m_builder(std::move(builder))
 {
     setObjectName(u"core-gate"_s);
     m_stack->addWidget(m_waiting);
-    connect(&state.packs(), &Packs::packsChanged, this, &CoreGate::follow);
+    connect(&sources.packs, &Packs::packsChanged, this, &CoreGate::follow);
     follow();
 }
 
 void CoreGate::follow()
 {
-    if (!m_state.databases().core()) {
+    if (!m_databases.core()) {
         m_stack->setCurrentWidget(m_waiting);
         return;
     }

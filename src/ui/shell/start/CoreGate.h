@@ -10,8 +10,10 @@ class QStackedLayout;
 
 namespace qf {
 
-class AppState;
 class CoreWaiting;
+class DatabaseKeeper;
+class Packs;
+struct CoreWaitingSources;
 
 class CoreGate : public QWidget
 {
@@ -20,8 +22,9 @@ class CoreGate : public QWidget
 public:
     using PageBuilder = std::function<QWidget*(QWidget* parent)>;
 
-    // Builds the page at once when the core is open, else as soon as it opens.
-    CoreGate(AppState& state, bool withBar, PageBuilder builder, QWidget* parent = nullptr);
+    // Builds the page at once when the core is open, else as soon as it opens; the waiting line
+    // reads `sources`, which outlive the gate.
+    CoreGate(const CoreWaitingSources& sources, bool withBar, PageBuilder builder, QWidget* parent = nullptr);
 
     // The page once built; null before the core opened.
     QWidget* page() const { return m_page; }
@@ -29,7 +32,7 @@ public:
 private:
     void follow();
 
-    AppState& m_state;
+    const DatabaseKeeper& m_databases;
     QStackedLayout* m_stack;
     CoreWaiting* m_waiting;
     PageBuilder m_builder;

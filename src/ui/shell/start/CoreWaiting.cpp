@@ -3,8 +3,8 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "state/AppState.h"
 #include "state/StartSequence.h"
+#include "state/StateServices.h"
 #include "state/packs/DatabaseKeeper.h"
 #include "state/packs/Packs.h"
 #include "state/reading/Reading.h"
@@ -20,11 +20,6 @@ bool coreGone(const DatabaseKeeper& databases)
     if (databases.core() || databases.coreDeferred())
         return false;
     return !databases.datasetsClosed();
-}
-
-bool coreGone(const AppState& state)
-{
-    return coreGone(state.databases());
 }
 
 CoreWaiting::CoreWaiting(const CoreWaitingSources& sources, bool withBar, QWidget* parent)
@@ -48,16 +43,6 @@ CoreWaiting::CoreWaiting(const CoreWaitingSources& sources, bool withBar, QWidge
         connect(sources.start, &StartSequence::startChanged, this, &CoreWaiting::follow);
     connect(&sources.reading, &Reading::languagesChanged, this, &CoreWaiting::follow);
     follow();
-}
-
-CoreWaiting::CoreWaiting(const AppState& state, bool withBar, QWidget* parent)
-    : CoreWaiting(CoreWaitingSources{.texts = state,
-                                     .databases = state.databases(),
-                                     .packs = state.packs(),
-                                     .reading = state.reading(),
-                                     .start = &state.start()},
-                  withBar, parent)
-{
 }
 
 void CoreWaiting::follow()

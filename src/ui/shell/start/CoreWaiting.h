@@ -9,7 +9,6 @@ class QLabel;
 
 namespace qf {
 
-class AppState;
 class DatabaseKeeper;
 class PageBar;
 class Packs;
@@ -31,7 +30,6 @@ struct CoreWaitingSources
 
 // The core is neither open nor put off while some language is open.
 bool coreGone(const DatabaseKeeper& databases);
-bool coreGone(const AppState& state);
 
 class CoreWaiting : public QWidget
 {
@@ -40,8 +38,6 @@ class CoreWaiting : public QWidget
 public:
     // With `withBar`, a full page with a plain top bar; else the centred line alone.
     CoreWaiting(const CoreWaitingSources& sources, bool withBar, QWidget* parent = nullptr);
-    // For callers not yet given the parts.
-    CoreWaiting(const AppState& state, bool withBar, QWidget* parent = nullptr);
 
 private:
     void follow();

@@ -18,8 +18,6 @@ class QPushButton;
 
 namespace qf {
 
-class AppState;
-class FilePicker;
 class Packs;
 class Reading;
 class StartSequence;
@@ -45,12 +43,9 @@ class StartErrorPage : public QWidget
 
 public:
     // `afterStart` gives the page that shows once the start has run again (where the backup's
-    // outcome is said); null or empty: this page. Shows the state's start failure at once and
+    // outcome is said); null or empty: this page. Shows the start's failure at once and
     // follows it; nothing to show leaves the page empty.
     StartErrorPage(StartErrorSources sources, std::function<QWidget*()> afterStart, QWidget* parent = nullptr);
-    // For callers not yet given the parts.
-    StartErrorPage(AppState& state, FilePicker& picker, std::function<QWidget*()> afterStart,
-                   QWidget* parent = nullptr);
 
 private:
     void follow();

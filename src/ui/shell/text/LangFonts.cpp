@@ -1,6 +1,5 @@
 #include "ui/shell/text/LangFonts.h"
 
-#include "state/AppState.h"
 #include "state/packs/PackFonts.h"
 
 using namespace Qt::StringLiterals;
@@ -50,11 +49,6 @@ std::optional<LangTextStyle> langTextStyle(const QString& primary, const FontLan
 std::optional<LangTextStyle> langTextStyle(const QString& primary, const PackFonts& fonts, const QString& code)
 {
     return langTextStyle(primary, fonts.fontLangs(), code);
-}
-
-std::optional<LangTextStyle> langTextStyle(const AppState& state, const QString& code)
-{
-    return langTextStyle(state.primary(), state.fonts(), code);
 }
 
 } // namespace qf

@@ -12,7 +12,6 @@
 
 namespace qf {
 
-class AppState;
 class PackFonts;
 
 // Family name to the language code of the pack that brought it, in registration order.
@@ -41,7 +40,5 @@ struct LangTextStyle
 std::optional<LangTextStyle> langTextStyle(const QString& primary, const FontLangs& fonts, const QString& code);
 // The same with the fonts the packs brought.
 std::optional<LangTextStyle> langTextStyle(const QString& primary, const PackFonts& fonts, const QString& code);
-// For callers not yet given the parts.
-std::optional<LangTextStyle> langTextStyle(const AppState& state, const QString& code);
 
 } // namespace qf

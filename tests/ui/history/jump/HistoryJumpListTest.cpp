@@ -103,7 +103,7 @@ TEST_F(HistoryJumpListTest, TheSheetTakesTheThemeAndTextSizeOfTheScopeItIsOpened
 {
     start();
     window = std::make_unique<QWidget>();
-    auto* scope = new AppScope(*m_state, window.get());
+    auto* scope = new AppScope(window.get());
     scope->setPalette(paletteFor(ThemeMode::Dark));
     QFont larger = scope->font();
     larger.setPointSizeF(larger.pointSizeF() * 1.4);

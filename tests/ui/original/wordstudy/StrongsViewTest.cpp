@@ -120,7 +120,7 @@ protected:
 
     StrongsView& show(StrongsViewArgs args, int width = 480, int height = 800)
     {
-        scope = std::make_unique<AppScope>(*state);
+        scope = std::make_unique<AppScope>();
         auto* first = new QWidget;
         stack = new PageStack(first);
         new Messenger(first);
@@ -385,7 +385,7 @@ TEST_F(StrongsViewTest, TheHeaderCarriesLinkHelpAndFeedbackButtonsAsTheSettingsS
 
 TEST_F(StrongsViewTest, AWordWithoutANumberSaysWhyAndLeadsToTheVersesOriginalWords)
 {
-    scope = std::make_unique<AppScope>(*state);
+    scope = std::make_unique<AppScope>();
     auto* first = new QWidget;
     stack = new PageStack(first);
     scope->setChild(stack);

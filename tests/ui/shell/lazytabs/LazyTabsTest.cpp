@@ -30,7 +30,8 @@ protected:
                 return page;
             });
         return mount<LazyTabs>([&](QWidget* parent) {
-            return new LazyTabs(*m_state, builders, {1, 3, 4, 2, 5}, selected, {}, handTimer(), parent);
+            return new LazyTabs(m_state->databases(), m_state->packs(), builders, {1, 3, 4, 2, 5}, selected, {},
+                                handTimer(), parent);
         });
     }
 

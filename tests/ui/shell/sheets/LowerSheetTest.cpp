@@ -32,7 +32,7 @@ protected:
     QWidget* open(const QString& key, bool follow = false, bool tall = false)
     {
         showLowerSheet(
-            m_shell, *m_state,
+            m_shell, m_state->view(), m_state->reading(),
             [key](QWidget* parent, std::function<void()>) {
                 auto* label = new QLabel(key, parent);
                 label->setObjectName(key);
@@ -123,7 +123,8 @@ TEST_F(LowerSheetTest, FromADialogTheSheetIsModalAndOutsideTheSlot)
     QDialog dialog(m_window.get());
     dialog.show();
     showLowerSheet(
-        &dialog, *m_state, [](QWidget* parent, std::function<void()>) { return new QLabel(u"x"_s, parent); }, false);
+        &dialog, m_state->view(), m_state->reading(),
+        [](QWidget* parent, std::function<void()>) { return new QLabel(u"x"_s, parent); }, false);
     EXPECT_FALSE(closeLowerSheet());
     auto* modal = dialog.findChild<QDialog*>(u"lower-sheet-modal"_s);
     ASSERT_NE(modal, nullptr);

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QLabel>
 
+#include "main/pages/shell/CoreWaitingOpener.h"
 #include "platform/Json.h"
 #include "support/SqlFixture.h"
 #include "ui/shell/PageBar.h"
@@ -115,7 +116,7 @@ TEST_F(WaitingPagesTest, AGatedPageWaitsForAPutOffCoreThenShowsItself)
     int builds = 0;
     auto* gate = mount<CoreGate>([&](QWidget* parent) {
         return new CoreGate(
-            *m_state, false,
+            coreWaitingSourcesOf(*m_state), false,
             [&builds](QWidget* p) {
                 ++builds;
                 auto* page = new QWidget(p);
@@ -137,8 +138,9 @@ TEST_F(WaitingPagesTest, AMissingCoreWithBiblesOpenSendsTheReaderToTheLibrary)
 {
     buildEnglishEdition(datasets());
     started();
-    ASSERT_TRUE(coreGone(*m_state));
-    mount<CoreWaiting>([this](QWidget* parent) { return new CoreWaiting(*m_state, true, parent); });
+    ASSERT_TRUE(coreGone(m_state->databases()));
+    mount<CoreWaiting>(
+        [this](QWidget* parent) { return new CoreWaiting(coreWaitingSourcesOf(*m_state), true, parent); });
     EXPECT_TRUE(text(u"core-unavailable"_s).contains(u"Library"_s));
     EXPECT_NE(m_window->findChild<PageBar*>(), nullptr);
 }
@@ -147,7 +149,7 @@ TEST_F(WaitingPagesTest, NothingOpenIsNotAMissingCore)
 {
     started();
     EXPECT_TRUE(m_state->databases().datasetsClosed());
-    EXPECT_FALSE(coreGone(*m_state));
+    EXPECT_FALSE(coreGone(m_state->databases()));
 }
 
 } // namespace
