@@ -9,6 +9,7 @@
 #include <benchmark/benchmark.h>
 
 #include "data/user/UserStore.h"
+#include "main/pages/history/HistoryStateParts.h"
 #include "platform/sql/SqlDatabase.h"
 #include "platform/sql/SqlStatement.h"
 #include "state/history/History.h"
@@ -16,7 +17,6 @@
 #include "support/StartedApp.h"
 #include "support/StartedStack.h"
 #include "ui/history/HistoryScreen.h"
-#include "ui/history/HistoryStateParts.h"
 #include "ui/history/find/HistoryFind.h"
 #include "ui/history/find/HistoryPager.h"
 #include "ui/history/jump/HistoryJumpList.h"

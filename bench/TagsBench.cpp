@@ -9,10 +9,10 @@
 #include <benchmark/benchmark.h>
 
 #include "data/user/UserStore.h"
+#include "main/pages/tags/TagsScreenOpener.h"
 #include "state/AppState.h"
 #include "support/StartedStack.h"
 #include "ui/tags/TagsScreen.h"
-#include "ui/tags/TagsScreenOpener.h"
 
 using namespace Qt::StringLiterals;
 

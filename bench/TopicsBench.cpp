@@ -10,6 +10,7 @@
 #include <benchmark/benchmark.h>
 
 #include "data/scripture/LangDb.h"
+#include "main/pages/history/HistoryNavOpeners.h"
 #include "main/pages/topics/TopicPageOpener.h"
 #include "main/pages/topics/TopicsScreenOpener.h"
 #include "platform/sql/SqlDatabase.h"
@@ -18,7 +19,6 @@
 #include "state/packs/DatabaseKeeper.h"
 #include "state/reading/Reading.h"
 #include "support/StartedStack.h"
-#include "ui/history/jump/HistoryNav.h"
 #include "ui/reader/ReaderScreen.h"
 #include "ui/shell/PageStack.h"
 #include "ui/topics/TopicPageScreen.h"

@@ -14,7 +14,6 @@
 
 namespace qf {
 
-class AppState;
 class LangDb;
 struct HistoryEntry;
 struct HistoryLookups;
@@ -45,15 +44,11 @@ QString trailSpan(const HistoryEntry& entry, const std::function<QString(int boo
                   const std::function<QString(const QString& from, const QString& to)>& across);
 // The line in the reading language, with full book names; what a typed filter is matched against.
 QString historyVerseLine(const HistoryLookups& lookups, const HistoryEntry& entry);
-// For callers not yet given the parts.
-QString historyVerseLine(AppState& state, const HistoryEntry& entry);
 // What "copy" puts on the clipboard: the verses of a read line quoted with the copy options, a word
 // study's place, verse and numbers with their glosses, else the verse line.
 QString historyCopyText(const HistoryLookups& lookups, const HistoryEntry& entry);
 // The web link that reopens the line: a place link, or a search link for lines without a place.
 QString historyLink(const HistoryLookups& lookups, const HistoryEntry& entry);
-// For callers not yet given the parts.
-QString historyLink(AppState& state, const HistoryEntry& entry);
 HistoryStrongsParts historyStrongsParts(const HistoryEntry& entry);
 // "G25 ἀγαπάω" (with `sound`, "G25 ἀγαπάω agapaō"), empty pieces left out; the id alone when the
 // core is closed or does not know it.
@@ -65,7 +60,5 @@ QString historyPlaceIn(const HistoryLookups& lookups, LangDb& db, const Ref& ref
 // The book's full name: the primary edition's common name, printed name or name, the English
 // edition's, the core's, else the number.
 QString fullBookName(const HistoryLookups& lookups, int book);
-// For callers not yet given the parts.
-QString fullBookName(AppState& state, int book);
 
 } // namespace qf

@@ -2,9 +2,9 @@
 
 #include "main/pages/StateOpeners.h"
 #include "main/pages/audio/ReaderListenSourcesOf.h"
+#include "main/pages/history/HistoryNavOpeners.h"
 #include "state/AppState.h"
 #include "ui/audio/listen/ReaderListen.h"
-#include "ui/history/jump/HistoryNav.h"
 
 namespace qf {
 

@@ -17,7 +17,6 @@ class QVBoxLayout;
 
 namespace qf {
 
-class AppState;
 class Lifecycle;
 class Reading;
 class StateServices;
@@ -57,12 +56,6 @@ struct TagSetFiles
 
 // The largest tag-set file read; a larger one is refused unread.
 inline constexpr qint64 kTagSetMaxBytes = 8 * 1024 * 1024;
-
-// Pushes the page onto the page stack above `context`; `files` empty where this copy has no file
-// dialogs (the export then goes to the clipboard).
-void pushTagSetsPage(QWidget* context, AppState& state, TagSetFiles files = {});
-// The page's parts, taken out of the program's state.
-TagSetsSources tagSetsSources(AppState& state);
 
 class TagSetsScreen : public QWidget
 {

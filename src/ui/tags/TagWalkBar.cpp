@@ -12,7 +12,7 @@
 #include "data/scripture/LangDb.h"
 #include "data/scripture/RefLabels.h"
 #include "platform/Guarded.h"
-#include "state/AppState.h"
+#include "state/StateServices.h"
 #include "state/bookmarks/Bookmarks.h"
 #include "state/reading/Reading.h"
 #include "state/view/ViewState.h"
@@ -100,10 +100,6 @@ QString walkRef(const Reading& reading, const TaggedVerse& entry)
     if (a.chapter != b.chapter)
         return first + u" - "_s + QString::number(b.chapter) + u':' + QString::number(b.verse);
     return first + u'-' + QString::number(b.verse);
-}
-
-TagWalkBar::TagWalkBar(AppState& state, QWidget* parent) : TagWalkBar(state.bookmarks(), state.reading(), state, parent)
-{
 }
 
 TagWalkBar::TagWalkBar(Bookmarks& bookmarks, const Reading& reading, const StateServices& texts, QWidget* parent)

@@ -13,7 +13,6 @@ class QToolButton;
 
 namespace qf {
 
-class AppState;
 class Bookmarks;
 class Reading;
 class StateServices;
@@ -32,8 +31,6 @@ class TagWalkBar : public QWidget
 
 public:
     TagWalkBar(Bookmarks& bookmarks, const Reading& reading, const StateServices& texts, QWidget* parent = nullptr);
-    // For callers not yet given the parts.
-    explicit TagWalkBar(AppState& state, QWidget* parent = nullptr);
 
     // Shows the walk as it stands now; hidden while none runs.
     void refresh();

@@ -23,11 +23,11 @@
 
 #include "HistoryFixture.h"
 #include "data/user/UserStore.h"
+#include "main/pages/history/HistoryStateParts.h"
 #include "platform/sql/SqlDatabase.h"
 #include "state/history/History.h"
 #include "state/settings/Settings.h"
 #include "ui/IconInk.h"
-#include "ui/history/HistoryStateParts.h"
 #include "ui/history/HistoryTexts.h"
 #include "ui/history/HistoryTimes.h"
 #include "ui/history/find/HistoryDaysDialog.h"
@@ -252,8 +252,8 @@ TEST_F(HistoryScreenTest, DateFormsFindTheirDaysAndLettersNeverDo)
         {&march14, u"mar"_s, false},       {&march14, u"14"_s, false},       {&march14, u"john 3:16"_s, true},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(historyFilterMatch(HistoryFind::of(*m_state), m_state->timesInUtc(), m_state->now(), *c.entry,
-                                     c.query, u"en-US"_s),
+        EXPECT_EQ(historyFilterMatch(historyFindOf(*m_state), m_state->timesInUtc(), m_state->now(), *c.entry, c.query,
+                                     u"en-US"_s),
                   c.found)
             << c.query.toStdString();
 }

@@ -10,9 +10,9 @@
 
 #include "HistoryFixture.h"
 #include "data/user/SettingsTable.h"
+#include "main/pages/history/HistoryStateParts.h"
 #include "state/reading/LocationCode.h"
 #include "state/settings/Settings.h"
-#include "ui/history/HistoryStateParts.h"
 #include "ui/history/HistoryTimes.h"
 
 using namespace Qt::StringLiterals;
@@ -113,7 +113,7 @@ TEST_F(HistoryTexts, VerseLinesFollowTheReadingLanguage)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(historyVerseLine(state, c.entry), c.line);
+        EXPECT_EQ(historyVerseLine(historyLookups(state), c.entry), c.line);
     }
 }
 
@@ -146,16 +146,20 @@ TEST_F(HistoryTexts, LinksReopenPlacesAndSearches)
     AppState& state = start();
     // Without a site in the build a link is the bare code, which opens the program itself.
     const QString site = LocationCode::webAddress().isEmpty() ? QString() : LocationCode::webAddress() + u"/app/#"_s;
-    EXPECT_EQ(historyLink(state, read(1, u"en"_s, {43, 3, 16}, {43, 3, 16})), site + u"qf:en/john/3/16"_s);
-    EXPECT_EQ(historyLink(state, read(2, u"fr"_s, {43, 3, 0}, {43, 3, 0})), site + u"qf:en/john/3"_s)
+    EXPECT_EQ(historyLink(historyLookups(state), read(1, u"en"_s, {43, 3, 16}, {43, 3, 16})),
+              site + u"qf:en/john/3/16"_s);
+    EXPECT_EQ(historyLink(historyLookups(state), read(2, u"fr"_s, {43, 3, 0}, {43, 3, 0})), site + u"qf:en/john/3"_s)
         << "a language that is not installed links in the primary";
-    EXPECT_EQ(historyLink(state, other(3, HistoryKind::Search, u"en"_s, u"love"_s, u"ot"_s)),
+    EXPECT_EQ(historyLink(historyLookups(state), other(3, HistoryKind::Search, u"en"_s, u"love"_s, u"ot"_s)),
               site + u"qf:q/en/love?in=ot"_s);
-    const QString inBook = historyLink(state, other(4, HistoryKind::Search, u"es"_s, u"amor"_s, u"book:43;b=es"_s));
+    const QString inBook =
+        historyLink(historyLookups(state), other(4, HistoryKind::Search, u"es"_s, u"amor"_s, u"book:43;b=es"_s));
     EXPECT_TRUE(inBook.startsWith(site + u"qf:q/es/amor?bibles=es"_s)) << inBook.toStdString();
     EXPECT_FALSE(inBook.contains(u"in="_s));
-    EXPECT_EQ(historyLink(state, word(5, u"en"_s, std::nullopt, u"G25;G26"_s)), site + u"qf:q/en/G25"_s);
-    EXPECT_EQ(historyLink(state, other(6, HistoryKind::Topic, u"en"_s, u"Nave|Faith"_s)), site + u"qf:q/en/Faith"_s);
+    EXPECT_EQ(historyLink(historyLookups(state), word(5, u"en"_s, std::nullopt, u"G25;G26"_s)),
+              site + u"qf:q/en/G25"_s);
+    EXPECT_EQ(historyLink(historyLookups(state), other(6, HistoryKind::Topic, u"en"_s, u"Nave|Faith"_s)),
+              site + u"qf:q/en/Faith"_s);
 }
 
 TEST_F(HistoryTexts, TrailMinutesAtTheirBoundaries)
@@ -234,9 +238,9 @@ TEST_F(HistoryTexts, NoTextFunctionThrowsForDamagedLines)
         SCOPED_TRACE(entry.id);
         EXPECT_NO_THROW({
             historyTitle(historyLookups(state), entry);
-            historyVerseLine(state, entry);
+            historyVerseLine(historyLookups(state), entry);
             historyCopyText(historyLookups(state), entry);
-            historyLink(state, entry);
+            historyLink(historyLookups(state), entry);
         });
     }
     EXPECT_EQ(historyTitle(historyLookups(state), other(3, HistoryKind::Original, u"en"_s, u"1.2"_s)), u"1.2"_s);
@@ -247,9 +251,9 @@ TEST_F(HistoryTexts, NoTextFunctionThrowsForDamagedLines)
 TEST_F(HistoryTexts, FullBookNamesFallBackToTheCoreAndTheNumber)
 {
     AppState& state = start();
-    EXPECT_EQ(fullBookName(state, 43), u"John"_s);
-    EXPECT_EQ(fullBookName(state, 2), u"Exodus"_s) << "the edition lacks it, the core names it";
-    EXPECT_EQ(fullBookName(state, 200), u"200"_s);
+    EXPECT_EQ(fullBookName(historyLookups(state), 43), u"John"_s);
+    EXPECT_EQ(fullBookName(historyLookups(state), 2), u"Exodus"_s) << "the edition lacks it, the core names it";
+    EXPECT_EQ(fullBookName(historyLookups(state), 200), u"200"_s);
 }
 
 } // namespace

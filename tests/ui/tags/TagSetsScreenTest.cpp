@@ -2,8 +2,6 @@
 // export, saving that fails, bringing sets in (numbered names, the star, backups, bad and large
 // files) and keeping, merging and removing them.
 
-#include "ui/tags/TagSetsScreen.h"
-
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -15,6 +13,7 @@
 #include "data/user/TagSet.h"
 #include "data/user/TagSetFile.h"
 #include "data/user/UserStore.h"
+#include "main/pages/tags/TagSetsScreenOpener.h"
 #include "ui/shell/Messenger.h"
 #include "ui/shell/ShellFixture.h"
 #include "ui/shell/Theme.h"

@@ -17,12 +17,12 @@
 #include <QToolButton>
 
 #include "data/user/UserStore.h"
+#include "main/pages/tags/TagsScreenOpener.h"
 #include "ui/IconInk.h"
 #include "ui/history/rows/HistoryPlainRow.h"
 #include "ui/shell/ShellFixture.h"
 #include "ui/shell/Theme.h"
 #include "ui/tags/TagEntries.h"
-#include "ui/tags/TagsScreenOpener.h"
 
 using namespace Qt::StringLiterals;
 

@@ -14,6 +14,7 @@
 #include "data/scripture/LangDb.h"
 #include "data/user/UserStore.h"
 #include "main/pages/shell/HomeShellOpener.h"
+#include "main/pages/tags/TagsScreenOpener.h"
 #include "main/pages/verse/VersePageOpener.h"
 #include "platform/net/NetGate.h"
 #include "state/AppState.h"
@@ -30,7 +31,6 @@
 #include "ui/shell/PageStack.h"
 #include "ui/shell/Theme.h"
 #include "ui/tags/TagsScreen.h"
-#include "ui/tags/TagsScreenOpener.h"
 
 using namespace Qt::StringLiterals;
 

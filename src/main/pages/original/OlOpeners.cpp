@@ -8,6 +8,7 @@
 #include "data/audio/reading/IoReadingAudioStore.h"
 #include "data/original/OlChapter.h"
 #include "main/pages/StateOpeners.h"
+#include "main/pages/history/HistoryStateParts.h"
 #include "main/pages/shell/CoreWaitingOpener.h"
 #include "state/AppState.h"
 #include "state/history/OriginalPlaces.h"
@@ -63,7 +64,7 @@ OlPageSources olPageSources(AppState& state)
         .texts = state,
         .fields = state.fields(),
         .readings = state.readingAudioStore(),
-        .bookName = [&state](int book) { return fullBookName(state, book); },
+        .bookName = [&state](int book) { return fullBookName(historyLookups(state), book); },
     };
 }
 

@@ -1,9 +1,9 @@
 #include "main/pages/search/SearchScreenOpener.h"
 
+#include "main/pages/history/HistoryNavOpeners.h"
 #include "state/AppState.h"
 #include "state/search/SearchCopyText.h"
 #include "state/search/SearchScreenData.h"
-#include "ui/history/jump/HistoryNav.h"
 
 namespace qf {
 

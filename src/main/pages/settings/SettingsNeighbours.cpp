@@ -8,6 +8,7 @@
 #include "data/audio/reading/IoReadingAudioStore.h"
 #include "data/packs/Library.h"
 #include "main/pages/StateOpeners.h"
+#include "main/pages/tags/TagSetsScreenOpener.h"
 #include "platform/host/FilePicker.h"
 #include "state/AppState.h"
 #include "state/StartSequence.h"
@@ -21,7 +22,6 @@
 #include "ui/reader/NeighbourScreens.h"
 #include "ui/settings/SettingsScreen.h"
 #include "ui/shell/PageStack.h"
-#include "ui/tags/TagSetsScreen.h"
 
 using namespace Qt::StringLiterals;
 

@@ -2,7 +2,7 @@
 // Finds history lines and reading-trail spans by what they show and by the words of the verses
 // they point to, ignoring case and accents, and cuts the piece of a verse a match lies in. Each
 // entry's folded text is built once and kept; verse words are read for whole batches in a few
-// statements. One per application state; interface thread only. Failures while reading words,
+// statements. One for the program's state; interface thread only. Failures while reading words,
 // trail verses, verse lines or glosses are swallowed: the text is built from what remains.
 
 #include <memory>
@@ -18,7 +18,6 @@
 
 namespace qf {
 
-class AppState;
 struct HistoryEntry;
 
 // Where a snippet of `raw` starts for a match at `position`: just after the last space before the
@@ -40,8 +39,6 @@ public:
 
     // The instance reading whole verses of the open editions.
     static std::unique_ptr<HistoryFind> over(const HistoryLookups& lookups);
-    // The state's instance, made on first use.
-    static HistoryFind& of(AppState& state);
 
     // True for an empty query, or when the entry's text holds the query folded for its language.
     // The screen passes the query trimmed and in lower case.

@@ -4,26 +4,15 @@
 #include <QHBoxLayout>
 #include <QPointer>
 
-#include "main/pages/StateOpeners.h"
-#include "main/pages/original/OlOpeners.h"
 #include "platform/Guarded.h"
-#include "state/AppState.h"
+#include "state/StateServices.h"
 #include "state/history/History.h"
-#include "state/history/OriginalPlaces.h"
 #include "state/packs/DatabaseKeeper.h"
-#include "state/packs/Packs.h"
-#include "state/reading/Reading.h"
-#include "state/view/ViewState.h"
-#include "ui/history/jump/HistorySheet.h"
-#include "ui/original/reading/OriginalReadingScreen.h"
-#include "ui/reader/NeighbourScreens.h"
 #include "ui/reader/toolbar/ReaderIcons.h"
-#include "ui/shell/PageStack.h"
 #include "ui/shell/ShellIcons.h"
 #include "ui/shell/Theme.h"
 #include "ui/shell/WindowRules.h"
 #include "ui/shell/openers/Openers.h"
-#include "ui/shell/sheets/LowerSheet.h"
 #include "ui/widgets/controls/HoldButton.h"
 
 using namespace Qt::StringLiterals;
@@ -35,42 +24,6 @@ namespace {
 constexpr double kArrowsOnlyBelow = 600;
 constexpr int kStandardButton = 40;
 constexpr int kCompactButton = 32;
-
-// Recording off for the synchronous part of a replay; back on however the replay ends.
-class RecordingOff
-{
-public:
-    explicit RecordingOff(History& history) : m_history(history) { m_history.setRecording(false); }
-    ~RecordingOff() { m_history.setRecording(true); }
-    RecordingOff(const RecordingOff&) = delete;
-    RecordingOff& operator=(const RecordingOff&) = delete;
-
-private:
-    History& m_history;
-};
-
-void openOriginal(QWidget* context, AppState& state, const HistoryEntry& entry)
-{
-    const std::optional<OlHistoryPlace> place = olHistoryPlace(entry.extra);
-    if (!place || (!state.databases().core() && !state.databases().coreDeferred()))
-        return;
-    // Reopened from the history: the page writes no line of its own.
-    openOriginalPage(context, state, OlPage{place->book, place->chapter, place->verse, entry.lang, false}, false);
-}
-
-void openStrongs(QWidget* context, AppState& state, const HistoryEntry& entry, const QString& lang)
-{
-    const StrongsLine line = strongsLineOf(entry.extra);
-    if (!entry.native || !line.index) {
-        showStrongsSheet(context, state, line.ids, lang, QString(), entry.native.value_or(Ref{}), false);
-        return;
-    }
-    state.reading().openWord(lang, *entry.native, *line.index, line.ids, line.word);
-    state.view().setTab(Tab::Reader);
-    // Wide windows show the study of the selected word beside the reader.
-    if (!isWide(context))
-        showStrongsSheet(context, state, line.ids, lang, line.word, *entry.native, false, true);
-}
 
 } // namespace
 
@@ -101,82 +54,6 @@ bool historyLangWaiting(const DatabaseKeeper& keeper, const HistoryEntry& entry)
     return !keeper.lang(entry.lang) && keeper.closedLangs().contains(entry.lang);
 }
 
-QString historyEntryLang(AppState& state, const HistoryEntry& entry)
-{
-    if (historyLangWaiting(state.databases(), entry))
-        state.packs().ensureOpen(entry.lang);
-    return state.databases().lang(entry.lang) ? entry.lang : state.primary();
-}
-
-bool historyStep(QWidget* context, AppState& state, int step)
-{
-    History& history = state.history();
-    if (step < 0 && state.view().tab() == Tab::Search && !history.historyPos())
-        history.recordShownSearch();
-    const std::optional<HistoryEntry> target = history.histTarget(step);
-    if (!target)
-        return false;
-    PageStack* stack = PageStack::of(context);
-    if (!stack)
-        stack = qobject_cast<PageStack*>(context);
-    if (stack)
-        stack->popToFirst();
-    closeLowerSheet();
-    // The given context may have been one of the popped pages.
-    QWidget* own = stack ? static_cast<QWidget*>(stack) : context;
-    guarded(u"history step"_s, [&] { openHistoryEntry(own, state, *target); });
-    history.histMoved(*target);
-    return true;
-}
-
-void openHistoryEntry(QWidget* context, AppState& state, const HistoryEntry& entry)
-{
-    if (entry.kind == HistoryKind::Trail)
-        return;
-    QPointer<QWidget> alive(context);
-    const QString lang = historyEntryLang(state, entry);
-    if (context && !alive)
-        return;
-    RecordingOff off(state.history());
-    switch (entry.kind) {
-    case HistoryKind::Read:
-        state.history().replayRead(entry, lang);
-        state.view().setTab(Tab::Reader);
-        break;
-    case HistoryKind::Strongs:
-        openStrongs(context, state, entry, lang);
-        break;
-    case HistoryKind::Topic:
-        StateOpeners::of(state).openTopicPage(context, topicNameOf(entry.extra), lang, true);
-        break;
-    case HistoryKind::Search:
-        state.view().replaySearch(entry, lang);
-        break;
-    case HistoryKind::Original:
-        openOriginal(context, state, entry);
-        break;
-    case HistoryKind::Trail:
-        break;
-    }
-}
-
-void previewHistoryEntry(AppState& state, const HistoryEntry& entry)
-{
-    const QString lang = historyEntryLang(state, entry);
-    {
-        RecordingOff off(state.history());
-        if (entry.kind == HistoryKind::Read && entry.kjv) {
-            state.history().replayRead(entry, lang);
-            state.view().setTab(Tab::Reader);
-        } else if (entry.kind == HistoryKind::Strongs && historyHasPlace(entry)) {
-            const StrongsLine line = strongsLineOf(entry.extra);
-            state.reading().openWord(lang, *entry.native, *line.index, line.ids, line.word);
-            state.view().setTab(Tab::Reader);
-        }
-    }
-    state.history().histMoved(entry);
-}
-
 bool historyHasPlace(const HistoryEntry& entry)
 {
     if (entry.kind == HistoryKind::Read)
@@ -184,25 +61,6 @@ bool historyHasPlace(const HistoryEntry& entry)
     if (entry.kind == HistoryKind::Strongs)
         return entry.native && strongsLineOf(entry.extra).index.has_value();
     return false;
-}
-
-void openTrailEntry(AppState& state, const HistoryEntry& entry)
-{
-    const QString lang = historyEntryLang(state, entry);
-    if (!entry.kjv)
-        return;
-    state.reading().openKjv(*entry.kjv, std::nullopt, lang);
-    state.view().setTab(Tab::Reader);
-}
-
-void openHistoryJumpList(QWidget* context, AppState& state)
-{
-    showHistorySheet(context, state);
-}
-
-HistoryArrows::HistoryArrows(AppState& state, ArrowOptions options, QWidget* parent)
-    : HistoryArrows(state.history(), state, StateOpeners::of(state), options, parent)
-{
 }
 
 HistoryArrows::HistoryArrows(History& history, const StateServices& texts, Openers& openers, ArrowOptions options,
@@ -215,11 +73,6 @@ HistoryArrows::HistoryArrows(History& history, const StateServices& texts, Opene
     row->setSpacing(0);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     remake();
-}
-
-HistoryArrows* historyArrows(QWidget* parent, AppState& state, ArrowOptions options)
-{
-    return new HistoryArrows(state, options, parent);
 }
 
 bool HistoryArrows::arrowsOnlyNow() const

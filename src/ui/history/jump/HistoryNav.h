@@ -1,8 +1,6 @@
 #pragma once
 // History navigation: the back, history and forward buttons of the reading, search and topics
-// tabs, one step back or forward, and replaying one history line or trail span. A replay reopens
-// what the line records in the line's own language (the primary one when that is not installed)
-// and writes no history line of its own: the user store's recording is off while it runs.
+// tabs, and what a replay reads off a history line (HistoryReplay replays it).
 
 #include <optional>
 
@@ -19,7 +17,6 @@ class QToolButton;
 
 namespace qf {
 
-class AppState;
 class DatabaseKeeper;
 class History;
 class HoldButton;
@@ -43,26 +40,9 @@ QString topicNameOf(const QString& extra);
 
 // True when the line's language is installed but not open yet.
 bool historyLangWaiting(const DatabaseKeeper& databases, const HistoryEntry& entry);
-// The language to replay in: the line's when it is (or could be made) open, else the primary.
-// Opens an installed language on the way.
-QString historyEntryLang(AppState& state, const HistoryEntry& entry);
-
-// One step back (step < 0) or forward: pops the tab's pages and the lower sheet, replays the
-// target and moves the cursor to it. False when there is no line that way. Replay errors are
-// reported, not thrown.
-bool historyStep(QWidget* context, AppState& state, int step);
-// Replays a history line over `context` (a trail span does nothing). Store and database errors
-// pass to the caller after the recording is back on.
-void openHistoryEntry(QWidget* context, AppState& state, const HistoryEntry& entry);
-// Shows a "read" line, or a "strongs" line with a word, in the reader without opening anything
-// over it, then moves the cursor to it. Errors pass on and leave the cursor where it was.
-void previewHistoryEntry(AppState& state, const HistoryEntry& entry);
-// The lines previewHistoryEntry can show.
+// The lines a preview can show: a "read" line with a place, a "strongs" line with a place and a
+// word.
 bool historyHasPlace(const HistoryEntry& entry);
-// Opens the reader at a trail span's first verse, as an ordinary (recorded) open.
-void openTrailEntry(AppState& state, const HistoryEntry& entry);
-// The jump list of history lines.
-void openHistoryJumpList(QWidget* context, AppState& state);
 
 struct ArrowOptions
 {
@@ -83,8 +63,6 @@ public:
     // Steps and opens the jump list through `openers`.
     HistoryArrows(History& history, const StateServices& texts, Openers& openers, ArrowOptions options,
                   QWidget* parent = nullptr);
-    // For callers not yet given the parts.
-    HistoryArrows(AppState& state, ArrowOptions options, QWidget* parent = nullptr);
 
     // Reads the targets again and redraws; remakes the row when the width rule changes.
     void refresh();
@@ -109,8 +87,5 @@ private:
     std::optional<bool> m_builtNarrow;
     QPointer<QWidget> m_window;
 };
-
-// The arrows as one row widget under `parent`.
-HistoryArrows* historyArrows(QWidget* parent, AppState& state, ArrowOptions options = {});
 
 } // namespace qf

@@ -9,11 +9,6 @@
 #include <QShortcut>
 #include <QVBoxLayout>
 
-#include "state/AppState.h"
-#include "state/history/History.h"
-#include "ui/history/HistoryStateParts.h"
-#include "ui/history/jump/HistoryJumpList.h"
-#include "ui/shell/OverlayHost.h"
 #include "ui/shell/Theme.h"
 #include "ui/shell/sheets/SheetHandle.h"
 
@@ -142,17 +137,6 @@ void HistorySheet::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.fillRect(rect(), colorsOf(this).scrim);
-}
-
-void showHistorySheet(QWidget* context, AppState& state)
-{
-    QWidget* host = overlayHost(context);
-    if (!host)
-        return;
-    state.history().cutHistoryOnce();
-    new HistorySheet(host, [&state](QWidget* panel, std::function<void()> close) {
-        return new HistoryJumpList(historyJumpSources(state), std::move(close), panel);
-    });
 }
 
 } // namespace qf

@@ -13,8 +13,6 @@
 
 namespace qf {
 
-class AppState;
-
 class HistorySheet : public QWidget
 {
     Q_OBJECT
@@ -50,9 +48,5 @@ private:
     QWidget* m_panel;
     double m_fraction = 0.5;
 };
-
-// Opens the jump list over the window of `context` (closing one open before); cuts the history
-// by the keeping choice first.
-void showHistorySheet(QWidget* context, AppState& state);
 
 } // namespace qf

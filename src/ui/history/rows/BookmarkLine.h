@@ -9,7 +9,6 @@
 
 namespace qf {
 
-class AppState;
 class DatabaseKeeper;
 class StateServices;
 
@@ -18,8 +17,5 @@ class StateServices;
 // clock text of a time in the shown zone.
 QString bookmarkLine(const StateServices& texts, bool inUtc, DatabaseKeeper& databases, qint64 usedMs,
                      const QString& code, const std::function<QString(const QDateTime&)>& clock, const QDateTime& now);
-// For callers not yet given the parts.
-QString bookmarkLine(AppState& state, qint64 usedMs, const QString& code,
-                     const std::function<QString(const QDateTime&)>& clock, const QDateTime& now);
 
 } // namespace qf

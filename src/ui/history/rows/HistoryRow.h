@@ -20,7 +20,6 @@ class QFont;
 
 namespace qf {
 
-class AppState;
 struct HistoryLookups;
 class LangDb;
 
@@ -88,10 +87,8 @@ struct HistoryRow
     bool words = false;          // show the first words of read lines and spans
     QString snippet;             // a matched piece of text from the history search
 
-    // The content in the state as it is now; `now` is the time the dates count from.
+    // The content as the lookups read it now; `now` is the time the dates count from.
     HistoryRowContent content(const HistoryLookups& lookups, const QDateTime& now) const;
-    // For callers not yet given the parts.
-    HistoryRowContent content(AppState& state, const QDateTime& now) const;
 
     // The width of the title column beside a right-hand column: wide enough for "150:176" and for
     // the longest word of any of the edition's book names in `font` at `scale`, held between 0.42

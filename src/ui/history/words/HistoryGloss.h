@@ -1,7 +1,7 @@
 #pragma once
 // The short meaning of a Strong's number for history lines, in the primary language: the edition's
 // own lexicon or gloss, else (and always for English) the core lexicon's definition, white space
-// made single. One cache per application state, keeping the 300 glosses used last.
+// made single. One cache for the program's state, keeping the 300 glosses used last.
 
 #include <QString>
 
@@ -9,15 +9,11 @@
 
 namespace qf {
 
-class AppState;
 struct HistoryLookups;
 
 class HistoryGlosses
 {
 public:
-    // The state's cache, made on first use.
-    static HistoryGlosses& of(AppState& state);
-
     UseOrderCache<QString> cache;
 };
 

@@ -1,8 +1,8 @@
 #pragma once
 // The first words of the verses history lines point to, fetched cheaply while a long list scrolls:
 // requests made during one turn of the event loop are gathered and answered together after it, in
-// groups of 60 (one statement per language per group), then one answered() tells the rows. One per
-// application state; its cache keeps the 300 answers used last. Also the words switch and the
+// groups of 60 (one statement per language per group), then one answered() tells the rows. One for the
+// program's state; its cache keeps the 300 answers used last. Also the words switch and the
 // request of a line.
 
 #include <memory>
@@ -18,7 +18,6 @@
 
 namespace qf {
 
-class AppState;
 class DatabaseKeeper;
 class Settings;
 struct HistoryEntry;
@@ -32,8 +31,6 @@ public:
 
     // The instance over the open editions (texts capped at 400 characters).
     static std::unique_ptr<HistoryWords> over(DatabaseKeeper& databases);
-    // The state's instance, made on first use.
-    static HistoryWords& of(AppState& state);
 
     // Asks for the words unless they are known or asked already; the answer comes after this turn
     // of the event loop.

@@ -228,7 +228,7 @@ void BookmarksList::rebuildRows(const QList<BookmarkRow>& rows, std::optional<qi
             look.shortRef = bookmarkShortRef(places, row.code);
             look.title = bookmarkTitle(places, row);
             look.subtitle = state.t(row.flow ? u"app.bm_flow"_s : u"app.bm_locked"_s) + u"  ·  "_s +
-                            bookmarkLine(state, row.used, row.code, clock, now);
+                            bookmarkLine(state, state.timesInUtc(), state.databases(), row.used, row.code, clock, now);
         });
         auto* view = new BookmarkListRow(row, m_scroll->widget());
         view->setLook(look, state.t(u"app.bookmark_rename"_s), state.t(u"app.copy_location"_s),

@@ -21,11 +21,11 @@
 #include <gtest/gtest.h>
 
 #include "data/user/UserStore.h"
+#include "main/pages/history/HistoryStateParts.h"
 #include "platform/sql/SqlDatabase.h"
 #include "state/history/History.h"
 #include "ui/history/HistoryFixture.h"
 #include "ui/history/HistoryScreen.h"
-#include "ui/history/HistoryStateParts.h"
 #include "ui/history/choices/HeatCountActions.h"
 #include "ui/history/choices/HistoryKeepChoice.h"
 #include "ui/history/choices/TimeShownChoice.h"

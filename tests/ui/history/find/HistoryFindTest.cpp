@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "main/pages/history/HistoryStateParts.h"
 #include "support/LangFixtures.h"
 #include "ui/history/HistoryFixture.h"
 
@@ -39,7 +40,7 @@ protected:
         sql += u"INSERT INTO cov SELECT book, chapter, verse, chapter, verse FROM unit;\n"_s;
         buildEdition(datasets(), u"de"_s, sql);
         start({{u"parallel"_s, u"es,he,de"_s}});
-        return HistoryFind::of(*m_state);
+        return historyFindOf(*m_state);
     }
 };
 

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "data/user/UserStore.h"
+#include "main/pages/history/HistorySheetOpener.h"
 #include "platform/sql/SqlDatabase.h"
 #include "state/history/History.h"
 #include "state/reading/Reading.h"

@@ -11,6 +11,8 @@
 #include <QToolButton>
 
 #include "data/user/UserStore.h"
+#include "main/pages/history/HistoryNavOpeners.h"
+#include "main/pages/history/HistorySheetOpener.h"
 #include "state/reading/Reading.h"
 #include "ui/history/jump/HistorySheet.h"
 #include "ui/shell/HomeShell.h"

@@ -16,9 +16,9 @@
 
 #include <gtest/gtest.h>
 
+#include "main/pages/history/HistoryStateParts.h"
 #include "state/packs/DatabaseKeeper.h"
 #include "ui/history/HistoryFixture.h"
-#include "ui/history/HistoryStateParts.h"
 #include "ui/history/rows/HistoryRowDelegate.h"
 #include "ui/history/rows/HistoryRowModel.h"
 #include "ui/history/rows/HistoryRowPlan.h"
@@ -255,7 +255,7 @@ TEST_F(HistoryRowWindow, RowsOfEveryKindLightAndDarkWideAndNarrow)
     for (const bool dark : {false, true}) {
         for (const QSize size : {QSize(1280, 800), QSize(480, 800)}) {
             HistoryRowView* view = mount(size, dark);
-            QSignalSpy answered(&HistoryWords::of(*m_state), &HistoryWords::answered);
+            QSignalSpy answered(&historyWordsOf(*m_state), &HistoryWords::answered);
             save(u"history-rows-%1-%2"_s.arg(size.width()).arg(dark ? u"dark"_s : u"light"_s));
             for (int i = 0; i < model->rowCount(); ++i)
                 EXPECT_GT(view->visualRect(model->index(i)).height(), 40) << i;

@@ -10,13 +10,13 @@
 #include <gtest/gtest.h>
 
 #include "data/scripture/LangDb.h"
+#include "main/pages/history/HistoryStateParts.h"
 #include "platform/sql/SqlDatabase.h"
 #include "state/packs/DatabaseKeeper.h"
 #include "state/settings/Settings.h"
 #include "support/LangFixtures.h"
 #include "ui/CarriedStart.h"
 #include "ui/history/HistoryFixture.h"
-#include "ui/history/HistoryStateParts.h"
 #include "ui/history/rows/HistoryRow.h"
 #include "ui/history/words/HistoryGloss.h"
 #include "ui/history/words/HistoryWordsLine.h"
@@ -96,8 +96,8 @@ TEST_F(HistoryWordsTest, TheCapCountsCodePointsAndABrokenEditionGivesNothing)
 TEST_F(HistoryWordsTest, RequestsOfOneTurnAreAnsweredTogetherAfterIt)
 {
     AppState& state = start();
-    HistoryWords& words = HistoryWords::of(state);
-    EXPECT_EQ(&words, &HistoryWords::of(state)) << "one per state";
+    HistoryWords& words = historyWordsOf(state);
+    EXPECT_EQ(&words, &historyWordsOf(state)) << "one per state";
     QSignalSpy answered(&words, &HistoryWords::answered);
     const HistoryWordsLine john{{u"en"_s, {43, 3, 16}, false}};
     const HistoryWordsLine heading{{u"en"_s, {19, 10, 0}, true}};
@@ -172,7 +172,7 @@ TEST(HistoryWordsCarried, AChapterVisitShowsTheFirstVerseOfTheKingJamesText)
     visit.kjv = Ref{43, 3, 16};
     const std::optional<WordsAsk> ask = historyWordsAsk(state.databases(), visit);
     ASSERT_TRUE(ask);
-    HistoryWords& words = HistoryWords::of(state);
+    HistoryWords& words = historyWordsOf(state);
     words.want(*ask);
     words.flush();
     const HistoryWords::Known known = words.peek(*ask);

@@ -222,9 +222,10 @@ TEST_F(BookmarksListTest, TimeLineNamesTheDayAndTheBiblesOfTheCode)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(bookmarkLine(state(), used, c.code, clock, now), c.line);
+        EXPECT_EQ(bookmarkLine(state(), state().timesInUtc(), state().databases(), used, c.code, clock, now), c.line);
     }
-    EXPECT_TRUE(bookmarkLine(state(), now.addDays(-1).toMSecsSinceEpoch(), u"x"_s, clock, now)
+    EXPECT_TRUE(bookmarkLine(state(), state().timesInUtc(), state().databases(), now.addDays(-1).toMSecsSinceEpoch(),
+                             u"x"_s, clock, now)
                     .startsWith(state().t(u"app.yesterday"_s)));
 }
 

@@ -1,7 +1,8 @@
-#include "ui/tags/TagsScreenOpener.h"
+#include "main/pages/tags/TagsScreenOpener.h"
 
 #include "data/quote/QuoteDepths.h"
 #include "main/pages/StateOpeners.h"
+#include "main/pages/history/HistoryStateParts.h"
 #include "state/AppState.h"
 #include "state/reading/QuoteInput.h"
 #include "ui/history/HistoryTexts.h"
@@ -16,9 +17,10 @@ namespace qf {
 TagsScreenSources tagsScreenSources(AppState& state)
 {
     TagEntryTexts entryTexts{
-        .row = [&state](const HistoryRow& row, const QDateTime& now) { return row.content(state, now); },
-        .link = [&state](const HistoryEntry& entry) { return historyLink(state, entry); },
-        .verseLine = [&state](const HistoryEntry& entry) { return historyVerseLine(state, entry); },
+        .row = [&state](const HistoryRow& row,
+                        const QDateTime& now) { return row.content(historyLookups(state), now); },
+        .link = [&state](const HistoryEntry& entry) { return historyLink(historyLookups(state), entry); },
+        .verseLine = [&state](const HistoryEntry& entry) { return historyVerseLine(historyLookups(state), entry); },
         .quote = [&state](LangDb& edition, const QList<Unit>& units,
                           QuoteDepths& depths) { return formatVerses(state, edition, units, &depths).text; },
     };

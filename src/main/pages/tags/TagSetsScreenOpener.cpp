@@ -1,6 +1,7 @@
+#include "main/pages/tags/TagSetsScreenOpener.h"
+
 #include "state/AppState.h"
 #include "ui/shell/PageStack.h"
-#include "ui/tags/TagSetsScreen.h"
 
 namespace qf {
 

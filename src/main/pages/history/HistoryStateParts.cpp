@@ -1,12 +1,9 @@
-#include "ui/history/HistoryStateParts.h"
+#include "main/pages/history/HistoryStateParts.h"
 
 #include "main/pages/StateOpeners.h"
 #include "state/AppState.h"
 #include "state/StateAttachments.h"
-#include "ui/history/HistoryTexts.h"
 #include "ui/history/find/HistoryFind.h"
-#include "ui/history/rows/BookmarkLine.h"
-#include "ui/history/rows/HistoryRow.h"
 #include "ui/history/words/HistoryGloss.h"
 #include "ui/history/words/HistoryWords.h"
 #include "ui/reader/bookmarks/BookmarksList.h"
@@ -21,8 +18,8 @@ HistoryLookups historyLookups(AppState& state)
                           .reading = state.reading(),
                           .settings = state.settings(),
                           .fonts = state.fonts(),
-                          .glosses = HistoryGlosses::of(state),
-                          .words = HistoryWords::of(state),
+                          .glosses = historyGlossesOf(state),
+                          .words = historyWordsOf(state),
                           .now = [&state] { return state.now(); }};
 }
 
@@ -31,7 +28,7 @@ HistoryScreenSources historyScreenSources(AppState& state)
     return HistoryScreenSources{.lookups = historyLookups(state),
                                 .history = state.history(),
                                 .packs = state.packs(),
-                                .find = HistoryFind::of(state),
+                                .find = historyFindOf(state),
                                 .openers = StateOpeners::of(state),
                                 .userStoreOpen = [&state] { return state.userStoreOpen(); },
                                 .bookmarks = [&state](QWidget* parent) -> QWidget* {
@@ -50,45 +47,19 @@ HistoryJumpSources historyJumpSources(AppState& state)
                               .openers = StateOpeners::of(state)};
 }
 
-HistoryGlosses& HistoryGlosses::of(AppState& state)
+HistoryGlosses& historyGlossesOf(AppState& state)
 {
     return state.attachments().get<HistoryGlosses>([] { return std::make_unique<HistoryGlosses>(); });
 }
 
-HistoryWords& HistoryWords::of(AppState& state)
+HistoryWords& historyWordsOf(AppState& state)
 {
     return state.attachments().get<HistoryWords>([&state] { return HistoryWords::over(state.databases()); });
 }
 
-HistoryFind& HistoryFind::of(AppState& state)
+HistoryFind& historyFindOf(AppState& state)
 {
     return state.attachments().get<HistoryFind>([&state] { return HistoryFind::over(historyLookups(state)); });
-}
-
-HistoryRowContent HistoryRow::content(AppState& state, const QDateTime& now) const
-{
-    return content(historyLookups(state), now);
-}
-
-QString historyVerseLine(AppState& state, const HistoryEntry& entry)
-{
-    return historyVerseLine(historyLookups(state), entry);
-}
-
-QString historyLink(AppState& state, const HistoryEntry& entry)
-{
-    return historyLink(historyLookups(state), entry);
-}
-
-QString fullBookName(AppState& state, int book)
-{
-    return fullBookName(historyLookups(state), book);
-}
-
-QString bookmarkLine(AppState& state, qint64 usedMs, const QString& code,
-                     const std::function<QString(const QDateTime&)>& clock, const QDateTime& now)
-{
-    return bookmarkLine(state, state.timesInUtc(), state.databases(), usedMs, code, clock, now);
 }
 
 } // namespace qf

@@ -1,5 +1,5 @@
 #pragma once
-// The tags tab's parts, taken out of the program's state.
+// The tags tab's parts taken out of the application state, for the page builders.
 
 #include "ui/tags/TagsScreen.h"
 
