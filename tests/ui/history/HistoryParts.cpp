@@ -54,6 +54,10 @@ HistoryParts::HistoryParts()
     packsHost.setSetting = [this](Setting key, const QString& value) { settings->setSetting(settingKey(key), value); };
     packs = std::make_unique<Packs>(platform, keeper, fonts, fields, downloads, options, QString(), packsHost);
 
+    ViewHost viewHost = quietViewHost();
+    viewHost.langOpen = [this](const QString& lang) { return keeper.lang(lang) != nullptr; };
+    view = std::make_unique<ViewState>(search, std::move(viewHost));
+
     words = HistoryWords::over(keeper);
     find = HistoryFind::over(lookups());
 }
@@ -71,6 +75,17 @@ HistoryLookups HistoryParts::lookups()
                           .glosses = glosses,
                           .words = *words,
                           .now = [this] { return QDateTime::fromMSecsSinceEpoch(nowMs); }};
+}
+
+HistoryReplaySources HistoryParts::replaySources()
+{
+    return HistoryReplaySources{.history = *history,
+                                .view = *view,
+                                .reading = *reading,
+                                .packs = *packs,
+                                .databases = keeper,
+                                .fields = fields,
+                                .openers = openers};
 }
 
 HistoryScreenSources HistoryParts::sources()

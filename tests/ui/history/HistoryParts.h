@@ -1,8 +1,8 @@
 #pragma once
 // The history tab's parts without the program: a user store in memory with a clock moved by hand,
 // the English test edition open, the reading, settings, history and packs facets over stub hosts
-// (the reading's visits go to the history facet, as in the program), the history caches, texts
-// that answer with their key, and openers that record their calls.
+// (the reading's visits go to the history facet, as in the program), a view facet, the history
+// caches, texts that answer with their key, and openers that record their calls.
 
 #include <memory>
 
@@ -19,12 +19,15 @@
 #include "state/packs/PackFonts.h"
 #include "state/packs/Packs.h"
 #include "state/reading/Reading.h"
+#include "state/search/SearchHandOver.h"
 #include "state/settings/Settings.h"
+#include "state/view/ViewState.h"
 #include "support/FakePlatform.h"
 #include "support/TempDir.h"
 #include "ui/RecordingOpeners.h"
 #include "ui/history/HistoryScreen.h"
 #include "ui/history/find/HistoryFind.h"
+#include "ui/history/jump/HistoryReplay.h"
 #include "ui/history/words/HistoryGloss.h"
 #include "ui/history/words/HistoryWords.h"
 
@@ -48,6 +51,7 @@ public:
 
     HistoryScreenSources sources();
     HistoryLookups lookups();
+    HistoryReplaySources replaySources();
 
     TempDir root;
     FakePlatform platform{root.path()};
@@ -63,6 +67,8 @@ public:
     std::unique_ptr<Reading> reading;
     std::unique_ptr<History> history;
     std::unique_ptr<Packs> packs;
+    SearchHandOver search;
+    std::unique_ptr<ViewState> view;
     HistoryGlosses glosses;
     std::unique_ptr<HistoryWords> words;
     std::unique_ptr<HistoryFind> find;
