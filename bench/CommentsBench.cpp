@@ -13,12 +13,12 @@
 #include <benchmark/benchmark.h>
 
 #include "community/CommunityStore.h"
+#include "main/pages/notes/NoteSourcesOpener.h"
 #include "state/AppState.h"
 #include "state/notes/Notes.h"
 #include "state/view/ViewState.h"
 #include "support/NotesAccess.h"
 #include "support/StartedStack.h"
-#include "ui/notes/NoteSources.h"
 #include "ui/notes/comments/CommentsScreen.h"
 
 using namespace Qt::StringLiterals;

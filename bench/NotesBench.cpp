@@ -9,10 +9,10 @@
 #include <benchmark/benchmark.h>
 
 #include "data/user/UserRecords.h"
+#include "main/pages/notes/NoteOpeners.h"
+#include "main/pages/notes/NoteSourcesOpener.h"
 #include "state/reading/Reading.h"
 #include "support/StartedStack.h"
-#include "ui/notes/FeedbackSheet.h"
-#include "ui/notes/NoteSources.h"
 #include "ui/notes/NoteState.h"
 #include "ui/shell/sheets/LowerSheet.h"
 

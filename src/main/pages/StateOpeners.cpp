@@ -5,7 +5,10 @@
 #include "main/pages/diagnostics/TesterReportsOpener.h"
 #include "main/pages/history/HistoryNavOpeners.h"
 #include "main/pages/history/HistorySheetOpener.h"
+#include "main/pages/info/HelpOpener.h"
 #include "main/pages/library/LibraryScreenOpener.h"
+#include "main/pages/notes/NoteOpeners.h"
+#include "main/pages/notes/NoteSourcesOpener.h"
 #include "main/pages/original/OlOpeners.h"
 #include "main/pages/original/WordStudyOpeners.h"
 #include "main/pages/settings/SettingsNeighbours.h"
@@ -14,12 +17,7 @@
 #include "main/pages/verse/VersePageOpener.h"
 #include "state/AppState.h"
 #include "state/StateAttachments.h"
-#include "ui/info/HelpIcon.h"
-#include "ui/notes/FeedbackSheet.h"
 #include "ui/notes/NoteActions.h"
-#include "ui/notes/PlaceNotesScreen.h"
-#include "ui/notes/comments/ReportComment.h"
-#include "ui/notes/publish/PublishScreen.h"
 #include "ui/pickers/BookPicker.h"
 #include "ui/pickers/LanguageSheet.h"
 #include "ui/reader/bookmarks/BookmarksSheet.h"
@@ -170,7 +168,7 @@ void StateOpeners::openPublishScreen(QWidget* context)
 
 void StateOpeners::shareNote(QWidget* context, const OutboxNote& note)
 {
-    qf::shareNote(context, m_state, note);
+    qf::shareNote(context, noteSourcesOf(m_state), note);
 }
 
 void StateOpeners::openProblemReports(QWidget* context)

@@ -1,16 +1,12 @@
 #include "ui/info/HelpIcon.h"
 
-#include <functional>
-
 #include <QToolButton>
 
+#include "data/user/MirrorFields.h"
 #include "data/user/SettingsTable.h"
-#include "state/AppState.h"
+#include "state/StateServices.h"
 #include "state/settings/Settings.h"
-#include "ui/info/HelpScreen.h"
 #include "ui/info/InfoIcons.h"
-#include "ui/info/InfoPage.h"
-#include "ui/search/SearchHelpScreen.h"
 #include "ui/shell/Theme.h"
 #include "ui/shell/openers/Openers.h"
 
@@ -18,10 +14,8 @@ using namespace Qt::StringLiterals;
 
 namespace qf {
 
-namespace {
-
-QToolButton* makeHelpIcon(QWidget* parent, const StateServices& texts, const MirrorFields& fields,
-                          const Settings& settings, const QString& topic, std::function<void(QWidget*)> open)
+QToolButton* helpIcon(QWidget* parent, const StateServices& texts, const MirrorFields& fields, const Settings& settings,
+                      Openers& openers, const QString& topic)
 {
     auto* button = new QToolButton(parent);
     button->setObjectName(u"help-"_s + topic);
@@ -35,33 +29,9 @@ QToolButton* makeHelpIcon(QWidget* parent, const StateServices& texts, const Mir
         if (key == Setting::HelpIcons)
             button->setVisible(fields.helpIcons);
     });
-    QObject::connect(button, &QToolButton::clicked, button, [button, open = std::move(open)] { open(button); });
+    QObject::connect(button, &QToolButton::clicked, button,
+                     [button, &openers, topic] { openers.openHelp(button, topic); });
     return button;
-}
-
-} // namespace
-
-QToolButton* helpIcon(QWidget* parent, const StateServices& texts, const MirrorFields& fields, const Settings& settings,
-                      Openers& openers, const QString& topic)
-{
-    return makeHelpIcon(parent, texts, fields, settings, topic,
-                        [&openers, topic](QWidget* context) { openers.openHelp(context, topic); });
-}
-
-QToolButton* helpIcon(QWidget* parent, const AppState& state, const QString& topic)
-{
-    return makeHelpIcon(parent, state, state.fields(), state.settings(), topic,
-                        [&state, topic](QWidget* context) { openHelp(context, state, topic); });
-}
-
-void openHelp(QWidget* context, const AppState& state, const QString& topic)
-{
-    if (topic == u"search"_s) {
-        openSearchHelp(state.reading(), state, context);
-        return;
-    }
-    pushInfoPage(context, new HelpScreen(state, topic,
-                                         [&state](QWidget* page) { openSearchHelp(state.reading(), state, page); }));
 }
 
 } // namespace qf

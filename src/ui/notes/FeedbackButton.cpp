@@ -7,8 +7,6 @@
 
 #include "data/user/MirrorFields.h"
 #include "data/user/SettingsTable.h"
-#include "main/pages/StateOpeners.h"
-#include "state/AppState.h"
 #include "state/StateServices.h"
 #include "state/settings/Settings.h"
 #include "ui/notes/NotesIcons.h"
@@ -52,11 +50,6 @@ FeedbackButton::FeedbackButton(const StateServices& texts, const MirrorFields& f
     follow();
 }
 
-FeedbackButton::FeedbackButton(AppState& state, const QString& pageKey, QWidget* parent)
-    : FeedbackButton(state, state.fields(), state.settings(), StateOpeners::of(state), pageKey, parent)
-{
-}
-
 void FeedbackButton::follow()
 {
     setVisible(m_fields.feedbackMode);
@@ -68,21 +61,11 @@ FeedbackButton* noteIcon(QWidget* parent, const StateServices& texts, const Mirr
     return new FeedbackButton(texts, fields, settings, openers, pageKey, parent);
 }
 
-FeedbackButton* noteIcon(QWidget* parent, AppState& state, const QString& pageKey)
-{
-    return new FeedbackButton(state, pageKey, parent);
-}
-
 int noteIconExtra(const QWidget* context, const StateServices& texts, const MirrorFields& fields)
 {
     if (!fields.feedbackMode)
         return 0;
     return feedbackButtonExtra(texts.t(u"app.feedback_short"_s), context ? context->font() : QFont());
-}
-
-int noteIconExtra(const QWidget* context, const AppState& state)
-{
-    return noteIconExtra(context, state, state.fields());
 }
 
 int feedbackButtonExtra(const QString& label, const QFont& font)

@@ -10,7 +10,6 @@ class QFont;
 
 namespace qf {
 
-class AppState;
 class Openers;
 class Settings;
 class StateServices;
@@ -24,8 +23,6 @@ public:
     // Key "note-" + page key; pressing it opens the feedback sheet about that page.
     FeedbackButton(const StateServices& texts, const MirrorFields& fields, Settings& settings, Openers& openers,
                    const QString& pageKey, QWidget* parent);
-    // For callers not yet given the parts.
-    FeedbackButton(AppState& state, const QString& pageKey, QWidget* parent);
 
     const QString& pageKey() const { return m_pageKey; }
 
@@ -40,13 +37,9 @@ private:
 // The Feedback button for a page (never null; hidden outside feedback mode).
 FeedbackButton* noteIcon(QWidget* parent, const StateServices& texts, const MirrorFields& fields, Settings& settings,
                          Openers& openers, const QString& pageKey);
-// For callers not yet given the parts.
-FeedbackButton* noteIcon(QWidget* parent, AppState& state, const QString& pageKey);
 
 // How much wider than a 48-wide icon button the Feedback button is: 0 outside feedback mode.
 int noteIconExtra(const QWidget* context, const StateServices& texts, const MirrorFields& fields);
-// For callers not yet given the parts.
-int noteIconExtra(const QWidget* context, const AppState& state);
 // The same for a label in a font: its one-line width capped at 120, plus 42 for icon, gap and
 // sides, less 48; never below 0 (so at most 114).
 int feedbackButtonExtra(const QString& label, const QFont& font);

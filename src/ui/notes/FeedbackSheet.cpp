@@ -20,7 +20,6 @@
 #include "ui/notes/publish/WaitingMessage.h"
 #include "ui/shell/Messenger.h"
 #include "ui/shell/Theme.h"
-#include "ui/shell/sheets/LowerSheet.h"
 #include "ui/verse/VerseChips.h"
 
 using namespace Qt::StringLiterals;
@@ -53,22 +52,19 @@ QString pageLabel(const StateServices& texts, const Reading& reading, const QStr
     return name + u' ' + QString::number(reading.chapter());
 }
 
-void openFeedback(QWidget* context, AppState& state, const QString& pageKey, std::function<void()> closed)
+SheetContent feedbackSheetContent(QWidget* context, const NoteSources& sources, const QString& pageKey,
+                                  std::function<void()> closed)
 {
     QPointer<Messenger> host = Messenger::of(context);
     auto whenClosed = std::make_shared<std::function<void()>>(std::move(closed));
-    const NoteSources sources = noteSourcesOf(state);
-    showLowerSheet(
-        context, sources.view, sources.reading,
-        [sources, pageKey, host, whenClosed](QWidget* parent, std::function<void()> close) -> QWidget* {
-            auto* body = new FeedbackSheetBody(sources, pageKey, host, std::move(close), parent);
-            QObject::connect(body, &QObject::destroyed, [whenClosed] {
-                if (*whenClosed)
-                    std::exchange(*whenClosed, nullptr)();
-            });
-            return body;
-        },
-        false, false);
+    return [sources, pageKey, host, whenClosed](QWidget* parent, std::function<void()> close) -> QWidget* {
+        auto* body = new FeedbackSheetBody(sources, pageKey, host, std::move(close), parent);
+        QObject::connect(body, &QObject::destroyed, [whenClosed] {
+            if (*whenClosed)
+                std::exchange(*whenClosed, nullptr)();
+        });
+        return body;
+    };
 }
 
 FeedbackSheetBody::FeedbackSheetBody(const NoteSources& sources, QString pageKey, Messenger* host,

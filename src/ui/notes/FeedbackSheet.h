@@ -12,12 +12,12 @@
 #include <QWidget>
 
 #include "ui/notes/NoteSources.h"
+#include "ui/shell/sheets/LowerSheet.h"
 
 class QPushButton;
 
 namespace qf {
 
-class AppState;
 class CappedTextEdit;
 class Messenger;
 class Reading;
@@ -32,8 +32,10 @@ inline constexpr int kFeedbackCap = 2000;
 // place's book in the primary edition (its number when unnamed) and chapter.
 QString pageLabel(const StateServices& texts, const Reading& reading, const QString& pageKey);
 
-// Opens the sheet about the page; `closed` runs once when it closes (sent, cancelled or dismissed).
-void openFeedback(QWidget* context, AppState& state, const QString& pageKey, std::function<void()> closed = {});
+// The content of the sheet about the page, opened over `context` (whose messenger says how the
+// send went); `closed` runs once when it closes (sent, cancelled or dismissed).
+SheetContent feedbackSheetContent(QWidget* context, const NoteSources& sources, const QString& pageKey,
+                                  std::function<void()> closed = {});
 
 // The sheet's content.
 class FeedbackSheetBody : public QWidget

@@ -6,15 +6,15 @@
 
 #include "community/Community.h"
 #include "data/scripture/LangDb.h"
+#include "data/user/MirrorFields.h"
 #include "data/user/UserRecords.h"
 #include "platform/Guarded.h"
-#include "state/AppState.h"
+#include "state/StateServices.h"
 #include "state/notes/Notes.h"
-#include "state/packs/DatabaseKeeper.h"
 #include "state/reading/QuoteInput.h"
-#include "state/reading/Reading.h"
 #include "state/texts/OfflineTexts.h"
 #include "ui/notes/ChoiceDialog.h"
+#include "ui/notes/NoteSources.h"
 #include "ui/notes/NoteState.h"
 #include "ui/notes/publish/PostingTerms.h"
 #include "ui/reader/quote/QuoteActions.h"
@@ -84,13 +84,11 @@ void afterNoteSaved(QWidget* context, Notes& notes, const StateServices& texts, 
     sendNoteNow(context, notes, texts, noteId, true, std::move(done));
 }
 
-std::pair<QString, QString> noteVerseQuote(const AppState& state, const OutboxNote& note)
+std::pair<QString, QString> noteVerseQuote(const NoteSources& sources, const OutboxNote& note)
 {
     if (note.level != u"verse"_s)
         return {};
-    LangDb* db = state.databases().lang(note.lang);
-    if (!db)
-        db = state.reading().lang();
+    LangDb* db = noteEdition(sources, note.lang);
     if (!db)
         return {};
     std::pair<QString, QString> quote;
@@ -98,7 +96,7 @@ std::pair<QString, QString> noteVerseQuote(const AppState& state, const OutboxNo
         const QList<Unit> units = db->covering(note.kjv);
         if (units.isEmpty())
             return;
-        const FormattedQuote formatted = formatVerses(state, *db, {units.first()});
+        const FormattedQuote formatted = formatVerses(sources.settings, sources.fields.charForms, *db, {units.first()});
         quote = {formatted.text, formatted.ref};
     });
     return quote;
@@ -113,26 +111,27 @@ QString noteShareText(const QString& noteText, const QString& quote)
     return text;
 }
 
-void shareNote(QWidget* context, AppState& state, const OutboxNote& note)
+void shareNote(QWidget* context, const NoteSources& sources, const OutboxNote& note)
 {
     // Named copies, not a structured binding: lambdas below capture them.
-    const std::pair<QString, QString> verse = noteVerseQuote(state, note);
+    const std::pair<QString, QString> verse = noteVerseQuote(sources, note);
     const QString quote = verse.first;
     const QString ref = verse.second;
+    const StateServices& texts = sources.texts;
     if (quote.isEmpty()) {
-        shareQuote(context, state, noteShareText(note.text, {}), ref);
+        shareQuote(context, texts, noteShareText(note.text, {}), ref);
         return;
     }
     ChoiceSpec spec;
     spec.key = u"note-share"_s;
-    spec.title = state.t(u"app.share"_s);
+    spec.title = texts.t(u"app.share"_s);
     spec.content = quote;
-    spec.noLabel = state.t(u"app.note_share_only"_s);
+    spec.noLabel = texts.t(u"app.note_share_only"_s);
     spec.noKey = u"note-share-only"_s;
-    spec.yesLabel = state.t(u"app.note_share_verse"_s);
+    spec.yesLabel = texts.t(u"app.note_share_verse"_s);
     spec.yesKey = u"note-share-verse"_s;
     QPointer<QWidget> guard(context);
-    AppState* s = &state;
+    const StateServices* s = &texts;
     const QString text = note.text;
     askChoice(context, spec, [guard, s, text, quote, ref](std::optional<bool> answer) {
         if (!answer || !guard)

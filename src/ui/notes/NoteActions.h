@@ -12,9 +12,9 @@ class QWidget;
 
 namespace qf {
 
-class AppState;
 class Notes;
 class StateServices;
+struct NoteSources;
 struct OutboxNote;
 struct PublishReport;
 
@@ -33,11 +33,11 @@ QString publishDoneLine(const StateServices& texts, const PublishReport& report)
 
 // The quote of a verse note's verse (plain text, reference line), in the note's edition when
 // open, else the primary one; both empty for chapter and book notes or with no edition open.
-std::pair<QString, QString> noteVerseQuote(const AppState& state, const OutboxNote& note);
+std::pair<QString, QString> noteVerseQuote(const NoteSources& sources, const OutboxNote& note);
 // The trimmed note, then two line breaks and the trimmed quote when there is one.
 QString noteShareText(const QString& noteText, const QString& quote);
 // Asks whether to share the verse too (dialog "app.share") when there is one, then shares; on
 // this desktop sharing copies the text and says so. Screens reach it through their openers.
-void shareNote(QWidget* context, AppState& state, const OutboxNote& note);
+void shareNote(QWidget* context, const NoteSources& sources, const OutboxNote& note);
 
 } // namespace qf

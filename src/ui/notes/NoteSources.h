@@ -1,7 +1,7 @@
 #pragma once
 // What the notes screens use of the program: the facets they show and change, the texts, the
-// mirrored settings, the open editions, the clock and the openers of the pages around. The
-// openers build it from the state; a test builds it from facets of its own.
+// mirrored settings, the open editions, the clock and the openers of the pages around. The page
+// builders take it out of the program's state; a test builds it from facets of its own.
 
 #include <functional>
 
@@ -10,7 +10,6 @@
 
 namespace qf {
 
-class AppState;
 class DatabaseKeeper;
 class LangDb;
 class Notes;
@@ -41,8 +40,5 @@ struct NoteSources
 
 // The open edition of `lang`, else the primary edition being read; null when neither is open.
 LangDb* noteEdition(const NoteSources& sources, const QString& lang);
-
-// The sources of the program's state.
-NoteSources noteSourcesOf(AppState& state);
 
 } // namespace qf

@@ -220,11 +220,6 @@ void NotesPanel::changeEvent(QEvent* event)
     });
 }
 
-NotesPanel::NotesPanel(AppState& state, NotesPanelArgs args, OpenPublish openPublish, QWidget* parent)
-    : NotesPanel(noteSourcesOf(state), std::move(args), std::move(openPublish), parent)
-{
-}
-
 NotesPanel::~NotesPanel()
 {
     m_sources.notes.keepNoteDraft(m_draftKey, m_editor->text());

@@ -29,7 +29,6 @@ class QVBoxLayout;
 
 namespace qf {
 
-class AppState;
 class BusyCircle;
 class CappedTextEdit;
 
@@ -56,8 +55,6 @@ public:
     using OpenPublish = std::function<void(QWidget* context)>;
 
     NotesPanel(const NoteSources& sources, NotesPanelArgs args, OpenPublish openPublish, QWidget* parent);
-    // For callers not yet given the parts.
-    NotesPanel(AppState& state, NotesPanelArgs args, OpenPublish openPublish, QWidget* parent);
     ~NotesPanel() override;
 
     // Brings the lists in line with the state; nothing is rebuilt when nothing

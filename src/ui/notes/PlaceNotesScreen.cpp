@@ -24,7 +24,6 @@
 #include "ui/notes/NotesIcons.h"
 #include "ui/notes/NotesPanel.h"
 #include "ui/shell/PageBar.h"
-#include "ui/shell/PageStack.h"
 #include "ui/shell/Theme.h"
 #include "ui/shell/openers/Openers.h"
 #include "ui/shell/text/LangFonts.h"
@@ -55,16 +54,6 @@ QWidget* scrolled(QWidget* content, QWidget* parent)
 }
 
 } // namespace
-
-void openPlaceNotes(QWidget* context, AppState& state)
-{
-    PageStack* stack = PageStack::of(context);
-    if (!stack)
-        return;
-    const NoteSources sources = noteSourcesOf(state);
-    stack->push(
-        new PlaceNotesScreen(sources, sources.fields.primary, sources.reading.book(), sources.reading.chapter()));
-}
 
 PlaceNotesScreen::PlaceNotesScreen(const NoteSources& sources, const QString& lang, int book, int chapter,
                                    QWidget* parent)

@@ -9,7 +9,6 @@ class QTabWidget;
 
 namespace qf {
 
-class AppState;
 struct NoteSources;
 
 class PlaceNotesScreen : public QWidget
@@ -25,8 +24,5 @@ public:
 private:
     QTabWidget* m_tabs;
 };
-
-// Pushes the place notes of the reader's chapter in the primary language over `context`'s page.
-void openPlaceNotes(QWidget* context, AppState& state);
 
 } // namespace qf

@@ -8,7 +8,7 @@
 #include <QVBoxLayout>
 
 #include "data/user/SettingsTable.h"
-#include "state/AppState.h"
+#include "state/StateServices.h"
 #include "state/chores/Chores.h"
 #include "state/reading/Reading.h"
 #include "state/settings/Settings.h"
@@ -27,11 +27,6 @@ bool NewerAppBanner::shows(const Chores& chores, const Settings& settings)
     if (!newerAppReady(chores))
         return false;
     return settings.setting(Setting::UpdateBannerHidden) != chores.latestAppBuild();
-}
-
-NewerAppBanner::NewerAppBanner(AppState& state, QWidget* child, QWidget* parent)
-    : NewerAppBanner(state.chores(), state.settings(), state.reading(), state, child, parent)
-{
 }
 
 NewerAppBanner::NewerAppBanner(const Chores& chores, Settings& settings, const Reading& reading,

@@ -9,7 +9,6 @@ class QLabel;
 
 namespace qf {
 
-class AppState;
 class Chores;
 class Reading;
 class Settings;
@@ -23,8 +22,6 @@ public:
     // Takes `child` as the body; the facets and texts outlive the banner.
     NewerAppBanner(const Chores& chores, Settings& settings, const Reading& reading, const StateServices& texts,
                    QWidget* child, QWidget* parent = nullptr);
-    // For callers not yet given the parts.
-    NewerAppBanner(AppState& state, QWidget* child, QWidget* parent = nullptr);
 
     // Whether the banner applies now (a newer build, not dismissed).
     static bool shows(const Chores& chores, const Settings& settings);

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include "data/user/SettingsTable.h"
+#include "main/pages/StateOpeners.h"
+#include "main/pages/info/HelpOpener.h"
 #include "state/AppStateFixture.h"
 #include "support/EventDrain.h"
 #include "ui/info/HelpIcon.h"
@@ -115,8 +117,9 @@ TEST_F(HelpIconTest, HelpButtonsFollowTheSwitchAtOnceAndOpenTheirTopic)
     auto* stack = new PageStack(first);
     scope->setChild(stack);
     scope->resize(480, 800);
-    QToolButton* words = helpIcon(first, state, u"words"_s);
-    QToolButton* tags = helpIcon(first, state, u"tags"_s);
+    Openers& openers = StateOpeners::of(state);
+    QToolButton* words = helpIcon(first, state, state.fields(), state.settings(), openers, u"words"_s);
+    QToolButton* tags = helpIcon(first, state, state.fields(), state.settings(), openers, u"tags"_s);
     scope->show();
     EXPECT_EQ(words->objectName(), u"help-words"_s);
     EXPECT_EQ(words->toolTip(), u"Help"_s);

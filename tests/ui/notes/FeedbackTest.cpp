@@ -7,6 +7,8 @@
 #include "community/Community.h"
 #include "community/SendQueue.h"
 #include "data/user/SettingsTable.h"
+#include "main/pages/StateOpeners.h"
+#include "main/pages/notes/NoteOpeners.h"
 #include "platform/Json.h"
 #include "platform/diagnostics/SessionLog.h"
 #include "platform/net/NetGate.h"
@@ -185,12 +187,13 @@ TEST_F(Feedback, ButtonsFollowFeedbackModeInPlace)
     mount();
     auto* bar = new QWidget(context);
     auto* row = new QHBoxLayout(bar);
-    FeedbackButton* button = noteIcon(bar, *state, u"topic:Love"_s);
+    FeedbackButton* button =
+        noteIcon(bar, *state, state->fields(), state->settings(), StateOpeners::of(*state), u"topic:Love"_s);
     row->addWidget(button);
     bar->show();
     state->settings().setSwitch(Setting::FeedbackMode, false);
     EXPECT_FALSE(button->isVisible());
-    EXPECT_EQ(noteIconExtra(button, *state), 0);
+    EXPECT_EQ(noteIconExtra(button, *state, state->fields()), 0);
     state->settings().setSwitch(Setting::FeedbackMode, true);
     EXPECT_TRUE(button->isVisible());
     EXPECT_EQ(button->objectName(), u"note-topic:Love"_s);

@@ -7,10 +7,10 @@
 #include "community/Community.h"
 #include "data/user/SettingsTable.h"
 #include "data/user/UserStore.h"
+#include "main/pages/notes/NoteSourcesOpener.h"
 #include "state/notes/Notes.h"
 #include "state/settings/Settings.h"
 #include "support/NotesAccess.h"
-#include "ui/notes/NoteSources.h"
 #include "ui/notes/NoteState.h"
 #include "ui/shell/Messenger.h"
 #include "ui/shell/notices/DeletedUndo.h"
@@ -110,17 +110,17 @@ TEST_F(NoteActions, NotesAreSharedWithTheirVerseOnlyWhenAskedFor)
     chapter.lang = u"en"_s;
     chapter.kjv = Ref{43, 3, 0};
     chapter.text = u"  A chapter note  "_s;
-    EXPECT_EQ(noteVerseQuote(*state, chapter), (std::pair<QString, QString>{}));
-    shareNote(context, *state, chapter);
+    EXPECT_EQ(noteVerseQuote(noteSourcesOf(*state), chapter), (std::pair<QString, QString>{}));
+    shareNote(context, noteSourcesOf(*state), chapter);
     EXPECT_FALSE(shown(u"note-share"_s));
     EXPECT_EQ(QGuiApplication::clipboard()->text(), u"A chapter note"_s);
 
     const OutboxNote verse = *state->user()->note(verseNote(u"Loved"_s));
-    const auto [quote, ref] = noteVerseQuote(*state, verse);
+    const auto [quote, ref] = noteVerseQuote(noteSourcesOf(*state), verse);
     EXPECT_TRUE(quote.contains(u"For God so loved the world"_s)) << quote.toStdString();
     EXPECT_FALSE(ref.isEmpty());
     EXPECT_EQ(noteShareText(u" Loved "_s, u" "_s + quote + u"\n"_s), u"Loved\n\n"_s + quote.trimmed());
-    shareNote(context, *state, verse);
+    shareNote(context, noteSourcesOf(*state), verse);
     ASSERT_TRUE(waitUntil([&] { return shown(u"note-share"_s); }));
     click(u"note-share-verse"_s);
     ASSERT_TRUE(waitUntil([&] { return QGuiApplication::clipboard()->text().startsWith(u"Loved\n\n"_s); }));

@@ -10,6 +10,7 @@
 #include "community/CommunityStore.h"
 #include "data/scripture/LangDb.h"
 #include "data/user/UserStore.h"
+#include "main/pages/notes/NoteOpeners.h"
 #include "main/pages/verse/VersePageOpener.h"
 #include "state/notes/Notes.h"
 #include "state/packs/DatabaseKeeper.h"

@@ -16,6 +16,7 @@
 #include "community/Hiding.h"
 #include "data/scripture/LangDb.h"
 #include "data/user/UserStore.h"
+#include "main/pages/notes/NoteOpeners.h"
 #include "main/pages/verse/VersePageOpener.h"
 #include "platform/Json.h"
 #include "state/notes/Notes.h"

@@ -35,8 +35,12 @@ TagsScreenSources tagsScreenSources(AppState& state)
         .openers = StateOpeners::of(state),
         .now = [&state] { return state.now(); },
         .entryTexts = std::move(entryTexts),
-        .feedbackButton = [&state](QWidget* parent) -> QWidget* { return noteIcon(parent, state, u"screen:tags"_s); },
-        .helpButton = [&state](QWidget* parent) -> QWidget* { return helpIcon(parent, state, u"tags"_s); },
+        .feedbackButton = [&state](QWidget* parent) -> QWidget* {
+            return noteIcon(parent, state, state.fields(), state.settings(), StateOpeners::of(state), u"screen:tags"_s);
+        },
+        .helpButton = [&state](QWidget* parent) -> QWidget* {
+            return helpIcon(parent, state, state.fields(), state.settings(), StateOpeners::of(state), u"tags"_s);
+        },
     };
 }
 

@@ -1,8 +1,8 @@
 #include "main/pages/verse/VersePageOpener.h"
 
 #include "main/pages/StateOpeners.h"
+#include "main/pages/notes/NoteSourcesOpener.h"
 #include "state/AppState.h"
-#include "ui/notes/NoteSources.h"
 #include "ui/notes/NotesTab.h"
 #include "ui/shell/PageStack.h"
 

@@ -21,7 +21,6 @@
 #include "ui/shell/Messenger.h"
 #include "ui/shell/Theme.h"
 #include "ui/shell/openers/Openers.h"
-#include "ui/shell/sheets/LowerSheet.h"
 #include "ui/shell/sheets/TextBoxDialog.h"
 
 using namespace Qt::StringLiterals;
@@ -93,11 +92,10 @@ QToolButton* reportFlag(QWidget* parent, const StateServices& texts, Openers& op
     return flag;
 }
 
-void removeCommentSheet(QWidget* context, AppState& state, const Comment& comment, const QString& poolKey,
-                        const QString& lang, std::function<void(bool)> done)
+SheetContent removeCommentChoices(QWidget* context, const NoteSources& sources, const Comment& comment,
+                                  const QString& poolKey, const QString& lang, std::function<void(bool)> done)
 {
     QPointer<QWidget> guard(context);
-    const NoteSources sources = noteSourcesOf(state);
     const StateServices* s = &sources.texts;
     // The choice made in the sheet, acted on once the sheet is gone; a sheet that goes without one
     // was dismissed.
@@ -122,36 +120,33 @@ void removeCommentSheet(QWidget* context, AppState& state, const Comment& commen
             reportCommentDialog(guard, sources, comment, poolKey, lang, done);
         }
     };
-    showLowerSheet(
-        context, sources.view, sources.reading,
-        [s, comment, choice, act](QWidget* parent, std::function<void()> close) -> QWidget* {
-            auto* body = new QWidget(parent);
-            body->setObjectName(u"remove-sheet"_s);
-            auto* column = new QVBoxLayout(body);
-            column->setContentsMargins(0, 0, 0, spacing::page);
-            column->setSpacing(0);
-            auto pick = [choice, close](const QString& what) {
-                *choice = what;
-                close();
-            };
-            QPushButton* here = sheetRow(body, u"remove-here"_s, NotesIcon::VisibilityOff, s->t(u"app.remove_here"_s));
-            QObject::connect(here, &QPushButton::clicked, body, [pick] { pick(u"here"_s); });
-            column->addWidget(here);
-            if (!personTagOf(comment).isEmpty()) {
-                QPushButton* person =
-                    sheetRow(body, u"remove-person-here"_s, NotesIcon::PersonOff, s->t(u"app.remove_person_here"_s));
-                QObject::connect(person, &QPushButton::clicked, body, [pick] { pick(u"person"_s); });
-                column->addWidget(person);
-            }
-            QPushButton* ask = sheetRow(body, u"remove-ask"_s, NotesIcon::OutgoingMail, s->t(u"app.remove_ask"_s));
-            QObject::connect(ask, &QPushButton::clicked, body, [pick] { pick(u"ask"_s); });
-            column->addWidget(ask);
-            here->setFocus();
-            // Runs once the sheet is gone, whichever way it went.
-            QObject::connect(body, &QObject::destroyed, [act] { QTimer::singleShot(0, act); });
-            return body;
-        },
-        false, false);
+    return [s, comment, choice, act](QWidget* parent, std::function<void()> close) -> QWidget* {
+        auto* body = new QWidget(parent);
+        body->setObjectName(u"remove-sheet"_s);
+        auto* column = new QVBoxLayout(body);
+        column->setContentsMargins(0, 0, 0, spacing::page);
+        column->setSpacing(0);
+        auto pick = [choice, close](const QString& what) {
+            *choice = what;
+            close();
+        };
+        QPushButton* here = sheetRow(body, u"remove-here"_s, NotesIcon::VisibilityOff, s->t(u"app.remove_here"_s));
+        QObject::connect(here, &QPushButton::clicked, body, [pick] { pick(u"here"_s); });
+        column->addWidget(here);
+        if (!personTagOf(comment).isEmpty()) {
+            QPushButton* person =
+                sheetRow(body, u"remove-person-here"_s, NotesIcon::PersonOff, s->t(u"app.remove_person_here"_s));
+            QObject::connect(person, &QPushButton::clicked, body, [pick] { pick(u"person"_s); });
+            column->addWidget(person);
+        }
+        QPushButton* ask = sheetRow(body, u"remove-ask"_s, NotesIcon::OutgoingMail, s->t(u"app.remove_ask"_s));
+        QObject::connect(ask, &QPushButton::clicked, body, [pick] { pick(u"ask"_s); });
+        column->addWidget(ask);
+        here->setFocus();
+        // Runs once the sheet is gone, whichever way it went.
+        QObject::connect(body, &QObject::destroyed, [act] { QTimer::singleShot(0, act); });
+        return body;
+    };
 }
 
 void removePersonHere(QWidget* context, const NoteSources& sources, const Comment& comment, const QString& poolKey,

@@ -9,12 +9,13 @@
 
 #include <QString>
 
+#include "ui/shell/sheets/LowerSheet.h"
+
 class QToolButton;
 class QWidget;
 
 namespace qf {
 
-class AppState;
 class Openers;
 class StateServices;
 struct Comment;
@@ -25,9 +26,10 @@ struct NoteSources;
 QToolButton* reportFlag(QWidget* parent, const StateServices& texts, Openers& openers, const Comment& comment,
                         const QString& poolKey, const QString& lang, std::function<void()> onDone);
 
-// The sheet; `done` gets true when something was done, false when it was dismissed.
-void removeCommentSheet(QWidget* context, AppState& state, const Comment& comment, const QString& poolKey,
-                        const QString& lang, std::function<void(bool)> done);
+// The content of the sheet opened over `context`: its three ways, each acted on once the sheet is
+// gone. `done` gets true when something was done, false when it was dismissed.
+SheetContent removeCommentChoices(QWidget* context, const NoteSources& sources, const Comment& comment,
+                                  const QString& poolKey, const QString& lang, std::function<void(bool)> done);
 
 // Hides everything by the comment's person here and tells the site; false (nothing done) for a
 // comment with neither person mark nor signer fingerprint.

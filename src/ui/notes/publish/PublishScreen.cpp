@@ -34,7 +34,6 @@
 #include "ui/notes/NotesIcons.h"
 #include "ui/notes/publish/PostingTerms.h"
 #include "ui/shell/PageBar.h"
-#include "ui/shell/PageStack.h"
 #include "ui/shell/Theme.h"
 #include "ui/widgets/controls/WheelGuard.h"
 #include "ui/widgets/fit/ReadingWidth.h"
@@ -88,14 +87,6 @@ QString hostOf(const QString& site)
 }
 
 } // namespace
-
-void openPublishScreen(QWidget* context, AppState& state)
-{
-    PageStack* stack = PageStack::of(context);
-    if (!stack)
-        return;
-    stack->push(new PublishScreen(noteSourcesOf(state)));
-}
 
 PublishScreen::PublishScreen(const NoteSources& sources, QWidget* parent)
     : QWidget(parent), m_sources(sources), m_intro(nullptr), m_body(nullptr), m_cloud(nullptr)

@@ -22,7 +22,6 @@ class QVBoxLayout;
 
 namespace qf {
 
-class AppState;
 class BusyCircle;
 
 class PublishScreen : public QWidget
@@ -70,8 +69,5 @@ private:
     QLabel* m_cloud;
     QList<QLabel*> m_muted;
 };
-
-// Pushes the page onto the page stack above `context`.
-void openPublishScreen(QWidget* context, AppState& state);
 
 } // namespace qf

@@ -32,7 +32,6 @@
 #include "ui/shell/LocalTime.h"
 #include "ui/shell/Messenger.h"
 #include "ui/shell/PageBar.h"
-#include "ui/shell/PageStack.h"
 #include "ui/shell/Theme.h"
 #include "ui/shell/sheets/TextBoxDialog.h"
 #include "ui/verse/VerseSections.h"
@@ -200,16 +199,6 @@ private:
     QPushButton* m_copyOut;
     QPushButton* m_delete;
 };
-
-void pushSignatureIdsPage(QWidget* context, AppState& state, SignatureIdsOptions options)
-{
-    PageStack* stack = PageStack::of(context);
-    if (!stack)
-        return;
-    auto* page = new SignatureIdsScreen(noteSourcesOf(state), std::move(options));
-    stack->push(page);
-    page->rebuild();
-}
 
 SignatureIdsScreen::SignatureIdsScreen(const NoteSources& sources, SignatureIdsOptions options, QWidget* parent)
     : QWidget(parent), m_sources(sources), m_options(std::move(options)), m_clearTimer(new QTimer(this))

@@ -21,7 +21,6 @@ class QVBoxLayout;
 
 namespace qf {
 
-class AppState;
 struct AuthorId;
 
 struct SignatureIdsOptions
@@ -35,9 +34,6 @@ struct SignatureIdsOptions
     // Reads the clipboard's plain text; clipboardText when empty.
     std::function<std::optional<QString>()> readClipboard;
 };
-
-// Pushes the page over the page stack of `context`; nothing outside a stack.
-void pushSignatureIdsPage(QWidget* context, AppState& state, SignatureIdsOptions options = {});
 
 class SignatureIdsScreen : public QWidget
 {

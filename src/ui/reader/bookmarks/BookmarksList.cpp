@@ -10,6 +10,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "main/pages/StateOpeners.h"
 #include "platform/Guarded.h"
 #include "state/AppState.h"
 #include "state/bookmarks/Bookmarks.h"
@@ -19,8 +20,6 @@
 #include "state/settings/Settings.h"
 #include "ui/history/HistoryTimes.h"
 #include "ui/history/rows/BookmarkLine.h"
-#include "ui/info/HelpIcon.h"
-#include "ui/notes/FeedbackSheet.h"
 #include "ui/reader/NeighbourScreens.h"
 #include "ui/reader/bookmarks/BookmarkLabelDialog.h"
 #include "ui/reader/bookmarks/BookmarkListRow.h"
@@ -130,8 +129,9 @@ BookmarksList::BookmarksList(AppState& state, bool inSheet, QWidget* parent)
             guarded(u"bookmark undo"_s, undo);
     });
 
-    connect(m_feedback, &QToolButton::clicked, this, [this] { openFeedback(this, m_state, u"screen:history"_s); });
-    connect(m_help, &QToolButton::clicked, this, [this] { openHelp(this, m_state, u"tags"_s); });
+    connect(m_feedback, &QToolButton::clicked, this,
+            [this] { StateOpeners::of(m_state).openFeedback(this, u"screen:history"_s, {}); });
+    connect(m_help, &QToolButton::clicked, this, [this] { StateOpeners::of(m_state).openHelp(this, u"tags"_s); });
 
     connect(&state.bookmarks(), &Bookmarks::bookmarksChanged, this, &BookmarksList::rebuild);
     connect(&state.reading(), &Reading::languagesChanged, this, &BookmarksList::rebuild);

@@ -12,10 +12,10 @@
 #include "community/KeyVault.h"
 #include "data/user/SettingsTable.h"
 #include "data/user/UserStore.h"
+#include "main/pages/notes/NoteSourcesOpener.h"
 #include "state/notes/Notes.h"
 #include "state/settings/Settings.h"
 #include "support/NotesAccess.h"
-#include "ui/notes/NoteSources.h"
 #include "ui/notes/NotesFixture.h"
 #include "ui/shell/PageStack.h"
 

@@ -3,11 +3,11 @@
 #include "community/Community.h"
 #include "community/SendQueue.h"
 #include "data/user/SettingsTable.h"
+#include "main/pages/notes/NoteSourcesOpener.h"
 #include "platform/net/NetGate.h"
 #include "state/notes/Notes.h"
 #include "state/settings/Settings.h"
 #include "support/NotesAccess.h"
-#include "ui/notes/NoteSources.h"
 #include "ui/notes/NotesFixture.h"
 #include "ui/shell/Messenger.h"
 

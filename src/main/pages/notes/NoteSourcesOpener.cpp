@@ -1,7 +1,8 @@
+#include "main/pages/notes/NoteSourcesOpener.h"
+
 #include "main/pages/StateOpeners.h"
 #include "state/AppState.h"
 #include "state/packs/PackFonts.h"
-#include "ui/notes/NoteSources.h"
 
 namespace qf {
 
