@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPen>
 
 #include "ui/shell/Theme.h"
 
@@ -108,8 +109,16 @@ protected:
             hover.setAlpha(isDown() ? 40 : 20);
             painter.fillPath(box, hover);
         }
-        painter.setPen(colors.outline);
-        painter.drawPath(box);
+        if (hasFocus()) {
+            // Reached with Tab: the border two wide in the text colour, as round the bar's icons.
+            QPainterPath ring;
+            ring.addRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), radius::box, radius::box);
+            painter.setPen(QPen(colors.onSurface, 2));
+            painter.drawPath(ring);
+        } else {
+            painter.setPen(colors.outline);
+            painter.drawPath(box);
+        }
         painter.setFont(m_font);
         painter.setPen(m_piece.dimmed ? colors.outline : m_piece.onTap ? colors.primary : colors.onSurface);
         // The planned margin is the least; where the box has room to spare the text keeps up to 8

@@ -1,5 +1,5 @@
 // The place trail's planning with a measurer of a fixed advance per character, so that every
-// number of the plan is exact, and the trail's boxes as they are built.
+// number of the plan is exact, and the trail's boxes as they are built and as they show the focus.
 
 #include "ui/pickers/PlaceTrail.h"
 
@@ -7,7 +7,9 @@
 #include <limits>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QImage>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -147,6 +149,33 @@ TEST(PlaceTrail, TextKeepsOffTheBoxBorderWhereTheBoxHasRoom)
         ASSERT_NE(box, nullptr);
         EXPECT_GE(firstInkColumn(box), 7) << "the text starts clear of the border";
     }
+}
+
+// A box reached with Tab draws its border as a focus ring; without the focus it draws the plain one.
+TEST(PlaceTrail, ABoxReachedWithTabShowsAFocusRing)
+{
+    PlaceTrail::Look look;
+    look.font = font14();
+    look.bookWidth = 120;
+    PlaceTrail trail({{u"John"_s, [] {}, u"reader-trail-book"_s, {}, true}}, look);
+    trail.resize(trail.sizeHint());
+    trail.show();
+    trail.activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&trail] { return QApplication::activeWindow() == &trail; }));
+    auto* box = trail.findChild<QAbstractButton*>(u"reader-trail-book"_s);
+    ASSERT_NE(box, nullptr);
+    // The window's first control takes the focus as the window comes up.
+    box->clearFocus();
+    const QImage plain = box->grab().toImage();
+    box->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(box->hasFocus());
+    const QImage focused = box->grab().toImage();
+    int changed = 0;
+    for (int y = 0; y < focused.height(); ++y)
+        for (const int x : {1, 2, focused.width() - 3, focused.width() - 2})
+            if (focused.pixelColor(x, y) != plain.pixelColor(x, y))
+                ++changed;
+    EXPECT_GT(changed, focused.height());
 }
 
 } // namespace

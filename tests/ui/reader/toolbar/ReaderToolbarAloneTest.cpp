@@ -151,6 +151,7 @@ TEST_F(ReaderToolbarAloneTest, AToolReachedWithTabShowsAFocusRing)
     ASSERT_TRUE(QTest::qWaitFor([&toolbar] { return QApplication::activeWindow() == &toolbar; }));
     auto* search = toolbar.findChild<QToolButton*>(u"reader-search"_s);
     ASSERT_NE(search, nullptr);
+    search->clearFocus();
     const QImage plain = search->grab().toImage();
     search->setFocus(Qt::TabFocusReason);
     ASSERT_TRUE(search->hasFocus());
