@@ -40,9 +40,11 @@ void ReadingToggle::refresh(bool overText)
     const QString tip = m_texts.t(on ? u"app.leave_reading_mode"_s : u"app.reading_mode"_s);
     setToolTip(tip);
     setAccessibleName(tip);
-    setStyleSheet(overText ? u"QToolButton { background: transparent; border: none; }"_s
-                           : u"QToolButton { background: %1; border: none; border-radius: 8px; }"_s.arg(
-                                 colours.surfaceContainerHighest.name()));
+    // Reached with Tab it shows a ring as the toolbar's icons do; its borderless look hid the style's.
+    setStyleSheet((overText ? u"QToolButton { background: transparent; border: none; }"_s
+                            : u"QToolButton { background: %1; border: none; border-radius: 8px; }"_s.arg(
+                                  colours.surfaceContainerHighest.name())) +
+                  u" QToolButton:focus { border: 2px solid palette(window-text); border-radius: 8px; }"_s);
 }
 
 } // namespace qf

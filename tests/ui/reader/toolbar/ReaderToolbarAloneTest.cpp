@@ -1,6 +1,6 @@
 // The reader's toolbar built from its facets alone, without the program: the English test edition
 // in a pack keeper, an in-memory user store, recording openers and the built-in English texts.
-// Its tools reach the openers and the facets.
+// Its tools reach the openers and the facets, and show a focus ring when Tab reaches them.
 
 #include <memory>
 
@@ -27,6 +27,7 @@
 #include "ui/RecordingOpeners.h"
 #include "ui/info/InfoTexts.h"
 #include "ui/reader/toolbar/ReaderToolbar.h"
+#include "ui/reader/toolbar/ReadingToggle.h"
 
 using namespace Qt::StringLiterals;
 
@@ -141,8 +142,25 @@ TEST_F(ReaderToolbarAloneTest, ToolsAndTheBookmarkButtonReachTheFacets)
     EXPECT_EQ(said.last(), u"anchor tap"_s);
 }
 
-// A tool reached with Tab shows that it has the focus: a ring along its edge, where the button
-// without the focus shows only the bar.
+// How many pixels along the top and bottom edges of a shown control change when Tab gives it the
+// focus: a ring shows there, where the control without the focus shows only its plain look.
+int ringPixels(QWidget* control)
+{
+    control->clearFocus();
+    const QImage plain = control->grab().toImage();
+    control->setFocus(Qt::TabFocusReason);
+    if (!control->hasFocus())
+        return -1;
+    const QImage focused = control->grab().toImage();
+    int changed = 0;
+    for (int x = 0; x < focused.width(); ++x)
+        for (const int y : {1, 2, focused.height() - 3, focused.height() - 2})
+            if (focused.pixelColor(x, y) != plain.pixelColor(x, y))
+                ++changed;
+    return changed;
+}
+
+// A tool and the reading-mode toggle beside them show that Tab reached them.
 TEST_F(ReaderToolbarAloneTest, AToolReachedWithTabShowsAFocusRing)
 {
     ReaderToolbar& toolbar = bar();
@@ -151,17 +169,17 @@ TEST_F(ReaderToolbarAloneTest, AToolReachedWithTabShowsAFocusRing)
     ASSERT_TRUE(QTest::qWaitFor([&toolbar] { return QApplication::activeWindow() == &toolbar; }));
     auto* search = toolbar.findChild<QToolButton*>(u"reader-search"_s);
     ASSERT_NE(search, nullptr);
-    search->clearFocus();
-    const QImage plain = search->grab().toImage();
-    search->setFocus(Qt::TabFocusReason);
-    ASSERT_TRUE(search->hasFocus());
-    const QImage focused = search->grab().toImage();
-    int changed = 0;
-    for (int x = 0; x < focused.width(); ++x)
-        for (const int y : {1, 2, focused.height() - 3, focused.height() - 2})
-            if (focused.pixelColor(x, y) != plain.pixelColor(x, y))
-                ++changed;
-    EXPECT_GT(changed, focused.width());
+    EXPECT_GT(ringPixels(search), search->width());
+
+    for (const bool overText : {false, true}) {
+        SCOPED_TRACE(overText ? "over the text" : "in the bar");
+        ReadingToggle toggle(*view, texts, nullptr);
+        toggle.refresh(overText);
+        toggle.show();
+        toggle.activateWindow();
+        ASSERT_TRUE(QTest::qWaitFor([&toggle] { return QApplication::activeWindow() == &toggle; }));
+        EXPECT_GT(ringPixels(&toggle), toggle.width());
+    }
 }
 
 } // namespace
