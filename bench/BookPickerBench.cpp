@@ -10,11 +10,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include "main/pages/pickers/BookPickerOpener.h"
 #include "state/AppState.h"
 #include "support/CoreFixtures.h"
 #include "support/LangFixtures.h"
 #include "support/StartedApp.h"
-#include "ui/pickers/BookPicker.h"
 #include "ui/pickers/PickerTiles.h"
 #include "ui/shell/AppScope.h"
 
@@ -58,17 +58,7 @@ void openAndPaint(benchmark::State& run, QSize size)
     Started& s = started();
     s.scope->resize(size);
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
-    qf::AppState& state = *s.state;
-    const qf::BookPickerSources sources{.reading = state.reading(),
-                                        .history = state.history(),
-                                        .tags = state.tags(),
-                                        .notes = state.notes(),
-                                        .packs = state.packs(),
-                                        .settings = state.settings(),
-                                        .view = state.view(),
-                                        .databases = state.databases(),
-                                        .texts = state,
-                                        .fields = state.fields()};
+    const qf::BookPickerSources sources = qf::bookPickerSources(*s.state);
     for (auto _ : run) {
         qf::BookPicker::Start start;
         start.book = 43;

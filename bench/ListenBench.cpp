@@ -20,6 +20,8 @@
 #include "data/audio/playback/VerseAudio.h"
 #include "data/audio/reading/IoReadingAudioStore.h"
 #include "data/scripture/LangDb.h"
+#include "main/pages/StateOpeners.h"
+#include "main/pages/reader/ReaderScreenOpener.h"
 #include "platform/Json.h"
 #include "state/AppState.h"
 #include "state/packs/DatabaseKeeper.h"
@@ -80,7 +82,8 @@ void litWordToRepaint(benchmark::State& state)
     };
     qf::VerseAudio audio(options);
     qf::AppScope scope;
-    auto* screen = new qf::ReaderScreen(*app.state, nullptr, &audio);
+    auto* screen =
+        new qf::ReaderScreen(qf::readerSourcesOf(*app.state), qf::StateOpeners::of(*app.state), nullptr, &audio);
     scope.setChild(screen);
     scope.resize(kWidth, kHeight);
     scope.show();

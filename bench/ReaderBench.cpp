@@ -18,6 +18,8 @@
 
 #include "data/records/Folding.h"
 #include "data/scripture/LangDb.h"
+#include "main/pages/StateOpeners.h"
+#include "main/pages/reader/ReaderScreenOpener.h"
 #include "state/AppState.h"
 #include "state/history/History.h"
 #include "state/packs/DatabaseKeeper.h"
@@ -53,7 +55,7 @@ struct ReaderRig : qf::bench::StartedApp
         if (withSpanish)
             state->reading().toggleParallel(u"es"_s);
         scope = std::make_unique<qf::AppScope>();
-        screen = new qf::ReaderScreen(*state);
+        screen = new qf::ReaderScreen(qf::readerSourcesOf(*state), qf::StateOpeners::of(*state));
         scope->setChild(screen);
         scope->resize(kWidth, kHeight);
         scope->show();

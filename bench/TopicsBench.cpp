@@ -10,7 +10,9 @@
 #include <benchmark/benchmark.h>
 
 #include "data/scripture/LangDb.h"
+#include "main/pages/StateOpeners.h"
 #include "main/pages/history/HistoryNavOpeners.h"
+#include "main/pages/reader/ReaderScreenOpener.h"
 #include "main/pages/topics/TopicPageOpener.h"
 #include "main/pages/topics/TopicsScreenOpener.h"
 #include "platform/sql/SqlDatabase.h"
@@ -114,7 +116,7 @@ void historyStepToReaderPaint(benchmark::State& run)
         run.SkipWithError("the carried packs were not built");
         return;
     }
-    auto* reader = new qf::ReaderScreen(*rig.state);
+    auto* reader = new qf::ReaderScreen(qf::readerSourcesOf(*rig.state), qf::StateOpeners::of(*rig.state));
     auto* stack = new qf::PageStack(reader);
     rig.scope->setChild(stack);
     reader->rebuild();
@@ -143,7 +145,7 @@ void readerOpenToPaint(benchmark::State& run)
         run.SkipWithError("the carried packs were not built");
         return;
     }
-    auto* reader = new qf::ReaderScreen(*rig.state);
+    auto* reader = new qf::ReaderScreen(qf::readerSourcesOf(*rig.state), qf::StateOpeners::of(*rig.state));
     rig.scope->setChild(new qf::PageStack(reader));
     reader->rebuild();
     bool john = true;

@@ -11,6 +11,11 @@
 #include "main/pages/notes/NoteSourcesOpener.h"
 #include "main/pages/original/OlOpeners.h"
 #include "main/pages/original/WordStudyOpeners.h"
+#include "main/pages/pickers/BookPickerOpener.h"
+#include "main/pages/pickers/LanguageSheetOpener.h"
+#include "main/pages/reader/BookmarksSheetOpener.h"
+#include "main/pages/reader/QuoteFormatSheetOpener.h"
+#include "main/pages/reader/SpanTagSheetOpener.h"
 #include "main/pages/settings/SettingsNeighbours.h"
 #include "main/pages/topics/TopicPageOpener.h"
 #include "main/pages/verse/RefPreviewOpener.h"
@@ -18,11 +23,6 @@
 #include "state/AppState.h"
 #include "state/StateAttachments.h"
 #include "ui/notes/NoteActions.h"
-#include "ui/pickers/BookPicker.h"
-#include "ui/pickers/LanguageSheet.h"
-#include "ui/reader/bookmarks/BookmarksSheet.h"
-#include "ui/reader/quote/QuoteFormatSheet.h"
-#include "ui/reader/selection/SpanTagSheet.h"
 
 namespace qf {
 

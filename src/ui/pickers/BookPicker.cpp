@@ -20,7 +20,7 @@
 #include "data/user/MirrorFields.h"
 #include "platform/ErrorReport.h"
 #include "platform/Guarded.h"
-#include "state/AppState.h"
+#include "state/StateServices.h"
 #include "state/bookmarks/Tags.h"
 #include "state/history/History.h"
 #include "state/notes/Notes.h"
@@ -34,7 +34,6 @@
 #include "ui/pickers/PickerCell.h"
 #include "ui/pickers/PickerHeader.h"
 #include "ui/pickers/PickerTiles.h"
-#include "ui/shell/OverlayHost.h"
 #include "ui/shell/PageStack.h"
 #include "ui/shell/ShellIcons.h"
 #include "ui/shell/Theme.h"
@@ -75,35 +74,6 @@ QColor over(const QColor& top, double opacity, const QColor& base)
 }
 
 } // namespace
-
-void showBookPicker(QWidget* context, AppState& state, PickerLevel level, BookPickerOptions options)
-{
-    BookPicker::Start start;
-    start.book = options.place ? options.place->book : state.reading().book();
-    start.chapter = options.place ? options.place->chapter : state.reading().chapter();
-    start.verse = options.place ? std::optional<int>(options.place->verse) : state.reading().verse();
-    start.level = level;
-    start.langCode = options.langCode;
-    start.onVerse = std::move(options.onVerse);
-    start.caller = context;
-    const BookPickerSources sources{.reading = state.reading(),
-                                    .history = state.history(),
-                                    .tags = state.tags(),
-                                    .notes = state.notes(),
-                                    .packs = state.packs(),
-                                    .settings = state.settings(),
-                                    .view = state.view(),
-                                    .databases = state.databases(),
-                                    .texts = state,
-                                    .fields = state.fields()};
-    auto* picker = new BookPicker(sources, std::move(start), overlayHost(context));
-    picker->setAttribute(Qt::WA_DeleteOnClose);
-    QObject::connect(picker, &QDialog::finished, picker, [closed = std::move(options.closed)] {
-        if (closed)
-            closed();
-    });
-    picker->open();
-}
 
 BookPicker::BookPicker(const BookPickerSources& sources, Start start, QWidget* host)
     : QDialog(host, Qt::Dialog | Qt::FramelessWindowHint), m_sources(sources), m_start(std::move(start)),

@@ -21,7 +21,6 @@ class QScrollArea;
 
 namespace qf {
 
-class AppState;
 class DatabaseKeeper;
 class History;
 class LangDb;
@@ -54,10 +53,6 @@ struct BookPickerOptions
     // Called once the dialog has closed, however it closed.
     std::function<void()> closed;
 };
-
-// Opens the picker over the window of `context` at `level`; returns at once.
-void showBookPicker(QWidget* context, AppState& state, PickerLevel level = PickerLevel::Book,
-                    BookPickerOptions options = {});
 
 // What the picker shows and changes.
 struct BookPickerSources

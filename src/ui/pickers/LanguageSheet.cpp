@@ -15,7 +15,7 @@
 
 #include "data/user/MirrorFields.h"
 #include "platform/Guarded.h"
-#include "state/AppState.h"
+#include "state/StateServices.h"
 #include "state/packs/DatabaseKeeper.h"
 #include "state/packs/Packs.h"
 #include "state/reading/Reading.h"
@@ -181,28 +181,21 @@ private:
 
 } // namespace
 
-void showLanguageSheet(QWidget* context, AppState& state, std::function<void()> closed)
+void showLanguageSheet(QWidget* context, const LanguageSheetSources& sources, std::function<void()> closed)
 {
-    state.reading().languageSheetOpened();
+    Reading& reading = sources.reading;
+    reading.languageSheetOpened();
     SheetOverlay* overlay = nullptr;
     try {
-        const LanguageSheetSources sources{.reading = state.reading(),
-                                           .packs = state.packs(),
-                                           .settings = state.settings(),
-                                           .view = state.view(),
-                                           .databases = state.databases(),
-                                           .labels = state.labels(),
-                                           .texts = state,
-                                           .fields = state.fields()};
         overlay = new SheetOverlay(overlayHost(context), sources);
     } catch (...) {
-        state.reading().languageSheetClosed();
+        reading.languageSheetClosed();
         throw;
     }
-    QPointer<AppState> watched(&state);
-    QObject::connect(overlay, &QObject::destroyed, &state, [watched, closed = std::move(closed)] {
+    QPointer<Reading> watched(&reading);
+    QObject::connect(overlay, &QObject::destroyed, &reading, [watched, closed = std::move(closed)] {
         if (watched)
-            watched->reading().languageSheetClosed();
+            watched->languageSheetClosed();
         if (closed)
             closed();
     });

@@ -1,7 +1,7 @@
 #pragma once
 // The reading-language sheet at the bottom of the window: the edition to read in, the editions
 // shown beside it (numbered by their column), how they are laid out, and the way on to the
-// library. Every choice takes effect at once through the state; the reader rebuilds behind it.
+// library. Every choice takes effect at once through the facets; the reader rebuilds behind it.
 
 #include <functional>
 
@@ -9,7 +9,6 @@
 
 namespace qf {
 
-class AppState;
 class DatabaseKeeper;
 class EditionLabels;
 class Packs;
@@ -32,10 +31,10 @@ struct LanguageSheetSources
     const MirrorFields& fields;
 };
 
-// Opens the sheet over the window of `context` and returns at once; the state counts it as open
+// Opens the sheet over the window of `context` and returns at once; the reading counts it as open
 // until it closes, then `closed` runs. A sheet that fails to build is counted closed again and
-// the error goes on to the caller.
-void showLanguageSheet(QWidget* context, AppState& state, std::function<void()> closed = {});
+// the error goes on to the caller. The sources must outlive the sheet.
+void showLanguageSheet(QWidget* context, const LanguageSheetSources& sources, std::function<void()> closed = {});
 
 class LanguageSheet : public QWidget
 {

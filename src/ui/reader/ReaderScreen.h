@@ -23,7 +23,6 @@
 
 namespace qf {
 
-class AppState;
 class BookmarkBar;
 class BookmarkShades;
 class Bookmarks;
@@ -90,8 +89,6 @@ public:
     // nothing before the first rebuild(). The pages and sheets a tap opens go through `openers`.
     // `audio`: the verse player that reads the chapter aloud (the process's one when null).
     ReaderScreen(ReaderSources sources, Openers& openers, QWidget* parent = nullptr, VerseAudio* audio = nullptr);
-    // For callers not yet given the parts.
-    explicit ReaderScreen(AppState& state, QWidget* parent = nullptr, VerseAudio* audio = nullptr);
     ~ReaderScreen() override;
 
     // Brings the whole screen to the facets: what the packs, the start, an arrival or a look setting

@@ -20,7 +20,6 @@
 #include "state/packs/CoreLink.h"
 #include "state/packs/DatabaseKeeper.h"
 #include "state/reading/Reading.h"
-#include "ui/reader/NeighbourScreens.h"
 #include "ui/reader/toolbar/ReaderIcons.h"
 #include "ui/shell/CopyLinks.h"
 #include "ui/shell/PageStack.h"

@@ -15,7 +15,9 @@
 #include "data/audio/words/IoAudioStore.h"
 #include "data/scripture/LangDb.h"
 #include "data/user/SettingsTable.h"
+#include "main/pages/StateOpeners.h"
 #include "main/pages/library/LibraryScreenOpener.h"
+#include "main/pages/reader/ReaderScreenOpener.h"
 #include "platform/host/SmallServices.h"
 #include "platform/sql/SqlDatabase.h"
 #include "platform/sql/SqlStatement.h"
@@ -265,7 +267,7 @@ TEST_F(LibraryFolderTest, ANewerEnglishFromTheFolderIsUpdatedAndTheReaderShowsIt
     preset({{u"data_base"_s, folder.path()}});
     AppState& state = start(false);
 
-    auto* reader = new ReaderScreen(state);
+    auto* reader = new ReaderScreen(readerSourcesOf(state), StateOpeners::of(state));
     auto readerScope = test::windowRoot(reader);
     readerScope->resize(480, 800);
     readerScope->show();

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "main/pages/pickers/BookPickerOpener.h"
 #include "state/search/SearchHandOver.h"
 #include "ui/pickers/PickerCell.h"
 #include "ui/pickers/PickerTiles.h"

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "main/pages/pickers/LanguageSheetOpener.h"
 #include "state/settings/Settings.h"
 #include "ui/pickers/LanguageChip.h"
 #include "ui/shell/ShellFixture.h"

@@ -7,6 +7,7 @@
 #include <QWheelEvent>
 
 #include "main/pages/StateOpeners.h"
+#include "main/pages/reader/ReaderScreenOpener.h"
 #include "platform/net/NetGate.h"
 #include "state/AppState.h"
 #include "state/history/History.h"
@@ -17,7 +18,6 @@
 #include "ui/CarriedStart.h"
 #include "ui/reader/PositionedList.h"
 #include "ui/reader/ReaderScreen.h"
-#include "ui/reader/ReaderScreenOpener.h"
 #include "ui/shell/PageStack.h"
 
 using namespace Qt::StringLiterals;

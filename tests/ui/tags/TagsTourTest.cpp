@@ -13,6 +13,8 @@
 
 #include "data/scripture/LangDb.h"
 #include "data/user/UserStore.h"
+#include "main/pages/StateOpeners.h"
+#include "main/pages/reader/ReaderScreenOpener.h"
 #include "main/pages/shell/HomeShellOpener.h"
 #include "main/pages/tags/TagsScreenOpener.h"
 #include "main/pages/verse/VersePageOpener.h"
@@ -63,7 +65,7 @@ protected:
     {
         ShellPages pages;
         pages.reader = [this](QWidget* parent) -> QWidget* {
-            auto* reader = new ReaderScreen(*state, parent);
+            auto* reader = new ReaderScreen(readerSourcesOf(*state), StateOpeners::of(*state), parent);
             reader->rebuild();
             return reader;
         };

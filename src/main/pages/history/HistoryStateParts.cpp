@@ -1,6 +1,7 @@
 #include "main/pages/history/HistoryStateParts.h"
 
 #include "main/pages/StateOpeners.h"
+#include "main/pages/reader/BookmarksSheetOpener.h"
 #include "state/AppState.h"
 #include "state/StateAttachments.h"
 #include "ui/history/find/HistoryFind.h"
@@ -32,7 +33,7 @@ HistoryScreenSources historyScreenSources(AppState& state)
                                 .openers = StateOpeners::of(state),
                                 .userStoreOpen = [&state] { return state.userStoreOpen(); },
                                 .bookmarks = [&state](QWidget* parent) -> QWidget* {
-                                    auto* list = new BookmarksList(state, false, parent);
+                                    auto* list = new BookmarksList(bookmarksListSources(state), false, parent);
                                     list->rebuild();
                                     return list;
                                 }};

@@ -17,7 +17,6 @@
 #include "ui/credits/CreditsScreen.h"
 #include "ui/info/WhatsNewScreen.h"
 #include "ui/notes/publish/PostingTerms.h"
-#include "ui/reader/NeighbourScreens.h"
 #include "ui/settings/SettingsScreen.h"
 #include "ui/shell/PageStack.h"
 

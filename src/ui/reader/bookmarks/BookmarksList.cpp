@@ -10,9 +10,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "main/pages/StateOpeners.h"
+#include "data/user/MirrorFields.h"
 #include "platform/Guarded.h"
-#include "state/AppState.h"
+#include "state/StateServices.h"
 #include "state/bookmarks/Bookmarks.h"
 #include "state/packs/Packs.h"
 #include "state/reading/LocationCode.h"
@@ -20,7 +20,6 @@
 #include "state/settings/Settings.h"
 #include "ui/history/HistoryTimes.h"
 #include "ui/history/rows/BookmarkLine.h"
-#include "ui/reader/NeighbourScreens.h"
 #include "ui/reader/bookmarks/BookmarkLabelDialog.h"
 #include "ui/reader/bookmarks/BookmarkListRow.h"
 #include "ui/reader/bookmarks/BookmarkPlaces.h"
@@ -29,6 +28,7 @@
 #include "ui/shell/Messenger.h"
 #include "ui/shell/Theme.h"
 #include "ui/shell/notices/DeletedUndo.h"
+#include "ui/shell/openers/Openers.h"
 
 using namespace Qt::StringLiterals;
 
@@ -53,8 +53,8 @@ QToolButton* headerButton(QWidget* parent, const QString& key)
 
 } // namespace
 
-BookmarksList::BookmarksList(AppState& state, bool inSheet, QWidget* parent)
-    : QWidget(parent), m_state(state), m_inSheet(inSheet), m_now([] { return QDateTime::currentDateTime(); }),
+BookmarksList::BookmarksList(BookmarksListSources sources, bool inSheet, QWidget* parent)
+    : QWidget(parent), m_sources(sources), m_inSheet(inSheet), m_now([] { return QDateTime::currentDateTime(); }),
       m_title(new QLabel(this)), m_feedback(headerButton(this, u"note-screen:history"_s)),
       m_help(headerButton(this, u"help-tags"_s)), m_hint(new QLabel(this)), m_scroll(new QScrollArea(this)),
       m_rows(nullptr), m_strip(new QWidget(this)), m_stripText(new QLabel(m_strip)),
@@ -130,13 +130,13 @@ BookmarksList::BookmarksList(AppState& state, bool inSheet, QWidget* parent)
     });
 
     connect(m_feedback, &QToolButton::clicked, this,
-            [this] { StateOpeners::of(m_state).openFeedback(this, u"screen:history"_s, {}); });
-    connect(m_help, &QToolButton::clicked, this, [this] { StateOpeners::of(m_state).openHelp(this, u"tags"_s); });
+            [this] { m_sources.openers.openFeedback(this, u"screen:history"_s, {}); });
+    connect(m_help, &QToolButton::clicked, this, [this] { m_sources.openers.openHelp(this, u"tags"_s); });
 
-    connect(&state.bookmarks(), &Bookmarks::bookmarksChanged, this, &BookmarksList::rebuild);
-    connect(&state.reading(), &Reading::languagesChanged, this, &BookmarksList::rebuild);
-    connect(&state.packs(), &Packs::packsChanged, this, &BookmarksList::rebuild);
-    connect(&state.settings(), &Settings::settingChanged, this, [this](Setting key) {
+    connect(&sources.bookmarks, &Bookmarks::bookmarksChanged, this, &BookmarksList::rebuild);
+    connect(&sources.reading, &Reading::languagesChanged, this, &BookmarksList::rebuild);
+    connect(&sources.packs, &Packs::packsChanged, this, &BookmarksList::rebuild);
+    connect(&sources.settings, &Settings::settingChanged, this, [this](Setting key) {
         if (key == Setting::Theme || key == Setting::FeedbackMode || key == Setting::HelpIcons ||
             key == Setting::TimeUtc)
             rebuild();
@@ -159,15 +159,15 @@ QSize BookmarksList::sizeHint() const
 
 void BookmarksList::rebuild()
 {
-    AppState& state = m_state;
+    const StateServices& texts = m_sources.texts;
     const ThemeColors& colors = colorsOf(this);
-    m_title->setText(state.t(u"app.bm_all"_s));
-    m_feedback->setVisible(state.feedbackMode());
+    m_title->setText(texts.t(u"app.bm_all"_s));
+    m_feedback->setVisible(m_sources.fields.feedbackMode);
     m_feedback->setIcon(readerIcon(ReaderIcon::Review, colors.onSurfaceVariant));
-    m_feedback->setToolTip(state.t(u"app.send_feedback_page"_s));
-    m_help->setVisible(state.helpIcons());
+    m_feedback->setToolTip(texts.t(u"app.send_feedback_page"_s));
+    m_help->setVisible(m_sources.fields.helpIcons);
     m_help->setIcon(readerIcon(ReaderIcon::Help, colors.onSurfaceVariant));
-    m_help->setToolTip(state.t(u"app.help"_s));
+    m_help->setToolTip(texts.t(u"app.help"_s));
     QPalette hint = m_hint->palette();
     hint.setColor(QPalette::WindowText, colors.outline);
     m_hint->setPalette(hint);
@@ -176,17 +176,17 @@ void BookmarksList::rebuild()
     strip.setColor(QPalette::WindowText, colors.surface);
     strip.setColor(QPalette::ButtonText, colors.inversePrimary);
     m_strip->setPalette(strip);
-    m_stripUndo->setText(state.t(u"app.undo"_s));
+    m_stripUndo->setText(texts.t(u"app.undo"_s));
 
     // Rows only change with the bookmarks, the editions, the zone and the theme; a change of the bar
     // alone leaves them (and the focus in them) as they are.
     QList<BookmarkRow> rows;
     std::optional<qint64> active;
     guarded(u"bookmarks list"_s, [&] {
-        rows = state.bookmarks().bookmarkRows();
-        active = state.bookmarks().activeBookmark();
+        rows = m_sources.bookmarks.bookmarkRows();
+        active = m_sources.bookmarks.activeBookmark();
     });
-    const QString key = state.primary() + u'|' + QString::number(int(state.timesInUtc())) + u'|' +
+    const QString key = m_sources.fields.primary + u'|' + QString::number(int(m_sources.fields.timesInUtc)) + u'|' +
                         colors.surface.name() + u'|' + m_now().date().toString(Qt::ISODate);
     if (key == m_builtKey && rows == m_builtRows && active == m_builtActive)
         return;
@@ -198,10 +198,10 @@ void BookmarksList::rebuild()
 
 void BookmarksList::rebuildRows(const QList<BookmarkRow>& rows, std::optional<qint64> active)
 {
-    AppState& state = m_state;
+    const StateServices& texts = m_sources.texts;
     const ThemeColors& colors = colorsOf(this);
     const bool dark = &colors == &darkColors();
-    m_hint->setText(state.t(rows.isEmpty() ? u"app.bm_none"_s : u"app.bm_list_hint"_s));
+    m_hint->setText(texts.t(rows.isEmpty() ? u"app.bm_none"_s : u"app.bm_list_hint"_s));
 
     // Old rows leave later: one of them may be the sender of this change.
     for (BookmarkListRow* old : m_shown) {
@@ -213,8 +213,8 @@ void BookmarksList::rebuildRows(const QList<BookmarkRow>& rows, std::optional<qi
 
     const QLocale locale;
     const bool use24 = systemUses24Hours();
-    const QString midnight = state.t(u"app.time_midnight"_s);
-    const QString noon = state.t(u"app.time_noon"_s);
+    const QString midnight = texts.t(u"app.time_midnight"_s);
+    const QString noon = texts.t(u"app.time_noon"_s);
     const auto clock = [&](const QDateTime& time) { return historyClock(locale, time, midnight, noon, use24); };
     const QDateTime now = m_now();
     for (const BookmarkRow& row : rows) {
@@ -224,19 +224,20 @@ void BookmarksList::rebuildRows(const QList<BookmarkRow>& rows, std::optional<qi
         look.active = active && *active == row.id;
         look.shortRef = u"?"_s;
         guarded(u"bookmarks list row"_s, [&] {
-            const BookmarkPlaceSources places{state.reading(), state.databases(), state.fields()};
+            const BookmarkPlaceSources places{m_sources.reading, m_sources.databases, m_sources.fields};
             look.shortRef = bookmarkShortRef(places, row.code);
             look.title = bookmarkTitle(places, row);
-            look.subtitle = state.t(row.flow ? u"app.bm_flow"_s : u"app.bm_locked"_s) + u"  ·  "_s +
-                            bookmarkLine(state, state.timesInUtc(), state.databases(), row.used, row.code, clock, now);
+            look.subtitle =
+                texts.t(row.flow ? u"app.bm_flow"_s : u"app.bm_locked"_s) + u"  ·  "_s +
+                bookmarkLine(texts, m_sources.fields.timesInUtc, m_sources.databases, row.used, row.code, clock, now);
         });
         auto* view = new BookmarkListRow(row, m_scroll->widget());
-        view->setLook(look, state.t(u"app.bookmark_rename"_s), state.t(u"app.copy_location"_s),
-                      state.t(u"app.delete"_s));
+        view->setLook(look, texts.t(u"app.bookmark_rename"_s), texts.t(u"app.copy_location"_s),
+                      texts.t(u"app.delete"_s));
         connect(view, &QAbstractButton::clicked, this, [this, id = row.id] { goTo(id); });
         connect(view, &BookmarkListRow::renameAsked, this, &BookmarksList::rename);
         connect(view, &BookmarkListRow::linkAsked, this,
-                [this](const BookmarkRow& asked) { copyLink(this, m_state, LocationCode::link(asked.code)); });
+                [this](const BookmarkRow& asked) { copyLink(this, m_sources.texts, LocationCode::link(asked.code)); });
         connect(view, &BookmarkListRow::deleteAsked, this, &BookmarksList::remove);
         m_rows->insertWidget(m_rows->count() - 1, view);
         m_shown.append(view);
@@ -246,7 +247,7 @@ void BookmarksList::rebuildRows(const QList<BookmarkRow>& rows, std::optional<qi
 
 void BookmarksList::goTo(qint64 id)
 {
-    AppState& state = m_state;
+    Bookmarks& bookmarks = m_sources.bookmarks;
     // Found first: closing the sheet takes this list away.
     const QPointer<Messenger> messenger = Messenger::of(parentWidget() ? parentWidget() : this);
     dropUndo();
@@ -254,24 +255,23 @@ void BookmarksList::goTo(qint64 id)
         m_closeSheet();
     bool opened = true;
     guarded(u"bookmarks list go"_s, [&] {
-        state.bookmarks().setBookmarkBar(true);
-        opened = state.bookmarks().goToBookmark(id);
+        bookmarks.setBookmarkBar(true);
+        opened = bookmarks.goToBookmark(id);
     });
     if (!opened && messenger)
-        messenger->say(state.t(u"app.bm_not_here"_s), 3000);
+        messenger->say(m_sources.texts.t(u"app.bm_not_here"_s), 3000);
 }
 
 void BookmarksList::remove(const BookmarkRow& row)
 {
-    AppState& state = m_state;
+    Bookmarks* target = &m_sources.bookmarks;
     bool removed = false;
-    guarded(u"bookmark delete"_s, [&] { removed = state.bookmarks().deleteBookmark(row.id); });
+    guarded(u"bookmark delete"_s, [&] { removed = target->deleteBookmark(row.id); });
     if (!removed)
         return;
-    AppState* target = &state;
     const BookmarkRow gone = row;
-    showUndo(state.t(u"app.bookmark_deleted"_s), state.t(u"app.undo"_s),
-             [target, gone] { target->bookmarks().restoreBookmark(gone); });
+    showUndo(m_sources.texts.t(u"app.bookmark_deleted"_s), m_sources.texts.t(u"app.undo"_s),
+             [target, gone] { target->restoreBookmark(gone); });
 }
 
 void BookmarksList::showUndo(const QString& text, const QString& label, std::function<void()> action)
@@ -301,17 +301,17 @@ void BookmarksList::dropUndo()
 
 void BookmarksList::rename(const BookmarkRow& row)
 {
-    AppState& state = m_state;
-    AppState* target = &state;
+    const StateServices& texts = m_sources.texts;
+    Bookmarks* target = &m_sources.bookmarks;
     const qint64 id = row.id;
     const QString old = row.label;
     auto saved = [target, id, old](const QString& answer) {
         // A label cannot be emptied here.
         if (answer.isEmpty() || answer == old)
             return;
-        guarded(u"bookmark rename"_s, [&] { target->bookmarks().renameBookmark(id, answer); });
+        guarded(u"bookmark rename"_s, [&] { target->renameBookmark(id, answer); });
     };
-    askBookmarkLabel(this, state, {state.t(u"app.bookmark_rename"_s), old, u"bm-rename"_s, u"bm-rename-field"_s, true},
+    askBookmarkLabel(this, texts, {texts.t(u"app.bookmark_rename"_s), old, u"bm-rename"_s, u"bm-rename-field"_s, true},
                      std::move(saved));
 }
 

@@ -22,8 +22,32 @@ class QVBoxLayout;
 
 namespace qf {
 
-class AppState;
 class BookmarkListRow;
+class Bookmarks;
+class DatabaseKeeper;
+class Openers;
+class Packs;
+class Reading;
+class Settings;
+class StateServices;
+struct MirrorFields;
+
+// What the list shows, follows and changes.
+struct BookmarksListSources
+{
+    Bookmarks& bookmarks;
+    // Only their change signals, and the places the bookmarks name.
+    const Reading& reading;
+    const Packs& packs;
+    const Settings& settings;
+    // The editions the places and the time lines name.
+    DatabaseKeeper& databases;
+    // The primary language, the time zone, the feedback and help switches.
+    const MirrorFields& fields;
+    const StateServices& texts;
+    // The feedback and help pages of the header.
+    Openers& openers;
+};
 
 class BookmarksList : public QWidget
 {
@@ -32,7 +56,7 @@ class BookmarksList : public QWidget
 public:
     // Follows the bookmarks, the editions and the settings it shows from then on; rebuild() makes it
     // first.
-    BookmarksList(AppState& state, bool inSheet, QWidget* parent = nullptr);
+    BookmarksList(BookmarksListSources sources, bool inSheet, QWidget* parent = nullptr);
 
     void rebuild();
 
@@ -53,7 +77,7 @@ private:
     void rename(const BookmarkRow& row);
     void rebuildRows(const QList<BookmarkRow>& rows, std::optional<qint64> active);
 
-    AppState& m_state;
+    BookmarksListSources m_sources;
     bool m_inSheet;
     std::function<void()> m_closeSheet;
     QPointer<QWidget> m_sizeReference;

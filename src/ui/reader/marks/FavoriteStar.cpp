@@ -3,7 +3,7 @@
 #include <exception>
 
 #include "platform/ErrorReport.h"
-#include "state/AppState.h"
+#include "state/StateServices.h"
 #include "state/bookmarks/Tags.h"
 #include "state/packs/Packs.h"
 #include "state/reading/Reading.h"
@@ -33,12 +33,6 @@ FavoriteStar::FavoriteStar(Tags& tags, const Reading& reading, const Packs& pack
         if (key == Setting::Theme)
             rebuild();
     });
-}
-
-FavoriteStar::FavoriteStar(AppState& state, QString kind, QString itemKey, QString lang, QString label, QWidget* parent)
-    : FavoriteStar(state.tags(), state.reading(), state.packs(), state.settings(), state, std::move(kind),
-                   std::move(itemKey), std::move(lang), std::move(label), parent)
-{
 }
 
 void FavoriteStar::rebuild()
@@ -71,11 +65,6 @@ void FavoriteStar::press()
 QSet<QString> favoriteStrongs(const Tags& tags)
 {
     return tags.favoriteKeys();
-}
-
-QSet<QString> favoriteStrongs(AppState& state)
-{
-    return favoriteStrongs(state.tags());
 }
 
 } // namespace qf

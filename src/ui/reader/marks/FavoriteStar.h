@@ -8,7 +8,6 @@
 
 namespace qf {
 
-class AppState;
 class Packs;
 class Reading;
 class Settings;
@@ -24,9 +23,6 @@ public:
     // tags, the editions' texts and the theme from then on; rebuild() makes it first.
     FavoriteStar(Tags& tags, const Reading& reading, const Packs& packs, const Settings& settings,
                  const StateServices& texts, QString kind, QString itemKey, QString lang, QString label,
-                 QWidget* parent = nullptr);
-    // For callers not yet given the parts.
-    FavoriteStar(AppState& state, QString kind, QString itemKey, QString lang, QString label,
                  QWidget* parent = nullptr);
 
     // Reads whether it is a favourite now.
@@ -47,7 +43,5 @@ private:
 
 // The favourite Strong's numbers (the star tag's "strongs" keys); empty without a store.
 QSet<QString> favoriteStrongs(const Tags& tags);
-// For callers not yet given the parts.
-QSet<QString> favoriteStrongs(AppState& state);
 
 } // namespace qf

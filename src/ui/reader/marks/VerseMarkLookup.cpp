@@ -4,7 +4,6 @@
 
 #include "community/CommunityProtocol.h"
 #include "data/scripture/LangDb.h"
-#include "state/AppState.h"
 #include "state/bookmarks/Tags.h"
 #include "state/notes/Notes.h"
 #include "ui/shell/Theme.h"
@@ -20,11 +19,6 @@ QColor starGold()
 
 VerseMarkLookup::VerseMarkLookup(const Tags& tags, const Notes& notes, QColor primary)
     : m_tags(tags), m_notes(notes), m_primary(std::move(primary))
-{
-}
-
-VerseMarkLookup::VerseMarkLookup(AppState& state, QColor primary)
-    : VerseMarkLookup(state.tags(), state.notes(), std::move(primary))
 {
 }
 

@@ -18,7 +18,6 @@
 
 namespace qf {
 
-class AppState;
 class LangDb;
 class Notes;
 class Tags;
@@ -28,8 +27,6 @@ class VerseMarkLookup
 public:
     // `primary`: the colour of an entry whose tag has no known colour.
     VerseMarkLookup(const Tags& tags, const Notes& notes, QColor primary);
-    // For callers not yet given the parts.
-    VerseMarkLookup(AppState& state, QColor primary);
 
     // The tag marks of the units over every King James verse they cover, each entry once, and the
     // community comments on them in the edition's language.

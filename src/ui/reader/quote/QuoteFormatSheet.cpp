@@ -11,7 +11,7 @@
 
 #include "data/quote/CopyFormat.h"
 #include "data/quote/QuoteHtmlSpans.h"
-#include "state/AppState.h"
+#include "state/StateServices.h"
 #include "state/settings/Settings.h"
 #include "ui/reader/quote/QuoteActions.h"
 #include "ui/reader/selection/SelectIcons.h"
@@ -34,16 +34,6 @@ QPushButton* tonalButton(const QString& key, const QIcon& icon, const QString& t
 }
 
 } // namespace
-
-void showQuoteFormatSheet(QWidget* context, AppState& state, QuoteInputs inputs)
-{
-    showLowerSheet(
-        context, state.view(), state.reading(),
-        [&state, inputs](QWidget* parent, std::function<void()> close) -> QWidget* {
-            return new QuoteFormatSheet(state.settings(), state, inputs, std::move(close), parent);
-        },
-        false, true);
-}
 
 QuoteFormatSheet::QuoteFormatSheet(Settings& settings, const StateServices& texts, QuoteInputs inputs,
                                    std::function<void()> close, QWidget* parent)

@@ -15,22 +15,18 @@ class QTextEdit;
 
 namespace qf {
 
-class AppState;
 class CopyFormatSwitches;
 class Settings;
 class StateServices;
 
 using QuoteInputs = std::function<QList<QuoteLang>()>;
 
-// Opens the sheet; `inputs` is asked anew at every redraw.
-void showQuoteFormatSheet(QWidget* context, AppState& state, QuoteInputs inputs);
-
 class QuoteFormatSheet : public QWidget
 {
     Q_OBJECT
 
 public:
-    // `close` closes the sheet that holds this content.
+    // `inputs` is asked anew at every redraw; `close` closes the sheet that holds this content.
     QuoteFormatSheet(Settings& settings, const StateServices& texts, QuoteInputs inputs, std::function<void()> close,
                      QWidget* parent = nullptr);
 

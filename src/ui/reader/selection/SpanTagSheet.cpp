@@ -7,34 +7,24 @@
 #include <QVBoxLayout>
 
 #include "platform/ErrorReport.h"
-#include "state/AppState.h"
+#include "state/StateServices.h"
 #include "state/bookmarks/Tags.h"
 #include "ui/shell/Theme.h"
-#include "ui/shell/sheets/LowerSheet.h"
 #include "ui/verse/VerseSections.h"
 
 using namespace Qt::StringLiterals;
 
 namespace qf {
 
-void showSpanTagSheet(QWidget* context, AppState& state, const QList<Span>& spans, const QString& label)
-{
-    showLowerSheet(
-        context, state.view(), state.reading(),
-        [&state, spans, label](QWidget* parent, std::function<void()>) -> QWidget* {
-            return new SpanTagSheet(state, spans, label, parent);
-        },
-        false, true);
-}
-
-SpanTagSheet::SpanTagSheet(AppState& state, QList<Span> spans, const QString& label, QWidget* parent)
-    : QWidget(parent), m_state(state), m_spans(std::move(spans))
+SpanTagSheet::SpanTagSheet(Tags& tags, const StateServices& texts, QList<Span> spans, const QString& label,
+                           QWidget* parent)
+    : QWidget(parent), m_tags(tags), m_texts(texts), m_spans(std::move(spans))
 {
     setObjectName(u"span-tag-sheet"_s);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(spacing::page, spacing::small, spacing::page, spacing::page);
     column->setSpacing(spacing::small);
-    auto* title = new QLabel(state.t(u"app.tag_range"_s, TextParams{{u"ref"_s, label}}), this);
+    auto* title = new QLabel(texts.t(u"app.tag_range"_s, TextParams{{u"ref"_s, label}}), this);
     title->setObjectName(u"span-tag-title"_s);
     title->setTextFormat(Qt::PlainText);
     title->setWordWrap(true);
@@ -51,12 +41,12 @@ void SpanTagSheet::redraw()
 {
     QSet<qint64> chosen;
     try {
-        chosen = m_state.tags().tagsOfSpans(m_spans);
+        chosen = m_tags.tagsOfSpans(m_spans);
     } catch (const std::exception& error) {
         reportException(error, u"span tags"_s);
     }
     QWidget* section =
-        tagsSection(this, m_state.tags(), m_state, chosen, [this](qint64 tagId, bool on) { toggle(tagId, on); }, {});
+        tagsSection(this, m_tags, m_texts, chosen, [this](qint64 tagId, bool on) { toggle(tagId, on); }, {});
     section->setObjectName(u"span-tag-chips"_s);
     auto* column = static_cast<QVBoxLayout*>(layout());
     if (m_section) {
@@ -73,10 +63,10 @@ void SpanTagSheet::redraw()
 
 void SpanTagSheet::toggle(qint64 tagId, bool on)
 {
-    if (!m_state.tags().open())
+    if (!m_tags.open())
         return;
     try {
-        m_state.tags().setSpansTagged(tagId, m_spans, on);
+        m_tags.setSpansTagged(tagId, m_spans, on);
     } catch (const std::exception& error) {
         // The store rolled the whole change back.
         reportException(error, u"span tags"_s);

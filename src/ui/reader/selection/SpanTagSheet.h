@@ -10,17 +10,17 @@
 
 namespace qf {
 
-class AppState;
-
-// Opens the sheet titled "Tag {label}".
-void showSpanTagSheet(QWidget* context, AppState& state, const QList<Span>& spans, const QString& label);
+class StateServices;
+class Tags;
 
 class SpanTagSheet : public QWidget
 {
     Q_OBJECT
 
 public:
-    SpanTagSheet(AppState& state, QList<Span> spans, const QString& label, QWidget* parent = nullptr);
+    // Titled "Tag {label}"; the chips switch the tags of `spans` in `tags`.
+    SpanTagSheet(Tags& tags, const StateServices& texts, QList<Span> spans, const QString& label,
+                 QWidget* parent = nullptr);
 
     // Reads the spans' tags again and shows them.
     void redraw();
@@ -28,7 +28,8 @@ public:
 private:
     void toggle(qint64 tagId, bool on);
 
-    AppState& m_state;
+    Tags& m_tags;
+    const StateServices& m_texts;
     QList<Span> m_spans;
     QWidget* m_section = nullptr;
 };

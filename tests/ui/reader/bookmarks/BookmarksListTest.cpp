@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "data/user/UserStore.h"
+#include "main/pages/reader/BookmarksSheetOpener.h"
 #include "state/AppState.h"
 #include "state/bookmarks/Bookmarks.h"
 #include "state/reading/Reading.h"
@@ -140,7 +141,7 @@ TEST_F(BookmarksListTest, InTheHistoryTabTheUndoIsThePagesMessage)
     const qint64 john = add(u"qf:en/john/3/16"_s);
     show(1280, 800);
     auto* messenger = new Messenger(&screen());
-    auto* list = new BookmarksList(state(), false, &screen());
+    auto* list = new BookmarksList(bookmarksListSources(state()), false, &screen());
     list->resize(600, 400);
     list->rebuild();
     list->show();

@@ -87,7 +87,7 @@ TEST_F(VerseMarksTest, EntriesGiveOneMarkPerVerseAndCountOnceOverSeveralVerses)
     user->setTagged(tag, Ref{43, 3, 16}, true);
     user->setTaggedSpans(tag, {{Ref{43, 3, 16}, Ref{43, 3, 17}}}, true);
     user->setTagged(star, Ref{43, 3, 16}, true);
-    VerseMarkLookup lookup(state(), Qt::black);
+    VerseMarkLookup lookup(state().tags(), state().notes(), Qt::black);
     LangDb& en = *state().databases().lang(u"en"_s);
 
     for (int verse : {3, 4, 5}) {
@@ -124,7 +124,7 @@ TEST_F(VerseMarksTest, CommentCountsComeFromTheChapterPoolsAndSkipHiddenOnes)
     Comment hidden;
     hidden.hash = u"2222222222222222"_s;
     test::NotesAccess::community(state().notes())->hiding().hideCommentHere(hidden);
-    VerseMarkLookup lookup(state(), Qt::black);
+    VerseMarkLookup lookup(state().tags(), state().notes(), Qt::black);
     LangDb& en = *state().databases().lang(u"en"_s);
     EXPECT_EQ(lookup.comments(en, unit(16)), 1);
     EXPECT_EQ(lookup.comments(en, unit(17)), 1);
@@ -176,13 +176,14 @@ TEST(StrongsPieces, AFavouriteCarriesAThinSpaceAndAGoldStar)
 TEST_F(VerseMarksTest, FavouriteStarPressedTwiceLeavesNoEntry)
 {
     show(800, 600);
-    auto* button = new FavoriteStar(state(), u"strongs"_s, u"G25"_s, u"en"_s, u"agapao"_s, &screen());
+    auto* button = new FavoriteStar(state().tags(), state().reading(), state().packs(), state().settings(), state(),
+                                    u"strongs"_s, u"G25"_s, u"en"_s, u"agapao"_s, &screen());
     button->rebuild();
     EXPECT_EQ(button->objectName(), u"fav-strongs-G25"_s);
     EXPECT_EQ(button->toolTip(), state().t(u"app.favorite"_s));
     QTest::mouseClick(button, Qt::LeftButton);
     EXPECT_TRUE(user->isFavorite(u"strongs"_s, u"G25"_s));
-    EXPECT_EQ(favoriteStrongs(state()), QSet<QString>{u"G25"_s});
+    EXPECT_EQ(favoriteStrongs(state().tags()), QSet<QString>{u"G25"_s});
     EXPECT_EQ(button->toolTip(), state().t(u"app.unfavorite"_s));
     QTest::mouseClick(button, Qt::LeftButton);
     EXPECT_FALSE(user->isFavorite(u"strongs"_s, u"G25"_s));

@@ -7,6 +7,8 @@
 #include <QLabel>
 #include <QSignalSpy>
 
+#include "main/pages/StateOpeners.h"
+#include "main/pages/reader/ReaderScreenOpener.h"
 #include "ui/reader/ReaderScreen.h"
 #include "ui/shell/HomeShell.h"
 #include "ui/shell/ShellFixture.h"
@@ -139,7 +141,7 @@ TEST_F(LowerSheetTest, ASheetLiesOverTheReaderAtBothWindowSizes)
 {
     ShellPages pages;
     pages.reader = [this](QWidget* parent) -> QWidget* {
-        auto* reader = new ReaderScreen(*m_state, parent);
+        auto* reader = new ReaderScreen(readerSourcesOf(*m_state), StateOpeners::of(*m_state), parent);
         reader->rebuild();
         return reader;
     };

@@ -1,6 +1,5 @@
-#include "ui/reader/ReaderScreenOpener.h"
+#include "main/pages/reader/ReaderScreenOpener.h"
 
-#include "main/pages/StateOpeners.h"
 #include "main/pages/audio/ReaderListenSourcesOf.h"
 #include "main/pages/history/HistoryNavOpeners.h"
 #include "state/AppState.h"
@@ -35,11 +34,6 @@ ReaderSources readerSourcesOf(AppState& state)
                 return new ReaderListen(readerListenSourcesOf(*app), audio, list, std::move(hooks), parent);
             },
     };
-}
-
-ReaderScreen::ReaderScreen(AppState& state, QWidget* parent, VerseAudio* audio)
-    : ReaderScreen(readerSourcesOf(state), StateOpeners::of(state), parent, audio)
-{
 }
 
 } // namespace qf

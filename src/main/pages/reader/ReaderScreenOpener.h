@@ -1,6 +1,5 @@
 #pragma once
-// The reader's parts taken out of the application state, for the composition root and for
-// callers that still hold the whole state.
+// The reader's parts taken out of the application state, for the page builders.
 
 #include "ui/reader/ReaderScreen.h"
 
