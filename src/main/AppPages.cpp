@@ -4,7 +4,6 @@
 
 #include "data/audio/reading/IoReadingAudioStore.h"
 #include "main/pages/StateOpeners.h"
-#include "main/pages/history/HistoryNavOpeners.h"
 #include "main/pages/history/HistoryStateParts.h"
 #include "main/pages/library/LibraryScreenOpener.h"
 #include "main/pages/notes/NoteSourcesOpener.h"

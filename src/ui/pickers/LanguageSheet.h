@@ -44,7 +44,8 @@ public:
     // `close` closes the sheet (the library button uses it). The sources must outlive it.
     LanguageSheet(const LanguageSheetSources& sources, std::function<void()> close, QWidget* parent = nullptr);
 
-    // Builds the chips and the layout choice from the state again; a choice that had the focus keeps it.
+    // Builds the chips and the layout choice again from the languages read now; a choice that had
+    // the focus keeps it.
     void rebuild();
     // The chip of the language read now.
     QWidget* chosenChip() const;
