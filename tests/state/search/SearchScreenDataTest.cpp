@@ -28,7 +28,7 @@ TEST_F(SearchScreenDataTest, AnEditionThatFailsToOpenStaysClosedAndIsReported)
     install(u"lang_he.sqlite"_s, hebrew());
     install(u"core.sqlite"_s, core());
     AppState& state = start(false);
-    SearchScreenData data(test::searchDataPartsOf(state));
+    SearchScreenData data(searchDataPartsOf(state));
     // The closed Swedish pack is damaged after the start checked it.
     install(u"lang_sv.sqlite"_s, "not a database at all");
     reports.clear();
@@ -60,7 +60,7 @@ TEST_F(SearchScreenDataTest, ReadsThatFailAreAnsweredPlainly)
     install(u"lang_en.sqlite"_s, english());
     install(u"core.sqlite"_s, core());
     AppState& state = start(false);
-    SearchScreenData data(test::searchDataPartsOf(state));
+    SearchScreenData data(searchDataPartsOf(state));
     reports.clear();
 
     EXPECT_EQ(data.gloss(u"en"_s, u"G25"_s), u"to love"_s);
@@ -81,7 +81,7 @@ TEST_F(SearchScreenDataTest, TopicsAndPlacesOpenThroughTheFacets)
 {
     installSearchPacks();
     AppState& state = start(false);
-    SearchScreenData data(test::searchDataPartsOf(state));
+    SearchScreenData data(searchDataPartsOf(state));
     reports.clear();
 
     EXPECT_EQ(data.topicSource(u"Love"_s), u"Nave"_s);

@@ -114,7 +114,7 @@ TEST_F(SearchScreenStateTest, PendingSearchesAreTakenOverOnce)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        SearchScreenState screen(test::searchStatePartsOf(state));
+        SearchScreenState screen(searchStatePartsOf(state));
         SearchHandOver& handOver = state.search();
         handOver.searchQuery = c.query;
         handOver.searchMode = c.mode;
@@ -137,7 +137,7 @@ TEST_F(SearchScreenStateTest, AnOriginWithAScopeNarrowsWidthAndEditions)
 {
     AppState& state = start(false);
     state.databases().ensureOpen(u"sv"_s);
-    SearchScreenState screen(test::searchStatePartsOf(state));
+    SearchScreenState screen(searchStatePartsOf(state));
     screen.setBibles(QSet<QString>{u"en"_s, u"sv"_s});
     screen.takeOver();
 
@@ -178,7 +178,7 @@ TEST_F(SearchScreenStateTest, SavedSettingsRestoreOnceWithTheirFallbacks)
         state.settings().setSetting(u"search_width"_s, c.width);
         state.settings().setSetting(u"search_mode"_s, c.mode);
         state.settings().setSetting(u"search_order"_s, c.order);
-        SearchScreenState screen(test::searchStatePartsOf(state));
+        SearchScreenState screen(searchStatePartsOf(state));
         screen.takeOver();
         EXPECT_EQ(screen.fields().width, c.expectWidth);
         EXPECT_EQ(screen.fields().mode, c.expectMode);
@@ -193,7 +193,7 @@ TEST_F(SearchScreenStateTest, SavedSettingsRestoreOnceWithTheirFallbacks)
 TEST_F(SearchScreenStateTest, HistoryLinesCarryScopeAndEditions)
 {
     AppState& state = start(false);
-    SearchScreenState screen(test::searchStatePartsOf(state));
+    SearchScreenState screen(searchStatePartsOf(state));
     screen.takeOver();
     screen.setQuery(u"  light  "_s);
     screen.setWidth(Width::Picked);

@@ -2,52 +2,9 @@
 
 #include "main/pages/history/HistoryNavOpeners.h"
 #include "state/AppState.h"
-#include "state/search/SearchCopyText.h"
-#include "state/search/SearchScreenData.h"
+#include "state/search/SearchPartsOfState.h"
 
 namespace qf {
-
-namespace {
-
-SearchStateParts searchStatePartsOf(AppState& state)
-{
-    AppState* app = &state;
-    return {
-        .settings = state.settings(),
-        .handOver = state.search(),
-        .databases = state.databases(),
-        .reading = state.reading(),
-        .fields = state.fields(),
-        .user = [app] { return app->user(); },
-    };
-}
-
-SearchDataParts searchDataPartsOf(AppState& state)
-{
-    AppState* app = &state;
-    return {
-        .databases = state.databases(),
-        .settings = state.settings(),
-        .history = state.history(),
-        .view = state.view(),
-        .reading = state.reading(),
-        .fields = state.fields(),
-        .user = [app] { return app->user(); },
-    };
-}
-
-SearchCopyParts searchCopyPartsOf(const AppState& state)
-{
-    return {
-        .settings = state.settings(),
-        .fields = state.fields(),
-        .texts = state,
-        .labels = state.labels(),
-        .databases = state.databases(),
-    };
-}
-
-} // namespace
 
 SearchPageSources searchSourcesOf(AppState& state)
 {

@@ -1,14 +1,10 @@
-#pragma once
-// The search helpers' parts taken out of a started program state, as the page builders take them,
-// for the tests that drive the helpers over a whole program.
+#include "state/search/SearchPartsOfState.h"
 
 #include "state/AppState.h"
-#include "state/search/SearchScreenData.h"
-#include "state/search/SearchScreenState.h"
 
-namespace qf::test {
+namespace qf {
 
-inline SearchStateParts searchStatePartsOf(AppState& state)
+SearchStateParts searchStatePartsOf(AppState& state)
 {
     AppState* app = &state;
     return {
@@ -21,7 +17,7 @@ inline SearchStateParts searchStatePartsOf(AppState& state)
     };
 }
 
-inline SearchDataParts searchDataPartsOf(AppState& state)
+SearchDataParts searchDataPartsOf(AppState& state)
 {
     AppState* app = &state;
     return {
@@ -35,4 +31,15 @@ inline SearchDataParts searchDataPartsOf(AppState& state)
     };
 }
 
-} // namespace qf::test
+SearchCopyParts searchCopyPartsOf(const AppState& state)
+{
+    return {
+        .settings = state.settings(),
+        .fields = state.fields(),
+        .texts = state,
+        .labels = state.labels(),
+        .databases = state.databases(),
+    };
+}
+
+} // namespace qf
