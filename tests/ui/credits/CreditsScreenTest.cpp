@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include "data/audio/playback/VerseAudio.h"
+#include "main/pages/settings/SettingsNeighbours.h"
 #include "state/AppStateFixture.h"
 #include "state/packs/Packs.h"
 #include "state/reading/Reading.h"
@@ -23,7 +24,6 @@
 #include "support/EventDrain.h"
 #include "ui/CarriedStart.h"
 #include "ui/credits/CreditTexts.h"
-#include "ui/credits/CreditsSources.h"
 
 namespace qf {
 namespace {
@@ -90,7 +90,7 @@ INSERT INTO credit VALUES ('Luther 1912', NULL, 'Public domain', 'https://exampl
 
     void open()
     {
-        screen = std::make_unique<CreditsScreen>(test::creditsSources(*m_state, audio), licences);
+        screen = std::make_unique<CreditsScreen>(creditsScreenSources(*m_state, audio), licences);
         screen->resize(700, 900);
         screen->show();
         ASSERT_TRUE(waitFor([this] { return screen->gathered(); }));

@@ -14,6 +14,7 @@
 #include "data/audio/playback/VerseAudio.h"
 #include "main/pages/StateOpeners.h"
 #include "main/pages/diagnostics/ProblemReportSources.h"
+#include "main/pages/settings/SettingsNeighbours.h"
 #include "platform/net/NetGate.h"
 #include "platform/net/RequestList.h"
 #include "state/chores/Chores.h"
@@ -22,7 +23,6 @@
 #include "support/TempDir.h"
 #include "ui/CarriedStart.h"
 #include "ui/credits/CreditsScreen.h"
-#include "ui/credits/CreditsSources.h"
 #include "ui/diagnostics/CommunicationScreen.h"
 #include "ui/diagnostics/TesterReportsScreen.h"
 #include "ui/shell/AppScope.h"
@@ -154,7 +154,7 @@ TEST_P(UpdatesTour, DialogBannerDiagnosticPagesAndCredits)
     shoot(u"communication"_s);
     stack->pop();
 
-    auto* credits = new CreditsScreen(test::creditsSources(*m_state, VerseAudio::instance()),
+    auto* credits = new CreditsScreen(creditsScreenSources(*m_state, VerseAudio::instance()),
                                       {{{u"SQLite"_s}, u"public domain"_s}});
     stack->push(credits);
     ASSERT_TRUE(QTest::qWaitFor([&] { return credits->gathered(); }, 5000));

@@ -88,22 +88,25 @@ void openTagSetsPage(QWidget* context, AppState& state, FilePicker& picker)
     pushTagSetsPage(context, state, std::move(files));
 }
 
+CreditsScreenSources creditsScreenSources(AppState& state, VerseAudio& audio)
+{
+    return CreditsScreenSources{.reading = state.reading(),
+                                .packs = state.packs(),
+                                .databases = state.databases(),
+                                .labels = state.labels(),
+                                .platform = state.platform(),
+                                .texts = state,
+                                .assetsDir = state.assetsDir(),
+                                .kjvMessage = [&state, &audio](QWidget* parent) -> QWidget* {
+                                    return new PublisherMessageButton(state, state.readingAudioStore(), audio, u"kjv"_s,
+                                                                      parent);
+                                }};
+}
+
 void openCreditsPage(QWidget* context, AppState& state)
 {
-    if (PageStack* stack = PageStack::of(context)) {
-        CreditsScreenSources sources{.reading = state.reading(),
-                                     .packs = state.packs(),
-                                     .databases = state.databases(),
-                                     .labels = state.labels(),
-                                     .platform = state.platform(),
-                                     .texts = state,
-                                     .assetsDir = state.assetsDir(),
-                                     .kjvMessage = [&state](QWidget* parent) -> QWidget* {
-                                         return new PublisherMessageButton(state, state.readingAudioStore(),
-                                                                           VerseAudio::instance(), u"kjv"_s, parent);
-                                     }};
-        stack->push(new CreditsScreen(std::move(sources), state.options().licences));
-    }
+    if (PageStack* stack = PageStack::of(context))
+        stack->push(new CreditsScreen(creditsScreenSources(state, VerseAudio::instance()), state.options().licences));
 }
 
 void openWhatsNew(QWidget* context, const AppState& state)

@@ -12,7 +12,9 @@ namespace qf {
 
 class AppState;
 class FilePicker;
+struct CreditsScreenSources;
 struct SettingsScreenSources;
+class VerseAudio;
 
 // The settings page's sources in the state, with the host's `picker`.
 SettingsScreenSources settingsScreenSources(AppState& state, FilePicker& picker);
@@ -21,6 +23,8 @@ void openSignatureIds(QWidget* context, AppState& state);
 void openPublishPage(QWidget* context, AppState& state);
 // The tag sets page, reaching files through the host's picker.
 void openTagSetsPage(QWidget* context, AppState& state, FilePicker& picker);
+// The credits page's parts, its King James message playing through `audio`.
+CreditsScreenSources creditsScreenSources(AppState& state, VerseAudio& audio);
 // The credits page with the licences the program was given at start.
 void openCreditsPage(QWidget* context, AppState& state);
 // The what's-new page with this program's releases.
