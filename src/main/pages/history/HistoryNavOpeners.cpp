@@ -1,7 +1,6 @@
 #include "main/pages/history/HistoryNavOpeners.h"
 
 #include "main/pages/StateOpeners.h"
-#include "main/pages/history/HistorySheetOpener.h"
 #include "state/AppState.h"
 
 namespace qf {
@@ -40,11 +39,6 @@ void previewHistoryEntry(AppState& state, const HistoryEntry& entry)
 void openTrailEntry(AppState& state, const HistoryEntry& entry)
 {
     historyReplayOf(state).openTrail(entry);
-}
-
-void openHistoryJumpList(QWidget* context, AppState& state)
-{
-    showHistorySheet(context, state);
 }
 
 HistoryArrows* historyArrows(QWidget* parent, AppState& state, ArrowOptions options)

@@ -24,8 +24,6 @@ bool historyStep(QWidget* context, AppState& state, int step);
 void openHistoryEntry(QWidget* context, AppState& state, const HistoryEntry& entry);
 void previewHistoryEntry(AppState& state, const HistoryEntry& entry);
 void openTrailEntry(AppState& state, const HistoryEntry& entry);
-// The jump list of history lines.
-void openHistoryJumpList(QWidget* context, AppState& state);
 
 // The arrows as one row widget under `parent`, stepping through the state's history.
 HistoryArrows* historyArrows(QWidget* parent, AppState& state, ArrowOptions options = {});

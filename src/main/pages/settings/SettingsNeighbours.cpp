@@ -55,11 +55,6 @@ void openSignatureIds(QWidget* context, AppState& state)
     pushSignatureIdsPage(context, state);
 }
 
-void openPublishPage(QWidget* context, AppState& state)
-{
-    openPublishScreen(context, state);
-}
-
 void openTagSetsPage(QWidget* context, AppState& state, FilePicker& picker)
 {
     TagSetFiles files;
@@ -113,11 +108,6 @@ void openWhatsNew(QWidget* context, const AppState& state)
 {
     if (PageStack* stack = PageStack::of(context))
         stack->push(new WhatsNewScreen(state, state.t(u"app.whats_new"_s), whatsNewEntries()));
-}
-
-void openPageFeedback(QWidget* context, AppState& state, const QString& pageLabel)
-{
-    openFeedback(context, state, pageLabel);
 }
 
 void askAutoPublish(QWidget* context, AppState& state, std::function<void(bool)> answer)

@@ -20,7 +20,6 @@ class VerseAudio;
 SettingsScreenSources settingsScreenSources(AppState& state, FilePicker& picker);
 
 void openSignatureIds(QWidget* context, AppState& state);
-void openPublishPage(QWidget* context, AppState& state);
 // The tag sets page, reaching files through the host's picker.
 void openTagSetsPage(QWidget* context, AppState& state, FilePicker& picker);
 // The credits page's parts, its King James message playing through `audio`.
@@ -29,8 +28,6 @@ CreditsScreenSources creditsScreenSources(AppState& state, VerseAudio& audio);
 void openCreditsPage(QWidget* context, AppState& state);
 // The what's-new page with this program's releases.
 void openWhatsNew(QWidget* context, const AppState& state);
-// The feedback sheet for a page, labelled with the reading place's location code.
-void openPageFeedback(QWidget* context, AppState& state, const QString& pageLabel);
 // Asks to confirm that notes publish by themselves; `answer` gets true only when confirmed.
 void askAutoPublish(QWidget* context, AppState& state, std::function<void(bool)> answer);
 
